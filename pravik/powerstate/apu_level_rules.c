@@ -42,8 +42,9 @@ uint32_t ZylApu_SleepDividerIdFromClock(ZYM_HwMgr* hwMgr, uint32_t engineClock, 
     int tooLow = 0;
     const uint32_t id = WM_SleepDividerIdFromClock(engineClock, minimum, &tooLow);
     if (tooLow) {
-        WM_AssertionFailed("(engineClock >= min)", "Engine clock can't satisfy stutter requirement!",
-                           kModule, __LINE__, __func__);
+        WM_AssertionFailed("(engineClock >= min)",
+                           "Engine clock can't satisfy stutter requirement!", kModule, __LINE__,
+                           __func__);
         return 0;
     }
     return ZYM_IsCapSet(hwMgr, kDeepSleepCap) ? id : 0;

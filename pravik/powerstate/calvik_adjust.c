@@ -91,7 +91,8 @@ static Minimums LoadMinimums(ZYM_HwMgr* hwMgr)
 static void SetSleepDividers(ZYM_HwMgr* hwMgr, ZylCalvikPerformanceLevel* level,
                              uint32_t minimumInSR)
 {
-    level->dsDividerId = (uint8_t)ZylApu_SleepDividerIdFromClock(hwMgr, level->engineClock, minimumInSR);
+    level->dsDividerId =
+        (uint8_t)ZylApu_SleepDividerIdFromClock(hwMgr, level->engineClock, minimumInSR);
     level->ssDividerId = level->dsDividerId;
 }
 

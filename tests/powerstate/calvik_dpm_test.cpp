@@ -7,6 +7,7 @@
 #include "pravik/platform/sim/calvik/calvik_device_blocks.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/tasktables.h"
+#include "pravik/powerstate/thermal/plimb_abm.h"
 #include "tests/powerstate/calvik_power_board.h"
 #include "tests/support/sim_machine.h"
 
@@ -337,6 +338,24 @@ TEST_F(CalvikDpm, ADisplayChangeProgramsTheBandwidth)
     ASSERT_EQ(ZYM_DisplayConfigurationChanged(hwMgr), 1u);
     EXPECT_EQ(Messages().size(), before.size() + 1);
     EXPECT_EQ(Messages().back(), 286u);
+}
+
+// The display table built with backlight management (1:17, which the defaults clear before the
+// tables are built) first has the running backlight module follow the host's pipe; built
+// without it, the module is not asked.
+TEST_F(CalvikDpm, TheDisplayTableUpdatesTheBacklightPipeUnderItsCapability)
+{
+    static_cast<PlimbABMData*>(hwMgr->pABM)->state = PlimbABM_Running;
+    for (const bool managed : {false, true}) {
+        ZYM_PutCap(hwMgr, ZYM_CAP(1, 17), managed ? 1 : 0);
+        ZYM_RuntimeTable table{};
+        ASSERT_EQ(ZYM_ConstructTable(hwMgr, &ZylCalvik_DisplayConfigurationChangedMaster, &table),
+                  1u);
+        const std::size_t before = LogLines("KIVO_GetABMPipe").size();
+        ASSERT_EQ(ZYM_DispatchTable(hwMgr, &table, nullptr, nullptr), 1u);
+        EXPECT_EQ(LogLines("KIVO_GetABMPipe").size() > before, managed) << managed;
+        ASSERT_EQ(ZYM_DestroyTable(hwMgr, &table), 1u);
+    }
 }
 
 class CalvikMailbox : public CalvikBoardBackEnd, public testing::Test {};

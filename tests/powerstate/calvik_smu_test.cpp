@@ -90,8 +90,8 @@ TEST_F(CalvikSmu, TheThrottlingLimitsAreEighthsOfADegree)
 TEST_F(CalvikSmu, TheSmuThrottlesBetweenItsLimits)
 {
     ZylCalvik_SMU_ProgramThermalThrottling(hwMgr, 90, 5);
-    const std::pair<double, bool> steps[] = {{89.875, false}, {90, true},     {85, true},
-                                             {84.875, false}, {89, false},    {92, true}};
+    const std::pair<double, bool> steps[] = {{89.875, false}, {90, true},  {85, true},
+                                             {84.875, false}, {89, false}, {92, true}};
     for (const auto& [celsius, throttling] : steps) {
         Thermal().SetTemperature(celsius);
         EXPECT_EQ(Thermal().Throttling(), throttling) << celsius;

@@ -123,8 +123,8 @@ TEST_F(CalvikThermal, TheThresholdsRaiseTheirInterruptsOnce)
     const struct {
         double celsius;
         Values raised;
-    } steps[] = {{89.875, {}}, {90, {kHigh}}, {120, {}}, {40, {}}, {95, {kHigh}},
-                 {0, {}},      {-0.5, {kLow}}, {-20, {}}};
+    } steps[] = {{89.875, {}},  {90, {kHigh}}, {120, {}},      {40, {}},
+                 {95, {kHigh}}, {0, {}},       {-0.5, {kLow}}, {-20, {}}};
     for (const auto& step : steps) {
         const std::size_t before = Thermal().Interrupts().size();
         Thermal().SetTemperature(step.celsius);
