@@ -56,12 +56,6 @@ static uint32_t VoltageIndexOfClock(ZYM_HwMgr* hwMgr, uint32_t clock)
     return entry != NULL ? entry->voltageIndex : kOutOfRangeVoltageIndex;
 }
 
-uint32_t ZylCalvik_GetValidVID(ZYM_HwMgr* hwMgr, uint32_t clock, uint32_t floor)
-{
-    const uint32_t index = VoltageIndexOfClock(hwMgr, clock);
-    return index > floor ? index : floor;
-}
-
 /* The floor comes from the NORDO table; a level's voltage index follows its clock. */
 static const ZylApuLevelLookups kLevelLookups = {ZylCalvik_GetValidEngineClock,
                                                  VoltageIndexOfClock};

@@ -221,7 +221,6 @@ WM_Result ZylCalvik_UnforceDPMLevels(ZYM_HwMgr* hwMgr);
 WM_Result ZylCalvik_ApplyStateAdjustRules(ZYM_HwMgr* hwMgr, ZYM_PowerState* newState,
                                           const ZYM_PowerState* currentState);
 uint32_t ZylCalvik_GetValidEngineClock(ZYM_HwMgr* hwMgr, uint32_t clock);
-uint32_t ZylCalvik_GetValidVID(ZYM_HwMgr* hwMgr, uint32_t clock, uint32_t floor);
 
 extern const ZYM_MasterTable ZylCalvik_SetupAsicMaster;
 extern const ZYM_MasterTable ZylCalvik_ResetAsicMaster;
