@@ -1,9 +1,9 @@
 // Feeds text as the power-state table's override file ("wmtable.txt") to tables of format
-// revisions 4 and 5, to a Gorvale table of the variable layout and to a Varrow table with its
-// dependency tables and blocks: the voltage checks and the override must read it without
-// reaching outside the text or the copy; a refused file leaves the copy as it was, an applied one
-// keeps its size and states, and its dump reads back into the same bytes (on the Varrow table a
-// read-back that the edited table's shape refuses leaves them too).
+// revisions 4 and 5, to a Gorvale table of the variable layout (and the Glent table of the same
+// bytes) and to a Varrow table with its dependency tables and blocks: the voltage checks and the
+// override must read it without reaching outside the text or the copy; a refused file leaves the
+// copy as it was, an applied one keeps its size and states, and its dump reads back into the same
+// bytes (on the Varrow table a read-back that the edited table's shape refuses leaves them too).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "pravik/base/tool_log.h"
 #include "pravik/device/wattmode_override_text.h"
 #include "pravik/device/wattmode_table.h"
+#include "pravik/families/glent/glent_wattmode_table.h"
 #include "pravik/families/gorvale/gv_wattmode_table.h"
 #include "pravik/families/varrow/varrow_wattmode_table.h"
 #include "pravik/platform/sim/vbios/wattmode_tables.h"
@@ -161,5 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Override(gorvale, GorvaleTable(), 3);
     CVarrowWattmodeTable varrow(nullptr);
     Override(varrow, VarrowTable(), 3, false);
+    CGlentWattmodeTable glent(nullptr);
+    Override(glent, GorvaleTable(), 3);
     return 0;
 }

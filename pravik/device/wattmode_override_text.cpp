@@ -307,7 +307,7 @@ std::optional<std::string> ReadOverrideTextFile(const std::string& file)
 {
     std::string text;
     std::string error;
-    if (!pravik::platform::ReadWholeFile(file, kTextFileLimit, &text, &error)) {
+    if (!pravik::platform::ReadWholeFileRefusingLinks(file, kTextFileLimit, &text, &error)) {
         return std::nullopt;
     }
     return text;

@@ -38,7 +38,7 @@ struct OverrideClockBlock {
 bool ParseOverrideText(std::string_view text, bool withVddci,
                        std::vector<OverrideClockBlock>* blocks, std::string* problem);
 
-// The text of an override file; none when it cannot be read or is too long for one.
+// The text of an override file; none when it cannot be read, is a link or is too long for one.
 std::optional<std::string> ReadOverrideTextFile(const std::string& file);
 
 // Words and numbers read in turn from a positional override text: a word runs to the next

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 class CVoltageControl;
 namespace wattmode {
 struct OverrideClockBlock;
+class OverrideScanner;
 }
 
 // One level of one state of the power-state table.
@@ -268,6 +270,14 @@ protected:
     // A block's clocks (24 bits), voltages and flags into the record.
     static void StoreOverrideBlock(std::uint8_t* record, const wattmode::OverrideClockBlock& block,
                                    bool withVddci);
+    // The override file's mode section of the variable layout: each mode's levels and their
+    // clock-info indices.
+    std::string OverrideModeText();
+    // Reads past that section by the table's own modes and levels, whatever the lines say.
+    void SkipOverrideModes(wattmode::OverrideScanner& scanner);
+    // The text of the file an override applies (a link at the path refused); none, with the
+    // Error line for a file that cannot be read, and none without a table.
+    std::optional<std::string> OverrideFileText(const std::string& file);
 
 private:
     // The clock blocks of a text override file; false with an Error line naming the line that

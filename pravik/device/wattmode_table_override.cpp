@@ -2,6 +2,7 @@
 // and the raw table.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -16,8 +17,7 @@ using namespace wattmode;
 namespace {
 
 constexpr std::uint32_t kRawFileLimit = 0x40000;
-// A text override file longer than this is no file of a table.
-constexpr std::uint64_t kTextFileLimit = 0x100000;
+constexpr std::uint32_t kVariableLevelsAt = 2;
 
 }  // namespace
 
@@ -64,6 +64,47 @@ std::vector<const WattmodeStateEntry*> CWattmodeTable::FirstEntryOfEachRecord() 
         }
     }
     return firsts;
+}
+
+std::string CWattmodeTable::OverrideModeText()
+{
+    std::string text;
+    for (std::uint32_t mode = 0; mode < m_numWMModes; ++mode) {
+        const std::uint8_t* state = FindStateEntry(mode, m_pTable.get());
+        text += "[mode " + std::to_string(mode) + "]\n";
+        for (std::uint32_t level = 0; level < state[0]; ++level) {
+            text += "Clock Info Index [" + std::to_string(level) +
+                    "] = " + std::to_string(state[kVariableLevelsAt + level]) + "\n";
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+// "[mode m]" as two words around a number, "Clock Info Index [j] = i" as five words and a
+// number.
+void CWattmodeTable::SkipOverrideModes(OverrideScanner& scanner)
+{
+    for (std::uint32_t mode = 0; mode < m_numWMModes; ++mode) {
+        scanner.Line(1);
+        scanner.Words(1);
+        for (std::uint32_t level = 0; level < FindStateEntry(mode, m_pTable.get())[0]; ++level) {
+            scanner.Line(5);
+        }
+    }
+}
+
+std::optional<std::string> CWattmodeTable::OverrideFileText(const std::string& file)
+{
+    std::optional<std::string> text = ReadOverrideTextFile(file);
+    if (!text) {
+        Line(Error(), "::OverrideWMTable() - failed to open file : ") << file << std::endl;
+        return std::nullopt;
+    }
+    if (m_pTable == nullptr) {
+        return std::nullopt;
+    }
+    return text;
 }
 
 std::string CWattmodeTable::OverrideText()
@@ -121,10 +162,8 @@ bool CWattmodeTable::ReadOverrideBlocks(const char* caller, const std::string& f
 bool CWattmodeTable::CheckOverrideVoltages(const char* caller, const char* path, bool vddci)
 {
     const std::string file = path != nullptr ? path : m_overrideFileName;
-    std::string text;
-    std::string error;
-    if (!pravik::platform::ReadWholeFile(file, kTextFileLimit, &text, &error) ||
-        m_pTable == nullptr) {
+    const std::optional<std::string> text = ReadOverrideTextFile(file);
+    if (!text || m_pTable == nullptr) {
         return false;
     }
     std::vector<std::uint32_t> list;
@@ -137,7 +176,7 @@ bool CWattmodeTable::CheckOverrideVoltages(const char* caller, const char* path,
         GetVDDCList(list);
     }
     std::vector<OverrideClockBlock> blocks;
-    if (!ReadOverrideBlocks(caller, file, text, &blocks) || blocks.empty() || list.empty() ||
+    if (!ReadOverrideBlocks(caller, file, *text, &blocks) || blocks.empty() || list.empty() ||
         m_entries.empty()) {
         return false;
     }
@@ -164,14 +203,9 @@ bool CWattmodeTable::ReadOverrideFile2(const char* path)
 bool CWattmodeTable::OverrideWMTable(const char* path)
 {
     const std::string file = path != nullptr ? path : m_overrideFileName;
-    std::string text;
-    std::string error;
-    if (!pravik::platform::ReadWholeFile(file, kTextFileLimit, &text, &error)) {
-        Line(Error(), "::OverrideWMTable() - failed to open file : ") << file << std::endl;
-        return false;
-    }
+    const std::optional<std::string> text = OverrideFileText(file);
     std::vector<OverrideClockBlock> blocks;
-    if (m_pTable == nullptr || !ReadOverrideBlocks("OverrideWMTable", file, text, &blocks)) {
+    if (!text || !ReadOverrideBlocks("OverrideWMTable", file, *text, &blocks)) {
         return false;
     }
     const bool withVddci = m_pTable[kFormatRevision] > 4;

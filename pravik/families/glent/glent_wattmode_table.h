@@ -17,6 +17,7 @@
 class CGlentWattmodeTable : public CWattmodeTable {
 public:
     static constexpr std::uint32_t kVddcIndex = 3;
+    static constexpr std::uint32_t kRecordTdpLimit = 4;  // u16
     static constexpr std::uint32_t kVddcLevels = 4;
 
     using CWattmodeTable::CWattmodeTable;
@@ -61,6 +62,10 @@ public:
     bool GetFlagSetInAnyClockInfo(std::uint32_t flag, bool* found) override;
     bool ReadOverrideFile(const char*) override { return false; }
     bool ReadOverrideFile2(const char*) override { return false; }
+    // The clock blocks of the text override file into the records of the indices their headers
+    // name: engine clock (24 bits), VDDC index (8) and TDP limit (16). The mode section is read
+    // past and changes nothing. A file with a block that does not read changes nothing.
+    bool OverrideWMTable(const char* path) override;
 
     // The VDDC indices of the non-boot levels that the list lacks; the list's size.
     std::uint32_t GetVDDCList(std::vector<std::uint32_t>& list) override;
@@ -81,8 +86,18 @@ protected:
     bool NonClockStrideFromHeader() const override { return true; }
     bool CheckTableLayout(const std::uint8_t* table, std::uint32_t size,
                           std::string* problem) override;
+    // The mode section, then one block per record in use: engine clock, VDDC index, TDP limit.
+    std::string OverrideText() override;
 
 private:
+    struct OverrideBlock;
+    // "[CLOCK ARRAY i]" and its three value lines, block after block to the end of the text;
+    // false when a header has no index, a value line does not read or a word is too long.
+    static bool ReadClockBlocks(wattmode::OverrideScanner& scanner,
+                                std::vector<OverrideBlock>* blocks);
+    // The block's values into every level's record of its index, a Debug line each; a Warning
+    // line when no level uses the index.
+    void ApplyOverrideBlock(const OverrideBlock& block);
     // The level's clock-info record, after the operation's Debug line.
     std::uint8_t* LevelRecord(const char* operation, std::uint32_t mode, std::uint32_t level);
     // The store into the record of every level that is neither boot nor ULV, unless a ULV

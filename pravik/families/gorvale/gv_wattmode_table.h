@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,11 +105,6 @@ protected:
     // The mode's text at the detail, from its state entry and non-clock record.
     virtual std::string ModeText(std::uint32_t mode, const std::uint8_t* state,
                                  const std::uint8_t* nonClock, std::uint32_t detail);
-    // The override file's mode section: each mode's levels and their clock-info indices.
-    std::string OverrideModeText();
-    // The text of the file an override applies; none, with the Error line for a file that
-    // cannot be read, and none without a table.
-    std::optional<std::string> OverrideFileText(const std::string& file);
     // The clock-info index the override file gives a level.
     struct OverrideLevelIndex {
         std::uint32_t mode;

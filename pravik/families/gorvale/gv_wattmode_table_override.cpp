@@ -42,21 +42,6 @@ bool ReadBlockValues(OverrideScanner& scanner, ClockBlock& block)
 
 }  // namespace
 
-std::string CGVWattmodeTable::OverrideModeText()
-{
-    std::string text;
-    for (std::uint32_t mode = 0; mode < m_numWMModes; ++mode) {
-        const std::uint8_t* state = FindStateEntry(mode, m_pTable.get());
-        text += "[mode " + std::to_string(mode) + "]\n";
-        for (std::uint32_t level = 0; level < state[0]; ++level) {
-            text += "Clock Info Index [" + std::to_string(level) +
-                    "] = " + std::to_string(state[2 + level]) + "\n";
-        }
-        text += "\n";
-    }
-    return text;
-}
-
 std::string CGVWattmodeTable::OverrideText()
 {
     std::string text = OverrideModeText();
@@ -89,13 +74,7 @@ bool CGVWattmodeTable::CheckGorvaleVoltages(const char* path, bool vddci)
         return false;
     }
     OverrideScanner scanner(*text);
-    for (std::uint32_t mode = 0; mode < m_numWMModes; ++mode) {
-        scanner.Line(1);
-        scanner.Words(1);
-        for (std::uint32_t level = 0; level < FindStateEntry(mode, m_pTable.get())[0]; ++level) {
-            scanner.Line(5);
-        }
-    }
+    SkipOverrideModes(scanner);
     ClockBlock block;
     for (std::size_t i = 0; i < m_entries.size(); ++i) {
         scanner.Words(3);
@@ -192,19 +171,6 @@ void CGVWattmodeTable::ApplyOverrideBlocks(const OverrideFile& file)
                     << " PCIE Gen = " << unsigned{record[kPCIEGen]} << std::endl;
         }
     }
-}
-
-std::optional<std::string> CGVWattmodeTable::OverrideFileText(const std::string& file)
-{
-    std::optional<std::string> text = ReadOverrideTextFile(file);
-    if (!text) {
-        Line(Error(), "::OverrideWMTable() - failed to open file : ") << file << std::endl;
-        return std::nullopt;
-    }
-    if (m_pTable == nullptr) {
-        return std::nullopt;
-    }
-    return text;
 }
 
 bool CGVWattmodeTable::OverrideWMTable(const char* path)

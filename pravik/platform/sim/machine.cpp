@@ -72,7 +72,7 @@ Machine::Machine(std::string identity, std::string directory)
       m_toolsDriver(std::make_unique<SimToolsDriver>(*this)),
       m_services(m_trace),
       m_lowLevelDriver(*this),
-      m_displayDriver(m_trace, m_clock),
+      m_displayDriver(m_trace, m_clock, m_memory),
       m_acpi(*this)
 {
     if (const char* tracePath = std::getenv("PRAVIK_SIM_TRACE"); tracePath != nullptr && tracePath[0] != '\0') {

@@ -1,7 +1,8 @@
 // The Calvik driver-backed clock control, built directly on the simulated Calvik board: the
 // device keeps no power-state table for the display driver, so its getter builds none and the
 // driver change itself fails; around it the dividers of VCLK, DCLK and ECLK are saved and
-// written back, with bit 8 of each control register cleared.
+// written back, with bit 8 of each control register cleared. On the shipped Calvik, whose
+// display driver runs the power states, the clock export goes through the driver.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,8 +11,12 @@
 #include <vector>
 
 #include "pravik/families/calvik/calvik_wattmode_clock_control.h"
+#include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/calvik/calvik_clock_blocks.h"
+#include "pravik/platform/sim/calvik/calvik_device_blocks.h"
+#include "pravik/platform/sim/machine.h"
 #include "tests/families/calvik/calvik_board.h"
+#include "tests/support/shipped_machine.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -122,6 +127,65 @@ TEST(CVWattmodeClocks, UnsettledDividersLogTheFirstTimeoutOnly)
     EXPECT_THAT(LogLines(kTimeout), SizeIs(1));
     EXPECT_THAT(LogLines(kTimeout + "VCLK status before setting VCLK"), SizeIs(1));
 }
+
+constexpr std::uint32_t kVclkClockId = 5;
+constexpr std::uint32_t kSclkDpmFlag = 0x1F100;
+// The HD video state's non-clock record in the driver's copy of the shipped Calvik, and its
+// VCLK and DCLK.
+constexpr std::size_t kVideoState = 89 + 3 * 24;
+constexpr std::size_t kVideoVclk = kVideoState + 11;
+constexpr std::size_t kVideoDclk = kVideoState + 15;
+
+std::uint32_t Dword(const std::vector<std::uint8_t>& bytes, std::size_t at)
+{
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | std::uint32_t{bytes[at + 3]} << 24;
+}
+
+struct DriverCase {
+    const char* name;
+    std::uint32_t sclkDpm;
+    std::size_t uploads;
+    Words vclkWrites;
+    Words dclkWrites;
+};
+
+class CVWattmodeClocksMachine : public testing::TestWithParam<DriverCase> {};
+
+// The shipped Calvik's display driver runs its power states. While SCLK DPM runs, a VCLK change
+// through the export follows into the driver's HD video state (the clock and its margin of 5,
+// DCLK kept), the driver's restart reprograms the VCLK and DCLK dividers (to 0x1E and 0x28), and
+// the control writes back the dividers the change had left. Without SCLK DPM the driver is not
+// asked.
+TEST_P(CVWattmodeClocksMachine, AVclkChangeFollowsIntoTheDriverAndKeepsTheDividers)
+{
+    const DriverCase& test = GetParam();
+    sim::Machine& machine = InstallShippedMachine("calvik");
+    char errorText[256] = {};
+    ASSERT_EQ(PRAVIK_Initialize(errorText), 0u) << errorText;
+    DeviceHandle handle = 0;
+    ASSERT_EQ(PRAVIK_GetDevice(0, &handle), PRAVIK_RESULT_OK);
+    CalvikBoard::Registers().Blocks<sim::CalvikDeviceBlocks>().Smu().Write(kSclkDpmFlag,
+                                                                          test.sclkDpm);
+    const std::size_t from = TraceLines().size();
+    ASSERT_EQ(PRAVIK_CLOCK_SetClock(handle, kVclkClockId, 40000, 0), PRAVIK_RESULT_OK);
+    const sim::DisplayAdapter& adapter = *machine.DisplayDriver().Adapter(0);
+    ASSERT_THAT(adapter.uploads, SizeIs(test.uploads));
+    EXPECT_EQ(adapter.restarts, test.uploads);
+    if (test.uploads != 0) {
+        EXPECT_EQ(Dword(adapter.uploads[0], kVideoVclk), 40005u);
+        EXPECT_EQ(Dword(adapter.uploads[0], kVideoDclk), 40000u);
+    }
+    EXPECT_EQ(RegisterWrites(kVclk, from), test.vclkWrites);
+    EXPECT_EQ(RegisterWrites(kDclk, from), test.dclkWrites);
+    EXPECT_EQ(CalvikBoard::Registers().PeekIndex(kVclk) & 0x7F, 0x20u);
+    EXPECT_THAT(LogLines(kTimeout), SizeIs(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SclkDpm, CVWattmodeClocksMachine,
+    testing::Values(DriverCase{"On", 1, 1, {0x00, 0x20, 0x1E, 0x1E, 0x20}, {0x28, 0x28, 0x00}},
+                    DriverCase{"Off", 0, 0, {0x00, 0x20}, {}}),
+    [](const testing::TestParamInfo<DriverCase>& param) { return std::string(param.param.name); });
 
 }  // namespace
 }  // namespace pravik::test

@@ -1,11 +1,15 @@
 // The Glent power-state table of simulated Glent and Hobrin APUs' video BIOS images: the
 // formats it takes, the modes and levels of the variable layout at the entry sizes the header
 // gives, the engine clock and VDDC index of a level, the table-wide edits and their ULV guard,
-// the VDDC list, the boot-state patch and the mode texts.
+// the VDDC list, the boot-state patch, the mode texts and the text override file.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -75,11 +79,16 @@ std::string Query(CWattmodeTable& table, std::uint32_t mode, std::uint32_t kind,
     return std::string(buffer.data(), size == 0 ? 0 : std::strlen(buffer.data()));
 }
 
-class GLWattmodeTable : public ::testing::TestWithParam<std::uint16_t> {
+// A board of the APU whose image holds the table as table 15.
+class GLTableStart {
+public:
+    virtual ~GLTableStart() = default;
+
 protected:
+    virtual std::uint16_t DeviceId() const = 0;
     GlentBoard Board(const std::vector<std::uint8_t>& table)
     {
-        GlentBoard board = GlentApuBoard(GetParam());
+        GlentBoard board = GlentApuBoard(DeviceId());
         (*board.image)["firmwareInfo"]["defaultEngineClock"] = kFirmwareEngineClock;
         (*board.image)["dataTables"] = {{"15", table}};
         return board;
@@ -89,6 +98,11 @@ protected:
         EXPECT_NE(Board(table).Start(), 0u);
         return GlentBoard::Device().GetWattmodeTable();
     }
+};
+
+class GLWattmodeTable : public ::testing::TestWithParam<std::uint16_t>, protected GLTableStart {
+protected:
+    std::uint16_t DeviceId() const override { return GetParam(); }
 };
 
 TEST_P(GLWattmodeTable, TakesFormatSevenWithContentOne)
@@ -377,6 +391,218 @@ TEST_P(GLWattmodeTable, DeviceWithoutATableAnswersNullOnce)
         LogLines("CGlentGraphicsDevice::GetWattmodeTable() - cannot locate wattmode table").size(),
         1u);
     EXPECT_EQ(LogLines("== Wattmode Table ==").size(), 1u);
+}
+
+// The override file of ApuTable(): mode 4 has no levels; records 0 to 4 are in use.
+const std::string kApuTableText =
+    "[mode 0]\nClock Info Index [0] = 0\nClock Info Index [1] = 1\n\n"
+    "[mode 1]\nClock Info Index [0] = 1\nClock Info Index [1] = 2\nClock Info Index [2] = 4\n\n"
+    "[mode 2]\nClock Info Index [0] = 0\n\n"
+    "[mode 3]\nClock Info Index [0] = 3\n\n"
+    "[mode 4]\n\n"
+    "[mode 5]\nClock Info Index [0] = 2\n\n"
+    "[CLOCK ARRAY 0]\nEngine Clock = 20000\nVDDC Index = 0\nTDP Limit = 16\n\n"
+    "[CLOCK ARRAY 1]\nEngine Clock = 40000\nVDDC Index = 1\nTDP Limit = 16\n\n"
+    "[CLOCK ARRAY 2]\nEngine Clock = 60000\nVDDC Index = 2\nTDP Limit = 16\n\n"
+    "[CLOCK ARRAY 3]\nEngine Clock = 30000\nVDDC Index = 3\nTDP Limit = 16\n\n"
+    "[CLOCK ARRAY 4]\nEngine Clock = 50000\nVDDC Index = 5\nTDP Limit = 16\n\n";
+const std::string kBlockTwo =
+    "[CLOCK ARRAY 2]\nEngine Clock = 60000\nVDDC Index = 2\nTDP Limit = 16\n";
+
+std::string ReadTextFile(const std::string& path)
+{
+    std::ostringstream text;
+    text << std::ifstream(path, std::ios::binary).rdbuf();
+    return text.str();
+}
+
+void WriteTextFile(const std::string& path, const std::string& text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::vector<std::uint8_t> TableBytes(CWattmodeTable& table)
+{
+    return {table.GetTableData(), table.GetTableData() + table.GetTableSize()};
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// The export writes the file; the override reads the unedited file back onto the same records.
+TEST_P(GLWattmodeTable, TheDumpExportWritesTheFileThatReadsBackUnchanged)
+{
+    const DeviceHandle handle = Board(ApuTableBytes()).Start();
+    ASSERT_NE(handle, 0u);
+    CWattmodeTable* table = GlentBoard::Device().GetWattmodeTable();
+    ASSERT_NE(table, nullptr);
+    const std::vector<std::uint8_t> before = TableBytes(*table);
+    ASSERT_EQ(PRAVIK_WM_DumpWMTableForOverride(handle), PRAVIK_RESULT_OK);
+    EXPECT_EQ(ReadTextFile("wmtable.txt"), kApuTableText);
+    ASSERT_TRUE(table->OverrideWMTable(nullptr));
+    EXPECT_EQ(TableBytes(*table), before);
+    EXPECT_EQ(LogLines("(Debug) Overriding wattmode table with the following values:").size(), 1u);
+    EXPECT_EQ(LogLines("(Debug) state [").size(), 8u) << "one line per level";
+    EXPECT_EQ(LogLines("(Debug) state [2] ENG = 600 VDDC Index = 2 TDP Limit = 16").size(), 2u);
+}
+
+struct BlockEdit {
+    const char* name;
+    std::string block;
+    const char* line;
+    std::uint32_t engineClock;
+    std::uint32_t vddcIndex;
+};
+
+class GLWattmodeTableEdit : public ::testing::TestWithParam<BlockEdit>, protected GLTableStart {
+protected:
+    std::uint16_t DeviceId() const override { return kGlentId; }
+};
+
+// An edited block changes both levels on record 2 (mode 1 level 1, mode 5 level 0); values are
+// cut to their fields' 24, 8 and 16 bits.
+TEST_P(GLWattmodeTableEdit, AnEditedBlockChangesEveryLevelOfItsRecord)
+{
+    const BlockEdit& edit = GetParam();
+    CWattmodeTable* table = Started();
+    ASSERT_NE(table, nullptr);
+    WriteTextFile("edited.txt", Replaced(kApuTableText, kBlockTwo, edit.block));
+    ASSERT_TRUE(table->OverrideWMTable("edited.txt"));
+    EXPECT_EQ(LogLines(std::string("(Debug) ") + edit.line).size(), 2u);
+    for (const auto& [mode, level] : {std::pair{1u, 1u}, {5u, 0u}}) {
+        EXPECT_EQ(table->GetEngineClock(mode, level), edit.engineClock);
+        EXPECT_EQ(table->GetVDDC(mode, level), edit.vddcIndex);
+    }
+    EXPECT_EQ(table->GetEngineClock(0, 0), 20000u) << "other records stay";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, GLWattmodeTableEdit,
+    ::testing::Values(
+        BlockEdit{"EngineClock",
+                  "[CLOCK ARRAY 2]\nEngine Clock = 30000\nVDDC Index = 2\nTDP Limit = 16\n",
+                  "state [2] ENG = 300 VDDC Index = 2 TDP Limit = 16", 30000, 2},
+        BlockEdit{"FieldsCutToTheirWidths",
+                  "[CLOCK ARRAY 2]\nEngine Clock = 16822216\nVDDC Index = 257\n"
+                  "TDP Limit = 65537\n",
+                  "state [2] ENG = 450 VDDC Index = 1 TDP Limit = 1", 45000, 1},
+        BlockEdit{"OtherSpacing",
+                  "  [CLOCK   ARRAY 2]\r\nEngine\tClock =  70000 \r\nVDDC Index = 3\nTDP Limit = 9",
+                  "state [2] ENG = 700 VDDC Index = 3 TDP Limit = 9", 70000, 3}),
+    [](const auto& edit) { return std::string(edit.param.name); });
+
+// Levels on records 3 and 1 only: the blocks go to the records their headers name, and a block
+// of a record no level uses changes nothing.
+TEST_P(GLWattmodeTable, BlocksApplyToTheRecordTheirHeaderNames)
+{
+    sim::WattmodeTable layout = ApuTable();
+    layout.states = {{0, {3}}, {2, {1}}};
+    CWattmodeTable* table = Started(sim::WattmodeTableBytes(layout));
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->DumpWMTableForOverride(nullptr));
+    const std::string dump = ReadTextFile("wmtable.txt");
+    EXPECT_EQ(dump,
+              "[mode 0]\nClock Info Index [0] = 3\n\n[mode 1]\nClock Info Index [0] = 1\n\n"
+              "[CLOCK ARRAY 1]\nEngine Clock = 40000\nVDDC Index = 1\nTDP Limit = 16\n\n"
+              "[CLOCK ARRAY 3]\nEngine Clock = 30000\nVDDC Index = 3\nTDP Limit = 16\n\n");
+    const std::vector<std::uint8_t> before = TableBytes(*table);
+    ASSERT_TRUE(table->OverrideWMTable(nullptr));
+    EXPECT_EQ(TableBytes(*table), before) << "unedited, nothing moves to a neighbour";
+
+    WriteTextFile("wmtable.txt",
+                  Replaced(dump, "Engine Clock = 30000", "Engine Clock = 35000") +
+                      "[CLOCK ARRAY 0]\nEngine Clock = 1\nVDDC Index = 1\nTDP Limit = 1\n");
+    ASSERT_TRUE(table->OverrideWMTable(nullptr));
+    EXPECT_EQ(table->GetEngineClock(0, 0), 35000u);
+    EXPECT_EQ(table->GetEngineClock(1, 0), 40000u);
+    EXPECT_EQ(LogLines("(Warning) CGlentWattmodeTable::OverrideWMTable() - no level uses clock "
+                       "info index 0, its block is skipped")
+                  .size(),
+              1u);
+}
+
+struct BadFile {
+    const char* name;
+    std::function<std::string(const std::string& dump)> text;
+};
+
+class GLWattmodeTableBadFile : public ::testing::TestWithParam<BadFile>, protected GLTableStart {
+protected:
+    std::uint16_t DeviceId() const override { return kGlentId; }
+};
+
+// Block 0 edited first: a file that does not read to its end applies none of its blocks.
+TEST_P(GLWattmodeTableBadFile, ChangesNothing)
+{
+    CWattmodeTable* table = Started();
+    ASSERT_NE(table, nullptr);
+    const std::vector<std::uint8_t> before = TableBytes(*table);
+    const std::string edited = Replaced(kApuTableText, "Engine Clock = 20000", "Engine Clock = 1");
+    WriteTextFile("wmtable.txt", GetParam().text(edited));
+    EXPECT_FALSE(table->OverrideWMTable(nullptr));
+    EXPECT_EQ(TableBytes(*table), before);
+    EXPECT_EQ(LogLines("(Error) CGlentWattmodeTable::OverrideWMTable() - wmtable.txt refused: a "
+                       "clock block does not read")
+                  .size(),
+              1u);
+    EXPECT_TRUE(LogLines("(Debug) state [").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, GLWattmodeTableBadFile,
+    ::testing::Values(BadFile{"ABlockCutShort",
+                              [](const std::string& dump) {
+                                  return Replaced(dump, "TDP Limit = 16\n\n", "");
+                              }},
+                      BadFile{"AHeaderWithoutItsIndex",
+                              [](const std::string& dump) { return dump + "[CLOCK ARRAY]\n"; }},
+                      BadFile{"AValueThatIsNoNumber",
+                              [](const std::string& dump) {
+                                  return Replaced(dump, "VDDC Index = 5", "VDDC Index = five");
+                              }},
+                      BadFile{"ANumberPast32Bits",
+                              [](const std::string& dump) {
+                                  return Replaced(dump, "Engine Clock = 50000",
+                                                  "Engine Clock = 4294967296");
+                              }},
+                      BadFile{"AWordPast255Characters",
+                              [](const std::string& dump) {
+                                  return Replaced(dump, "Engine Clock = 50000",
+                                                  std::string(300, 'E') + " Clock = 50000");
+                              }}),
+    [](const auto& file) { return std::string(file.param.name); });
+
+// An empty file reads to its end; a missing file, or a link at the fixed name, does not open.
+// The dump replaces a link rather than writing through it.
+TEST_P(GLWattmodeTable, OnlyARegularFileIsRead)
+{
+    CWattmodeTable* table = Started();
+    ASSERT_NE(table, nullptr);
+    const std::vector<std::uint8_t> before = TableBytes(*table);
+    const std::string failedOpen =
+        "(Error) CGlentWattmodeTable::OverrideWMTable() - failed to open file : wmtable.txt";
+    EXPECT_FALSE(table->OverrideWMTable(nullptr));
+    EXPECT_EQ(LogLines(failedOpen).size(), 1u);
+
+    WriteTextFile("wmtable.txt", "");
+    EXPECT_TRUE(table->OverrideWMTable(nullptr));
+    std::filesystem::remove("wmtable.txt");
+    WriteTextFile("target.txt",
+                  Replaced(kApuTableText, "Engine Clock = 20000", "Engine Clock = 1"));
+    std::filesystem::create_symlink("target.txt", "wmtable.txt");
+    EXPECT_FALSE(table->OverrideWMTable(nullptr));
+    EXPECT_EQ(LogLines(failedOpen).size(), 2u);
+    EXPECT_EQ(TableBytes(*table), before);
+
+    ASSERT_TRUE(table->DumpWMTableForOverride(nullptr));
+    EXPECT_FALSE(std::filesystem::is_symlink("wmtable.txt"));
+    EXPECT_EQ(ReadTextFile("wmtable.txt"), kApuTableText);
+    EXPECT_EQ(ReadTextFile("target.txt"),
+              Replaced(kApuTableText, "Engine Clock = 20000", "Engine Clock = 1"));
 }
 
 // The Glent APU of the shipped machine reads table 15 of its image in the C000 shadow: boot,

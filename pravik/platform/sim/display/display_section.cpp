@@ -50,7 +50,7 @@ PciPlace PlaceAt(const nlohmann::json& entry, const std::string& where)
 
 void LoadPowerStates(const nlohmann::json& section, const std::string& where, DisplayAdapter& adapter)
 {
-    CheckObject(section, where, {"levels", "table", "reported_size", "current"});
+    CheckObject(section, where, {"levels", "table", "reported_size", "current", "restart_writes"});
     adapter.levels = static_cast<std::uint32_t>(NumberOr(section, "levels", where, kU32, 0));
     if (section.contains("table")) {
         adapter.table = BytesAt(section["table"], where + ".table");
@@ -59,6 +59,10 @@ void LoadPowerStates(const nlohmann::json& section, const std::string& where, Di
         adapter.reportedSize = static_cast<std::uint32_t>(NumberOr(section, "reported_size", where, kU32, 0));
     }
     adapter.currentState = static_cast<std::uint32_t>(NumberOr(section, "current", where, kU32, 0));
+    for (const auto& [address, value] :
+         NumberMap(ObjectOr(section, "restart_writes", where), where + ".restart_writes", kU32)) {
+        adapter.restartWrites.emplace_back(address, value);
+    }
 }
 
 void LoadResults(const nlohmann::json& section, const std::string& where, DisplayAdapter& adapter)

@@ -322,6 +322,9 @@ int SimDisplayDriver::Answer(DisplayAdapter& adapter, std::uint32_t code,
             return kRefused;
         }
         ++adapter.restarts;
+        for (const auto& [address, value] : adapter.restartWrites) {
+            m_memory.Write(address, 4, value);
+        }
         return 0;
     default:
         return kRefused;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pravik/platform/display_protocol.h"
@@ -12,6 +13,7 @@
 
 namespace pravik::sim {
 
+class AddressSpace;
 class Trace;
 class VirtualClock;
 
@@ -39,6 +41,9 @@ struct DisplayAdapter {
     // The table size the driver reports, when not the table's own.
     std::optional<std::uint32_t> reportedSize;
     std::uint32_t currentState = 0;
+    // The dwords the driver writes into the machine's memory, by physical address in ascending
+    // order, when it restarts its power states (the clock settings of the state it switches to).
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> restartWrites;
     // Driver results by escape code (0 when absent).
     std::map<std::uint32_t, int> results;
     // The secondary adapters of its multi-GPU group, the count the driver reports when not
@@ -57,7 +62,10 @@ struct DisplayAdapter {
 // native functions over the active machine; every call writes a trace line.
 class SimDisplayDriver {
 public:
-    SimDisplayDriver(Trace& trace, VirtualClock& clock) : m_trace(trace), m_clock(clock) {}
+    SimDisplayDriver(Trace& trace, VirtualClock& clock, AddressSpace& memory)
+        : m_trace(trace), m_clock(clock), m_memory(memory)
+    {
+    }
 
     bool present = false;
     // The library's file that loads (kLibraryPrimary, kLibrarySecondary or none).
@@ -102,6 +110,7 @@ private:
 
     Trace& m_trace;
     VirtualClock& m_clock;
+    AddressSpace& m_memory;
     bool m_started = false;
     std::uint32_t m_creates = 0;
     std::uint32_t m_destroys = 0;
