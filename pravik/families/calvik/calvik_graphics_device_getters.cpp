@@ -7,6 +7,7 @@
 #include "pravik/base/tool_log.h"
 #include "pravik/device/family_start.h"
 #include "pravik/families/calvik/calvik_clock_control.h"
+#include "pravik/families/calvik/calvik_dc_counter_control.h"
 #include "pravik/families/calvik/calvik_gnb_dpm_control.h"
 #include "pravik/families/calvik/calvik_graphics_device.h"
 #include "pravik/families/calvik/calvik_power_management_control.h"
@@ -70,6 +71,15 @@ CResetControl* CCalvikGraphicsDevice::GetResetControl()
                                           "CCalvikGraphicsDevice::GetResetControl() - Error : "};
     return CreateControlOnce(m_pResetControl, creation,
                              [this] { return std::make_unique<CMorvaneResetControl>(this); });
+}
+
+CDCCounterControl* CCalvikGraphicsDevice::GetDCCounterControl()
+{
+    static const ControlCreation creation{
+        kDCCounterControl, "== DC Counter Control ==", &CToolLog::Error,
+        "CCalvikGraphicsDevice::GetDCCounterControl() - Error : "};
+    return CreateControlOnce(m_pDCCounterControl, creation,
+                             [this] { return std::make_unique<CCalvikDCCounterControl>(this); });
 }
 
 CSMCControl* CCalvikGraphicsDevice::GetSMCControl()
