@@ -86,6 +86,8 @@ protected:
     void WriteSmcInd1(std::uint32_t offset, std::uint32_t value);
     // CCalvikWattmodeControl.
     std::unique_ptr<CWattmodeControl> NewWattmodeControl() override;
+    // With the voltage control, whose GNB levels give the table's VDDNBs.
+    std::unique_ptr<CWattmodeTable> NewWattmodeTable(const std::uint8_t* image) override;
 
 private:
     // Reads the status until the bit is set; false after the bound.

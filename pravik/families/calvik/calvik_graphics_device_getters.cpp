@@ -17,6 +17,8 @@
 #include "pravik/families/calvik/calvik_wattmode_clock_control.h"
 #include "pravik/families/calvik/calvik_wattmode_control.h"
 #include "pravik/families/farvale/morvane_reset_control.h"
+#include "pravik/families/glent/glent_wattmode_table.h"
+#include "pravik/families/shared/sorlen_device_services.h"
 
 CClockControl* CCalvikGraphicsDevice::GetClockControl()
 {
@@ -101,6 +103,17 @@ CGNBDPMControl* CCalvikGraphicsDevice::GetGNBDPMControl()
 std::unique_ptr<CWattmodeControl> CCalvikGraphicsDevice::NewWattmodeControl()
 {
     return std::make_unique<CCalvikWattmodeControl>(this);
+}
+
+std::unique_ptr<CWattmodeTable> CCalvikGraphicsDevice::NewWattmodeTable(const std::uint8_t* image)
+{
+    return pravik::sorlen::BuildWattmodeTable(
+        *this, image, "CCalvikGraphicsDevice", "wattmode",
+        [](const std::uint8_t* tableImage,
+           CVoltageControl* voltage) -> std::unique_ptr<CWattmodeTable> {
+            return std::make_unique<CGlentWattmodeTable>(tableImage, voltage);
+        },
+        &CGraphicsDevice::GetVoltageControl);
 }
 
 CThermalControl* CCalvikGraphicsDevice::GetThermalControl()

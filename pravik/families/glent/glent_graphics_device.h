@@ -148,6 +148,8 @@ protected:
     bool RefreshReferenceClock(const char* className);
     // The family's power-state control that GetWattmodeControl builds.
     virtual std::unique_ptr<CWattmodeControl> NewWattmodeControl();
+    // The power-state table of the image that GetWattmodeTable builds: the image alone.
+    virtual std::unique_ptr<CWattmodeTable> NewWattmodeTable(const std::uint8_t* image);
 
 private:
     CGlentThermalControl* BuiltThermalControl() const;
