@@ -77,13 +77,13 @@ CalvikBoard TwoPointBoard(std::uint32_t currentVid = 56)
     return LevelBoard({{20000, 0}, {40000, 1}}, {64, 48}, currentVid);
 }
 
-// The trace line of the register's first write, or the trace's end.
-std::size_t FirstWriteLine(std::uint32_t index)
+// The trace line of the register's first write from the line on, or the trace's end.
+std::size_t FirstWriteLine(std::uint32_t index, std::size_t from = 0)
 {
     char offset[40];
     std::snprintf(offset, sizeof offset, " offset=0x%X value=", index * 4);
     const std::vector<std::string> trace = TraceLines();
-    for (std::size_t i = 0; i < trace.size(); ++i) {
+    for (std::size_t i = from; i < trace.size(); ++i) {
         if (trace[i].find(offset) != std::string::npos &&
             trace[i].find(" WRITE ") != std::string::npos) {
             return i;
@@ -162,10 +162,9 @@ TEST(CVPowerLevels, TheVoltageLeadsARisingLevelAndFollowsAFallingOne)
     EXPECT_LT(FirstWriteLine(kCgRequest), FirstWriteLine(kSclkDivider));
     const std::size_t down = TraceLines().size();
     ASSERT_EQ(PRAVIK_WM_SetPowerLevel(handle, 0), PRAVIK_RESULT_OK);
-    const std::size_t clockWrites = RegisterWrites(kSclkDivider, down).size();
-    ASSERT_GT(clockWrites, 0u);
-    EXPECT_EQ(RegisterWrites(kSclkDivider, down + 1).size(), clockWrites)
-        << "no voltage request before the clock";
+    const std::size_t clock = FirstWriteLine(kSclkDivider, down);
+    ASSERT_LT(clock, TraceLines().size());
+    EXPECT_LT(clock, FirstWriteLine(kCgRequest, down));
     EXPECT_EQ(RequestedVid(), 64u);
 }
 
