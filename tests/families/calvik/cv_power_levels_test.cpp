@@ -208,6 +208,16 @@ INSTANTIATE_TEST_SUITE_P(Points, CVCurrentPowerLevel,
                          testing::Values(CurrentCase{64, 64, 0}, CurrentCase{32, 48, 100},
                                          CurrentCase{16, 16, 100}, CurrentCase{127, 100, 0}));
 
+// 140000 x 393 mV x 100 lies beyond 32 bits: the top of the range still answers 100.
+TEST(CVPowerLevels, WideRangesDoNotWrap)
+{
+    const DeviceHandle handle = LevelBoard({{20000, 0}, {160000, 1}}, {64, 1}, 1).Start();
+    ASSERT_NE(handle, 0u);
+    ASSERT_EQ(PRAVIK_WM_SetPowerLevel(handle, 0), PRAVIK_RESULT_OK);
+    CalvikBoard::Registers().PokeIndex(kCurrentDids, 8u << 8);
+    EXPECT_EQ(PowerLevel(handle, kCurrentLevel), 100u);
+}
+
 TEST(CVPowerLevels, OnePointHasNoRangeForTheCurrentLevel)
 {
     const DeviceHandle handle = LevelBoard({{20000, 0}}, {64}).Start();
