@@ -26,6 +26,7 @@ std::vector<std::string> MachinesWithClockTables()
     std::erase(machines, "demo");
     std::erase(machines, "glent");
     std::erase(machines, "calvik");
+    std::erase(machines, "calvik_gnb_only");
     std::erase(machines, "glent_gnb_only");
     std::erase(machines, "moxen");
     return machines;

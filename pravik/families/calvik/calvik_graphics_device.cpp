@@ -178,8 +178,28 @@ std::uint32_t CCalvikGraphicsDevice::ReadSmcInd1(std::uint32_t offset)
 void CCalvikGraphicsDevice::SMUINDConfigRegWrite32_SMC_IND1(std::uint32_t offset,
                                                             std::uint32_t value)
 {
+    WriteSmcInd1(offset, value);
+}
+
+void CCalvikGraphicsDevice::WriteSmcInd1(std::uint32_t offset, std::uint32_t value)
+{
     MMRegWrite32(kSmcIndex, offset);
     MMRegWrite32(kSmcData, value);
+}
+
+std::uint32_t CCalvikGraphicsDevice::FamilySMUINDConfigRegRead32(std::uint32_t offset)
+{
+    Debug() << "CCalvikGraphicsDevice::SMUINDConfigRegRead32 - offset = 0x"
+            << pravik::Hex(offset, 8) << std::endl;
+    return ReadSmcInd1(offset);
+}
+
+// The value is not logged.
+void CCalvikGraphicsDevice::FamilySMUINDConfigRegWrite32(std::uint32_t offset, std::uint32_t value)
+{
+    Debug() << "CCalvikGraphicsDevice::SMUINDConfigRegWrite32 - offset = 0x"
+            << pravik::Hex(offset, 8) << std::endl;
+    WriteSmcInd1(offset, value);
 }
 
 bool CCalvikGraphicsDevice::WaitForServiceStatus(std::uint32_t status, std::uint32_t bit)

@@ -35,6 +35,9 @@ public:
     {
         SMUINDConfigRegWrite32_SMC_IND1(offset, value);
     }
+    // The family's SMU access: the SMC_IND1 pair after a Debug line of the offset.
+    std::uint32_t FamilySMUINDConfigRegRead32(std::uint32_t offset) override;
+    void FamilySMUINDConfigRegWrite32(std::uint32_t offset, std::uint32_t value) override;
     std::uint32_t ReadRCUIND32(std::uint32_t offset) override;
     void WriteRCUIND32(std::uint32_t offset, std::uint32_t value) override;
     std::uint32_t RCUINDRegRead32(std::uint32_t offset) override;
@@ -58,6 +61,8 @@ public:
     // A plain CVoltageControl when the Calvik one cannot be built.
     CVoltageControl* GetVoltageControl() override;
     CResetControl* GetResetControl() override;
+    // CCalvikDCCounterControl.
+    CDCCounterControl* GetDCCounterControl() override;
     CSMCControl* GetSMCControl() override;
     // CCalvikGNBDPMControl.
     CGNBDPMControl* GetGNBDPMControl() override;
@@ -78,8 +83,11 @@ protected:
     bool RequestToggledService(const ServiceRegisters& registers, std::uint32_t serviceIndex);
     // The SMC_IND1 pair without a log line.
     std::uint32_t ReadSmcInd1(std::uint32_t offset);
+    void WriteSmcInd1(std::uint32_t offset, std::uint32_t value);
     // CCalvikWattmodeControl.
     std::unique_ptr<CWattmodeControl> NewWattmodeControl() override;
+    // With the voltage control, whose GNB levels give the table's VDDNBs.
+    std::unique_ptr<CWattmodeTable> NewWattmodeTable(const std::uint8_t* image) override;
 
 private:
     // Reads the status until the bit is set; false after the bound.

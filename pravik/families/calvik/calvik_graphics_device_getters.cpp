@@ -7,6 +7,7 @@
 #include "pravik/base/tool_log.h"
 #include "pravik/device/family_start.h"
 #include "pravik/families/calvik/calvik_clock_control.h"
+#include "pravik/families/calvik/calvik_dc_counter_control.h"
 #include "pravik/families/calvik/calvik_gnb_dpm_control.h"
 #include "pravik/families/calvik/calvik_graphics_device.h"
 #include "pravik/families/calvik/calvik_power_management_control.h"
@@ -16,6 +17,8 @@
 #include "pravik/families/calvik/calvik_wattmode_clock_control.h"
 #include "pravik/families/calvik/calvik_wattmode_control.h"
 #include "pravik/families/farvale/morvane_reset_control.h"
+#include "pravik/families/glent/glent_wattmode_table.h"
+#include "pravik/families/shared/sorlen_device_services.h"
 
 CClockControl* CCalvikGraphicsDevice::GetClockControl()
 {
@@ -72,6 +75,15 @@ CResetControl* CCalvikGraphicsDevice::GetResetControl()
                              [this] { return std::make_unique<CMorvaneResetControl>(this); });
 }
 
+CDCCounterControl* CCalvikGraphicsDevice::GetDCCounterControl()
+{
+    static const ControlCreation creation{
+        kDCCounterControl, "== DC Counter Control ==", &CToolLog::Error,
+        "CCalvikGraphicsDevice::GetDCCounterControl() - Error : "};
+    return CreateControlOnce(m_pDCCounterControl, creation,
+                             [this] { return std::make_unique<CCalvikDCCounterControl>(this); });
+}
+
 CSMCControl* CCalvikGraphicsDevice::GetSMCControl()
 {
     static const ControlCreation creation{kSMCControl, "== SMC Control ==", &CToolLog::Error,
@@ -91,6 +103,17 @@ CGNBDPMControl* CCalvikGraphicsDevice::GetGNBDPMControl()
 std::unique_ptr<CWattmodeControl> CCalvikGraphicsDevice::NewWattmodeControl()
 {
     return std::make_unique<CCalvikWattmodeControl>(this);
+}
+
+std::unique_ptr<CWattmodeTable> CCalvikGraphicsDevice::NewWattmodeTable(const std::uint8_t* image)
+{
+    return pravik::sorlen::BuildWattmodeTable(
+        *this, image, "CCalvikGraphicsDevice", "wattmode",
+        [](const std::uint8_t* tableImage,
+           CVoltageControl* voltage) -> std::unique_ptr<CWattmodeTable> {
+            return std::make_unique<CGlentWattmodeTable>(tableImage, voltage);
+        },
+        &CGraphicsDevice::GetVoltageControl);
 }
 
 CThermalControl* CCalvikGraphicsDevice::GetThermalControl()

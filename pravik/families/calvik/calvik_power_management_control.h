@@ -3,11 +3,13 @@
 #include <cstdint>
 
 #include "pravik/device/controls/glent_power_management_control.h"
+#include "pravik/families/shared/apu_power_levels.h"
 
 // The power-management control of the Calvik APUs: QVN clock gating (MM 0x23E/0x23F bit 26),
 // QVN power gating through SMC messages, and power numbers 1 to 19 from the SMU and the host
 // bridge's functions 4 and 5. The memory bus's register stays listed; this generation has no
-// RCU pair, so reaching it is an export error.
+// RCU pair, so reaching it is an export error. Power levels 0 to 100 map onto the power-state
+// table's engine clocks and VDDNBs.
 class CCalvikPowerManagementControl : public CGlentPowerManagementControl {
 public:
     using CGlentPowerManagementControl::CGlentPowerManagementControl;
@@ -23,6 +25,12 @@ public:
     bool QueryPowerNumber(std::uint32_t id) override;
     bool GetPowerNumber(std::uint32_t id, std::uint32_t* value) override;
     bool HasWattmodeControl() override;
+    bool SetPowerLevel(std::uint32_t level) override { return m_powerLevels.SetPowerLevel(level); }
+    bool GetPowerLevel(std::uint32_t* level) override { return m_powerLevels.GetPowerLevel(level); }
+    bool GetCurrentPowerLevel(std::uint32_t* level) override
+    {
+        return m_powerLevels.GetCurrentPowerLevel(level);
+    }
 
 private:
     // Sends both messages, the second only when the first was acknowledged.
@@ -40,4 +48,5 @@ private:
     float m_scaleB = 65.0f;
     bool m_scalesLoaded = false;
     bool m_powerReportingEnabled = false;
+    CApuPowerLevels m_powerLevels{m_pDevice, {"CCalvikPowerManagementControl", "wattmode"}};
 };

@@ -124,21 +124,10 @@ bool CGlentGraphicsDeviceGNBOnly::WritePCIReg8(std::uint32_t /*reg*/, std::uint8
     return false;
 }
 
-// GetReferenceClock writes its own line; this one follows it whole.
 bool CGlentGraphicsDeviceGNBOnly::Initialize()
 {
-    if (m_bInitialized) {
-        return true;
-    }
-    {
-        CInitializationLogScope logScope("CGlentGraphicsDevice() : ");
-        SetReferenceClock(kFallbackReferenceClock);
-        const std::uint32_t clock = GetReferenceClock();
-        Debug() << "Reference Clock = " << std::dec << clock << std::endl;
-    }
-    Debug() << "CGlentGraphicsDevice::Initialize() complete" << std::endl;
-    m_bInitialized = true;
-    return true;
+    return InitializeWithoutAperture("CGlentGraphicsDevice() : ",
+                                     "CGlentGraphicsDevice::Initialize() complete");
 }
 
 CClockControl* CGlentGraphicsDeviceGNBOnly::GetClockControl()
@@ -185,7 +174,7 @@ void CGlentGraphicsDeviceGNBOnly::MMRegWrite32(std::uint32_t index, std::uint32_
 std::uint32_t CGlentGraphicsDeviceGNBOnly::RCUINDRegRead32(std::uint32_t offset)
 {
     SMUINDConfigRegWrite16(kRcuSelect, offset | kRcuSelectEnable);
-    const std::uint32_t value = SMUINDConfigRegRead32(kRcuHigh);
+    const std::uint32_t value = FamilySMUINDConfigRegRead32(kRcuHigh);
     Debug() << "CGlentGraphicsDeviceGNBOnly::RCUINDRegRead32() - offset = 0x"
             << pravik::Hex(offset, 4) << ", data = 0x" << pravik::Hex(value, 8) << std::endl;
     return value;

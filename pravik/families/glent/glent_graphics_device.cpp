@@ -117,6 +117,23 @@ bool CGlentGraphicsDevice::InitializeAs(const char* className)
     return true;
 }
 
+// GetReferenceClock writes its own line; this one follows it whole.
+bool CGlentGraphicsDevice::InitializeWithoutAperture(const char* prefix, const char* completeLine)
+{
+    if (m_bInitialized) {
+        return true;
+    }
+    {
+        CInitializationLogScope logScope(prefix);
+        SetReferenceClock(kFallbackReferenceClock);
+        const std::uint32_t clock = GetReferenceClock();
+        Debug() << "Reference Clock = " << std::dec << clock << std::endl;
+    }
+    Debug() << completeLine << std::endl;
+    m_bInitialized = true;
+    return true;
+}
+
 // The pattern a failed test leaves is written back too: the scratch register keeps the BIOS's
 // value on every way out.
 bool CGlentGraphicsDevice::TestRegAperture()
@@ -300,7 +317,7 @@ void CGlentGraphicsDevice::LogNbmiscWrite(std::uint32_t index, std::uint32_t val
             << ", data = 0x" << pravik::Hex(value, 8) << std::endl;
 }
 
-std::uint32_t CGlentGraphicsDevice::SMUINDConfigRegRead32(std::uint32_t offset)
+std::uint32_t CGlentGraphicsDevice::FamilySMUINDConfigRegRead32(std::uint32_t offset)
 {
     const std::uint32_t request = ((ReadNBMISC(kSmuRequest) & kSmuReadKept) |
                                    ((offset & kSmuOffsetBits) << kSmuOffsetShift)) ^
@@ -324,7 +341,7 @@ void CGlentGraphicsDevice::SMUINDConfigRegWrite16(std::uint32_t offset, std::uin
     WriteNBMISC(kSmuRequest, request);
 }
 
-void CGlentGraphicsDevice::SMUINDConfigRegWrite32(std::uint32_t offset, std::uint32_t value)
+void CGlentGraphicsDevice::FamilySMUINDConfigRegWrite32(std::uint32_t offset, std::uint32_t value)
 {
     Debug() << "CGlentGraphicsDevice::SMUINDConfigRegWrite32 - offset = 0x"
             << pravik::Hex(offset, 8) << ", data = 0x" << pravik::Hex(value, 8) << std::endl;
@@ -335,7 +352,7 @@ void CGlentGraphicsDevice::SMUINDConfigRegWrite32(std::uint32_t offset, std::uin
 std::optional<std::uint32_t> CGlentGraphicsDevice::WaitForServiceStatus(std::uint32_t bit)
 {
     for (int poll = 0; poll < kServicePolls; ++poll) {
-        const std::uint32_t status = SMUINDConfigRegRead32(kServiceStatus);
+        const std::uint32_t status = FamilySMUINDConfigRegRead32(kServiceStatus);
         if ((status & bit) != 0) {
             return status;
         }
@@ -352,12 +369,12 @@ bool CGlentGraphicsDevice::SMU_BIOS_ServiceRequest(std::uint32_t serviceIndex)
     if (!status.has_value()) {
         return false;
     }
-    SMUINDConfigRegWrite32(kServiceRequest, (*status & ~kServiceBits) |
-                                                ((serviceIndex & 0xFF) << kServiceShift) |
-                                                kServiceStart);
+    FamilySMUINDConfigRegWrite32(kServiceRequest, (*status & ~kServiceBits) |
+                                                      ((serviceIndex & 0xFF) << kServiceShift) |
+                                                      kServiceStart);
     const bool answered = WaitForServiceStatus(kServiceDone).has_value() &&
                           WaitForServiceStatus(kServiceReady).has_value();
-    SMUINDConfigRegWrite32(kServiceRequest, 0);
+    FamilySMUINDConfigRegWrite32(kServiceRequest, 0);
     return answered;
 }
 

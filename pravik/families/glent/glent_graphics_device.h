@@ -53,11 +53,15 @@ public:
     // Clock ids 0-5 of the test counter: the 17-character name and the clock in MHz.
     bool GetClockFromCounter(char* name, std::uint32_t counterId, std::uint32_t* clock) override;
 
-    // The SMU configuration registers through NBMISC 0x4D/0x4E; every access inverts the
-    // request toggle (bit 24) of the value read from 0x4D.
-    std::uint32_t SMUINDConfigRegRead32(std::uint32_t offset) override;
-    // Two 16-bit writes: the low half to the offset, the high half to the next.
-    void SMUINDConfigRegWrite32(std::uint32_t offset, std::uint32_t value) override;
+    // The device model's SMU access: the family's.
+    std::uint32_t SMUINDConfigRegRead32(std::uint32_t offset) override
+    {
+        return FamilySMUINDConfigRegRead32(offset);
+    }
+    void SMUINDConfigRegWrite32(std::uint32_t offset, std::uint32_t value) override
+    {
+        FamilySMUINDConfigRegWrite32(offset, value);
+    }
     void SMUINDConfigRegWrite16(std::uint32_t offset, std::uint32_t value);
     std::uint32_t ReadRCUIND32(std::uint32_t offset) override { return RCUINDRegRead32(offset); }
     void WriteRCUIND32(std::uint32_t offset, std::uint32_t value) override
@@ -70,6 +74,12 @@ public:
         WriteNBMISC(index, value);
     }
 
+    // The family's SMU access, which later generations replace apart from the device model's:
+    // the SMU configuration registers through NBMISC 0x4D/0x4E; every access inverts the
+    // request toggle (bit 24) of the value read from 0x4D.
+    virtual std::uint32_t FamilySMUINDConfigRegRead32(std::uint32_t offset);
+    // Two 16-bit writes: the low half to the offset, the high half to the next.
+    virtual void FamilySMUINDConfigRegWrite32(std::uint32_t offset, std::uint32_t value);
     // Index 0x40 (bits 12:0), data 0x41.
     virtual std::uint32_t RCUINDRegRead32(std::uint32_t offset);
     virtual void RCUINDRegWrite32(std::uint32_t offset, std::uint32_t value);
@@ -123,6 +133,9 @@ public:
 protected:
     // Initialize's steps, its lines naming the class.
     bool InitializeAs(const char* className);
+    // Initialize of a device without aperture: the 100 MHz reference clock stored and read
+    // back under the log prefix, then the complete line; true on every call.
+    bool InitializeWithoutAperture(const char* prefix, const char* completeLine);
     struct TestCount {
         std::uint32_t count;
         // The last value read from the counter register.
@@ -135,6 +148,8 @@ protected:
     bool RefreshReferenceClock(const char* className);
     // The family's power-state control that GetWattmodeControl builds.
     virtual std::unique_ptr<CWattmodeControl> NewWattmodeControl();
+    // The power-state table of the image that GetWattmodeTable builds: the image alone.
+    virtual std::unique_ptr<CWattmodeTable> NewWattmodeTable(const std::uint8_t* image);
 
 private:
     CGlentThermalControl* BuiltThermalControl() const;

@@ -172,12 +172,16 @@ CWattmodeTable* CGlentGraphicsDevice::GetWattmodeTable()
                         << std::endl;
                 return nullptr;
             }
-            return pravik::sorlen::BuildWattmodeTable(
-                *this, image, "CGlentGraphicsDevice", "wattmode",
-                [](const std::uint8_t* tableImage,
-                   CVoltageControl*) -> std::unique_ptr<CWattmodeTable> {
-                    return std::make_unique<CGlentWattmodeTable>(tableImage);
-                });
+            return NewWattmodeTable(image);
+        });
+}
+
+std::unique_ptr<CWattmodeTable> CGlentGraphicsDevice::NewWattmodeTable(const std::uint8_t* image)
+{
+    return pravik::sorlen::BuildWattmodeTable(
+        *this, image, "CGlentGraphicsDevice", "wattmode",
+        [](const std::uint8_t* tableImage, CVoltageControl*) -> std::unique_ptr<CWattmodeTable> {
+            return std::make_unique<CGlentWattmodeTable>(tableImage);
         });
 }
 

@@ -216,18 +216,16 @@ bool PostIfNotPosted(CGraphicsDevice& device)
     return device.PostVBIOS();
 }
 
-std::unique_ptr<CWattmodeTable> BuildWattmodeTable(CGraphicsDevice& device,
-                                                   const std::uint8_t* image,
-                                                   const std::string& className,
-                                                   const char* tableName,
-                                                   WattmodeTableMaker makeTable)
+std::unique_ptr<CWattmodeTable> BuildWattmodeTable(
+    CGraphicsDevice& device, const std::uint8_t* image, const std::string& className,
+    const char* tableName, WattmodeTableMaker makeTable, VoltageControlGetter voltageControl)
 {
     std::ostream& debug = CToolLog::Instance()->Debug;
     std::ostream& error = CToolLog::Instance()->Error;
     try {
         debug << className << "::GetWattmodeTable() - building " << tableName << " table"
               << std::endl;
-        CVoltageControl* vid = device.GetVIDVoltageControl();
+        CVoltageControl* vid = (device.*voltageControl)();
         std::unique_ptr<CWattmodeTable> table = makeTable != nullptr
                                                     ? makeTable(image, vid)
                                                     : std::make_unique<CWattmodeTable>(image, vid);

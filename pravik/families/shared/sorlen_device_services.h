@@ -5,7 +5,8 @@
 #include <memory>
 #include <string>
 
-class CGraphicsDevice;
+#include "pravik/device/graphics_device.h"
+
 class CVoltageControl;
 class CWattmodeTable;
 
@@ -75,13 +76,14 @@ std::uint32_t MemoryClockFromPLL(CGraphicsDevice& device, std::uint32_t referenc
 // The power-state table of the device's video BIOS image with the device's VID voltage control,
 // its VDDC list given to the device; null when the table does not initialise or throws (the
 // device's VDDC list then emptied). The lines name the device's class and the table.
-// The table is the family's class (makeTable), a plain CWattmodeTable without one.
+// The table is the family's class (makeTable), a plain CWattmodeTable without one; the voltage
+// control is the one the getter gives.
 using WattmodeTableMaker = std::unique_ptr<CWattmodeTable> (*)(const std::uint8_t* image,
                                                                CVoltageControl* voltageControl);
-std::unique_ptr<CWattmodeTable> BuildWattmodeTable(CGraphicsDevice& device,
-                                                   const std::uint8_t* image,
-                                                   const std::string& className,
-                                                   const char* tableName,
-                                                   WattmodeTableMaker makeTable = nullptr);
+using VoltageControlGetter = CVoltageControl* (CGraphicsDevice::*)();
+std::unique_ptr<CWattmodeTable> BuildWattmodeTable(
+    CGraphicsDevice& device, const std::uint8_t* image, const std::string& className,
+    const char* tableName, WattmodeTableMaker makeTable = nullptr,
+    VoltageControlGetter voltageControl = &CGraphicsDevice::GetVIDVoltageControl);
 
 }  // namespace pravik::sorlen

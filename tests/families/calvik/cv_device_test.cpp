@@ -60,6 +60,30 @@ TEST(CVDevice, SmuRegistersGoThroughTheSmcIndexPair)
               1u);
 }
 
+// The family's SMU access takes the same pair with lines of its own: the read logs its offset,
+// the write its offset only; the device model's lines are the SMC_IND1 ones.
+TEST(CVDevice, FamilySmuAccessLogsItsOwnLines)
+{
+    CalvikBoard board = CalvikApuBoard();
+    SetSmu(board, 0x1F000, 0xCAFE);
+    ASSERT_NE(board.Start(), 0u);
+    CCalvikGraphicsDevice& device = CalvikBoard::Device();
+    EXPECT_EQ(device.FamilySMUINDConfigRegRead32(0x1F000), 0xCAFEu);
+    device.FamilySMUINDConfigRegWrite32(0x1F004, 0x1234);
+    EXPECT_EQ(SmuWord(0x1F004), 0x1234u);
+    EXPECT_EQ(LogLines("CCalvikGraphicsDevice::SMUINDConfigRegRead32 - offset = 0x0001f000").size(),
+              1u);
+    const std::vector<std::string> writes =
+        LogLines("CCalvikGraphicsDevice::SMUINDConfigRegWrite32 - offset = 0x");
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_NE(writes[0].find("0x0001f004"), std::string::npos);
+    EXPECT_EQ(writes[0].find("1234"), std::string::npos) << "the value is not logged";
+    EXPECT_TRUE(LogLines("SMUINDConfigRegRead32_SMC_IND1").empty());
+    EXPECT_EQ(device.SMUINDConfigRegRead32(0x1F000), 0xCAFEu);
+    EXPECT_EQ(LogLines("SMUINDConfigRegRead32_SMC_IND1 - offset = 0x0001f000").size(), 1u);
+    EXPECT_EQ(LogLines("CCalvikGraphicsDevice::SMUINDConfigRegRead32 - offset").size(), 1u);
+}
+
 // The SMU's GNB window: 0xE0001A00 + 4i is register i for i from 0x180 on.
 TEST(CVDevice, SmuAliasWindowReachesTheGnbRegisters)
 {

@@ -4,7 +4,6 @@
 
 #include "pravik/platform/sim/blocks/index_data_pair.h"
 #include "pravik/platform/sim/blocks/misreading_register.h"
-#include "pravik/platform/sim/blocks/register_alias_space.h"
 
 namespace pravik::sim {
 
@@ -14,13 +13,6 @@ constexpr std::uint32_t kScratch = 0x184A * 4;
 constexpr IndexDataPair::Layout kSmcInd1 = {0x82 * 4, 0x83 * 4};
 constexpr IndexDataPair::Layout kSmcInd0 = {0x80 * 4, 0x81 * 4};
 constexpr std::uint64_t kU32 = 0xFFFFFFFF;
-
-// The GNB registers 0x180-0x27F, and the whole register file from 0x80080000.
-constexpr RegisterAliasSpace::Layout kGnbAlias = {0xE0001A00, 0};
-constexpr std::uint32_t kGnbAliasFirst = 0xE0001A00 + 0x180 * 4;
-constexpr std::uint32_t kGnbAliasLast = 0xE0001A00 + 0x27F * 4 + 3;
-constexpr RegisterAliasSpace::Layout kRegisterAlias = {0x80080000, 0};
-constexpr std::uint32_t kRegisterAliasLast = 0x800FFFFF;
 
 constexpr const char* kPath = "smc_ind1";
 constexpr std::uint32_t kToggle = 1u << 0;
@@ -70,11 +62,11 @@ private:
 };
 
 CalvikDeviceBlocks::CalvikDeviceBlocks(CalvikRegisterBlock& gpu, Machine& /*machine*/)
-    : m_gnbAlias(gpu, kGnbAlias, kPath), m_registerAlias(gpu, kRegisterAlias, kPath)
+    : m_windows(gpu, kPath)
 {
     gpu.AddBlock<MisreadingRegister>(gpu, kScratch, gpu.Params().Numbers("scratch_misreads", kU32));
     for (const auto& [address, value] : gpu.Params().Numbers("smu", kU32)) {
-        m_smu.Plain().Write(address, value);
+        Smu().Write(address, value);
     }
     const bool answers = gpu.Params().Bool("smu_service_answers", true);
     m_smuBlocks.Add<ServiceRequest>(m_smuBlocks, answers, *this,
@@ -82,10 +74,8 @@ CalvikDeviceBlocks::CalvikDeviceBlocks(CalvikRegisterBlock& gpu, Machine& /*mach
     m_smuBlocks.Add<ServiceRequest>(
         m_smuBlocks, answers, *this,
         ServiceRequest::Layout{kMoxenServiceRequest, kMoxenServiceStatus});
-    m_smu.Route(kGnbAliasFirst, kGnbAliasLast, m_gnbAlias);
-    m_smu.Route(kRegisterAlias.base, kRegisterAliasLast, m_registerAlias);
-    gpu.AddBlock<IndexDataPair>(kSmcInd1).AddSpace(0, m_smu);
-    gpu.AddBlock<IndexDataPair>(kSmcInd0).AddSpace(0, m_smu);
+    gpu.AddBlock<IndexDataPair>(kSmcInd1).AddSpace(0, m_windows.Space());
+    gpu.AddBlock<IndexDataPair>(kSmcInd0).AddSpace(0, m_windows.Space());
 }
 
 const std::vector<std::uint32_t>& CalvikDeviceBlocks::Services() const

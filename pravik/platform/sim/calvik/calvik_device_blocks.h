@@ -5,8 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "pravik/platform/sim/blocks/register_alias_space.h"
-#include "pravik/platform/sim/blocks/routed_space.h"
+#include "pravik/platform/sim/blocks/smu_register_windows.h"
 #include "pravik/platform/sim/blocks/space_blocks.h"
 #include "pravik/platform/sim/calvik/calvik_register_block.h"
 
@@ -33,7 +32,7 @@ public:
     CalvikDeviceBlocks(CalvikRegisterBlock& gpu, Machine& machine);
 
     // The SMU space, without the GPU registers' aliases.
-    IndexedStore& Smu() { return m_smu.Plain(); }
+    IndexedStore& Smu() { return m_windows.Space().Plain(); }
     // Register blocks of the SMU space, their plain bits in Smu().
     SpaceBlocks& SmuBlocks() { return m_smuBlocks; }
     // The service indices requested so far on either service, in order.
@@ -46,10 +45,8 @@ private:
 
     void Serve(std::uint32_t serviceIndex);
 
-    RoutedSpace m_smu;
-    RegisterAliasSpace m_gnbAlias;
-    RegisterAliasSpace m_registerAlias;
-    SpaceBlocks m_smuBlocks{m_smu};
+    SmuRegisterWindows m_windows;
+    SpaceBlocks m_smuBlocks{m_windows.Space()};
     std::vector<std::uint32_t> m_services;
     std::map<std::uint32_t, std::function<void()>> m_effects;
 };

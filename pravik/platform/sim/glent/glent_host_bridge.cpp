@@ -60,6 +60,11 @@ constexpr std::uint32_t kMmRequestData = 0x650;
 constexpr std::uint32_t kMmRequestWrite = 1u << 16;
 constexpr std::uint32_t kMmIndexBits = 0xFFFF;
 
+// The SMU pair of a Calvik host bridge.
+constexpr std::uint16_t kSmuIndexRegister = 0xB8;
+constexpr std::uint16_t kSmuDataRegister = 0xBC;
+constexpr std::uint64_t kU32 = 0xFFFFFFFF;
+
 std::uint32_t ValueAt(const std::map<std::uint32_t, std::uint32_t>& values, std::uint32_t key)
 {
     const auto found = values.find(key);
@@ -129,6 +134,26 @@ private:
     std::map<std::uint32_t, std::uint32_t> m_dwords;
 };
 
+// The SMU's view of the MM dwords, by byte offset.
+class GlentHostBridge::MmView : public RegisterSpace {
+public:
+    explicit MmView(std::map<std::uint32_t, std::uint32_t>& mm) : m_mm(mm) {}
+
+    std::uint32_t ReadRegister(std::uint32_t offset, const char* /*path*/) override
+    {
+        return ValueAt(m_mm, offset / 4);
+    }
+    void WriteRegister(std::uint32_t offset, std::uint32_t value, const char* /*path*/) override
+    {
+        m_mm[offset / 4] = value;
+    }
+
+private:
+    std::map<std::uint32_t, std::uint32_t>& m_mm;
+};
+
+GlentHostBridge::~GlentHostBridge() = default;
+
 GlentHostBridge::GlentHostBridge(Machine& machine, const nlohmann::json& params,
                                  const std::string& where)
     : m_machine(machine)
@@ -136,7 +161,7 @@ GlentHostBridge::GlentHostBridge(Machine& machine, const nlohmann::json& params,
     const std::string at = where + ".params";
     CheckObject(params, at,
                 {"nbmisc", "smu_cells", "smu_service", "d18f3", "d18f6", "tcc",
-                 "cfg_client_answers", "rcu", "mm"});
+                 "cfg_client_answers", "rcu", "mm", "smu_pair"});
     m_rcu = NumberMap(ObjectOr(params, "rcu", at), at + ".rcu", kRcuOffsetBits);
     m_mm = NumberMap(ObjectOr(params, "mm", at), at + ".mm", kMmIndexBits);
     m_cfgClientAnswers = BoolOr(params, "cfg_client_answers", at, true);
@@ -153,7 +178,41 @@ GlentHostBridge::GlentHostBridge(Machine& machine, const nlohmann::json& params,
         throw MachineError(at + ".smu_service: one of \"answers\", \"never\"");
     }
     m_serviceAnswers = service == "answers";
+    if (params.contains("smu_pair")) {
+        m_mmView = std::make_unique<MmView>(m_mm);
+        m_smu = std::make_unique<SmuRegisterWindows>(*m_mmView, "smu_pair");
+        for (const auto& [address, value] :
+             NumberMap(ObjectOr(params, "smu_pair", at), at + ".smu_pair", kU32)) {
+            m_smu->Space().Plain().Write(address, value);
+        }
+    }
     AttachNorthbridgeFunctions(params, at);
+}
+
+std::uint32_t GlentHostBridge::SmuWord(std::uint32_t address)
+{
+    if (m_smu == nullptr) {
+        throw std::logic_error("the host bridge has no SMU pair");
+    }
+    return m_smu->Space().Read(address);
+}
+
+std::optional<std::uint32_t> GlentHostBridge::ReadSmuPair(std::uint16_t reg)
+{
+    if (reg == kSmuIndexRegister) {
+        return m_smuAddress;
+    }
+    return m_smu->Space().Read(m_smuAddress);
+}
+
+bool GlentHostBridge::WriteSmuPair(std::uint16_t reg, std::uint32_t value)
+{
+    if (reg == kSmuIndexRegister) {
+        m_smuAddress = value;
+    } else {
+        m_smu->Space().Write(m_smuAddress, value);
+    }
+    return true;
 }
 
 void GlentHostBridge::AttachNorthbridgeFunctions(const nlohmann::json& params,
@@ -238,6 +297,9 @@ std::optional<std::uint32_t> GlentHostBridge::Read(PciBus& /*bus*/, std::uint16_
     if (width != 4) {
         return std::nullopt;
     }
+    if (m_smu != nullptr && (reg == kSmuIndexRegister || reg == kSmuDataRegister)) {
+        return ReadSmuPair(reg);
+    }
     if (reg == kIndexRegister) {
         return m_index;
     }
@@ -249,6 +311,9 @@ std::optional<std::uint32_t> GlentHostBridge::Read(PciBus& /*bus*/, std::uint16_
 
 bool GlentHostBridge::Write(PciBus& /*bus*/, std::uint16_t reg, unsigned width, std::uint32_t value)
 {
+    if (width == 4 && m_smu != nullptr && (reg == kSmuIndexRegister || reg == kSmuDataRegister)) {
+        return WriteSmuPair(reg, value);
+    }
     if (width != 4 || (reg != kIndexRegister && reg != kDataRegister)) {
         return false;
     }

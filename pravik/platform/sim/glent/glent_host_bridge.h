@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -10,6 +11,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "pravik/platform/sim/blocks/smu_register_windows.h"
 #include "pravik/platform/sim/blocks/tcc_window.h"
 #include "pravik/platform/sim/pci_bus.h"
 
@@ -37,17 +39,22 @@ class Machine;
 // 15:8 from RCU 0x604 bits 31:24; RCU 0x608 bit 16 writes RCU 0x650 there, else 0x650 receives
 // the dword.
 //
+// A Calvik host bridge ("smu_pair" given) has the SMU's address and data at configuration
+// dwords 0xB8 and 0xBC, the SMU's windows reaching the SMU's view of the MM dwords.
+//
 // Parameters: "nbmisc" ({index: value}), "smu_cells" ({cell: 16-bit value}), "smu_service"
 // ("answers" by default, "never": done never sets), "d18f3" and "d18f6" ({register: value}) and
 // "tcc" (the TCC window's parameters), "cfg_client_answers" (true; false: the CFG voltage
 // client's acknowledge, NBMISC 0x6B bit 0, never follows the toggle of its request, 0x6A bit 2),
-// "rcu" ({offset: value}) and "mm" ({dword index: value}) of the SMU's view.
+// "rcu" ({offset: value}) and "mm" ({dword index: value}) of the SMU's view, "smu_pair"
+// ({SMU address: value}).
 class GlentHostBridge : public PciConfigBehaviour {
 public:
     static constexpr std::uint32_t kNbmiscRegisters = 128;
 
     explicit GlentHostBridge(Machine& machine, const nlohmann::json& params,
                              const std::string& where);
+    ~GlentHostBridge() override;
 
     // The host bridge of the machine; std::logic_error when it has none.
     static GlentHostBridge& Of(Machine& machine);
@@ -72,12 +79,15 @@ public:
     }
     std::uint32_t Rcu(std::uint32_t offset) const;
     std::uint32_t Mm(std::uint32_t index) const;
+    // A word of the SMU space behind 0xB8/0xBC; std::logic_error without the pair.
+    std::uint32_t SmuWord(std::uint32_t address);
     // A dword of D18F3 or D18F6.
     std::uint32_t D18(unsigned function, std::uint32_t reg) const;
     TccWindow& Tcc() { return *m_tcc; }
 
 private:
     class NorthbridgeFunction;
+    class MmView;
 
     void AttachNorthbridgeFunctions(const nlohmann::json& params, const std::string& where);
     void WriteNbmisc(std::uint32_t index, std::uint32_t value);
@@ -86,6 +96,8 @@ private:
     // The RCU register cell 11 selects, if it does.
     std::optional<std::uint32_t> SelectedRcu() const;
     void RunMmService();
+    std::optional<std::uint32_t> ReadSmuPair(std::uint16_t reg);
+    bool WriteSmuPair(std::uint16_t reg, std::uint32_t value);
 
     Machine& m_machine;
     std::uint32_t m_index = 0;
@@ -100,6 +112,9 @@ private:
     TccWindow* m_tcc = nullptr;
     std::map<std::uint32_t, std::uint32_t> m_rcu;
     std::map<std::uint32_t, std::uint32_t> m_mm;
+    std::unique_ptr<MmView> m_mmView;
+    std::unique_ptr<SmuRegisterWindows> m_smu;
+    std::uint32_t m_smuAddress = 0;
 };
 
 }  // namespace pravik::sim

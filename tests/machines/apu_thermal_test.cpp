@@ -1,0 +1,65 @@
+// The thermal exports on the shipped Calvik and Moxen machine files: the TCEN words of the TCC
+// window, its thermal-trip codes, the SMU's remote temperature and the HTC limit answer as the
+// files set them.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_thermal.h"
+#include "tests/machines/shipped_machines_fixture.h"
+#include "tests/support/family_board.h"
+#include "tests/support/sim_machine.h"
+
+namespace pravik::test {
+namespace {
+
+struct ThermalCase {
+    const char* machine;
+    std::uint32_t sensor;  // the export's id
+    double degrees;
+};
+
+class ShippedApuThermal : public testing::TestWithParam<ThermalCase> {};
+
+TEST_P(ShippedApuThermal, SensorAnswersTheFilesTemperature)
+{
+    const ThermalCase& test = GetParam();
+    std::ifstream in(MachineFile(test.machine));
+    const DeviceHandle handle = StartMachine(nlohmann::json::parse(in));
+    ASSERT_NE(handle, 0u);
+    double degrees = -1000.0;
+    ASSERT_EQ(PRAVIK_VCTF_GetTemperature(handle, test.sensor, &degrees), PRAVIK_RESULT_OK);
+    EXPECT_DOUBLE_EQ(degrees, test.degrees);
+}
+
+// TCEN codes 792, 776 and 752 with the range bit set: 50, 48 and 45 degrees.
+INSTANTIATE_TEST_SUITE_P(
+    Sensors, ShippedApuThermal,
+    testing::Values(ThermalCase{"calvik", 0, 50.0}, ThermalCase{"calvik", 1, 48.0},
+                    ThermalCase{"calvik", 9, 45.0}, ThermalCase{"calvik", 17, 45.0},
+                    ThermalCase{"calvik", 26, 50.0}, ThermalCase{"calvik", 8, 45.0},
+                    ThermalCase{"moxen", 0, 50.0}, ThermalCase{"moxen", 13, 48.0},
+                    ThermalCase{"moxen", 17, 45.0}, ThermalCase{"moxen", 8, 45.0}));
+
+class ShippedApuHtc : public testing::TestWithParam<const char*> {};
+
+// The HTC register's temperature limit: code 76 in half degrees above 52.
+TEST_P(ShippedApuHtc, LimitAnswersTheFilesValue)
+{
+    std::ifstream in(MachineFile(GetParam()));
+    const DeviceHandle handle = StartMachine(nlohmann::json::parse(in));
+    ASSERT_NE(handle, 0u);
+    double limit = 0.0;
+    ASSERT_EQ(PRAVIK_VCTF_GetThermalBAPMParameter(handle, 18, 1, &limit), PRAVIK_RESULT_OK);
+    EXPECT_DOUBLE_EQ(limit, 90.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Machines, ShippedApuHtc, testing::Values("calvik", "moxen"));
+
+}  // namespace
+}  // namespace pravik::test
