@@ -79,8 +79,8 @@ public:
     // terminated.
     bool QueryVDDCDependencyTable(char* buffer, std::uint32_t size, bool inVoltsAndMHz) override;
     bool QueryVDDCIDependencyTable(char*, std::uint32_t, bool) override { return true; }
-    // Whether every level's clock-info index names a record and every VDDC index of the first
-    // clock blocks, one per level, is one a non-boot level uses.
+    // Whether the file reads as OverrideWMTable reads it and every clock block's VDDC index is
+    // one a non-boot level uses or the one its record holds.
     bool ReadOverrideFile(const char* path) override;
     bool ReadOverrideFile2(const char*) override { return true; }
     // Applied only when every line read holds numbers that fit their fields and every index

@@ -82,8 +82,6 @@ std::string CTezlinWattmodeTable::OverrideText()
     return text;
 }
 
-// The mode section's indexes, then one clock block per level (past the file's last block the
-// VDDC index last read again).
 bool CTezlinWattmodeTable::ReadOverrideFile(const char* path)
 {
     const std::optional<std::string> text =
@@ -93,25 +91,21 @@ bool CTezlinWattmodeTable::ReadOverrideFile(const char* path)
     }
     std::vector<std::uint32_t> list;
     GetVDDCList(list);
-    if (m_pTable == nullptr || m_entries.empty() || list.empty()) {
+    if (m_pTable == nullptr || m_entries.empty()) {
         return false;
     }
     OverrideScanner scanner(*text);
-    std::vector<OverrideLevelIndex> indices;
-    if (!ReadOverrideIndices(scanner, &indices)) {
+    OverrideFile read;
+    if (!ReadOverrideIndices(scanner, &read.indices) || !ReadClockRecords(scanner, &read) ||
+        scanner.Spoiled()) {
         return false;
     }
-    std::optional<std::uint32_t> vddc;
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        scanner.Words(3);
-        scanner.Line(3);
-        vddc = scanner.Line(2).value_or(vddc.value_or(kWordLimit + 1));
-        scanner.Line(2);
-        if (std::find(list.begin(), list.end(), *vddc) == list.end()) {
-            return false;
-        }
-    }
-    return !scanner.Spoiled();
+    const std::uint32_t clockCount = m_pTable[HeaderWord(kClockArrayOffset)];
+    return std::all_of(read.records.begin(), read.records.end(), [&](const auto& record) {
+        return std::find(list.begin(), list.end(), record.vddcIndex) != list.end() ||
+               (record.index < clockCount &&
+                m_pTable[VariableClockInfoOffset(record.index) + kVddcIndex] == record.vddcIndex);
+    });
 }
 
 // Blocks up to the "[VDDC" title; false at a block whose lines do not read or fit.
