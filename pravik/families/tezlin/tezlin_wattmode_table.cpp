@@ -4,7 +4,6 @@
 #include <ostream>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/device/controls/voltage_control.h"
 #include "pravik/device/wattmode_table_layout.h"
 
 using namespace wattmode;
@@ -88,12 +87,7 @@ std::uint32_t CTezlinWattmodeTable::GetVDDC(std::uint32_t mode, std::uint32_t le
 
 double CTezlinWattmodeTable::GetVDDNB(std::uint32_t mode, std::uint32_t level)
 {
-    const std::uint32_t code = GetVDDC(mode, level);
-    double volts = 0.0;
-    if (m_pVoltageControl == nullptr || !m_pVoltageControl->GetGNBVoltageLevel(code, &volts)) {
-        return 0.0;
-    }
-    return volts;
+    return GNBVoltageOfCode(GetVDDC(mode, level));
 }
 
 bool CTezlinWattmodeTable::SetVDDC(std::uint32_t mode, std::uint32_t level, std::uint16_t vddc)

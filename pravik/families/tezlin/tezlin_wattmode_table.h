@@ -32,16 +32,9 @@ public:
     const char* GetClassName() override;
     // The boot state's last level.
     std::uint32_t GetClockInfoVDDC() override;
-    std::uint32_t GetClockInfoMemoryClock() override { return 0; }
-    std::uint32_t GetClockInfoVDDCI() override { return 0; }
     // Each with a Debug line of the mode, level and value; 0 for a level the mode lacks.
     std::uint32_t GetEngineClock(std::uint32_t mode, std::uint32_t level) override;
     std::uint32_t GetVDDC(std::uint32_t mode, std::uint32_t level) override;
-    std::uint32_t GetMemoryClock(std::uint32_t /*mode*/, std::uint32_t /*level*/) override
-    {
-        return 0;
-    }
-    std::uint32_t GetVDDCI(std::uint32_t /*mode*/, std::uint32_t /*level*/) override { return 0; }
     // The voltage control's volts of the level's VDDC index; 0.0 without one.
     double GetVDDNB(std::uint32_t mode, std::uint32_t level) override;
     // The level's VDDC index, the first engine-clock dependency record of its engine clock and
@@ -50,6 +43,14 @@ public:
     // The ordinary levels' VDDC index and every dependency, limit, SAMU and ACP voltage, after
     // the ULV repair.
     bool SetVDDCAll(std::uint16_t vddc) override;
+    // What the APU has not: fixed answers, nothing changed.
+    std::uint32_t GetClockInfoMemoryClock() override { return 0; }
+    std::uint32_t GetClockInfoVDDCI() override { return 0; }
+    std::uint32_t GetMemoryClock(std::uint32_t /*mode*/, std::uint32_t /*level*/) override
+    {
+        return 0;
+    }
+    std::uint32_t GetVDDCI(std::uint32_t /*mode*/, std::uint32_t /*level*/) override { return 0; }
     bool SetMemoryClock(std::uint32_t, std::uint32_t, std::uint32_t) override { return true; }
     bool SetVDDCI(std::uint32_t, std::uint32_t, std::uint16_t) override { return true; }
     bool SetMemoryClockAll(std::uint32_t) override { return true; }
