@@ -31,4 +31,8 @@ public:
     using CMoxenGraphicsDevice::SMU_BIOS_ServiceRequest;
     bool SMU_BIOS_ServiceRequest(std::uint32_t serviceIndex, std::uint32_t argument) override;
     bool SMU_DRIVER_ServiceRequest(std::uint32_t serviceIndex) override;
+
+    // The video BIOS image's power-state table with the device's voltage control, its VDDC
+    // list given to the device; built once, null when it does not initialise.
+    CWattmodeTable* GetWattmodeTable() override;
 };
