@@ -10,8 +10,9 @@
 // state slots: every entry answers 1 or 2 and keeps at most two levels, and no register but
 // the PCIe port index is written, so nothing reaches SMC RAM), bit 6 as Glent power states (the
 // Glent record and state slots: every entry answers 1 or 2 and keeps at most five levels), bit 7
-// whether the table is also imported as the Glent power-state table (the APU layout) and run
-// through its reads, texts and edits; the rest is the table. The host is a small one over the heap:
+// whether the table is also imported as the Glent and the Tezlin power-state tables (the APU
+// layouts) and run through their reads, texts and edits (the Tezlin one's table-wide edits may
+// rebuild it); the rest is the table. The host is a small one over the heap:
 // every block the manager takes must come back, and no read may leave the table (the copies are
 // exact-size allocations).
 #include <algorithm>
@@ -19,9 +20,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "pravik/families/glent/glent_wattmode_table.h"
+#include "pravik/families/tezlin/tezlin_wattmode_table.h"
 #include "pravik/powerstate/farvale_hwmgr.h"
 #include "pravik/powerstate/glent_hwmgr.h"
 #include "pravik/powerstate/gorvale_hwmgr.h"
@@ -279,13 +282,14 @@ void ReadGlentEntries(ZYM_HwMgr* hwMgr)
         ZylGlent_MaxLevels);
 }
 
-// The APU layout's reads of every mode and level, its texts in buffers large, small and empty,
+// An APU layout's reads of every mode and level, its texts in buffers large, small and empty,
 // and its edits; none may reach outside the copy.
+template <class Table>
 void ReadAsApuTable(const std::vector<std::uint8_t>& bytes)
 {
     constexpr std::uint32_t kLevels = 4;
     constexpr std::uint32_t kKinds = 3;
-    CGlentWattmodeTable table(nullptr);
+    Table table(nullptr);
     if (bytes.empty() ||
         !table.ImportWattmodeTableBounded(bytes.data(), static_cast<std::uint32_t>(bytes.size()))) {
         return;
@@ -298,6 +302,13 @@ void ReadAsApuTable(const std::vector<std::uint8_t>& bytes)
                 table.GetEngineClock(mode, level);
                 table.GetVDDC(mode, level);
                 table.GetVDDNB(mode, level);
+                if constexpr (std::is_same_v<Table, CTezlinWattmodeTable>) {
+                    table.GetEVCLK(mode, level);
+                    table.GetVCLK(mode, level);
+                    table.GetDCLK(mode, level);
+                    table.GetSAMUCLK(mode, level);
+                    table.GetACPCLK(mode, level);
+                }
             }
             std::uint16_t levels = 0;
             table.GetNumDPMStates(mode, &levels);
@@ -311,6 +322,15 @@ void ReadAsApuTable(const std::vector<std::uint8_t>& bytes)
         table.GetVDDCList(list);
         table.GetClockInfoEngineClock();
         table.GetClockInfoVDDC();
+        if constexpr (std::is_same_v<Table, CTezlinWattmodeTable>) {
+            table.GetVDDCListAll(list);
+            table.GetMaxVDDC(pass == 0);
+            for (const bool inUnits : {false, true}) {
+                table.QueryVDDCDependencyTable(text.data(), static_cast<std::uint32_t>(text.size()),
+                                               inUnits);
+                table.QueryVDDCDependencyTable(text.data(), 3, inUnits);
+            }
+        }
         table.SetEngineClockAll(40000);
         table.SetVDDCAll(2);
         table.SetEngineClock(0, 0, 30000);
@@ -365,7 +385,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WM_UnInitialize(&instance);
     KIVO_SetHost(nullptr);
     if ((data[1] & 0x80) != 0) {
-        ReadAsApuTable(table);
+        ReadAsApuTable<CGlentWattmodeTable>(table);
+        ReadAsApuTable<CTezlinWattmodeTable>(table);
     }
     if (g_run.allocations != g_run.releases) {
         std::abort();

@@ -353,6 +353,18 @@ std::optional<std::uint32_t> OverrideScanner::Number(int base)
     return static_cast<std::uint32_t>(value);
 }
 
+bool OverrideScanner::Skip(std::string_view word)
+{
+    SkipSpace();
+    const std::size_t end = m_at + word.size();
+    if (m_text.compare(m_at, word.size(), word) != 0 ||
+        (end < m_text.size() && !IsSpace(m_text[end]))) {
+        return false;
+    }
+    m_at = end;
+    return true;
+}
+
 std::optional<std::uint32_t> OverrideScanner::Line(unsigned words, int base)
 {
     return Words(words) ? Number(base) : std::nullopt;

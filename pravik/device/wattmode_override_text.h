@@ -54,6 +54,8 @@ public:
     std::string_view Word();
     // Nothing, and nothing read but white space, when no digit follows.
     std::optional<std::uint32_t> Number(int base = 10);
+    // The next word when it is the one given; nothing read but white space otherwise.
+    bool Skip(std::string_view word);
     // Words, then a number: the value, or none when either read fails.
     std::optional<std::uint32_t> Line(unsigned words, int base = 10);
     bool AtEnd();

@@ -215,6 +215,9 @@ protected:
     // The boot values PatchBootState stores, with its Debug lines: false when the image has no
     // firmware information or one of a revision without them.
     bool BootPatchValues(FirmwareBootValues* values);
+    // The voltage control's volts of a GNB voltage code; 0.0 without a voltage control or for a
+    // code it does not convert.
+    double GNBVoltageOfCode(std::uint32_t code);
     // Whether a record of the copy at the offset lies inside it.
     bool ClockRecordInside(std::uint32_t offset) const;
     std::uint16_t HeaderWord(std::uint32_t offset) const;

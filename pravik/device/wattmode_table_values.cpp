@@ -89,6 +89,15 @@ bool CWattmodeTable::FirmwareBootValuesQualify(FirmwareBootValues* values) const
     return true;
 }
 
+double CWattmodeTable::GNBVoltageOfCode(std::uint32_t code)
+{
+    double volts = 0.0;
+    if (m_pVoltageControl == nullptr || !m_pVoltageControl->GetGNBVoltageLevel(code, &volts)) {
+        return 0.0;
+    }
+    return volts;
+}
+
 bool CWattmodeTable::ClockRecordInside(std::uint32_t offset) const
 {
     return m_pTable != nullptr && Inside(m_tableSize, offset, kClockRecordSize);

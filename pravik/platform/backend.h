@@ -74,6 +74,8 @@ public:
     virtual std::string SharedPrefix() = 0;
     // Error that creating or opening the mutex must give, 0 to go ahead.
     virtual std::uint32_t RefusalOf(const std::string& name) = 0;
+    // This process took (true) or gave back (false) the named mutex.
+    virtual void Held(const std::string& /*name*/, bool /*taken*/) {}
 };
 
 class SystemInfoOps {

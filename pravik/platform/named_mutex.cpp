@@ -302,8 +302,9 @@ std::string MutexRegistryObject()
     return "/" + ActiveBackend().Mutexes().SharedPrefix() + UserPart() + "-registry";
 }
 
-NamedMutex::NamedMutex(std::string sharedName, int descriptor, Shared* shared)
-    : m_sharedName(std::move(sharedName)),
+NamedMutex::NamedMutex(std::string name, std::string sharedName, int descriptor, Shared* shared)
+    : m_name(std::move(name)),
+      m_sharedName(std::move(sharedName)),
       m_descriptor(descriptor),
       m_shared(shared),
       m_opener(getpid())
@@ -374,7 +375,7 @@ std::unique_ptr<NamedMutex> NamedMutex::Attach(const std::string& name, bool cre
         return fail(std::move(*unusable));
     }
     return std::unique_ptr<NamedMutex>(
-        new NamedMutex(std::move(sharedName), descriptor.Release(), shared));
+        new NamedMutex(name, std::move(sharedName), descriptor.Release(), shared));
 }
 
 bool NamedMutex::Initialise(Shared* shared)
@@ -426,9 +427,11 @@ MutexWait NamedMutex::Wait(std::uint32_t timeoutMs)
     }
     switch (result) {
     case 0:
+        ActiveBackend().Mutexes().Held(m_name, true);
         return MutexWait::Acquired;
     case EOWNERDEAD:
         pthread_mutex_consistent(&m_shared->mutex);
+        ActiveBackend().Mutexes().Held(m_name, true);
         return MutexWait::Abandoned;
     case ETIMEDOUT:
         return MutexWait::TimedOut;
@@ -439,7 +442,11 @@ MutexWait NamedMutex::Wait(std::uint32_t timeoutMs)
 
 bool NamedMutex::Release()
 {
-    return pthread_mutex_unlock(&m_shared->mutex) == 0;
+    if (pthread_mutex_unlock(&m_shared->mutex) != 0) {
+        return false;
+    }
+    ActiveBackend().Mutexes().Held(m_name, false);
+    return true;
 }
 
 }  // namespace pravik::platform

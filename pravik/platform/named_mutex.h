@@ -39,7 +39,7 @@ public:
 
 private:
     struct Shared;
-    NamedMutex(std::string sharedName, int descriptor, Shared* shared);
+    NamedMutex(std::string name, std::string sharedName, int descriptor, Shared* shared);
     static std::unique_ptr<NamedMutex> Attach(const std::string& name, bool create,
                                               std::uint32_t* error, std::string* problem);
     // Writes the header and a fresh mutex; false when the mutex cannot be initialised.
@@ -47,6 +47,7 @@ private:
     // Whether the header is ours, written by the object's owner.
     static bool HeaderIsOurs(const Shared& shared, std::uint32_t owner);
 
+    std::string m_name;
     std::string m_sharedName;
     int m_descriptor = -1;
     Shared* m_shared = nullptr;

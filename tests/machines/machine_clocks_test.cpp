@@ -29,6 +29,7 @@ std::vector<std::string> MachinesWithClockTables()
     std::erase(machines, "calvik_gnb_only");
     std::erase(machines, "glent_gnb_only");
     std::erase(machines, "moxen");
+    std::erase(machines, "tezlin");
     return machines;
 }
 

@@ -3,16 +3,34 @@
 #include <sstream>
 
 #include "pravik/device/vbios_image_layout.h"
+#include "pravik/device/vbios_locators.h"
 #include "tests/support/sim_machine.h"
 #include "tests/support/vbios_image_fixture.h"
 
 namespace pravik::test {
+
+namespace {
+
+// The power-state table's data table index.
+constexpr std::uint8_t kWattmodeInfoTable = 15;
+
+}  // namespace
 
 sim::VbiosImageBuilder FamilyImageBuilder()
 {
     sim::VbiosImageBuilder builder;
     builder.SetPciIds(0x1002, kRegisterTestId);
     return builder;
+}
+
+std::vector<std::uint8_t> ImageWithTable(const std::vector<std::uint8_t>& table,
+                                         const sim::VbiosFirmwareInfo& firmware)
+{
+    sim::VbiosImageBuilder builder = FamilyImageBuilder();
+    builder.SetFirmwareInfo(firmware).SetDataTable(kWattmodeInfoTable, table);
+    std::vector<std::uint8_t> image = builder.Build();
+    image.resize(kVBIOSImageBufferSize, 0);
+    return image;
 }
 
 CRegisterTestDevice& StartWithImage(const sim::VbiosImageBuilder& builder, const TestGpu& gpu)

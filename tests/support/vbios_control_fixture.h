@@ -14,6 +14,11 @@ namespace pravik::test {
 // An image builder for the test family's device id.
 sim::VbiosImageBuilder FamilyImageBuilder();
 
+// A video BIOS image buffer (kVBIOSImageBufferSize bytes) of the test family with the
+// power-state table's bytes and the firmware information.
+std::vector<std::uint8_t> ImageWithTable(const std::vector<std::uint8_t>& table,
+                                         const sim::VbiosFirmwareInfo& firmware);
+
 // Starts the test family's GPU with the image as the device's video BIOS file, which the
 // family's Initialize reads before it builds its controls.
 CRegisterTestDevice& StartWithImage(const sim::VbiosImageBuilder& builder,

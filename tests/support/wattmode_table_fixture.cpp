@@ -73,11 +73,7 @@ StandaloneTable TableOverImage(const sim::WattmodeTableLayout& layout,
                                const sim::VbiosFirmwareInfo& firmware,
                                CVoltageControl* voltageControl)
 {
-    sim::VbiosImageBuilder builder = FamilyImageBuilder();
-    builder.SetFirmwareInfo(firmware).SetDataTable(sim::kVbiosWattmodeInfoTable,
-                                                   sim::WattmodeTableBytes(layout));
-    StandaloneTable standalone{builder.Build(), nullptr};
-    standalone.image.resize(kVBIOSImageBufferSize, 0);
+    StandaloneTable standalone{ImageWithTable(sim::WattmodeTableBytes(layout), firmware), nullptr};
     standalone.table = std::make_unique<CWattmodeTable>(standalone.image.data(), voltageControl);
     if (!standalone.table->Initialize()) {
         throw std::runtime_error("the image's power-state table was refused");

@@ -213,13 +213,14 @@ bool CCalvikGraphicsDevice::WaitForServiceStatus(std::uint32_t status, std::uint
 }
 
 bool CCalvikGraphicsDevice::RequestToggledService(const ServiceRegisters& registers,
-                                                  std::uint32_t serviceIndex)
+                                                  std::uint32_t serviceIndex,
+                                                  std::uint32_t argument)
 {
     if (!WaitForServiceStatus(registers.status, kServiceReady)) {
         return false;
     }
     if (registers.argument.has_value()) {
-        SMUINDConfigRegWrite32(*registers.argument, 0);
+        SMUINDConfigRegWrite32(*registers.argument, argument);
     }
     const std::uint32_t request = SMUINDConfigRegRead32(registers.request);
     SMUINDConfigRegWrite32(registers.request, (~request & kServiceToggle) |

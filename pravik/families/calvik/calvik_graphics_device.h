@@ -71,16 +71,17 @@ public:
 
 protected:
     // Where a toggled SMU BIOS service lies: the request, its status and, when the generation
-    // has one, the argument cleared before the request.
+    // has one, the argument written before the request.
     struct ServiceRegisters {
         std::uint32_t request;
         std::uint32_t status;
         std::optional<std::uint32_t> argument;
     };
-    // Through SMUINDConfigRegRead32/Write32: waits for ready (status bit 1), inverts bit 0 of
-    // the request with the index in bits 16:1, then waits for done (bit 0) and ready. False
-    // when a wait ends unanswered.
-    bool RequestToggledService(const ServiceRegisters& registers, std::uint32_t serviceIndex);
+    // Through SMUINDConfigRegRead32/Write32: waits for ready (status bit 1), writes the argument,
+    // inverts bit 0 of the request with the index in bits 16:1, then waits for done (bit 0) and
+    // ready. False when a wait ends unanswered.
+    bool RequestToggledService(const ServiceRegisters& registers, std::uint32_t serviceIndex,
+                               std::uint32_t argument = 0);
     // The SMC_IND1 pair without a log line.
     std::uint32_t ReadSmcInd1(std::uint32_t offset);
     void WriteSmcInd1(std::uint32_t offset, std::uint32_t value);

@@ -5,7 +5,6 @@
 
 #include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
-#include "pravik/device/controls/voltage_control.h"
 #include "pravik/device/wattmode_table_layout.h"
 
 using namespace wattmode;
@@ -114,12 +113,7 @@ bool CGlentWattmodeTable::SetVDDC(std::uint32_t mode, std::uint32_t level, std::
 
 double CGlentWattmodeTable::GetVDDNB(std::uint32_t mode, std::uint32_t level)
 {
-    const std::uint32_t index = GetVDDC(mode, level);
-    double volts = 0.0;
-    if (m_pVoltageControl == nullptr || !m_pVoltageControl->GetGNBVoltageLevel(index, &volts)) {
-        return 0.0;
-    }
-    return volts;
+    return GNBVoltageOfCode(GetVDDC(mode, level));
 }
 
 bool CGlentWattmodeTable::SetInOrdinaryLevels(const char* operation, const char* valueText,

@@ -227,20 +227,29 @@ bool CGVWattmodeTable::GetNumDPMStates(std::uint32_t mode, std::uint16_t* count)
     return true;
 }
 
-bool CGVWattmodeTable::PatchBootState()
+const std::uint8_t* CGVWattmodeTable::BootPatchFirmware(std::uint32_t size)
 {
-    const std::uint8_t* firmware = FirmwareInfoOf(m_pImage, kFirmwareVddciReadSize);
+    const std::uint8_t* firmware = FirmwareInfoOf(m_pImage, size);
     if (firmware == nullptr) {
         Line(Debug(), "::PatchBootState() - failed to retrieve VANTA_FIRMWARE_INFO_V1_4 ptr")
             << std::endl;
-        return false;
+        return nullptr;
     }
     if (firmware[kFormatRevision] != 2 || firmware[kContentRevision] < 2) {
         Line(Debug(), "::PatchBootState() - Invalid TableFormatRevision or TableContentRevision")
             << std::endl;
-        return false;
+        return nullptr;
     }
     Line(Debug(), "::PatchBootState() - Patching boot state") << std::endl;
+    return firmware;
+}
+
+bool CGVWattmodeTable::PatchBootState()
+{
+    const std::uint8_t* firmware = BootPatchFirmware(kFirmwareVddciReadSize);
+    if (firmware == nullptr) {
+        return false;
+    }
     for (const WattmodeStateEntry& entry : m_entries) {
         if (entry.BootState == 0) {
             continue;

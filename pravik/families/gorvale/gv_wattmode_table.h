@@ -92,6 +92,9 @@ protected:
     // cannot move (the Gorvale layout moves none).
     virtual bool MovableExtendedBlocks(const std::uint8_t* table,
                                        std::vector<wattmode::ExtendedBlock>* blocks);
+    // The firmware information of at least size bytes for the boot patch (format 2 from
+    // content 2 on), after its Debug lines; null, with the refusal's line, otherwise.
+    const std::uint8_t* BootPatchFirmware(std::uint32_t size);
     // Mode 0's VDDC or VDDCI from the firmware information where its revision gives it, with
     // the boot-patching Debug lines; false, nothing logged, otherwise.
     bool FirmwareVoltage(std::uint32_t mode, bool vddci, std::uint32_t* value);

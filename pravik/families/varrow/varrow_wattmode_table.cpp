@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 #include <ostream>
 #include <utility>
 
@@ -13,14 +12,7 @@ using namespace wattmode;
 
 std::unique_ptr<CWattmodeTable> CVarrowWattmodeTable::Clone()
 {
-    try {
-        auto copy = std::make_unique<CVarrowWattmodeTable>(*this);
-        // Its records point into this table: the copy has none until it is imported again.
-        copy->ClearRecords();
-        return copy;
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    return CloneWithoutRecords(*this);
 }
 
 const char* CVarrowWattmodeTable::GetClassName()

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -126,7 +127,50 @@ public:
     bool OverrideWMTable(const char* path) override;
 
 protected:
+    // The record arrays a layout has: the memory-clock dependency tables, and QVN's state table
+    // behind its limits.
+    struct RecordLayout {
+        bool memoryDependencies = true;
+        bool qvnStates = true;
+    };
+    virtual RecordLayout ArrayLayout() const { return {}; }
+    // A copy of a family's table class without records: they point into this table.
+    template <class Table>
+    static std::unique_ptr<CWattmodeTable> CloneWithoutRecords(const Table& table)
+    {
+        std::unique_ptr<CWattmodeTable> copy = CloneOf(table);
+        if (copy != nullptr) {
+            static_cast<CVarrowWattmodeTable&>(*copy).ClearRecords();
+        }
+        return copy;
+    }
+    // The voltage into every dependency record of the engine and memory clocks and every limit,
+    // SAMU and ACP record, then the records written back.
+    void StoreVddcInRecords(std::uint16_t vddc);
+    // The dependency text's QVN, QVX, SAMU and ACP columns of the voltage, in MHz or as stored; a
+    // missing record leaves its columns out, or with placeholders writes "-" in each.
+    void MultimediaColumns(std::ostream& row, std::uint32_t vddc, bool inUnits, bool placeholders);
     std::uint32_t PCIEGenByte() const override { return kPCIEGeneration; }
+    // The value, after the operation's Debug line of mode, level and value.
+    std::uint32_t Logged(const char* operation, std::uint32_t mode, std::uint32_t level,
+                         std::uint32_t value);
+    // The 24-bit clock at the field of the level's clock-info record; 0 for none.
+    std::uint32_t LevelClock(std::uint32_t mode, std::uint32_t level, std::uint32_t field);
+    // Pointers to the records of one dependency table or block array, in table order.
+    using Records = std::vector<std::uint8_t*>;
+    // The first record whose u16 at its start is the voltage, null for none.
+    static std::uint8_t* RecordOfVoltage(const Records& records, std::uint32_t voltage);
+    Records m_vddcSclkTable;
+    Records m_vddciMclkTable;
+    Records m_vddcMclkTable;
+    Records m_mvddMclkTable;
+    Records m_qvnClockInfo;
+    Records m_qvnLimitTable;
+    Records m_qvxClockInfo;
+    Records m_qvxLimitTable;
+    Records m_samuClockArray;
+    Records m_acpClockArray;
+
     // The mode texts with the PCIe lane counts and the multimedia clocks of each level; the
     // last mode's full text ends with both dependency texts in volts and MHz.
     std::string ModeText(std::uint32_t mode, const std::uint8_t* state,
@@ -160,8 +204,6 @@ private:
     bool RowsAreRecords() const;
     void ApplyClockBlocks(const OverrideFile& file);
     void ApplyDependencyRows(const OverrideFile& file);
-    // Pointers to the records of one dependency table or block array, in table order.
-    using Records = std::vector<std::uint8_t*>;
     // A record array of the table: its vector, the table offset of its count byte (0 for an
     // absent one) and its record size.
     struct RecordArray {
@@ -179,8 +221,6 @@ private:
     // The first dependency record of the voltage, null for none.
     static const std::uint8_t* DependencyRecordOfVoltage(const Records& records,
                                                          std::uint32_t voltage);
-    // The first record whose u16 at its start is the voltage, null for none.
-    static std::uint8_t* RecordOfVoltage(const Records& records, std::uint32_t voltage);
     // The clock pair that the first limit of the voltage names, null for none.
     static std::uint8_t* PairOfVoltage(const Records& limits, const Records& pairs,
                                        std::uint32_t voltage);
@@ -200,7 +240,6 @@ private:
     // The first record of the clock, null for none.
     static std::uint8_t* RecordOfClock(const Records& records, std::uint32_t clock);
     static std::uint32_t VoltageOfClock(const Records& records, std::uint32_t clock);
-    std::uint32_t LevelClock(std::uint32_t mode, std::uint32_t level, std::uint32_t field);
     // The clock (kRecordClock) or voltage of every record.
     static void StoreInAll(const Records& records, std::uint32_t field, std::uint32_t value);
     // After a level write that succeeded (set): the first record of the old clock in each
@@ -212,23 +251,10 @@ private:
     // The records' voltages not yet in the list, with the operation's Debug lines; its size.
     std::uint32_t AppendVoltages(const Records& records, const char* operation, const char* label,
                                  std::vector<std::uint32_t>& list);
-    // The value, after the operation's Debug line of mode, level and value.
-    std::uint32_t Logged(const char* operation, std::uint32_t mode, std::uint32_t level,
-                         std::uint32_t value);
     bool SetDependencyVoltage(const char* operation, std::uint32_t mode, std::uint32_t level,
                               std::uint16_t voltage,
                               const std::vector<std::pair<Records*, std::uint32_t>>& tables);
 
-    Records m_vddcSclkTable;
-    Records m_vddciMclkTable;
-    Records m_vddcMclkTable;
-    Records m_mvddMclkTable;
-    Records m_qvnClockInfo;
-    Records m_qvnLimitTable;
-    Records m_qvxClockInfo;
-    Records m_qvxLimitTable;
-    Records m_samuClockArray;
-    Records m_acpClockArray;
     static constexpr std::size_t kRecordArrays = 10;
     std::array<std::uint32_t, kRecordArrays> m_countBytes{};
 };

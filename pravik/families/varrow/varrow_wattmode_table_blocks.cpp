@@ -1,6 +1,7 @@
 // The Varrow power-state table's record arrays (the dependency tables and the extended header's
 // QVN, QVX, SAMU and ACP blocks) and the multimedia clocks the blocks hold.
 #include <algorithm>
+#include <array>
 #include <ostream>
 
 #include "pravik/base/log_streams.h"
@@ -31,7 +32,14 @@ constexpr BlockKind kSamu = {CVarrowWattmodeTable::kSamuBlock, CVarrowWattmodeTa
                              false, false, "SAMU"};
 constexpr BlockKind kAcp = {CVarrowWattmodeTable::kAcpBlock, CVarrowWattmodeTable::kMMClockSize,
                             false, false, "ACP"};
-constexpr const BlockKind* kBlocks[] = {&kQvn, &kQvx, &kSamu, &kAcp};
+
+// The blocks of a layout, QVN with or without its state table.
+std::array<BlockKind, 4> BlockKinds(bool qvnStates)
+{
+    BlockKind qvn = kQvn;
+    qvn.states = qvnStates;
+    return {qvn, kQvx, kSamu, kAcp};
+}
 
 // The count bytes of a block's arrays (0 for one it has not) and the offset behind it.
 struct BlockParts {
@@ -107,23 +115,25 @@ std::uint32_t DependencyCountByte(const std::uint8_t* table, std::uint32_t field
 std::vector<CVarrowWattmodeTable::RecordArray> CVarrowWattmodeTable::RecordArrays(
     const std::uint8_t* table)
 {
-    const BlockParts qvn = PartsOf(table, kQvn);
-    const BlockParts qvx = PartsOf(table, kQvx);
+    const RecordLayout layout = ArrayLayout();
+    const std::array<BlockKind, 4> kinds = BlockKinds(layout.qvnStates);
+    const BlockParts qvn = PartsOf(table, kinds[0]);
+    const BlockParts qvx = PartsOf(table, kinds[1]);
+    const auto memory = [&](std::uint32_t field) {
+        return layout.memoryDependencies ? DependencyCountByte(table, field) : 0;
+    };
     return {
         {&m_vddcSclkTable, DependencyCountByte(table, kVddcOnEngineClockOffset),
          kDependencyEntrySize},
-        {&m_vddciMclkTable, DependencyCountByte(table, kVddciOnMemoryClockOffset),
-         kDependencyEntrySize},
-        {&m_vddcMclkTable, DependencyCountByte(table, kVddcOnMemoryClockOffset),
-         kDependencyEntrySize},
-        {&m_mvddMclkTable, DependencyCountByte(table, kMvddOnMemoryClockOffset),
-         kDependencyEntrySize},
+        {&m_vddciMclkTable, memory(kVddciOnMemoryClockOffset), kDependencyEntrySize},
+        {&m_vddcMclkTable, memory(kVddcOnMemoryClockOffset), kDependencyEntrySize},
+        {&m_mvddMclkTable, memory(kMvddOnMemoryClockOffset), kDependencyEntrySize},
         {&m_qvnClockInfo, qvn.records, kClockPairSize},
         {&m_qvnLimitTable, qvn.limits, kLimitSize},
         {&m_qvxClockInfo, qvx.records, kClockPairSize},
         {&m_qvxLimitTable, qvx.limits, kLimitSize},
-        {&m_samuClockArray, PartsOf(table, kSamu).records, kMMClockSize},
-        {&m_acpClockArray, PartsOf(table, kAcp).records, kMMClockSize},
+        {&m_samuClockArray, PartsOf(table, kinds[2]).records, kMMClockSize},
+        {&m_acpClockArray, PartsOf(table, kinds[3]).records, kMMClockSize},
     };
 }
 
@@ -133,11 +143,11 @@ bool CVarrowWattmodeTable::CheckTableLayout(const std::uint8_t* table, std::uint
     if (!CGVWattmodeTable::CheckTableLayout(table, size, problem)) {
         return false;
     }
-    for (const BlockKind* kind : kBlocks) {
+    for (const BlockKind& kind : BlockKinds(ArrayLayout().qvnStates)) {
         BlockParts parts;
-        const std::uint32_t offset = BlockOffset(table, kind->field);
-        if (offset != 0 && !LayBlock(table, size, offset, *kind, &parts)) {
-            *problem = std::string("the ") + kind->name + " block lies outside the table of " +
+        const std::uint32_t offset = BlockOffset(table, kind.field);
+        if (offset != 0 && !LayBlock(table, size, offset, kind, &parts)) {
+            *problem = std::string("the ") + kind.name + " block lies outside the table of " +
                        std::to_string(size) + " bytes";
             return false;
         }
@@ -152,17 +162,18 @@ bool CVarrowWattmodeTable::MovableExtendedBlocks(const std::uint8_t* table,
         return true;
     }
     const std::uint32_t extended = Word(table + kExtendedHeaderOffset);
+    const std::array<BlockKind, 4> kinds = BlockKinds(ArrayLayout().qvnStates);
     for (std::uint32_t field = kFirstExtendedBlock; field + 2 <= Word(table + extended);
          field += 2) {
         const std::uint32_t offset = Word(table + extended + field);
         if (offset == 0) {
             continue;
         }
-        const auto kind = std::find_if(std::begin(kBlocks), std::end(kBlocks),
-                                       [field](const BlockKind* k) { return k->field == field; });
+        const auto kind = std::find_if(kinds.begin(), kinds.end(),
+                                       [field](const BlockKind& k) { return k.field == field; });
         BlockParts parts;
-        if (kind == std::end(kBlocks) ||
-            !LayBlock(table, Word(table + kStructureSize), offset, **kind, &parts)) {
+        if (kind == kinds.end() ||
+            !LayBlock(table, Word(table + kStructureSize), offset, *kind, &parts)) {
             return false;
         }
         blocks->push_back({field, offset, parts.end - offset});

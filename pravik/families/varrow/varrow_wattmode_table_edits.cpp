@@ -136,6 +136,12 @@ bool CVarrowWattmodeTable::SetVDDCAll(std::uint16_t vddc)
     if (!FixCrossReference("SetVDDCAll")) {
         return false;
     }
+    StoreVddcInRecords(vddc);
+    return true;
+}
+
+void CVarrowWattmodeTable::StoreVddcInRecords(std::uint16_t vddc)
+{
     StoreInAll(m_vddcSclkTable, kRecordVoltage, vddc);
     StoreInAll(m_vddcMclkTable, kRecordVoltage, vddc);
     for (const Records* records :
@@ -145,7 +151,6 @@ bool CVarrowWattmodeTable::SetVDDCAll(std::uint16_t vddc)
         }
     }
     WriteBackDependencyTables();
-    return true;
 }
 
 bool CVarrowWattmodeTable::SetPCIELane(std::uint32_t mode, std::uint32_t lanes)

@@ -1,9 +1,11 @@
 // The mode texts and the dependency-table column texts of the Varrow power-state table.
 #include <algorithm>
+#include <initializer_list>
 #include <iomanip>
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pravik/base/log_streams.h"
@@ -22,13 +24,8 @@ constexpr std::uint32_t kClockIndicesAt = 2;
 constexpr std::size_t kDependencyTextRoom = 4096;
 
 // The value left-aligned in a field of the width, then the blanks after it.
-void Column(std::ostream& out, double value, int width, int gap = 2)
-{
-    out << std::left << std::setw(width) << value
-        << std::string(static_cast<std::size_t>(gap), ' ');
-}
-
-void Column(std::ostream& out, std::uint32_t value, int width, int gap = 2)
+template <typename Value>
+void Column(std::ostream& out, const Value& value, int width, int gap = 2)
 {
     out << std::left << std::setw(width) << value
         << std::string(static_cast<std::size_t>(gap), ' ');
@@ -73,6 +70,49 @@ const std::uint8_t* CVarrowWattmodeTable::DependencyRecordOfVoltage(const Record
     return found != records.end() ? *found : nullptr;
 }
 
+void CVarrowWattmodeTable::MultimediaColumns(std::ostream& row, std::uint32_t vddc, bool inUnits,
+                                             bool placeholders)
+{
+    // The columns' widths and gaps.
+    using Fields = std::initializer_list<std::pair<int, int>>;
+    const auto missing = [&](const char* table, Fields fields) {
+        Line(Debug(), "::QueryVDDCDependencyTable() ")
+            << vddc << " not found in " << table << " " << std::endl;
+        for (const auto& [width, gap] : fields) {
+            if (placeholders) {
+                Column(row, "-", width, gap);
+            }
+        }
+    };
+    const std::uint8_t* qvn = RecordOfVoltage(m_qvnLimitTable, vddc);
+    const std::uint8_t* qvnPair = PairOfVoltage(m_qvnLimitTable, m_qvnClockInfo, vddc);
+    if (qvn == nullptr || (inUnits && qvnPair == nullptr)) {
+        missing("QVNLimitTable", inUnits ? Fields{{9, 2}} : Fields{{15, 0}});
+    } else if (inUnits) {
+        ClockColumn(row, Clock(qvnPair), true, 9);
+    } else {
+        Column(row, std::uint32_t{qvn[kLimitIndex]}, 15, 0);
+    }
+    const std::uint8_t* qvx = RecordOfVoltage(m_qvxLimitTable, vddc);
+    const std::uint8_t* qvxPair = PairOfVoltage(m_qvxLimitTable, m_qvxClockInfo, vddc);
+    if (qvx == nullptr || (inUnits && qvxPair == nullptr)) {
+        missing("QVXLimitTable", inUnits ? Fields{{9, 2}, {9, 2}} : Fields{{13, 2}});
+    } else if (inUnits) {
+        ClockColumn(row, Clock(qvxPair), true, 9);
+        ClockColumn(row, Clock(qvxPair + kSecondClock), true, 9);
+    } else {
+        Column(row, std::uint32_t{qvx[kLimitIndex]}, 13);
+    }
+    for (const auto& [records, name] :
+         {std::pair{&m_samuClockArray, "SAMUClockArray"}, {&m_acpClockArray, "ACPClockArray"}}) {
+        if (const std::uint8_t* record = RecordOfVoltage(*records, vddc)) {
+            ClockColumn(row, Clock(record + kMMClock), inUnits, 12);
+        } else {
+            missing(name, {{12, 2}});
+        }
+    }
+}
+
 // One column (two for the QVX pair in MHz) of the voltage's record in each table; a table
 // without one, or a limit naming no clock pair, leaves its column out with a Debug line.
 std::string CVarrowWattmodeTable::VddcRow(std::uint32_t vddc, bool inUnits)
@@ -94,33 +134,7 @@ std::string CVarrowWattmodeTable::VddcRow(std::uint32_t vddc, bool inUnits)
             missing(name);
         }
     }
-    const std::uint8_t* qvn = RecordOfVoltage(m_qvnLimitTable, vddc);
-    const std::uint8_t* qvnPair = PairOfVoltage(m_qvnLimitTable, m_qvnClockInfo, vddc);
-    if (qvn == nullptr || (inUnits && qvnPair == nullptr)) {
-        missing("QVNLimitTable");
-    } else if (inUnits) {
-        ClockColumn(row, Clock(qvnPair), true, 9);
-    } else {
-        Column(row, std::uint32_t{qvn[kLimitIndex]}, 15, 0);
-    }
-    const std::uint8_t* qvx = RecordOfVoltage(m_qvxLimitTable, vddc);
-    const std::uint8_t* qvxPair = PairOfVoltage(m_qvxLimitTable, m_qvxClockInfo, vddc);
-    if (qvx == nullptr || (inUnits && qvxPair == nullptr)) {
-        missing("QVXLimitTable");
-    } else if (inUnits) {
-        ClockColumn(row, Clock(qvxPair), true, 9);
-        ClockColumn(row, Clock(qvxPair + kSecondClock), true, 9);
-    } else {
-        Column(row, std::uint32_t{qvx[kLimitIndex]}, 13);
-    }
-    for (const auto& [records, name] :
-         {std::pair{&m_samuClockArray, "SAMUClockArray"}, {&m_acpClockArray, "ACPClockArray"}}) {
-        if (const std::uint8_t* record = RecordOfVoltage(*records, vddc)) {
-            ClockColumn(row, Clock(record + kMMClock), inUnits, 12);
-        } else {
-            missing(name);
-        }
-    }
+    MultimediaColumns(row, vddc, inUnits, false);
     return row.str() + "\n";
 }
 

@@ -114,6 +114,14 @@ public:
         const auto found = m_machine.MutexRefusals().find(name);
         return found == m_machine.MutexRefusals().end() ? platform::kErrorSuccess : found->second;
     }
+    // The order the process takes and gives back its mutexes, in the trace.
+    void Held(const std::string& name, bool taken) override
+    {
+        Trace& trace = m_machine.GetTrace();
+        if (trace.Enabled()) {
+            trace.Append("mutex " + name + (taken ? " TAKEN" : " RELEASED"));
+        }
+    }
 
 private:
     Machine& m_machine;

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+#include "pravik/families/moxen/moxen_graphics_device.h"
+
+// The device object of a Tezlin APU's graphics, the fourth APU generation: a Moxen device with a
+// fixed 100 MHz reference clock whose SMU accesses through the SMC_IND1 pair (MM 0x82/0x83) each
+// hold the cross-process lock 0, and whose SMU BIOS service with an argument holds lock 2 for
+// the whole request. The RCU, NBMISC and TCC interface calls throw std::logic_error.
+class CTezlinGraphicsDevice : public CMoxenGraphicsDevice {
+public:
+    CTezlinGraphicsDevice(std::uint8_t bus, std::uint8_t devfn, std::uint32_t registerApertureLow,
+                          std::uint32_t registerApertureHigh, std::uint32_t memoryApertureLow,
+                          std::uint32_t memoryApertureHigh, std::uint16_t ioBase);
+
+    bool Initialize() override;
+    // 100 MHz, logged on the first call.
+    std::uint32_t GetReferenceClock() override;
+    // Ends early with an Error line when the counter stands still.
+    void MicroSecondDelay(std::uint32_t microseconds) override;
+
+    // Under lock 0; std::runtime_error, with no access, when the lock is not taken.
+    std::uint32_t SMUINDConfigRegRead32(std::uint32_t offset) override;
+    void SMUINDConfigRegWrite32(std::uint32_t offset, std::uint32_t value) override;
+    std::uint32_t ReadTCC32(std::uint32_t offset) override;
+    void WriteTCC32(std::uint32_t offset, std::uint32_t value) override;
+    // Under lock 2: waits for ready (0xC2100004 bit 1), writes the argument to 0xC210003C,
+    // inverts bit 0 of 0xC2100000 with the index in bits 16:1, then waits for done (bit 0) and
+    // ready. False when the lock is not taken or a wait ends unanswered.
+    using CMoxenGraphicsDevice::SMU_BIOS_ServiceRequest;
+    bool SMU_BIOS_ServiceRequest(std::uint32_t serviceIndex, std::uint32_t argument) override;
+    bool SMU_DRIVER_ServiceRequest(std::uint32_t serviceIndex) override;
+
+    // The video BIOS image's power-state table with the device's voltage control, its VDDC
+    // list given to the device; built once, null when it does not initialise.
+    CWattmodeTable* GetWattmodeTable() override;
+};

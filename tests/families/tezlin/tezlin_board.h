@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+#include "pravik/families/tezlin/tezlin_graphics_device.h"
+#include "pravik/platform/sim/tezlin/tezlin_registers.h"
+#include "tests/support/family_board.h"
+
+namespace pravik::test {
+
+inline constexpr std::uint16_t kTezlinId = 0x9830;
+
+// Tezlin APUs on their register model: a 256 KB register BAR, images with a 100 MHz reference
+// clock in the C000 shadow.
+inline constexpr FamilyLayout kTezlinLayout = {"tezlin_registers", 0x40000, kTezlinId, 10000,
+                                               false};
+using TezlinBoard = FamilyBoard<sim::TezlinRegisters, CTezlinGraphicsDevice, kTezlinLayout>;
+
+inline TezlinBoard TezlinApuBoard(std::uint16_t deviceId = kTezlinId)
+{
+    TezlinBoard board(deviceId);
+    board.imageBase = kShadowImageBase;
+    return board;
+}
+
+}  // namespace pravik::test
