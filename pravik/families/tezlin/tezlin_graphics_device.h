@@ -31,4 +31,18 @@ public:
     using CMoxenGraphicsDevice::SMU_BIOS_ServiceRequest;
     bool SMU_BIOS_ServiceRequest(std::uint32_t serviceIndex, std::uint32_t argument) override;
     bool SMU_DRIVER_ServiceRequest(std::uint32_t serviceIndex) override;
+
+    // The measurements of the clock observation control: SCLK (11) and LCLK (0); false when
+    // either fails.
+    bool IsRealTimeClockSupported() override;
+    bool GetRealTimeClockInfo(std::uint32_t* engineClock, std::uint32_t* linkClock,
+                              std::uint32_t unused) override;
+    // The counter's padded name (28 bytes with its terminator) and its measured clock.
+    bool GetClockFromCounter(char* name, std::uint32_t counterId, std::uint32_t* clock) override;
+    // Bits 31:8 of SMU 0x3F918 while the SMC runs.
+    bool GetDeviceStatusValue(double* value) override;
+
+    // The control getters (tezlin_graphics_device_getters.cpp).
+    CClockObservationControl* GetClockObservationControl() override;
+    CSMCControl* GetSMCControl() override;
 };
