@@ -42,6 +42,9 @@ public:
     // Bits 31:8 of SMU 0x3F918 while the SMC runs.
     bool GetDeviceStatusValue(double* value) override;
 
+    // The APU has neither: null, without a log line.
+    CBoardIDControl* GetBoardIDControl() override { return nullptr; }
+    CVTMMControl* GetVTMMControl() override { return nullptr; }
     // The control getters (tezlin_graphics_device_getters.cpp).
     CClockObservationControl* GetClockObservationControl() override;
     CSMCControl* GetSMCControl() override;

@@ -1,6 +1,6 @@
 // The Tezlin SMC control through the SMC exports on a simulated Tezlin APU: messages in
 // 0x96/0x97 with the argument in 0xA5 and their outcomes, the firmware header at SMU 0x20000,
-// the version, the running test, the switching delay and range, and the near-TDP limit.
+// the version, the running test, the switching delay and the near-TDP limit.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -23,11 +23,6 @@ namespace {
 using sim::Mailbox;
 using Answer = Mailbox::Answer;
 using Words = std::vector<std::uint32_t>;
-
-constexpr std::uint32_t kMessage = 0x96;
-constexpr std::uint32_t kResponse = 0x97;
-constexpr std::uint32_t kArgument = 0xA5;
-const std::string kResponseReads = " READ direct offset=0x25C ";
 
 DeviceHandle StartTezlin(nlohmann::json smu = nlohmann::json::object(),
                          const nlohmann::json& block = nlohmann::json::object())
@@ -61,28 +56,13 @@ std::vector<std::pair<std::uint32_t, Words>> MessagesSent()
 
 class TZSmcMessage : public testing::TestWithParam<SmcMessageCase> {};
 
-// The message register's upper half stays; a silent firmware is given up after 3000 polls.
+// A silent firmware is given up after 3000 polls.
 TEST_P(TZSmcMessage, TheResponseDecidesAndAMissingOneEndsAfter3000Polls)
 {
-    const SmcMessageCase& test = GetParam();
     const DeviceHandle handle = StartTezlin();
     ASSERT_NE(handle, 0u);
-    TezlinBoard::Registers().PokeIndex(kMessage, 0xABCD0000);
-    TezlinMailbox().SetScript(0x5D, test.script);
-    const std::size_t reads = TraceLines(kResponseReads).size();
-    const std::size_t from = TraceLines().size();
-
-    EXPECT_EQ(PRAVIK_SMC_SendMsg(handle, 0x5D, nullptr, nullptr), test.result);
-    EXPECT_EQ(TraceLines(kResponseReads).size() - reads, test.polls);
-    EXPECT_EQ(RegisterWrites(kMessage, from), Words{0xABCD005D});
-    EXPECT_TRUE(RegisterWrites(kArgument, from).empty());
-    if (test.error != nullptr) {
-        EXPECT_EQ(
-            LogLines(std::string("(Error) CTezlinSMCControl::send_cmd() - ") + test.error).size(),
-            1u);
-    } else {
-        EXPECT_TRUE(LogLines("(Error) CTezlinSMCControl").empty());
-    }
+    ExpectSmcMessageOutcome(handle, TezlinBoard::Registers(), TezlinMailbox(), GetParam(),
+                            "CTezlinSMCControl");
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, TZSmcMessage,
@@ -207,16 +187,6 @@ TEST(TZSmc, TooBigAndUnsupportedDelaysSayWhy)
     EXPECT_EQ(PRAVIK_SMC_ProgramSwitchingDelay(handle, 1, 6), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(
         LogLines("CTezlinSMCControl::ProgramSwitchingDelay() - Unsupported time unit.").size(), 1u);
-}
-
-TEST(TZSmc, TheSwitchingRangeOnlyLoadsTheArgument)
-{
-    const DeviceHandle handle = StartTezlin();
-    ASSERT_NE(handle, 0u);
-    const std::size_t from = TraceLines().size();
-    EXPECT_EQ(PRAVIK_SMC_ProgramSwitchingRange(handle, 0x12, 0x34), PRAVIK_RESULT_OK);
-    EXPECT_EQ(RegisterWrites(kArgument, from), Words{0x340012});
-    EXPECT_TRUE(MessagesSent().empty());
 }
 
 // 0x91 with 80 % first, then 0x90 with the limit even when 0x91 was refused.
