@@ -7,6 +7,7 @@
 
 #include "pravik/frame/pravik_smc.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/sim_machine.h"
 
 namespace pravik::test {
 
@@ -44,6 +45,36 @@ std::vector<SmcMessageCase> FirmwareAnswerCases(std::uint16_t chip, const char* 
          "Timed out waiting for SMC response",
          3000},
     };
+}
+
+void ExpectSmcMessageOutcome(DeviceHandle handle, sim::GpuRegisterModel& registers,
+                             sim::Mailbox& mailbox, const SmcMessageCase& test,
+                             const std::string& className)
+{
+    constexpr std::uint32_t kMessage = 0x96;
+    constexpr std::uint32_t kResponse = 0x97;
+    constexpr std::uint32_t kArgument = 0xA5;
+    const std::string responseReads = " READ direct offset=0x25C ";
+    using Words = std::vector<std::uint32_t>;
+    registers.PokeIndex(kResponse, 1);
+    registers.PokeIndex(kMessage, 0xABCD0000);
+    mailbox.SetScript(0x5D, test.script);
+    const std::size_t reads = TraceLines(responseReads).size();
+    const std::size_t from = TraceLines().size();
+
+    EXPECT_EQ(PRAVIK_SMC_SendMsg(handle, 0x1005D, nullptr, nullptr), test.result);
+    EXPECT_EQ(TraceLines(responseReads).size() - reads, test.polls);
+    EXPECT_EQ(RegisterWrites(kResponse, from), Words{0});
+    EXPECT_EQ(RegisterWrites(kMessage, from), Words{0xABCD005D});
+    EXPECT_TRUE(RegisterWrites(kArgument, from).empty());
+    EXPECT_TRUE(LogLines("sending message id").empty()) << "the short form logs no Debug line";
+    if (test.error != nullptr) {
+        EXPECT_EQ(LogLines("(Error) " + className + "::send_cmd() - " + test.error).size(), 1u);
+    } else {
+        EXPECT_TRUE(LogLines("(Error) " + className).empty());
+    }
+    ASSERT_EQ(mailbox.Log().size(), 1u);
+    EXPECT_EQ(mailbox.Log()[0].message, 0x5Du);
 }
 
 std::uint32_t UpdateSmcHistory(DeviceHandle handle, std::uint32_t flags)

@@ -10,6 +10,7 @@
 
 #include "pravik/frame/pravik_types.h"
 #include "pravik/platform/sim/blocks/mailbox.h"
+#include "pravik/platform/sim/gpu_register_model.h"
 
 // What the SMC tests of the Tamsel, Farvale and Gorvale families share: the history exports with
 // their results checked, the cases of a message's outcome, and a chip file of CAC weight
@@ -40,6 +41,15 @@ inline std::string CaseName(const testing::TestParamInfo<SmcMessageCase>& param)
 {
     return param.param.name;
 }
+
+// The message mailbox of the Varrow SMC class (message 0x96, response 0x97, argument 0xA5) on a
+// started board with the register model: message 0x1005D goes out as 0x5D under the script,
+// with a response of 1 left by an earlier message and 0xABCD in the upper half of 0x96. Checks
+// the result, the polls of 0x97, the old response cleared first (so it never passes for this
+// message's), the upper half kept, no argument, no Debug line and the class's Error line.
+void ExpectSmcMessageOutcome(DeviceHandle handle, sim::GpuRegisterModel& registers,
+                             sim::Mailbox& mailbox, const SmcMessageCase& test,
+                             const std::string& className);
 
 // PRAVIK_SMC_UpdateDPMCACHistory with the flags; its overflow result.
 std::uint32_t UpdateSmcHistory(DeviceHandle handle, std::uint32_t flags = 0);

@@ -1,11 +1,15 @@
 #include "pravik/families/tezlin/tezlin_graphics_device.h"
 
+#include <array>
+#include <cstring>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 
 #include "pravik/base/device_registry.h"
 #include "pravik/base/log_streams.h"
+#include "pravik/device/controls/clock_observation_control.h"
+#include "pravik/device/controls/smc_control.h"
 #include "pravik/families/shared/rlc_gpu_clock.h"
 #include "pravik/hwaccess/resource_lock.h"
 
@@ -25,6 +29,13 @@ constexpr std::uint32_t kSmcData = 0x83;
 constexpr std::uint32_t kServiceRequest = 0xC2100000;
 constexpr std::uint32_t kServiceStatus = 0xC2100004;
 constexpr std::uint32_t kServiceArgument = 0xC210003C;
+
+constexpr std::uint32_t kEngineClockCounter = 11;
+constexpr std::uint32_t kLinkClockCounter = 0;
+constexpr std::uint32_t kDeviceStatus = 0x3F918;
+constexpr unsigned kDeviceStatusShift = 8;
+// The room the device interface gives a counter name, its terminator included.
+constexpr std::size_t kCounterNameRoom = 256;
 
 // Another process may be between its index write and its data access.
 void RequireSmuIndexLock(const CResourceLock& lock, const char* operation)
@@ -119,4 +130,64 @@ bool CTezlinGraphicsDevice::SMU_DRIVER_ServiceRequest(std::uint32_t serviceIndex
                "index = "
             << std::dec << serviceIndex << std::endl;
     return false;
+}
+
+bool CTezlinGraphicsDevice::IsRealTimeClockSupported()
+{
+    return GetClockObservationControl() != nullptr;
+}
+
+bool CTezlinGraphicsDevice::GetRealTimeClockInfo(std::uint32_t* engineClock,
+                                                 std::uint32_t* linkClock, std::uint32_t /*unused*/)
+{
+    CClockObservationControl* observation = GetClockObservationControl();
+    std::uint32_t engine = 0;
+    std::uint32_t link = 0;
+    const bool measured = observation != nullptr &&
+                          observation->GetClockMeasured(kEngineClockCounter, &engine) &&
+                          observation->GetClockMeasured(kLinkClockCounter, &link);
+    *engineClock = engine;
+    *linkClock = link;
+    return measured;
+}
+
+bool CTezlinGraphicsDevice::GetClockFromCounter(char* name, std::uint32_t counterId,
+                                                std::uint32_t* clock)
+{
+    CClockObservationControl* observation = GetClockObservationControl();
+    if (observation == nullptr) {
+        Error() << "CTezlinGraphicsDevice::GetClockFromCounter() - valid ClockObservationControl "
+                   "instance could not be found."
+                << std::endl;
+        return false;
+    }
+    const std::uint32_t id = counterId & 0xFFFF;
+    if (id >= observation->GetClockCounterCount()) {
+        Debug() << "CTezlinGraphicsDevice::GetClockFromCounter() - measured clock ID = " << std::dec
+                << id << " out of range." << std::endl;
+        return false;
+    }
+    std::array<char, kCounterNameRoom> counterName{};
+    if (!observation->GetClockCounterName(id, counterName.data())) {
+        Error() << "CTezlinGraphicsDevice::GetClockFromCounter() - failed to obtain clock counter "
+                   "name for ID = "
+                << std::dec << id << std::endl;
+        return false;
+    }
+    if (!observation->GetClockMeasured(id, clock)) {
+        return false;
+    }
+    std::memcpy(name, counterName.data(), std::strlen(counterName.data()) + 1);
+    return true;
+}
+
+bool CTezlinGraphicsDevice::GetDeviceStatusValue(double* value)
+{
+    CSMCControl* smc = GetSMCControl();
+    if (smc == nullptr || !smc->IsSMCRunning()) {
+        *value = 0.0;
+        return false;
+    }
+    *value = static_cast<double>(SMUINDConfigRegRead32(kDeviceStatus) >> kDeviceStatusShift);
+    return true;
 }

@@ -35,4 +35,20 @@ public:
     // The video BIOS image's power-state table with the device's voltage control, its VDDC
     // list given to the device; built once, null when it does not initialise.
     CWattmodeTable* GetWattmodeTable() override;
+    // The measurements of the clock observation control: SCLK (11) and LCLK (0); false when
+    // either fails.
+    bool IsRealTimeClockSupported() override;
+    bool GetRealTimeClockInfo(std::uint32_t* engineClock, std::uint32_t* linkClock,
+                              std::uint32_t unused) override;
+    // The counter's padded name (28 bytes with its terminator) and its measured clock.
+    bool GetClockFromCounter(char* name, std::uint32_t counterId, std::uint32_t* clock) override;
+    // Bits 31:8 of SMU 0x3F918 while the SMC runs.
+    bool GetDeviceStatusValue(double* value) override;
+
+    // The APU has neither: null, without a log line.
+    CBoardIDControl* GetBoardIDControl() override { return nullptr; }
+    CVTMMControl* GetVTMMControl() override { return nullptr; }
+    // The control getters (tezlin_graphics_device_getters.cpp).
+    CClockObservationControl* GetClockObservationControl() override;
+    CSMCControl* GetSMCControl() override;
 };

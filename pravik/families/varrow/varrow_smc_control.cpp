@@ -39,6 +39,13 @@ constexpr CSMCMailboxControl::Layout kVarrowSmc = {
     .unknownNamesMessage = true,
 };
 
+CSMCMailboxControl::Layout LayoutNamed(const char* className)
+{
+    CSMCMailboxControl::Layout layout = kVarrowSmc;
+    layout.name = className;
+    return layout;
+}
+
 constexpr std::uint32_t kArgumentRegister = 0xA5;
 constexpr std::uint32_t kAnswerBits = 0xFF;
 
@@ -63,10 +70,10 @@ constexpr std::uint32_t kFirstLevelWord = 296 / 4;
 constexpr std::uint32_t kFanModeBits = 0xFFFF;
 constexpr std::uint32_t kFirmwareRunsFan = 1;
 
-void DumpHeader(const CVarrowSMCControl::Header& header)
+void DumpHeader(const std::string& who, const CVarrowSMCControl::Header& header)
 {
     std::ostream& debug = Debug();
-    debug << "CVarrowSMCControl::get_firmware_header() - Smc_Firmware_Header" << std::endl;
+    debug << who << " - Smc_Firmware_Header" << std::endl;
     debug << std::string(87, '=') << std::endl;
     for (const auto& [word, name] : kDumpedFields) {
         debug << name << std::hex << header[word] << std::endl;
@@ -76,26 +83,29 @@ void DumpHeader(const CVarrowSMCControl::Header& header)
 }  // namespace
 
 CVarrowSMCControl::CVarrowSMCControl(CGraphicsDevice* device)
-    : CSMCMessageOnlyControl(device, kVarrowSmc)
+    : CVarrowSMCControl(device, kVarrowSmc.name)
+{
+}
+
+CVarrowSMCControl::CVarrowSMCControl(CGraphicsDevice* device, const char* className)
+    : CSMCMessageOnlyControl(device, LayoutNamed(className))
 {
 }
 
 bool CVarrowSMCControl::send_cmd(std::uint32_t message, std::uint32_t argument,
                                  std::uint32_t* response)
 {
+    const std::string who = Who("send_cmd");
     std::ostream& debug = Debug();
-    debug << "CVarrowSMCControl::send_cmd() - sending message id = 0x" << std::hex << message
-          << std::endl;
+    debug << who << " - sending message id = 0x" << std::hex << message << std::endl;
     m_pDevice->MMRegWrite32(kArgumentRegister, argument);
-    debug << "CVarrowSMCControl::send_cmd() - input argument = 0x" << std::hex << argument
-          << std::endl;
+    debug << who << " - input argument = 0x" << std::hex << argument << std::endl;
     if (!AnswerAccepted(message, Exchange(message))) {
         return false;
     }
     if (response != nullptr) {
         *response = m_pDevice->MMRegRead32(kArgumentRegister) & kAnswerBits;
-        debug << "CVarrowSMCControl::send_cmd() - output argument = 0x" << std::hex << *response
-              << std::endl;
+        debug << who << " - output argument = 0x" << std::hex << *response << std::endl;
     }
     return true;
 }
@@ -119,7 +129,7 @@ CVarrowSMCControl::Header CVarrowSMCControl::ReadFirmwareHeader()
 {
     const Header header = ReadSmcWords<kHeaderWords>(SmcLayout().registers->headerAddress);
     if (CToolLog::Instance()->Settings().verbosity == kDumpVerbosity) {
-        DumpHeader(header);
+        DumpHeader(Who("get_firmware_header"), header);
     }
     return header;
 }
@@ -174,7 +184,7 @@ bool CVarrowSMCControl::GetDpmTableLevel(DpmLevel* out, std::uint32_t level)
 bool CVarrowSMCControl::ProgramSwitchingDelay(std::uint32_t delay, std::uint32_t unit)
 {
     std::uint32_t ticks = 0;
-    if (!SwitchingDelayTicks("CVarrowSMCControl::ProgramSwitchingDelay()", delay, unit, &ticks)) {
+    if (!SwitchingDelayTicks(Who("ProgramSwitchingDelay"), delay, unit, &ticks)) {
         return false;
     }
     m_pDevice->SMUINDConfigRegWrite32(kSwitchingDelay, ticks);

@@ -61,6 +61,10 @@ public:
     bool SaveAndDisableLoadtrim() override { return false; }
     bool RestoreLoadtrim() override { return false; }
 
+protected:
+    // An SMC of this kind in a later family, whose log lines name the class.
+    CVarrowSMCControl(CGraphicsDevice* device, const char* className);
+
 private:
     Header ReadFirmwareHeader();
     // Words of the SMC space from the address on, one read each.

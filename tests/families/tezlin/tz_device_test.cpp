@@ -231,6 +231,30 @@ TEST(TZDevice, RetiredSpacesThrow)
     EXPECT_THROW(device.WriteTCC32(0, 1), std::logic_error);
 }
 
+// The kinds the APU does not have answer null, without a banner.
+TEST(TZDevice, MissingKindsAreNull)
+{
+    CTezlinGraphicsDevice& device = StartedDevice();
+    const std::size_t lines = LogLines().size();
+    EXPECT_EQ(device.GetWattmodeVoltageControl(), nullptr);
+    EXPECT_EQ(device.GetCurrentControl(), nullptr);
+    EXPECT_EQ(device.GetQVXPLLControl(), nullptr);
+    EXPECT_EQ(device.GetRomControl(), nullptr);
+    EXPECT_EQ(device.GetPCIEControl(), nullptr);
+    EXPECT_EQ(device.GetVIDVoltageControl(), nullptr);
+    EXPECT_EQ(device.GetVIPControl(), nullptr);
+    EXPECT_EQ(device.GetSIDControl(), nullptr);
+    EXPECT_EQ(device.GetEDCControl(), nullptr);
+    EXPECT_EQ(device.GetI2CFlashControl(), nullptr);
+    EXPECT_EQ(device.GetI2CControl(), nullptr);
+    EXPECT_EQ(device.GetBacoControl(), nullptr);
+    EXPECT_EQ(device.GetROCaptureControl(), nullptr);
+    EXPECT_EQ(device.GetQVNPLLControl(), nullptr);
+    EXPECT_EQ(device.GetBoardIDControl(), nullptr);
+    EXPECT_EQ(device.GetVTMMControl(), nullptr);
+    EXPECT_EQ(LogLines().size(), lines);
+}
+
 // A counter that stands still ends the delay with one Error line.
 TEST(TZDevice, FrozenGpuCounterEndsTheDelay)
 {

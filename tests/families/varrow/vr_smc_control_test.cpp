@@ -25,7 +25,6 @@ using sim::Mailbox;
 using Answer = Mailbox::Answer;
 using Words = std::vector<std::uint32_t>;
 
-constexpr std::uint32_t kMessage = 0x96;
 constexpr std::uint32_t kResponse = 0x97;
 constexpr std::uint32_t kArgument = 0xA5;
 constexpr std::uint32_t kDpmTable = 0x3F000;
@@ -57,33 +56,12 @@ Words MessagesSent()
 
 class VRSmcMessage : public testing::TestWithParam<SmcMessageCase> {};
 
-// The response left by an earlier message (1) is cleared first, so it never passes for this
-// message's; the message register's upper half stays.
 TEST_P(VRSmcMessage, TheResponseDecidesAndAMissingOneEndsAfter3000Polls)
 {
-    const SmcMessageCase& test = GetParam();
     const DeviceHandle handle = StartVarrow();
     ASSERT_NE(handle, 0u);
-    VarrowBoard::Registers().PokeIndex(kResponse, 1);
-    VarrowBoard::Registers().PokeIndex(kMessage, 0xABCD0000);
-    VarrowMailbox().SetScript(0x5D, test.script);
-    const std::size_t reads = TraceLines(kResponseReads).size();
-    const std::size_t from = TraceLines().size();
-
-    EXPECT_EQ(PRAVIK_SMC_SendMsg(handle, 0x1005D, nullptr, nullptr), test.result);
-    EXPECT_EQ(TraceLines(kResponseReads).size() - reads, test.polls);
-    EXPECT_EQ(RegisterWrites(kResponse, from), Words{0});
-    EXPECT_EQ(RegisterWrites(kMessage, from), Words{0xABCD005D});
-    EXPECT_TRUE(RegisterWrites(kArgument, from).empty());
-    EXPECT_TRUE(LogLines("sending message id").empty()) << "the short form logs no Debug line";
-    if (test.error != nullptr) {
-        EXPECT_EQ(
-            LogLines(std::string("(Error) CVarrowSMCControl::send_cmd() - ") + test.error).size(),
-            1u);
-    } else {
-        EXPECT_TRUE(LogLines("(Error) CVarrowSMCControl").empty());
-    }
-    EXPECT_EQ(MessagesSent(), Words{0x5D});
+    ExpectSmcMessageOutcome(handle, VarrowBoard::Registers(), VarrowMailbox(), GetParam(),
+                            "CVarrowSMCControl");
 }
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, VRSmcMessage,

@@ -1,17 +1,11 @@
 #include "pravik/platform/sim/varrow/varrow_smc_mailbox_blocks.h"
 
+#include "pravik/platform/sim/blocks/smc_message_mailbox.h"
 #include "pravik/platform/sim/varrow/varrow_smc_blocks.h"
 
 namespace pravik::sim {
 
 namespace {
-
-constexpr std::uint32_t kMessage = 0x96 * 4;
-constexpr std::uint32_t kResponse = 0x97 * 4;
-constexpr std::uint32_t kArgument = 0xA5 * 4;
-constexpr std::uint32_t kOk = 1;
-constexpr std::uint32_t kNotOk = 0xFF;
-constexpr std::uint32_t kUnknown = 0xFE;
 
 constexpr std::uint32_t kDpmEnables = 0x3F818;
 constexpr std::uint32_t kActiveMasks = 0x3FD70;
@@ -67,25 +61,12 @@ void SetBit(IndexedSpace& space, std::uint32_t address, unsigned bit, bool on)
     SetField(space, {address, bit, 1}, on ? 1 : 0);
 }
 
-Mailbox::Layout MailboxLayout(ModelParams& params)
-{
-    Mailbox::Layout layout{.message = kMessage, .arguments = {kArgument}, .response = kResponse};
-    layout.polls = static_cast<std::uint32_t>(params.Number("mailbox_polls", 0xFFFFFFFF, 0));
-    layout.ok = kOk;
-    layout.notOk = kNotOk;
-    layout.messageClearsResponse = params.Bool("mailbox_clears_response", false);
-    layout.messageBits = 0xFFFF;
-    layout.responseBits = 0xFFFF;
-    return layout;
-}
-
 }  // namespace
 
 VarrowSmcMailboxBlocks::VarrowSmcMailboxBlocks(VarrowRegisterBlock& gpu, Machine& /*machine*/)
-    : m_smc(gpu.AddBlock<Mailbox>(gpu, MailboxLayout(gpu.Params()))),
-      m_space(gpu.Blocks<VarrowSmcBlocks>().Space())
+    : m_smc(AddSmcMessageMailbox(gpu, false)), m_space(gpu.Blocks<VarrowSmcBlocks>().Space())
 {
-    m_smc.SetDefaultScript({Mailbox::Answer::kNotOk, kUnknown, {}});
+    m_smc.SetDefaultScript({Mailbox::Answer::kNotOk, kSmcMessageUnknown, {}});
     for (const std::uint32_t message : kAcknowledged) {
         m_smc.SetScript(message, {});
     }
@@ -123,7 +104,7 @@ void VarrowSmcMailboxBlocks::AddDpmEffects()
 
 void VarrowSmcMailboxBlocks::AddAnswers(VarrowRegisterBlock& gpu)
 {
-    m_smc.SetAnswers(gpu.Params().Numbers("mailbox_answers", 0xFFFF), kUnknown);
+    SetSmcMessageAnswers(m_smc, gpu);
 }
 
 }  // namespace pravik::sim

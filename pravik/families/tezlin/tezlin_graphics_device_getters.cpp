@@ -1,0 +1,25 @@
+// The control getters of the Tezlin device.
+#include <memory>
+
+#include "pravik/base/tool_log.h"
+#include "pravik/families/tezlin/tezlin_clock_observation_control.h"
+#include "pravik/families/tezlin/tezlin_graphics_device.h"
+#include "pravik/families/tezlin/tezlin_smc_control.h"
+
+CClockObservationControl* CTezlinGraphicsDevice::GetClockObservationControl()
+{
+    static const ControlCreation creation{
+        kClockObservationControl, "== Clock Observation Control ==", &CToolLog::Error,
+        "CTezlinGraphicsDevice::GetClockObservationControl() - Error : "};
+    return CreateControlOnce(m_pClockObservationControl, creation, [this] {
+        return std::make_unique<CTezlinClockObservationControl>(this);
+    });
+}
+
+CSMCControl* CTezlinGraphicsDevice::GetSMCControl()
+{
+    static const ControlCreation creation{kSMCControl, "== SMC Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up SMC control : "};
+    return CreateControlOnce(m_pSMCControl, creation,
+                             [this] { return std::make_unique<CTezlinSMCControl>(this); });
+}
