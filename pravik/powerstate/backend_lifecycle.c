@@ -58,10 +58,15 @@ WM_Result ZYM_AllocateApuRecords(ZYM_HwMgr* hwMgr, uint32_t privateSize)
 
 void ZYM_WriteApuPlatformSettings(ZYM_HwMgr* hwMgr)
 {
+    ZYM_WriteApuPlatformWords(hwMgr);
+    ZYM_SetCap(hwMgr, ZYM_CAP(2, 9));
+}
+
+void ZYM_WriteApuPlatformWords(ZYM_HwMgr* hwMgr)
+{
     ZYM_PlatformDescriptor* platform = &hwMgr->platformDescriptor;
     ZYM_SetCap(hwMgr, ZYM_CAP(0, 17));
     ZYM_SetCap(hwMgr, ZYM_CAP(0, 9));
-    ZYM_SetCap(hwMgr, ZYM_CAP(2, 9));
     platform->hardwareActivityPerformanceLevels = kApuLevels;
     platform->hardwarePerformanceLevels = kApuLevels;
     platform->platformSetting3 = 50;
@@ -92,4 +97,20 @@ WM_Result ZYM_ReleaseBackEndRecords(ZYM_HwMgr* hwMgr)
     hwMgr->pBackEndPrivateData = NULL;
     info->VddcDependencyOnNORDOPWRL = NULL;
     return privateData != WM_Result_OK ? privateData : nordo;
+}
+
+WM_Result ZYM_ReleaseApuRecords(ZYM_HwMgr* hwMgr)
+{
+    ZYM_DynamicStateInformation* info = &hwMgr->dynamicStateInformation;
+    (void)Release(
+        hwMgr, info->VddcDependencyOnNORDOPWRL,
+        "pHwMgr->dynamicStateInformation.VddcDependencyOnNORDOPWRL memory is not released!",
+        __func__);
+    info->VddcDependencyOnNORDOPWRL = NULL;
+    (void)Release(hwMgr, hwMgr->pABM, "ABM Backend private data memory is not released!", __func__);
+    hwMgr->pABM = NULL;
+    (void)Release(hwMgr, hwMgr->pBackEndPrivateData, "Backend private data memory is not released!",
+                  __func__);
+    hwMgr->pBackEndPrivateData = NULL;
+    return WM_Result_OK;
 }

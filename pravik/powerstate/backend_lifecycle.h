@@ -42,9 +42,14 @@ WM_Result ZYM_AllocateApuRecords(ZYM_HwMgr* hwMgr, uint32_t privateSize);
 /* The APUs' platform words (five hardware levels, settings 50, 500, 500, 0x20000400) and
  * capabilities 0:17, 0:9 and 2:9. */
 void ZYM_WriteApuPlatformSettings(ZYM_HwMgr* hwMgr);
+/* The same without capability 2:9. */
+void ZYM_WriteApuPlatformWords(ZYM_HwMgr* hwMgr);
 /* Releases the private record and the NORDO voltage table, clearing both pointers; 2 with its
  * report when the host refuses one. */
 WM_Result ZYM_ReleaseBackEndRecords(ZYM_HwMgr* hwMgr);
+/* The APU back ends' NORDO table, backlight block and private record released in that order,
+ * each pointer cleared; a refused release is reported and the others still go. Answers 1. */
+WM_Result ZYM_ReleaseApuRecords(ZYM_HwMgr* hwMgr);
 
 #ifdef __cplusplus
 }

@@ -13,10 +13,6 @@
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/wmpcielanes.h"
 
-static const char kModule[] = "calvik_hwmgr";
-
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
 #define COUNT(array) (sizeof(array) / sizeof((array)[0]))
 
 /* Runtime tables. */
@@ -244,21 +240,7 @@ WM_Result ZylCalvik_Initialize(ZYM_HwMgr* hwMgr)
     return WM_Result_OK;
 }
 
-static void Release(ZYM_HwMgr* hwMgr, void** block, const char* failure)
-{
-    if (*block != NULL && KIVO_ReleaseMemory(hwMgr->pKIVO, *block) != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", failure);
-    }
-    *block = NULL;
-}
-
 WM_Result ZylCalvik_UnInitialize(ZYM_HwMgr* hwMgr)
 {
-    void* nordo = hwMgr->dynamicStateInformation.VddcDependencyOnNORDOPWRL;
-    Release(hwMgr, &nordo,
-            "pHwMgr->dynamicStateInformation.VddcDependencyOnNORDOPWRL memory is not released!");
-    hwMgr->dynamicStateInformation.VddcDependencyOnNORDOPWRL = NULL;
-    Release(hwMgr, &hwMgr->pABM, "ABM Backend private data memory is not released!");
-    Release(hwMgr, &hwMgr->pBackEndPrivateData, "Backend private data memory is not released!");
-    return WM_Result_OK;
+    return ZYM_ReleaseApuRecords(hwMgr);
 }

@@ -1,6 +1,7 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/ambrel_dynamicstate.h"
+#include "pravik/powerstate/apu_voltage_map.h"
 #include "pravik/powerstate/calvik_hwmgr.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/processwmtables.h"
@@ -19,7 +20,6 @@ enum {
     kSystemInfoSize = 372,
     kDefaultHtcTmpLmt = 203,
     kDefaultHtcHystLmt = 5,
-    kMappingRecords = 5,
     kSviMode = 0x1F428,
     kLevelState = 0x1A1,
     kActivity = 0x1F15C,
@@ -67,70 +67,6 @@ ZylCalvikPrivateData* ZylCalvik_PrivateDataOf(ZYM_HwMgr* hwMgr)
 
 /* The integrated system info. */
 
-static uint32_t RecordClock(const WM_TableView* table, uint32_t record)
-{
-    return WM_ViewDword(table, 212 + 8 * record);
-}
-
-static uint16_t RecordVoltageIndex(const WM_TableView* table, uint32_t record)
-{
-    return WM_ViewWord(table, 216 + 8 * record);
-}
-
-/* Record 0 when it has a clock, then each record above the last one taken. */
-static void DecodeEngineClocks(const WM_TableView* table, ZylCalvikSystemInfo* info)
-{
-    ZylCalvikSclkVoltageEntry* entries = info->sclkVoltageMappingTable.entries;
-    uint32_t count = 0;
-    uint32_t i;
-    for (i = 0; i < kMappingRecords; ++i) {
-        const uint32_t clock = RecordClock(table, i);
-        if (clock != 0 && (count == 0 || clock > entries[count - 1].engineClock)) {
-            entries[count].engineClock = clock;
-            entries[count].voltageIndex = RecordVoltageIndex(table, i);
-            ++count;
-        }
-    }
-    info->sclkVoltageMappingTable.numMaxDPMEntries = count;
-}
-
-/* Moves the first later entry with a VID into each entry without one; the count is where no
- * later entry has one. */
-static uint32_t CompactVidEntries(ZylCalvikVidEntry* entries)
-{
-    uint32_t i;
-    for (i = 0; i < ZylCalvik_VidEntries; ++i) {
-        uint32_t j = i + 1;
-        if (entries[i].vid != 0) {
-            continue;
-        }
-        while (j < ZylCalvik_VidEntries && entries[j].vid == 0) {
-            ++j;
-        }
-        if (j == ZylCalvik_VidEntries) {
-            return i;
-        }
-        entries[i] = entries[j];
-        entries[j].vid = 0;
-    }
-    return ZylCalvik_VidEntries;
-}
-
-/* A voltage index of 4 or more has no entry of its own and is left out. */
-static void DecodeVidMapping(const WM_TableView* table, ZylCalvikSystemInfo* info)
-{
-    ZylCalvikVidEntry* entries = info->vidMappingTable.entries;
-    uint32_t i;
-    for (i = 0; i < kMappingRecords; ++i) {
-        const uint16_t index = RecordVoltageIndex(table, i);
-        if (RecordClock(table, i) != 0 && index < ZylCalvik_VidEntries) {
-            entries[index].voltageIndex = index;
-            entries[index].vid = WM_ViewWord(table, 218 + 8 * i);
-        }
-    }
-    info->vidMappingTable.count = CompactVidEntries(entries);
-}
-
 static void DecodeNbPStates(const WM_TableView* table, ZylCalvikSystemInfo* info)
 {
     static const uint32_t kVoltageIndexOffsets[ZylCalvik_NbPStates] = {80, 82, 340, 342};
@@ -157,8 +93,8 @@ void ZylCalvik_DecodeSystemInfo(const WM_TableView* table, void* record)
     info->bootUpNbVoltageIndex = WM_ViewWord(table, 84);
     info->extraSystemInfo = WM_ViewByte(table, 91);
     DecodeNbPStates(table, info);
-    DecodeEngineClocks(table, info);
-    DecodeVidMapping(table, info);
+    ApuMap_DecodeEngineClocks(table, &info->sclkVoltageMappingTable);
+    ApuMap_DecodeVids(table, &info->vidMappingTable);
     for (i = 0; i < 2 * ZylCalvik_QvxSettings; ++i) {
         info->qvxDividerCodes[i] = WM_ViewByte(table, 364 + i);
     }
@@ -274,16 +210,8 @@ uint32_t ZylCalvik_MillivoltsOfVid(uint32_t vid, int svi2)
 
 uint32_t ZylCalvik_ConvertVoltageIndexToVid(ZYM_HwMgr* hwMgr, uint32_t voltageIndex)
 {
-    const ZylCalvikPrivateData* data = ZylCalvik_PrivateDataOf(hwMgr);
-    const uint32_t count = data->sysinfo.vidMappingTable.count;
-    const ZylCalvikVidEntry* entries = data->sysinfo.vidMappingTable.entries;
-    uint32_t i;
-    for (i = 0; i < count; ++i) {
-        if (entries[i].voltageIndex == voltageIndex) {
-            return entries[i].vid;
-        }
-    }
-    return entries[count > 0 ? count - 1 : 0].vid;
+    return ApuMap_VidOfIndex(&ZylCalvik_PrivateDataOf(hwMgr)->sysinfo.vidMappingTable,
+                             voltageIndex);
 }
 
 uint32_t ZylCalvik_GetVoltageFromVid(ZYM_HwMgr* hwMgr, uint32_t voltageIndex)

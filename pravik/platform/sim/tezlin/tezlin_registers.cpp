@@ -2,6 +2,7 @@
 
 #include "pravik/platform/sim/blocks/index_data_pair.h"
 #include "pravik/platform/sim/model_registry.h"
+#include "pravik/platform/sim/tezlin/tezlin_power_blocks.h"
 
 namespace pravik::sim {
 
@@ -22,6 +23,7 @@ TezlinRegisters::TezlinRegisters(const ModelSetup& setup) : GpuRegisterModel(set
     }
     AddBlock<IndexDataPair>(kSmcInd1).AddSpace(0, m_smu);
     AddBlock<IndexDataPair>(kSmcInd0).AddSpace(0, m_smu);
+    AddGroup<TezlinPowerBlocks>(setup.machine);
 }
 
 }  // namespace pravik::sim
