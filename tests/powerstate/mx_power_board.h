@@ -33,7 +33,8 @@ using MxBoard = FamilyBoard<sim::TezlinRegisters, CMoxenGraphicsDevice, kTezlinL
 inline constexpr std::uint32_t kDpmTable = 0x10000;
 inline constexpr std::uint32_t kSoftRegisters = 0x11000;
 
-// Boot (20000), battery (20000, 40000), performance (20000 to 60000 in three levels).
+// Boot (20000), battery (20000, 40000), performance (20000 to 60000 in three levels); the
+// APU's internal thermal controller.
 sim::WattmodeTable MxBoardTable();
 // Boot engine clock 20000 at voltage index 1; mapping clocks 20000, 40000, 60000 at voltage
 // indices 0, 1, 2 (VIDs 0x40, 0x30, 0x20); NB p-state memory clocks 53300, 40000, 33300, 26600.
@@ -50,8 +51,9 @@ class MxBackEnd : public BoardBackEnd<MxBoard, ZylMx_PowerStateSize>, public tes
 protected:
     void TearDown() override;
     // WM_Initialize's answer on the started board.
+    // The board is the power board of the system info unless one is given.
     WM_Result StartMx(const sim::MxSystemInfo& info = MxBoardSystemInfo(), const Keys& keys = {},
-                      std::uint32_t hardwareRevision = 0);
+                      std::uint32_t hardwareRevision = 0, const MxBoard* board = nullptr);
     ZylMxPrivateData& Private() { return *ZylMx_PrivateDataOf(hwMgr); }
     const ZylMxPowerState& Mx(std::size_t index) { return *ZylMx_ConstStateOf(State(index)); }
     static sim::Mailbox& SmuBox();

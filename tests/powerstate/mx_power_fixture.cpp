@@ -10,6 +10,7 @@ constexpr std::uint16_t kBoot = 0x0008 | 0x0001;
 constexpr std::uint16_t kBattery = 0x0001;
 constexpr std::uint16_t kPerformance = 0x0005;
 constexpr std::uint8_t kClockInfoSize = 6;
+constexpr std::uint8_t kMxThermalController = 19;
 
 const bool kRegistered = RegisterDeviceFactory(kMxTestId, CreateFamilyDevice<CMoxenGraphicsDevice>);
 
@@ -42,6 +43,7 @@ KIVO_HostFunctions HostWithRevision()
 sim::WattmodeTable MxBoardTable()
 {
     sim::WattmodeTable table;
+    table.thermalController.type = kMxThermalController;
     table.clockInfoSize = kClockInfoSize;
     table.clockInfos = {ClockInfo(20000, 0), ClockInfo(40000, 1), ClockInfo(60000, 2)};
     table.nonClockInfos = {
@@ -86,11 +88,11 @@ void MxBackEnd::TearDown()
 }
 
 WM_Result MxBackEnd::StartMx(const sim::MxSystemInfo& info, const Keys& keys,
-                             std::uint32_t hardwareRevision)
+                             std::uint32_t hardwareRevision, const MxBoard* board)
 {
     static const KIVO_HostFunctions host = HostWithRevision();
     EXPECT_TRUE(kRegistered);
-    EXPECT_NE(MxPowerBoard(MxBoardTable(), info).Start(), 0u);
+    EXPECT_NE(board != nullptr ? board->Start() : MxPowerBoard(MxBoardTable(), info).Start(), 0u);
     g_hardwareRevision = hardwareRevision;
     const WM_Result result = InitialiseOnDevice(MxBoard::Device(), keys, instance, hwMgr, &host);
     if (hwMgr != nullptr) {
