@@ -114,3 +114,34 @@ WM_Result ZYM_ReleaseApuRecords(ZYM_HwMgr* hwMgr)
     hwMgr->pBackEndPrivateData = NULL;
     return WM_Result_OK;
 }
+
+#define TABLE(index, list) \
+    {                      \
+        index, list, list  \
+    }
+
+WM_Result ZYM_BuildApuRuntimeTables(ZYM_HwMgr* hwMgr, const ZYM_ApuMasters* masters)
+{
+    const ZYM_MasterTable* const empty = &ZYM_EmptyMasterTable;
+    const ZYM_TableChoice tables[] = {
+        TABLE(ZYM_Table_SetupAsic, masters->setupAsic),
+        TABLE(ZYM_Table_ResetAsic, ZYM_DpmMasterTable(hwMgr, masters->resetAsic)),
+        TABLE(ZYM_Table_PowerDownAsic, masters->powerDownAsic),
+        TABLE(ZYM_Table_SetPowerState, masters->setPowerState),
+        TABLE(ZYM_Table_SetPCIeLaneWidth, empty),
+        TABLE(ZYM_Table_Runtime8, empty),
+        TABLE(ZYM_Table_DisableDynamicStateManagement,
+              ZYM_DpmMasterTable(hwMgr, masters->disableDynamicStateManagement)),
+        TABLE(ZYM_Table_EnableDynamicStateManagement,
+              ZYM_DpmMasterTable(hwMgr, masters->enableDynamicStateManagement)),
+        TABLE(ZYM_Table_DisableClockPowerGatings, masters->disableClockPowerGatings),
+        TABLE(ZYM_Table_EnableClockPowerGatings, masters->enableClockPowerGatings),
+        TABLE(ZYM_Table_SetTDPLimit, empty),
+        TABLE(ZYM_Table_SetNearTDPLimit, empty),
+        TABLE(ZYM_Table_UpdateMMClockGating, empty),
+        TABLE(ZYM_Table_DisplayConfigurationChanged, masters->displayConfigurationChanged),
+    };
+    return ZYM_BuildRuntimeTables(hwMgr, tables, sizeof tables / sizeof tables[0]);
+}
+
+#undef TABLE

@@ -24,6 +24,20 @@ typedef struct ZYM_TableChoice {
 
 /* Builds the tables in order; the first failure ends the build with its result. */
 WM_Result ZYM_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZYM_TableChoice* tables, size_t count);
+/* The master tables of an APU back end; the reset and the two dynamic-state tables are the
+ * empty one without DPM, and the PCIe, runtime-8, TDP and MM clock-gating tables are empty. */
+typedef struct ZYM_ApuMasters {
+    const ZYM_MasterTable* setupAsic;
+    const ZYM_MasterTable* resetAsic;
+    const ZYM_MasterTable* powerDownAsic;
+    const ZYM_MasterTable* setPowerState;
+    const ZYM_MasterTable* disableDynamicStateManagement;
+    const ZYM_MasterTable* enableDynamicStateManagement;
+    const ZYM_MasterTable* disableClockPowerGatings;
+    const ZYM_MasterTable* enableClockPowerGatings;
+    const ZYM_MasterTable* displayConfigurationChanged;
+} ZYM_ApuMasters;
+WM_Result ZYM_BuildApuRuntimeTables(ZYM_HwMgr* hwMgr, const ZYM_ApuMasters* masters);
 /* The master table, or the empty one when the chip runs without DPM (capability 2:4). */
 const ZYM_MasterTable* ZYM_DpmMasterTable(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* master);
 /* The forced-level and adjust-rule slots of a back end with DPM; without DPM (capability 2:4)

@@ -1,6 +1,7 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/ambrel_dynamicstate.h"
+#include "pravik/powerstate/apu_state.h"
 #include "pravik/powerstate/apu_voltage_map.h"
 #include "pravik/powerstate/calvik_hwmgr.h"
 #include "pravik/powerstate/host.h"
@@ -23,31 +24,25 @@ enum {
     kSviMode = 0x1F428,
     kLevelState = 0x1A1,
     kActivity = 0x1F15C,
-    kDividerIdForDeepSleep = 5
 };
 
 #define kSvi2Bit (1u << 29)
-#define kDeepSleepCap ZYM_CAP(2, 6)
 
-static void CheckMagic(uint32_t magic)
-{
-    if (magic != ZylCalvik_Magic) {
-        REPORT("(ZylCalvik_Magic == pPowerState->magic)", "Invalid Powerstate Type!");
-    }
-}
+static const ApuStateLayout kStateLayout = {ZylCalvik_Magic,
+                                            "(ZylCalvik_Magic == pPowerState->magic)",
+                                            sizeof(ZylCalvikPowerState),
+                                            offsetof(ZylCalvikPowerState, levels),
+                                            sizeof(ZylCalvikPerformanceLevel),
+                                            ZylCalvik_MaxLevels};
 
 ZylCalvikPowerState* cast_ZylCalvikPowerState(ZYM_BackEndState* state)
 {
-    ZylCalvikPowerState* calvik = (ZylCalvikPowerState*)(void*)state;
-    CheckMagic(calvik->magic);
-    return calvik;
+    return (ZylCalvikPowerState*)(void*)ApuState_Head(&kStateLayout, state);
 }
 
 const ZylCalvikPowerState* cast_const_ZylCalvikPowerState(const ZYM_BackEndState* state)
 {
-    const ZylCalvikPowerState* calvik = (const ZylCalvikPowerState*)(const void*)state;
-    CheckMagic(calvik->magic);
-    return calvik;
+    return (const ZylCalvikPowerState*)(const void*)ApuState_ConstHead(&kStateLayout, state);
 }
 
 ZylCalvikPowerState* ZylCalvik_StateOf(ZYM_PowerState* state)
@@ -237,37 +232,15 @@ static WM_Result CheckPowerState(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* first
     return WM_Result_OK;
 }
 
-/* Levels past the fifth do not fit the state and are refused. */
 static WM_Result SetClockInfoToLevel(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state, uint32_t index,
                                      const WM_TableView* clockInfo)
 {
-    ZylCalvikPowerState* calvik = cast_ZylCalvikPowerState(state);
-    ZylCalvikPerformanceLevel* level;
-    if (index >= ZylCalvik_MaxLevels) {
-        REPORT("(ZylCalvik_MaxLevels > index)", "Too many performance levels!");
-        return WM_Result_Failed;
-    }
-    level = &calvik->levels[index];
-    level->engineClock = WM_ViewClock24(clockInfo, 0);
-    level->vddcIndex = WM_ViewByte(clockInfo, 3);
-    calvik->levelCount = index + 1;
-    if (ZYM_IsCapSet(hwMgr, kDeepSleepCap)) {
-        level->dsDividerId = kDividerIdForDeepSleep;
-        level->ssDividerId = kDividerIdForDeepSleep;
-    }
-    return WM_Result_OK;
+    return ApuState_SetClockInfoToLevel(hwMgr, &kStateLayout, state, index, clockInfo);
 }
 
 static WM_Result GetWattmodeTableEntry(ZYM_HwMgr* hwMgr, uint32_t index, ZYM_PowerState* state)
 {
-    ZylCalvikPowerState* calvik = (ZylCalvikPowerState*)(void*)ZYM_BackEndPartOf(state);
-    WM_Result result;
-    KIVO_ZeroMemory(hwMgr->pKIVO, calvik, (uint32_t)sizeof *calvik);
-    calvik->magic = ZylCalvik_Magic;
-    result = WM_Tables_GetWattmodeTableEntry(hwMgr, index, state, SetClockInfoToLevel);
-    calvik->qvxVclk = state->extraClock1;
-    calvik->qvxDclk = state->extraClock2;
-    return result;
+    return ApuState_GetWattmodeTableEntry(hwMgr, &kStateLayout, index, state, SetClockInfoToLevel);
 }
 
 static WM_Result PatchBootState(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state)
@@ -316,12 +289,6 @@ static WM_Result ArePowerStatesEqual(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* f
     return WM_Result_OK;
 }
 
-static uint32_t GetNumberOfWattmodeTableEntries(ZYM_HwMgr* hwMgr)
-{
-    uint32_t count = 0;
-    return WM_Tables_GetNumberOfWattmodeTableEntries(hwMgr, &count) == WM_Result_OK ? count : 0;
-}
-
 static uint32_t MemoryClockOfLevel(const ZylCalvikPrivateData* data,
                                    const ZylCalvikPowerState* state, uint32_t index)
 {
@@ -339,19 +306,6 @@ static void FillGenericLevel(ZYM_HwMgr* hwMgr, const ZylCalvikPowerState* state,
     generic->backEndWords[1] = 0;
 }
 
-/* The first level from 1 up above the display's slow-clock threshold, else the level's own. */
-static uint32_t PowerContainmentClock(const ZylCalvikPrivateData* data,
-                                      const ZylCalvikPowerState* state, uint32_t index)
-{
-    uint32_t i;
-    for (i = 1; i < state->levelCount && i < ZylCalvik_MaxLevels; ++i) {
-        if (state->levels[i].engineClock > data->dceSlowSclkThreshold) {
-            return state->levels[i].engineClock;
-        }
-    }
-    return state->levels[index].engineClock;
-}
-
 static WM_Result GetPerformanceLevel(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* state,
                                      uint32_t designation, uint32_t levelIndex,
                                      ZYM_PerformanceLevel* level)
@@ -361,7 +315,9 @@ static WM_Result GetPerformanceLevel(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* s
     const uint32_t index = levelIndex < count ? levelIndex : count - 1;
     uint32_t clock = calvik->levels[index].engineClock;
     if (designation == ZYM_PerformanceLevelDesignation_PowerContainment && count >= 2) {
-        clock = PowerContainmentClock(ZylCalvik_PrivateDataOf(hwMgr), calvik, index);
+        clock = ApuState_PowerContainmentClock(
+            &kStateLayout, (const ApuStateHead*)(const void*)calvik,
+            ZylCalvik_PrivateDataOf(hwMgr)->dceSlowSclkThreshold, index);
     }
     FillGenericLevel(hwMgr, calvik, index, clock, level);
     return WM_Result_OK;
@@ -384,17 +340,10 @@ static WM_Result GetCurrentPerformanceSettings(ZYM_HwMgr* hwMgr, const ZYM_BackE
     return WM_Result_OK;
 }
 
-static uint32_t SleepClock(const ZylCalvikPerformanceLevel* level)
-{
-    return level->engineClock >> (level->ssDividerId & 31u);
-}
-
 static WM_Result GetDeepSleepClocks(ZYM_HwMgr* hwMgr, uint32_t* record)
 {
     const ZylCalvikPowerState* state = &ZylCalvik_PrivateDataOf(hwMgr)->lastState;
-    const uint32_t top = state->levelCount > 0 ? state->levelCount - 1 : 0;
-    record[2] = SleepClock(&state->levels[0]);
-    record[3] = SleepClock(&state->levels[top]);
+    ApuState_SleepClocks(&kStateLayout, (const ApuStateHead*)(const void*)state, record);
     return WM_Result_OK;
 }
 
@@ -416,7 +365,7 @@ void ZylCalvik_FillStateSlots(ZYM_HwMgr* hwMgr)
 {
     hwMgr->getPowerStateSize = PowerStateSize;
     hwMgr->comparePowerStates = CheckPowerState;
-    hwMgr->getNumberOfWattmodeTableEntries = GetNumberOfWattmodeTableEntries;
+    hwMgr->getNumberOfWattmodeTableEntries = ApuState_NumberOfTableEntries;
     hwMgr->getWattmodeTableEntry = GetWattmodeTableEntry;
     hwMgr->patchBootState = PatchBootState;
     hwMgr->arePowerStatesEqual = ArePowerStatesEqual;

@@ -126,36 +126,21 @@ MASTER(ZylMx_DisplayConfigurationChangedMaster, kDisplayConfigurationChanged);
 
 /* Runtime tables. */
 
-#define TABLE(index, list) \
-    {                      \
-        index, list, list  \
-    }
-
 static WM_Result BuildTables(ZYM_HwMgr* hwMgr)
 {
-    const ZYM_MasterTable* const empty = &ZYM_EmptyMasterTable;
-    const ZYM_TableChoice tables[] = {
-        TABLE(ZYM_Table_SetupAsic, &ZylMx_SetupAsicMaster),
-        TABLE(ZYM_Table_ResetAsic, ZYM_DpmMasterTable(hwMgr, &ZylMx_ResetAsicMaster)),
-        TABLE(ZYM_Table_PowerDownAsic, &ZylMx_PowerDownAsicMaster),
-        TABLE(ZYM_Table_SetPowerState, &ZylMx_SetPowerStateMaster),
-        TABLE(ZYM_Table_SetPCIeLaneWidth, empty),
-        TABLE(ZYM_Table_Runtime8, empty),
-        TABLE(ZYM_Table_DisableDynamicStateManagement,
-              ZYM_DpmMasterTable(hwMgr, &ZylMx_DisableDynamicStateManagementMaster)),
-        TABLE(ZYM_Table_EnableDynamicStateManagement,
-              ZYM_DpmMasterTable(hwMgr, &ZylMx_EnableDynamicStateManagementMaster)),
-        TABLE(ZYM_Table_DisableClockPowerGatings, &ZylMx_DisableClockPowerGatingsMaster),
-        TABLE(ZYM_Table_EnableClockPowerGatings, &ZylMx_EnableClockPowerGatingsMaster),
-        TABLE(ZYM_Table_SetTDPLimit, empty),
-        TABLE(ZYM_Table_SetNearTDPLimit, empty),
-        TABLE(ZYM_Table_UpdateMMClockGating, empty),
-        TABLE(ZYM_Table_DisplayConfigurationChanged, &ZylMx_DisplayConfigurationChangedMaster),
+    static const ZYM_ApuMasters kMasters = {
+        &ZylMx_SetupAsicMaster,
+        &ZylMx_ResetAsicMaster,
+        &ZylMx_PowerDownAsicMaster,
+        &ZylMx_SetPowerStateMaster,
+        &ZylMx_DisableDynamicStateManagementMaster,
+        &ZylMx_EnableDynamicStateManagementMaster,
+        &ZylMx_DisableClockPowerGatingsMaster,
+        &ZylMx_EnableClockPowerGatingsMaster,
+        &ZylMx_DisplayConfigurationChangedMaster,
     };
-    return ZYM_BuildRuntimeTables(hwMgr, tables, COUNT(tables));
+    return ZYM_BuildApuRuntimeTables(hwMgr, &kMasters);
 }
-
-#undef TABLE
 
 /* Small slot operations. */
 
@@ -229,32 +214,19 @@ static WM_Result EnableBapmSlot(ZYM_HwMgr* hwMgr)
     return EnableBapm(hwMgr, 1);
 }
 
-/* The five loadtrim words of the slot, in the order the SMU helper takes them. */
-static WM_Result SetCacInfo(ZYM_HwMgr* hwMgr, const uint32_t* values, uint32_t count)
-{
-    if (values == NULL || count < ZylMx_LoadtrimWords) {
-        return WM_Result_BadInput;
-    }
-    return ZylMx_SetLoadtrimParameters(hwMgr, values[0], values[1], values[2], values[3],
-                                       values[4]);
-}
-
 static WM_Result RegisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr,
                                                   const ZYM_InterruptCallback* callback)
 {
     ZylMxPrivateData* data = ZylMx_PrivateDataOf(hwMgr);
-    if (data->disableDriverThermalPolicy != 0) {
-        return WM_Result_OK;
-    }
-    return ZylJostra_RegisterTemperatureInterrupts(hwMgr, &data->thermalInterruptHigh,
-                                                   &data->thermalInterruptLow, callback);
+    return ZylJostra_RegisterPolicyTemperatureInterrupts(hwMgr, data->disableDriverThermalPolicy,
+                                                         &data->thermalInterruptHigh,
+                                                         &data->thermalInterruptLow, callback);
 }
 
 static WM_Result UnregisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr)
 {
-    return ZylMx_PrivateDataOf(hwMgr)->disableDriverThermalPolicy != 0
-               ? WM_Result_OK
-               : ZylJostra_UnregisterInternalThermalInterrupt(hwMgr);
+    return ZylJostra_UnregisterPolicyTemperatureInterrupts(
+        hwMgr, ZylMx_PrivateDataOf(hwMgr)->disableDriverThermalPolicy);
 }
 
 static const ZYM_DpmSlots kDpmSlots = {ZylMx_ForceDPMHighest, ZylMx_ForceDPMLowest,
@@ -273,7 +245,7 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
     hwMgr->updateNORDOPowerLevel = SetNordoVoltage;
     hwMgr->setSmuRegisterPair = SetTdrParameters;
     hwMgr->spareSlotE = EnableBapmSlot;
-    hwMgr->setCacInfo = SetCacInfo;
+    hwMgr->setCacInfo = ZylMx_SetLoadtrimParameters;
     hwMgr->restoreABM = DisplayConfigurationBacklightUpdate;
     hwMgr->setQVXBusy = ZylDummy_NotImplementedValue;
     hwMgr->getClockGatingLevel = ZylDummy_Zero;

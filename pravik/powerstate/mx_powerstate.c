@@ -3,6 +3,7 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/ambrel_dynamicstate.h"
+#include "pravik/powerstate/apu_state.h"
 #include "pravik/powerstate/apu_voltage_map.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/mx_hwmgr.h"
@@ -24,7 +25,6 @@ enum {
     kSystemInfoSize = 370,
     kDefaultHtcTmpLmt = 203,
     kDefaultHtcHystLmt = 5,
-    kDividerIdForDeepSleep = 5,
     kTopVid = 248,
     kVidStep = 25,
     kMillivoltTop = 6202,
@@ -32,28 +32,23 @@ enum {
     kDfsBypassBit = 1u << 4
 };
 
-#define kDeepSleepCap ZYM_CAP(2, 6)
 #define kDfsBypassCap ZYM_CAP(3, 20)
 
-static void CheckMagic(uint32_t magic)
-{
-    if (magic != ZylMx_Magic) {
-        REPORT("(ZylMx_Magic == pPowerState->magic)", "Invalid Powerstate Type!");
-    }
-}
+static const ApuStateLayout kStateLayout = {ZylMx_Magic,
+                                            "(ZylMx_Magic == pPowerState->magic)",
+                                            sizeof(ZylMxPowerState),
+                                            offsetof(ZylMxPowerState, levels),
+                                            sizeof(ZylMxPerformanceLevel),
+                                            ZylMx_MaxLevels};
 
 ZylMxPowerState* cast_ZylMxPowerState(ZYM_BackEndState* state)
 {
-    ZylMxPowerState* mx = (ZylMxPowerState*)(void*)state;
-    CheckMagic(mx->magic);
-    return mx;
+    return (ZylMxPowerState*)(void*)ApuState_Head(&kStateLayout, state);
 }
 
 const ZylMxPowerState* cast_const_ZylMxPowerState(const ZYM_BackEndState* state)
 {
-    const ZylMxPowerState* mx = (const ZylMxPowerState*)(const void*)state;
-    CheckMagic(mx->magic);
-    return mx;
+    return (const ZylMxPowerState*)(const void*)ApuState_ConstHead(&kStateLayout, state);
 }
 
 const ZylMxPowerState* ZylMx_ConstStateOf(const ZYM_PowerState* state)
@@ -244,18 +239,6 @@ static uint32_t ReadKey(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue
     return ZylOrlin_ReadKey(hwMgr, key, defaultValue);
 }
 
-static void ReadActivityTargets(ZYM_HwMgr* hwMgr, ZylMxPrivateData* data)
-{
-    static const char* const kTargets[ZylMx_MaxLevels] = {
-        "WM_ActivityTarget0", "WM_ActivityTarget1", "WM_ActivityTarget2", "WM_ActivityTarget3",
-        "WM_ActivityTarget4"};
-    const uint32_t target = ReadKey(hwMgr, "WM_ActivityTarget", 30);
-    uint32_t i;
-    for (i = 0; i < ZylMx_MaxLevels; ++i) {
-        data->activityTarget[i] = ReadKey(hwMgr, kTargets[i], target);
-    }
-}
-
 static void ReadKeys(ZYM_HwMgr* hwMgr, ZylMxPrivateData* data)
 {
     static const ZylOrlinKeyDefault kKeys[] = {
@@ -300,7 +283,7 @@ static void SetCapabilities(ZYM_HwMgr* hwMgr)
     KIVO_Context* host = hwMgr->pKIVO;
     ZYM_ClearCap(hwMgr, ZYM_CAP(1, 17));
     ZYM_SetCap(hwMgr, ZYM_CAP(2, 21));
-    SetCapWhen(hwMgr, kDeepSleepCap, ReadKey(hwMgr, "WM_SclkDeepSleepDisable", 0) == 0);
+    SetCapWhen(hwMgr, ZYM_CAP(2, 6), ReadKey(hwMgr, "WM_SclkDeepSleepDisable", 0) == 0);
     ZYM_ClearCap(hwMgr, ZYM_CAP(2, 5));
     SetCapWhen(hwMgr, ZYM_CAP(2, 25), KIVO_IsQvxPowerGatingSupported(host) != 0);
     SetCapWhen(hwMgr, ZYM_CAP(2, 22), KIVO_IsPowerGatingSupported(host) != 0);
@@ -315,7 +298,7 @@ static void SetCapabilities(ZYM_HwMgr* hwMgr)
 WM_Result ZylMx_InitializeDefaults(ZYM_HwMgr* hwMgr)
 {
     ZylMxPrivateData* data = ZylMx_PrivateDataOf(hwMgr);
-    ReadActivityTargets(hwMgr, data);
+    ZylOrlin_ReadActivityTargets(hwMgr, data->activityTarget);
     ReadKeys(hwMgr, data);
     SetCapabilities(hwMgr);
     return WM_Result_OK;
@@ -340,37 +323,15 @@ static WM_Result CheckPowerState(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* first
     return WM_Result_OK;
 }
 
-/* Levels past the fifth do not fit the state and are refused. */
 static WM_Result SetClockInfoToLevel(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state, uint32_t index,
                                      const WM_TableView* clockInfo)
 {
-    ZylMxPowerState* mx = cast_ZylMxPowerState(state);
-    ZylMxPerformanceLevel* level;
-    if (index >= ZylMx_MaxLevels) {
-        REPORT("(GLENT_MAX_HARDWARE_POWERLEVELS > index)", "Too many performance levels!");
-        return WM_Result_Failed;
-    }
-    level = &mx->levels[index];
-    level->engineClock = WM_ViewClock24(clockInfo, 0);
-    level->vddcIndex = WM_ViewByte(clockInfo, 3);
-    mx->levelCount = index + 1;
-    if (ZYM_IsCapSet(hwMgr, kDeepSleepCap)) {
-        level->dsDividerId = kDividerIdForDeepSleep;
-        level->ssDividerId = kDividerIdForDeepSleep;
-    }
-    return WM_Result_OK;
+    return ApuState_SetClockInfoToLevel(hwMgr, &kStateLayout, state, index, clockInfo);
 }
 
 static WM_Result GetWattmodeTableEntry(ZYM_HwMgr* hwMgr, uint32_t index, ZYM_PowerState* state)
 {
-    ZylMxPowerState* mx = (ZylMxPowerState*)(void*)ZYM_BackEndPartOf(state);
-    WM_Result result;
-    KIVO_ZeroMemory(hwMgr->pKIVO, mx, (uint32_t)sizeof *mx);
-    mx->magic = ZylMx_Magic;
-    result = WM_Tables_GetWattmodeTableEntry(hwMgr, index, state, SetClockInfoToLevel);
-    mx->qvxVclk = state->extraClock1;
-    mx->qvxDclk = state->extraClock2;
-    return result;
+    return ApuState_GetWattmodeTableEntry(hwMgr, &kStateLayout, index, state, SetClockInfoToLevel);
 }
 
 static WM_Result PatchBootState(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state)
@@ -416,12 +377,6 @@ static WM_Result ArePowerStatesEqual(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* f
     return WM_Result_OK;
 }
 
-static uint32_t GetNumberOfWattmodeTableEntries(ZYM_HwMgr* hwMgr)
-{
-    uint32_t count = 0;
-    return WM_Tables_GetNumberOfWattmodeTableEntries(hwMgr, &count) == WM_Result_OK ? count : 0;
-}
-
 static uint32_t MemoryClockOfLevel(const ZylMxPrivateData* data, const ZylMxPowerState* state,
                                    uint32_t index)
 {
@@ -429,25 +384,9 @@ static uint32_t MemoryClockOfLevel(const ZylMxPrivateData* data, const ZylMxPowe
     return data->sysinfo.nbPStateMemoryClock[entry];
 }
 
-/* The first level from 1 up above the display's slow-clock threshold, else the level's own. */
-static uint32_t PowerContainmentClock(const ZylMxPrivateData* data, const ZylMxPowerState* state,
-                                      uint32_t index)
-{
-    uint32_t i;
-    for (i = 1; i < state->levelCount && i < ZylMx_MaxLevels; ++i) {
-        if (state->levels[i].engineClock > data->dceSlowSclkThreshold) {
-            return state->levels[i].engineClock;
-        }
-    }
-    return state->levels[index].engineClock;
-}
-
 static uint32_t LevelCountOf(const ZylMxPowerState* state)
 {
-    if (state->levelCount == 0) {
-        return 1;
-    }
-    return state->levelCount < ZylMx_MaxLevels ? state->levelCount : ZylMx_MaxLevels;
+    return ApuState_LevelCount(&kStateLayout, (const ApuStateHead*)(const void*)state);
 }
 
 static WM_Result GetPerformanceLevel(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* state,
@@ -460,7 +399,8 @@ static WM_Result GetPerformanceLevel(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* s
     const uint32_t index = levelIndex < count ? levelIndex : count - 1;
     uint32_t clock = mx->levels[index].engineClock;
     if (designation == ZYM_PerformanceLevelDesignation_PowerContainment && count >= 2) {
-        clock = PowerContainmentClock(data, mx, index);
+        clock = ApuState_PowerContainmentClock(&kStateLayout, (const ApuStateHead*)(const void*)mx,
+                                               data->dceSlowSclkThreshold, index);
     }
     level->engineClock = clock;
     level->memoryClock = MemoryClockOfLevel(data, mx, index);
@@ -493,17 +433,11 @@ static WM_Result GetCurrentPerformanceSettings(ZYM_HwMgr* hwMgr, const ZYM_BackE
     return WM_Result_OK;
 }
 
-static uint32_t SleepClock(const ZylMxPerformanceLevel* level)
-{
-    return level->engineClock >> (level->ssDividerId & 31u);
-}
-
 /* Of the last state set, the boot level before the first. */
 static WM_Result GetDeepSleepClocks(ZYM_HwMgr* hwMgr, uint32_t* record)
 {
     const ZylMxPowerState* mx = &ZylMx_PrivateDataOf(hwMgr)->lastState;
-    record[2] = SleepClock(&mx->levels[0]);
-    record[3] = SleepClock(&mx->levels[LevelCountOf(mx) - 1]);
+    ApuState_SleepClocks(&kStateLayout, (const ApuStateHead*)(const void*)mx, record);
     return WM_Result_OK;
 }
 
@@ -533,7 +467,7 @@ void ZylMx_FillStateSlots(ZYM_HwMgr* hwMgr)
 {
     hwMgr->getPowerStateSize = PowerStateSize;
     hwMgr->comparePowerStates = CheckPowerState;
-    hwMgr->getNumberOfWattmodeTableEntries = GetNumberOfWattmodeTableEntries;
+    hwMgr->getNumberOfWattmodeTableEntries = ApuState_NumberOfTableEntries;
     hwMgr->getWattmodeTableEntry = GetWattmodeTableEntry;
     hwMgr->patchBootState = PatchBootState;
     hwMgr->arePowerStatesEqual = ArePowerStatesEqual;

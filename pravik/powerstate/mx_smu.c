@@ -1,6 +1,8 @@
 /* The Mx SMU: its registers and RAM behind the index/data pair and its message mailbox. */
 #include "pravik/powerstate/mx_smu.h"
 
+#include <stddef.h>
+
 #include "pravik/powerstate/hirvale_smc.h"
 #include "pravik/powerstate/jostra_smc.h"
 #include "pravik/powerstate/mx_hwmgr.h"
@@ -155,14 +157,15 @@ WM_Result ZylMx_GetCurrentActivityPercent(ZYM_HwMgr* hwMgr, uint32_t* percent)
     return WM_Result_OK;
 }
 
-/* c, d, a, b, e into the five words, in that order; the first failing write ends it. */
-WM_Result ZylMx_SetLoadtrimParameters(ZYM_HwMgr* hwMgr, uint32_t a, uint32_t b, uint32_t c,
-                                      uint32_t d, uint32_t e)
+/* Words a to e: c, d, a, b, e go to the SMU in that order; the first failing write ends it. */
+WM_Result ZylMx_SetLoadtrimParameters(ZYM_HwMgr* hwMgr, const uint32_t* words, uint32_t count)
 {
     static const uint32_t kOrder[ZylMx_LoadtrimWords] = {2, 3, 0, 1, 4};
     ZylMxPrivateData* data = ZylMx_PrivateDataOf(hwMgr);
-    const uint32_t words[ZylMx_LoadtrimWords] = {a, b, c, d, e};
     uint32_t i;
+    if (words == NULL || count < ZylMx_LoadtrimWords) {
+        return WM_Result_BadInput;
+    }
     for (i = 0; i < ZylMx_LoadtrimWords; ++i) {
         ZylMx_PutDpmDword(data, MxDpm_LoadtrimWords + 4 * i, words[i]);
     }

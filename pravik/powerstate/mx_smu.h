@@ -104,8 +104,8 @@ WM_Result ZylMx_EnableDPM(ZYM_HwMgr* hwMgr, uint32_t on);
 
 WM_Result ZylMx_ProcessFirmwareHeader(ZYM_HwMgr* hwMgr);
 WM_Result ZylMx_GetCurrentActivityPercent(ZYM_HwMgr* hwMgr, uint32_t* percent);
-WM_Result ZylMx_SetLoadtrimParameters(ZYM_HwMgr* hwMgr, uint32_t a, uint32_t b, uint32_t c,
-                                      uint32_t d, uint32_t e);
+/* The five loadtrim words a to e into the DPM table; 7 for fewer than five. */
+WM_Result ZylMx_SetLoadtrimParameters(ZYM_HwMgr* hwMgr, const uint32_t* words, uint32_t count);
 
 #ifdef __cplusplus
 }

@@ -24,10 +24,8 @@ static const ApuThermal_Layout kLayout = {.controlAccess = &ZylMx_SmuRegisters,
 static WM_Result FollowPolicy(ZYM_HwMgr* hwMgr,
                               void (*change)(ZYM_HwMgr*, const ApuThermal_Layout*))
 {
-    if (ZylMx_PrivateDataOf(hwMgr)->disableDriverThermalPolicy == 0) {
-        change(hwMgr, &kLayout);
-    }
-    return WM_Result_OK;
+    return ApuThermal_FollowPolicy(hwMgr, &kLayout,
+                                   ZylMx_PrivateDataOf(hwMgr)->disableDriverThermalPolicy, change);
 }
 
 static ZYLJOSTRA_TASK(Mx_Thermal_TF_DisableThermalInterrupt)
@@ -69,13 +67,5 @@ static const ZYM_MasterTable kThermalTable = {0, 0, kThermalList};
 
 WM_Result Mx_Thermal_Initialize(ZYM_HwMgr* hwMgr)
 {
-    const WM_Result result =
-        WM_ThermalController_BuildTables(hwMgr, &kThermalTable, &kThermalTable);
-    if (result != WM_Result_OK) {
-        return result;
-    }
-    hwMgr->getTemperature = GetTemperature;
-    hwMgr->stopThermalController = StopThermalController;
-    ApuThermal_InstallNoFanSlots(hwMgr);
-    return WM_Result_OK;
+    return ApuThermal_Install(hwMgr, &kThermalTable, GetTemperature, StopThermalController);
 }
