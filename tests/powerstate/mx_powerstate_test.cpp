@@ -224,3 +224,42 @@ TEST_F(MxPowerState, TheCurrentLevelIsChecked)
 
 }  // namespace
 }  // namespace pravik::test
+
+namespace pravik::test {
+namespace {
+
+// Without DPM the dynamic-state tables are empty and a state change keeps only the QVN DPM
+// update; the force slots are the dummy back end's.
+TEST_F(MxPowerState, WithoutDpmOnlyTheQvnUpdateRuns)
+{
+    ASSERT_EQ(StartMx(MxBoardSystemInfo(), {{"WM_DisableDPM", 1}}), 1u);
+    ASSERT_TRUE(ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 4)));
+    ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
+    ASSERT_EQ(ZYM_SetPowerState(hwMgr, State(0), State(2)), 1u);
+    EXPECT_TRUE(NewMessages().empty());
+    EXPECT_NE(hwMgr->forceDPMLowest(hwMgr), 1u);
+    EXPECT_TRUE(NewMessages().empty());
+}
+
+// The small slots: the low engine clock is pending at 100 MHz and below, BAPM on is message 288,
+// the NORDO level's voltage goes with message 293, the TDR words to 0x3F314 and 0x3F33C.
+TEST_F(MxPowerState, TheSmallSlotsTellTheSmu)
+{
+    ASSERT_EQ(StartMx(), 1u);
+    ASSERT_EQ(hwMgr->setEngineClockThreshold(hwMgr, 10001), 1u);
+    EXPECT_EQ(Private().lowSclkPending, 0u);
+    ASSERT_EQ(hwMgr->setEngineClockThreshold(hwMgr, 10000), 1u);
+    EXPECT_EQ(Private().lowSclkPending, 1u);
+    ASSERT_EQ(hwMgr->spareSlotE(hwMgr), 1u);
+    hwMgr->NORDOPowerLevel = 2;
+    ASSERT_EQ(hwMgr->updateNORDOPowerLevel(hwMgr), 1u);
+    EXPECT_EQ(NewMessages(), Values({288, 293}));
+    // Level 2 is voltage index 1, VID 0x30: (248 - 48) x 25.
+    EXPECT_EQ(ArgumentOf(293), 5000u);
+    ASSERT_EQ(hwMgr->setSmuRegisterPair(hwMgr, 0x12, 0x3456, 0x1FF), 1u);
+    EXPECT_EQ(Smu().Read(0x3F314), 0x3456u);
+    EXPECT_EQ(Smu().Read(0x3F33C), 0x1200FFu);
+}
+
+}  // namespace
+}  // namespace pravik::test
