@@ -685,6 +685,7 @@ WM_Result ZylMx_ForceDPMHighest(ZYM_HwMgr* hwMgr)
     return ZylMx_ForceSclkDpmLevel(hwMgr, level);
 }
 
+/* Level 0 while no level is enabled. */
 WM_Result ZylMx_ForceDPMLowest(ZYM_HwMgr* hwMgr)
 {
     uint32_t mask = 0;
@@ -693,10 +694,10 @@ WM_Result ZylMx_ForceDPMLowest(ZYM_HwMgr* hwMgr)
     if (result != WM_Result_OK) {
         return result;
     }
-    while (level < kTopSetLevel && (mask & (1u << level)) == 0) {
+    while (level <= kTopSetLevel && (mask & (1u << level)) == 0) {
         ++level;
     }
-    return ZylMx_ForceSclkDpmLevel(hwMgr, level);
+    return ZylMx_ForceSclkDpmLevel(hwMgr, level <= kTopSetLevel ? level : 0);
 }
 
 WM_Result ZylMx_UnforceDPMLevels(ZYM_HwMgr* hwMgr)

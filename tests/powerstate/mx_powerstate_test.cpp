@@ -45,6 +45,9 @@ TEST_F(MxPowerState, AStateChangeProgramsTheDpmTableAndTheLevelMask)
     EXPECT_EQ(SmuBytes(LevelField(0, 17), 2), Bytes({1, 1}));
     EXPECT_EQ(SmuBytes(kDpmTable + 752, 4), Bytes({0, 1, 1, 1}));
     Forget();
+    // No level is enabled yet: the first force is level 0's.
+    SmuBox().SetEffect(
+        260, [](const sim::Mailbox::Message& sent) { EXPECT_EQ(sent.arguments.at(0), 0u); });
     ASSERT_EQ(ZYM_ApplyStateAdjustRules(hwMgr, State(2), State(0)), 1u);
     ASSERT_EQ(ZYM_SetPowerState(hwMgr, State(0), State(2)), 1u);
     EXPECT_EQ(Private().lowestValid, 0u);
