@@ -2,7 +2,7 @@
 // Register reads alternate between all zeros and all ones, so polls on a bit end; a small
 // instruction budget keeps tables that loop for ever cheap. Every run must end without an
 // access outside the image or the parameter block. The image is then read as the integrated
-// system info of the Glent and Calvik layouts, viewed up to its own structure size: their
+// system info of the Glent, Calvik and Mx layouts, viewed up to its own structure size: their
 // tables must keep their counts within their entries.
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include "pravik/device/vbios_interpreter.h"
 #include "pravik/powerstate/calvik_hwmgr.h"
 #include "pravik/powerstate/glent_hwmgr.h"
+#include "pravik/powerstate/mx_hwmgr.h"
 #include "pravik/powerstate/wmtableview.h"
 
 namespace {
@@ -47,7 +48,17 @@ void DecodeCalvikSystemInfo(const WM_TableView& view)
     ZylCalvikSystemInfo info{};
     ZylCalvik_DecodeSystemInfo(&view, &info);
     if (info.sclkVoltageMappingTable.numMaxDPMEntries > ZylCalvik_MaxLevels ||
-        info.vidMappingTable.count > ZylCalvik_VidEntries) {
+        info.vidMappingTable.count > ApuMap_VidEntries) {
+        std::abort();
+    }
+}
+
+void DecodeMxSystemInfo(const WM_TableView& view)
+{
+    ZylMxSystemInfo info{};
+    ZylMx_DecodeSystemInfo(&view, &info);
+    if (info.sclkVoltageMappingTable.numMaxDPMEntries > ApuMap_Records ||
+        info.vidMappingTable.count > ApuMap_VidEntries) {
         std::abort();
     }
 }
@@ -60,6 +71,7 @@ void DecodeSystemInfo(const std::vector<std::uint8_t>& image)
     }
     DecodeGlentSystemInfo(view);
     DecodeCalvikSystemInfo(view);
+    DecodeMxSystemInfo(view);
 }
 
 }  // namespace

@@ -58,10 +58,15 @@ WM_Result ZYM_AllocateApuRecords(ZYM_HwMgr* hwMgr, uint32_t privateSize)
 
 void ZYM_WriteApuPlatformSettings(ZYM_HwMgr* hwMgr)
 {
+    ZYM_WriteApuPlatformWords(hwMgr);
+    ZYM_SetCap(hwMgr, ZYM_CAP(2, 9));
+}
+
+void ZYM_WriteApuPlatformWords(ZYM_HwMgr* hwMgr)
+{
     ZYM_PlatformDescriptor* platform = &hwMgr->platformDescriptor;
     ZYM_SetCap(hwMgr, ZYM_CAP(0, 17));
     ZYM_SetCap(hwMgr, ZYM_CAP(0, 9));
-    ZYM_SetCap(hwMgr, ZYM_CAP(2, 9));
     platform->hardwareActivityPerformanceLevels = kApuLevels;
     platform->hardwarePerformanceLevels = kApuLevels;
     platform->platformSetting3 = 50;
@@ -93,3 +98,50 @@ WM_Result ZYM_ReleaseBackEndRecords(ZYM_HwMgr* hwMgr)
     info->VddcDependencyOnNORDOPWRL = NULL;
     return privateData != WM_Result_OK ? privateData : nordo;
 }
+
+WM_Result ZYM_ReleaseApuRecords(ZYM_HwMgr* hwMgr)
+{
+    ZYM_DynamicStateInformation* info = &hwMgr->dynamicStateInformation;
+    (void)Release(
+        hwMgr, info->VddcDependencyOnNORDOPWRL,
+        "pHwMgr->dynamicStateInformation.VddcDependencyOnNORDOPWRL memory is not released!",
+        __func__);
+    info->VddcDependencyOnNORDOPWRL = NULL;
+    (void)Release(hwMgr, hwMgr->pABM, "ABM Backend private data memory is not released!", __func__);
+    hwMgr->pABM = NULL;
+    (void)Release(hwMgr, hwMgr->pBackEndPrivateData, "Backend private data memory is not released!",
+                  __func__);
+    hwMgr->pBackEndPrivateData = NULL;
+    return WM_Result_OK;
+}
+
+#define TABLE(index, list) \
+    {                      \
+        index, list, list  \
+    }
+
+WM_Result ZYM_BuildApuRuntimeTables(ZYM_HwMgr* hwMgr, const ZYM_ApuMasters* masters)
+{
+    const ZYM_MasterTable* const empty = &ZYM_EmptyMasterTable;
+    const ZYM_TableChoice tables[] = {
+        TABLE(ZYM_Table_SetupAsic, masters->setupAsic),
+        TABLE(ZYM_Table_ResetAsic, ZYM_DpmMasterTable(hwMgr, masters->resetAsic)),
+        TABLE(ZYM_Table_PowerDownAsic, masters->powerDownAsic),
+        TABLE(ZYM_Table_SetPowerState, masters->setPowerState),
+        TABLE(ZYM_Table_SetPCIeLaneWidth, empty),
+        TABLE(ZYM_Table_Runtime8, empty),
+        TABLE(ZYM_Table_DisableDynamicStateManagement,
+              ZYM_DpmMasterTable(hwMgr, masters->disableDynamicStateManagement)),
+        TABLE(ZYM_Table_EnableDynamicStateManagement,
+              ZYM_DpmMasterTable(hwMgr, masters->enableDynamicStateManagement)),
+        TABLE(ZYM_Table_DisableClockPowerGatings, masters->disableClockPowerGatings),
+        TABLE(ZYM_Table_EnableClockPowerGatings, masters->enableClockPowerGatings),
+        TABLE(ZYM_Table_SetTDPLimit, empty),
+        TABLE(ZYM_Table_SetNearTDPLimit, empty),
+        TABLE(ZYM_Table_UpdateMMClockGating, empty),
+        TABLE(ZYM_Table_DisplayConfigurationChanged, masters->displayConfigurationChanged),
+    };
+    return ZYM_BuildRuntimeTables(hwMgr, tables, sizeof tables / sizeof tables[0]);
+}
+
+#undef TABLE

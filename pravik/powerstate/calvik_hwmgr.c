@@ -13,44 +13,25 @@
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/wmpcielanes.h"
 
-static const char kModule[] = "calvik_hwmgr";
-
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
 #define COUNT(array) (sizeof(array) / sizeof((array)[0]))
 
 /* Runtime tables. */
 
-#define TABLE(index, list) \
-    {                      \
-        index, list, list  \
-    }
-
 static WM_Result BuildTables(ZYM_HwMgr* hwMgr)
 {
-    const ZYM_MasterTable* const empty = &ZYM_EmptyMasterTable;
-    const ZYM_TableChoice tables[] = {
-        TABLE(ZYM_Table_SetupAsic, &ZylCalvik_SetupAsicMaster),
-        TABLE(ZYM_Table_ResetAsic, ZYM_DpmMasterTable(hwMgr, &ZylCalvik_ResetAsicMaster)),
-        TABLE(ZYM_Table_PowerDownAsic, &ZylCalvik_PowerDownAsicMaster),
-        TABLE(ZYM_Table_SetPowerState, &ZylCalvik_SetPowerStateMaster),
-        TABLE(ZYM_Table_SetPCIeLaneWidth, empty),
-        TABLE(ZYM_Table_Runtime8, empty),
-        TABLE(ZYM_Table_DisableDynamicStateManagement,
-              ZYM_DpmMasterTable(hwMgr, &ZylCalvik_DisableDynamicStateManagementMaster)),
-        TABLE(ZYM_Table_EnableDynamicStateManagement,
-              ZYM_DpmMasterTable(hwMgr, &ZylCalvik_EnableDynamicStateManagementMaster)),
-        TABLE(ZYM_Table_DisableClockPowerGatings, &ZylCalvik_DisableClockPowerGatingsMaster),
-        TABLE(ZYM_Table_EnableClockPowerGatings, &ZylCalvik_EnableClockPowerGatingsMaster),
-        TABLE(ZYM_Table_SetTDPLimit, empty),
-        TABLE(ZYM_Table_SetNearTDPLimit, empty),
-        TABLE(ZYM_Table_UpdateMMClockGating, empty),
-        TABLE(ZYM_Table_DisplayConfigurationChanged, &ZylCalvik_DisplayConfigurationChangedMaster),
+    static const ZYM_ApuMasters kMasters = {
+        &ZylCalvik_SetupAsicMaster,
+        &ZylCalvik_ResetAsicMaster,
+        &ZylCalvik_PowerDownAsicMaster,
+        &ZylCalvik_SetPowerStateMaster,
+        &ZylCalvik_DisableDynamicStateManagementMaster,
+        &ZylCalvik_EnableDynamicStateManagementMaster,
+        &ZylCalvik_DisableClockPowerGatingsMaster,
+        &ZylCalvik_EnableClockPowerGatingsMaster,
+        &ZylCalvik_DisplayConfigurationChangedMaster,
     };
-    return ZYM_BuildRuntimeTables(hwMgr, tables, COUNT(tables));
+    return ZYM_BuildApuRuntimeTables(hwMgr, &kMasters);
 }
-
-#undef TABLE
 
 /* Slots. */
 
@@ -78,18 +59,15 @@ static WM_Result RegisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr,
                                                   const ZYM_InterruptCallback* callback)
 {
     ZylCalvikPrivateData* data = ZylCalvik_PrivateDataOf(hwMgr);
-    if (data->disableDriverThermalPolicy != 0) {
-        return WM_Result_OK;
-    }
-    return ZylJostra_RegisterTemperatureInterrupts(hwMgr, &data->thermalInterruptHigh,
-                                                   &data->thermalInterruptLow, callback);
+    return ZylJostra_RegisterPolicyTemperatureInterrupts(hwMgr, data->disableDriverThermalPolicy,
+                                                         &data->thermalInterruptHigh,
+                                                         &data->thermalInterruptLow, callback);
 }
 
 static WM_Result UnregisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr)
 {
-    return ZylCalvik_PrivateDataOf(hwMgr)->disableDriverThermalPolicy != 0
-               ? WM_Result_OK
-               : ZylJostra_UnregisterInternalThermalInterrupt(hwMgr);
+    return ZylJostra_UnregisterPolicyTemperatureInterrupts(
+        hwMgr, ZylCalvik_PrivateDataOf(hwMgr)->disableDriverThermalPolicy);
 }
 
 static const ZYM_DpmSlots kDpmSlots = {ZylCalvik_ForceDPMHighest, ZylCalvik_ForceDPMLowest,
@@ -130,18 +108,6 @@ static void SetCapWhen(ZYM_HwMgr* hwMgr, uint32_t cap, int condition)
 {
     if (condition) {
         ZYM_SetCap(hwMgr, cap);
-    }
-}
-
-static void ReadActivityTargets(ZYM_HwMgr* hwMgr, ZylCalvikPrivateData* data)
-{
-    static const char* const kTargets[ZylCalvik_MaxLevels] = {
-        "WM_ActivityTarget0", "WM_ActivityTarget1", "WM_ActivityTarget2", "WM_ActivityTarget3",
-        "WM_ActivityTarget4"};
-    const uint32_t target = ReadKey(hwMgr, "WM_ActivityTarget", 30);
-    uint32_t i;
-    for (i = 0; i < ZylCalvik_MaxLevels; ++i) {
-        data->activityTarget[i] = ReadKey(hwMgr, kTargets[i], target);
     }
 }
 
@@ -202,7 +168,7 @@ static void SetCapabilities(ZYM_HwMgr* hwMgr)
 WM_Result ZylCalvik_InitializeDefaults(ZYM_HwMgr* hwMgr)
 {
     ZylCalvikPrivateData* data = ZylCalvik_PrivateDataOf(hwMgr);
-    ReadActivityTargets(hwMgr, data);
+    ZylOrlin_ReadActivityTargets(hwMgr, data->activityTarget);
     ReadPolicyKeys(hwMgr, data);
     ReadFeatureKeys(hwMgr, data);
     SetCapabilities(hwMgr);
@@ -244,21 +210,7 @@ WM_Result ZylCalvik_Initialize(ZYM_HwMgr* hwMgr)
     return WM_Result_OK;
 }
 
-static void Release(ZYM_HwMgr* hwMgr, void** block, const char* failure)
-{
-    if (*block != NULL && KIVO_ReleaseMemory(hwMgr->pKIVO, *block) != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", failure);
-    }
-    *block = NULL;
-}
-
 WM_Result ZylCalvik_UnInitialize(ZYM_HwMgr* hwMgr)
 {
-    void* nordo = hwMgr->dynamicStateInformation.VddcDependencyOnNORDOPWRL;
-    Release(hwMgr, &nordo,
-            "pHwMgr->dynamicStateInformation.VddcDependencyOnNORDOPWRL memory is not released!");
-    hwMgr->dynamicStateInformation.VddcDependencyOnNORDOPWRL = NULL;
-    Release(hwMgr, &hwMgr->pABM, "ABM Backend private data memory is not released!");
-    Release(hwMgr, &hwMgr->pBackEndPrivateData, "Backend private data memory is not released!");
-    return WM_Result_OK;
+    return ZYM_ReleaseApuRecords(hwMgr);
 }

@@ -7,6 +7,7 @@
 
 #include <stdint.h>
 
+#include "pravik/powerstate/apu_voltage_map.h"
 #include "pravik/powerstate/hardwaremanager.h"
 #include "pravik/powerstate/jostra_hwmgr.h"
 #include "pravik/powerstate/tasktables.h"
@@ -23,7 +24,6 @@ enum {
     ZylCalvik_MaxLevels = 5,
     ZylCalvik_RegisterLevels = 8,
     ZylCalvik_PowerStateSize = 132,
-    ZylCalvik_VidEntries = 4,
     ZylCalvik_NbPStates = 4,
     ZylCalvik_QvxSettings = 4,
     ZylCalvik_DisplayPhys = 8
@@ -69,15 +69,7 @@ typedef struct ZylCalvikPowerState {
     ZylCalvikPerformanceLevel levels[ZylCalvik_MaxLevels];
 } ZylCalvikPowerState;
 
-typedef struct ZylCalvikSclkVoltageEntry {
-    uint32_t engineClock;
-    uint16_t voltageIndex;
-} ZylCalvikSclkVoltageEntry;
-
-typedef struct ZylCalvikVidEntry {
-    uint16_t voltageIndex;
-    uint16_t vid;
-} ZylCalvikVidEntry;
+typedef ApuSclkVoltageEntry ZylCalvikSclkVoltageEntry;
 
 typedef struct ZylCalvikQvxClockSetting {
     uint32_t vclk;
@@ -98,14 +90,8 @@ typedef struct ZylCalvikSystemInfo {
     uint16_t bootUpNbVoltageIndex;
     uint8_t htcTmpLmt; /* degrees Celsius */
     uint8_t htcHystLmt;
-    struct {
-        uint32_t numMaxDPMEntries;
-        ZylCalvikSclkVoltageEntry entries[ZylCalvik_MaxLevels];
-    } sclkVoltageMappingTable;
-    struct {
-        uint32_t count;
-        ZylCalvikVidEntry entries[ZylCalvik_VidEntries];
-    } vidMappingTable;
+    ApuSclkVoltageTable sclkVoltageMappingTable;
+    ApuVidTable vidMappingTable;
     uint32_t systemConfig;
     uint32_t systemInfoWord60;
     uint32_t extraSystemInfo;

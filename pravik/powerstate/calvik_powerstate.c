@@ -1,6 +1,8 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/ambrel_dynamicstate.h"
+#include "pravik/powerstate/apu_state.h"
+#include "pravik/powerstate/apu_voltage_map.h"
 #include "pravik/powerstate/calvik_hwmgr.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/processwmtables.h"
@@ -19,35 +21,28 @@ enum {
     kSystemInfoSize = 372,
     kDefaultHtcTmpLmt = 203,
     kDefaultHtcHystLmt = 5,
-    kMappingRecords = 5,
     kSviMode = 0x1F428,
     kLevelState = 0x1A1,
     kActivity = 0x1F15C,
-    kDividerIdForDeepSleep = 5
 };
 
 #define kSvi2Bit (1u << 29)
-#define kDeepSleepCap ZYM_CAP(2, 6)
 
-static void CheckMagic(uint32_t magic)
-{
-    if (magic != ZylCalvik_Magic) {
-        REPORT("(ZylCalvik_Magic == pPowerState->magic)", "Invalid Powerstate Type!");
-    }
-}
+static const ApuStateLayout kStateLayout = {ZylCalvik_Magic,
+                                            "(ZylCalvik_Magic == pPowerState->magic)",
+                                            sizeof(ZylCalvikPowerState),
+                                            offsetof(ZylCalvikPowerState, levels),
+                                            sizeof(ZylCalvikPerformanceLevel),
+                                            ZylCalvik_MaxLevels};
 
 ZylCalvikPowerState* cast_ZylCalvikPowerState(ZYM_BackEndState* state)
 {
-    ZylCalvikPowerState* calvik = (ZylCalvikPowerState*)(void*)state;
-    CheckMagic(calvik->magic);
-    return calvik;
+    return (ZylCalvikPowerState*)(void*)ApuState_Head(&kStateLayout, state);
 }
 
 const ZylCalvikPowerState* cast_const_ZylCalvikPowerState(const ZYM_BackEndState* state)
 {
-    const ZylCalvikPowerState* calvik = (const ZylCalvikPowerState*)(const void*)state;
-    CheckMagic(calvik->magic);
-    return calvik;
+    return (const ZylCalvikPowerState*)(const void*)ApuState_ConstHead(&kStateLayout, state);
 }
 
 ZylCalvikPowerState* ZylCalvik_StateOf(ZYM_PowerState* state)
@@ -66,70 +61,6 @@ ZylCalvikPrivateData* ZylCalvik_PrivateDataOf(ZYM_HwMgr* hwMgr)
 }
 
 /* The integrated system info. */
-
-static uint32_t RecordClock(const WM_TableView* table, uint32_t record)
-{
-    return WM_ViewDword(table, 212 + 8 * record);
-}
-
-static uint16_t RecordVoltageIndex(const WM_TableView* table, uint32_t record)
-{
-    return WM_ViewWord(table, 216 + 8 * record);
-}
-
-/* Record 0 when it has a clock, then each record above the last one taken. */
-static void DecodeEngineClocks(const WM_TableView* table, ZylCalvikSystemInfo* info)
-{
-    ZylCalvikSclkVoltageEntry* entries = info->sclkVoltageMappingTable.entries;
-    uint32_t count = 0;
-    uint32_t i;
-    for (i = 0; i < kMappingRecords; ++i) {
-        const uint32_t clock = RecordClock(table, i);
-        if (clock != 0 && (count == 0 || clock > entries[count - 1].engineClock)) {
-            entries[count].engineClock = clock;
-            entries[count].voltageIndex = RecordVoltageIndex(table, i);
-            ++count;
-        }
-    }
-    info->sclkVoltageMappingTable.numMaxDPMEntries = count;
-}
-
-/* Moves the first later entry with a VID into each entry without one; the count is where no
- * later entry has one. */
-static uint32_t CompactVidEntries(ZylCalvikVidEntry* entries)
-{
-    uint32_t i;
-    for (i = 0; i < ZylCalvik_VidEntries; ++i) {
-        uint32_t j = i + 1;
-        if (entries[i].vid != 0) {
-            continue;
-        }
-        while (j < ZylCalvik_VidEntries && entries[j].vid == 0) {
-            ++j;
-        }
-        if (j == ZylCalvik_VidEntries) {
-            return i;
-        }
-        entries[i] = entries[j];
-        entries[j].vid = 0;
-    }
-    return ZylCalvik_VidEntries;
-}
-
-/* A voltage index of 4 or more has no entry of its own and is left out. */
-static void DecodeVidMapping(const WM_TableView* table, ZylCalvikSystemInfo* info)
-{
-    ZylCalvikVidEntry* entries = info->vidMappingTable.entries;
-    uint32_t i;
-    for (i = 0; i < kMappingRecords; ++i) {
-        const uint16_t index = RecordVoltageIndex(table, i);
-        if (RecordClock(table, i) != 0 && index < ZylCalvik_VidEntries) {
-            entries[index].voltageIndex = index;
-            entries[index].vid = WM_ViewWord(table, 218 + 8 * i);
-        }
-    }
-    info->vidMappingTable.count = CompactVidEntries(entries);
-}
 
 static void DecodeNbPStates(const WM_TableView* table, ZylCalvikSystemInfo* info)
 {
@@ -157,8 +88,8 @@ void ZylCalvik_DecodeSystemInfo(const WM_TableView* table, void* record)
     info->bootUpNbVoltageIndex = WM_ViewWord(table, 84);
     info->extraSystemInfo = WM_ViewByte(table, 91);
     DecodeNbPStates(table, info);
-    DecodeEngineClocks(table, info);
-    DecodeVidMapping(table, info);
+    ApuMap_DecodeEngineClocks(table, &info->sclkVoltageMappingTable);
+    ApuMap_DecodeVids(table, &info->vidMappingTable);
     for (i = 0; i < 2 * ZylCalvik_QvxSettings; ++i) {
         info->qvxDividerCodes[i] = WM_ViewByte(table, 364 + i);
     }
@@ -274,16 +205,8 @@ uint32_t ZylCalvik_MillivoltsOfVid(uint32_t vid, int svi2)
 
 uint32_t ZylCalvik_ConvertVoltageIndexToVid(ZYM_HwMgr* hwMgr, uint32_t voltageIndex)
 {
-    const ZylCalvikPrivateData* data = ZylCalvik_PrivateDataOf(hwMgr);
-    const uint32_t count = data->sysinfo.vidMappingTable.count;
-    const ZylCalvikVidEntry* entries = data->sysinfo.vidMappingTable.entries;
-    uint32_t i;
-    for (i = 0; i < count; ++i) {
-        if (entries[i].voltageIndex == voltageIndex) {
-            return entries[i].vid;
-        }
-    }
-    return entries[count > 0 ? count - 1 : 0].vid;
+    return ApuMap_VidOfIndex(&ZylCalvik_PrivateDataOf(hwMgr)->sysinfo.vidMappingTable,
+                             voltageIndex);
 }
 
 uint32_t ZylCalvik_GetVoltageFromVid(ZYM_HwMgr* hwMgr, uint32_t voltageIndex)
@@ -309,37 +232,15 @@ static WM_Result CheckPowerState(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* first
     return WM_Result_OK;
 }
 
-/* Levels past the fifth do not fit the state and are refused. */
 static WM_Result SetClockInfoToLevel(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state, uint32_t index,
                                      const WM_TableView* clockInfo)
 {
-    ZylCalvikPowerState* calvik = cast_ZylCalvikPowerState(state);
-    ZylCalvikPerformanceLevel* level;
-    if (index >= ZylCalvik_MaxLevels) {
-        REPORT("(ZylCalvik_MaxLevels > index)", "Too many performance levels!");
-        return WM_Result_Failed;
-    }
-    level = &calvik->levels[index];
-    level->engineClock = WM_ViewClock24(clockInfo, 0);
-    level->vddcIndex = WM_ViewByte(clockInfo, 3);
-    calvik->levelCount = index + 1;
-    if (ZYM_IsCapSet(hwMgr, kDeepSleepCap)) {
-        level->dsDividerId = kDividerIdForDeepSleep;
-        level->ssDividerId = kDividerIdForDeepSleep;
-    }
-    return WM_Result_OK;
+    return ApuState_SetClockInfoToLevel(hwMgr, &kStateLayout, state, index, clockInfo);
 }
 
 static WM_Result GetWattmodeTableEntry(ZYM_HwMgr* hwMgr, uint32_t index, ZYM_PowerState* state)
 {
-    ZylCalvikPowerState* calvik = (ZylCalvikPowerState*)(void*)ZYM_BackEndPartOf(state);
-    WM_Result result;
-    KIVO_ZeroMemory(hwMgr->pKIVO, calvik, (uint32_t)sizeof *calvik);
-    calvik->magic = ZylCalvik_Magic;
-    result = WM_Tables_GetWattmodeTableEntry(hwMgr, index, state, SetClockInfoToLevel);
-    calvik->qvxVclk = state->extraClock1;
-    calvik->qvxDclk = state->extraClock2;
-    return result;
+    return ApuState_GetWattmodeTableEntry(hwMgr, &kStateLayout, index, state, SetClockInfoToLevel);
 }
 
 static WM_Result PatchBootState(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state)
@@ -388,12 +289,6 @@ static WM_Result ArePowerStatesEqual(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* f
     return WM_Result_OK;
 }
 
-static uint32_t GetNumberOfWattmodeTableEntries(ZYM_HwMgr* hwMgr)
-{
-    uint32_t count = 0;
-    return WM_Tables_GetNumberOfWattmodeTableEntries(hwMgr, &count) == WM_Result_OK ? count : 0;
-}
-
 static uint32_t MemoryClockOfLevel(const ZylCalvikPrivateData* data,
                                    const ZylCalvikPowerState* state, uint32_t index)
 {
@@ -411,19 +306,6 @@ static void FillGenericLevel(ZYM_HwMgr* hwMgr, const ZylCalvikPowerState* state,
     generic->backEndWords[1] = 0;
 }
 
-/* The first level from 1 up above the display's slow-clock threshold, else the level's own. */
-static uint32_t PowerContainmentClock(const ZylCalvikPrivateData* data,
-                                      const ZylCalvikPowerState* state, uint32_t index)
-{
-    uint32_t i;
-    for (i = 1; i < state->levelCount && i < ZylCalvik_MaxLevels; ++i) {
-        if (state->levels[i].engineClock > data->dceSlowSclkThreshold) {
-            return state->levels[i].engineClock;
-        }
-    }
-    return state->levels[index].engineClock;
-}
-
 static WM_Result GetPerformanceLevel(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* state,
                                      uint32_t designation, uint32_t levelIndex,
                                      ZYM_PerformanceLevel* level)
@@ -433,7 +315,9 @@ static WM_Result GetPerformanceLevel(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* s
     const uint32_t index = levelIndex < count ? levelIndex : count - 1;
     uint32_t clock = calvik->levels[index].engineClock;
     if (designation == ZYM_PerformanceLevelDesignation_PowerContainment && count >= 2) {
-        clock = PowerContainmentClock(ZylCalvik_PrivateDataOf(hwMgr), calvik, index);
+        clock = ApuState_PowerContainmentClock(
+            &kStateLayout, (const ApuStateHead*)(const void*)calvik,
+            ZylCalvik_PrivateDataOf(hwMgr)->dceSlowSclkThreshold, index);
     }
     FillGenericLevel(hwMgr, calvik, index, clock, level);
     return WM_Result_OK;
@@ -456,17 +340,10 @@ static WM_Result GetCurrentPerformanceSettings(ZYM_HwMgr* hwMgr, const ZYM_BackE
     return WM_Result_OK;
 }
 
-static uint32_t SleepClock(const ZylCalvikPerformanceLevel* level)
-{
-    return level->engineClock >> (level->ssDividerId & 31u);
-}
-
 static WM_Result GetDeepSleepClocks(ZYM_HwMgr* hwMgr, uint32_t* record)
 {
     const ZylCalvikPowerState* state = &ZylCalvik_PrivateDataOf(hwMgr)->lastState;
-    const uint32_t top = state->levelCount > 0 ? state->levelCount - 1 : 0;
-    record[2] = SleepClock(&state->levels[0]);
-    record[3] = SleepClock(&state->levels[top]);
+    ApuState_SleepClocks(&kStateLayout, (const ApuStateHead*)(const void*)state, record);
     return WM_Result_OK;
 }
 
@@ -498,7 +375,7 @@ void ZylCalvik_FillStateSlots(ZYM_HwMgr* hwMgr)
 {
     hwMgr->getPowerStateSize = PowerStateSize;
     hwMgr->comparePowerStates = CheckPowerState;
-    hwMgr->getNumberOfWattmodeTableEntries = GetNumberOfWattmodeTableEntries;
+    hwMgr->getNumberOfWattmodeTableEntries = ApuState_NumberOfTableEntries;
     hwMgr->getWattmodeTableEntry = GetWattmodeTableEntry;
     hwMgr->patchBootState = PatchBootState;
     hwMgr->arePowerStatesEqual = ArePowerStatesEqual;

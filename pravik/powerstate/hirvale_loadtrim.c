@@ -132,12 +132,7 @@ void ZylHirvale_InitializeLoadtrimDefaults(ZYM_HwMgr* hwMgr)
     }
     ZYM_SetCap(hwMgr, ZYM_CAP(2, 12));
     SetCapWhenKeyClear(hwMgr, "WM_DisableCAC", ZYM_CAP(2, 14));
-    if (ReadKey(hwMgr, "WM_DisableDIDT", 1) == 0) {
-        SetCapWhenKeyClear(hwMgr, "WM_DisableSQRamping", ZYM_CAP(2, 13));
-        SetCapWhenKeyClear(hwMgr, "WM_DisableDBRamping", ZYM_CAP(3, 11));
-        SetCapWhenKeyClear(hwMgr, "WM_DisableTDRamping", ZYM_CAP(3, 12));
-        SetCapWhenKeyClear(hwMgr, "WM_DisableTCPRamping", ZYM_CAP(3, 13));
-    }
+    WM_ReadDidtRampingCapabilities(hwMgr);
     data->fastWatermarkThreshold = ReadKey(hwMgr, "WM_FastWaterMarkTreshold", 100);
     data->loadtrim.enableBAPM = ReadKey(hwMgr, "WM_EnableBAPM", 1) != 0;
     data->loadtrim.enableTDCLimit = ReadKey(hwMgr, "WM_EnableTDCLimit", 1) != 0;

@@ -703,6 +703,20 @@ WM_Result ZylJostra_UnregisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr)
     return WM_Result_OK;
 }
 
+WM_Result ZylJostra_RegisterPolicyTemperatureInterrupts(ZYM_HwMgr* hwMgr, uint32_t policyOff,
+                                                        ZylJostraInterruptRecord* high,
+                                                        ZylJostraInterruptRecord* low,
+                                                        const ZYM_InterruptCallback* callback)
+{
+    return policyOff != 0 ? WM_Result_OK
+                          : ZylJostra_RegisterTemperatureInterrupts(hwMgr, high, low, callback);
+}
+
+WM_Result ZylJostra_UnregisterPolicyTemperatureInterrupts(ZYM_HwMgr* hwMgr, uint32_t policyOff)
+{
+    return policyOff != 0 ? WM_Result_OK : ZylJostra_UnregisterInternalThermalInterrupt(hwMgr);
+}
+
 WM_Result ZylJostra_RegisterClientInterrupt(ZYM_HwMgr* hwMgr, ZylJostraClientInterrupt* record,
                                             uint32_t source, int withPolarity,
                                             ZYM_InterruptFunction callback, void* context)

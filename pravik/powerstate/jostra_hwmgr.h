@@ -258,6 +258,12 @@ WM_Result ZylJostra_RegisterTemperatureInterrupts(ZYM_HwMgr* hwMgr, ZylJostraInt
                                                   ZylJostraInterruptRecord* low,
                                                   const ZYM_InterruptCallback* callback);
 WM_Result ZylJostra_UnregisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr);
+/* The same two, doing nothing (1) while the driver's thermal policy is off. */
+WM_Result ZylJostra_RegisterPolicyTemperatureInterrupts(ZYM_HwMgr* hwMgr, uint32_t policyOff,
+                                                        ZylJostraInterruptRecord* high,
+                                                        ZylJostraInterruptRecord* low,
+                                                        const ZYM_InterruptCallback* callback);
+WM_Result ZylJostra_UnregisterPolicyTemperatureInterrupts(ZYM_HwMgr* hwMgr, uint32_t policyOff);
 /* Registers the record under the external controller's thermal source; with callAtOnce set the
    caller's function is called once after a registration that worked. */
 WM_Result ZylJostra_RegisterThermalRecord(ZYM_HwMgr* hwMgr, ZylJostraInterruptRecord* record,

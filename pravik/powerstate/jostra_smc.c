@@ -64,12 +64,12 @@ WM_Result jostra_SetSmcSramAddress(ZYM_HwMgr* hwMgr, uint16_t smcAddress, uint16
     return WM_Result_OK;
 }
 
-/* The top (count x 8) bits of the dword at the address replaced by the bytes, first byte
- * highest. */
-static WM_Result MergeTail(ZYM_HwMgr* hwMgr, const ZylSmcRamPath* path, uint32_t smcAddress,
-                           const uint8_t* bytes, uint32_t count, uint32_t limit)
+/* Bytes first to first + count - 1 of the dword at the address (byte 0 the most significant)
+ * replaced by the bytes, the others kept. */
+static WM_Result MergeBytes(ZYM_HwMgr* hwMgr, const ZylSmcRamPath* path, uint32_t smcAddress,
+                            uint32_t first, const uint8_t* bytes, uint32_t count, uint32_t limit)
 {
-    uint32_t tail = 0;
+    uint32_t merged = 0;
     uint32_t mask = 0;
     uint32_t i;
     uint32_t value;
@@ -79,25 +79,21 @@ static WM_Result MergeTail(ZYM_HwMgr* hwMgr, const ZylSmcRamPath* path, uint32_t
     }
     value = ZYM_ReadRegister(hwMgr, path->dataRegister);
     for (i = 0; i < count; ++i) {
-        tail |= (uint32_t)bytes[i] << (24 - 8 * i);
-        mask |= 0xFFu << (24 - 8 * i);
+        merged |= (uint32_t)bytes[i] << (24 - 8 * (first + i));
+        mask |= 0xFFu << (24 - 8 * (first + i));
     }
     result = path->setAddress(hwMgr, smcAddress, limit);
     if (result == WM_Result_OK) {
-        ZYM_WriteRegister(hwMgr, path->dataRegister, (value & ~mask) | tail);
+        ZYM_WriteRegister(hwMgr, path->dataRegister, (value & ~mask) | merged);
     }
     return result;
 }
 
-WM_Result ZylSmc_CopyBytes(ZYM_HwMgr* hwMgr, const ZylSmcRamPath* path, uint32_t smcStartAddress,
-                           const uint8_t* bytes, uint32_t byteCount, uint32_t limit)
+/* Whole dwords from an aligned address, then a tail merged into the top of the next dword. */
+static WM_Result CopyDwords(ZYM_HwMgr* hwMgr, const ZylSmcRamPath* path, uint32_t address,
+                            const uint8_t* bytes, uint32_t byteCount, uint32_t limit)
 {
-    uint32_t address = smcStartAddress;
     uint32_t done = 0;
-    if (!AlignedAndInside(smcStartAddress, (uint64_t)smcStartAddress + byteCount, limit,
-                          &kCopyChecks)) {
-        return WM_Result_Failed;
-    }
     for (; byteCount - done >= 4; done += 4, address += 4) {
         const WM_Result result = path->setAddress(hwMgr, address, limit);
         if (result != WM_Result_OK) {
@@ -106,9 +102,41 @@ WM_Result ZylSmc_CopyBytes(ZYM_HwMgr* hwMgr, const ZylSmcRamPath* path, uint32_t
         ZYM_WriteRegister(hwMgr, path->dataRegister, BigEndianDword(bytes + done));
     }
     if (done < byteCount) {
-        return MergeTail(hwMgr, path, address, bytes + done, byteCount - done, limit);
+        return MergeBytes(hwMgr, path, address, 0, bytes + done, byteCount - done, limit);
     }
     return WM_Result_OK;
+}
+
+WM_Result ZylSmc_CopyBytes(ZYM_HwMgr* hwMgr, const ZylSmcRamPath* path, uint32_t smcStartAddress,
+                           const uint8_t* bytes, uint32_t byteCount, uint32_t limit)
+{
+    if (!AlignedAndInside(smcStartAddress, (uint64_t)smcStartAddress + byteCount, limit,
+                          &kCopyChecks)) {
+        return WM_Result_Failed;
+    }
+    return CopyDwords(hwMgr, path, smcStartAddress, bytes, byteCount, limit);
+}
+
+WM_Result ZylSmc_CopyBytesAnywhere(ZYM_HwMgr* hwMgr, const ZylSmcRamPath* path,
+                                   uint32_t smcStartAddress, const uint8_t* bytes,
+                                   uint32_t byteCount, uint32_t limit)
+{
+    const uint32_t first = smcStartAddress & 3u;
+    uint32_t head = 0;
+    WM_Result result = WM_Result_OK;
+    if (!(limit > (uint64_t)smcStartAddress + byteCount)) {
+        REPORT(kCopyChecks.inside, "SMC address is beyond the SMC RAM area.");
+        return WM_Result_Failed;
+    }
+    if (first != 0) {
+        head = byteCount < 4 - first ? byteCount : 4 - first;
+        result = MergeBytes(hwMgr, path, smcStartAddress - first, first, bytes, head, limit);
+    }
+    if (result != WM_Result_OK || head == byteCount) {
+        return result;
+    }
+    return CopyDwords(hwMgr, path, smcStartAddress - first + (first != 0 ? 4 : 0), bytes + head,
+                      byteCount - head, limit);
 }
 
 WM_Result ZylSmc_ReadDword(ZYM_HwMgr* hwMgr, const ZylSmcRamPath* path, uint32_t smcAddress,

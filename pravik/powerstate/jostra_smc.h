@@ -83,6 +83,12 @@ int ZylSmc_AddressInside(uint32_t smcAddress, uint32_t limit);
 WM_Result ZylSmc_CopyBytes(ZYM_HwMgr* hwMgr, const ZylSmcRamPath* path, uint32_t smcStartAddress,
                            const uint8_t* bytes, uint32_t byteCount, uint32_t limit);
 
+/* The same from any start: an unaligned start's dword keeps its bytes before the start and
+ * after the copied ones; only the copy's end is checked against the limit. */
+WM_Result ZylSmc_CopyBytesAnywhere(ZYM_HwMgr* hwMgr, const ZylSmcRamPath* path,
+                                   uint32_t smcStartAddress, const uint8_t* bytes,
+                                   uint32_t byteCount, uint32_t limit);
+
 /* A dword of SMC RAM over the path, once the address set has passed its checks. */
 WM_Result ZylSmc_ReadDword(ZYM_HwMgr* hwMgr, const ZylSmcRamPath* path, uint32_t smcAddress,
                            uint32_t* value, uint32_t limit);

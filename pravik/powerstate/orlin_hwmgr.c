@@ -99,6 +99,18 @@ void ZylOrlin_ReadKeyTable(ZYM_HwMgr* hwMgr, void* record, const ZylOrlinKeyDefa
     }
 }
 
+void ZylOrlin_ReadActivityTargets(ZYM_HwMgr* hwMgr, uint32_t targets[5])
+{
+    static const char* const kTargets[5] = {"WM_ActivityTarget0", "WM_ActivityTarget1",
+                                            "WM_ActivityTarget2", "WM_ActivityTarget3",
+                                            "WM_ActivityTarget4"};
+    const uint32_t target = ZylOrlin_ReadKey(hwMgr, "WM_ActivityTarget", 30);
+    uint32_t i;
+    for (i = 0; i < 5; ++i) {
+        targets[i] = ZylOrlin_ReadKey(hwMgr, kTargets[i], target);
+    }
+}
+
 void ZylOrlin_ReadTrendCoefficientsOr(ZYM_HwMgr* hwMgr, const char* key, uint32_t* coefficients,
                                       uint32_t first, uint32_t others)
 {

@@ -194,6 +194,8 @@ typedef struct ZylOrlinKeyDefault {
 /* Each key of the table into its field of the record. */
 void ZylOrlin_ReadKeyTable(ZYM_HwMgr* hwMgr, void* record, const ZylOrlinKeyDefault* keys,
                            size_t count);
+/* "WM_ActivityTarget0" to "WM_ActivityTarget4", each defaulting to "WM_ActivityTarget" (30). */
+void ZylOrlin_ReadActivityTargets(ZYM_HwMgr* hwMgr, uint32_t targets[5]);
 /* The fifteen coefficients of the key; 36, then fourteen times 34 when it cannot be read. */
 void ZylOrlin_ReadTrendCoefficients(ZYM_HwMgr* hwMgr, const char* key, uint32_t* coefficients);
 /* The same with the first and the other defaults given. */

@@ -74,3 +74,17 @@ uint32_t WM_SleepDividerIdFromClock(uint32_t engineClock, uint32_t minimumClock,
     }
     return id;
 }
+
+uint32_t WM_DfsBypassCode(uint32_t clock, const WM_BypassCode* codes, uint32_t count)
+{
+    enum { kCloseEnough = 200 };
+    uint32_t i;
+    for (i = 0; i < count; ++i) {
+        const uint32_t distance =
+            clock > codes[i].clock ? clock - codes[i].clock : codes[i].clock - clock;
+        if (distance < kCloseEnough) {
+            return codes[i].code;
+        }
+    }
+    return 0;
+}

@@ -41,6 +41,14 @@ uint32_t WM_ActivityThresholdWords(const WM_ActivityLevels* levels, uint32_t* wo
  * the minimum (raised to 800); *tooLow set (and 0 answered) when the clock is below it. */
 uint32_t WM_SleepDividerIdFromClock(uint32_t engineClock, uint32_t minimumClock, int* tooLow);
 
+/* The DFS bypass code of a clock: the code of the first frequency of the table it lies less
+ * than 200 (10 kHz) from, else 0. */
+typedef struct WM_BypassCode {
+    uint32_t clock;
+    uint32_t code;
+} WM_BypassCode;
+uint32_t WM_DfsBypassCode(uint32_t clock, const WM_BypassCode* codes, uint32_t count);
+
 #ifdef __cplusplus
 }
 #endif

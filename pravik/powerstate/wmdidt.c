@@ -3,6 +3,7 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/host.h"
+#include "pravik/powerstate/orlin_hwmgr.h"
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/wmregaccess.h"
 
@@ -17,6 +18,24 @@ typedef struct RampingBlock {
 
 static const RampingBlock kBlockList[kBlocks] = {
     {0x00, ZYM_CAP(2, 13)}, {0x20, ZYM_CAP(3, 11)}, {0x40, ZYM_CAP(3, 12)}, {0x60, ZYM_CAP(3, 13)}};
+
+void WM_ReadDidtRampingCapabilities(ZYM_HwMgr* hwMgr)
+{
+    static const char* const kKeys[kBlocks] = {"WM_DisableSQRamping", "WM_DisableDBRamping",
+                                               "WM_DisableTDRamping", "WM_DisableTCPRamping"};
+    uint32_t i;
+    for (i = 0; i < kBlocks; ++i) {
+        ZYM_ClearCap(hwMgr, kBlockList[i].cap);
+    }
+    if (ZylOrlin_ReadKey(hwMgr, "WM_DisableDIDT", 1) != 0) {
+        return;
+    }
+    for (i = 0; i < kBlocks; ++i) {
+        if (ZylOrlin_ReadKey(hwMgr, kKeys[i], 0) == 0) {
+            ZYM_SetCap(hwMgr, kBlockList[i].cap);
+        }
+    }
+}
 
 /* The records of one block from its base. */
 static const WM_PTConfigRegister kBlockRecords[kRecordsPerBlock] = {

@@ -41,6 +41,10 @@ typedef struct WM_DidtPorts {
     const char* module;
 } WM_DidtPorts;
 
+/* The ramping capabilities cleared, then, unless "WM_DisableDIDT" (default 1) is set, each
+ * block's set unless its key ("WM_DisableSQRamping", ...) is. */
+void WM_ReadDidtRampingCapabilities(ZYM_HwMgr* hwMgr);
+
 /* The 72 records of the four blocks and the end record. */
 const WM_PTConfigRegister* WM_DidtConfigTable(void);
 

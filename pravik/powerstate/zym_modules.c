@@ -9,6 +9,7 @@
 #include "pravik/powerstate/glent_hwmgr.h"
 #include "pravik/powerstate/gorvale_hwmgr.h"
 #include "pravik/powerstate/hirvale_hwmgr.h"
+#include "pravik/powerstate/mx_hwmgr.h"
 #include "pravik/powerstate/orlin_hwmgr.h"
 #include "pravik/powerstate/processwmtables.h"
 #include "pravik/powerstate/thermal/calvik_thermal.h"
@@ -17,12 +18,13 @@
 #include "pravik/powerstate/thermal/gorvale_thermal.h"
 #include "pravik/powerstate/thermal/hirvale_thermal.h"
 #include "pravik/powerstate/thermal/jostra_thermal.h"
+#include "pravik/powerstate/thermal/mx_thermal.h"
 #include "pravik/powerstate/thermal/tamsel_thermal.h"
 #include "pravik/powerstate/wmthermalctrl.h"
 
 /* The table reader, the thermal-controller selection, the dummy back end, the Orlin, Glent,
- * Calvik, Ambrel, Farvale, Gorvale and Hirvale back ends and the internal thermal controllers of
- * the Pindle, Jostra and Tamsel generations and of the Glent and Calvik APUs. */
+ * Calvik, Ambrel, Farvale, Gorvale, Hirvale and Mx back ends and the internal thermal
+ * controllers of the Pindle, Jostra and Tamsel generations and of the Glent, Calvik and Mx APUs. */
 const ZYM_Modules ZYM_BuiltInModules = {
     .tablesInitialize = WM_Tables_Initialize,
     .tablesUninitialize = WM_Tables_Uninitialize,
@@ -36,6 +38,7 @@ const ZYM_Modules ZYM_BuiltInModules = {
     .farvale = ZylFarvale_Initialize,
     .gorvale = ZylGorvale_Initialize,
     .hirvale = ZylHirvale_Initialize,
+    .mx = ZylMx_Initialize,
     .thermalDrivers =
         {
             .pindle = Pindle_Thermal_Initialize,
@@ -49,6 +52,7 @@ const ZYM_Modules ZYM_BuiltInModules = {
             .gorvale = Gorvale_Thermal_InitializeThermalController,
             .gorvaleInternal = &Gorvale_InternalThermalController,
             .hirvale = Hirvale_Thermal_InitializeThermalController,
+            .mx = Mx_Thermal_Initialize,
         },
 };
 

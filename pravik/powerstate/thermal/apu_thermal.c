@@ -104,3 +104,26 @@ void ApuThermal_InstallNoFanSlots(ZYM_HwMgr* hwMgr)
     hwMgr->resetFanSpeedToDefault = NothingToDo;
     hwMgr->uninitializeThermalController = NothingToDo;
 }
+
+WM_Result ApuThermal_FollowPolicy(ZYM_HwMgr* hwMgr, const ApuThermal_Layout* layout,
+                                  uint32_t policyOff,
+                                  void (*change)(ZYM_HwMgr*, const ApuThermal_Layout*))
+{
+    if (policyOff == 0) {
+        change(hwMgr, layout);
+    }
+    return WM_Result_OK;
+}
+
+WM_Result ApuThermal_Install(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* table,
+                             ZYM_OutValueSlot getTemperature, ZYM_Slot stop)
+{
+    const WM_Result result = WM_ThermalController_BuildTables(hwMgr, table, table);
+    if (result != WM_Result_OK) {
+        return result;
+    }
+    hwMgr->getTemperature = getTemperature;
+    hwMgr->stopThermalController = stop;
+    ApuThermal_InstallNoFanSlots(hwMgr);
+    return WM_Result_OK;
+}

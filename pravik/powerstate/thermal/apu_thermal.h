@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "pravik/powerstate/hardwaremanager.h"
+#include "pravik/powerstate/tasktables.h"
 #include "pravik/powerstate/wm_results.h"
 #include "pravik/powerstate/wmregaccess.h"
 #include "pravik/powerstate/wmthermalctrl.h"
@@ -47,6 +48,14 @@ WM_Result ApuThermal_SetTemperatureRange(ZYM_HwMgr* hwMgr, const ApuThermal_Layo
                                          const WM_TemperatureRange* range);
 /* Thousandths of a degree; a reading below 49 is below 0. */
 int32_t ApuThermal_Temperature(ZYM_HwMgr* hwMgr, const ApuThermal_Layout* layout);
+/* Masks or unmasks (change) the interrupts unless the driver's thermal policy is off; 1. */
+WM_Result ApuThermal_FollowPolicy(ZYM_HwMgr* hwMgr, const ApuThermal_Layout* layout,
+                                  uint32_t policyOff,
+                                  void (*change)(ZYM_HwMgr*, const ApuThermal_Layout*));
+/* The start and the temperature-range tables from the one master table, the temperature and
+ * stop slots and the slots of no fan. */
+WM_Result ApuThermal_Install(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* table,
+                             ZYM_OutValueSlot getTemperature, ZYM_Slot stop);
 /* The fan slots of a controller without a fan: the five fan queries and settings answer 2,
  * the reset to default and the controller's uninitialise 1. */
 void ApuThermal_InstallNoFanSlots(ZYM_HwMgr* hwMgr);

@@ -23,10 +23,8 @@ static const ApuThermal_Layout kLayout = {.controlAccess = NULL,
 static WM_Result FollowPolicy(ZYM_HwMgr* hwMgr,
                               void (*change)(ZYM_HwMgr*, const ApuThermal_Layout*))
 {
-    if (ZylCalvik_PrivateDataOf(hwMgr)->disableDriverThermalPolicy == 0) {
-        change(hwMgr, &kLayout);
-    }
-    return WM_Result_OK;
+    return ApuThermal_FollowPolicy(
+        hwMgr, &kLayout, ZylCalvik_PrivateDataOf(hwMgr)->disableDriverThermalPolicy, change);
 }
 
 ZYLJOSTRA_TASK(Calvik_Thermal_TF_DisableThermalInterrupt)
@@ -72,13 +70,6 @@ static const ZYM_MasterTable kThermalTable = {0, 0, kThermalList};
 
 WM_Result Calvik_Thermal_Initialize(ZYM_HwMgr* hwMgr)
 {
-    const WM_Result result =
-        WM_ThermalController_BuildTables(hwMgr, &kThermalTable, &kThermalTable);
-    if (result != WM_Result_OK) {
-        return result;
-    }
-    hwMgr->getTemperature = Calvik_Thermal_GetTemperature;
-    hwMgr->stopThermalController = StopThermalController;
-    ApuThermal_InstallNoFanSlots(hwMgr);
-    return WM_Result_OK;
+    return ApuThermal_Install(hwMgr, &kThermalTable, Calvik_Thermal_GetTemperature,
+                              StopThermalController);
 }

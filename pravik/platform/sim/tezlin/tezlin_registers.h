@@ -9,7 +9,8 @@ namespace pravik::sim {
 // The register BAR of a Tezlin APU's graphics ("tezlin_registers"): a GPU register file with the
 // SMU space behind the SMC_IND1 pair 0x82 (address) and 0x83 (data), which the SMC_IND0 pair
 // 0x80/0x81 reaches too, and the block groups of the family's control areas, each of which may
-// route a range of that space to blocks of its own.
+// route a range of that space to blocks of its own: the SMU's mailbox and the DiDt pair
+// (TezlinPowerBlocks).
 //
 // Parameters: "smu" ({address: value} of the SMU space at start).
 class TezlinRegisters : public GpuRegisterModel {

@@ -101,4 +101,18 @@ std::vector<std::uint8_t> IntegratedSystemInfoTable(const CalvikSystemInfo& info
     return table;
 }
 
+std::vector<std::uint8_t> IntegratedSystemInfoTable(const MxSystemInfo& info)
+{
+    std::vector<std::uint8_t> table = IntegratedSystemInfoTable(info.common);
+    StoreIfFits(table, 56, info.dfsBypassFlags, 1);
+    StoreIfFits(table, 91, info.extraSystemInfo, 1);
+    for (std::size_t i = 0; i < info.nbPStateMemoryClocks.size(); ++i) {
+        StoreIfFits(table, 324 + 4 * i, info.nbPStateMemoryClocks[i], 4);
+        StoreIfFits(table, 344 + 4 * i, info.nbPStateNbClocks[i], 4);
+        StoreIfFits(table, 360 + 2 * i, info.nbPStateVoltageIndices[i], 2);
+    }
+    StoreIfFits(table, 368, info.bootNbVoltageIndex, 2);
+    return table;
+}
+
 }  // namespace pravik::sim

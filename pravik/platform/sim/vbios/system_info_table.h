@@ -75,4 +75,20 @@ struct CalvikSystemInfo {
 };
 std::vector<std::uint8_t> IntegratedSystemInfoTable(const CalvikSystemInfo& info);
 
+// The Mx layout (370 bytes) of the Tezlin APUs: the Glent layout's fields where it has them
+// (the NB p-state flag is bit 3 of systemConfig), the DFS bypass flags (56, bit 4), the extra
+// system info byte at 91, the four NB p-states' memory clocks (324), NB clocks (344) and voltage
+// indices (360), and the boot NB voltage index at 368.
+inline constexpr std::uint16_t kMxSystemInfoSize = 370;
+struct MxSystemInfo {
+    GlentSystemInfo common{.size = kMxSystemInfoSize};
+    std::uint8_t dfsBypassFlags = 0;
+    std::uint8_t extraSystemInfo = 0;
+    std::array<std::uint32_t, 4> nbPStateMemoryClocks{};
+    std::array<std::uint32_t, 4> nbPStateNbClocks{};
+    std::array<std::uint16_t, 4> nbPStateVoltageIndices{};
+    std::uint16_t bootNbVoltageIndex = 0;
+};
+std::vector<std::uint8_t> IntegratedSystemInfoTable(const MxSystemInfo& info);
+
 }  // namespace pravik::sim
