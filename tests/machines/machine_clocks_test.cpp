@@ -22,13 +22,14 @@ constexpr std::uint32_t kMemoryClock = 50000;
 
 std::vector<std::string> MachinesWithClockTables()
 {
-    std::vector<std::string> machines = MachinesWithDevices();
+    std::vector<std::string> machines = ShippedMachines();
     std::erase(machines, "demo");
     std::erase(machines, "glent");
     std::erase(machines, "calvik");
     std::erase(machines, "calvik_gnb_only");
     std::erase(machines, "glent_gnb_only");
     std::erase(machines, "moxen");
+    std::erase(machines, "tezlin");
     return machines;
 }
 

@@ -122,7 +122,7 @@ TEST_P(ReadExport, ReturnsOnEveryMachineAndReadsOnOneUnlessListed)
 {
     const ReadCall& read = GetParam();
     std::vector<std::string> reads;
-    for (const std::string& machine : MachinesWithDevices()) {
+    for (const std::string& machine : ShippedMachines()) {
         const CallOutcome outcome = RunOnMachine(machine, kGuardSeconds, [&](DeviceHandle h) {
             Reads storage;
             return read.call(h, storage) == PRAVIK_RESULT_OK;

@@ -59,13 +59,6 @@ std::vector<std::string> ShippedMachines()
     return machines;
 }
 
-std::vector<std::string> MachinesWithDevices()
-{
-    std::vector<std::string> machines = ShippedMachines();
-    std::erase(machines, "tezlin");
-    return machines;
-}
-
 std::filesystem::path MachineFile(const std::string& machine)
 {
     return SourceDir() / "machines" / (machine + ".json");

@@ -14,9 +14,6 @@ namespace pravik::test {
 // The names of the shipped machines (machines/<name>.json), sorted.
 std::vector<std::string> ShippedMachines();
 std::filesystem::path MachineFile(const std::string& machine);
-// The shipped machines whose GPU a device of the library serves: all but the Tezlin machine,
-// whose device is not built yet.
-std::vector<std::string> MachinesWithDevices();
 
 // What a child that ran one call on a machine reports.
 enum class CallOutcome { kSucceeded, kFailed, kNoDevice, kDidNotReturn, kCrashed };

@@ -8,26 +8,20 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "pravik/families/moxen/moxen_graphics_device.h"
 #include "pravik/platform/sim/tezlin/tezlin_power_blocks.h"
-#include "pravik/platform/sim/tezlin/tezlin_registers.h"
 #include "pravik/platform/sim/vbios/system_info_table.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "pravik/powerstate/mx_hwmgr.h"
+#include "tests/families/tezlin/tezlin_board.h"
 #include "tests/support/back_end_states.h"
-#include "tests/support/family_board.h"
 #include "tests/support/power_state_board.h"
 
 // The Mx back end on a simulated Tezlin APU: the tezlin_registers model, a power-state table of
 // APU clock infos, the integrated system info of the Mx layout and the back end started through
-// WM_Initialize. The board's GPU is a Tezlin id the tests register for the newest device the
-// library has before the Tezlin one, so that the host answers family 125.
+// WM_Initialize. The host answers family 125 for the Tezlin device.
 namespace pravik::test {
 
-inline constexpr std::uint16_t kMxTestId = 0x983F;
-inline constexpr FamilyLayout kTezlinLayout = {"tezlin_registers", 0x40000, kMxTestId, 10000,
-                                               false};
-using MxBoard = FamilyBoard<sim::TezlinRegisters, CMoxenGraphicsDevice, kTezlinLayout>;
+using MxBoard = TezlinBoard;
 
 // Where the board's firmware header puts the DPM table and the soft registers in SMU RAM.
 inline constexpr std::uint32_t kDpmTable = 0x10000;

@@ -1,4 +1,3 @@
-#include "pravik/base/device_registry.h"
 #include "pravik/powerstate/host/device_host.h"
 #include "tests/powerstate/mx_power_board.h"
 
@@ -11,8 +10,6 @@ constexpr std::uint16_t kBattery = 0x0001;
 constexpr std::uint16_t kPerformance = 0x0005;
 constexpr std::uint8_t kClockInfoSize = 6;
 constexpr std::uint8_t kMxThermalController = 19;
-
-const bool kRegistered = RegisterDeviceFactory(kMxTestId, CreateFamilyDevice<CMoxenGraphicsDevice>);
 
 std::vector<std::uint8_t> ClockInfo(std::uint32_t engineClock, std::uint8_t voltageIndex)
 {
@@ -72,7 +69,7 @@ MxBoard MxPowerBoard(const sim::WattmodeTable& table, const sim::MxSystemInfo& i
 {
     MxBoard board;
     board.imageBase = kShadowImageBase;
-    board.image = MxBoard::Image(kMxTestId);
+    board.image = MxBoard::Image(kTezlinId);
     GiveApuPowerTables(*board.image, sim::WattmodeTableBytes(table),
                        sim::IntegratedSystemInfoTable(info));
     board.block["smu"] = {{"0x20034", kDpmTable}, {"0x20030", kSoftRegisters}};
@@ -91,7 +88,6 @@ WM_Result MxBackEnd::StartMx(const sim::MxSystemInfo& info, const Keys& keys,
                              std::uint32_t hardwareRevision, const MxBoard* board)
 {
     static const KIVO_HostFunctions host = HostWithRevision();
-    EXPECT_TRUE(kRegistered);
     EXPECT_NE(board != nullptr ? board->Start() : MxPowerBoard(MxBoardTable(), info).Start(), 0u);
     g_hardwareRevision = hardwareRevision;
     const WM_Result result = InitialiseOnDevice(MxBoard::Device(), keys, instance, hwMgr, &host);
