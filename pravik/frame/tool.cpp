@@ -15,6 +15,7 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/tool_exception.h"
 #include "pravik/hwaccess/environment/environment.h"
+#include "pravik/hwaccess/hw_service.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device_manager.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
@@ -86,11 +87,30 @@ CTool::CTool()
     COSDepFactory* factory = GetOSDepFactory();
     m_pEnvironment.reset(factory->CreateEnvironment());
     m_pSystemAccess.reset(factory->CreateDeviceAccess(0, 0, 0));
+    CHWService::AddTeardownHook(&CTool::ReleaseAtExit);
     CToolLog::Instance()->Debug << "CTool()::CTool() - complete." << std::endl;
 }
 
+// A service built before the tool outlives it; its teardown then finds no tool to release.
 CTool::~CTool()
 {
+    Release();
+    m_instance.store(nullptr, std::memory_order_release);
+}
+
+void CTool::ReleaseAtExit()
+{
+    if (CTool* tool = IfBuilt()) {
+        tool->Release();
+    }
+}
+
+void CTool::Release()
+{
+    if (m_bReleased) {
+        return;
+    }
+    m_bReleased = true;
     CToolLog::Instance()->Debug << "CTool() - cleaning up." << std::endl;
     DeleteAllDevices();
     m_pEnvironment.reset();

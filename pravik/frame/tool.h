@@ -32,6 +32,7 @@ public:
     // The tool, or null before the first Instance().
     static CTool* IfBuilt() { return m_instance.load(std::memory_order_acquire); }
 
+    // Releases what Release releases, unless the hardware service's teardown did already.
     ~CTool();
     CTool(const CTool&) = delete;
     CTool& operator=(const CTool&) = delete;
@@ -81,6 +82,12 @@ public:
 private:
     CTool();
     [[gnu::noinline]] static CTool& Build();
+    // The hardware service's teardown hook: the built tool releases its devices while the
+    // service still serves their last accesses.
+    static void ReleaseAtExit();
+    // Deletes the devices, the environment and the system access object, and frees the memory
+    // pools; once.
+    void Release();
 
     void CountVGADevices(std::uint8_t bus, std::uint8_t devfn);
     void WalkPCIFunctions();
@@ -103,6 +110,7 @@ private:
     std::unique_ptr<CDeviceAccess> m_pSystemAccess;
     std::uint32_t m_nVGADeviceCount = 0;
     bool m_bEnumerated = false;
+    bool m_bReleased = false;
     DeviceHandle m_NextHandle = 1;
     static inline std::atomic<CTool*> m_instance = nullptr;
 };

@@ -1,6 +1,9 @@
 #include "pravik/hwaccess/hw_service.h"
 
+#include <array>
+#include <cstddef>
 #include <stdexcept>
+#include <utility>
 
 #include "pravik/base/settings.h"
 #include "pravik/base/tool_log.h"
@@ -10,6 +13,31 @@
 #include "pravik/platform/service_control.h"
 
 namespace {
+
+// Plain storage: still there however late the services go.
+constinit std::array<void (*)(), CHWService::kMaxTeardownHooks> g_teardownHooks{};
+constinit std::size_t g_teardownHookCount = 0;
+
+void RunTeardownHooks()
+{
+    while (g_teardownHookCount > 0) {
+        g_teardownHooks[--g_teardownHookCount]();
+    }
+}
+
+// A service whose users release what they hold of it before its access objects go.
+template <class Service>
+struct HookedService {
+    template <class... Args>
+    explicit HookedService(Args&&... args) : service(std::forward<Args>(args)...)
+    {
+    }
+    ~HookedService() { RunTeardownHooks(); }
+    HookedService(const HookedService&) = delete;
+    HookedService& operator=(const HookedService&) = delete;
+
+    Service service;
+};
 
 CHWService* g_instance = nullptr;
 CHWService* g_smDriverService = nullptr;
@@ -21,17 +49,18 @@ bool SMDriverDisabled()
 }
 
 // Each service is a function-static object: built on the first call that succeeds (a call whose
-// construction throws leaves it unbuilt for the next one) and destroyed at process exit.
+// construction throws leaves it unbuilt for the next one) and destroyed at process exit, once
+// the teardown hooks have run.
 CHWService* LoadSMDriverService()
 {
-    static CHWServiceSMDriver service(pravik::GetDriverDirectory());
-    return &service;
+    static HookedService<CHWServiceSMDriver> hooked(pravik::GetDriverDirectory());
+    return &hooked.service;
 }
 
 CHWService* LoadToolsService()
 {
-    static CHWServiceGantrelWin32 service;
-    return &service;
+    static HookedService<CHWServiceGantrelWin32> hooked;
+    return &hooked.service;
 }
 
 void LoadSMDriver(CToolLog& log)
@@ -110,6 +139,17 @@ bool CHWService::SetSMDriverDisabled(bool disabled)
 bool CHWService::SetDriverPath(std::string path)
 {
     pravik::SetDriverDirectory(path);
+    return true;
+}
+
+bool CHWService::AddTeardownHook(void (*hook)())
+{
+    if (g_teardownHookCount == kMaxTeardownHooks) {
+        CToolLog::Instance()->Error << "CHWService::AddTeardownHook() - no room for another hook."
+                                    << std::endl;
+        return false;
+    }
+    g_teardownHooks[g_teardownHookCount++] = hook;
     return true;
 }
 

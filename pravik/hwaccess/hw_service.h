@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 class memory;
@@ -19,6 +20,11 @@ public:
     // Act only before the first Instance() call.
     static bool SetSMDriverDisabled(bool disabled);
     static bool SetDriverPath(std::string path);
+    // Registers a function that releases what still uses the services (devices, mappings). At
+    // process exit the registered functions run, latest first and each once, before the first
+    // service goes. False, with an Error line, once kMaxTeardownHooks are registered.
+    static constexpr std::size_t kMaxTeardownHooks = 4;
+    static bool AddTeardownHook(void (*hook)());
 
     virtual ~CHWService();
     // Memory read through a kernel virtual address: served by the low-level driver service.

@@ -1,7 +1,8 @@
-// The hardware service: its driver choice with the log and exception texts, and the free
-// functions over it.
+// The hardware service: its driver choice with the log and exception texts, its teardown hooks,
+// and the free functions over it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "pravik/base/settings.h"
@@ -10,6 +11,7 @@
 #include "pravik/hwaccess/hw_service_functions.h"
 #include "pravik/hwaccess/pci.h"
 #include "pravik/platform/tools_protocol.h"
+#include "tests/support/child_process.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -139,6 +141,45 @@ TEST(HardwareService, WithoutDriversEveryCallThrowsAndLogsAgain)
               2u);
     machine.ToolsDriver().SetPresent(true);
     EXPECT_NE(CHWService::Instance(), nullptr) << "a later call tries again";
+}
+
+// A hook leaves its mark in the trace: a read of the host bridge's dword at its own offset.
+template <std::uint32_t reg>
+void ReadAtTeardown()
+{
+    std::uint32_t value = 0;
+    ReadPCIConfig32(0, 0, reg, &value);
+}
+
+TEST(HardwareService, TeardownHooksRunLatestFirstWhileTheDriverServes)
+{
+    const int status = RunInChildProcess([] {
+        InstallTestMachine(Machine(nlohmann::json::parse(
+            R"([{"bus": 0, "device": 0, "vendor_id": "0x1022", "device_id": "0x1510"}])")));
+        CHWService::Instance();
+        const bool added = CHWService::AddTeardownHook(&ReadAtTeardown<0x0>) &&
+                           CHWService::AddTeardownHook(&ReadAtTeardown<0x4>) &&
+                           CHWService::AddTeardownHook(&ReadAtTeardown<0x8>) &&
+                           CHWService::AddTeardownHook(&ReadAtTeardown<0xC>);
+        if (!added || CHWService::AddTeardownHook(&ReadAtTeardown<0x10>)) {
+            std::exit(2);
+        }
+    });
+    ASSERT_EQ(status, 0);
+    std::vector<std::string> trace = TraceLines("gantrel ");
+    trace.erase(trace.begin(),
+                std::find_if(trace.begin(), trace.end(), [](const std::string& line) {
+                    return line.find("PCI_READ") != std::string::npos;
+                }));
+    ASSERT_GE(trace.size(), 5u);
+    const char* const offsets[] = {"reg=0xC ", "reg=0x8 ", "reg=0x4 ", "reg=0x0 "};
+    for (std::size_t hook = 0; hook < 4; ++hook) {
+        EXPECT_NE(trace[hook].find(offsets[hook]), std::string::npos) << trace[hook];
+    }
+    EXPECT_TRUE(std::all_of(trace.begin() + 4, trace.end(),
+                            [](const std::string& line) { return line == "gantrel CLOSE"; }));
+    EXPECT_EQ(LogLines("(Error) CHWService::AddTeardownHook() - no room for another hook.").size(),
+              1u);
 }
 
 TEST(ServiceFunctions, ConfigurationByBusAndPackedDeviceFunction)

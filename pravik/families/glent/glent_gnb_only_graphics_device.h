@@ -12,8 +12,8 @@
 class CGlentGraphicsDeviceGNBOnly : public CGlentGraphicsDevice {
 public:
     using CGlentGraphicsDevice::CGlentGraphicsDevice;
-    // The Wattmode control and table go first, while this device's register paths still serve
-    // their last reads.
+    // The Wattmode control and table go first, while the SMU register paths of this class still
+    // serve their last reads (the Glent ones would reach for the missing aperture).
     ~CGlentGraphicsDeviceGNBOnly() override;
 
     // Each logs "CGlentGraphicsDeviceGNBOnly::<operation>() not available." to Error; reads
@@ -36,11 +36,6 @@ public:
     bool Initialize() override;
     // A CGlentClockControlGNBOnly; the Wattmode control stays as it is.
     CClockControl* GetClockControl() override;
-    // None: without a video BIOS there is no power-state table for a manager to run.
-    CWattmodeControl* GetWattmodeControl() override
-    {
-        return CGraphicsDevice::GetWattmodeControl();
-    }
     // A failed service gives 0 (read) or nothing (write) with an Error line.
     std::uint32_t MMRegRead32(std::uint32_t index) override;
     void MMRegWrite32(std::uint32_t index, std::uint32_t value) override;

@@ -171,12 +171,14 @@ TEST(GLGnbOnlyClocks, TheMissingFunctionsClocksHaveNoCapability)
     }
 }
 
-// The clock control leaves a Wattmode control built before it in place.
+// The device builds the Glent Wattmode control (without a table); the clock control leaves it
+// in place.
 TEST(GLGnbOnlyClocks, TheClockGetterLeavesTheWattmodeControlAlone)
 {
     ASSERT_NE(StartMachine(GnbOnlyMachine(kPelgarBridge)), 0u);
     CGlentGraphicsDeviceGNBOnly& device = GnbOnly();
     CWattmodeControl* before = device.GetWattmodeControl();
+    ASSERT_NE(before, nullptr);
     ASSERT_NE(device.GetClockControl(), nullptr);
     EXPECT_EQ(device.GetWattmodeControl(), before);
     EXPECT_EQ(device.GetClockControl(), device.GetClockControl());
