@@ -13,6 +13,7 @@
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
 #include "pravik/families/shared/nb_pstate_walk.h"
+#include "pravik/families/shared/svi_vid_coding.h"
 #include "pravik/families/shared/voltage_client_handshake.h"
 
 namespace {
@@ -34,11 +35,10 @@ constexpr std::uint32_t kLclkDpmRequest = 0x1EC;
 constexpr std::uint32_t kSclkDpmRequest = 0x1EE;
 constexpr std::uint32_t kVidBits = 0xFF;
 
-constexpr std::uint8_t kD18F5 = 0xC5;
 constexpr std::uint32_t kVoltageOffset = 0x188;
 constexpr NbPstateVidLayout kUnbLayout = {10, 0x7F, 21, 12, 23, 7};
 
-constexpr std::uint32_t kSvi2TopVid = 248;
+constexpr std::uint32_t kSvi2TopVid = pravik::svi::kSvi2ZeroVid;
 constexpr std::uint32_t kSvi1TopVid = 125;
 constexpr double kTopVolts = 1.55;
 
@@ -91,27 +91,6 @@ public:
 
 private:
     CCalvikVoltageControl& m_control;
-};
-
-// D18F5 through the extended configuration space; no result is tested (a failed read gives 0).
-class CCalvikVoltageControl::NorthbridgeAccess final : public VoltageClientAccess {
-public:
-    explicit NorthbridgeAccess(CGraphicsDevice& device) : m_device(device) {}
-
-    std::uint32_t Read(std::uint32_t reg) override
-    {
-        std::uint32_t value = 0;
-        m_device.GetDeviceAccess().ReadPCIConfigEx32(0, kD18F5, reg, &value);
-        return value;
-    }
-    void Write(std::uint32_t reg, std::uint32_t value) override
-    {
-        m_device.GetDeviceAccess().WritePCIConfigEx32(0, kD18F5, reg, value);
-    }
-    void Delay(std::uint32_t microseconds) override { m_device.MicroSecondDelay(microseconds); }
-
-private:
-    CGraphicsDevice& m_device;
 };
 
 CCalvikVoltageControl::CCalvikVoltageControl(CGraphicsDevice* device) : CVoltageControl(device)
@@ -172,38 +151,13 @@ bool CCalvikVoltageControl::ApplyGNBVoltageLevel(std::uint32_t /*level*/)
 
 double CCalvikVoltageControl::SVID2Volt(std::uint32_t vid) const
 {
-    std::uint32_t svid = 0;
-    double volts = 0.0;
-    if (m_bSVI2) {
-        svid = vid & 0xFF;
-        if (svid < kSvi2TopVid) {
-            volts = static_cast<double>((kSvi2TopVid - svid) * 625) * 0.00001;
-        }
-    } else {
-        svid = vid & 0x7F;
-        if (svid <= kSvi1TopVid) {
-            volts = static_cast<double>((124 - static_cast<std::int32_t>(svid)) * 125) * 0.0001;
-        }
-    }
-    Debug() << "CCalvikVoltageControl::SVID2Volt() - svid = 0x" << std::hex << svid << std::dec
-            << ", volt = " << volts << std::endl;
-    return volts;
+    return pravik::svi::VoltsOfVid(kOwner, m_bSVI2, vid, kSvi1TopVid);
 }
 
 // Callers test VoltsInRange first: a negative value would wrap into the top VID.
 std::uint32_t CCalvikVoltageControl::Volt2SVID(double volts) const
 {
-    std::uint32_t vid = 0;
-    if (m_bSVI2) {
-        const auto units = static_cast<std::uint32_t>(static_cast<std::int64_t>(volts * 100000.0));
-        vid = units == 0 ? kSvi2TopVid : units >= 155000 ? 0 : kSvi2TopVid - (units + 311) / 625;
-    } else {
-        const auto units = static_cast<std::uint32_t>(static_cast<std::int64_t>(volts * 10000.0));
-        vid = units == 0 ? 0x7F : units >= 15500 ? 0 : 124 - (units + 61) / 125;
-    }
-    Debug() << "CCalvikVoltageControl::Volt2SVID() - m_bSVI2 = " << (m_bSVI2 ? 1 : 0)
-            << ", volt = " << volts << ", svid = 0x" << std::hex << vid << std::dec << std::endl;
-    return vid;
+    return pravik::svi::VidOfVolts(kOwner, m_bSVI2, volts);
 }
 
 bool CCalvikVoltageControl::VoltsInRange(double volts)
@@ -248,13 +202,13 @@ std::uint32_t CCalvikVoltageControl::CurrentCGVid()
 
 std::uint32_t CCalvikVoltageControl::SVIDFromUNB()
 {
-    NorthbridgeAccess access(*m_pDevice);
+    NbPstateFunctionAccess access(*m_pDevice);
     return VidOfCurrentNbPstate(access, kUnbLayout, kOwner);
 }
 
 bool CCalvikVoltageControl::AdjustVDDNBFromUNB(std::uint32_t vid)
 {
-    NorthbridgeAccess access(*m_pDevice);
+    NbPstateFunctionAccess access(*m_pDevice);
     return WalkNbPstatesToVid(access, kUnbLayout, kOwner, vid);
 }
 
@@ -309,7 +263,7 @@ bool CCalvikVoltageControl::GetGNBVoltageRequest(std::uint32_t id, std::uint32_t
         *valid = true;
         return true;
     case 9: {
-        NorthbridgeAccess access(*m_pDevice);
+        NbPstateFunctionAccess access(*m_pDevice);
         const std::uint32_t code = access.Read(kVoltageOffset) & 0x3;
         *volts = code == 1 ? -0.025 : code == 3 ? 0.025 : 0.0;
         return code != 0;
@@ -511,7 +465,7 @@ double CCalvikVoltageControl::GetVDDNB(std::uint32_t flags)
 {
     Debug() << "CCalvikVoltageControl::GetVDDNB() - flags = 0x" << pravik::Hex(flags, 8)
             << std::endl;
-    NorthbridgeAccess access(*m_pDevice);
+    NbPstateFunctionAccess access(*m_pDevice);
     const std::uint32_t vid = NbPstateStatusVid(access, kUnbLayout);
     Debug() << "CCalvikVoltageControl::SVIDFromUNB() - svid = 0x" << std::hex << vid << std::dec
             << std::endl;

@@ -78,7 +78,6 @@ public:
 
 private:
     class ClientAccess;
-    class NorthbridgeAccess;
 
     std::uint32_t CurrentCGVid();
     bool Handshake(std::uint32_t request, std::uint32_t requestIndex, std::uint32_t toggleBit,

@@ -31,4 +31,8 @@ public:
     using CMoxenGraphicsDevice::SMU_BIOS_ServiceRequest;
     bool SMU_BIOS_ServiceRequest(std::uint32_t serviceIndex, std::uint32_t argument) override;
     bool SMU_DRIVER_ServiceRequest(std::uint32_t serviceIndex) override;
+
+    // The control getters (tezlin_graphics_device_getters.cpp).
+    CClockControl* GetClockControl() override;
+    CVoltageControl* GetVoltageControl() override;
 };

@@ -2,7 +2,9 @@
 
 #include "pravik/platform/sim/blocks/index_data_pair.h"
 #include "pravik/platform/sim/model_registry.h"
+#include "pravik/platform/sim/tezlin/tezlin_clock_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_device_blocks.h"
+#include "pravik/platform/sim/tezlin/tezlin_voltage_blocks.h"
 
 namespace pravik::sim {
 
@@ -24,6 +26,8 @@ TezlinRegisters::TezlinRegisters(const ModelSetup& setup) : GpuRegisterModel(set
     AddBlock<IndexDataPair>(kSmcInd1).AddSpace(0, m_smu);
     AddBlock<IndexDataPair>(kSmcInd0).AddSpace(0, m_smu);
     AddGroup<TezlinDeviceBlocks>(setup.machine);
+    AddGroup<TezlinClockBlocks>(setup.machine);
+    AddGroup<TezlinVoltageBlocks>(setup.machine);
 }
 
 }  // namespace pravik::sim

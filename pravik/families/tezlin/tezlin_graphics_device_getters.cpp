@@ -1,0 +1,39 @@
+// The control getters of the Tezlin device, each built on first use.
+#include <exception>
+#include <memory>
+#include <ostream>
+
+#include "pravik/base/log_streams.h"
+#include "pravik/base/tool_log.h"
+#include "pravik/families/tezlin/tezlin_clock_control.h"
+#include "pravik/families/tezlin/tezlin_graphics_device.h"
+#include "pravik/families/tezlin/tezlin_voltage_control.h"
+
+CClockControl* CTezlinGraphicsDevice::GetClockControl()
+{
+    static const ControlCreation creation{kClockControl, "== Clock Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up ClockControl : "};
+    return CreateControlOnce(m_pClockControl, creation,
+                             [this] { return std::make_unique<CTezlinClockControl>(this); });
+}
+
+// The Tezlin control reads the SVI mode when it is built; when that fails the device answers
+// with the interface's plain control.
+CVoltageControl* CTezlinGraphicsDevice::GetVoltageControl()
+{
+    static const ControlCreation creation{kVoltageControl,
+                                          "== Voltage Control ==", &CToolLog::Error,
+                                          "CTezlinGraphicsDevice::GetVoltageControl - Error : "};
+    return CreateControlOnce(
+        m_pVoltageControl, creation, [this]() -> std::unique_ptr<CVoltageControl> {
+            try {
+                auto control = std::make_unique<CTezlinVoltageControl>(this);
+                Debug() << "using TezlinVoltageControl " << std::endl;
+                return control;
+            } catch (const std::exception& error) {
+                Error() << "CTezlinGraphicsDevice::GetVoltageControl - Error : " << error.what()
+                        << std::endl;
+                return std::make_unique<CVoltageControl>(this);
+            }
+        });
+}

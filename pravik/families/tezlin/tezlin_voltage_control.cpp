@@ -1,0 +1,314 @@
+#include "pravik/families/tezlin/tezlin_voltage_control.h"
+
+#include <exception>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+#include "pravik/base/hex_field.h"
+#include "pravik/base/log_streams.h"
+#include "pravik/device/controls/smc_control.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/families/calvik/calvik_voltage_control.h"
+#include "pravik/families/shared/nb_pstate_walk.h"
+#include "pravik/families/shared/svi_vid_coding.h"
+
+namespace {
+
+constexpr const char* kOwner = "CTezlinVoltageControl";
+
+constexpr std::uint32_t kSviMode = 0x3F9D8;
+constexpr std::uint32_t kSvi2 = 1u << 29;
+constexpr std::uint32_t kSmuVidValid = 0xC0200090;
+constexpr std::uint32_t kSmuVid = 0xC0200094;
+
+constexpr std::uint32_t kSetVoltageService = 0x3A;
+constexpr std::uint32_t kClearDriverRequest = 0x125;
+constexpr double kServiceUnitsPerVolt = 4000.0;
+
+constexpr NbPstateVidLayout kUnbLayout = {10, 0x7F, 21, 12, 23, 7};
+constexpr std::uint32_t kSvi2TopVid = pravik::svi::kSvi2ZeroVid;
+constexpr std::uint32_t kSvi1TopVid = 125;
+constexpr std::uint32_t kSvi1LastVoltVid = 123;
+
+[[noreturn]] void NotAvailable(const char* operation)
+{
+    throw std::logic_error(std::string(kOwner) + "::" + operation + "() not available");
+}
+
+std::uint32_t ServiceArgument(double volts)
+{
+    return static_cast<std::uint32_t>(volts * kServiceUnitsPerVolt);
+}
+
+}  // namespace
+
+CTezlinVoltageControl::CTezlinVoltageControl(CGraphicsDevice* device) : CVoltageControl(device)
+{
+    VDDNBSupported = true;
+    m_bSVI2 = (device->SMUINDConfigRegRead32(kSviMode) & kSvi2) != 0;
+}
+
+double CTezlinVoltageControl::GetVDDC()
+{
+    NotAvailable("GetVDDC");
+}
+
+bool CTezlinVoltageControl::SetVDDC(double /*volts*/)
+{
+    NotAvailable("SetVDDC");
+}
+
+double CTezlinVoltageControl::GetVDDCI()
+{
+    NotAvailable("GetVDDCI");
+}
+
+bool CTezlinVoltageControl::SetVDDCI(double /*volts*/)
+{
+    NotAvailable("SetVDDCI");
+}
+
+double CTezlinVoltageControl::GetMVDDC()
+{
+    NotAvailable("GetMVDDC");
+}
+
+bool CTezlinVoltageControl::SetMVDDC(double /*volts*/)
+{
+    NotAvailable("SetMVDDC");
+}
+
+double CTezlinVoltageControl::GetMVDDQ()
+{
+    NotAvailable("GetMVDDQ");
+}
+
+bool CTezlinVoltageControl::SetMVDDQ(double /*volts*/)
+{
+    NotAvailable("SetMVDDQ");
+}
+
+bool CTezlinVoltageControl::ApplyGNBVoltageLevel(std::uint32_t /*level*/)
+{
+    NotAvailable("ApplyGNBVoltageLevel");
+}
+
+double CTezlinVoltageControl::SVID2Volt(std::uint32_t vid) const
+{
+    return pravik::svi::VoltsOfVid(kOwner, m_bSVI2, vid, kSvi1LastVoltVid);
+}
+
+// Callers refuse negative volts first: they would wrap into the top VID.
+std::uint32_t CTezlinVoltageControl::Volt2SVID(double volts) const
+{
+    return pravik::svi::VidOfVolts(kOwner, m_bSVI2, volts);
+}
+
+bool CTezlinVoltageControl::RefusedVolts(const char* operation, double volts)
+{
+    if (CCalvikVoltageControl::VoltsInRange(volts)) {
+        return false;
+    }
+    Error() << kOwner << "::" << operation << "() - voltage " << volts
+            << " has no VID (0 to 1.55 V)" << std::endl;
+    return true;
+}
+
+std::uint32_t CTezlinVoltageControl::GetSMUGNBVID()
+{
+    if ((m_pDevice->SMUINDConfigRegRead32(kSmuVidValid) & 1u) == 0) {
+        return 0;
+    }
+    return (m_pDevice->SMUINDConfigRegRead32(kSmuVid) >> 1) & 0xFF;
+}
+
+std::uint32_t CTezlinVoltageControl::SVIDFromUNB()
+{
+    NbPstateFunctionAccess access(*m_pDevice);
+    return VidOfCurrentNbPstate(access, kUnbLayout, kOwner);
+}
+
+bool CTezlinVoltageControl::AdjustVDDNBFromUNB(std::uint32_t vid)
+{
+    NbPstateFunctionAccess access(*m_pDevice);
+    return WalkNbPstatesToVid(access, kUnbLayout, kOwner, vid);
+}
+
+double CTezlinVoltageControl::GetVDDNB(std::uint32_t flags)
+{
+    Debug() << "CTezlinVoltageControl::GetVDDNB() - flags = 0x" << pravik::Hex(flags, 8)
+            << std::endl;
+    NbPstateFunctionAccess access(*m_pDevice);
+    const std::uint32_t vid = NbPstateStatusVid(access, kUnbLayout);
+    Debug() << "CTezlinVoltageControl::SVIDFromUNB() - svid = 0x" << std::hex << vid << std::dec
+            << std::endl;
+    return SVID2Volt(vid);
+}
+
+// The argument is the whole volts times 4000, as the firmware's driver interface takes it.
+void CTezlinVoltageControl::ClearDriverRequest(double volts)
+{
+    CSMCControl* smc = m_pDevice->GetSMCControl();
+    if (smc == nullptr) {
+        return;
+    }
+    std::uint32_t response = 0;
+    const auto wholeVolts = static_cast<std::uint32_t>(volts);
+    if (!smc->send_cmd(kClearDriverRequest, wholeVolts * 4000, &response)) {
+        Warning() << "Fail to clear voltage driver request " << std::endl;
+    }
+}
+
+bool CTezlinVoltageControl::RequestVoltage(const char* operation, double volts,
+                                           std::uint32_t target)
+{
+    if (!m_pDevice->SMU_BIOS_ServiceRequest(kSetVoltageService, ServiceArgument(volts))) {
+        Error() << kOwner << "::" << operation << "() - voltage update by requesting failed"
+                << std::endl;
+        return false;
+    }
+    if (GetSMUGNBVID() != target) {
+        Error() << kOwner << "::" << operation << "() - voltage update failed, requested svid = 0x"
+                << std::hex << target << ", current svid = 0x" << GetSMUGNBVID() << std::dec
+                << std::endl;
+    }
+    return true;
+}
+
+bool CTezlinVoltageControl::SetVDDNB(double volts, std::uint32_t flags)
+{
+    Debug() << "CTezlinVoltageControl::SetVDDNB() - volt = " << volts << ", flags = 0x"
+            << pravik::Hex(flags, 8) << std::endl;
+    if (RefusedVolts("SetVDDNB", volts)) {
+        return false;
+    }
+    ClearDriverRequest(volts);
+    const std::uint32_t target = Volt2SVID(volts);
+    Debug() << "Obtain CNB Settings" << std::endl;
+    const std::uint32_t current = SVIDFromUNB();
+    Debug() << "svid_from_cnb = 0x" << std::hex << current << std::dec << std::endl;
+    if (current < target) {
+        Debug() << "target_svid = 0x" << std::hex << target << std::dec << std::endl;
+        if (!AdjustVDDNBFromUNB(target)) {
+            Error() << "Failed to update VDDNB request from UNB. Cannot set target VDDNB."
+                    << std::endl;
+            return false;
+        }
+    }
+    Debug() << "flags = 0x" << pravik::Hex(flags, 8) << std::endl;
+    return RequestVoltage("SetVDDNB", volts, target);
+}
+
+bool CTezlinVoltageControl::SetGNBVoltageLevel(std::uint32_t /*level*/, double volts)
+{
+    Debug() << "CTezlinVoltageControl::SetGNBVoltageLevel() - volt = " << volts << std::endl;
+    if (RefusedVolts("SetGNBVoltageLevel", volts)) {
+        return false;
+    }
+    ClearDriverRequest(volts);
+    return RequestVoltage("SetGNBVoltageLevel", volts, Volt2SVID(volts));
+}
+
+bool CTezlinVoltageControl::GetGNBVoltageLevel(std::uint32_t level, double* volts)
+{
+    *volts = SVID2Volt(level);
+    return true;
+}
+
+bool CTezlinVoltageControl::GetGNBVoltageRequest(std::uint32_t id, std::uint32_t* vid,
+                                                 double* volts, bool* forced, bool* valid)
+{
+    Debug() << "CTezlinVoltageControl::GetGNBVoltageRequest() - id = " << std::dec
+            << static_cast<std::int32_t>(id) << std::endl;
+    if (id <= 5 || id == 9) {
+        return false;
+    }
+    if (id == 8) {
+        *volts = GetVDDNB(0);
+        *vid = 0;
+        *valid = true;
+        *forced = false;
+        return true;
+    }
+    if (id != 6 && id != 7) {
+        Error() << "CTezlinVoltageControl::GetGNBVoltageRequest() - invalid client id = "
+                << static_cast<std::int32_t>(id) << std::endl;
+        return false;
+    }
+    *vid = id == 6 ? GetSMUGNBVID() : SVIDFromUNB();
+    *valid = true;
+    *forced = false;
+    *volts = SVID2Volt(*vid);
+    Debug() << "CTezlinVoltageControl::GetGNBVoltageRequest() - id = " << id << ", vid = " << *vid
+            << ", voltage = " << *volts << std::endl;
+    return true;
+}
+
+bool CTezlinVoltageControl::SetGNBVoltageRequest(std::uint32_t id, std::uint32_t vid,
+                                                 std::uint32_t forced, bool /*valid*/)
+{
+    Debug() << "CTezlinVoltageControl::SetGNBVoltageRequest() - id = " << std::dec << id
+            << ", vid = " << vid << ", forced = " << forced << std::endl;
+    return m_pDevice->SMU_BIOS_ServiceRequest(kSetVoltageService, ServiceArgument(SVID2Volt(vid)));
+}
+
+bool CTezlinVoltageControl::GetGNBVoltageFromCNB(double* volts)
+{
+    Debug() << "CTezlinVoltageControl::GetGNBVoltageFromCNB()" << std::endl;
+    try {
+        *volts = SVID2Volt(SVIDFromUNB());
+        return true;
+    } catch (const std::exception& error) {
+        Error() << "CTezlinVoltageControl::GetGNBVoltageFromCNB() - exception: " << error.what()
+                << std::endl;
+        return false;
+    }
+}
+
+// The walk's result shows in its own lines only.
+bool CTezlinVoltageControl::SetGNBVoltageFromCNB(double volts)
+{
+    Debug() << "CTezlinVoltageControl::SetGNBVoltageFromCNB() - volt = " << volts << std::endl;
+    if (RefusedVolts("SetGNBVoltageFromCNB", volts)) {
+        return false;
+    }
+    try {
+        const std::uint32_t target = Volt2SVID(volts);
+        Debug() << "Obtain CNB Settings" << std::endl;
+        Debug() << "svid_from_cnb = 0x" << std::hex << SVIDFromUNB() << std::dec << std::endl;
+        AdjustVDDNBFromUNB(target);
+        return true;
+    } catch (const std::exception& error) {
+        Error() << "CTezlinVoltageControl::SetGNBVoltageFromCNB() - exception: " << error.what()
+                << std::endl;
+        return false;
+    }
+}
+
+bool CTezlinVoltageControl::GetGNBVoltageIDMax(std::uint32_t* highestVid)
+{
+    *highestVid = m_bSVI2 ? kSvi2TopVid : kSvi1TopVid;
+    return true;
+}
+
+bool CTezlinVoltageControl::GetGNBVoltageFromID(std::uint32_t vid, double* volts)
+{
+    if (vid > (m_bSVI2 ? kSvi2TopVid : kSvi1TopVid)) {
+        return false;
+    }
+    *volts = SVID2Volt(vid);
+    return true;
+}
+
+// Volts above 1.55 V give VID 0; no number and negative volts have no VID.
+bool CTezlinVoltageControl::VoltToSVID(double volts, std::uint32_t* vid)
+{
+    if (!(volts >= 0.0)) {
+        Error() << "CTezlinVoltageControl::GetGNBVoltageIDFromVoltage() - voltage " << volts
+                << " has no VID" << std::endl;
+        return false;
+    }
+    *vid = Volt2SVID(volts);
+    return true;
+}
