@@ -6,20 +6,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "pravik/base/device_access.h"
 #include "pravik/base/hex_field.h"
 #include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
 #include "pravik/families/shared/nb_pstate_walk.h"
-#include "pravik/families/shared/svi_vid_coding.h"
 #include "pravik/families/shared/voltage_client_handshake.h"
 
 namespace {
-
-constexpr std::uint32_t kSviMode = 0x1F428;
-constexpr std::uint32_t kSvi2 = 1u << 29;
 
 // The client registers lie from CG index 0x180 on at SMU 0xE0001A00 + 4 x index.
 constexpr std::uint32_t kCgBase = 0xE0001A00;
@@ -36,16 +31,11 @@ constexpr std::uint32_t kSclkDpmRequest = 0x1EE;
 constexpr std::uint32_t kVidBits = 0xFF;
 
 constexpr std::uint32_t kVoltageOffset = 0x188;
-constexpr NbPstateVidLayout kUnbLayout = {10, 0x7F, 21, 12, 23, 7};
-
-constexpr std::uint32_t kSvi2TopVid = pravik::svi::kSvi2ZeroVid;
-constexpr std::uint32_t kSvi1TopVid = 125;
-constexpr double kTopVolts = 1.55;
 
 constexpr std::uint32_t kGnbVoltageTableOffset = 0xD4;
 constexpr std::uint32_t kGnbVoltageEntrySize = 8;
 
-constexpr const char* kOwner = "CCalvikVoltageControl";
+constexpr ApuSviVoltageLayout kSviLayout = {"CCalvikVoltageControl", 0x1F428, 125};
 
 std::uint32_t Bit(std::uint32_t value, unsigned bit)
 {
@@ -65,11 +55,6 @@ std::uint32_t WithVid(std::uint32_t value, unsigned shift, std::uint32_t vid)
 std::uint32_t WithBit(std::uint32_t value, unsigned bit, bool set)
 {
     return (value & ~(1u << bit)) | (set ? 1u << bit : 0);
-}
-
-[[noreturn]] void NotAvailable(const char* operation)
-{
-    throw std::logic_error(std::string("CCalvikVoltageControl::") + operation + "() not available");
 }
 
 }  // namespace
@@ -93,86 +78,14 @@ private:
     CCalvikVoltageControl& m_control;
 };
 
-CCalvikVoltageControl::CCalvikVoltageControl(CGraphicsDevice* device) : CVoltageControl(device)
+CCalvikVoltageControl::CCalvikVoltageControl(CGraphicsDevice* device)
+    : CApuSviVoltageControl(device, kSviLayout)
 {
-    VDDNBSupported = true;
-    m_bSVI2 = (device->SMUINDConfigRegRead32(kSviMode) & kSvi2) != 0;
-}
-
-double CCalvikVoltageControl::GetVDDC()
-{
-    NotAvailable("GetVDDC");
-}
-
-bool CCalvikVoltageControl::SetVDDC(double /*volts*/)
-{
-    NotAvailable("SetVDDC");
-}
-
-double CCalvikVoltageControl::GetVDDCI()
-{
-    NotAvailable("GetVDDCI");
-}
-
-bool CCalvikVoltageControl::SetVDDCI(double /*volts*/)
-{
-    NotAvailable("SetVDDCI");
-}
-
-double CCalvikVoltageControl::GetMVDDC()
-{
-    NotAvailable("GetMVDDC");
-}
-
-bool CCalvikVoltageControl::SetMVDDC(double /*volts*/)
-{
-    NotAvailable("SetMVDDC");
-}
-
-double CCalvikVoltageControl::GetMVDDQ()
-{
-    NotAvailable("GetMVDDQ");
-}
-
-bool CCalvikVoltageControl::SetMVDDQ(double /*volts*/)
-{
-    NotAvailable("SetMVDDQ");
 }
 
 bool CCalvikVoltageControl::SetGNBVoltageLevel(std::uint32_t /*level*/, double /*volts*/)
 {
     NotAvailable("SetGNBVoltageLevel");
-}
-
-bool CCalvikVoltageControl::ApplyGNBVoltageLevel(std::uint32_t /*level*/)
-{
-    NotAvailable("ApplyGNBVoltageLevel");
-}
-
-double CCalvikVoltageControl::SVID2Volt(std::uint32_t vid) const
-{
-    return pravik::svi::VoltsOfVid(kOwner, m_bSVI2, vid, kSvi1TopVid);
-}
-
-// Callers test VoltsInRange first: a negative value would wrap into the top VID.
-std::uint32_t CCalvikVoltageControl::Volt2SVID(double volts) const
-{
-    return pravik::svi::VidOfVolts(kOwner, m_bSVI2, volts);
-}
-
-bool CCalvikVoltageControl::VoltsInRange(double volts)
-{
-    return volts >= 0.0 && volts <= kTopVolts;
-}
-
-bool CCalvikVoltageControl::RefusedVolts(const char* operation, double volts)
-{
-    if (VoltsInRange(volts)) {
-        return false;
-    }
-    Error() << "CCalvikVoltageControl::" << operation << "() - voltage " << volts
-            << " has no VID (0 to 1.55 V)" << std::endl;
-    return true;
 }
 
 std::uint32_t CCalvikVoltageControl::ReadCFG_CG(std::uint32_t index)
@@ -198,18 +111,6 @@ void CCalvikVoltageControl::WriteCFG_CG(std::uint32_t index, std::uint32_t value
 std::uint32_t CCalvikVoltageControl::CurrentCGVid()
 {
     return VidAt(m_pDevice->MMRegRead32(kCgStatus), 1);
-}
-
-std::uint32_t CCalvikVoltageControl::SVIDFromUNB()
-{
-    NbPstateFunctionAccess access(*m_pDevice);
-    return VidOfCurrentNbPstate(access, kUnbLayout, kOwner);
-}
-
-bool CCalvikVoltageControl::AdjustVDDNBFromUNB(std::uint32_t vid)
-{
-    NbPstateFunctionAccess access(*m_pDevice);
-    return WalkNbPstatesToVid(access, kUnbLayout, kOwner, vid);
 }
 
 bool CCalvikVoltageControl::GetGNBVoltageRequest(std::uint32_t id, std::uint32_t* vid,
@@ -405,19 +306,6 @@ bool CCalvikVoltageControl::GetGNBVoltageLevel(std::uint32_t level, double* volt
     return true;
 }
 
-bool CCalvikVoltageControl::GetGNBVoltageFromCNB(double* volts)
-{
-    Debug() << "CCalvikVoltageControl::GetGNBVoltageFromCNB()" << std::endl;
-    try {
-        *volts = SVID2Volt(SVIDFromUNB());
-        return true;
-    } catch (const std::exception& error) {
-        Error() << "CCalvikVoltageControl::GetGNBVoltageFromCNB() - exception: " << error.what()
-                << std::endl;
-        return false;
-    }
-}
-
 bool CCalvikVoltageControl::SetGNBVoltageFromCNB(double volts)
 {
     Debug() << "CCalvikVoltageControl::SetGNBVoltageFromCNB() - volt = " << volts << std::endl;
@@ -437,21 +325,6 @@ bool CCalvikVoltageControl::SetGNBVoltageFromCNB(double volts)
     }
 }
 
-bool CCalvikVoltageControl::GetGNBVoltageIDMax(std::uint32_t* highestVid)
-{
-    *highestVid = m_bSVI2 ? kSvi2TopVid : kSvi1TopVid;
-    return true;
-}
-
-bool CCalvikVoltageControl::GetGNBVoltageFromID(std::uint32_t vid, double* volts)
-{
-    if (vid > (m_bSVI2 ? kSvi2TopVid : kSvi1TopVid)) {
-        return false;
-    }
-    *volts = SVID2Volt(vid);
-    return true;
-}
-
 bool CCalvikVoltageControl::VoltToSVID(double volts, std::uint32_t* vid)
 {
     if (RefusedVolts("GetGNBVoltageIDFromVoltage", volts)) {
@@ -459,17 +332,6 @@ bool CCalvikVoltageControl::VoltToSVID(double volts, std::uint32_t* vid)
     }
     *vid = Volt2SVID(volts);
     return true;
-}
-
-double CCalvikVoltageControl::GetVDDNB(std::uint32_t flags)
-{
-    Debug() << "CCalvikVoltageControl::GetVDDNB() - flags = 0x" << pravik::Hex(flags, 8)
-            << std::endl;
-    NbPstateFunctionAccess access(*m_pDevice);
-    const std::uint32_t vid = NbPstateStatusVid(access, kUnbLayout);
-    Debug() << "CCalvikVoltageControl::SVIDFromUNB() - svid = 0x" << std::hex << vid << std::dec
-            << std::endl;
-    return SVID2Volt(vid);
 }
 
 // The flags and the volts are tested before anything is written: a call that would fail for

@@ -9,32 +9,18 @@
 #include "pravik/base/log_streams.h"
 #include "pravik/device/controls/smc_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/calvik/calvik_voltage_control.h"
-#include "pravik/families/shared/nb_pstate_walk.h"
-#include "pravik/families/shared/svi_vid_coding.h"
 
 namespace {
 
 constexpr const char* kOwner = "CTezlinVoltageControl";
+constexpr ApuSviVoltageLayout kSviLayout = {kOwner, 0x3F9D8, 123};
 
-constexpr std::uint32_t kSviMode = 0x3F9D8;
-constexpr std::uint32_t kSvi2 = 1u << 29;
 constexpr std::uint32_t kSmuVidValid = 0xC0200090;
 constexpr std::uint32_t kSmuVid = 0xC0200094;
 
 constexpr std::uint32_t kSetVoltageService = 0x3A;
 constexpr std::uint32_t kClearDriverRequest = 0x125;
 constexpr double kServiceUnitsPerVolt = 4000.0;
-
-constexpr NbPstateVidLayout kUnbLayout = {10, 0x7F, 21, 12, 23, 7};
-constexpr std::uint32_t kSvi2TopVid = pravik::svi::kSvi2ZeroVid;
-constexpr std::uint32_t kSvi1TopVid = 125;
-constexpr std::uint32_t kSvi1LastVoltVid = 123;
-
-[[noreturn]] void NotAvailable(const char* operation)
-{
-    throw std::logic_error(std::string(kOwner) + "::" + operation + "() not available");
-}
 
 std::uint32_t ServiceArgument(double volts)
 {
@@ -43,76 +29,9 @@ std::uint32_t ServiceArgument(double volts)
 
 }  // namespace
 
-CTezlinVoltageControl::CTezlinVoltageControl(CGraphicsDevice* device) : CVoltageControl(device)
+CTezlinVoltageControl::CTezlinVoltageControl(CGraphicsDevice* device)
+    : CApuSviVoltageControl(device, kSviLayout)
 {
-    VDDNBSupported = true;
-    m_bSVI2 = (device->SMUINDConfigRegRead32(kSviMode) & kSvi2) != 0;
-}
-
-double CTezlinVoltageControl::GetVDDC()
-{
-    NotAvailable("GetVDDC");
-}
-
-bool CTezlinVoltageControl::SetVDDC(double /*volts*/)
-{
-    NotAvailable("SetVDDC");
-}
-
-double CTezlinVoltageControl::GetVDDCI()
-{
-    NotAvailable("GetVDDCI");
-}
-
-bool CTezlinVoltageControl::SetVDDCI(double /*volts*/)
-{
-    NotAvailable("SetVDDCI");
-}
-
-double CTezlinVoltageControl::GetMVDDC()
-{
-    NotAvailable("GetMVDDC");
-}
-
-bool CTezlinVoltageControl::SetMVDDC(double /*volts*/)
-{
-    NotAvailable("SetMVDDC");
-}
-
-double CTezlinVoltageControl::GetMVDDQ()
-{
-    NotAvailable("GetMVDDQ");
-}
-
-bool CTezlinVoltageControl::SetMVDDQ(double /*volts*/)
-{
-    NotAvailable("SetMVDDQ");
-}
-
-bool CTezlinVoltageControl::ApplyGNBVoltageLevel(std::uint32_t /*level*/)
-{
-    NotAvailable("ApplyGNBVoltageLevel");
-}
-
-double CTezlinVoltageControl::SVID2Volt(std::uint32_t vid) const
-{
-    return pravik::svi::VoltsOfVid(kOwner, m_bSVI2, vid, kSvi1LastVoltVid);
-}
-
-// Callers refuse negative volts first: they would wrap into the top VID.
-std::uint32_t CTezlinVoltageControl::Volt2SVID(double volts) const
-{
-    return pravik::svi::VidOfVolts(kOwner, m_bSVI2, volts);
-}
-
-bool CTezlinVoltageControl::RefusedVolts(const char* operation, double volts)
-{
-    if (CCalvikVoltageControl::VoltsInRange(volts)) {
-        return false;
-    }
-    Error() << kOwner << "::" << operation << "() - voltage " << volts
-            << " has no VID (0 to 1.55 V)" << std::endl;
-    return true;
 }
 
 std::uint32_t CTezlinVoltageControl::GetSMUGNBVID()
@@ -121,29 +40,6 @@ std::uint32_t CTezlinVoltageControl::GetSMUGNBVID()
         return 0;
     }
     return (m_pDevice->SMUINDConfigRegRead32(kSmuVid) >> 1) & 0xFF;
-}
-
-std::uint32_t CTezlinVoltageControl::SVIDFromUNB()
-{
-    NbPstateFunctionAccess access(*m_pDevice);
-    return VidOfCurrentNbPstate(access, kUnbLayout, kOwner);
-}
-
-bool CTezlinVoltageControl::AdjustVDDNBFromUNB(std::uint32_t vid)
-{
-    NbPstateFunctionAccess access(*m_pDevice);
-    return WalkNbPstatesToVid(access, kUnbLayout, kOwner, vid);
-}
-
-double CTezlinVoltageControl::GetVDDNB(std::uint32_t flags)
-{
-    Debug() << "CTezlinVoltageControl::GetVDDNB() - flags = 0x" << pravik::Hex(flags, 8)
-            << std::endl;
-    NbPstateFunctionAccess access(*m_pDevice);
-    const std::uint32_t vid = NbPstateStatusVid(access, kUnbLayout);
-    Debug() << "CTezlinVoltageControl::SVIDFromUNB() - svid = 0x" << std::hex << vid << std::dec
-            << std::endl;
-    return SVID2Volt(vid);
 }
 
 // The argument is the whole volts times 4000, as the firmware's driver interface takes it.
@@ -253,19 +149,6 @@ bool CTezlinVoltageControl::SetGNBVoltageRequest(std::uint32_t id, std::uint32_t
     return m_pDevice->SMU_BIOS_ServiceRequest(kSetVoltageService, ServiceArgument(SVID2Volt(vid)));
 }
 
-bool CTezlinVoltageControl::GetGNBVoltageFromCNB(double* volts)
-{
-    Debug() << "CTezlinVoltageControl::GetGNBVoltageFromCNB()" << std::endl;
-    try {
-        *volts = SVID2Volt(SVIDFromUNB());
-        return true;
-    } catch (const std::exception& error) {
-        Error() << "CTezlinVoltageControl::GetGNBVoltageFromCNB() - exception: " << error.what()
-                << std::endl;
-        return false;
-    }
-}
-
 // The walk's result shows in its own lines only.
 bool CTezlinVoltageControl::SetGNBVoltageFromCNB(double volts)
 {
@@ -284,21 +167,6 @@ bool CTezlinVoltageControl::SetGNBVoltageFromCNB(double volts)
                 << std::endl;
         return false;
     }
-}
-
-bool CTezlinVoltageControl::GetGNBVoltageIDMax(std::uint32_t* highestVid)
-{
-    *highestVid = m_bSVI2 ? kSvi2TopVid : kSvi1TopVid;
-    return true;
-}
-
-bool CTezlinVoltageControl::GetGNBVoltageFromID(std::uint32_t vid, double* volts)
-{
-    if (vid > (m_bSVI2 ? kSvi2TopVid : kSvi1TopVid)) {
-        return false;
-    }
-    *volts = SVID2Volt(vid);
-    return true;
 }
 
 // Volts above 1.55 V give VID 0; no number and negative volts have no VID.

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "pravik/device/controls/voltage_control.h"
+#include "pravik/families/shared/apu_svi_voltage_control.h"
 
 // The voltage control of Tezlin APUs: VDDNB and the GNB voltage. The serial voltage interface
 // runs in SVI2 (8-bit VIDs) or in the first generation (7-bit VIDs, 124 and above 0 V), as SMU
@@ -10,19 +10,10 @@
 // (D18F5x174) and set by walking the NB P-states to the VID when it drops, then through SMU
 // service 0x3A with the voltage in 0.25 mV units; the SMU's own VID is in 0xC0200090/94. The
 // board rails and the level apply are not the APU's: they throw std::logic_error.
-class CTezlinVoltageControl : public CVoltageControl {
+class CTezlinVoltageControl : public CApuSviVoltageControl {
 public:
     explicit CTezlinVoltageControl(CGraphicsDevice* device);
 
-    double GetVDDC() override;
-    bool SetVDDC(double volts) override;
-    double GetVDDCI() override;
-    bool SetVDDCI(double volts) override;
-    double GetMVDDC() override;
-    bool SetMVDDC(double volts) override;
-    double GetMVDDQ() override;
-    bool SetMVDDQ(double volts) override;
-    double GetVDDNB(std::uint32_t flags) override;
     // Volts outside 0 to 1.55 V are refused before anything is written.
     bool SetVDDNB(double volts, std::uint32_t flags) override;
     std::uint32_t GetGNBVoltageInterface() override { return 1; }
@@ -36,18 +27,9 @@ public:
     bool GetGNBVoltageLevel(std::uint32_t level, double* volts) override;
     // The level is not used: the voltage goes to the SMU as for VDDNB, without the UNB walk.
     bool SetGNBVoltageLevel(std::uint32_t level, double volts) override;
-    bool ApplyGNBVoltageLevel(std::uint32_t level) override;
-    bool GetGNBVoltageFromCNB(double* volts) override;
     bool SetGNBVoltageFromCNB(double volts) override;
-    bool GetGNBVoltageIDMax(std::uint32_t* highestVid) override;
-    bool GetGNBVoltageFromID(std::uint32_t vid, double* volts) override;
     bool VoltToSVID(double volts, std::uint32_t* vid) override;
 
-    bool IsSVI2() const { return m_bSVI2; }
-    double SVID2Volt(std::uint32_t vid) const;
-    std::uint32_t Volt2SVID(double volts) const;
-    std::uint32_t SVIDFromUNB();
-    bool AdjustVDDNBFromUNB(std::uint32_t vid);
     // Bits 8:1 of 0xC0200094 while 0xC0200090 bit 0 says they hold; else 0.
     std::uint32_t GetSMUGNBVID();
 
@@ -57,7 +39,4 @@ private:
     // Service 0x3A with the volts, then the SMU's VID compared with the target (a mismatch is
     // only an Error line); the lines name the operation.
     bool RequestVoltage(const char* operation, double volts, std::uint32_t target);
-    bool RefusedVolts(const char* operation, double volts);
-
-    bool m_bSVI2 = false;
 };
