@@ -35,7 +35,7 @@ constexpr std::uint32_t kVoltageOffset = 0x188;
 constexpr std::uint32_t kGnbVoltageTableOffset = 0xD4;
 constexpr std::uint32_t kGnbVoltageEntrySize = 8;
 
-constexpr ApuSviVoltageLayout kSviLayout = {"CCalvikVoltageControl", 0x1F428, 125};
+constexpr ApuSviVoltageLayout kSviLayout = {"CCalvikVoltageControl", 0x1F428, 125, true};
 
 std::uint32_t Bit(std::uint32_t value, unsigned bit)
 {
@@ -306,25 +306,6 @@ bool CCalvikVoltageControl::GetGNBVoltageLevel(std::uint32_t level, double* volt
     return true;
 }
 
-bool CCalvikVoltageControl::SetGNBVoltageFromCNB(double volts)
-{
-    Debug() << "CCalvikVoltageControl::SetGNBVoltageFromCNB() - volt = " << volts << std::endl;
-    if (RefusedVolts("SetGNBVoltageFromCNB", volts)) {
-        return false;
-    }
-    try {
-        const std::uint32_t target = Volt2SVID(volts);
-        Debug() << "Obtain CNB Settings" << std::endl;
-        const std::uint32_t current = SVIDFromUNB();
-        Debug() << "svid_from_cnb = 0x" << std::hex << current << std::dec << std::endl;
-        return AdjustVDDNBFromUNB(target);
-    } catch (const std::exception& error) {
-        Error() << "CCalvikVoltageControl::SetGNBVoltageFromCNB() - exception: " << error.what()
-                << std::endl;
-        return false;
-    }
-}
-
 bool CCalvikVoltageControl::VoltToSVID(double volts, std::uint32_t* vid)
 {
     if (RefusedVolts("GetGNBVoltageIDFromVoltage", volts)) {
@@ -351,16 +332,8 @@ bool CCalvikVoltageControl::SetVDDNB(double volts, std::uint32_t flags)
         return false;
     }
     const std::uint32_t target = Volt2SVID(volts);
-    Debug() << "Obtain CNB Settings" << std::endl;
-    const std::uint32_t current = SVIDFromUNB();
-    Debug() << "svid_from_cnb = 0x" << std::hex << current << std::dec << std::endl;
-    if (current < target) {
-        Debug() << "target_svid = 0x" << std::hex << target << std::dec << std::endl;
-        if (!AdjustVDDNBFromUNB(target)) {
-            Error() << "Failed to update VDDNB request from UNB. Cannot set target VDDNB."
-                    << std::endl;
-            return false;
-        }
+    if (!LowerUnbTo(target)) {
+        return false;
     }
     Debug() << "flags = 0x" << pravik::Hex(flags, 8) << std::endl;
     const bool request = (flags & kRequest) != 0;

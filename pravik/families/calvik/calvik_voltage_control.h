@@ -40,7 +40,6 @@ public:
     // The VID of the GNB voltage table's entry for the level; 0.0 and false without the table.
     bool GetGNBVoltageLevel(std::uint32_t level, double* volts) override;
     bool SetGNBVoltageLevel(std::uint32_t level, double volts) override;
-    bool SetGNBVoltageFromCNB(double volts) override;
     bool VoltToSVID(double volts, std::uint32_t* vid) override;
 
     // CG registers from index 0x180 on; std::logic_error below.

@@ -139,6 +139,44 @@ bool CApuSviVoltageControl::GetGNBVoltageFromCNB(double* volts)
     }
 }
 
+std::uint32_t CApuSviVoltageControl::CnbVid()
+{
+    Debug() << "Obtain CNB Settings" << std::endl;
+    const std::uint32_t current = SVIDFromUNB();
+    Debug() << "svid_from_cnb = 0x" << std::hex << current << std::dec << std::endl;
+    return current;
+}
+
+bool CApuSviVoltageControl::LowerUnbTo(std::uint32_t target)
+{
+    if (CnbVid() >= target) {
+        return true;
+    }
+    Debug() << "target_svid = 0x" << std::hex << target << std::dec << std::endl;
+    if (AdjustVDDNBFromUNB(target)) {
+        return true;
+    }
+    Error() << "Failed to update VDDNB request from UNB. Cannot set target VDDNB." << std::endl;
+    return false;
+}
+
+bool CApuSviVoltageControl::SetGNBVoltageFromCNB(double volts)
+{
+    Debug() << m_layout.owner << "::SetGNBVoltageFromCNB() - volt = " << volts << std::endl;
+    if (RefusedVolts("SetGNBVoltageFromCNB", volts)) {
+        return false;
+    }
+    try {
+        const std::uint32_t target = Volt2SVID(volts);
+        CnbVid();
+        return AdjustVDDNBFromUNB(target) || !m_layout.cnbChangeReportsWalk;
+    } catch (const std::exception& error) {
+        Error() << m_layout.owner << "::SetGNBVoltageFromCNB() - exception: " << error.what()
+                << std::endl;
+        return false;
+    }
+}
+
 bool CApuSviVoltageControl::GetGNBVoltageIDMax(std::uint32_t* highestVid)
 {
     *highestVid = m_bSVI2 ? kSvi2TopVid : kSvi1TopVid;

@@ -139,27 +139,16 @@ std::uint32_t CTezlinClockControl::GetLCLKStatus()
 }
 
 bool CTezlinClockControl::DividedClock(const char* name, std::uint32_t status, std::uint32_t* clock,
-                                       bool (CTezlinClockControl::*divider)(std::uint32_t*,
+                                       bool (CVarrowClockControl::*divider)(std::uint32_t*,
                                                                             double*))
 {
     if ((status & kBypassed) != 0) {
         *clock = IsBypassClockKnown() ? GetBypassClock() : 0;
         return IsBypassClockKnown();
     }
-    std::uint32_t pll = 0;
-    if (!GetMAINPLLCLK(&pll)) {
+    if (!ClockOfDivider(kOwner, name, clock, divider)) {
         return false;
     }
-    std::uint32_t code = 0;
-    double divisor = 0.0;
-    if (!(this->*divider)(&code, &divisor)) {
-        Error() << "CTezlinClockControl::Get" << name << "() - failed to obtain " << name
-                << " divider and divisor" << std::endl;
-        return false;
-    }
-    *clock = static_cast<std::uint32_t>(std::trunc(pll / divisor));
-    Debug() << "CTezlinClockControl::Get" << name << "() - " << name << " = " << *clock * 0.01
-            << std::endl;
     if (*clock == 0) {
         Error() << "CTezlinClockControl::Get" << name << "() - " << name << " = 0" << std::endl;
     }
@@ -169,12 +158,12 @@ bool CTezlinClockControl::DividedClock(const char* name, std::uint32_t status, s
 bool CTezlinClockControl::GetSCLK(std::uint32_t* clock)
 {
     Debug() << "CTezlinClockControl::GetSCLK()" << std::endl;
-    return DividedClock("SCLK", GetSCLKStatus(), clock, &CTezlinClockControl::GetSCLKDivider);
+    return DividedClock("SCLK", GetSCLKStatus(), clock, &CVarrowClockControl::GetSCLKDivider);
 }
 
 bool CTezlinClockControl::GetLCLK(std::uint32_t* clock)
 {
-    return DividedClock("LCLK", GetLCLKStatus(), clock, &CTezlinClockControl::GetLCLKDivider);
+    return DividedClock("LCLK", GetLCLKStatus(), clock, &CVarrowClockControl::GetLCLKDivider);
 }
 
 bool CTezlinClockControl::SetSCLK(std::uint32_t clock, ClockFlags flags)

@@ -82,7 +82,7 @@ private:
     bool ClearedBypass(unsigned bit, bool result);
     // The main PLL's clock over the divider the getter gives (the bypass clock in bypass).
     bool DividedClock(const char* name, std::uint32_t status, std::uint32_t* clock,
-                      bool (CTezlinClockControl::*divider)(std::uint32_t*, double*));
+                      bool (CVarrowClockControl::*divider)(std::uint32_t*, double*));
     // The driver's power states moved to the engine clock of the divisor.
     bool RetargetDriver(double divisor, bool roundToNearest);
     // Step 1 of SetClocks: the table's engine clocks, in the boot mode.

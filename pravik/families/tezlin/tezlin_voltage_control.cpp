@@ -13,7 +13,7 @@
 namespace {
 
 constexpr const char* kOwner = "CTezlinVoltageControl";
-constexpr ApuSviVoltageLayout kSviLayout = {kOwner, 0x3F9D8, 123};
+constexpr ApuSviVoltageLayout kSviLayout = {kOwner, 0x3F9D8, 123, false};
 
 constexpr std::uint32_t kSmuVidValid = 0xC0200090;
 constexpr std::uint32_t kSmuVid = 0xC0200094;
@@ -81,16 +81,8 @@ bool CTezlinVoltageControl::SetVDDNB(double volts, std::uint32_t flags)
     }
     ClearDriverRequest(volts);
     const std::uint32_t target = Volt2SVID(volts);
-    Debug() << "Obtain CNB Settings" << std::endl;
-    const std::uint32_t current = SVIDFromUNB();
-    Debug() << "svid_from_cnb = 0x" << std::hex << current << std::dec << std::endl;
-    if (current < target) {
-        Debug() << "target_svid = 0x" << std::hex << target << std::dec << std::endl;
-        if (!AdjustVDDNBFromUNB(target)) {
-            Error() << "Failed to update VDDNB request from UNB. Cannot set target VDDNB."
-                    << std::endl;
-            return false;
-        }
+    if (!LowerUnbTo(target)) {
+        return false;
     }
     Debug() << "flags = 0x" << pravik::Hex(flags, 8) << std::endl;
     return RequestVoltage("SetVDDNB", volts, target);
@@ -147,26 +139,6 @@ bool CTezlinVoltageControl::SetGNBVoltageRequest(std::uint32_t id, std::uint32_t
     Debug() << "CTezlinVoltageControl::SetGNBVoltageRequest() - id = " << std::dec << id
             << ", vid = " << vid << ", forced = " << forced << std::endl;
     return m_pDevice->SMU_BIOS_ServiceRequest(kSetVoltageService, ServiceArgument(SVID2Volt(vid)));
-}
-
-// The walk's result shows in its own lines only.
-bool CTezlinVoltageControl::SetGNBVoltageFromCNB(double volts)
-{
-    Debug() << "CTezlinVoltageControl::SetGNBVoltageFromCNB() - volt = " << volts << std::endl;
-    if (RefusedVolts("SetGNBVoltageFromCNB", volts)) {
-        return false;
-    }
-    try {
-        const std::uint32_t target = Volt2SVID(volts);
-        Debug() << "Obtain CNB Settings" << std::endl;
-        Debug() << "svid_from_cnb = 0x" << std::hex << SVIDFromUNB() << std::dec << std::endl;
-        AdjustVDDNBFromUNB(target);
-        return true;
-    } catch (const std::exception& error) {
-        Error() << "CTezlinVoltageControl::SetGNBVoltageFromCNB() - exception: " << error.what()
-                << std::endl;
-        return false;
-    }
 }
 
 // Volts above 1.55 V give VID 0; no number and negative volts have no VID.

@@ -147,6 +147,10 @@ protected:
                           std::uint32_t infoId, double* value, std::uint32_t level);
     // A DID clock's status word from its bypass bit, DID control and status registers.
     std::uint32_t StatusOf(const VarrowDidClock& clock);
+    // The main PLL's clock over the divider the getter gives, truncated; the lines name the
+    // owner and the getter.
+    bool ClockOfDivider(const char* owner, const char* name, std::uint32_t* clock,
+                        bool (CVarrowClockControl::*divider)(std::uint32_t*, double*));
 
     // Where a multimedia clock of the driver's power states is raised by (10 kHz units), and the
     // most status reads of one divider wait.
@@ -162,9 +166,6 @@ private:
     bool WaitForDivider(const MultimediaClock& clock, const char* when);
     // The driver's power states moved to the clock the divisor gives, plus the margin.
     bool RetargetDriver(const MultimediaClock& clock, double divisor, bool roundToNearest);
-    // The clock of the divider the getter gives; the getter's name in the lines.
-    bool ClockOfDivider(const char* name, std::uint32_t* clock,
-                        bool (CVarrowClockControl::*divider)(std::uint32_t*, double*));
     // The main PLL's clock over the clock to the divider setter.
     bool SetThroughDivider(const char* name, std::uint32_t clock, ClockFlags flags,
                            bool (CVarrowClockControl::*setDivider)(double, bool));

@@ -14,6 +14,7 @@
 #include "pravik/platform/sim/tezlin/tezlin_device_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_voltage_blocks.h"
 #include "tests/families/tezlin/tezlin_gnb_board.h"
+#include "tests/support/nb_pstate_dwords.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -21,27 +22,11 @@ namespace {
 
 constexpr std::uint32_t kVddnbRail = 4;
 
-std::uint32_t PstateVid(std::uint32_t vid)
-{
-    return ((vid & 0x7F) << 10) | (((vid >> 7) & 1) << 21);
-}
-
-// Four NB P-states at the VID, the north bridge in P-state 0 showing it.
-nlohmann::json NorthbridgeAt(std::uint32_t vid)
-{
-    nlohmann::json f5 = nlohmann::json::object();
-    for (const char* reg : {"0x160", "0x164", "0x168", "0x16C"}) {
-        f5[reg] = PstateVid(vid);
-    }
-    f5["0x170"] = 0x3;
-    f5["0x174"] = ((vid & 0x7F) << 12) | (((vid >> 7) & 1) << 23);
-    return f5;
-}
-
 DeviceHandle StartVoltageBoard(bool svi2 = true, const nlohmann::json& block = {})
 {
     TezlinBoard board = TezlinGnbBoard(svi2);
     board.block["d18f5"] = NorthbridgeAt(88);
+    board.block["d18f5"]["0x170"] = 0x3;  // highest NB P-state 3
     if (block.is_object()) {
         board.block.update(block, true);
     }
