@@ -215,6 +215,24 @@ INSTANTIATE_TEST_SUITE_P(Kinds, TZClockInfo,
                                            InfoCase{18, 0, 0, PRAVIK_RESULT_OK, 5.0},
                                            InfoCase{8, 0, 0, PRAVIK_RESULT_NOT_SUPPORTED, -1.0}));
 
+// The MSRs are read on the processor the index names; a time-stamp index past 3 is refused.
+TEST(TZClock, ProcessorInformationFromTheMsrs)
+{
+    TezlinBoard board = TezlinGnbBoard();
+    board.machineSections["processors"] = {
+        {"count", 2}, {"msrs", {{"0xC0010061", "0xA"}, {"0x10", "0x100000001"}}}};
+    const DeviceHandle handle = board.Start();
+    ASSERT_NE(handle, 0u);
+    double value = -1.0;
+    ASSERT_EQ(PRAVIK_CLOCK_GetClockInfo(handle, 5, &value, 1, 0), PRAVIK_RESULT_OK);
+    EXPECT_EQ(value, 2.0);
+    ASSERT_EQ(PRAVIK_CLOCK_GetClockInfo(handle, 17, &value, 1, 0), PRAVIK_RESULT_OK);
+    EXPECT_EQ(value, 4294967297.0);
+    value = -1.0;
+    EXPECT_EQ(PRAVIK_CLOCK_GetClockInfo(handle, 17, &value, 4, 0), PRAVIK_RESULT_NOT_SUPPORTED);
+    EXPECT_EQ(value, -1.0);
+}
+
 // Counter n of the index's high word bits 16:9 takes the event and starts from 0.
 TEST(TZClock, CounterProgramClearsTheCount)
 {
