@@ -4,17 +4,16 @@
 #include <ostream>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/device/controls/gnb_dpm_control.h"
 #include "pravik/device/controls/wattmode_clock_control.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/calvik/calvik_clock_control.h"
 #include "pravik/families/calvik/calvik_did_clocks.h"
+#include "pravik/families/shared/lclk_fstate_dids.h"
 
 namespace {
 
-constexpr std::uint32_t kLclkFstates = 8;
 constexpr std::uint32_t kSclkDpmStates = 8;
 constexpr std::uint32_t kSclkStateCounters = 0x1F008;
 constexpr std::uint32_t kSclkStateStride = 0x20;
@@ -65,25 +64,7 @@ bool CCalvikClockControl::SetLCLK(std::uint32_t clock, ClockFlags flags)
     if (!FindDivider(divisor, &code, false)) {
         return false;
     }
-    CGNBDPMControl* dpm = m_pDevice->GetGNBDPMControl();
-    if (dpm == nullptr) {
-        return false;
-    }
-    if (!dpm->SetDPMControl(0)) {
-        Error() << "CCalvikClockControl::SetLCLK() - Failed to disable LCLK DPM" << std::endl;
-        return false;
-    }
-    for (std::uint32_t state = 0; state < kLclkFstates; ++state) {
-        if (!dpm->SetFstateLCLKDID(state, code)) {
-            Error() << "CCalvikClockControl::SetLCLK() - Failed to set LCLK DID" << std::endl;
-            return false;
-        }
-    }
-    if (!dpm->SetDPMControl(1)) {
-        Error() << "CCalvikClockControl::SetLCLK() - Failed to re-enable LCLK DPM" << std::endl;
-        return false;
-    }
-    return true;
+    return SetLclkDidOfAllFstates(*m_pDevice, code, "CCalvikClockControl");
 }
 
 bool CCalvikClockControl::SetLCLKDivider(double divisor, bool useNearest)

@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "pravik/base/device_access.h"
 #include "pravik/base/hex_field.h"
 #include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
@@ -16,9 +15,6 @@
 #include "pravik/families/shared/voltage_client_handshake.h"
 
 namespace {
-
-constexpr std::uint32_t kSviMode = 0x1F428;
-constexpr std::uint32_t kSvi2 = 1u << 29;
 
 // The client registers lie from CG index 0x180 on at SMU 0xE0001A00 + 4 x index.
 constexpr std::uint32_t kCgBase = 0xE0001A00;
@@ -34,18 +30,12 @@ constexpr std::uint32_t kLclkDpmRequest = 0x1EC;
 constexpr std::uint32_t kSclkDpmRequest = 0x1EE;
 constexpr std::uint32_t kVidBits = 0xFF;
 
-constexpr std::uint8_t kD18F5 = 0xC5;
 constexpr std::uint32_t kVoltageOffset = 0x188;
-constexpr NbPstateVidLayout kUnbLayout = {10, 0x7F, 21, 12, 23, 7};
-
-constexpr std::uint32_t kSvi2TopVid = 248;
-constexpr std::uint32_t kSvi1TopVid = 125;
-constexpr double kTopVolts = 1.55;
 
 constexpr std::uint32_t kGnbVoltageTableOffset = 0xD4;
 constexpr std::uint32_t kGnbVoltageEntrySize = 8;
 
-constexpr const char* kOwner = "CCalvikVoltageControl";
+constexpr ApuSviVoltageLayout kSviLayout = {"CCalvikVoltageControl", 0x1F428, 125, true};
 
 std::uint32_t Bit(std::uint32_t value, unsigned bit)
 {
@@ -65,11 +55,6 @@ std::uint32_t WithVid(std::uint32_t value, unsigned shift, std::uint32_t vid)
 std::uint32_t WithBit(std::uint32_t value, unsigned bit, bool set)
 {
     return (value & ~(1u << bit)) | (set ? 1u << bit : 0);
-}
-
-[[noreturn]] void NotAvailable(const char* operation)
-{
-    throw std::logic_error(std::string("CCalvikVoltageControl::") + operation + "() not available");
 }
 
 }  // namespace
@@ -93,132 +78,14 @@ private:
     CCalvikVoltageControl& m_control;
 };
 
-// D18F5 through the extended configuration space; no result is tested (a failed read gives 0).
-class CCalvikVoltageControl::NorthbridgeAccess final : public VoltageClientAccess {
-public:
-    explicit NorthbridgeAccess(CGraphicsDevice& device) : m_device(device) {}
-
-    std::uint32_t Read(std::uint32_t reg) override
-    {
-        std::uint32_t value = 0;
-        m_device.GetDeviceAccess().ReadPCIConfigEx32(0, kD18F5, reg, &value);
-        return value;
-    }
-    void Write(std::uint32_t reg, std::uint32_t value) override
-    {
-        m_device.GetDeviceAccess().WritePCIConfigEx32(0, kD18F5, reg, value);
-    }
-    void Delay(std::uint32_t microseconds) override { m_device.MicroSecondDelay(microseconds); }
-
-private:
-    CGraphicsDevice& m_device;
-};
-
-CCalvikVoltageControl::CCalvikVoltageControl(CGraphicsDevice* device) : CVoltageControl(device)
+CCalvikVoltageControl::CCalvikVoltageControl(CGraphicsDevice* device)
+    : CApuSviVoltageControl(device, kSviLayout)
 {
-    VDDNBSupported = true;
-    m_bSVI2 = (device->SMUINDConfigRegRead32(kSviMode) & kSvi2) != 0;
-}
-
-double CCalvikVoltageControl::GetVDDC()
-{
-    NotAvailable("GetVDDC");
-}
-
-bool CCalvikVoltageControl::SetVDDC(double /*volts*/)
-{
-    NotAvailable("SetVDDC");
-}
-
-double CCalvikVoltageControl::GetVDDCI()
-{
-    NotAvailable("GetVDDCI");
-}
-
-bool CCalvikVoltageControl::SetVDDCI(double /*volts*/)
-{
-    NotAvailable("SetVDDCI");
-}
-
-double CCalvikVoltageControl::GetMVDDC()
-{
-    NotAvailable("GetMVDDC");
-}
-
-bool CCalvikVoltageControl::SetMVDDC(double /*volts*/)
-{
-    NotAvailable("SetMVDDC");
-}
-
-double CCalvikVoltageControl::GetMVDDQ()
-{
-    NotAvailable("GetMVDDQ");
-}
-
-bool CCalvikVoltageControl::SetMVDDQ(double /*volts*/)
-{
-    NotAvailable("SetMVDDQ");
 }
 
 bool CCalvikVoltageControl::SetGNBVoltageLevel(std::uint32_t /*level*/, double /*volts*/)
 {
     NotAvailable("SetGNBVoltageLevel");
-}
-
-bool CCalvikVoltageControl::ApplyGNBVoltageLevel(std::uint32_t /*level*/)
-{
-    NotAvailable("ApplyGNBVoltageLevel");
-}
-
-double CCalvikVoltageControl::SVID2Volt(std::uint32_t vid) const
-{
-    std::uint32_t svid = 0;
-    double volts = 0.0;
-    if (m_bSVI2) {
-        svid = vid & 0xFF;
-        if (svid < kSvi2TopVid) {
-            volts = static_cast<double>((kSvi2TopVid - svid) * 625) * 0.00001;
-        }
-    } else {
-        svid = vid & 0x7F;
-        if (svid <= kSvi1TopVid) {
-            volts = static_cast<double>((124 - static_cast<std::int32_t>(svid)) * 125) * 0.0001;
-        }
-    }
-    Debug() << "CCalvikVoltageControl::SVID2Volt() - svid = 0x" << std::hex << svid << std::dec
-            << ", volt = " << volts << std::endl;
-    return volts;
-}
-
-// Callers test VoltsInRange first: a negative value would wrap into the top VID.
-std::uint32_t CCalvikVoltageControl::Volt2SVID(double volts) const
-{
-    std::uint32_t vid = 0;
-    if (m_bSVI2) {
-        const auto units = static_cast<std::uint32_t>(static_cast<std::int64_t>(volts * 100000.0));
-        vid = units == 0 ? kSvi2TopVid : units >= 155000 ? 0 : kSvi2TopVid - (units + 311) / 625;
-    } else {
-        const auto units = static_cast<std::uint32_t>(static_cast<std::int64_t>(volts * 10000.0));
-        vid = units == 0 ? 0x7F : units >= 15500 ? 0 : 124 - (units + 61) / 125;
-    }
-    Debug() << "CCalvikVoltageControl::Volt2SVID() - m_bSVI2 = " << (m_bSVI2 ? 1 : 0)
-            << ", volt = " << volts << ", svid = 0x" << std::hex << vid << std::dec << std::endl;
-    return vid;
-}
-
-bool CCalvikVoltageControl::VoltsInRange(double volts)
-{
-    return volts >= 0.0 && volts <= kTopVolts;
-}
-
-bool CCalvikVoltageControl::RefusedVolts(const char* operation, double volts)
-{
-    if (VoltsInRange(volts)) {
-        return false;
-    }
-    Error() << "CCalvikVoltageControl::" << operation << "() - voltage " << volts
-            << " has no VID (0 to 1.55 V)" << std::endl;
-    return true;
 }
 
 std::uint32_t CCalvikVoltageControl::ReadCFG_CG(std::uint32_t index)
@@ -244,18 +111,6 @@ void CCalvikVoltageControl::WriteCFG_CG(std::uint32_t index, std::uint32_t value
 std::uint32_t CCalvikVoltageControl::CurrentCGVid()
 {
     return VidAt(m_pDevice->MMRegRead32(kCgStatus), 1);
-}
-
-std::uint32_t CCalvikVoltageControl::SVIDFromUNB()
-{
-    NorthbridgeAccess access(*m_pDevice);
-    return VidOfCurrentNbPstate(access, kUnbLayout, kOwner);
-}
-
-bool CCalvikVoltageControl::AdjustVDDNBFromUNB(std::uint32_t vid)
-{
-    NorthbridgeAccess access(*m_pDevice);
-    return WalkNbPstatesToVid(access, kUnbLayout, kOwner, vid);
 }
 
 bool CCalvikVoltageControl::GetGNBVoltageRequest(std::uint32_t id, std::uint32_t* vid,
@@ -309,7 +164,7 @@ bool CCalvikVoltageControl::GetGNBVoltageRequest(std::uint32_t id, std::uint32_t
         *valid = true;
         return true;
     case 9: {
-        NorthbridgeAccess access(*m_pDevice);
+        NbPstateFunctionAccess access(*m_pDevice);
         const std::uint32_t code = access.Read(kVoltageOffset) & 0x3;
         *volts = code == 1 ? -0.025 : code == 3 ? 0.025 : 0.0;
         return code != 0;
@@ -451,53 +306,6 @@ bool CCalvikVoltageControl::GetGNBVoltageLevel(std::uint32_t level, double* volt
     return true;
 }
 
-bool CCalvikVoltageControl::GetGNBVoltageFromCNB(double* volts)
-{
-    Debug() << "CCalvikVoltageControl::GetGNBVoltageFromCNB()" << std::endl;
-    try {
-        *volts = SVID2Volt(SVIDFromUNB());
-        return true;
-    } catch (const std::exception& error) {
-        Error() << "CCalvikVoltageControl::GetGNBVoltageFromCNB() - exception: " << error.what()
-                << std::endl;
-        return false;
-    }
-}
-
-bool CCalvikVoltageControl::SetGNBVoltageFromCNB(double volts)
-{
-    Debug() << "CCalvikVoltageControl::SetGNBVoltageFromCNB() - volt = " << volts << std::endl;
-    if (RefusedVolts("SetGNBVoltageFromCNB", volts)) {
-        return false;
-    }
-    try {
-        const std::uint32_t target = Volt2SVID(volts);
-        Debug() << "Obtain CNB Settings" << std::endl;
-        const std::uint32_t current = SVIDFromUNB();
-        Debug() << "svid_from_cnb = 0x" << std::hex << current << std::dec << std::endl;
-        return AdjustVDDNBFromUNB(target);
-    } catch (const std::exception& error) {
-        Error() << "CCalvikVoltageControl::SetGNBVoltageFromCNB() - exception: " << error.what()
-                << std::endl;
-        return false;
-    }
-}
-
-bool CCalvikVoltageControl::GetGNBVoltageIDMax(std::uint32_t* highestVid)
-{
-    *highestVid = m_bSVI2 ? kSvi2TopVid : kSvi1TopVid;
-    return true;
-}
-
-bool CCalvikVoltageControl::GetGNBVoltageFromID(std::uint32_t vid, double* volts)
-{
-    if (vid > (m_bSVI2 ? kSvi2TopVid : kSvi1TopVid)) {
-        return false;
-    }
-    *volts = SVID2Volt(vid);
-    return true;
-}
-
 bool CCalvikVoltageControl::VoltToSVID(double volts, std::uint32_t* vid)
 {
     if (RefusedVolts("GetGNBVoltageIDFromVoltage", volts)) {
@@ -505,17 +313,6 @@ bool CCalvikVoltageControl::VoltToSVID(double volts, std::uint32_t* vid)
     }
     *vid = Volt2SVID(volts);
     return true;
-}
-
-double CCalvikVoltageControl::GetVDDNB(std::uint32_t flags)
-{
-    Debug() << "CCalvikVoltageControl::GetVDDNB() - flags = 0x" << pravik::Hex(flags, 8)
-            << std::endl;
-    NorthbridgeAccess access(*m_pDevice);
-    const std::uint32_t vid = NbPstateStatusVid(access, kUnbLayout);
-    Debug() << "CCalvikVoltageControl::SVIDFromUNB() - svid = 0x" << std::hex << vid << std::dec
-            << std::endl;
-    return SVID2Volt(vid);
 }
 
 // The flags and the volts are tested before anything is written: a call that would fail for
@@ -535,16 +332,8 @@ bool CCalvikVoltageControl::SetVDDNB(double volts, std::uint32_t flags)
         return false;
     }
     const std::uint32_t target = Volt2SVID(volts);
-    Debug() << "Obtain CNB Settings" << std::endl;
-    const std::uint32_t current = SVIDFromUNB();
-    Debug() << "svid_from_cnb = 0x" << std::hex << current << std::dec << std::endl;
-    if (current < target) {
-        Debug() << "target_svid = 0x" << std::hex << target << std::dec << std::endl;
-        if (!AdjustVDDNBFromUNB(target)) {
-            Error() << "Failed to update VDDNB request from UNB. Cannot set target VDDNB."
-                    << std::endl;
-            return false;
-        }
+    if (!LowerUnbTo(target)) {
+        return false;
     }
     Debug() << "flags = 0x" << pravik::Hex(flags, 8) << std::endl;
     const bool request = (flags & kRequest) != 0;

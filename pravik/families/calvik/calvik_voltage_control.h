@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "pravik/device/controls/voltage_control.h"
+#include "pravik/families/shared/apu_svi_voltage_control.h"
 
 // The voltage control of Calvik APUs: VDDNB and the GNB voltage requests. The serial voltage
 // interface runs in SVI2 (8-bit VIDs, 6.25 mV a step) or in the first SVI generation (7-bit
@@ -13,7 +13,7 @@
 // VIDs (the UNB) in D18F5x160-x16C; a GNB voltage level's VID in the video BIOS's integrated
 // system information. The board rails are not the APU's: their operations throw
 // std::logic_error.
-class CCalvikVoltageControl : public CVoltageControl {
+class CCalvikVoltageControl : public CApuSviVoltageControl {
 public:
     // The GNB voltage table of the integrated system information: five entries of 8 bytes, a
     // voltage index at +4 and a VID at +6 (VID 0: empty).
@@ -26,16 +26,6 @@ public:
 
     explicit CCalvikVoltageControl(CGraphicsDevice* device);
 
-    double GetVDDC() override;
-    bool SetVDDC(double volts) override;
-    double GetVDDCI() override;
-    bool SetVDDCI(double volts) override;
-    double GetMVDDC() override;
-    bool SetMVDDC(double volts) override;
-    double GetMVDDQ() override;
-    bool SetMVDDQ(double volts) override;
-    // The VID the NB P-state status shows.
-    double GetVDDNB(std::uint32_t flags) override;
     // Flag bit 1 requests, bit 0 forces the target's VID through the CG client, after the NB
     // P-states were brought down to it when they run higher. Without either flag, or for volts
     // that no VID gives, nothing is written.
@@ -50,23 +40,11 @@ public:
     // The VID of the GNB voltage table's entry for the level; 0.0 and false without the table.
     bool GetGNBVoltageLevel(std::uint32_t level, double* volts) override;
     bool SetGNBVoltageLevel(std::uint32_t level, double volts) override;
-    bool ApplyGNBVoltageLevel(std::uint32_t level) override;
-    bool GetGNBVoltageFromCNB(double* volts) override;
-    bool SetGNBVoltageFromCNB(double volts) override;
-    bool GetGNBVoltageIDMax(std::uint32_t* highestVid) override;
-    bool GetGNBVoltageFromID(std::uint32_t vid, double* volts) override;
     bool VoltToSVID(double volts, std::uint32_t* vid) override;
 
-    bool IsSVI2() const { return m_bSVI2; }
-    double SVID2Volt(std::uint32_t vid) const;
-    std::uint32_t Volt2SVID(double volts) const;
-    // Volts that a VID of the mode gives: 0 V up to the top VID's 1.55 V.
-    static bool VoltsInRange(double volts);
     // CG registers from index 0x180 on; std::logic_error below.
     std::uint32_t ReadCFG_CG(std::uint32_t index);
     void WriteCFG_CG(std::uint32_t index, std::uint32_t value);
-    std::uint32_t SVIDFromUNB();
-    bool AdjustVDDNBFromUNB(std::uint32_t vid);
 
     // The table of an image; none when the image has no integrated system information that
     // holds it.
@@ -78,16 +56,12 @@ public:
 
 private:
     class ClientAccess;
-    class NorthbridgeAccess;
 
     std::uint32_t CurrentCGVid();
     bool Handshake(std::uint32_t request, std::uint32_t requestIndex, std::uint32_t toggleBit,
                    std::uint32_t acknowledgeIndex, const char* client);
     bool SetClientRequest(std::uint32_t id, std::uint32_t vid, bool forced, bool valid);
-    // Refuses (Error line) volts that no VID gives.
-    bool RefusedVolts(const char* operation, double volts);
 
     std::uint32_t m_pollLimit = 100;
     std::uint32_t m_pollDelay = 100;
-    bool m_bSVI2 = false;
 };

@@ -2,10 +2,13 @@
 
 #include <ostream>
 
+#include "pravik/base/device_access.h"
 #include "pravik/base/log_streams.h"
+#include "pravik/device/graphics_device.h"
 
 namespace {
 
+constexpr std::uint8_t kD18F5 = 0xC5;
 constexpr std::uint32_t kFirstPstate = 0x160;
 constexpr std::uint32_t kPstates = 4;
 constexpr std::uint32_t kControl = 0x170;
@@ -62,6 +65,23 @@ std::uint32_t WithState(std::uint32_t control, unsigned shift)
 }
 
 }  // namespace
+
+std::uint32_t NbPstateFunctionAccess::Read(std::uint32_t reg)
+{
+    std::uint32_t value = 0;
+    m_device.GetDeviceAccess().ReadPCIConfigEx32(0, kD18F5, reg, &value);
+    return value;
+}
+
+void NbPstateFunctionAccess::Write(std::uint32_t reg, std::uint32_t value)
+{
+    m_device.GetDeviceAccess().WritePCIConfigEx32(0, kD18F5, reg, value);
+}
+
+void NbPstateFunctionAccess::Delay(std::uint32_t microseconds)
+{
+    m_device.MicroSecondDelay(microseconds);
+}
 
 std::uint32_t NbPstateStatusVid(VoltageClientAccess& access, const NbPstateVidLayout& layout)
 {

@@ -4,6 +4,22 @@
 
 #include "pravik/families/shared/voltage_client_handshake.h"
 
+class CGraphicsDevice;
+
+// D18F5 through the device's extended configuration space, with the device's delay; no result
+// is tested (a failed read gives 0).
+class NbPstateFunctionAccess final : public VoltageClientAccess {
+public:
+    explicit NbPstateFunctionAccess(CGraphicsDevice& device) : m_device(device) {}
+
+    std::uint32_t Read(std::uint32_t reg) override;
+    void Write(std::uint32_t reg, std::uint32_t value) override;
+    void Delay(std::uint32_t microseconds) override;
+
+private:
+    CGraphicsDevice& m_device;
+};
+
 // The north bridge's P-states of the later APUs (the UNB: D18F5x160-x16C for P-states 0-3, the
 // control x170 and the status x174), reached as configuration dwords of D18F5 through the access.
 // Where a P-state dword and the status keep the P-state's VID differs between families: the low

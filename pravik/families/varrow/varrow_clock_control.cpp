@@ -41,15 +41,6 @@ constexpr std::uint32_t kMemoryDomain = 1;
 
 }  // namespace
 
-// The DID control and status registers, the bypass bit in 0xC0500118 and whether status bit 2
-// counts (SCLK only).
-struct VarrowDidClock {
-    std::uint32_t control;
-    std::uint32_t status;
-    unsigned bypassBit;
-    bool statusBit2;
-};
-
 namespace {
 
 constexpr VarrowDidClock kSclk = {0xC050008C, 0xC0500090, 11, true};

@@ -1,11 +1,18 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "pravik/device/controls/vantabios_clock_control.h"
 
-// A DID clock's registers (varrow_clock_control.cpp).
-struct VarrowDidClock;
+// A DID clock's registers: the DID control and status registers, the bypass bit in
+// 0xC0500118 and whether status bit 2 counts (SCLK only).
+struct VarrowDidClock {
+    std::uint32_t control;
+    std::uint32_t status;
+    unsigned bypassBit;
+    bool statusBit2;
+};
 
 // The clock control of Varrow devices (10 kHz units). The engine clock is read from the SPLL
 // (SMC 0xC0500140, feedback 0xC0500148) and the SCLK DID, the memory clock through the video
@@ -125,7 +132,26 @@ public:
     struct MultimediaClock;
     struct DisplayClock;
 
+    // A DPM information id of the firmware's tables: the address of level 0, the stride between
+    // levels (0: one value for all) and the ConvertSMUReg kind of its value.
+    struct DpmStateInfo {
+        std::uint32_t id;
+        std::uint32_t address;
+        std::uint32_t stride;
+        std::uint32_t conversion;
+    };
+
 protected:
+    // GetDPMStatesInfo over the ids of a table, levels 0 to 7; the lines name the owner.
+    bool ReadDpmStateInfo(std::span<const DpmStateInfo> infos, const char* owner,
+                          std::uint32_t infoId, double* value, std::uint32_t level);
+    // A DID clock's status word from its bypass bit, DID control and status registers.
+    std::uint32_t StatusOf(const VarrowDidClock& clock);
+    // The main PLL's clock over the divider the getter gives, truncated; the lines name the
+    // owner and the getter.
+    bool ClockOfDivider(const char* owner, const char* name, std::uint32_t* clock,
+                        bool (CVarrowClockControl::*divider)(std::uint32_t*, double*));
+
     // Where a multimedia clock of the driver's power states is raised by (10 kHz units), and the
     // most status reads of one divider wait.
     std::uint32_t m_driverClockMargin = 5;
@@ -140,9 +166,6 @@ private:
     bool WaitForDivider(const MultimediaClock& clock, const char* when);
     // The driver's power states moved to the clock the divisor gives, plus the margin.
     bool RetargetDriver(const MultimediaClock& clock, double divisor, bool roundToNearest);
-    // The clock of the divider the getter gives; the getter's name in the lines.
-    bool ClockOfDivider(const char* name, std::uint32_t* clock,
-                        bool (CVarrowClockControl::*divider)(std::uint32_t*, double*));
     // The main PLL's clock over the clock to the divider setter.
     bool SetThroughDivider(const char* name, std::uint32_t clock, ClockFlags flags,
                            bool (CVarrowClockControl::*setDivider)(double, bool));
@@ -151,8 +174,6 @@ private:
     bool SetDisplayDivider(const DisplayClock& clock, std::uint32_t code);
     // Reads of dword 0x124 1 us apart until the done bit sets; false with the timeout line.
     bool WaitForDisplay(const DisplayClock& clock, std::uint32_t* value, const char* when);
-    // A DID clock's status word from its bypass bit, DID control and status registers.
-    std::uint32_t StatusOf(const VarrowDidClock& clock);
     // The display clocks' status word from dword 0x124: the DID field and the done bit.
     std::uint32_t DisplayStatusOf(unsigned didShift, unsigned doneBit);
     // The SPLL's output, in bypass the bypass clock; false without a reference clock or with

@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 #include <ostream>
+#include <span>
 
 #include "pravik/base/log_streams.h"
 #include "pravik/device/controls/smc_control.h"
@@ -20,28 +21,21 @@ enum Conversion : std::uint32_t { kToMegahertz = 0, kFixed8_8 = 1, kRaw = 2 };
 constexpr double kUnitsPerMegahertz = 100.0;
 constexpr double kFixedPointScale = 1.0 / 256.0;
 
-// A DPM information id: its SMC RAM address (of level 0), the stride between levels (0: one
-// value) and its conversion.
-struct DpmInfo {
-    std::uint32_t id;
-    std::uint32_t address;
-    std::uint32_t stride;
-    Conversion conversion;
-};
-constexpr DpmInfo kDpmInfos[] = {
+using DpmStateInfo = CVarrowClockControl::DpmStateInfo;
+constexpr DpmStateInfo kDpmInfos[] = {
     {1, 0x3F134, 56, kToMegahertz}, {2, 0x3FF34, 0, kToMegahertz}, {3, 0x3FED4, 4, kFixed8_8},
     {7, 0x3F594, 16, kToMegahertz}, {8, 0x3FF3C, 0, kToMegahertz}, {9, 0x3F598, 16, kToMegahertz},
     {10, 0x3FF40, 0, kToMegahertz}, {11, 0x3FF14, 4, kFixed8_8},
 };
 
-std::optional<DpmInfo> DpmInfoOf(std::uint32_t id)
+const DpmStateInfo* DpmInfoOf(std::span<const DpmStateInfo> infos, std::uint32_t id)
 {
-    for (const DpmInfo& info : kDpmInfos) {
+    for (const DpmStateInfo& info : infos) {
         if (info.id == id) {
-            return info;
+            return &info;
         }
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 std::optional<std::uint32_t> ClockInfoAddress(std::uint32_t item)
@@ -86,16 +80,22 @@ bool CVarrowClockControl::GetDPMMonitorStatus(std::uint32_t id, std::uint32_t* s
 
 bool CVarrowClockControl::GetDPMStatesInfo(std::uint32_t infoId, double* value, std::uint32_t level)
 {
+    return ReadDpmStateInfo(kDpmInfos, "CVarrowClockControl", infoId, value, level);
+}
+
+bool CVarrowClockControl::ReadDpmStateInfo(std::span<const DpmStateInfo> infos, const char* owner,
+                                           std::uint32_t infoId, double* value, std::uint32_t level)
+{
     if (level >= kLevels) {
-        Debug() << "CVarrowClockControl::GetDPMStatesInfo() - DPM state " << std::dec << level
+        Debug() << owner << "::GetDPMStatesInfo() - DPM state " << std::dec << level
                 << " is not supported for the hardware." << std::endl;
         *value = 0.0;
         return false;
     }
-    const std::optional<DpmInfo> info = DpmInfoOf(infoId);
-    if (!info) {
-        Debug() << "CVarrowClockControl::GetDPMStatesInfo() - DPM state info id is not supported "
-                   "for the hardware."
+    const DpmStateInfo* info = DpmInfoOf(infos, infoId);
+    if (info == nullptr) {
+        Debug() << owner
+                << "::GetDPMStatesInfo() - DPM state info id is not supported for the hardware."
                 << std::endl;
         *value = 0.0;
         return false;
@@ -107,7 +107,7 @@ bool CVarrowClockControl::GetDPMStatesInfo(std::uint32_t infoId, double* value, 
 
 bool CVarrowClockControl::GetDPMResidencyInfo(std::uint32_t infoId)
 {
-    return DpmInfoOf(infoId).has_value();
+    return DpmInfoOf(kDpmInfos, infoId) != nullptr;
 }
 
 double CVarrowClockControl::ConvertSMUReg(std::uint32_t kind, std::uint32_t raw)

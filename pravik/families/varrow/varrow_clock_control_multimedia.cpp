@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr const char* kOwner = "CVarrowClockControl";
+
 // Capability masks.
 constexpr std::uint32_t kDividedClockQuery = 0x8F;
 constexpr std::uint32_t kDprefclkQuery = 0x0F;
@@ -210,10 +212,10 @@ bool CVarrowClockControl::GetMultimediaClock(const MultimediaClock& clock, std::
         *value = IsBypassClockKnown() ? GetBypassClock() : 0;
         return IsBypassClockKnown();
     }
-    return ClockOfDivider(clock.name, value, divider);
+    return ClockOfDivider(kOwner, clock.name, value, divider);
 }
 
-bool CVarrowClockControl::ClockOfDivider(const char* name, std::uint32_t* clock,
+bool CVarrowClockControl::ClockOfDivider(const char* owner, const char* name, std::uint32_t* clock,
                                          bool (CVarrowClockControl::*divider)(std::uint32_t*,
                                                                               double*))
 {
@@ -224,13 +226,12 @@ bool CVarrowClockControl::ClockOfDivider(const char* name, std::uint32_t* clock,
     std::uint32_t code = 0;
     double divisor = 0.0;
     if (!(this->*divider)(&code, &divisor)) {
-        Error() << "CVarrowClockControl::Get" << name << "() - failed to obtain " << name
+        Error() << owner << "::Get" << name << "() - failed to obtain " << name
                 << " divider and divisor" << std::endl;
         return false;
     }
     *clock = static_cast<std::uint32_t>(std::trunc(pll / divisor));
-    Debug() << "CVarrowClockControl::Get" << name << "() - " << name << " = " << *clock * 0.01
-            << std::endl;
+    Debug() << owner << "::Get" << name << "() - " << name << " = " << *clock * 0.01 << std::endl;
     return true;
 }
 
@@ -343,12 +344,12 @@ std::uint32_t CVarrowClockControl::QueryDPREFCLK()
 
 bool CVarrowClockControl::GetDISPCLK(std::uint32_t* clock)
 {
-    return ClockOfDivider("DISPCLK", clock, &CVarrowClockControl::GetDISPCLKDivider);
+    return ClockOfDivider(kOwner, "DISPCLK", clock, &CVarrowClockControl::GetDISPCLKDivider);
 }
 
 bool CVarrowClockControl::GetDPREFCLK(std::uint32_t* clock)
 {
-    return ClockOfDivider("DPREFCLK", clock, &CVarrowClockControl::GetDPREFCLKDivider);
+    return ClockOfDivider(kOwner, "DPREFCLK", clock, &CVarrowClockControl::GetDPREFCLKDivider);
 }
 
 bool CVarrowClockControl::GetDisplayDivider(const DisplayClock& clock, std::uint32_t* code,

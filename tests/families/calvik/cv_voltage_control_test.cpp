@@ -13,6 +13,7 @@
 #include "pravik/frame/pravik_gnb_voltage.h"
 #include "pravik/frame/pravik_voltage.h"
 #include "tests/families/calvik/calvik_board.h"
+#include "tests/support/nb_pstate_dwords.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -21,23 +22,6 @@ namespace {
 constexpr std::uint32_t kVddnbRail = 4;
 constexpr std::uint32_t kCgRequest = 0x1DC;
 constexpr std::uint32_t kCgStatus = 0x1DD;
-
-// A P-state dword holding the VID (bits 6:0 at 16:10, bit 7 at 21).
-std::uint32_t PstateVid(std::uint32_t vid)
-{
-    return ((vid & 0x7F) << 10) | (((vid >> 7) & 1) << 21);
-}
-
-// Four NB P-states at the VID, the north bridge in P-state 0 showing it.
-nlohmann::json NorthbridgeAt(std::uint32_t vid)
-{
-    nlohmann::json f5 = nlohmann::json::object();
-    for (const char* reg : {"0x160", "0x164", "0x168", "0x16C"}) {
-        f5[reg] = PstateVid(vid);
-    }
-    f5["0x174"] = ((vid & 0x7F) << 12) | (((vid >> 7) & 1) << 23);
-    return f5;
-}
 
 DeviceHandle StartVoltageBoard(bool svi2 = true, const nlohmann::json& block = {},
                                const nlohmann::json& registers = nlohmann::json::object())

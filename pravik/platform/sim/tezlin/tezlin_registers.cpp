@@ -2,10 +2,12 @@
 
 #include "pravik/platform/sim/blocks/index_data_pair.h"
 #include "pravik/platform/sim/model_registry.h"
+#include "pravik/platform/sim/tezlin/tezlin_clock_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_clock_counter_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_device_blocks.h"
-#include "pravik/platform/sim/tezlin/tezlin_smc_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_power_blocks.h"
+#include "pravik/platform/sim/tezlin/tezlin_smc_blocks.h"
+#include "pravik/platform/sim/tezlin/tezlin_voltage_blocks.h"
 
 namespace pravik::sim {
 
@@ -30,6 +32,8 @@ TezlinRegisters::TezlinRegisters(const ModelSetup& setup) : GpuRegisterModel(set
     AddGroup<TezlinSmcBlocks>(setup.machine);
     AddGroup<TezlinClockCounterBlocks>(setup.machine);
     AddGroup<TezlinPowerBlocks>(setup.machine);
+    AddGroup<TezlinClockBlocks>(setup.machine);
+    AddGroup<TezlinVoltageBlocks>(setup.machine);
 }
 
 }  // namespace pravik::sim

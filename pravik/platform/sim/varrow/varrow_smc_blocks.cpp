@@ -18,12 +18,6 @@ constexpr IndexDataPair::Layout kSecondPair = {0x82 * 4, 0x83 * 4, 0xFFFFFFFC};
 constexpr std::uint32_t kSpllControl = 0xC0500140;
 constexpr std::uint32_t kNotPosted = 1u << 3;
 
-constexpr DidDivider::Layout kDividers[VarrowSmcBlocks::kDividerCount] = {
-    {0xC050008C, 0xC0500090, 0xC05000B4, 8},  {0xC050009C, 0xC05000A0, 0xC05000B4, 16},
-    {0xC05000A4, 0xC05000A8, 0xC05000B4, 24}, {0xC05000AC, 0xC05000B0, 0xC05000B8, 0},
-    {0xC05000DC, 0xC05000E0, 0xC05000B8, 8},  {0xC05000E4, 0xC05000E8, 0xC05000B8, 15},
-};
-
 constexpr FrequencyCounter::Layout kCounter = {0xC05001C0, 0xC05001C4};
 constexpr std::uint32_t kChannelKey = 32;
 
@@ -84,12 +78,7 @@ VarrowSmcBlocks::VarrowSmcBlocks(VarrowRegisterBlock& gpu, Machine& machine)
 
 void VarrowSmcBlocks::AddDividers()
 {
-    for (std::size_t clock = 0; clock < kDividerCount; ++clock) {
-        const DidDivider::Layout& layout = kDividers[clock];
-        m_dividers[clock] = std::make_unique<DidDivider>(m_space.Plain(), layout);
-        m_space.Route(layout.control, layout.control, *m_dividers[clock]);
-        m_space.Route(layout.status, layout.status, *m_dividers[clock]);
-    }
+    m_dividers = std::make_unique<SmcClockDividers>(m_space, kDividerCount);
 }
 
 void VarrowSmcBlocks::AddCounter(VarrowRegisterBlock& gpu)

@@ -8,6 +8,7 @@
 #include "pravik/platform/sim/blocks/frequency_counter.h"
 #include "pravik/platform/sim/blocks/memory_window_space.h"
 #include "pravik/platform/sim/blocks/routed_space.h"
+#include "pravik/platform/sim/blocks/smc_clock_dividers.h"
 #include "pravik/platform/sim/varrow/varrow_register_block.h"
 
 namespace pravik::sim {
@@ -32,7 +33,7 @@ public:
     VarrowSmcBlocks(VarrowRegisterBlock& gpu, Machine& machine);
 
     RoutedSpace& Space() { return m_space; }
-    DidDivider& Divider(DividedClock clock) { return *m_dividers[clock]; }
+    DidDivider& Divider(DividedClock clock) { return m_dividers->Divider(clock); }
     FrequencyCounter& Counter() { return *m_counter; }
 
 private:
@@ -41,7 +42,7 @@ private:
     void AddRomPair(VarrowRegisterBlock& gpu, Machine& machine);
 
     RoutedSpace m_space;
-    std::array<std::unique_ptr<DidDivider>, kDividerCount> m_dividers;
+    std::unique_ptr<SmcClockDividers> m_dividers;
     std::unique_ptr<FrequencyCounter> m_counter;
     std::unique_ptr<MemoryWindowSpace> m_rom;
     std::unique_ptr<IndexedSpace> m_romPair;

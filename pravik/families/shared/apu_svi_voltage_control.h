@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+
+#include "pravik/device/controls/voltage_control.h"
+
+// Where a later APU's voltage control finds its serial voltage interface: its class name for
+// the lines, the SMU register whose bit 29 says SVI2, the last first-generation VID that still
+// gives a voltage above the zero code, and whether a CNB voltage change reports the NB P-state
+// walk's result (else only its lines show a failure).
+struct ApuSviVoltageLayout {
+    const char* owner;
+    std::uint32_t sviModeRegister;
+    std::uint32_t lastSvi1VoltVid;
+    bool cnbChangeReportsWalk;
+};
+
+// What the voltage controls of the later APUs share: the VID coding in the interface's mode
+// (read once, when the control is built), VDDNB from the NB P-state status, the UNB's VID and
+// its NB P-state walk, and the ids of the GNB voltages. The board rails and the GNB voltage
+// level apply are not the APU's: their operations throw std::logic_error naming the owner.
+class CApuSviVoltageControl : public CVoltageControl {
+public:
+    CApuSviVoltageControl(CGraphicsDevice* device, const ApuSviVoltageLayout& layout);
+
+    double GetVDDC() override;
+    bool SetVDDC(double volts) override;
+    double GetVDDCI() override;
+    bool SetVDDCI(double volts) override;
+    double GetMVDDC() override;
+    bool SetMVDDC(double volts) override;
+    double GetMVDDQ() override;
+    bool SetMVDDQ(double volts) override;
+    bool ApplyGNBVoltageLevel(std::uint32_t level) override;
+    // The VID the NB P-state status shows.
+    double GetVDDNB(std::uint32_t flags) override;
+    bool GetGNBVoltageFromCNB(double* volts) override;
+    // The NB P-states walked to the volts' VID; volts that no VID gives are refused.
+    bool SetGNBVoltageFromCNB(double volts) override;
+    // 248 in SVI2 mode, else 125.
+    bool GetGNBVoltageIDMax(std::uint32_t* highestVid) override;
+    bool GetGNBVoltageFromID(std::uint32_t vid, double* volts) override;
+
+    bool IsSVI2() const { return m_bSVI2; }
+    double SVID2Volt(std::uint32_t vid) const;
+    // Callers refuse negative volts first: they would wrap into the top VID.
+    std::uint32_t Volt2SVID(double volts) const;
+    // Volts that a VID of the mode gives: 0 V up to the top VID's 1.55 V.
+    static bool VoltsInRange(double volts);
+    std::uint32_t SVIDFromUNB();
+    bool AdjustVDDNBFromUNB(std::uint32_t vid);
+
+protected:
+    [[noreturn]] void NotAvailable(const char* operation) const;
+    // Refuses (Error line) volts that no VID gives.
+    bool RefusedVolts(const char* operation, double volts) const;
+    // The UNB's VID, with the lines "Obtain CNB Settings" and "svid_from_cnb = 0x..".
+    std::uint32_t CnbVid();
+    // Before a VDDNB change: the NB P-states walked to the target when the UNB runs higher (its
+    // VID below the target); false, with its Error line, when the walk fails.
+    bool LowerUnbTo(std::uint32_t target);
+
+    const ApuSviVoltageLayout m_layout;
+    bool m_bSVI2 = false;
+};

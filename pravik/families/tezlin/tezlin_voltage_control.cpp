@@ -1,0 +1,154 @@
+#include "pravik/families/tezlin/tezlin_voltage_control.h"
+
+#include <exception>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+#include "pravik/base/hex_field.h"
+#include "pravik/base/log_streams.h"
+#include "pravik/device/controls/smc_control.h"
+#include "pravik/device/graphics_device.h"
+
+namespace {
+
+constexpr const char* kOwner = "CTezlinVoltageControl";
+constexpr ApuSviVoltageLayout kSviLayout = {kOwner, 0x3F9D8, 123, false};
+
+constexpr std::uint32_t kSmuVidValid = 0xC0200090;
+constexpr std::uint32_t kSmuVid = 0xC0200094;
+
+constexpr std::uint32_t kSetVoltageService = 0x3A;
+constexpr std::uint32_t kClearDriverRequest = 0x125;
+constexpr double kServiceUnitsPerVolt = 4000.0;
+
+std::uint32_t ServiceArgument(double volts)
+{
+    return static_cast<std::uint32_t>(volts * kServiceUnitsPerVolt);
+}
+
+}  // namespace
+
+CTezlinVoltageControl::CTezlinVoltageControl(CGraphicsDevice* device)
+    : CApuSviVoltageControl(device, kSviLayout)
+{
+}
+
+std::uint32_t CTezlinVoltageControl::GetSMUGNBVID()
+{
+    if ((m_pDevice->SMUINDConfigRegRead32(kSmuVidValid) & 1u) == 0) {
+        return 0;
+    }
+    return (m_pDevice->SMUINDConfigRegRead32(kSmuVid) >> 1) & 0xFF;
+}
+
+// The argument is the whole volts times 4000, as the firmware's driver interface takes it.
+void CTezlinVoltageControl::ClearDriverRequest(double volts)
+{
+    CSMCControl* smc = m_pDevice->GetSMCControl();
+    if (smc == nullptr) {
+        return;
+    }
+    std::uint32_t response = 0;
+    const auto wholeVolts = static_cast<std::uint32_t>(volts);
+    if (!smc->send_cmd(kClearDriverRequest, wholeVolts * 4000, &response)) {
+        Warning() << "Fail to clear voltage driver request " << std::endl;
+    }
+}
+
+bool CTezlinVoltageControl::RequestVoltage(const char* operation, double volts,
+                                           std::uint32_t target)
+{
+    if (!m_pDevice->SMU_BIOS_ServiceRequest(kSetVoltageService, ServiceArgument(volts))) {
+        Error() << kOwner << "::" << operation << "() - voltage update by requesting failed"
+                << std::endl;
+        return false;
+    }
+    if (GetSMUGNBVID() != target) {
+        Error() << kOwner << "::" << operation << "() - voltage update failed, requested svid = 0x"
+                << std::hex << target << ", current svid = 0x" << GetSMUGNBVID() << std::dec
+                << std::endl;
+    }
+    return true;
+}
+
+bool CTezlinVoltageControl::SetVDDNB(double volts, std::uint32_t flags)
+{
+    Debug() << "CTezlinVoltageControl::SetVDDNB() - volt = " << volts << ", flags = 0x"
+            << pravik::Hex(flags, 8) << std::endl;
+    if (RefusedVolts("SetVDDNB", volts)) {
+        return false;
+    }
+    ClearDriverRequest(volts);
+    const std::uint32_t target = Volt2SVID(volts);
+    if (!LowerUnbTo(target)) {
+        return false;
+    }
+    Debug() << "flags = 0x" << pravik::Hex(flags, 8) << std::endl;
+    return RequestVoltage("SetVDDNB", volts, target);
+}
+
+bool CTezlinVoltageControl::SetGNBVoltageLevel(std::uint32_t /*level*/, double volts)
+{
+    Debug() << "CTezlinVoltageControl::SetGNBVoltageLevel() - volt = " << volts << std::endl;
+    if (RefusedVolts("SetGNBVoltageLevel", volts)) {
+        return false;
+    }
+    ClearDriverRequest(volts);
+    return RequestVoltage("SetGNBVoltageLevel", volts, Volt2SVID(volts));
+}
+
+bool CTezlinVoltageControl::GetGNBVoltageLevel(std::uint32_t level, double* volts)
+{
+    *volts = SVID2Volt(level);
+    return true;
+}
+
+bool CTezlinVoltageControl::GetGNBVoltageRequest(std::uint32_t id, std::uint32_t* vid,
+                                                 double* volts, bool* forced, bool* valid)
+{
+    Debug() << "CTezlinVoltageControl::GetGNBVoltageRequest() - id = " << std::dec
+            << static_cast<std::int32_t>(id) << std::endl;
+    if (id <= 5 || id == 9) {
+        return false;
+    }
+    if (id == 8) {
+        *volts = GetVDDNB(0);
+        *vid = 0;
+        *valid = true;
+        *forced = false;
+        return true;
+    }
+    if (id != 6 && id != 7) {
+        Error() << "CTezlinVoltageControl::GetGNBVoltageRequest() - invalid client id = "
+                << static_cast<std::int32_t>(id) << std::endl;
+        return false;
+    }
+    *vid = id == 6 ? GetSMUGNBVID() : SVIDFromUNB();
+    *valid = true;
+    *forced = false;
+    *volts = SVID2Volt(*vid);
+    Debug() << "CTezlinVoltageControl::GetGNBVoltageRequest() - id = " << id << ", vid = " << *vid
+            << ", voltage = " << *volts << std::endl;
+    return true;
+}
+
+bool CTezlinVoltageControl::SetGNBVoltageRequest(std::uint32_t id, std::uint32_t vid,
+                                                 std::uint32_t forced, bool /*valid*/)
+{
+    Debug() << "CTezlinVoltageControl::SetGNBVoltageRequest() - id = " << std::dec << id
+            << ", vid = " << vid << ", forced = " << forced << std::endl;
+    return m_pDevice->SMU_BIOS_ServiceRequest(kSetVoltageService, ServiceArgument(SVID2Volt(vid)));
+}
+
+// Volts above 1.55 V give VID 0; no number and negative volts have no VID.
+bool CTezlinVoltageControl::VoltToSVID(double volts, std::uint32_t* vid)
+{
+    if (!(volts >= 0.0)) {
+        Error() << "CTezlinVoltageControl::GetGNBVoltageIDFromVoltage() - voltage " << volts
+                << " has no VID" << std::endl;
+        return false;
+    }
+    *vid = Volt2SVID(volts);
+    return true;
+}
