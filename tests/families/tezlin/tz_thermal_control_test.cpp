@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 
@@ -16,26 +15,17 @@
 #include "pravik/platform/sim/tezlin/tezlin_thermal_blocks.h"
 #include "tests/families/tezlin/tezlin_board.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/tcc_window_words.h"
 
 namespace pravik::test {
 namespace {
 
 using testing::SizeIs;
 
-constexpr std::uint32_t kValid = 1u << 11;
-constexpr std::uint32_t kTconConfig0 = 0x380;
-constexpr std::uint32_t kTcenRange = 0x382;
 constexpr std::uint32_t kFine = 0x80;
 // The exports' ids of the control's sensors 47-54 and of their maximum (35).
 constexpr std::uint32_t kFirstExportSensor = 53;
 constexpr std::uint32_t kExportMaximum = 46;
-
-std::string Hex(std::uint32_t value)
-{
-    char text[16] = {};
-    std::snprintf(text, sizeof text, "0x%X", value);
-    return text;
-}
 
 sim::TezlinThermalBlocks& Thermal()
 {
@@ -47,14 +37,9 @@ CThermalControl& Control()
     return *TezlinBoard::Device().GetThermalControl();
 }
 
-void SetTcc(TezlinBoard& board, std::uint32_t offset, std::uint32_t word)
-{
-    board.block["tcc"]["words"][Hex(offset)] = word;
-}
-
 void SetSmu(TezlinBoard& board, std::uint32_t address, std::uint32_t value)
 {
-    board.block["smu"][Hex(address)] = value;
+    board.block["smu"][HexKey(address)] = value;
 }
 
 double Temperature(DeviceHandle handle, std::uint32_t exportSensor)
@@ -158,7 +143,7 @@ TEST(TZThermal, BapmParametersReadTheirWordsAndFields)
     SetSmu(board, 0x3FF48, 0x100);
     SetSmu(board, 0x3F99C, 1);
     SetSmu(board, 0x3FAA8, 0x00140A28);
-    board.block["d18f3"][Hex(0x64)] = (5u << 28) | (6u << 24) | (40u << 16) | (1u << 5);
+    board.block["d18f3"][HexKey(0x64)] = (5u << 28) | (6u << 24) | (40u << 16) | (1u << 5);
     const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
     const BapmCase cases[] = {{1, 1, -1.0},  {2, 2, 1.5},  {12, 2, 3.0}, {12, 0, 0.0},
