@@ -83,9 +83,10 @@ TEST(TZEfuse, RegisterFileReadsThroughAnIndexPairAfterAnEmptyLine)
 {
     const DeviceHandle handle = StartWithFuses();
     ASSERT_NE(handle, 0u);
-    const EfuseReport report = CheckEfuseRegisters(
-        Efuses(), "# mode, index, value, data, mask, expected\n\n"
-                  "1, 80, C0100008, 81, FF00, CB\n1, 80, C0100000, 81, FFFFFFFF, 0\n");
+    const EfuseReport report =
+        CheckEfuseRegisters(Efuses(),
+                            "# mode, index, value, data, mask, expected\n\n"
+                            "1, 80, C0100008, 81, FF00, CB\n1, 80, C0100000, 81, FFFFFFFF, 0\n");
     EXPECT_FALSE(report.result);
     EXPECT_EQ(report.text, EfuseMismatch(3, "C0000020", "0") + EfuseTotal(1));
     EXPECT_EQ(PRAVIK_ReadEfuseByFile(handle, "missing.txt", false), PRAVIK_RESULT_FAILED);
