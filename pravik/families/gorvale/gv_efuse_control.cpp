@@ -2,9 +2,18 @@
 
 namespace {
 
-constexpr CTamselEfuseControl::CheckStyle kStyle = {".  Please correct them before proceeding!",
-                                                    true, true};
+constexpr const char* kAdvice = ".  Please correct them before proceeding!";
+constexpr CTamselEfuseControl::CheckStyle kStyle = {kAdvice, true, true};
+constexpr CTamselEfuseControl::CheckStyle kSkippingStyle = {kAdvice, false, true};
 
 }  // namespace
 
-CGVEfuseControl::CGVEfuseControl(CGraphicsDevice* device) : CTamselEfuseControl(device, kStyle) {}
+CGVEfuseControl::CGVEfuseControl(CGraphicsDevice* device)
+    : CGVEfuseControl(device, EmptyLines::kEnd)
+{
+}
+
+CGVEfuseControl::CGVEfuseControl(CGraphicsDevice* device, EmptyLines emptyLines)
+    : CTamselEfuseControl(device, emptyLines == EmptyLines::kEnd ? kStyle : kSkippingStyle)
+{
+}

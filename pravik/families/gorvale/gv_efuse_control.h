@@ -8,4 +8,10 @@
 class CGVEfuseControl : public CTamselEfuseControl {
 public:
     explicit CGVEfuseControl(CGraphicsDevice* device);
+
+protected:
+    // Files whose empty lines are skipped instead of ending the file.
+    enum class EmptyLines { kEnd, kSkip };
+
+    CGVEfuseControl(CGraphicsDevice* device, EmptyLines emptyLines);
 };

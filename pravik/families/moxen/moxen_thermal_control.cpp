@@ -15,7 +15,12 @@ constexpr std::uint32_t kGnbThreshold = 0xC2100028;
 }  // namespace
 
 CMoxenThermalControl::CMoxenThermalControl(CGraphicsDevice* device)
-    : CCalvikThermalControl(device, {"CMoxenThermalControl", 0x3F510, 0x3F9D8})
+    : CMoxenThermalControl(device, "CMoxenThermalControl")
+{
+}
+
+CMoxenThermalControl::CMoxenThermalControl(CGraphicsDevice* device, const char* name)
+    : CCalvikThermalControl(device, {name, 0x3F510, 0x3F9D8})
 {
 }
 

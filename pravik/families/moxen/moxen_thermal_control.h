@@ -26,5 +26,8 @@ public:
     double ConvertSMUReg(std::uint32_t value, std::uint32_t kind) override;
 
 protected:
+    // A later APU's control: the texts under its class name.
+    CMoxenThermalControl(CGraphicsDevice* device, const char* name);
+
     std::uint32_t ReadThermalThreshold() override;
 };

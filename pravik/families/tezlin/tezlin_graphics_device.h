@@ -51,7 +51,8 @@ public:
     // The control getters (tezlin_graphics_device_getters.cpp).
     CClockObservationControl* GetClockObservationControl() override;
     CSMCControl* GetSMCControl() override;
-    // The control getters (tezlin_graphics_device_getters.cpp).
     CClockControl* GetClockControl() override;
     CVoltageControl* GetVoltageControl() override;
+    CThermalControl* GetThermalControl() override;
+    CEfuseControl* GetEfuseControl() override;
 };

@@ -7,8 +7,10 @@
 #include "pravik/base/tool_log.h"
 #include "pravik/families/tezlin/tezlin_clock_control.h"
 #include "pravik/families/tezlin/tezlin_clock_observation_control.h"
+#include "pravik/families/tezlin/tezlin_efuse_control.h"
 #include "pravik/families/tezlin/tezlin_graphics_device.h"
 #include "pravik/families/tezlin/tezlin_smc_control.h"
+#include "pravik/families/tezlin/tezlin_thermal_control.h"
 #include "pravik/families/tezlin/tezlin_voltage_control.h"
 
 CClockObservationControl* CTezlinGraphicsDevice::GetClockObservationControl()
@@ -56,4 +58,21 @@ CVoltageControl* CTezlinGraphicsDevice::GetVoltageControl()
                 return std::make_unique<CVoltageControl>(this);
             }
         });
+}
+
+CThermalControl* CTezlinGraphicsDevice::GetThermalControl()
+{
+    static const ControlCreation creation{kThermalControl,
+                                          "== Thermal Control ==", &CToolLog::Error,
+                                          "CTezlinGraphicsDevice::GetThermalControl() - Error : "};
+    return CreateControlOnce(m_pThermalControl, creation,
+                             [this] { return std::make_unique<CTezlinThermalControl>(this); });
+}
+
+CEfuseControl* CTezlinGraphicsDevice::GetEfuseControl()
+{
+    static const ControlCreation creation{kEfuseControl, "== Efuse Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up CEfuseControl : "};
+    return CreateControlOnce(m_pEfuseControl, creation,
+                             [this] { return std::make_unique<CTezlinEfuseControl>(this); });
 }

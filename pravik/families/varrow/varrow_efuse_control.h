@@ -11,5 +11,7 @@ public:
     using CGVEfuseControl::CGVEfuseControl;
 
 protected:
+    using CGVEfuseControl::EmptyLines;
+
     std::uint32_t ReadFuseWord(std::uint32_t word) override;
 };

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -22,25 +21,16 @@
 #include "tests/families/calvik/calvik_board.h"
 #include "tests/families/moxen/moxen_board.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/tcc_window_words.h"
 
 namespace pravik::test {
 namespace {
 
 using testing::SizeIs;
 
-constexpr std::uint32_t kValid = 1u << 11;
-constexpr std::uint32_t kTconConfig0 = 0x380;
-constexpr std::uint32_t kTcenRange = 0x382;
 constexpr std::uint32_t kTmonControl = 0x1F428;
 constexpr std::uint32_t kTmonDisable = 1u << 18;
 constexpr std::uint32_t kHtc = 0x64;
-
-std::string Hex(std::uint32_t value)
-{
-    char text[16] = {};
-    std::snprintf(text, sizeof text, "0x%X", value);
-    return text;
-}
 
 sim::CalvikNorthbridgeBlocks& Northbridge()
 {
@@ -52,15 +42,10 @@ sim::TccWindow& Tcc()
     return Northbridge().Tcc();
 }
 
-void SetTcc(GpuBoard& board, std::uint32_t offset, std::uint32_t word)
-{
-    board.block["tcc"]["words"][Hex(offset)] = word;
-}
-
 // The Calvik board's host bridge serves D18F3.
 void SetHtc(CalvikBoard& board, std::uint32_t value)
 {
-    board.hostBridge->at("params")["d18f3"][Hex(kHtc)] = value;
+    board.hostBridge->at("params")["d18f3"][HexKey(kHtc)] = value;
 }
 
 std::uint32_t CalvikHtc()
@@ -367,8 +352,8 @@ CThermalControl& MoxenThermal()
 TEST(MXThermal, SensorsAreTheTccOnesAndTheRemoteTemperature)
 {
     MoxenBoard board = MoxenApuBoard();
-    board.block["smu"][Hex(0x3F510)] = 0x800 | 640;
-    board.block["smu"][Hex(0x1F390)] = 600;
+    board.block["smu"][HexKey(0x3F510)] = 0x800 | 640;
+    board.block["smu"][HexKey(0x1F390)] = 600;
     SetTcc(board, 0x44, kValid | 600);
     SetTcc(board, kTcenRange, 0x80);
     SetTcc(board, 0x389, 480);
@@ -389,7 +374,7 @@ TEST(MXThermal, SensorsAreTheTccOnesAndTheRemoteTemperature)
 TEST(MXThermal, BapmParametersAreFixedApartFromHtc)
 {
     MoxenBoard board = MoxenApuBoard();
-    board.block["d18f3"][Hex(kHtc)] = 40u << 16;
+    board.block["d18f3"][HexKey(kHtc)] = 40u << 16;
     const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
     EXPECT_DOUBLE_EQ(Bapm(handle, 5, 3), 5.3);
@@ -438,7 +423,7 @@ TEST(MXThermal, SmuWordConversions)
 TEST(MXThermal, ThresholdComesFromTheSmu)
 {
     MoxenBoard board = MoxenApuBoard();
-    board.block["smu"][Hex(0xC2100028)] = 0x5F0000;
+    board.block["smu"][HexKey(0xC2100028)] = 0x5F0000;
     board.registers = {{std::to_string(0x1CE), 0x100000}};
     const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);

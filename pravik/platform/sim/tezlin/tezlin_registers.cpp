@@ -7,6 +7,7 @@
 #include "pravik/platform/sim/tezlin/tezlin_device_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_power_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_smc_blocks.h"
+#include "pravik/platform/sim/tezlin/tezlin_thermal_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_voltage_blocks.h"
 
 namespace pravik::sim {
@@ -34,6 +35,7 @@ TezlinRegisters::TezlinRegisters(const ModelSetup& setup) : GpuRegisterModel(set
     AddGroup<TezlinPowerBlocks>(setup.machine);
     AddGroup<TezlinClockBlocks>(setup.machine);
     AddGroup<TezlinVoltageBlocks>(setup.machine);
+    AddGroup<TezlinThermalBlocks>(setup.machine);
 }
 
 }  // namespace pravik::sim
