@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "pravik/platform/sim/machine.h"
+#include "pravik/platform/sim/tezlin/tezlin_voltage_blocks.h"
 
 namespace pravik::sim {
 
@@ -15,10 +16,7 @@ constexpr std::uint64_t kConfigRegisters = 0xFFF;
 
 TezlinThermalBlocks::TezlinThermalBlocks(TezlinRegisters& gpu, Machine& machine)
 {
-    auto window =
-        std::make_unique<TccWindow>(gpu.Params().Object("tcc"), gpu.Params().Field("tcc"));
-    m_tcc = window.get();
-    machine.Pci().Attach({0, 0, kHostBridgeDevice, 5}, std::move(window));
+    m_tcc = &gpu.Blocks<TezlinVoltageBlocks>().Tcc();
     const PciLocation htcFunction = {0, 0, kHostBridgeDevice, 3};
     if (machine.Pci().Behaviour(htcFunction) == nullptr) {
         auto function =

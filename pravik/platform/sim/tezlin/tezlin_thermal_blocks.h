@@ -6,10 +6,11 @@
 
 namespace pravik::sim {
 
-// The host bridge's thermal functions of a Tezlin APU: the TCC window (0xA4/0xA8) of 0:18.5 and
-// the HTC register 0x64 of 0:18.3, unless the machine serves that function already.
+// The host bridge's thermal functions of a Tezlin APU: the TCC window (0xA4/0xA8) of 0:18.5,
+// which the voltage group puts in front of function 5, and the HTC register 0x64 of 0:18.3,
+// unless the machine serves that function already. Added after TezlinVoltageBlocks.
 //
-// Parameters: "tcc" (TccWindow's) and "d18f3" ({register: value}).
+// Parameters: "d18f3" ({register: value}).
 class TezlinThermalBlocks : public BlockGroup {
 public:
     TezlinThermalBlocks(TezlinRegisters& gpu, Machine& machine);

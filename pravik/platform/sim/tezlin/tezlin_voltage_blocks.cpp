@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "pravik/platform/sim/blocks/tcc_fronted_function.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/tezlin/tezlin_device_blocks.h"
 
@@ -35,7 +36,12 @@ TezlinVoltageBlocks::TezlinVoltageBlocks(TezlinRegisters& gpu, Machine& machine)
     auto function =
         std::make_unique<NbPstateFunction>(gpu.Params().Numbers("d18f5", kConfigRegisters));
     m_function5 = function.get();
-    machine.Pci().Attach({0, 0, kNorthbridgeDevice, 5}, std::move(function));
+    auto window =
+        std::make_unique<TccWindow>(gpu.Params().Object("tcc"), gpu.Params().Field("tcc"));
+    m_tcc = window.get();
+    machine.Pci().Attach(
+        {0, 0, kNorthbridgeDevice, 5},
+        std::make_unique<TccFrontedFunction>(std::move(window), std::move(function)));
     m_function5->Hold(!gpu.Params().Bool("nb_pstate_moves", true));
     if (!gpu.Params().Bool("smu_vid_follows", true)) {
         return;
