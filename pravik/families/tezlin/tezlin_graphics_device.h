@@ -48,4 +48,6 @@ public:
     // The control getters (tezlin_graphics_device_getters.cpp).
     CClockObservationControl* GetClockObservationControl() override;
     CSMCControl* GetSMCControl() override;
+    CResetControl* GetResetControl() override;
+    CSDMAControl* GetSDMAControl() override;
 };

@@ -4,6 +4,8 @@
 #include "pravik/base/tool_log.h"
 #include "pravik/families/tezlin/tezlin_clock_observation_control.h"
 #include "pravik/families/tezlin/tezlin_graphics_device.h"
+#include "pravik/families/tezlin/tezlin_reset_control.h"
+#include "pravik/families/tezlin/tezlin_sdma_control.h"
 #include "pravik/families/tezlin/tezlin_smc_control.h"
 
 CClockObservationControl* CTezlinGraphicsDevice::GetClockObservationControl()
@@ -22,4 +24,20 @@ CSMCControl* CTezlinGraphicsDevice::GetSMCControl()
                                           "Exception occurred while setting up SMC control : "};
     return CreateControlOnce(m_pSMCControl, creation,
                              [this] { return std::make_unique<CTezlinSMCControl>(this); });
+}
+
+CResetControl* CTezlinGraphicsDevice::GetResetControl()
+{
+    static const ControlCreation creation{kResetControl, "== Reset Control ==", &CToolLog::Error,
+                                          "CTezlinGraphicsDevice::GetResetControl() - Error : "};
+    return CreateControlOnce(m_pResetControl, creation,
+                             [this] { return std::make_unique<CTezlinResetControl>(this); });
+}
+
+CSDMAControl* CTezlinGraphicsDevice::GetSDMAControl()
+{
+    static const ControlCreation creation{kSDMAControl, "== SDMA Control ==", &CToolLog::Error,
+                                          "CTezlinGraphicsDevice::GetSDMAControl() - Error : "};
+    return CreateControlOnce(m_pSDMAControl, creation,
+                             [this] { return std::make_unique<CTezlinSDMAControl>(this); });
 }
