@@ -4,6 +4,7 @@
 #include "pravik/base/tool_log.h"
 #include "pravik/families/tezlin/tezlin_clock_observation_control.h"
 #include "pravik/families/tezlin/tezlin_graphics_device.h"
+#include "pravik/families/tezlin/tezlin_hwid_control.h"
 #include "pravik/families/tezlin/tezlin_reset_control.h"
 #include "pravik/families/tezlin/tezlin_sdma_control.h"
 #include "pravik/families/tezlin/tezlin_smc_control.h"
@@ -24,6 +25,14 @@ CSMCControl* CTezlinGraphicsDevice::GetSMCControl()
                                           "Exception occurred while setting up SMC control : "};
     return CreateControlOnce(m_pSMCControl, creation,
                              [this] { return std::make_unique<CTezlinSMCControl>(this); });
+}
+
+CHWIDControl* CTezlinGraphicsDevice::GetHWIDControl()
+{
+    static const ControlCreation creation{kHWIDControl, "== HWID Control ==", &CToolLog::Error,
+                                          "CTezlinGraphicsDevice::GetHWIDControl() - Error : "};
+    return CreateControlOnce(m_pHWIDControl, creation,
+                             [this] { return std::make_unique<CTezlinHWIDControl>(this); });
 }
 
 CResetControl* CTezlinGraphicsDevice::GetResetControl()

@@ -4,6 +4,7 @@
 #include "pravik/platform/sim/model_registry.h"
 #include "pravik/platform/sim/tezlin/tezlin_clock_counter_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_device_blocks.h"
+#include "pravik/platform/sim/tezlin/tezlin_id_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_smc_blocks.h"
 
 namespace pravik::sim {
@@ -28,6 +29,7 @@ TezlinRegisters::TezlinRegisters(const ModelSetup& setup) : GpuRegisterModel(set
     AddGroup<TezlinDeviceBlocks>(setup.machine);
     AddGroup<TezlinSmcBlocks>(setup.machine);
     AddGroup<TezlinClockCounterBlocks>(setup.machine);
+    AddGroup<TezlinIdBlocks>(setup.machine);
 }
 
 }  // namespace pravik::sim
