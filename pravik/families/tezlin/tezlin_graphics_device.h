@@ -48,6 +48,7 @@ public:
     // The control getters (tezlin_graphics_device_getters.cpp).
     CClockObservationControl* GetClockObservationControl() override;
     CSMCControl* GetSMCControl() override;
+    CDCCounterControl* GetDCCounterControl() override;
     CHWIDControl* GetHWIDControl() override;
     CResetControl* GetResetControl() override;
     CSDMAControl* GetSDMAControl() override;

@@ -3,6 +3,7 @@
 
 #include "pravik/base/tool_log.h"
 #include "pravik/families/tezlin/tezlin_clock_observation_control.h"
+#include "pravik/families/tezlin/tezlin_dc_counter_control.h"
 #include "pravik/families/tezlin/tezlin_graphics_device.h"
 #include "pravik/families/tezlin/tezlin_hwid_control.h"
 #include "pravik/families/tezlin/tezlin_reset_control.h"
@@ -25,6 +26,15 @@ CSMCControl* CTezlinGraphicsDevice::GetSMCControl()
                                           "Exception occurred while setting up SMC control : "};
     return CreateControlOnce(m_pSMCControl, creation,
                              [this] { return std::make_unique<CTezlinSMCControl>(this); });
+}
+
+CDCCounterControl* CTezlinGraphicsDevice::GetDCCounterControl()
+{
+    static const ControlCreation creation{
+        kDCCounterControl, "== DC Counter Control ==", &CToolLog::Error,
+        "CTezlinGraphicsDevice::GetDCCounterControl() - Error : "};
+    return CreateControlOnce(m_pDCCounterControl, creation,
+                             [this] { return std::make_unique<CTezlinDCCounterControl>(this); });
 }
 
 CHWIDControl* CTezlinGraphicsDevice::GetHWIDControl()
