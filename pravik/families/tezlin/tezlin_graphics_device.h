@@ -50,6 +50,7 @@ public:
     CSMCControl* GetSMCControl() override;
     CDCCounterControl* GetDCCounterControl() override;
     CHWIDControl* GetHWIDControl() override;
+    CQVXControl* GetQVXControl() override;
     CResetControl* GetResetControl() override;
     CSDMAControl* GetSDMAControl() override;
 };

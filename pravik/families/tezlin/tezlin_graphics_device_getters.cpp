@@ -6,6 +6,7 @@
 #include "pravik/families/tezlin/tezlin_dc_counter_control.h"
 #include "pravik/families/tezlin/tezlin_graphics_device.h"
 #include "pravik/families/tezlin/tezlin_hwid_control.h"
+#include "pravik/families/tezlin/tezlin_qvx_control.h"
 #include "pravik/families/tezlin/tezlin_reset_control.h"
 #include "pravik/families/tezlin/tezlin_sdma_control.h"
 #include "pravik/families/tezlin/tezlin_smc_control.h"
@@ -43,6 +44,14 @@ CHWIDControl* CTezlinGraphicsDevice::GetHWIDControl()
                                           "CTezlinGraphicsDevice::GetHWIDControl() - Error : "};
     return CreateControlOnce(m_pHWIDControl, creation,
                              [this] { return std::make_unique<CTezlinHWIDControl>(this); });
+}
+
+CQVXControl* CTezlinGraphicsDevice::GetQVXControl()
+{
+    static const ControlCreation creation{kQVXControl, "== QVX Control ==", &CToolLog::Error,
+                                          "CTezlinGraphicsDevice::GetQVXControl() - Error : "};
+    return CreateControlOnce(m_pQVXControl, creation,
+                             [this] { return std::make_unique<CTezlinQVXControl>(this); });
 }
 
 CResetControl* CTezlinGraphicsDevice::GetResetControl()
