@@ -15,13 +15,6 @@ namespace {
 
 constexpr std::uint32_t kUntouched = 0xCAFE;
 
-DeviceHandle StartTezlin(const nlohmann::json& registers)
-{
-    TezlinBoard board = TezlinApuBoard();
-    board.registers = registers;
-    return board.Start();
-}
-
 std::uint32_t Common(DeviceHandle handle, std::uint32_t counter)
 {
     std::uint32_t value = kUntouched;
@@ -42,7 +35,7 @@ TEST_P(TezlinDCControllers, RunningControllersOnly)
 {
     const ControllerCase& c = GetParam();
     const DeviceHandle handle =
-        StartTezlin({{"0x1B9C", c.first}, {"0x1E9C", c.second}, {"0x1F0A", "0x1"}});
+        StartTezlinWithRegisters({{"0x1B9C", c.first}, {"0x1E9C", c.second}, {"0x1F0A", "0x1"}});
     ASSERT_NE(handle, 0u);
     std::uint32_t controllers = kUntouched;
     ASSERT_EQ(PRAVIK_DC_GetNoOfControllers(handle, &controllers), PRAVIK_RESULT_OK);
@@ -65,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Enables, TezlinDCControllers,
 
 TEST(TezlinDCCounters, SixCommonCountersInHardwareMode)
 {
-    const DeviceHandle handle = StartTezlin({{"0x313", "0x00300010"},
+    const DeviceHandle handle = StartTezlinWithRegisters({{"0x313", "0x00300010"},
                                              {"0x317", "0x00500020"},
                                              {"0x2F7", "0x10000000"},
                                              {"0x16F0", "0x2"}});
@@ -97,7 +90,7 @@ TEST(TezlinDCCounters, SixCommonCountersInHardwareMode)
 
 TEST(TezlinDCCounters, SoftwareCountingCountsAndClearsTheStickyBits)
 {
-    const DeviceHandle handle = StartTezlin({{"0x2F7", "0x10000000"}, {"0x16F0", "0x1"}});
+    const DeviceHandle handle = StartTezlinWithRegisters({{"0x2F7", "0x10000000"}, {"0x16F0", "0x1"}});
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_DC_SetSWCounterStatus(handle, 1), PRAVIK_RESULT_OK);
     char name[64] = {};

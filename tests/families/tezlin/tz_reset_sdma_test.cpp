@@ -19,16 +19,9 @@ namespace {
 
 constexpr std::uint32_t kGraphicsEngine = 1;
 
-DeviceHandle StartTezlin(const nlohmann::json& registers)
-{
-    TezlinBoard board = TezlinApuBoard();
-    board.registers = registers;
-    return board.Start();
-}
-
 TEST(TezlinReset, MasksPulseTheirBitsAndKeep0x2418)
 {
-    const DeviceHandle handle = StartTezlin({{"0x2418", "0x5678"}});
+    const DeviceHandle handle = StartTezlinWithRegisters({{"0x2418", "0x5678"}});
     ASSERT_NE(handle, 0u);
     const ResetPulse pulses[] = {
         {0xFFFFFFFF, 0xF0001},  // every branch but RLC
@@ -42,7 +35,7 @@ TEST(TezlinReset, MasksPulseTheirBitsAndKeep0x2418)
 TEST(TezlinReset, BranchesAndStatusItems)
 {
     const DeviceHandle handle =
-        StartTezlin({{"0x2004", "0x0000000F"}, {"0x2002", "0x40000000"}, {"0x200F", "0x80000000"}});
+        StartTezlinWithRegisters({{"0x2004", "0x0000000F"}, {"0x2002", "0x40000000"}, {"0x200F", "0x80000000"}});
     ASSERT_NE(handle, 0u);
     char name[PRAVIK_RESET_NAME_SIZE] = {};
     ASSERT_EQ(PRAVIK_RESET_GetControlBranchName(handle, kGraphicsEngine, 5, name),
@@ -67,7 +60,7 @@ TEST(TezlinReset, BranchesAndStatusItems)
 
 TEST(TezlinSdma, BothEnginesTakeTheImageUnlisted)
 {
-    const DeviceHandle handle = StartTezlin({{"0x3412", "0x00A00000"}, {"0x3612", "0x00000301"}});
+    const DeviceHandle handle = StartTezlinWithRegisters({{"0x3412", "0x00A00000"}, {"0x3612", "0x00000301"}});
     ASSERT_NE(handle, 0u);
     char version[PRAVIK_SDMA_VERSION_SIZE];
     std::fill(std::begin(version), std::end(version), 'x');
