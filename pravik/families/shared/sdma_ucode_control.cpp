@@ -23,7 +23,7 @@ bool CSDMAUcodeControl::LoadUcode(char* versionText)
     Debug() << m_image.className << "::LoadUcode() enter." << std::endl;
     std::memcpy(versionText, m_image.version, std::strlen(m_image.version) + 1);
     for (const SDMAEngineRegisters& engine : m_engines) {
-        LoadEngine(engine, &engine == &m_engines.front());
+        LoadEngine(engine, m_image.listed && &engine == &m_engines.front());
     }
     Debug() << m_image.className << "::LoadUcode() exit." << std::endl;
     return true;

@@ -55,4 +55,9 @@ public:
     CVoltageControl* GetVoltageControl() override;
     CThermalControl* GetThermalControl() override;
     CEfuseControl* GetEfuseControl() override;
+    CDCCounterControl* GetDCCounterControl() override;
+    CHWIDControl* GetHWIDControl() override;
+    CQVXControl* GetQVXControl() override;
+    CResetControl* GetResetControl() override;
+    CSDMAControl* GetSDMAControl() override;
 };

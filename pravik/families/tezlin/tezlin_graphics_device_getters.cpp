@@ -7,8 +7,13 @@
 #include "pravik/base/tool_log.h"
 #include "pravik/families/tezlin/tezlin_clock_control.h"
 #include "pravik/families/tezlin/tezlin_clock_observation_control.h"
+#include "pravik/families/tezlin/tezlin_dc_counter_control.h"
 #include "pravik/families/tezlin/tezlin_efuse_control.h"
 #include "pravik/families/tezlin/tezlin_graphics_device.h"
+#include "pravik/families/tezlin/tezlin_hwid_control.h"
+#include "pravik/families/tezlin/tezlin_qvx_control.h"
+#include "pravik/families/tezlin/tezlin_reset_control.h"
+#include "pravik/families/tezlin/tezlin_sdma_control.h"
 #include "pravik/families/tezlin/tezlin_smc_control.h"
 #include "pravik/families/tezlin/tezlin_thermal_control.h"
 #include "pravik/families/tezlin/tezlin_voltage_control.h"
@@ -75,4 +80,45 @@ CEfuseControl* CTezlinGraphicsDevice::GetEfuseControl()
                                           "Exception occurred while setting up CEfuseControl : "};
     return CreateControlOnce(m_pEfuseControl, creation,
                              [this] { return std::make_unique<CTezlinEfuseControl>(this); });
+}
+
+CDCCounterControl* CTezlinGraphicsDevice::GetDCCounterControl()
+{
+    static const ControlCreation creation{
+        kDCCounterControl, "== DC Counter Control ==", &CToolLog::Error,
+        "CTezlinGraphicsDevice::GetDCCounterControl() - Error : "};
+    return CreateControlOnce(m_pDCCounterControl, creation,
+                             [this] { return std::make_unique<CTezlinDCCounterControl>(this); });
+}
+
+CHWIDControl* CTezlinGraphicsDevice::GetHWIDControl()
+{
+    static const ControlCreation creation{kHWIDControl, "== HWID Control ==", &CToolLog::Error,
+                                          "CTezlinGraphicsDevice::GetHWIDControl() - Error : "};
+    return CreateControlOnce(m_pHWIDControl, creation,
+                             [this] { return std::make_unique<CTezlinHWIDControl>(this); });
+}
+
+CQVXControl* CTezlinGraphicsDevice::GetQVXControl()
+{
+    static const ControlCreation creation{kQVXControl, "== QVX Control ==", &CToolLog::Error,
+                                          "CTezlinGraphicsDevice::GetQVXControl() - Error : "};
+    return CreateControlOnce(m_pQVXControl, creation,
+                             [this] { return std::make_unique<CTezlinQVXControl>(this); });
+}
+
+CResetControl* CTezlinGraphicsDevice::GetResetControl()
+{
+    static const ControlCreation creation{kResetControl, "== Reset Control ==", &CToolLog::Error,
+                                          "CTezlinGraphicsDevice::GetResetControl() - Error : "};
+    return CreateControlOnce(m_pResetControl, creation,
+                             [this] { return std::make_unique<CTezlinResetControl>(this); });
+}
+
+CSDMAControl* CTezlinGraphicsDevice::GetSDMAControl()
+{
+    static const ControlCreation creation{kSDMAControl, "== SDMA Control ==", &CToolLog::Error,
+                                          "CTezlinGraphicsDevice::GetSDMAControl() - Error : "};
+    return CreateControlOnce(m_pSDMAControl, creation,
+                             [this] { return std::make_unique<CTezlinSDMAControl>(this); });
 }

@@ -1,6 +1,7 @@
 #include "pravik/families/varrow/varrow_dc_counter_control.h"
 
 #include <iterator>
+#include <span>
 
 #include "pravik/device/graphics_device.h"
 
@@ -42,23 +43,27 @@ constexpr std::uint32_t kMCIFLatencyIndex = 0x316;
 constexpr std::uint32_t kMCIFLatencyData = 0x317;
 constexpr std::uint32_t kMCIFLatencySelect = 0x17;
 
-constexpr DCStatusCounterLayout kLayout = {"CVarrowDCCounterControl",
-                                           kControllers,
-                                           kClearBits,
-                                           kCounterBits,
-                                           kStatusNames,
-                                           kCounterNames,
-                                           kCommonStatusNames,
-                                           kCommonCounterNames,
-                                           kDMIFControl,
-                                           kDMIFEnable,
-                                           kDMIFUrgentOnly,
-                                           0x312,
-                                           0x313,
-                                           7,
-                                           DCStatusCounterLayout::LatencySelect::kAfterCheck};
-
 enum CommonCounter : std::uint32_t { kMCIFMaximum = 2, kMCIFMinimum = 3, kFirstStatusCounter = 4 };
+
+DCStatusCounterLayout LayoutOf(const char* className, std::size_t controllers,
+                               std::size_t commonCounters)
+{
+    return {className,
+            std::span(kControllers).first(controllers),
+            kClearBits,
+            kCounterBits,
+            kStatusNames,
+            kCounterNames,
+            std::span(kCommonStatusNames).first(commonCounters),
+            std::span(kCommonCounterNames).first(commonCounters),
+            kDMIFControl,
+            kDMIFEnable,
+            kDMIFUrgentOnly,
+            0x312,
+            0x313,
+            7,
+            DCStatusCounterLayout::LatencySelect::kAfterCheck};
+}
 
 // The status bits of common counters 4 to 6 and the bit that clears them.
 struct CommonStatus {
@@ -72,7 +77,16 @@ constexpr CommonStatus kCommonStatus[] = {
 }  // namespace
 
 CVarrowDCCounterControl::CVarrowDCCounterControl(CGraphicsDevice* device)
-    : CDCStatusCounterControl(device, kLayout)
+    : CVarrowDCCounterControl(device, "CVarrowDCCounterControl", std::size(kControllers),
+                              kCommonCounters)
+{
+}
+
+CVarrowDCCounterControl::CVarrowDCCounterControl(CGraphicsDevice* device, const char* className,
+                                                 std::size_t controllers,
+                                                 std::size_t commonCounters)
+    : CDCStatusCounterControl(device, LayoutOf(className, controllers, commonCounters)),
+      m_commonStatuses(commonCounters - kFirstStatusCounter)
 {
     m_commonCounterSourceSelSupport = 1;
 }
@@ -83,11 +97,11 @@ bool CVarrowDCCounterControl::RefreshCommonCounters()
         return true;
     }
     std::uint32_t values[std::size(kCommonStatus)] = {};
-    for (std::size_t i = 0; i < std::size(kCommonStatus); ++i) {
+    for (std::size_t i = 0; i < m_commonStatuses; ++i) {
         values[i] = m_pDevice->MMRegRead32(kCommonStatus[i].reg);
         m_commonCounts[kFirstStatusCounter + i] += Bit(values[i], kCommonStatus[i].bits);
     }
-    for (std::size_t i = 0; i < std::size(kCommonStatus); ++i) {
+    for (std::size_t i = 0; i < m_commonStatuses; ++i) {
         PulseClearBit(kCommonStatus[i].reg, values[i], kCommonStatus[i].clear);
     }
     return true;
@@ -112,7 +126,7 @@ bool CVarrowDCCounterControl::ResetCommonCounter()
     const std::uint32_t dmif = m_pDevice->MMRegRead32(kDMIFControl);
     const std::uint32_t mcif = m_pDevice->MMRegRead32(kMCIFControl);
     std::uint32_t values[std::size(kCommonStatus)] = {};
-    for (std::size_t i = 0; i < std::size(kCommonStatus); ++i) {
+    for (std::size_t i = 0; i < m_commonStatuses; ++i) {
         values[i] = i == 0 ? dmif : m_pDevice->MMRegRead32(kCommonStatus[i].reg);
     }
     if (SoftwareMode()) {
@@ -122,7 +136,7 @@ bool CVarrowDCCounterControl::ResetCommonCounter()
     PulseCommonEnable(dmif);
     m_pDevice->MMRegWrite32(kMCIFControl, mcif & ~kMCIFEnable);
     m_pDevice->MMRegWrite32(kMCIFControl, mcif | kMCIFEnable);
-    for (std::size_t i = 0; i < std::size(kCommonStatus); ++i) {
+    for (std::size_t i = 0; i < m_commonStatuses; ++i) {
         PulseClearBit(kCommonStatus[i].reg, values[i], kCommonStatus[i].clear);
     }
     return true;

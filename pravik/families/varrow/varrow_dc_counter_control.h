@@ -29,9 +29,15 @@ public:
     std::uint32_t GetCommonCounterUrgentOnly() override;
 
 protected:
+    // The first controllers and common counters of the Varrow layout, the range errors under
+    // the class name given.
+    CVarrowDCCounterControl(CGraphicsDevice* device, const char* className, std::size_t controllers,
+                            std::size_t commonCounters);
+
     std::uint32_t ReadOwnCommonCounter(std::uint32_t counter) override;
 
 private:
     static constexpr std::size_t kCommonCounters = 7;
     std::array<std::uint32_t, kCommonCounters> m_commonCounts{};
+    std::size_t m_commonStatuses;  // the status bits among the common counters
 };

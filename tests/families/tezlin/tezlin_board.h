@@ -23,4 +23,12 @@ inline TezlinBoard TezlinApuBoard(std::uint16_t deviceId = kTezlinId)
     return board;
 }
 
+// The APU started with these registers' values; 0 when it does not start.
+inline DeviceHandle StartTezlinWithRegisters(const nlohmann::json& registers)
+{
+    TezlinBoard board = TezlinApuBoard();
+    board.registers = registers;
+    return board.Start();
+}
+
 }  // namespace pravik::test

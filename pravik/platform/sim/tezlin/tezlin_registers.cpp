@@ -5,6 +5,7 @@
 #include "pravik/platform/sim/tezlin/tezlin_clock_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_clock_counter_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_device_blocks.h"
+#include "pravik/platform/sim/tezlin/tezlin_id_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_power_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_smc_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_thermal_blocks.h"
@@ -36,6 +37,7 @@ TezlinRegisters::TezlinRegisters(const ModelSetup& setup) : GpuRegisterModel(set
     AddGroup<TezlinClockBlocks>(setup.machine);
     AddGroup<TezlinVoltageBlocks>(setup.machine);
     AddGroup<TezlinThermalBlocks>(setup.machine);
+    AddGroup<TezlinIdBlocks>(setup.machine);
 }
 
 }  // namespace pravik::sim

@@ -1,0 +1,14 @@
+#include "pravik/families/tezlin/tezlin_dc_counter_control.h"
+
+namespace {
+
+constexpr std::size_t kDisplayControllers = 2;
+constexpr std::size_t kCommonCounterCount = 6;
+
+}  // namespace
+
+CTezlinDCCounterControl::CTezlinDCCounterControl(CGraphicsDevice* device)
+    : CVarrowDCCounterControl(device, "CTezlinDCCounterControl", kDisplayControllers,
+                              kCommonCounterCount)
+{
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "pravik/platform/sim/blocks/banked_registers.h"
+#include "pravik/platform/sim/tezlin/tezlin_registers.h"
+
+namespace pravik::sim {
+
+// The inactive-CU masks 0x226F and 0x2270 of a Tezlin APU's two shader arrays, the copy by
+// bit 8 of 0xC200 (one shader engine).
+//
+// Parameters: "inactive_cus" ({array: mask of 0x2270}), "fused_cus" ({array: mask of 0x226F}).
+class TezlinIdBlocks : public BlockGroup {
+public:
+    TezlinIdBlocks(TezlinRegisters& gpu, Machine& machine);
+};
+
+}  // namespace pravik::sim
