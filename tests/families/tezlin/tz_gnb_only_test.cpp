@@ -18,6 +18,7 @@
 #include "pravik/frame/tool.h"
 #include "pravik/platform/sim/glent/glent_host_bridge.h"
 #include "tests/support/family_board.h"
+#include "tests/support/host_bridge_gnb_only.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -26,17 +27,7 @@ namespace {
 // The Tezlin host bridge alone on bus 0, with a word of the SMU and its view of MM dwords.
 nlohmann::json GnbOnlyMachine(const nlohmann::json& mm = nlohmann::json::object())
 {
-    const nlohmann::json params = {{"smu_pair", {{"0x1F15C", "0x2A"}}}, {"mm", mm}};
-    const nlohmann::json bridge = {{"bus", 0},
-                                   {"device", 0},
-                                   {"function", 0},
-                                   {"vendor_id", "0x1022"},
-                                   {"device_id", "0x1536"},
-                                   {"class_code", "0x060000"},
-                                   {"header_type", 0},
-                                   {"model", "glent_host_bridge"},
-                                   {"params", params}};
-    return {{"name", "tezlin-gnb-only"}, {"pci", nlohmann::json::array({bridge})}};
+    return HostBridgeGnbOnlyMachine("0x1536", {{"0x1F15C", "0x2A"}}, mm);
 }
 
 CTezlinGraphicsDeviceGNBOnly& GnbOnly()
@@ -130,56 +121,35 @@ TEST(TZGnbOnly, MmRegistersGoThroughTheRegisterWindow)
     const DeviceHandle handle =
         StartMachine(GnbOnlyMachine({{"0x180", "0x11"}, {"0x280", "0x33"}, {"0xFFFF", "0x44"}}));
     ASSERT_NE(handle, 0u);
-    struct WindowCase {
-        std::uint32_t index;
-        std::uint32_t value;
-        const char* address;
-    };
-    const WindowCase cases[] = {
-        {0x180, 0x11, "0x80080600"}, {0x280, 0x33, "0x80080a00"}, {0xFFFF, 0x44, "0x800bfffc"}};
-    for (const WindowCase& c : cases) {
-        std::uint32_t value = 0;
-        ASSERT_EQ(PRAVIK_MMRegRead32(handle, c.index, &value), PRAVIK_RESULT_OK) << c.index;
-        EXPECT_EQ(value, c.value) << c.index;
-        EXPECT_EQ(LogLines(std::string("SMUINDConfigRegRead32 - offset = ") + c.address).size(), 1u)
-            << c.index;
-    }
+    ExpectMmReadsThroughTheWindows(
+        handle,
+        {{0x180, 0x11, "0x80080600"}, {0x280, 0x33, "0x80080a00"}, {0xFFFF, 0x44, "0x800bfffc"}});
     ASSERT_EQ(PRAVIK_MMRegWrite32(handle, 0x1B0, 0x87654321), PRAVIK_RESULT_OK);
     EXPECT_EQ(Bridge().Mm(0x1B0), 0x87654321u);
     EXPECT_EQ(LogLines("SMUINDConfigRegWrite32 - offset = 0x800806c0").size(), 1u);
 
     CTezlinGraphicsDeviceGNBOnly& device = GnbOnly();
-    EXPECT_EQ(device.MMRegRead32(0x10000), 0u);
-    device.MMRegWrite32(0x10000, 5);
-    EXPECT_EQ(LogLines("CTezlinGraphicsDeviceGNBOnly::MMRegRead32() - SRBM register at offset "
-                       "0x40000 out of supported range.")
-                  .size(),
-              1u);
-    EXPECT_EQ(LogLines("CTezlinGraphicsDeviceGNBOnly::MMRegWrite32() - SRBM register at offset "
-                       "0x40000 out of supported range.")
-                  .size(),
-              1u);
+    ExpectMmBeyondTheWindowsRefused(device, "CTezlinGraphicsDeviceGNBOnly");
 }
 
 TEST(TZGnbOnly, TheMissingFunctionsClocksHaveNoCapability)
 {
     const DeviceHandle handle = StartMachine(GnbOnlyMachine());
     ASSERT_NE(handle, 0u);
-    struct ClockCase {
-        std::uint32_t id;
-        bool capable;
-    };
     // DCLK, VCLK, ECLK, ACLK, SAMCLK, DISPCLK, DPREFCLK and the two sleep clocks have none;
     // SCLK, LCLK and NCLK keep theirs.
-    const ClockCase cases[] = {{4, false},  {5, false}, {6, false},  {7, false},
-                               {8, false},  {9, false}, {10, false}, {13, false},
-                               {14, false}, {0, true},  {2, true},   {3, true}};
-    for (const ClockCase& c : cases) {
-        std::uint32_t capabilities = 0xDEAD;
-        ASSERT_EQ(PRAVIK_CLOCK_QueryClock(handle, c.id, &capabilities), PRAVIK_RESULT_OK) << c.id;
-        EXPECT_EQ(capabilities != 0, c.capable) << c.id;
-    }
-    EXPECT_EQ(LogLines("== Clock Control ==").size(), 1u);
+    ExpectClockCapabilities(handle, {{4, false},
+                                     {5, false},
+                                     {6, false},
+                                     {7, false},
+                                     {8, false},
+                                     {9, false},
+                                     {10, false},
+                                     {13, false},
+                                     {14, false},
+                                     {0, true},
+                                     {2, true},
+                                     {3, true}});
 }
 
 }  // namespace
