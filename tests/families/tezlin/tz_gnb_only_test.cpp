@@ -17,6 +17,7 @@
 #include "pravik/frame/pravik_register.h"
 #include "pravik/frame/tool.h"
 #include "pravik/platform/sim/glent/glent_host_bridge.h"
+#include "tests/families/tezlin/tezlin_board.h"
 #include "tests/support/family_board.h"
 #include "tests/support/host_bridge_gnb_only.h"
 #include "tests/support/sim_machine.h"
@@ -42,17 +43,6 @@ CTezlinGraphicsDeviceGNBOnly& GnbOnly()
 sim::GlentHostBridge& Bridge()
 {
     return sim::GlentHostBridge::Of(*sim::ActiveMachine());
-}
-
-std::vector<std::string> MutexLines()
-{
-    std::vector<std::string> order;
-    for (const std::string& line : TraceLines()) {
-        if (line.rfind("mutex ", 0) == 0) {
-            order.push_back(line);
-        }
-    }
-    return order;
 }
 
 TEST(TZGnbOnly, EnumerationAddsTheDeviceWithoutTheMissingFunctionsControls)
@@ -84,15 +74,13 @@ TEST(TZGnbOnly, SmuAccessGoesThroughTheHostBridgePairUnderTheIndexLock)
 {
     const DeviceHandle handle = StartMachine(GnbOnlyMachine());
     ASSERT_NE(handle, 0u);
-    const std::size_t mutexes = MutexLines().size();
+    const std::size_t from = TraceLines().size();
     std::uint32_t value = 0;
     ASSERT_EQ(PRAVIK_SMUINDRead32(handle, 0x1F15C, &value), PRAVIK_RESULT_OK);
     EXPECT_EQ(value, 0x2Au);
     ASSERT_EQ(PRAVIK_SMUINDWrite32(handle, 0x1F004, 0x1234), PRAVIK_RESULT_OK);
     EXPECT_EQ(Bridge().SmuWord(0x1F004), 0x1234u);
-    const std::vector<std::string> order = MutexLines();
-    const std::vector<std::string> taken(order.begin() + static_cast<long>(mutexes), order.end());
-    EXPECT_EQ(taken,
+    EXPECT_EQ(MutexOrder(from),
               (std::vector<std::string>{
                   "mutex TOOLS_SMU_INDEX0_MUTEX TAKEN", "mutex TOOLS_SMU_INDEX0_MUTEX RELEASED",
                   "mutex TOOLS_SMU_INDEX0_MUTEX TAKEN", "mutex TOOLS_SMU_INDEX0_MUTEX RELEASED"}));
