@@ -39,15 +39,16 @@ ExampleRun NoLine8(const char* mirror)
 const std::map<std::string, ExampleRun>& ExpectedRuns()
 {
     static const std::map<std::string, ExampleRun> runs = {
-        {"calvik", NoLine8("0x99001002")},    {"calvik_gnb_only", NoLine8("0x00000000")},
-        {"demo", FlashRead("0x68801002")},    {"farvale", FlashRead("0x67201002")},
-        {"gorvale", FlashRead("0x67981002")}, {"kettar", FlashRead("0x68c01002")},
-        {"glent", NoLine8("0x96401002")},     {"glent_gnb_only", NoLine8("0x00000000")},
-        {"lorvik", NoLine8("0x96101002")},    {"mekko", NoLine8("0x00000000")},
-        {"moxen", NoLine8("0x13041002")},     {"ravo", NoLine8("0x94001002")},
-        {"sorlen", NoLine8("0x94401002")},    {"tamsel", FlashRead("0x68801002")},
-        {"tezlin", NoLine8("0x98301002")},    {"ulmar", NoLine8("0x95001002")},
-        {"varrow", NoLine8("0x66401002")},    {"workstation", FlashRead("0x68801002")},
+        {"calvik", NoLine8("0x99001002")},        {"calvik_gnb_only", NoLine8("0x00000000")},
+        {"demo", FlashRead("0x68801002")},        {"farvale", FlashRead("0x67201002")},
+        {"gorvale", FlashRead("0x67981002")},     {"kettar", FlashRead("0x68c01002")},
+        {"glent", NoLine8("0x96401002")},         {"glent_gnb_only", NoLine8("0x00000000")},
+        {"lorvik", NoLine8("0x96101002")},        {"mekko", NoLine8("0x00000000")},
+        {"moxen", NoLine8("0x13041002")},         {"ravo", NoLine8("0x94001002")},
+        {"sorlen", NoLine8("0x94401002")},        {"tamsel", FlashRead("0x68801002")},
+        {"tezlin", NoLine8("0x98301002")},        {"tezlin_gnb_only", NoLine8("0x00000000")},
+        {"ulmar", NoLine8("0x95001002")},         {"varrow", NoLine8("0x66401002")},
+        {"workstation", FlashRead("0x68801002")},
     };
     return runs;
 }

@@ -30,6 +30,7 @@ std::vector<std::string> MachinesWithClockTables()
     std::erase(machines, "glent_gnb_only");
     std::erase(machines, "moxen");
     std::erase(machines, "tezlin");
+    std::erase(machines, "tezlin_gnb_only");
     return machines;
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "pravik/families/calvik/calvik_graphics_device.h"
 
@@ -42,10 +41,4 @@ public:
     {
         FamilySMUINDConfigRegWrite32(offset, value);
     }
-
-private:
-    // The SMU address of the MM dword, or none with the operation's Error line.
-    std::optional<std::uint32_t> SmuAddressOf(std::uint32_t index, const char* operation);
-    // The SMU address into 0xB8 and the data at 0xBC read or written.
-    bool SmuPairAccess(std::uint32_t offset, std::uint32_t* data, bool write);
 };

@@ -21,7 +21,6 @@ const bool kRegistered = pravik::RegisterFamilyFactory(
 constexpr const char* kClassName = "CTezlinGraphicsDevice";
 constexpr std::uint32_t kReferenceClock = 10000;
 
-constexpr int kSmuIndexLock = 0;
 constexpr int kSmuBiosMessageLock = 2;
 constexpr std::uint32_t kSmcIndex = 0x82;
 constexpr std::uint32_t kSmcData = 0x83;
@@ -37,15 +36,6 @@ constexpr unsigned kDeviceStatusShift = 8;
 // The room the device interface gives a counter name, its terminator included.
 constexpr std::size_t kCounterNameRoom = 256;
 
-// Another process may be between its index write and its data access.
-void RequireSmuIndexLock(const CResourceLock& lock, const char* operation)
-{
-    if (!lock.Taken()) {
-        throw std::runtime_error(std::string("CTezlinGraphicsDevice::") + operation +
-                                 "() - TOOLS_SMU_INDEX0_MUTEX not taken");
-    }
-}
-
 }  // namespace
 
 CTezlinGraphicsDevice::CTezlinGraphicsDevice(std::uint8_t bus, std::uint8_t devfn,
@@ -56,6 +46,15 @@ CTezlinGraphicsDevice::CTezlinGraphicsDevice(std::uint8_t bus, std::uint8_t devf
     : CMoxenGraphicsDevice(bus, devfn, registerApertureLow, registerApertureHigh, memoryApertureLow,
                            memoryApertureHigh, ioBase)
 {
+}
+
+void CTezlinGraphicsDevice::RequireSmuIndexLock(const CResourceLock& lock, const char* className,
+                                                const char* operation)
+{
+    if (!lock.Taken()) {
+        throw std::runtime_error(std::string(className) + "::" + operation +
+                                 "() - TOOLS_SMU_INDEX0_MUTEX not taken");
+    }
 }
 
 bool CTezlinGraphicsDevice::Initialize()
@@ -85,7 +84,7 @@ void CTezlinGraphicsDevice::MicroSecondDelay(std::uint32_t microseconds)
 std::uint32_t CTezlinGraphicsDevice::SMUINDConfigRegRead32(std::uint32_t offset)
 {
     const CResourceLock lock(kSmuIndexLock);
-    RequireSmuIndexLock(lock, "SMUINDConfigRegRead32");
+    RequireSmuIndexLock(lock, kClassName, "SMUINDConfigRegRead32");
     MMRegWrite32(kSmcIndex, offset);
     return MMRegRead32(kSmcData);
 }
@@ -93,7 +92,7 @@ std::uint32_t CTezlinGraphicsDevice::SMUINDConfigRegRead32(std::uint32_t offset)
 void CTezlinGraphicsDevice::SMUINDConfigRegWrite32(std::uint32_t offset, std::uint32_t value)
 {
     const CResourceLock lock(kSmuIndexLock);
-    RequireSmuIndexLock(lock, "SMUINDConfigRegWrite32");
+    RequireSmuIndexLock(lock, kClassName, "SMUINDConfigRegWrite32");
     MMRegWrite32(kSmcIndex, offset);
     MMRegWrite32(kSmcData, value);
 }

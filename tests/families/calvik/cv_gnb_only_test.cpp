@@ -17,6 +17,7 @@
 #include "pravik/frame/tool.h"
 #include "pravik/platform/sim/glent/glent_host_bridge.h"
 #include "tests/support/family_board.h"
+#include "tests/support/host_bridge_gnb_only.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -26,16 +27,7 @@ namespace {
 nlohmann::json GnbOnlyMachine(const nlohmann::json& smu = nlohmann::json::object(),
                               const nlohmann::json& mm = nlohmann::json::object())
 {
-    const nlohmann::json bridge = {{"bus", 0},
-                                   {"device", 0},
-                                   {"function", 0},
-                                   {"vendor_id", "0x1022"},
-                                   {"device_id", "0x1410"},
-                                   {"class_code", "0x060000"},
-                                   {"header_type", 0},
-                                   {"model", "glent_host_bridge"},
-                                   {"params", {{"smu_pair", smu}, {"mm", mm}}}};
-    return {{"name", "calvik-gnb-only"}, {"pci", nlohmann::json::array({bridge})}};
+    return HostBridgeGnbOnlyMachine("0x1410", smu, mm);
 }
 
 CCalvikGraphicsDeviceGNBOnly& GnbOnly()
@@ -106,56 +98,32 @@ TEST(CVGnbOnly, MmRegistersGoThroughTheSmuWindows)
         nlohmann::json::object(),
         {{"0x180", "0x11"}, {"0x27F", "0x22"}, {"0x280", "0x33"}, {"0xFFFF", "0x44"}}));
     ASSERT_NE(handle, 0u);
-    struct WindowCase {
-        std::uint32_t index;
-        std::uint32_t value;
-        const char* address;
-    };
-    const WindowCase cases[] = {{0x180, 0x11, "0xe0002000"},
-                                {0x27F, 0x22, "0xe00023fc"},
-                                {0x280, 0x33, "0x80080a00"},
-                                {0xFFFF, 0x44, "0x800bfffc"}};
-    for (const WindowCase& c : cases) {
-        std::uint32_t value = 0;
-        ASSERT_EQ(PRAVIK_MMRegRead32(handle, c.index, &value), PRAVIK_RESULT_OK) << c.index;
-        EXPECT_EQ(value, c.value) << c.index;
-        EXPECT_EQ(LogLines(std::string("SMUINDConfigRegRead32 - offset = ") + c.address).size(), 1u)
-            << c.index;
-    }
+    ExpectMmReadsThroughTheWindows(handle, {{0x180, 0x11, "0xe0002000"},
+                                            {0x27F, 0x22, "0xe00023fc"},
+                                            {0x280, 0x33, "0x80080a00"},
+                                            {0xFFFF, 0x44, "0x800bfffc"}});
     ASSERT_EQ(PRAVIK_MMRegWrite32(handle, 0x1B0, 0x87654321), PRAVIK_RESULT_OK);
     EXPECT_EQ(Bridge().Mm(0x1B0), 0x87654321u);
     EXPECT_EQ(LogLines("SMUINDConfigRegWrite32 - offset = 0xe00020c0").size(), 1u);
 
     CCalvikGraphicsDeviceGNBOnly& device = GnbOnly();
-    EXPECT_EQ(device.MMRegRead32(0x10000), 0u);
-    device.MMRegWrite32(0x10000, 5);
-    EXPECT_EQ(LogLines("CCalvikGraphicsDeviceGNBOnly::MMRegRead32() - SRBM register at offset "
-                       "0x40000 out of supported range.")
-                  .size(),
-              1u);
-    EXPECT_EQ(LogLines("CCalvikGraphicsDeviceGNBOnly::MMRegWrite32() - SRBM register at offset "
-                       "0x40000 out of supported range.")
-                  .size(),
-              1u);
+    ExpectMmBeyondTheWindowsRefused(device, "CCalvikGraphicsDeviceGNBOnly");
 }
 
 TEST(CVGnbOnly, TheMissingFunctionsClocksHaveNoCapability)
 {
     const DeviceHandle handle = StartMachine(GnbOnlyMachine({{"0x1F428", "0x20000000"}}));
     ASSERT_NE(handle, 0u);
-    struct ClockCase {
-        std::uint32_t id;
-        bool capable;
-    };
     // DCLK, VCLK, ECLK, DISPCLK, DPREFCLK and the two sleep clocks; SCLK and REFCLK stay.
-    const ClockCase cases[] = {{4, false},  {5, false},  {6, false}, {9, false}, {10, false},
-                               {13, false}, {14, false}, {0, true},  {11, true}};
-    for (const ClockCase& c : cases) {
-        std::uint32_t capabilities = 0xDEAD;
-        ASSERT_EQ(PRAVIK_CLOCK_QueryClock(handle, c.id, &capabilities), PRAVIK_RESULT_OK) << c.id;
-        EXPECT_EQ(capabilities != 0, c.capable) << c.id;
-    }
-    EXPECT_EQ(LogLines("== Clock Control ==").size(), 1u);
+    ExpectClockCapabilities(handle, {{4, false},
+                                     {5, false},
+                                     {6, false},
+                                     {9, false},
+                                     {10, false},
+                                     {13, false},
+                                     {14, false},
+                                     {0, true},
+                                     {11, true}});
 }
 
 }  // namespace

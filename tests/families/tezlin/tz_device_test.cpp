@@ -49,19 +49,6 @@ CTezlinGraphicsDevice& StartedDevice(const TezlinBoard& board = TezlinApuBoard()
     return TezlinBoard::Device();
 }
 
-// The mutex lines of the trace from line from on.
-std::vector<std::string> MutexOrder(std::size_t from)
-{
-    const std::vector<std::string> lines = TraceLines();
-    std::vector<std::string> order;
-    for (std::size_t i = from; i < lines.size(); ++i) {
-        if (lines[i].rfind("mutex ", 0) == 0) {
-            order.push_back(lines[i]);
-        }
-    }
-    return order;
-}
-
 class TZChip : public ::testing::TestWithParam<std::uint16_t> {};
 
 TEST_P(TZChip, EnumerationBuildsTheTezlinDevice)

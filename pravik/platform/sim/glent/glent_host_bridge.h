@@ -39,7 +39,7 @@ class Machine;
 // 15:8 from RCU 0x604 bits 31:24; RCU 0x608 bit 16 writes RCU 0x650 there, else 0x650 receives
 // the dword.
 //
-// A Calvik host bridge ("smu_pair" given) has the SMU's address and data at configuration
+// A Calvik or Tezlin host bridge ("smu_pair" given) has the SMU's address and data at configuration
 // dwords 0xB8 and 0xBC, the SMU's windows reaching the SMU's view of the MM dwords.
 //
 // Parameters: "nbmisc" ({index: value}), "smu_cells" ({cell: 16-bit value}), "smu_service"
