@@ -275,14 +275,20 @@ TEST_F(MxPowerState, ClockInfoEntriesGiveTheEngineClockAndAnNbPStateMemoryClock)
     info.common.systemConfig |= 1u << 3;
     MxBoard board = MxPowerBoard(MxBoardTable(), info);
     ASSERT_EQ(StartMx(info, {}, 0, &board), 1u);
-    const std::uint8_t entry[] = {0xA0, 0x86, 0x01, 2};
-    const WM_TableView view{entry, sizeof entry};
-    for (const auto& [flag, memoryClock] :
-         {std::pair{0u, 53300u}, std::pair{1u, 26600u}, std::pair{7u, 26600u}}) {
-        std::uint32_t record[4] = {};
-        ASSERT_EQ(hwMgr->getClockInfoFromTable(hwMgr, record, &view, flag), 1u);
-        EXPECT_EQ(record[2], 100000u);
-        EXPECT_EQ(record[3], memoryClock) << flag;
+    const struct {
+        std::array<std::uint8_t, 4> entry;
+        std::uint32_t flag;
+        Values record;  // the first two words stay
+    } cases[] = {
+        {{0x20, 0x4E, 0x00, 1}, 0, {1, 2, 20000, 53300}},
+        {{0xFF, 0xFF, 0xFF, 0}, 1, {1, 2, 0xFFFFFF, 26600}},
+        {{0x40, 0x9C, 0x00, 2}, 9, {1, 2, 40000, 26600}},
+    };
+    for (const auto& c : cases) {
+        std::uint32_t record[4] = {1, 2, 0, 0};
+        const WM_TableView view{c.entry.data(), static_cast<std::uint32_t>(c.entry.size())};
+        ASSERT_EQ(hwMgr->getClockInfoFromTable(hwMgr, record, &view, c.flag), 1u);
+        EXPECT_EQ(Values(record, record + 4), c.record) << c.flag;
     }
 }
 
