@@ -119,3 +119,10 @@ void ApuState_SleepClocks(const ApuStateLayout* layout, const ApuStateHead* stat
     record[3] =
         SleepClock(ApuState_ConstLevel(layout, state, ApuState_LevelCount(layout, state) - 1));
 }
+
+void ApuState_ClockInfoForLevel(uint32_t* record, const WM_TableView* clockInfoEntry,
+                                const uint32_t* memoryClocks, uint32_t count, uint32_t flag)
+{
+    record[2] = WM_ViewClock24(clockInfoEntry, 0);
+    record[3] = memoryClocks[flag != 0 ? count - 1 : 0];
+}

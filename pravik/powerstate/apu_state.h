@@ -65,6 +65,10 @@ uint32_t ApuState_PowerContainmentClock(const ApuStateLayout* layout, const ApuS
 /* Level 0's and the last level's engine clock over their deep-sleep dividers. */
 void ApuState_SleepClocks(const ApuStateLayout* layout, const ApuStateHead* state,
                           uint32_t* record);
+/* A clock-info entry's 24-bit engine clock into the record's third word, and the memory clock of
+ * the first NB p-state, or with the flag of the last of count, into its fourth. */
+void ApuState_ClockInfoForLevel(uint32_t* record, const WM_TableView* clockInfoEntry,
+                                const uint32_t* memoryClocks, uint32_t count, uint32_t flag);
 
 #ifdef __cplusplus
 }

@@ -351,9 +351,8 @@ static WM_Result GetDeepSleepClocks(ZYM_HwMgr* hwMgr, uint32_t* record)
 static WM_Result GetClockInfoForLevel(ZYM_HwMgr* hwMgr, uint32_t* record,
                                       const WM_TableView* clockInfoEntry, uint32_t flag)
 {
-    const ZylCalvikPrivateData* data = ZylCalvik_PrivateDataOf(hwMgr);
-    record[2] = WM_ViewClock24(clockInfoEntry, 0);
-    record[3] = data->sysinfo.nbPStateMemoryClock[flag != 0 ? ZylCalvik_NbPStates - 1 : 0];
+    ApuState_ClockInfoForLevel(record, clockInfoEntry,
+                               ZylCalvik_PrivateDataOf(hwMgr)->sysinfo.nbPStateMemoryClock, ZylCalvik_NbPStates, flag);
     return WM_Result_OK;
 }
 

@@ -44,7 +44,7 @@ static ZylDummyPrivateData* PrivateDataOf(ZYM_HwMgr* hwMgr)
 
 /* Answers of the slots that only answer. */
 
-static WM_Result Ok(ZYM_HwMgr* hwMgr)
+WM_Result ZylDummy_Ok(ZYM_HwMgr* hwMgr)
 {
     (void)hwMgr;
     return WM_Result_OK;
@@ -62,7 +62,7 @@ WM_Result ZylDummy_NotImplemented(ZYM_HwMgr* hwMgr)
     return WM_Result_NotImplemented;
 }
 
-static WM_Result OkValue(ZYM_HwMgr* hwMgr, uint32_t value)
+WM_Result ZylDummy_OkValue(ZYM_HwMgr* hwMgr, uint32_t value)
 {
     (void)hwMgr;
     (void)value;
@@ -112,6 +112,18 @@ static WM_Result OkInterrupt(ZYM_HwMgr* hwMgr, const ZYM_InterruptCallback* call
     (void)hwMgr;
     (void)callback;
     return WM_Result_OK;
+}
+
+WM_Result ZylDummy_NotImplementedLevel(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state,
+                                       uint32_t designation, uint32_t levelIndex,
+                                       const ZYM_PerformanceLevel* level)
+{
+    (void)hwMgr;
+    (void)state;
+    (void)designation;
+    (void)levelIndex;
+    (void)level;
+    return WM_Result_NotImplemented;
 }
 
 static WM_Result NotImplementedState(ZYM_HwMgr* hwMgr, ZYM_PowerState* state)
@@ -612,35 +624,35 @@ static void FillBacklightSlots(ZYM_HwMgr* hwMgr)
     hwMgr->setBacklightLevel = ZylDummy_NotImplementedValue;
     hwMgr->getBacklightLevel = ZylDummy_NotImplementedOut;
     hwMgr->setBacklightPercent = ZylDummy_NotImplementedValue;
-    hwMgr->restoreABM = Ok;
-    hwMgr->saveABMRegisters = Ok;
+    hwMgr->restoreABM = ZylDummy_Ok;
+    hwMgr->saveABMRegisters = ZylDummy_Ok;
 }
 
 static void FillAnswerSlots(ZYM_HwMgr* hwMgr)
 {
     hwMgr->registerInternalThermalInterrupt = OkInterrupt;
-    hwMgr->unregisterInternalThermalInterrupt = Ok;
+    hwMgr->unregisterInternalThermalInterrupt = ZylDummy_Ok;
     hwMgr->updateClockGating = OkTwoValues;
     hwMgr->updatePowerGating = OkTwoValues;
     hwMgr->isHardwareDCActive = ZylDummy_Zero;
     hwMgr->isGPIOAlertActive = ZylDummy_Zero;
     hwMgr->isThermalAlertActive = ZylDummy_Zero;
     hwMgr->getClockGatingStatus = GetClockGatingStatus;
-    hwMgr->addDPMEventSource = OkValue;
-    hwMgr->removeDPMEventSource = OkValue;
+    hwMgr->addDPMEventSource = ZylDummy_OkValue;
+    hwMgr->removeDPMEventSource = ZylDummy_OkValue;
     hwMgr->registerGPIOInterrupt = OkCallback;
-    hwMgr->unregisterGPIOInterrupt = Ok;
+    hwMgr->unregisterGPIOInterrupt = ZylDummy_Ok;
     hwMgr->registerGPIOAlertInterrupt = OkCallback;
-    hwMgr->unregisterGPIOAlertInterrupt = Ok;
-    hwMgr->setAlertThrottling = OkValue;
-    hwMgr->setThermalThrottlingPolicy = OkValue;
-    hwMgr->spareSlotA = Ok;
-    hwMgr->spareSlotB = Ok;
-    hwMgr->spareSlotC = Ok;
-    hwMgr->haltSmc = Ok;
-    hwMgr->resumeSmc = Ok;
-    hwMgr->enterBACOState = Ok;
-    hwMgr->exitBACOState = Ok;
+    hwMgr->unregisterGPIOAlertInterrupt = ZylDummy_Ok;
+    hwMgr->setAlertThrottling = ZylDummy_OkValue;
+    hwMgr->setThermalThrottlingPolicy = ZylDummy_OkValue;
+    hwMgr->spareSlotA = ZylDummy_Ok;
+    hwMgr->spareSlotB = ZylDummy_Ok;
+    hwMgr->spareSlotC = ZylDummy_Ok;
+    hwMgr->haltSmc = ZylDummy_Ok;
+    hwMgr->resumeSmc = ZylDummy_Ok;
+    hwMgr->enterBACOState = ZylDummy_Ok;
+    hwMgr->exitBACOState = ZylDummy_Ok;
     hwMgr->isInBACOState = ZylDummy_Zero;
     hwMgr->isHwBACOPresent = ZylDummy_Zero;
     hwMgr->checkVBlankTime = CheckVBlankTime;
@@ -652,8 +664,8 @@ static void FillAnswerSlots(ZYM_HwMgr* hwMgr)
     hwMgr->getNORDOPowerLevel = GetNORDOPowerLevel;
     hwMgr->setQVXBusy = ZylDummy_NotImplementedValue;
     hwMgr->getSleepClockRange = ZylDummy_NotImplementedOut;
-    hwMgr->powerGateQVX = OkValue;
-    hwMgr->setRecoveryClocks = Ok;
+    hwMgr->powerGateQVX = ZylDummy_OkValue;
+    hwMgr->setRecoveryClocks = ZylDummy_Ok;
 }
 
 void ZylDummy_FillDefaultSlots(ZYM_HwMgr* hwMgr)
@@ -752,14 +764,14 @@ WM_Result ZylDummy_InitializeThermalController(ZYM_HwMgr* hwMgr)
     }
     hwMgr->thermalController.type = kDummyThermalController;
     ZYM_SetCap(hwMgr, ZYM_CAP(0, 4));
-    hwMgr->uninitializeThermalController = Ok;
-    hwMgr->stopThermalController = Ok;
+    hwMgr->uninitializeThermalController = ZylDummy_Ok;
+    hwMgr->stopThermalController = ZylDummy_Ok;
     hwMgr->getTemperature = GetTemperature;
     hwMgr->getFanSpeedInfo = NoFanSpeedInfo;
     hwMgr->getFanSpeedPercent = FailedOut;
     hwMgr->getFanSpeedRPM = FailedOut;
     hwMgr->setFanSpeedPercent = FailedValue;
     hwMgr->setFanSpeedRPM = FailedValue;
-    hwMgr->resetFanSpeedToDefault = Ok;
+    hwMgr->resetFanSpeedToDefault = ZylDummy_Ok;
     return WM_Result_OK;
 }

@@ -1,5 +1,6 @@
 #include <stddef.h>
 
+#include "pravik/powerstate/dummy_hwmgr.h"
 #include "pravik/powerstate/glent_hwmgr.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/processwmtables.h"
@@ -431,18 +432,6 @@ static WM_Result GetThermalLimits(ZYM_HwMgr* hwMgr, uint32_t* first, uint32_t* s
     return WM_Result_OK;
 }
 
-static WM_Result NotImplementedLevel(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state,
-                                     uint32_t designation, uint32_t levelIndex,
-                                     const ZYM_PerformanceLevel* level)
-{
-    (void)hwMgr;
-    (void)state;
-    (void)designation;
-    (void)levelIndex;
-    (void)level;
-    return WM_Result_NotImplemented;
-}
-
 void ZylGlent_FillStateSlots(ZYM_HwMgr* hwMgr)
 {
     hwMgr->getPowerStateSize = PowerStateSize;
@@ -450,7 +439,7 @@ void ZylGlent_FillStateSlots(ZYM_HwMgr* hwMgr)
     hwMgr->getNumberOfWattmodeTableEntries = GetNumberOfWattmodeTableEntries;
     hwMgr->getWattmodeTableEntry = GetWattmodeTableEntry;
     hwMgr->patchBootState = PatchBootState;
-    hwMgr->setPerformanceLevel = NotImplementedLevel;
+    hwMgr->setPerformanceLevel = ZylDummy_NotImplementedLevel;
     hwMgr->getPerformanceLevel = GetPerformanceLevel;
     hwMgr->getCurrentActivityPercent = GetCurrentActivityPercent;
     hwMgr->getCurrentPerformanceSettings = GetCurrentPerformanceSettings;

@@ -11,14 +11,11 @@
 #include "pravik/powerstate/wmregaccess.h"
 #include "pravik/powerstate/wmvantactrl.h"
 
-static const char kModule[] = "hirvale_events";
-
 #define kGeneralPm 0xC0200000u
 #define kThermalControl 0xC0300004u
 #define kThermalStrap 0xC0300080u
 #define kDisplayGap 0xC0200060u
 #define kPreVblankTicks 0xC0200230u
-#define kSmcToHostSource 0xFF000063u
 #define kGpioAlertSource 0xFF00004Eu
 #define kGpioSource 0x80000000u
 
@@ -130,20 +127,8 @@ WM_Result ZylHirvale_UnregisterGPIOInterrupt(ZYM_HwMgr* hwMgr)
 WM_Result ZylHirvale_RegisterSmcToHostInterrupt(ZYM_HwMgr* hwMgr, ZYM_InterruptFunction callback,
                                                 void* context)
 {
-    ZylJostraInterruptRecord* record = &Data(hwMgr)->smcToHostInterrupt;
-    record->callback = callback;
-    record->context = context;
-    KIVO_RegisterInterrupt(hwMgr->pKIVO, record, kSmcToHostSource);
-    return WM_Result_OK;
-}
-
-WM_Result ZylHirvale_UnregisterSmcToHostInterrupt(ZYM_HwMgr* hwMgr)
-{
-    if (KIVO_UnregisterInterrupt(hwMgr->pKIVO, kSmcToHostSource) != WM_Result_OK) {
-        WM_Warning("(WM_Result_OK == result)", "Failed to unregister smc to host interrupt!",
-                   kModule, __LINE__, __func__);
-    }
-    return WM_Result_OK;
+    return ZylJostra_RegisterSmcToHostInterrupt(hwMgr, &Data(hwMgr)->smcToHostInterrupt, callback,
+                                                context);
 }
 
 static int GpioAlertConfigured(ZYM_HwMgr* hwMgr)
@@ -253,17 +238,6 @@ ZYLJOSTRA_TASK(TF_ZylHirvale_ProgramDisplayGap)
 
 /* FPS. */
 
-static int FpsWanted(ZYM_HwMgr* hwMgr)
-{
-    const uint32_t* activity = hwMgr->fpsBlockingActivity;
-    uint32_t displays = 0;
-    if (activity[0] != 0 || activity[1] != 0 || activity[2] != 0) {
-        return 0;
-    }
-    KIVO_GetNumberOfActiveDisplays(hwMgr->pKIVO, &displays);
-    return displays == 1 && Data(hwMgr)->isBatteryState;
-}
-
 /* The SMC's reply byte to the FPS message switching to on. */
 static WM_Result SwitchFps(ZYM_HwMgr* hwMgr, uint32_t on)
 {
@@ -277,7 +251,7 @@ WM_Result ZylHirvale_SetFPSFeature(ZYM_HwMgr* hwMgr)
     if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(3, 15))) {
         return WM_Result_OK;
     }
-    wanted = ZylOrlin_ReadKey(hwMgr, "WM_FPSFeatureForceOn", 0) != 0 || FpsWanted(hwMgr);
+    wanted = ZylOrlin_ReadKey(hwMgr, "WM_FPSFeatureForceOn", 0) != 0 || ZylJostra_FpsWanted(hwMgr, Data(hwMgr)->isBatteryState);
     return wanted != hwMgr->fpsState ? SwitchFps(hwMgr, wanted) : WM_Result_OK;
 }
 
@@ -333,7 +307,7 @@ void ZylHirvale_FillEventSlots(ZYM_HwMgr* hwMgr)
     hwMgr->registerGPIOInterrupt = ZylHirvale_RegisterGPIOInterrupt;
     hwMgr->unregisterGPIOInterrupt = ZylHirvale_UnregisterGPIOInterrupt;
     hwMgr->registerSmcToHostInterrupt = ZylHirvale_RegisterSmcToHostInterrupt;
-    hwMgr->unregisterSmcToHostInterrupt = ZylHirvale_UnregisterSmcToHostInterrupt;
+    hwMgr->unregisterSmcToHostInterrupt = ZylJostra_UnregisterSmcToHostInterrupt;
     hwMgr->registerGPIOAlertInterrupt = ZylHirvale_RegisterGPIOAlertInterrupt;
     hwMgr->unregisterGPIOAlertInterrupt = ZylHirvale_UnregisterGPIOAlertInterrupt;
     hwMgr->isThermalAlertActive = ZylHirvale_IsThermalAlertActive;

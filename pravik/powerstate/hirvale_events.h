@@ -30,7 +30,6 @@ WM_Result ZylHirvale_RegisterGPIOInterrupt(ZYM_HwMgr* hwMgr, ZYM_InterruptFuncti
 WM_Result ZylHirvale_UnregisterGPIOInterrupt(ZYM_HwMgr* hwMgr);
 WM_Result ZylHirvale_RegisterSmcToHostInterrupt(ZYM_HwMgr* hwMgr, ZYM_InterruptFunction callback,
                                                 void* context);
-WM_Result ZylHirvale_UnregisterSmcToHostInterrupt(ZYM_HwMgr* hwMgr);
 /* Only while the alert's configuration (0xC0300004 bit 26) matches its strap (0xC0300080 bit 25);
  * the callback is called once after the registration. */
 WM_Result ZylHirvale_RegisterGPIOAlertInterrupt(ZYM_HwMgr* hwMgr, ZYM_InterruptFunction callback,

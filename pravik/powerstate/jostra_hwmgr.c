@@ -732,6 +732,36 @@ WM_Result ZylJostra_RegisterClientInterrupt(ZYM_HwMgr* hwMgr, ZylJostraClientInt
     return result;
 }
 
+#define kSmcToHostSource 0xFF000063u
+
+WM_Result ZylJostra_RegisterSmcToHostInterrupt(ZYM_HwMgr* hwMgr, ZylJostraInterruptRecord* record,
+                                               ZYM_InterruptFunction callback, void* context)
+{
+    record->callback = callback;
+    record->context = context;
+    KIVO_RegisterInterrupt(hwMgr->pKIVO, record, kSmcToHostSource);
+    return WM_Result_OK;
+}
+
+WM_Result ZylJostra_UnregisterSmcToHostInterrupt(ZYM_HwMgr* hwMgr)
+{
+    if (KIVO_UnregisterInterrupt(hwMgr->pKIVO, kSmcToHostSource) != WM_Result_OK) {
+        WARN("(WM_Result_OK == result)", "Failed to unregister smc to host interrupt!");
+    }
+    return WM_Result_OK;
+}
+
+int ZylJostra_FpsWanted(ZYM_HwMgr* hwMgr, uint32_t onBattery)
+{
+    const uint32_t* activity = hwMgr->fpsBlockingActivity;
+    uint32_t displays = 0;
+    if (activity[0] != 0 || activity[1] != 0 || activity[2] != 0) {
+        return 0;
+    }
+    KIVO_GetNumberOfActiveDisplays(hwMgr->pKIVO, &displays);
+    return displays == 1 && onBattery != 0;
+}
+
 enum { kSelfRefreshClock = 1350, kManyDisplays = 3 };
 
 static int SelfRefreshSideChanged(ZYM_HwMgr* hwMgr, uint32_t saved)

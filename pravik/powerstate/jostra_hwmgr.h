@@ -295,6 +295,13 @@ void ZylJostra_FillClientRecord(ZYM_HwMgr* hwMgr, ZylJostraClientInterrupt* reco
 WM_Result ZylJostra_RegisterClientInterrupt(ZYM_HwMgr* hwMgr, ZylJostraClientInterrupt* record,
                                             uint32_t source, int withPolarity,
                                             ZYM_InterruptFunction callback, void* context);
+/* The SMC-to-host interrupt (source 0xFF000063) with the caller's record; 1 whatever the host
+ * answers. Unregistering warns on failure and answers 1. */
+WM_Result ZylJostra_RegisterSmcToHostInterrupt(ZYM_HwMgr* hwMgr, ZylJostraInterruptRecord* record,
+                                               ZYM_InterruptFunction callback, void* context);
+WM_Result ZylJostra_UnregisterSmcToHostInterrupt(ZYM_HwMgr* hwMgr);
+/* FPS is wanted with no blocking activity, exactly one active display and on battery. */
+int ZylJostra_FpsWanted(ZYM_HwMgr* hwMgr, uint32_t onBattery);
 /* 1 when the SMC's view of the displays must be refreshed: the count (saved here) crossed three,
  * with capability 2:6 the self-refresh engine clock crossed 1350, or the CRTC or its scan-line
  * divisor changed since they were saved. */

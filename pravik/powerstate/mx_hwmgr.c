@@ -229,6 +229,38 @@ static WM_Result UnregisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr)
         hwMgr, ZylMx_PrivateDataOf(hwMgr)->disableDriverThermalPolicy);
 }
 
+static WM_Result RegisterSmcToHostInterrupt(ZYM_HwMgr* hwMgr, ZYM_InterruptFunction callback,
+                                            void* context)
+{
+    return ZylJostra_RegisterSmcToHostInterrupt(
+        hwMgr, &ZylMx_PrivateDataOf(hwMgr)->smcToHostInterrupt, callback, context);
+}
+
+/* FPS, with capability 3:15 only: on when forced, otherwise as the displays, the blocking
+ * activity and the battery ask; a message only on a change, which is remembered. */
+static WM_Result SwitchFps(ZYM_HwMgr* hwMgr, uint32_t on)
+{
+    hwMgr->fpsState = on;
+    return ZylMx_NotifyMessageToSmu(hwMgr, on != 0 ? MxSmu_FpsOn : MxSmu_FpsOff);
+}
+
+static WM_Result FpsFeatureForceOn(ZYM_HwMgr* hwMgr)
+{
+    uint32_t wanted;
+    if (!ZYM_IsCapSet(hwMgr, kFpsCap)) {
+        return WM_Result_OK;
+    }
+    wanted = ZylOrlin_ReadKey(hwMgr, "WM_FPSFeatureForceOn", 0) != 0 ||
+             ZylJostra_FpsWanted(hwMgr, ZylMx_PrivateDataOf(hwMgr)->onBattery);
+    return wanted != hwMgr->fpsState ? SwitchFps(hwMgr, wanted) : WM_Result_OK;
+}
+
+static WM_Result FpsFeatureOff(ZYM_HwMgr* hwMgr)
+{
+    return ZYM_IsCapSet(hwMgr, kFpsCap) && hwMgr->fpsState != 0 ? SwitchFps(hwMgr, 0)
+                                                                 : WM_Result_OK;
+}
+
 static const ZYM_DpmSlots kDpmSlots = {ZylMx_ForceDPMHighest, ZylMx_ForceDPMLowest,
                                        ZylMx_UnforceDPMLevels, ZylMx_ApplyStateAdjustRules};
 
@@ -247,7 +279,19 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
     hwMgr->spareSlotE = EnableBapmSlot;
     hwMgr->setCacInfo = ZylMx_SetLoadtrimParameters;
     hwMgr->restoreABM = DisplayConfigurationBacklightUpdate;
+    hwMgr->registerSmcToHostInterrupt = RegisterSmcToHostInterrupt;
+    hwMgr->unregisterSmcToHostInterrupt = ZylJostra_UnregisterSmcToHostInterrupt;
+    hwMgr->setFPSFeature = FpsFeatureForceOn;
+    hwMgr->clearFPSFeature = FpsFeatureOff;
     hwMgr->setQVXBusy = ZylDummy_NotImplementedValue;
+    hwMgr->setClockGatingOverride = ZylDummy_NotImplementedValue;
+    hwMgr->setPerformanceLevel = ZylDummy_NotImplementedLevel;
+    hwMgr->getNORDOPowerLevel = ZYM_GetNORDOPowerLevel;
+    hwMgr->enableNbPowerGating = ZylDummy_OkValue;
+    hwMgr->setDisplayPhyFlag = ZylDummy_OkValue;
+    hwMgr->powerDownDisplayPhys = ZylDummy_Ok;
+    hwMgr->powerUpDisplayPhys = ZylDummy_Ok;
+    hwMgr->enableVerificationBeforePerformanceRequest = ZylDummy_Ok;
     hwMgr->getClockGatingLevel = ZylDummy_Zero;
     ZYM_FillDpmSlots(hwMgr, &kDpmSlots);
     ZylMx_FillGatingSlots(hwMgr);

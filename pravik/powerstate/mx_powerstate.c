@@ -441,6 +441,16 @@ static WM_Result GetDeepSleepClocks(ZYM_HwMgr* hwMgr, uint32_t* record)
     return WM_Result_OK;
 }
 
+/* The entry's engine clock and the memory clock of the lowest or, with the flag, the highest
+ * NB p-state. */
+static WM_Result GetClockInfoForLevel(ZYM_HwMgr* hwMgr, uint32_t* record,
+                                      const WM_TableView* clockInfoEntry, uint32_t flag)
+{
+    ApuState_ClockInfoForLevel(record, clockInfoEntry,
+                               ZylMx_PrivateDataOf(hwMgr)->sysinfo.nbPStateMemoryClock, ZylMx_NbPStates, flag);
+    return WM_Result_OK;
+}
+
 static WM_Result GetThermalLimits(ZYM_HwMgr* hwMgr, uint32_t* first, uint32_t* second)
 {
     const ZylMxPrivateData* data = ZylMx_PrivateDataOf(hwMgr);
@@ -474,6 +484,7 @@ void ZylMx_FillStateSlots(ZYM_HwMgr* hwMgr)
     hwMgr->getPerformanceLevel = GetPerformanceLevel;
     hwMgr->getCurrentPerformanceSettings = GetCurrentPerformanceSettings;
     hwMgr->getSleepClockRange = GetDeepSleepClocks;
+    hwMgr->getClockInfoFromTable = GetClockInfoForLevel;
     hwMgr->getThermalLimits = GetThermalLimits;
     hwMgr->getThermalTemperatureRange = GetThermalTemperatureRange;
     hwMgr->getCurrentActivityPercent = ZylMx_GetCurrentActivityPercent;

@@ -169,5 +169,46 @@ TEST_F(MxDpm, TheDisplayPhysGetTheirCodes)
     HostDisplayPaths::Clear(hwMgr->pKIVO);
 }
 
+// Ten dependency clocks and ten SAMU entries: the image keeps eight graphics levels and eight
+// SAMU levels, and the levels past the fifth take the fifth's activity target.
+TEST_F(MxDpm, LevelsAndTargetsAreHeldToTheirRecords)
+{
+    sim::WattmodeTable table = MxBoardTable();
+    table.headerSize = 66;
+    table.vddcOnSclk.emplace();
+    std::vector<sim::WattmodeClockVoltage> samu;
+    for (std::uint32_t i = 0; i < 10; ++i) {
+        table.vddcOnSclk->push_back({20000 + 2000 * i, 0x40});
+        samu.push_back({20000 + 1000 * i, 0x40});
+    }
+    table.extendedHeader.emplace();
+    table.extendedHeader->samu = samu;
+    MxBoard board = MxPowerBoard(table);
+    ASSERT_EQ(StartMx(MxBoardSystemInfo(),
+                      {{"WM_ActivityTarget0", 11},
+                       {"WM_ActivityTarget1", 12},
+                       {"WM_ActivityTarget2", 13},
+                       {"WM_ActivityTarget3", 14},
+                       {"WM_ActivityTarget4", 15}},
+                      0, &board),
+              1u);
+    ASSERT_EQ(ZYM_SetupAsic(hwMgr), 1u);
+    ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
+    EXPECT_EQ(SmuBytes(kDpmTable + MxDpm_GraphicsLevelCount, 1), Bytes({8}));
+    EXPECT_EQ(SmuBytes(kDpmTable + MxDpm_SamuLevelCount, 1), Bytes({8}));
+    const std::uint32_t targets[] = {11, 12, 13, 14, 15, 15, 15, 15};
+    for (std::uint32_t level = 0; level < 8; ++level) {
+        const Bytes word = SmuBytes(kGraphicsLevels + 28 * level + MxLevel_ActivityTarget, 2);
+        EXPECT_EQ(static_cast<std::uint32_t>(word[0] << 8 | word[1]), targets[level]) << level;
+        const Bytes clock = SmuBytes(kGraphicsLevels + 28 * level + MxLevel_SclkFrequency, 4);
+        EXPECT_EQ(static_cast<std::uint32_t>(clock[1] << 16 | clock[2] << 8 | clock[3]),
+                  20000 + 2000 * level)
+            << level;
+    }
+    // The record after the eighth level is not a ninth level's.
+    EXPECT_NE(SmuBytes(kGraphicsLevels + 28 * 8 + MxLevel_SclkFrequency, 4),
+              Bytes({0, 0, 0x9C, 0x40}));
+}
+
 }  // namespace
 }  // namespace pravik::test

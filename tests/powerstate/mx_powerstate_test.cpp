@@ -9,7 +9,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "pravik/base/registry_store.h"
+#include "pravik/powerstate/host.h"
 #include "pravik/powerstate/tasktables.h"
+#include "pravik/powerstate/wmpciebus.h"
 #include "pravik/powerstate/zym_frontend.h"
 #include "tests/powerstate/mx_power_board.h"
 #include "tests/support/sim_machine.h"
@@ -262,6 +265,125 @@ TEST_F(MxPowerState, TheSmallSlotsTellTheSmu)
     ASSERT_EQ(hwMgr->setSmuRegisterPair(hwMgr, 0x12, 0x3456, 0x1FF), 1u);
     EXPECT_EQ(Smu().Read(0x3F314), 0x3456u);
     EXPECT_EQ(Smu().Read(0x3F33C), 0x1200FFu);
+}
+
+// A clock-info entry gives its 24-bit engine clock and the memory clock of the lowest NB p-state,
+// or of the highest with the flag.
+TEST_F(MxPowerState, ClockInfoEntriesGiveTheEngineClockAndAnNbPStateMemoryClock)
+{
+    sim::MxSystemInfo info = MxBoardSystemInfo();
+    info.common.systemConfig |= 1u << 3;
+    MxBoard board = MxPowerBoard(MxBoardTable(), info);
+    ASSERT_EQ(StartMx(info, {}, 0, &board), 1u);
+    const struct {
+        std::array<std::uint8_t, 4> entry;
+        std::uint32_t flag;
+        Values record;  // the first two words stay
+    } cases[] = {
+        {{0x20, 0x4E, 0x00, 1}, 0, {1, 2, 20000, 53300}},
+        {{0xFF, 0xFF, 0xFF, 0}, 1, {1, 2, 0xFFFFFF, 26600}},
+        {{0x40, 0x9C, 0x00, 2}, 9, {1, 2, 40000, 26600}},
+    };
+    for (const auto& c : cases) {
+        std::uint32_t record[4] = {1, 2, 0, 0};
+        const WM_TableView view{c.entry.data(), static_cast<std::uint32_t>(c.entry.size())};
+        ASSERT_EQ(hwMgr->getClockInfoFromTable(hwMgr, record, &view, c.flag), 1u);
+        EXPECT_EQ(Values(record, record + 4), c.record) << c.flag;
+    }
+}
+
+// The slots that only answer: 3 for the level and override requests, 1 for the PHY and gating
+// ones; the NORDO limits come from the front end's rule.
+TEST_F(MxPowerState, TheFixedAnswers)
+{
+    ASSERT_EQ(StartMx(), 1u);
+    ZYM_PerformanceLevel level{};
+    EXPECT_EQ(hwMgr->setPerformanceLevel(hwMgr, nullptr, 0, 0, &level), 3u);
+    EXPECT_EQ(hwMgr->setClockGatingOverride(hwMgr, 1), 3u);
+    EXPECT_EQ(hwMgr->enableNbPowerGating(hwMgr, 1), 1u);
+    EXPECT_EQ(hwMgr->setDisplayPhyFlag(hwMgr, 1), 1u);
+    EXPECT_EQ(hwMgr->powerDownDisplayPhys(hwMgr), 1u);
+    EXPECT_EQ(hwMgr->powerUpDisplayPhys(hwMgr), 1u);
+    EXPECT_EQ(hwMgr->enableVerificationBeforePerformanceRequest(hwMgr), 1u);
+    EXPECT_EQ(hwMgr->getNORDOPowerLevel, ZYM_GetNORDOPowerLevel);
+    ZYM_BusParameters bus{7, 7, 7};
+    ASSERT_EQ(hwMgr->getBusParameters(hwMgr, &bus), 1u);
+    EXPECT_EQ(std::vector<std::uint32_t>({bus.linkSpeed, bus.currentWidth, bus.maximumWidth}),
+              Values({2500, 16, 16}));
+    std::uint32_t flag = 7;
+    ASSERT_EQ(hwMgr->checkVBlankTime(hwMgr, &flag), 1u);
+    EXPECT_EQ(flag, 0u);
+    EXPECT_TRUE(NewMessages().empty());
+}
+
+int g_smcCalls = 0;
+void CountSmcCall(void*)
+{
+    ++g_smcCalls;
+}
+
+// The SMC-to-host interrupt keeps the caller's record and answers 1 either way.
+TEST_F(MxPowerState, TheSmcToHostInterruptAnswersOneEitherWay)
+{
+    ASSERT_EQ(StartMx(), 1u);
+    int context = 0;
+    g_smcCalls = 0;
+    EXPECT_EQ(hwMgr->registerSmcToHostInterrupt(hwMgr, CountSmcCall, &context), 1u);
+    EXPECT_EQ(Private().smcToHostInterrupt.context, &context);
+    EXPECT_EQ(Private().smcToHostInterrupt.callback, CountSmcCall);
+    EXPECT_THAT(LogLines("source = 4278190179"), SizeIs(1));
+    EXPECT_EQ(hwMgr->unregisterSmcToHostInterrupt(hwMgr), 1u);
+    EXPECT_EQ(g_smcCalls, 0);
+}
+
+struct FpsStep {
+    const char* name;
+    std::uint32_t activity;  // into the word of this index - 1, 0: none
+    std::uint32_t displays;
+    std::uint32_t battery;
+    std::uint32_t forced;
+    Values messages;
+    std::uint32_t state;
+};
+
+// With the FPS capability FPS runs with one display on battery and no multimedia activity, or
+// when forced; the SMU is told only of a change. Without it nothing is sent.
+TEST_F(MxPowerState, FpsFollowsTheDisplaysBatteryAndActivity)
+{
+    ASSERT_EQ(StartMx(MxBoardSystemInfo(), {{"WM_FPSFeatureForceOn", 1}}), 1u);
+    hwMgr->fpsState = 0;
+    EXPECT_EQ(hwMgr->setFPSFeature(hwMgr), 1u);
+    EXPECT_EQ(hwMgr->clearFPSFeature(hwMgr), 1u);
+    EXPECT_TRUE(NewMessages().empty());
+    EXPECT_EQ(hwMgr->fpsState, 0u);
+
+    const FpsStep steps[] = {
+        {"forced", 1, 2, 0, 1, {349}, 1},   {"forced again", 3, 0, 0, 1, {}, 1},
+        {"still on", 0, 1, 1, 0, {}, 1},    {"activity", 2, 1, 1, 0, {350}, 0},
+        {"on", 0, 1, 1, 0, {349}, 1},       {"two displays", 0, 2, 1, 0, {350}, 0},
+        {"no display", 0, 0, 1, 0, {}, 0},  {"mains", 0, 1, 0, 0, {}, 0},
+    };
+    ZYM_SetCap(hwMgr, ZYM_CAP(3, 15));
+    for (const FpsStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        for (std::uint32_t i = 0; i < 3; ++i) {
+            hwMgr->fpsBlockingActivity[i] = step.activity == i + 1 ? 1 : 0;
+        }
+        KIVO_SetDisplayConfigOverride(step.displays, 0, 0);
+        Private().onBattery = step.battery;
+        GetRegistryStore(0)->WriteValue("WM_FPSFeatureForceOn", step.forced);
+        Forget();
+        EXPECT_EQ(hwMgr->setFPSFeature(hwMgr), 1u);
+        EXPECT_EQ(NewMessages(), step.messages);
+        EXPECT_EQ(hwMgr->fpsState, step.state);
+    }
+    hwMgr->fpsState = 1;
+    Forget();
+    EXPECT_EQ(hwMgr->clearFPSFeature(hwMgr), 1u);
+    EXPECT_EQ(hwMgr->clearFPSFeature(hwMgr), 1u);
+    EXPECT_EQ(NewMessages(), Values({350}));
+    EXPECT_EQ(hwMgr->fpsState, 0u);
+    KIVO_SetDisplayConfigOverride(0, 0, 0);
 }
 
 }  // namespace
