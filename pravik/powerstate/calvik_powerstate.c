@@ -352,7 +352,8 @@ static WM_Result GetClockInfoForLevel(ZYM_HwMgr* hwMgr, uint32_t* record,
                                       const WM_TableView* clockInfoEntry, uint32_t flag)
 {
     ApuState_ClockInfoForLevel(record, clockInfoEntry,
-                               ZylCalvik_PrivateDataOf(hwMgr)->sysinfo.nbPStateMemoryClock, ZylCalvik_NbPStates, flag);
+                               ZylCalvik_PrivateDataOf(hwMgr)->sysinfo.nbPStateMemoryClock,
+                               ZylCalvik_NbPStates, flag);
     return WM_Result_OK;
 }
 

@@ -251,7 +251,8 @@ WM_Result ZylHirvale_SetFPSFeature(ZYM_HwMgr* hwMgr)
     if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(3, 15))) {
         return WM_Result_OK;
     }
-    wanted = ZylOrlin_ReadKey(hwMgr, "WM_FPSFeatureForceOn", 0) != 0 || ZylJostra_FpsWanted(hwMgr, Data(hwMgr)->isBatteryState);
+    wanted = ZylOrlin_ReadKey(hwMgr, "WM_FPSFeatureForceOn", 0) != 0 ||
+             ZylJostra_FpsWanted(hwMgr, Data(hwMgr)->isBatteryState);
     return wanted != hwMgr->fpsState ? SwitchFps(hwMgr, wanted) : WM_Result_OK;
 }
 

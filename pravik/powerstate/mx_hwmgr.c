@@ -258,7 +258,7 @@ static WM_Result FpsFeatureForceOn(ZYM_HwMgr* hwMgr)
 static WM_Result FpsFeatureOff(ZYM_HwMgr* hwMgr)
 {
     return ZYM_IsCapSet(hwMgr, kFpsCap) && hwMgr->fpsState != 0 ? SwitchFps(hwMgr, 0)
-                                                                 : WM_Result_OK;
+                                                                : WM_Result_OK;
 }
 
 static const ZYM_DpmSlots kDpmSlots = {ZylMx_ForceDPMHighest, ZylMx_ForceDPMLowest,

@@ -447,7 +447,8 @@ static WM_Result GetClockInfoForLevel(ZYM_HwMgr* hwMgr, uint32_t* record,
                                       const WM_TableView* clockInfoEntry, uint32_t flag)
 {
     ApuState_ClockInfoForLevel(record, clockInfoEntry,
-                               ZylMx_PrivateDataOf(hwMgr)->sysinfo.nbPStateMemoryClock, ZylMx_NbPStates, flag);
+                               ZylMx_PrivateDataOf(hwMgr)->sysinfo.nbPStateMemoryClock,
+                               ZylMx_NbPStates, flag);
     return WM_Result_OK;
 }
 

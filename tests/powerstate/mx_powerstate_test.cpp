@@ -358,10 +358,10 @@ TEST_F(MxPowerState, FpsFollowsTheDisplaysBatteryAndActivity)
     EXPECT_EQ(hwMgr->fpsState, 0u);
 
     const FpsStep steps[] = {
-        {"forced", 1, 2, 0, 1, {349}, 1},   {"forced again", 3, 0, 0, 1, {}, 1},
-        {"still on", 0, 1, 1, 0, {}, 1},    {"activity", 2, 1, 1, 0, {350}, 0},
-        {"on", 0, 1, 1, 0, {349}, 1},       {"two displays", 0, 2, 1, 0, {350}, 0},
-        {"no display", 0, 0, 1, 0, {}, 0},  {"mains", 0, 1, 0, 0, {}, 0},
+        {"forced", 1, 2, 0, 1, {349}, 1},  {"forced again", 3, 0, 0, 1, {}, 1},
+        {"still on", 0, 1, 1, 0, {}, 1},   {"activity", 2, 1, 1, 0, {350}, 0},
+        {"on", 0, 1, 1, 0, {349}, 1},      {"two displays", 0, 2, 1, 0, {350}, 0},
+        {"no display", 0, 0, 1, 0, {}, 0}, {"mains", 0, 1, 0, 0, {}, 0},
     };
     ZYM_SetCap(hwMgr, ZYM_CAP(3, 15));
     for (const FpsStep& step : steps) {

@@ -138,7 +138,8 @@ constexpr std::size_t kVideoDclk = kVideoState + 15;
 
 std::uint32_t Dword(const std::vector<std::uint8_t>& bytes, std::size_t at)
 {
-    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | std::uint32_t{bytes[at + 3]} << 24;
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+           std::uint32_t{bytes[at + 3]} << 24;
 }
 
 struct DriverCase {
@@ -165,7 +166,7 @@ TEST_P(CVWattmodeClocksMachine, AVclkChangeFollowsIntoTheDriverAndKeepsTheDivide
     DeviceHandle handle = 0;
     ASSERT_EQ(PRAVIK_GetDevice(0, &handle), PRAVIK_RESULT_OK);
     CalvikBoard::Registers().Blocks<sim::CalvikDeviceBlocks>().Smu().Write(kSclkDpmFlag,
-                                                                          test.sclkDpm);
+                                                                           test.sclkDpm);
     const std::size_t from = TraceLines().size();
     ASSERT_EQ(PRAVIK_CLOCK_SetClock(handle, kVclkClockId, 40000, 0), PRAVIK_RESULT_OK);
     const sim::DisplayAdapter& adapter = *machine.DisplayDriver().Adapter(0);

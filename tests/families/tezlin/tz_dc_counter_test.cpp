@@ -59,9 +59,9 @@ INSTANTIATE_TEST_SUITE_P(Enables, TezlinDCControllers,
 TEST(TezlinDCCounters, SixCommonCountersInHardwareMode)
 {
     const DeviceHandle handle = StartTezlinWithRegisters({{"0x313", "0x00300010"},
-                                             {"0x317", "0x00500020"},
-                                             {"0x2F7", "0x10000000"},
-                                             {"0x16F0", "0x2"}});
+                                                          {"0x317", "0x00500020"},
+                                                          {"0x2F7", "0x10000000"},
+                                                          {"0x16F0", "0x2"}});
     ASSERT_NE(handle, 0u);
     std::uint32_t common = 0;
     ASSERT_EQ(PRAVIK_DC_GetNoOfCommonCounters(handle, &common), PRAVIK_RESULT_OK);
@@ -90,7 +90,8 @@ TEST(TezlinDCCounters, SixCommonCountersInHardwareMode)
 
 TEST(TezlinDCCounters, SoftwareCountingCountsAndClearsTheStickyBits)
 {
-    const DeviceHandle handle = StartTezlinWithRegisters({{"0x2F7", "0x10000000"}, {"0x16F0", "0x1"}});
+    const DeviceHandle handle =
+        StartTezlinWithRegisters({{"0x2F7", "0x10000000"}, {"0x16F0", "0x1"}});
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_DC_SetSWCounterStatus(handle, 1), PRAVIK_RESULT_OK);
     char name[64] = {};

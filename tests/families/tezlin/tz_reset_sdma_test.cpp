@@ -34,8 +34,8 @@ TEST(TezlinReset, MasksPulseTheirBitsAndKeep0x2418)
 
 TEST(TezlinReset, BranchesAndStatusItems)
 {
-    const DeviceHandle handle =
-        StartTezlinWithRegisters({{"0x2004", "0x0000000F"}, {"0x2002", "0x40000000"}, {"0x200F", "0x80000000"}});
+    const DeviceHandle handle = StartTezlinWithRegisters(
+        {{"0x2004", "0x0000000F"}, {"0x2002", "0x40000000"}, {"0x200F", "0x80000000"}});
     ASSERT_NE(handle, 0u);
     char name[PRAVIK_RESET_NAME_SIZE] = {};
     ASSERT_EQ(PRAVIK_RESET_GetControlBranchName(handle, kGraphicsEngine, 5, name),
@@ -60,7 +60,8 @@ TEST(TezlinReset, BranchesAndStatusItems)
 
 TEST(TezlinSdma, BothEnginesTakeTheImageUnlisted)
 {
-    const DeviceHandle handle = StartTezlinWithRegisters({{"0x3412", "0x00A00000"}, {"0x3612", "0x00000301"}});
+    const DeviceHandle handle =
+        StartTezlinWithRegisters({{"0x3412", "0x00A00000"}, {"0x3612", "0x00000301"}});
     ASSERT_NE(handle, 0u);
     char version[PRAVIK_SDMA_VERSION_SIZE];
     std::fill(std::begin(version), std::end(version), 'x');
