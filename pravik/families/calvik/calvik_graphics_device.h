@@ -63,6 +63,8 @@ public:
     CResetControl* GetResetControl() override;
     // CCalvikDCCounterControl.
     CDCCounterControl* GetDCCounterControl() override;
+    CQVXControl* GetQVXControl() override;
+    CQVNControl* GetQVNControl() override;
     CSMCControl* GetSMCControl() override;
     // CCalvikGNBDPMControl.
     CGNBDPMControl* GetGNBDPMControl() override;

@@ -11,6 +11,8 @@
 #include "pravik/families/calvik/calvik_gnb_dpm_control.h"
 #include "pravik/families/calvik/calvik_graphics_device.h"
 #include "pravik/families/calvik/calvik_power_management_control.h"
+#include "pravik/families/calvik/calvik_qvn_control.h"
+#include "pravik/families/calvik/calvik_qvx_control.h"
 #include "pravik/families/calvik/calvik_smc_control.h"
 #include "pravik/families/calvik/calvik_thermal_control.h"
 #include "pravik/families/calvik/calvik_voltage_control.h"
@@ -82,6 +84,22 @@ CDCCounterControl* CCalvikGraphicsDevice::GetDCCounterControl()
         "CCalvikGraphicsDevice::GetDCCounterControl() - Error : "};
     return CreateControlOnce(m_pDCCounterControl, creation,
                              [this] { return std::make_unique<CCalvikDCCounterControl>(this); });
+}
+
+CQVXControl* CCalvikGraphicsDevice::GetQVXControl()
+{
+    static const ControlCreation creation{kQVXControl, "== QVX Control ==", &CToolLog::Error,
+                                          "CCalvikGraphicsDevice::GetQVXControl() - Error : "};
+    return CreateControlOnce(m_pQVXControl, creation,
+                             [this] { return std::make_unique<CCalvikQVXControl>(this); });
+}
+
+CQVNControl* CCalvikGraphicsDevice::GetQVNControl()
+{
+    static const ControlCreation creation{kQVNControl, "== QVN Control ==", &CToolLog::Error,
+                                          "CCalvikGraphicsDevice::GetQVNControl() - Error : "};
+    return CreateControlOnce(m_pQVNControl, creation,
+                             [this] { return std::make_unique<CCalvikQVNControl>(this); });
 }
 
 CSMCControl* CCalvikGraphicsDevice::GetSMCControl()
