@@ -261,6 +261,16 @@ static WM_Result FpsFeatureOff(ZYM_HwMgr* hwMgr)
                                                                 : WM_Result_OK;
 }
 
+/* The APU's PCIe lanes are not the back end's to power. */
+static WM_Result PowerUpDownPCIe(ZYM_HwMgr* hwMgr, uint32_t target, uint32_t up, uint32_t lanes)
+{
+    (void)hwMgr;
+    (void)target;
+    (void)up;
+    (void)lanes;
+    return WM_Result_OK;
+}
+
 static const ZYM_DpmSlots kDpmSlots = {ZylMx_ForceDPMHighest, ZylMx_ForceDPMLowest,
                                        ZylMx_UnforceDPMLevels, ZylMx_ApplyStateAdjustRules};
 
@@ -292,6 +302,7 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
     hwMgr->powerDownDisplayPhys = ZylDummy_Ok;
     hwMgr->powerUpDisplayPhys = ZylDummy_Ok;
     hwMgr->enableVerificationBeforePerformanceRequest = ZylDummy_Ok;
+    hwMgr->powerUpDownPCIe = PowerUpDownPCIe;
     hwMgr->getClockGatingLevel = ZylDummy_Zero;
     ZYM_FillDpmSlots(hwMgr, &kDpmSlots);
     ZylMx_FillGatingSlots(hwMgr);

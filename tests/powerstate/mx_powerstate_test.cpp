@@ -305,6 +305,7 @@ TEST_F(MxPowerState, TheFixedAnswers)
     EXPECT_EQ(hwMgr->powerDownDisplayPhys(hwMgr), 1u);
     EXPECT_EQ(hwMgr->powerUpDisplayPhys(hwMgr), 1u);
     EXPECT_EQ(hwMgr->enableVerificationBeforePerformanceRequest(hwMgr), 1u);
+    EXPECT_EQ(hwMgr->powerUpDownPCIe(hwMgr, 0, 1, 16), 1u);
     EXPECT_EQ(hwMgr->getNORDOPowerLevel, ZYM_GetNORDOPowerLevel);
     ZYM_BusParameters bus{7, 7, 7};
     ASSERT_EQ(hwMgr->getBusParameters(hwMgr, &bus), 1u);
