@@ -7,6 +7,7 @@
 #include "pravik/base/log_streams.h"
 #include "pravik/device/controls/smc_control.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/glent/glent_graphics_device.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ constexpr std::uint32_t kQvxContextData = 0x3D29;
 constexpr std::uint32_t kQvxClockGating = 0x3D2C;
 constexpr std::uint32_t kHdpClockGating = 0xB00;
 constexpr std::uint32_t kHdpLightSleep = 0xBD4;
+constexpr std::uint32_t kBifLightSleep = 0xBD4;
+constexpr std::uint32_t kBifLightSleepBits = 0xF0000;
 
 constexpr std::uint32_t kMcRegisters[] = {0x82E, 0x830, 0x82F, 0x91E, 0xCD4,
                                           0x993, 0x992, 0x994, 0x570};
@@ -121,7 +124,7 @@ bool CTezlinPowerManagementControl::QueryClockGating(std::uint32_t block)
 
 bool CTezlinPowerManagementControl::QueryClockGatingControl(std::uint32_t block)
 {
-    return IsOneOf(block, {8, 9, 12, 13, 16, 17});
+    return IsOneOf(block, {8, 9, 11, 12, 13, 16, 17});
 }
 
 bool CTezlinPowerManagementControl::GetClockGatingStatus(std::uint32_t block)
@@ -158,6 +161,20 @@ void CTezlinPowerManagementControl::SetMcLightSleep(std::uint32_t bit, bool enab
     }
 }
 
+void CTezlinPowerManagementControl::SetBifLightSleep(bool enable)
+{
+    // A PCIe register, which this APU does not reach: the accesses log their Error lines.
+    auto* device = dynamic_cast<CGlentGraphicsDevice*>(m_pDevice);
+    if (device == nullptr) {
+        return;
+    }
+    const std::uint32_t old = device->ReadPCIEReg32(kBifLightSleep);
+    const std::uint32_t value = enable ? old | kBifLightSleepBits : old & ~kBifLightSleepBits;
+    if (value != old) {
+        device->WritePCIEReg32(kBifLightSleep, value);
+    }
+}
+
 void CTezlinPowerManagementControl::SetQvnClockGating(bool enable)
 {
     const std::uint32_t gating = m_pDevice->MMRegRead32(kQvnClockGating);
@@ -191,6 +208,9 @@ void CTezlinPowerManagementControl::SetClockGatingControl(std::uint32_t block, s
         break;
     case 9:
         SetMcLightSleep(18, on);
+        break;
+    case 11:
+        SetBifLightSleep(on);
         break;
     case 12:
         SetQvnClockGating(on);

@@ -52,6 +52,7 @@ private:
     // Read, clear the bits of mask, or in set; written back only when it changed.
     void ChangeMm(std::uint32_t reg, std::uint32_t mask, std::uint32_t set);
     void SetMcLightSleep(std::uint32_t bit, bool enable);
+    void SetBifLightSleep(bool enable);
     void SetQvnClockGating(bool enable);
     void SetQvxClockGating(bool enable);
     void SetVideoPowerGating(std::uint32_t block, bool enable);

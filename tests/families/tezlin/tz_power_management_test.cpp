@@ -22,6 +22,7 @@ namespace {
 
 // Export indexes of the blocks.
 constexpr std::uint32_t kMcLightSleepIndex = 3;
+constexpr std::uint32_t kBifLightSleepIndex = 7;
 constexpr std::uint32_t kQvnClockIndex = 8;
 constexpr std::uint32_t kHdpClockIndex = 13;
 constexpr std::uint32_t kQvnPowerIndex = 0;
@@ -161,6 +162,20 @@ TEST_F(TZPowerManagement, QvnClockGatingReadsOnlyWhileTheEncoderIsPowerGated)
          {0x82E, 0x830, 0x82F, 0x91E, 0xCD4, 0x993, 0x992, 0x994, 0x570}) {
         EXPECT_EQ(Mm(reg), 1u << 19) << reg;
     }
+}
+
+// The APU has no PCIe indirect registers: enabling reads and writes, disabling only reads.
+TEST_F(TZPowerManagement, BifLightSleepReachesThePcieAccessesThatLogTheirErrors)
+{
+    Start();
+    const std::string read = "CGlentGraphicsDevice::ReadPCIEReg32() - support";
+    const std::string write = "CGlentGraphicsDevice::WritePCIEReg32() - support";
+    ASSERT_EQ(PRAVIK_PM_SetClockGatingControl(m_handle, kBifLightSleepIndex, 1), PRAVIK_RESULT_OK);
+    EXPECT_EQ(LogLines(read).size(), 1u);
+    EXPECT_EQ(LogLines(write).size(), 1u);
+    ASSERT_EQ(PRAVIK_PM_SetClockGatingControl(m_handle, kBifLightSleepIndex, 0), PRAVIK_RESULT_OK);
+    EXPECT_EQ(LogLines(read).size(), 2u);
+    EXPECT_EQ(LogLines(write).size(), 1u);
 }
 
 TEST_F(TZPowerManagement, VideoGatingGoesBySmcMessageAndGfxDynamicGatingEnablesItsSwitchFirst)
