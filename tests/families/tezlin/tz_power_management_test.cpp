@@ -15,6 +15,7 @@
 #include "pravik/platform/sim/tezlin/tezlin_gating_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_smc_blocks.h"
 #include "tests/families/tezlin/tezlin_board.h"
+#include "tests/families/tezlin/tezlin_table.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -233,6 +234,36 @@ TEST_F(TZPowerManagement, LevelsAbove100AreRefusedAndNoLevelIsReportedBeforeOneI
     const std::size_t from = TraceLines().size();
     EXPECT_NE(PRAVIK_WM_SetPowerLevel(m_handle, 101), PRAVIK_RESULT_OK);
     EXPECT_TRUE(RegisterWrites(0x81, from).empty());
+}
+
+// The list holds the operational modes' points, one per VDDNB; a clock the board does not take
+// fails the level, which is then not reported.
+TEST_F(TZPowerManagement, TheLevelListComesFromTheTableAndAFailedClockFailsTheLevel)
+{
+    TezlinBoard board = TezlinApuBoard();
+    (*board.image)["dataTables"] = {{"15", TezlinTableBytes()}};
+    m_handle = board.Start();
+    ASSERT_NE(m_handle, 0u);
+    EXPECT_NE(PRAVIK_WM_SetPowerLevel(m_handle, 0), PRAVIK_RESULT_OK);
+    const std::string entry = kClass + "BuildPowerLevelList() - Entry ";
+    EXPECT_EQ(
+        LogLines(entry),
+        (std::vector<std::string>{"(Debug) " + entry + "0, VDDNB = 1100, SCLK = 30000, VID = 36",
+                                  "(Debug) " + entry + "1, VDDNB = 1150, SCLK = 40000, VID = 32",
+                                  "(Debug) " + entry + "2, VDDNB = 1200, SCLK = 50000, VID = 28"}));
+    EXPECT_EQ(LogLines(kClass + "BuildPowerLevelList() : wmmode = 0 is not an operational Wattmode "
+                                "mode")
+                  .size(),
+              1u);
+    EXPECT_EQ(
+        LogLines(kClass + "GetPowerLevelEntry() - level = 0, VDDNB = 1100, SCLK = 30000").size(),
+        1u);
+    EXPECT_EQ(LogLines(kClass + "SetPowerLevel() : Failed to apply new clock and voltage settings.")
+                  .size(),
+              1u);
+    std::uint32_t level = 0xDEAD;
+    EXPECT_NE(PRAVIK_WM_GetPowerLevel(m_handle, &level, 0), PRAVIK_RESULT_OK);
+    EXPECT_EQ(level, 0xDEADu);
 }
 
 }  // namespace
