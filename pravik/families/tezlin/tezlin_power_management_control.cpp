@@ -11,9 +11,6 @@
 
 namespace {
 
-constexpr std::uint32_t kSmcIndex = 0x80;
-constexpr std::uint32_t kSmcData = 0x81;
-
 constexpr std::uint32_t kCounterEnable = 0xC0200124;
 constexpr std::uint32_t kCounterEvents = 0xC0200178;
 constexpr std::uint32_t kCounterControl = 0xC0200170;
@@ -82,24 +79,6 @@ CTezlinPowerManagementControl::~CTezlinPowerManagementControl()
 {
     ChangeSmc(kCounterControl, ~kCounterRunBit, 0);
     ChangeSmc(kCounterEnable, ~kCounterEnableBit, 0);
-}
-
-std::uint32_t CTezlinPowerManagementControl::ReadSmc(std::uint32_t address)
-{
-    m_pDevice->MMRegWrite32(kSmcIndex, address);
-    return m_pDevice->MMRegRead32(kSmcData);
-}
-
-void CTezlinPowerManagementControl::WriteSmc(std::uint32_t address, std::uint32_t value)
-{
-    m_pDevice->MMRegWrite32(kSmcIndex, address);
-    m_pDevice->MMRegWrite32(kSmcData, value);
-}
-
-void CTezlinPowerManagementControl::ChangeSmc(std::uint32_t address, std::uint32_t keep,
-                                              std::uint32_t set)
-{
-    WriteSmc(address, (ReadSmc(address) & keep) | set);
 }
 
 void CTezlinPowerManagementControl::ChangeMm(std::uint32_t reg, std::uint32_t mask,

@@ -45,10 +45,6 @@ public:
 private:
     struct EventCounter;
 
-    std::uint32_t ReadSmc(std::uint32_t address);
-    void WriteSmc(std::uint32_t address, std::uint32_t value);
-    // Read, keep the bits of keep, or in set, write back.
-    void ChangeSmc(std::uint32_t address, std::uint32_t keep, std::uint32_t set);
     // Read, clear the bits of mask, or in set; written back only when it changed.
     void ChangeMm(std::uint32_t reg, std::uint32_t mask, std::uint32_t set);
     void SetMcLightSleep(std::uint32_t bit, bool enable);
