@@ -68,7 +68,7 @@ struct CTezlinPowerManagementControl::EventCounter {
 };
 
 CTezlinPowerManagementControl::CTezlinPowerManagementControl(CGraphicsDevice* device)
-    : CGlentPowerManagementControl(device)
+    : CApuPowerLevelControl(device, {"CTezlinPowerManagementControl", "Wattmode"})
 {
     ChangeSmc(kCounterEnable, ~0u, kCounterEnableBit);
     ChangeSmc(kCounterEvents, 0x1F, 0);

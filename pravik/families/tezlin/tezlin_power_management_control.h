@@ -11,7 +11,7 @@
 // gating activity through the SMU's 16-bit event counters, the BAPM voltage parameters of
 // entities 1 and 2, and power levels 0 to 100. Construction prepares the event counters
 // (0xC0200124, 0xC0200178, 0xC0200170); destruction stops them.
-class CTezlinPowerManagementControl : public CGlentPowerManagementControl {
+class CTezlinPowerManagementControl : public CApuPowerLevelControl<CGlentPowerManagementControl> {
 public:
     explicit CTezlinPowerManagementControl(CGraphicsDevice* device);
     ~CTezlinPowerManagementControl() override;
@@ -33,12 +33,6 @@ public:
     double GetVoltBAPMParameter(std::uint32_t entity, std::uint32_t parameter) override;
     double ConvertSMUReg(std::uint32_t value, std::uint32_t conversion) override;
     bool HasWattmodeControl() override;
-    bool SetPowerLevel(std::uint32_t level) override { return m_powerLevels.SetPowerLevel(level); }
-    bool GetPowerLevel(std::uint32_t* level) override { return m_powerLevels.GetPowerLevel(level); }
-    bool GetCurrentPowerLevel(std::uint32_t* level) override
-    {
-        return m_powerLevels.GetCurrentPowerLevel(level);
-    }
     // Whether the block's event counter moved since its last reading; false on the first.
     virtual bool PowerGatingCounterChanged(std::uint32_t block);
 
@@ -59,5 +53,4 @@ private:
     // Snapshots: MC, QVN, QVX, GFX coarse grain, GFX medium grain, SDMA, ACP.
     std::array<std::uint32_t, 7> m_counts{kNoCount, kNoCount, kNoCount, kNoCount,
                                           kNoCount, kNoCount, kNoCount};
-    CApuPowerLevels m_powerLevels{m_pDevice, {"CTezlinPowerManagementControl", "Wattmode"}};
 };
