@@ -82,11 +82,11 @@ CTezlinPowerManagementControl::~CTezlinPowerManagementControl()
 }
 
 void CTezlinPowerManagementControl::ChangeMm(std::uint32_t reg, std::uint32_t mask,
-                                             std::uint32_t set)
+                                             std::uint32_t set, bool always)
 {
     const std::uint32_t old = m_pDevice->MMRegRead32(reg);
     const std::uint32_t value = (old & ~mask) | set;
-    if (value != old) {
+    if (always || value != old) {
         m_pDevice->MMRegWrite32(reg, value);
     }
 }
@@ -198,10 +198,10 @@ void CTezlinPowerManagementControl::SetClockGatingControl(std::uint32_t block, s
         SetQvxClockGating(on);
         break;
     case 16:
-        ChangeMm(kHdpClockGating, Bit(23), on ? 0 : Bit(23));
+        ChangeMm(kHdpClockGating, Bit(23), on ? 0 : Bit(23), true);
         break;
     case 17:
-        ChangeMm(kHdpLightSleep, 1, on ? 1 : 0);
+        ChangeMm(kHdpLightSleep, 1, on ? 1 : 0, true);
         break;
     default:
         break;

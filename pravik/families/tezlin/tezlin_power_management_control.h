@@ -39,8 +39,8 @@ public:
 private:
     struct EventCounter;
 
-    // Read, clear the bits of mask, or in set; written back only when it changed.
-    void ChangeMm(std::uint32_t reg, std::uint32_t mask, std::uint32_t set);
+    // Read, clear the bits of mask, or in set; written back only when it changed, or always.
+    void ChangeMm(std::uint32_t reg, std::uint32_t mask, std::uint32_t set, bool always = false);
     void SetMcLightSleep(std::uint32_t bit, bool enable);
     void SetBifLightSleep(bool enable);
     void SetQvnClockGating(bool enable);
