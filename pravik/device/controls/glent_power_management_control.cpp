@@ -1,11 +1,20 @@
 #include "pravik/device/controls/glent_power_management_control.h"
 
+#include <cstdint>
 #include <memory>
 #include <ostream>
 
 #include "pravik/base/log_streams.h"
 
 #include "pravik/device/controls/membus_register.h"
+#include "pravik/device/graphics_device.h"
+
+namespace {
+
+constexpr std::uint32_t kSmcIndex = 0x80;
+constexpr std::uint32_t kSmcData = 0x81;
+
+}  // namespace
 
 CGlentPowerManagementControl::CGlentPowerManagementControl(CGraphicsDevice* device)
     : CPowerManagementControl(device)
@@ -29,4 +38,22 @@ double CGlentPowerManagementControl::ConvertSmuValue(std::uint32_t value, std::u
                 << std::endl;
         return 0.0;
     }
+}
+
+std::uint32_t CGlentPowerManagementControl::ReadSmc(std::uint32_t address)
+{
+    m_pDevice->MMRegWrite32(kSmcIndex, address);
+    return m_pDevice->MMRegRead32(kSmcData);
+}
+
+void CGlentPowerManagementControl::WriteSmc(std::uint32_t address, std::uint32_t value)
+{
+    m_pDevice->MMRegWrite32(kSmcIndex, address);
+    m_pDevice->MMRegWrite32(kSmcData, value);
+}
+
+void CGlentPowerManagementControl::ChangeSmc(std::uint32_t address, std::uint32_t keep,
+                                             std::uint32_t set)
+{
+    WriteSmc(address, (ReadSmc(address) & keep) | set);
 }

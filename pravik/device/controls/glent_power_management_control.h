@@ -15,4 +15,9 @@ protected:
     // An SMU register value as a number: type 0 as is, 1 / 32768, 2 and 3 / 256; other types
     // give 0.0 with the owner's Debug line.
     static double ConvertSmuValue(std::uint32_t value, std::uint32_t conversion, const char* owner);
+    // SMC registers through the index/data pair at MM 0x80/0x81, without a lock.
+    std::uint32_t ReadSmc(std::uint32_t address);
+    void WriteSmc(std::uint32_t address, std::uint32_t value);
+    // Read, keep the bits of keep, or in set, write back.
+    void ChangeSmc(std::uint32_t address, std::uint32_t keep, std::uint32_t set);
 };

@@ -10,9 +10,12 @@
 // bridge's functions 4 and 5. The memory bus's register stays listed; this generation has no
 // RCU pair, so reaching it is an export error. Power levels 0 to 100 map onto the power-state
 // table's engine clocks and VDDNBs.
-class CCalvikPowerManagementControl : public CGlentPowerManagementControl {
+class CCalvikPowerManagementControl : public CApuPowerLevelControl<CGlentPowerManagementControl> {
 public:
-    using CGlentPowerManagementControl::CGlentPowerManagementControl;
+    explicit CCalvikPowerManagementControl(CGraphicsDevice* device)
+        : CApuPowerLevelControl(device, {"CCalvikPowerManagementControl", "wattmode"})
+    {
+    }
 
     bool QueryClockGating(std::uint32_t block) override;
     bool QueryClockGatingControl(std::uint32_t block) override;
@@ -25,12 +28,6 @@ public:
     bool QueryPowerNumber(std::uint32_t id) override;
     bool GetPowerNumber(std::uint32_t id, std::uint32_t* value) override;
     bool HasWattmodeControl() override;
-    bool SetPowerLevel(std::uint32_t level) override { return m_powerLevels.SetPowerLevel(level); }
-    bool GetPowerLevel(std::uint32_t* level) override { return m_powerLevels.GetPowerLevel(level); }
-    bool GetCurrentPowerLevel(std::uint32_t* level) override
-    {
-        return m_powerLevels.GetCurrentPowerLevel(level);
-    }
 
 private:
     // Sends both messages, the second only when the first was acknowledged.
@@ -48,5 +45,4 @@ private:
     float m_scaleB = 65.0f;
     bool m_scalesLoaded = false;
     bool m_powerReportingEnabled = false;
-    CApuPowerLevels m_powerLevels{m_pDevice, {"CCalvikPowerManagementControl", "wattmode"}};
 };

@@ -11,8 +11,6 @@ namespace {
 
 // The SMC pairs: gating setup and counters through 0x80/0x81, the gating status through
 // 0x82/0x83.
-constexpr std::uint32_t kSmcIndex = 0x80;
-constexpr std::uint32_t kSmcData = 0x81;
 constexpr std::uint32_t kSmcStatusIndex = 0x82;
 constexpr std::uint32_t kSmcStatusData = 0x83;
 constexpr std::uint32_t kGatingStatus = 0xC020029C;
@@ -56,24 +54,6 @@ CMoxenPowerManagementControl::~CMoxenPowerManagementControl()
 {
     ChangeSmc(kGatingMask, ~0x7FFFFu, 0);
     ChangeSmc(kGatingEnable, ~kGatingEnableBit, 0);
-}
-
-std::uint32_t CMoxenPowerManagementControl::ReadSmc(std::uint32_t address)
-{
-    m_pDevice->MMRegWrite32(kSmcIndex, address);
-    return m_pDevice->MMRegRead32(kSmcData);
-}
-
-void CMoxenPowerManagementControl::WriteSmc(std::uint32_t address, std::uint32_t value)
-{
-    m_pDevice->MMRegWrite32(kSmcIndex, address);
-    m_pDevice->MMRegWrite32(kSmcData, value);
-}
-
-void CMoxenPowerManagementControl::ChangeSmc(std::uint32_t address, std::uint32_t keep,
-                                             std::uint32_t set)
-{
-    WriteSmc(address, (ReadSmc(address) & keep) | set);
 }
 
 std::uint32_t CMoxenPowerManagementControl::ReadGatingStatus()

@@ -38,10 +38,6 @@ public:
     virtual bool PollPowerGatingCounter(std::uint32_t block);
 
 private:
-    std::uint32_t ReadSmc(std::uint32_t address);
-    void WriteSmc(std::uint32_t address, std::uint32_t value);
-    // Read, keep the bits of keep, or in set, write back.
-    void ChangeSmc(std::uint32_t address, std::uint32_t keep, std::uint32_t set);
     std::uint32_t ReadGatingStatus();
     // Bit 0 of the register set to enable.
     void SetBit(std::uint32_t reg, std::uint32_t bit, std::uint32_t enable);

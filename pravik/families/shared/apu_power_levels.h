@@ -52,3 +52,23 @@ private:
     bool m_listBuilt = false;
     std::int32_t m_lastLevel = -1;
 };
+
+// A power-management control (Control) whose power-level operations are the APU's.
+template <class Control>
+class CApuPowerLevelControl : public Control {
+public:
+    CApuPowerLevelControl(CGraphicsDevice* device, const ApuPowerLevelTexts& texts)
+        : Control(device), m_powerLevels(device, texts)
+    {
+    }
+
+    bool SetPowerLevel(std::uint32_t level) override { return m_powerLevels.SetPowerLevel(level); }
+    bool GetPowerLevel(std::uint32_t* level) override { return m_powerLevels.GetPowerLevel(level); }
+    bool GetCurrentPowerLevel(std::uint32_t* level) override
+    {
+        return m_powerLevels.GetCurrentPowerLevel(level);
+    }
+
+private:
+    CApuPowerLevels m_powerLevels;
+};

@@ -11,6 +11,7 @@
 #include "pravik/families/tezlin/tezlin_efuse_control.h"
 #include "pravik/families/tezlin/tezlin_graphics_device.h"
 #include "pravik/families/tezlin/tezlin_hwid_control.h"
+#include "pravik/families/tezlin/tezlin_power_management_control.h"
 #include "pravik/families/tezlin/tezlin_qvx_control.h"
 #include "pravik/families/tezlin/tezlin_reset_control.h"
 #include "pravik/families/tezlin/tezlin_sdma_control.h"
@@ -121,4 +122,14 @@ CSDMAControl* CTezlinGraphicsDevice::GetSDMAControl()
                                           "CTezlinGraphicsDevice::GetSDMAControl() - Error : "};
     return CreateControlOnce(m_pSDMAControl, creation,
                              [this] { return std::make_unique<CTezlinSDMAControl>(this); });
+}
+
+CPowerManagementControl* CTezlinGraphicsDevice::GetPowerManagementControl()
+{
+    static const ControlCreation creation{
+        kPowerManagementControl, "== Power Management Control ==", &CToolLog::Error,
+        "CTezlinGraphicsDevice::GetPowerManagementControl() - Error : "};
+    return CreateControlOnce(m_pPowerManagementControl, creation, [this] {
+        return std::make_unique<CTezlinPowerManagementControl>(this);
+    });
 }
