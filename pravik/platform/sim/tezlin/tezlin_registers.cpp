@@ -1,5 +1,6 @@
 #include "pravik/platform/sim/tezlin/tezlin_registers.h"
 
+#include "pravik/platform/sim/blocks/apu_video_memory.h"
 #include "pravik/platform/sim/blocks/index_data_pair.h"
 #include "pravik/platform/sim/model_registry.h"
 #include "pravik/platform/sim/tezlin/tezlin_clock_blocks.h"
@@ -38,6 +39,7 @@ TezlinRegisters::TezlinRegisters(const ModelSetup& setup) : GpuRegisterModel(set
     AddGroup<TezlinVoltageBlocks>(setup.machine);
     AddGroup<TezlinThermalBlocks>(setup.machine);
     AddGroup<TezlinIdBlocks>(setup.machine);
+    AddGroup<ApuVideoMemory>(setup.machine);
 }
 
 }  // namespace pravik::sim
