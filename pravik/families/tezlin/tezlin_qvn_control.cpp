@@ -1,15 +1,8 @@
 #include "pravik/families/tezlin/tezlin_qvn_control.h"
 
-#include "pravik/device/graphics_device.h"
-
-namespace {
-
-constexpr std::uint32_t kPowerGating = 0xC020029C;
-constexpr std::uint32_t kEncoderGated = 1u << 1;
-
-}  // namespace
+#include "pravik/families/tezlin/tezlin_video_gating.h"
 
 bool CTezlinQVNControl::IsQVNPoweredOff()
 {
-    return (m_pDevice->SMUINDConfigRegRead32(kPowerGating) & kEncoderGated) != 0;
+    return IsTezlinVideoGated(*m_pDevice, kTezlinEncoderGated);
 }

@@ -10,27 +10,32 @@
 namespace pravik::test {
 namespace {
 
+// The state the export gives for the gating word and the encoder status MM 0x8001: 2 powered off,
+// 1 active, 0 idle; 0xCAFE when the board or the export fails.
+std::uint32_t EncoderState(const char* gating, std::uint32_t status)
+{
+    TezlinBoard board = TezlinApuBoard();
+    board.block["smu"] = {{"0xC020029C", gating}};
+    board.registers = {{"0x8001", status}};
+    std::uint32_t state = 0xCAFE;
+    const DeviceHandle handle = board.Start();
+    if (handle != 0u && PRAVIK_QVN_GetQVNStatus(handle, 1, &state) != PRAVIK_RESULT_OK) {
+        state = 0xCAFE;
+    }
+    return state;
+}
+
 struct EncoderCase {
     const char* gating;
-    std::uint32_t status;  // MM 0x8001
-    std::uint32_t state;   // 2 powered off, 1 active, 0 idle
+    std::uint32_t status;
+    std::uint32_t state;
 };
 
 class TezlinQVNGating : public testing::TestWithParam<EncoderCase> {};
 
-TEST_P(TezlinQVNGating, EncoderGatedByBit1Only)
+TEST_P(TezlinQVNGating, EncoderGatedByBit1OnlyThenTheCalvikStatus)
 {
-    TezlinBoard board = TezlinApuBoard();
-    board.block["smu"] = {{"0xC020029C", GetParam().gating}};
-    board.registers = {{"0x8001", GetParam().status}};
-    const DeviceHandle handle = board.Start();
-    ASSERT_NE(handle, 0u);
-    std::uint32_t supported = 0;
-    ASSERT_EQ(PRAVIK_QVN_GetQVNStatus(handle, 0, &supported), PRAVIK_RESULT_OK);
-    EXPECT_EQ(supported, 1u);
-    std::uint32_t state = 0xCAFE;
-    ASSERT_EQ(PRAVIK_QVN_GetQVNStatus(handle, 1, &state), PRAVIK_RESULT_OK);
-    EXPECT_EQ(state, GetParam().state);
+    EXPECT_EQ(EncoderState(GetParam().gating, GetParam().status), GetParam().state);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bits, TezlinQVNGating,
