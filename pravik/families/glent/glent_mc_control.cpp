@@ -82,9 +82,10 @@ std::uint32_t BusWidth(std::uint32_t addressing)
 
 }  // namespace
 
-const ApuMcLayout kGlentMcLayout = {{0x9DA, 0x9D9, 0x801, 0x809, 0x150A}, {}, false};
-const ApuMcLayout kCalvikMcLayout = {kCalvikRegisters, kCalvikHelpLines, false};
-const ApuMcLayout kMoxenMcLayout = {kCalvikRegisters, kCalvikHelpLines, true};
+const ApuMcLayout kGlentMcLayout = {{0x9DA, 0x9D9, 0x801, 0x809, 0x150A}, {}, false, false};
+const ApuMcLayout kCalvikMcLayout = {kCalvikRegisters, kCalvikHelpLines, false, false};
+const ApuMcLayout kMoxenMcLayout = {kCalvikRegisters, kCalvikHelpLines, true, false};
+const ApuMcLayout kTezlinMcLayout = {kCalvikRegisters, kCalvikHelpLines, true, true};
 
 CGlentMcControl::CGlentMcControl(CGraphicsDevice* device, const ApuMcLayout& layout)
     : CRefusingMcControl(device), m_layout(layout), m_saveArea(kFrameBufferSaveDwords, 0)
@@ -188,15 +189,27 @@ FrameBufferAccess CGlentMcControl::FrameBuffer()
             }};
 }
 
-// A file that cannot be written would let the restore load an older one: nothing changes.
+// Through the file, one that cannot be written would let the restore load an older one: nothing
+// changes.
 bool CGlentMcControl::ChangeScrambling(std::uint32_t set, std::uint32_t clear)
 {
+    if (m_layout.scramblingInSaveArea) {
+        SaveRestoreFramebuffer(0);
+        WriteScrambling(set, clear);
+        SaveRestoreFramebuffer(1);
+        return true;
+    }
     if (!SaveFrameBufferStart(FrameBuffer(), kControlName)) {
         return false;
     }
-    m_pDevice->MMRegWrite32(kArbMisc2, (m_pDevice->MMRegRead32(kArbMisc2) & ~clear) | set);
+    WriteScrambling(set, clear);
     RestoreCheckedFrameBufferStart(FrameBuffer(), kControlName);
     return true;
+}
+
+void CGlentMcControl::WriteScrambling(std::uint32_t set, std::uint32_t clear)
+{
+    m_pDevice->MMRegWrite32(kArbMisc2, (m_pDevice->MMRegRead32(kArbMisc2) & ~clear) | set);
 }
 
 void CGlentMcControl::SelectMemory(std::int64_t address)

@@ -19,18 +19,22 @@ struct ApuMcRegisters {
     std::uint32_t size;
 };
 
-// What sets the APU families' controls apart: their registers, the help text and whether the
-// numbered functions (status fields, the frame-buffer file around a scrambling change) exist.
+// What sets the APU families' controls apart: their registers, the help text, whether the
+// numbered functions (status fields, the frame buffer kept around a scrambling change) exist and
+// whether that change keeps the frame buffer in the save area rather than in the file.
 struct ApuMcLayout {
     ApuMcRegisters registers;
     std::span<const char* const> helpLines;
     bool miscFunctions;
+    bool scramblingInSaveArea;
 };
 
 extern const ApuMcLayout kGlentMcLayout;
 // The Calvik and Moxen controllers; Moxen with the numbered functions.
 extern const ApuMcLayout kCalvikMcLayout;
 extern const ApuMcLayout kMoxenMcLayout;
+// The Tezlin controller: Moxen's, with the scrambling change around the save area.
+extern const ApuMcLayout kTezlinMcLayout;
 
 // The memory-controller control of the APUs: direct register access, video memory through the
 // register aperture's memory index (MM 0, upper bits MM 6, data MM 1), the configuration items
@@ -51,7 +55,7 @@ public:
     // Without the layout's functions every command is refused. 1 saves the file (true whatever
     // the save gave), 2 restores it; 3-5 change the scrambling bits of MM 0x9D5 between a save
     // and a restore, and do nothing but return false when the save fails; 6, 11-13, 17 and 18
-    // store their status fields.
+    // store their status fields. With the save area the change cannot fail and returns true.
     bool MiscFunctions(std::uint32_t command, std::uint32_t* value, std::uint32_t* extra) override;
 
     std::uint32_t ReadFBMemory32(std::int64_t address);
@@ -67,6 +71,7 @@ private:
     // The memory index and upper index of the address.
     void SelectMemory(std::int64_t address);
     bool ChangeScrambling(std::uint32_t set, std::uint32_t clear);
+    void WriteScrambling(std::uint32_t set, std::uint32_t clear);
 
     const ApuMcLayout& m_layout;
     std::vector<std::uint32_t> m_saveArea;

@@ -60,6 +60,9 @@ public:
     CDCCounterControl* GetDCCounterControl() override;
     CHWIDControl* GetHWIDControl() override;
     CQVXControl* GetQVXControl() override;
+    CQVNControl* GetQVNControl() override;
+    // CGlentMcControl with the Tezlin layout.
+    CMcControl* GetMCControl() override;
     CResetControl* GetResetControl() override;
     CSDMAControl* GetSDMAControl() override;
     CPowerManagementControl* GetPowerManagementControl() override;

@@ -5,6 +5,7 @@
 
 #include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/families/glent/glent_mc_control.h"
 #include "pravik/families/tezlin/tezlin_clock_control.h"
 #include "pravik/families/tezlin/tezlin_clock_observation_control.h"
 #include "pravik/families/tezlin/tezlin_dc_counter_control.h"
@@ -12,6 +13,7 @@
 #include "pravik/families/tezlin/tezlin_graphics_device.h"
 #include "pravik/families/tezlin/tezlin_hwid_control.h"
 #include "pravik/families/tezlin/tezlin_power_management_control.h"
+#include "pravik/families/tezlin/tezlin_qvn_control.h"
 #include "pravik/families/tezlin/tezlin_qvx_control.h"
 #include "pravik/families/tezlin/tezlin_reset_control.h"
 #include "pravik/families/tezlin/tezlin_sdma_control.h"
@@ -106,6 +108,23 @@ CQVXControl* CTezlinGraphicsDevice::GetQVXControl()
                                           "CTezlinGraphicsDevice::GetQVXControl() - Error : "};
     return CreateControlOnce(m_pQVXControl, creation,
                              [this] { return std::make_unique<CTezlinQVXControl>(this); });
+}
+
+CQVNControl* CTezlinGraphicsDevice::GetQVNControl()
+{
+    static const ControlCreation creation{kQVNControl, "== QVN Control ==", &CToolLog::Error,
+                                          "CTezlinGraphicsDevice::GetQVNControl() - Error : "};
+    return CreateControlOnce(m_pQVNControl, creation,
+                             [this] { return std::make_unique<CTezlinQVNControl>(this); });
+}
+
+CMcControl* CTezlinGraphicsDevice::GetMCControl()
+{
+    static const ControlCreation creation{kMCControl, "== MC Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up MC control : "};
+    return CreateControlOnce(m_pMCControl, creation, [this] {
+        return std::make_unique<CGlentMcControl>(this, kTezlinMcLayout);
+    });
 }
 
 CResetControl* CTezlinGraphicsDevice::GetResetControl()

@@ -1,5 +1,6 @@
 #include "pravik/platform/sim/tezlin/tezlin_registers.h"
 
+#include "pravik/platform/sim/blocks/apu_video_memory.h"
 #include "pravik/platform/sim/blocks/index_data_pair.h"
 #include "pravik/platform/sim/model_registry.h"
 #include "pravik/platform/sim/tezlin/tezlin_clock_blocks.h"
@@ -40,6 +41,7 @@ TezlinRegisters::TezlinRegisters(const ModelSetup& setup) : GpuRegisterModel(set
     AddGroup<TezlinThermalBlocks>(setup.machine);
     AddGroup<TezlinIdBlocks>(setup.machine);
     AddGroup<TezlinGatingBlocks>(setup.machine);
+    AddGroup<ApuVideoMemory>(setup.machine);
 }
 
 }  // namespace pravik::sim
