@@ -62,6 +62,7 @@ public:
     CQVXControl* GetQVXControl() override;
     CResetControl* GetResetControl() override;
     CSDMAControl* GetSDMAControl() override;
+    CGNBDPMControl* GetGNBDPMControl() override;
 
 protected:
     // The cross-process lock of the SMU's index/data pair.

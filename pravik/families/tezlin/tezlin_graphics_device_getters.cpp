@@ -9,6 +9,7 @@
 #include "pravik/families/tezlin/tezlin_clock_observation_control.h"
 #include "pravik/families/tezlin/tezlin_dc_counter_control.h"
 #include "pravik/families/tezlin/tezlin_efuse_control.h"
+#include "pravik/families/tezlin/tezlin_gnb_dpm_control.h"
 #include "pravik/families/tezlin/tezlin_graphics_device.h"
 #include "pravik/families/tezlin/tezlin_hwid_control.h"
 #include "pravik/families/tezlin/tezlin_qvx_control.h"
@@ -121,4 +122,12 @@ CSDMAControl* CTezlinGraphicsDevice::GetSDMAControl()
                                           "CTezlinGraphicsDevice::GetSDMAControl() - Error : "};
     return CreateControlOnce(m_pSDMAControl, creation,
                              [this] { return std::make_unique<CTezlinSDMAControl>(this); });
+}
+
+CGNBDPMControl* CTezlinGraphicsDevice::GetGNBDPMControl()
+{
+    static const ControlCreation creation{kGNBDPMControl, "== GNB DPM Control ==", &CToolLog::Error,
+                                          "CTezlinGraphicsDevice::GetGNBDPMControl() - Error : "};
+    return CreateControlOnce(m_pGNBDPMControl, creation,
+                             [this] { return std::make_unique<CTezlinGNBDPMControl>(this); });
 }

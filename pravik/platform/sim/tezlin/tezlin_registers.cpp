@@ -5,6 +5,7 @@
 #include "pravik/platform/sim/tezlin/tezlin_clock_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_clock_counter_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_device_blocks.h"
+#include "pravik/platform/sim/tezlin/tezlin_gnb_dpm_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_id_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_power_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_smc_blocks.h"
@@ -38,6 +39,7 @@ TezlinRegisters::TezlinRegisters(const ModelSetup& setup) : GpuRegisterModel(set
     AddGroup<TezlinVoltageBlocks>(setup.machine);
     AddGroup<TezlinThermalBlocks>(setup.machine);
     AddGroup<TezlinIdBlocks>(setup.machine);
+    AddGroup<TezlinGnbDpmBlocks>(setup.machine);
 }
 
 }  // namespace pravik::sim
