@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,8 @@
 #include "pravik/frame/pravik_dpm.h"
 #include "pravik/platform/sim/calvik/calvik_device_blocks.h"
 #include "tests/families/calvik/calvik_board.h"
+#include "tests/support/lclk_dpm_queries.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/shipped_machine.h"
 #include "tests/support/sim_machine.h"
 
@@ -60,32 +60,6 @@ DeviceHandle StartDpmBoard(bool dpmOn, CalvikBoard board = CalvikApuBoard())
     const DeviceHandle handle = board.Start();
     EXPECT_NE(handle, 0u);
     return handle;
-}
-
-std::uint32_t StateField(DeviceHandle handle, std::uint32_t state, std::uint32_t field)
-{
-    std::uint32_t value = 0;
-    EXPECT_EQ(PRAVIK_CLOCK_GetLCLKDPMStateInfo(handle, state, field, &value), PRAVIK_RESULT_OK)
-        << state << "/" << field;
-    return value;
-}
-
-std::uint32_t DpmStatus(DeviceHandle handle, std::uint32_t controlId)
-{
-    std::uint32_t status = 0;
-    EXPECT_EQ(PRAVIK_CLOCK_GetDPMStatus(handle, kLclk, controlId, &status), PRAVIK_RESULT_OK);
-    return status;
-}
-
-std::string ReadFile(const char* path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const char* path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
 }
 
 // The fields of the words read from the SMU; a valid byte of 2 is not valid.
@@ -330,17 +304,6 @@ TEST(CVLclkDpm, LinkClockChangeUnderDpmSetsTheStateDividers)
         EXPECT_EQ(SmuWord(StateWord(state)), 0xE0000001 | (0x40 + state) << 16 | did << 8) << state;
     }
     EXPECT_TRUE(RegisterWrites(0x182).empty());
-}
-
-std::vector<std::string> FileLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = text.find("\r\n", start);
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
 }
 
 // The header, three group comments and 24 records.

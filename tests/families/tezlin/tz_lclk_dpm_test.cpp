@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,6 +13,8 @@
 #include "pravik/frame/pravik_dpm.h"
 #include "pravik/platform/sim/tezlin/tezlin_device_blocks.h"
 #include "tests/families/tezlin/tezlin_gnb_board.h"
+#include "tests/support/lclk_dpm_queries.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -77,32 +77,6 @@ DeviceHandle StartDpmBoard(bool dpmOn, TezlinBoard board = TezlinGnbBoard())
     const DeviceHandle handle = board.Start();
     EXPECT_NE(handle, 0u);
     return handle;
-}
-
-std::uint32_t StateField(DeviceHandle handle, std::uint32_t state, std::uint32_t field)
-{
-    std::uint32_t value = 0;
-    EXPECT_EQ(PRAVIK_CLOCK_GetLCLKDPMStateInfo(handle, state, field, &value), PRAVIK_RESULT_OK)
-        << state << "/" << field;
-    return value;
-}
-
-std::uint32_t DpmStatus(DeviceHandle handle, std::uint32_t controlId)
-{
-    std::uint32_t status = 0;
-    EXPECT_EQ(PRAVIK_CLOCK_GetDPMStatus(handle, kLclk, controlId, &status), PRAVIK_RESULT_OK);
-    return status;
-}
-
-std::string ReadFile(const char* path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const char* path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
 }
 
 // The fields of the words read from the SMU; the changed bytes go back with bits 7:0 kept.
@@ -277,17 +251,6 @@ TEST(TZLclkDpm, UnansweredForceFails)
     EXPECT_NE(PRAVIK_CLOCK_SetLCLKDPMStateInfo(handle, 1, kForceField, 1), PRAVIK_RESULT_OK);
     EXPECT_EQ(LogLines("CTezlinGNBDPMControl::ForceLCLKDPMState() : Failure in send_cmd()").size(),
               1u);
-}
-
-std::vector<std::string> FileLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = text.find("\r\n", start);
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
 }
 
 // The header, three group comments and 24 records of the in-memory copy.

@@ -1,43 +1,23 @@
 #include "pravik/platform/sim/tezlin/tezlin_gnb_dpm_blocks.h"
 
+#include "pravik/platform/sim/blocks/lclk_fstate_words.h"
 #include "pravik/platform/sim/tezlin/tezlin_device_blocks.h"
 
 namespace pravik::sim {
 
 namespace {
 
-constexpr std::uint32_t kStateBits = 0xFF;
-constexpr std::uint32_t kStates = 8;
-constexpr std::uint32_t kValidShift = 24;
-constexpr std::uint32_t kValid = 1;
 constexpr std::uint32_t kForce = 0x1C;
 constexpr std::uint32_t kEnable = 0x1E;
 constexpr std::uint32_t kDisable = 0x1F;
+constexpr LclkFstateWords kWords{TezlinGnbDpmBlocks::kFirstState, TezlinGnbDpmBlocks::kStateStride,
+                                 TezlinGnbDpmBlocks::kCurrentState, 24};
 
-void SetCurrentState(RoutedSpace& smu, std::uint32_t state)
+void SetRunning(RoutedSpace& smu, bool running)
 {
-    const std::uint32_t current = smu.Read(TezlinGnbDpmBlocks::kCurrentState) & ~kStateBits;
-    smu.Write(TezlinGnbDpmBlocks::kCurrentState, current | (state & kStateBits));
-}
-
-void Start(RoutedSpace& smu)
-{
-    smu.Write(TezlinGnbDpmBlocks::kStatus,
-              smu.Read(TezlinGnbDpmBlocks::kStatus) | TezlinGnbDpmBlocks::kRunning);
-    for (std::uint32_t state = kStates; state-- > 0;) {
-        const std::uint32_t word =
-            TezlinGnbDpmBlocks::kFirstState + TezlinGnbDpmBlocks::kStateStride * state;
-        if (((smu.Read(word) >> kValidShift) & kStateBits) == kValid) {
-            SetCurrentState(smu, state);
-            return;
-        }
-    }
-}
-
-void Stop(RoutedSpace& smu)
-{
-    smu.Write(TezlinGnbDpmBlocks::kStatus,
-              smu.Read(TezlinGnbDpmBlocks::kStatus) & ~TezlinGnbDpmBlocks::kRunning);
+    const std::uint32_t status = smu.Read(TezlinGnbDpmBlocks::kStatus);
+    smu.Write(TezlinGnbDpmBlocks::kStatus, running ? status | TezlinGnbDpmBlocks::kRunning
+                                                   : status & ~TezlinGnbDpmBlocks::kRunning);
 }
 
 }  // namespace
@@ -46,10 +26,14 @@ TezlinGnbDpmBlocks::TezlinGnbDpmBlocks(TezlinRegisters& gpu, Machine& /*machine*
 {
     RoutedSpace& smu = gpu.Smu();
     Mailbox& service = gpu.Blocks<TezlinDeviceBlocks>().Service();
-    service.SetEffect(kEnable, [&smu](const Mailbox::Message&) { Start(smu); });
-    service.SetEffect(kDisable, [&smu](const Mailbox::Message&) { Stop(smu); });
-    service.SetEffect(
-        kForce, [&smu](const Mailbox::Message&) { SetCurrentState(smu, smu.Read(kForcedState)); });
+    service.SetEffect(kEnable, [&smu](const Mailbox::Message&) {
+        SetRunning(smu, true);
+        kWords.RunHighestValid(smu);
+    });
+    service.SetEffect(kDisable, [&smu](const Mailbox::Message&) { SetRunning(smu, false); });
+    service.SetEffect(kForce, [&smu](const Mailbox::Message&) {
+        kWords.SetCurrent(smu, smu.Read(kForcedState));
+    });
 }
 
 }  // namespace pravik::sim
