@@ -32,6 +32,29 @@ inline std::uint32_t DpmStatus(DeviceHandle handle, std::uint32_t controlId)
     return status;
 }
 
+// A state info access that the control refuses with its Error line.
+struct LclkRefusalCase {
+    const char* name;
+    bool set;
+    bool pcie;
+    std::uint32_t state;
+    std::uint32_t field;
+    std::uint32_t value;
+    const char* line;  // after the control's class prefix
+};
+
+// The refusal case's access through the LCLK or the PCIe state info export.
+inline ExportResult AskStateInfo(DeviceHandle handle, const LclkRefusalCase& c)
+{
+    std::uint32_t value = 0;
+    if (c.pcie) {
+        return c.set ? PRAVIK_CLOCK_SetLCLKDPMPCIEStateInfo(handle, c.state, c.field, c.value)
+                     : PRAVIK_CLOCK_GetLCLKDPMPCIEStateInfo(handle, c.state, c.field, &value);
+    }
+    return c.set ? PRAVIK_CLOCK_SetLCLKDPMStateInfo(handle, c.state, c.field, c.value)
+                 : PRAVIK_CLOCK_GetLCLKDPMStateInfo(handle, c.state, c.field, &value);
+}
+
 // The CR LF lines of a settings file.
 inline std::vector<std::string> FileLines(const std::string& text)
 {

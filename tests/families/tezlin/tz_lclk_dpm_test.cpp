@@ -102,34 +102,15 @@ TEST(TZLclkDpm, TableReadsAndWritesTheStateWords)
     EXPECT_TRUE(Services().empty());
 }
 
-struct RefusalCase {
-    const char* name;
-    bool set;
-    bool pcie;
-    std::uint32_t state;
-    std::uint32_t field;
-    std::uint32_t value;
-    const char* line;
-};
-
-class TZLclkDpmRefusal : public ::testing::TestWithParam<RefusalCase> {};
+class TZLclkDpmRefusal : public ::testing::TestWithParam<LclkRefusalCase> {};
 
 // Each refusal writes its own Error line and leaves the state words as they were.
 TEST_P(TZLclkDpmRefusal, WritesItsLineAndChangesNothing)
 {
-    const RefusalCase& c = GetParam();
+    const LclkRefusalCase& c = GetParam();
     const DeviceHandle handle = StartDpmBoard(false);
     ASSERT_EQ(PRAVIK_CLOCK_UpdateLCLKDPMTable(handle, 0), PRAVIK_RESULT_OK);
-    std::uint32_t value = 0;
-    ExportResult result = PRAVIK_RESULT_OK;
-    if (c.pcie) {
-        result = c.set ? PRAVIK_CLOCK_SetLCLKDPMPCIEStateInfo(handle, c.state, c.field, c.value)
-                       : PRAVIK_CLOCK_GetLCLKDPMPCIEStateInfo(handle, c.state, c.field, &value);
-    } else {
-        result = c.set ? PRAVIK_CLOCK_SetLCLKDPMStateInfo(handle, c.state, c.field, c.value)
-                       : PRAVIK_CLOCK_GetLCLKDPMStateInfo(handle, c.state, c.field, &value);
-    }
-    EXPECT_NE(result, PRAVIK_RESULT_OK);
+    EXPECT_NE(AskStateInfo(handle, c), PRAVIK_RESULT_OK);
     EXPECT_EQ(LogLines(std::string("CTezlinGNBDPMControl::") + c.line).size(), 1u);
     ASSERT_EQ(PRAVIK_CLOCK_UpdateLCLKDPMTable(handle, 1), PRAVIK_RESULT_OK);
     for (std::uint32_t state = 0; state < 7; ++state) {
@@ -139,20 +120,20 @@ TEST_P(TZLclkDpmRefusal, WritesItsLineAndChangesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TZLclkDpmRefusal,
-    ::testing::Values(RefusalCase{"FlagTestedBeforeState", true, false, 2, kValid, 2,
-                                  "SetFstateValidFlag() - invalid flag specified."},
-                      RefusalCase{"FlagOfStateNine", true, false, 9, kValid, 1,
-                                  "SetFstateValidFlag() - invalid state specified."},
-                      RefusalCase{"VidOfStateEight", true, false, 8, kVid, 1,
-                                  "SetFstateVID() - invalid state specified."},
-                      RefusalCase{"DidOfStateEight", false, false, 8, kDid, 0,
-                                  "GetFstateLCLKDID() - invalid state specified."},
-                      RefusalCase{"PcieVidOfStateEight", false, true, 8, kVid, 0,
-                                  "GetFstateVID() - invalid state specified."},
-                      RefusalCase{"PcieScalingPeriodIsTheStatesOne", false, true, 2, 7, 0,
-                                  "GetFstateScalingPeriod() - not impemented."},
-                      RefusalCase{"PcieDid", true, true, 2, kDid, 4,
-                                  "SetPcieFstateLCLKDID() - not impemented."}),
+    ::testing::Values(LclkRefusalCase{"FlagTestedBeforeState", true, false, 2, kValid, 2,
+                                      "SetFstateValidFlag() - invalid flag specified."},
+                      LclkRefusalCase{"FlagOfStateNine", true, false, 9, kValid, 1,
+                                      "SetFstateValidFlag() - invalid state specified."},
+                      LclkRefusalCase{"VidOfStateEight", true, false, 8, kVid, 1,
+                                      "SetFstateVID() - invalid state specified."},
+                      LclkRefusalCase{"DidOfStateEight", false, false, 8, kDid, 0,
+                                      "GetFstateLCLKDID() - invalid state specified."},
+                      LclkRefusalCase{"PcieVidOfStateEight", false, true, 8, kVid, 0,
+                                      "GetFstateVID() - invalid state specified."},
+                      LclkRefusalCase{"PcieScalingPeriodIsTheStatesOne", false, true, 2, 7, 0,
+                                      "GetFstateScalingPeriod() - not impemented."},
+                      LclkRefusalCase{"PcieDid", true, true, 2, kDid, 4,
+                                      "SetPcieFstateLCLKDID() - not impemented."}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // Running is 0x3F818 bit 2, the current F-state bits 7:0 of 0x3FDCC; the mode is ORB only.
