@@ -15,11 +15,18 @@ constexpr std::uint32_t kOn = 1;
 constexpr std::uint32_t kOrbMode = 1;
 
 constexpr CCalvikGNBDPMControl::Layout kCalvikLayout{
-    "CCalvikGNBDPMControl::", CCalvikGNBDPMControl::kFirstState, CCalvikGNBDPMControl::kStateStride,
-    CCalvikGNBDPMControl::kControl, CCalvikGNBDPMControl::kCurrentState,
-    CCalvikGNBDPMControl::kForcedState, 0, 8, 16, 0,
+    .classPrefix = "CCalvikGNBDPMControl::",
+    .firstState = CCalvikGNBDPMControl::kFirstState,
+    .stateStride = CCalvikGNBDPMControl::kStateStride,
+    .control = CCalvikGNBDPMControl::kControl,
+    .currentState = CCalvikGNBDPMControl::kCurrentState,
+    .forcedState = CCalvikGNBDPMControl::kForcedState,
+    .validShift = 0,
+    .didShift = 8,
+    .vidShift = 16,
+    .enableShift = 0,
     // The DID and VID accessors share the DID getter's line.
-    "GetFstateLCLKDID"};
+    .entryOperation = "GetFstateLCLKDID"};
 
 std::uint32_t ByteOf(std::uint32_t word, std::uint32_t shift)
 {

@@ -7,17 +7,18 @@ namespace {
 
 constexpr std::uint32_t kRunning = 1u << 2;
 
-constexpr CCalvikGNBDPMControl::Layout kTezlinLayout{"CTezlinGNBDPMControl::",
-                                                     CTezlinGNBDPMControl::kFirstState,
-                                                     CTezlinGNBDPMControl::kStateStride,
-                                                     CTezlinGNBDPMControl::kControl,
-                                                     CTezlinGNBDPMControl::kCurrentState,
-                                                     CTezlinGNBDPMControl::kForcedState,
-                                                     24,
-                                                     16,
-                                                     8,
-                                                     24,
-                                                     nullptr};
+constexpr CCalvikGNBDPMControl::Layout kTezlinLayout{
+    .classPrefix = "CTezlinGNBDPMControl::",
+    .firstState = CTezlinGNBDPMControl::kFirstState,
+    .stateStride = CTezlinGNBDPMControl::kStateStride,
+    .control = CTezlinGNBDPMControl::kControl,
+    .currentState = CTezlinGNBDPMControl::kCurrentState,
+    .forcedState = CTezlinGNBDPMControl::kForcedState,
+    .validShift = 24,
+    .didShift = 16,
+    .vidShift = 8,
+    .enableShift = 24,
+    .entryOperation = nullptr};
 
 }  // namespace
 
