@@ -1,6 +1,6 @@
-// Feeds bytes as an LCLK DPM settings file to the reader with the Glent and the Calvik key
-// tables. Whatever the reader took, the file written from the control reads back into a new
-// control as the same file.
+// Feeds bytes as an LCLK DPM settings file to the reader with the Glent, the Calvik and the
+// Tezlin key tables. Whatever the reader took, the file written from the control reads back into a
+// new control as the same file.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -9,6 +9,7 @@
 #include "pravik/device/controls/gnb_dpm_file.h"
 #include "pravik/families/calvik/calvik_gnb_dpm_control.h"
 #include "pravik/families/glent/glent_gnb_dpm_control.h"
+#include "pravik/families/tezlin/tezlin_gnb_dpm_control.h"
 
 namespace {
 
@@ -33,5 +34,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     CheckRoundTrip<CGlentGNBDPMControl>(text);
     CheckRoundTrip<CCalvikGNBDPMControl>(text);
+    CheckRoundTrip<CTezlinGNBDPMControl>(text);
     return 0;
 }

@@ -10,15 +10,23 @@
 namespace {
 
 constexpr std::uint32_t kByte = 0xFF;
-constexpr std::uint32_t kValidShift = 0;
-constexpr std::uint32_t kDidShift = 8;
-constexpr std::uint32_t kVidShift = 16;
 constexpr std::uint32_t kValid = 1;
 constexpr std::uint32_t kOn = 1;
 constexpr std::uint32_t kOrbMode = 1;
-constexpr const char* kClass = "CCalvikGNBDPMControl::";
-// The DID and VID accessors share the DID getter's line.
-constexpr const char* kEntryOperation = "GetFstateLCLKDID";
+
+constexpr CCalvikGNBDPMControl::Layout kCalvikLayout{
+    .classPrefix = "CCalvikGNBDPMControl::",
+    .firstState = CCalvikGNBDPMControl::kFirstState,
+    .stateStride = CCalvikGNBDPMControl::kStateStride,
+    .control = CCalvikGNBDPMControl::kControl,
+    .currentState = CCalvikGNBDPMControl::kCurrentState,
+    .forcedState = CCalvikGNBDPMControl::kForcedState,
+    .validShift = 0,
+    .didShift = 8,
+    .vidShift = 16,
+    .enableShift = 0,
+    // The DID and VID accessors share the DID getter's line.
+    .entryOperation = "GetFstateLCLKDID"};
 
 std::uint32_t ByteOf(std::uint32_t word, std::uint32_t shift)
 {
@@ -30,28 +38,39 @@ std::uint32_t WithByte(std::uint32_t word, std::uint32_t shift, std::uint32_t va
     return (word & ~(kByte << shift)) | ((value & kByte) << shift);
 }
 
-std::uint32_t StateAddress(std::uint32_t state)
-{
-    return CCalvikGNBDPMControl::kFirstState + CCalvikGNBDPMControl::kStateStride * state;
-}
-
 }  // namespace
 
 CCalvikGNBDPMControl::CCalvikGNBDPMControl(CCalvikGraphicsDevice* device)
-    : CGlentGNBDPMControl(device), m_pCalvikDevice(device)
+    : CCalvikGNBDPMControl(device, kCalvikLayout)
 {
 }
 
-bool CCalvikGNBDPMControl::NotImplemented(const char* operation)
+CCalvikGNBDPMControl::CCalvikGNBDPMControl(CCalvikGraphicsDevice* device, const Layout& layout)
+    : CGlentGNBDPMControl(device), m_pCalvikDevice(device), m_layout(layout)
 {
-    Error() << kClass << operation << "() - not impemented." << std::endl;
+}
+
+const char* CCalvikGNBDPMControl::EntryOperation(const char* own) const
+{
+    return m_layout.entryOperation != nullptr ? m_layout.entryOperation : own;
+}
+
+std::uint32_t CCalvikGNBDPMControl::StateAddress(std::uint32_t state) const
+{
+    return m_layout.firstState + m_layout.stateStride * state;
+}
+
+bool CCalvikGNBDPMControl::NotImplemented(const char* operation) const
+{
+    Error() << m_layout.classPrefix << operation << "() - not impemented." << std::endl;
     return false;
 }
 
 std::uint32_t* CCalvikGNBDPMControl::StateEntry(const char* operation, std::uint32_t state)
 {
     if (state >= kLclkStates) {
-        Error() << kClass << operation << "() - invalid state specified." << std::endl;
+        Error() << m_layout.classPrefix << operation << "() - invalid state specified."
+                << std::endl;
         return nullptr;
     }
     return &m_stateEntries[state];
@@ -82,7 +101,7 @@ bool CCalvikGNBDPMControl::SetEntryByte(const char* operation, std::uint32_t sta
 bool CCalvikGNBDPMControl::GetFstateValidFlag(std::uint32_t state, std::uint32_t* value)
 {
     std::uint32_t flag = 0;
-    if (!GetEntryByte("GetFstateValidFlag", state, kValidShift, &flag)) {
+    if (!GetEntryByte("GetFstateValidFlag", state, m_layout.validShift, &flag)) {
         return false;
     }
     *value = flag == kValid ? 1 : 0;
@@ -92,30 +111,31 @@ bool CCalvikGNBDPMControl::GetFstateValidFlag(std::uint32_t state, std::uint32_t
 bool CCalvikGNBDPMControl::SetFstateValidFlag(std::uint32_t state, std::uint32_t value)
 {
     if (value > kValid) {
-        Error() << kClass << "SetFstateValidFlag() - invalid flag specified." << std::endl;
+        Error() << m_layout.classPrefix << "SetFstateValidFlag() - invalid flag specified."
+                << std::endl;
         return false;
     }
-    return SetEntryByte("SetFstateValidFlag", state, kValidShift, value);
+    return SetEntryByte("SetFstateValidFlag", state, m_layout.validShift, value);
 }
 
 bool CCalvikGNBDPMControl::GetFstateLCLKDID(std::uint32_t state, std::uint32_t* value)
 {
-    return GetEntryByte(kEntryOperation, state, kDidShift, value);
+    return GetEntryByte(EntryOperation("GetFstateLCLKDID"), state, m_layout.didShift, value);
 }
 
 bool CCalvikGNBDPMControl::SetFstateLCLKDID(std::uint32_t state, std::uint32_t value)
 {
-    return SetEntryByte(kEntryOperation, state, kDidShift, value);
+    return SetEntryByte(EntryOperation("SetFstateLCLKDID"), state, m_layout.didShift, value);
 }
 
 bool CCalvikGNBDPMControl::GetFstateVID(std::uint32_t state, std::uint32_t* value)
 {
-    return GetEntryByte(kEntryOperation, state, kVidShift, value);
+    return GetEntryByte(EntryOperation("GetFstateVID"), state, m_layout.vidShift, value);
 }
 
 bool CCalvikGNBDPMControl::SetFstateVID(std::uint32_t state, std::uint32_t value)
 {
-    return SetEntryByte(kEntryOperation, state, kVidShift, value);
+    return SetEntryByte(EntryOperation("SetFstateVID"), state, m_layout.vidShift, value);
 }
 
 bool CCalvikGNBDPMControl::GetFstateVoltage(std::uint32_t state, double* volts)
@@ -176,7 +196,7 @@ bool CCalvikGNBDPMControl::SetAMTimeUnit(std::uint32_t)
 
 std::uint32_t CCalvikGNBDPMControl::ReadLCLKDPMControl()
 {
-    m_smuControlImage = m_pCalvikDevice->SMUINDConfigRegRead32_SMC_IND1(kControl);
+    m_smuControlImage = m_pCalvikDevice->SMUINDConfigRegRead32(m_layout.control);
     m_controlCached = true;
     return m_smuControlImage;
 }
@@ -185,14 +205,13 @@ bool CCalvikGNBDPMControl::ReadFromHardware()
 {
     try {
         for (std::uint32_t state = 0; state < kLclkStates; ++state) {
-            m_stateEntries[state] =
-                m_pCalvikDevice->SMUINDConfigRegRead32_SMC_IND1(StateAddress(state));
+            m_stateEntries[state] = m_pCalvikDevice->SMUINDConfigRegRead32(StateAddress(state));
         }
         ReadLCLKDPMControl();
         return true;
     } catch (const std::exception& error) {
-        Error() << kClass << "ReadFromHardware() - unexpected exception : " << error.what()
-                << std::endl;
+        Error() << m_layout.classPrefix
+                << "ReadFromHardware() - unexpected exception : " << error.what() << std::endl;
         return false;
     }
 }
@@ -201,14 +220,13 @@ bool CCalvikGNBDPMControl::WriteToHardware()
 {
     try {
         for (std::uint32_t state = 0; state < kLclkStates; ++state) {
-            m_pCalvikDevice->SMUINDConfigRegWrite32_SMC_IND1(StateAddress(state),
-                                                             m_stateEntries[state]);
+            m_pCalvikDevice->SMUINDConfigRegWrite32(StateAddress(state), m_stateEntries[state]);
         }
-        m_pCalvikDevice->SMUINDConfigRegWrite32_SMC_IND1(kControl, m_smuControlImage);
+        m_pCalvikDevice->SMUINDConfigRegWrite32(m_layout.control, m_smuControlImage);
         return true;
     } catch (const std::exception& error) {
-        Error() << kClass << "WriteToHardware() - unexpected exception : " << error.what()
-                << std::endl;
+        Error() << m_layout.classPrefix
+                << "WriteToHardware() - unexpected exception : " << error.what() << std::endl;
         return false;
     }
 }
@@ -216,37 +234,38 @@ bool CCalvikGNBDPMControl::WriteToHardware()
 std::uint32_t CCalvikGNBDPMControl::ReadSmuLogged(const char* operation, std::uint32_t address)
 {
     try {
-        return m_pCalvikDevice->SMUINDConfigRegRead32_SMC_IND1(address);
+        return m_pCalvikDevice->SMUINDConfigRegRead32(address);
     } catch (const std::exception& error) {
-        Error() << kClass << operation << "() - unexpected exception : " << error.what()
-                << std::endl;
+        Error() << m_layout.classPrefix << operation
+                << "() - unexpected exception : " << error.what() << std::endl;
         throw;
     }
 }
 
 std::uint32_t CCalvikGNBDPMControl::GetLCLKDPMStatus()
 {
-    return ByteOf(ReadSmuLogged("GetCurrentFstate", kCurrentState), 0);
+    return ByteOf(ReadSmuLogged("GetCurrentFstate", m_layout.currentState), 0);
 }
 
 std::uint32_t CCalvikGNBDPMControl::GetCurrentBifFstate()
 {
-    Error() << kClass << "GetCurrentBifFstate() - Not implemented." << std::endl;
+    Error() << m_layout.classPrefix << "GetCurrentBifFstate() - Not implemented." << std::endl;
     return 0;
 }
 
 bool CCalvikGNBDPMControl::IsLCLKDPMEnabled()
 {
-    return ByteOf(ReadSmuLogged("CurrentLCLKDPMStatus", kControl), 0) == kOn;
+    return ByteOf(ReadSmuLogged("CurrentLCLKDPMStatus", m_layout.control), m_layout.enableShift) ==
+           kOn;
 }
 
 void CCalvikGNBDPMControl::WriteLCLKDPMEnable(bool on)
 {
-    m_smuControlImage = WithByte(m_smuControlImage, 0, on ? kOn : 0);
-    m_pCalvikDevice->SMUINDConfigRegWrite32_SMC_IND1(kControl, m_smuControlImage);
+    m_smuControlImage = WithByte(m_smuControlImage, m_layout.enableShift, on ? kOn : 0);
+    m_pCalvikDevice->SMUINDConfigRegWrite32(m_layout.control, m_smuControlImage);
 }
 
-std::uint32_t CCalvikGNBDPMControl::ApplyService() const
+std::uint32_t CCalvikGNBDPMControl::ApplyService(bool /*on*/) const
 {
     return kApplyService;
 }
@@ -259,9 +278,10 @@ bool CCalvikGNBDPMControl::ForceLCLKDPMState(std::uint32_t state, bool force)
     if (force) {
         SetDPMControl(0);
     }
-    m_pCalvikDevice->SMUINDConfigRegWrite32_SMC_IND1(kForcedState, state);
+    m_pCalvikDevice->SMUINDConfigRegWrite32(m_layout.forcedState, state);
     if (!m_pCalvikDevice->SMU_BIOS_ServiceRequest(force ? kForceService : kReleaseService)) {
-        Debug() << kClass << "ForceLCLKDPMState() : Failure in send_cmd()" << std::endl;
+        Debug() << m_layout.classPrefix << "ForceLCLKDPMState() : Failure in send_cmd()"
+                << std::endl;
         return false;
     }
     return true;
@@ -275,7 +295,8 @@ std::uint32_t CCalvikGNBDPMControl::GetLCLKDPMMode()
 bool CCalvikGNBDPMControl::SetLCLKDPMMode(std::uint32_t mode)
 {
     if (mode != kOrbMode) {
-        Error() << kClass << "SetLCLKDPMMode() - only LCLK_DPM_MODE_ORB supported." << std::endl;
+        Error() << m_layout.classPrefix << "SetLCLKDPMMode() - only LCLK_DPM_MODE_ORB supported."
+                << std::endl;
         return false;
     }
     return true;

@@ -24,6 +24,24 @@ public:
     static constexpr std::uint32_t kForceService = 0x1C;
     static constexpr std::uint32_t kReleaseService = 0x1D;
 
+    // Where a generation's SMU keeps the F-states and the control word.
+    struct Layout {
+        // The prefix of the log lines ("CCalvikGNBDPMControl::").
+        const char* classPrefix;
+        std::uint32_t firstState;
+        std::uint32_t stateStride;
+        std::uint32_t control;
+        std::uint32_t currentState;
+        std::uint32_t forcedState;
+        std::uint32_t validShift;
+        std::uint32_t didShift;
+        std::uint32_t vidShift;
+        // Of the enable byte in the control word.
+        std::uint32_t enableShift;
+        // The operation the DID and VID accessors name in their lines; null: their own.
+        const char* entryOperation;
+    };
+
     explicit CCalvikGNBDPMControl(CCalvikGraphicsDevice* device);
 
     bool GetFstateValidFlag(std::uint32_t state, std::uint32_t* value) override;
@@ -87,21 +105,27 @@ public:
     std::uint32_t ReadLCLKDPMControl() override;
 
 protected:
+    CCalvikGNBDPMControl(CCalvikGraphicsDevice* device, const Layout& layout);
+
     // The image itself takes the new enable field (bits 7:0 of 0x1F300).
     void WriteLCLKDPMEnable(bool on) override;
-    std::uint32_t ApplyService() const override;
+    std::uint32_t ApplyService(bool on) const override;
+    std::uint32_t ReadSmuLogged(const char* operation, std::uint32_t address);
+    bool NotImplemented(const char* operation) const;
+
+    CCalvikGraphicsDevice* m_pCalvikDevice;
 
 private:
-    static bool NotImplemented(const char* operation);
     // The state's word, or none with the operation's Error line when the state is above 7.
     std::uint32_t* StateEntry(const char* operation, std::uint32_t state);
     bool GetEntryByte(const char* operation, std::uint32_t state, std::uint32_t shift,
                       std::uint32_t* value);
     bool SetEntryByte(const char* operation, std::uint32_t state, std::uint32_t shift,
                       std::uint32_t value);
-    std::uint32_t ReadSmuLogged(const char* operation, std::uint32_t address);
+    const char* EntryOperation(const char* own) const;
+    std::uint32_t StateAddress(std::uint32_t state) const;
 
-    CCalvikGraphicsDevice* m_pCalvikDevice;
+    const Layout& m_layout;
     std::array<std::uint32_t, kLclkStates> m_stateEntries{};
     std::uint32_t m_smuControlImage = 0;
 };

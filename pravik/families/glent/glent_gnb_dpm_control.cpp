@@ -227,9 +227,11 @@ bool CGlentGNBDPMControl::SetFstateLCLKDID(std::uint32_t state, std::uint32_t va
 bool CGlentGNBDPMControl::GetFstateLCLK(std::uint32_t state, std::uint32_t* clock)
 {
     std::uint32_t did = 0;
-    if (!GetFstateLCLKDID(state, &did)) {
-        return false;
-    }
+    return GetFstateLCLKDID(state, &did) && DividedMainPll(did, clock);
+}
+
+bool CGlentGNBDPMControl::DividedMainPll(std::uint32_t did, std::uint32_t* clock)
+{
     auto* control = dynamic_cast<CGlentClockControl*>(m_pGlentDevice->GetClockControl());
     std::uint32_t pll = 0;
     double divisor = 0.0;
@@ -524,13 +526,13 @@ bool CGlentGNBDPMControl::SetDPMControl(std::uint32_t control)
             return false;
         }
         WriteLCLKDPMEnable(true);
-        return m_pGlentDevice->SMU_BIOS_ServiceRequest(ApplyService());
+        return m_pGlentDevice->SMU_BIOS_ServiceRequest(ApplyService(true));
     }
     if (!on) {
         return false;
     }
     WriteLCLKDPMEnable(false);
-    const bool applied = m_pGlentDevice->SMU_BIOS_ServiceRequest(ApplyService());
+    const bool applied = m_pGlentDevice->SMU_BIOS_ServiceRequest(ApplyService(false));
     ReadFromHardware();
     return applied;
 }
@@ -541,7 +543,7 @@ void CGlentGNBDPMControl::WriteLCLKDPMEnable(bool on)
         kControlRegister, on ? m_controlImage | kLclkDpmOn : m_controlImage & ~kLclkDpmOn);
 }
 
-std::uint32_t CGlentGNBDPMControl::ApplyService() const
+std::uint32_t CGlentGNBDPMControl::ApplyService(bool /*on*/) const
 {
     return kApplyService;
 }

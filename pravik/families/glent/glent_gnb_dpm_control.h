@@ -116,8 +116,10 @@ public:
 protected:
     // The control word with LCLK DPM on or off (the cached image keeps its bit).
     virtual void WriteLCLKDPMEnable(bool on);
-    // The SMU service that takes the table and the control word.
-    virtual std::uint32_t ApplyService() const;
+    // The SMU service that takes the table and the control word switching LCLK DPM on or off.
+    virtual std::uint32_t ApplyService(bool on) const;
+    // The main PLL clock over the divisor of the DID (10 kHz units).
+    virtual bool DividedMainPll(std::uint32_t did, std::uint32_t* clock);
 
     bool GetField(const char* operation, std::optional<Field> field, std::uint32_t* value);
     bool SetField(const char* operation, std::optional<Field> field, std::uint32_t value);

@@ -66,6 +66,7 @@ public:
     CResetControl* GetResetControl() override;
     CSDMAControl* GetSDMAControl() override;
     CPowerManagementControl* GetPowerManagementControl() override;
+    CGNBDPMControl* GetGNBDPMControl() override;
 
 protected:
     // The cross-process lock of the SMU's index/data pair.

@@ -10,6 +10,7 @@
 #include "pravik/families/tezlin/tezlin_clock_observation_control.h"
 #include "pravik/families/tezlin/tezlin_dc_counter_control.h"
 #include "pravik/families/tezlin/tezlin_efuse_control.h"
+#include "pravik/families/tezlin/tezlin_gnb_dpm_control.h"
 #include "pravik/families/tezlin/tezlin_graphics_device.h"
 #include "pravik/families/tezlin/tezlin_hwid_control.h"
 #include "pravik/families/tezlin/tezlin_power_management_control.h"
@@ -151,4 +152,12 @@ CPowerManagementControl* CTezlinGraphicsDevice::GetPowerManagementControl()
     return CreateControlOnce(m_pPowerManagementControl, creation, [this] {
         return std::make_unique<CTezlinPowerManagementControl>(this);
     });
+}
+
+CGNBDPMControl* CTezlinGraphicsDevice::GetGNBDPMControl()
+{
+    static const ControlCreation creation{kGNBDPMControl, "== GNB DPM Control ==", &CToolLog::Error,
+                                          "CTezlinGraphicsDevice::GetGNBDPMControl() - Error : "};
+    return CreateControlOnce(m_pGNBDPMControl, creation,
+                             [this] { return std::make_unique<CTezlinGNBDPMControl>(this); });
 }

@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +14,8 @@
 #include "pravik/frame/pravik_dpm.h"
 #include "pravik/platform/sim/calvik/calvik_device_blocks.h"
 #include "tests/families/calvik/calvik_board.h"
+#include "tests/support/lclk_dpm_queries.h"
+#include "tests/support/scratch_dir.h"
 #include "tests/support/shipped_machine.h"
 #include "tests/support/sim_machine.h"
 
@@ -60,32 +60,6 @@ DeviceHandle StartDpmBoard(bool dpmOn, CalvikBoard board = CalvikApuBoard())
     const DeviceHandle handle = board.Start();
     EXPECT_NE(handle, 0u);
     return handle;
-}
-
-std::uint32_t StateField(DeviceHandle handle, std::uint32_t state, std::uint32_t field)
-{
-    std::uint32_t value = 0;
-    EXPECT_EQ(PRAVIK_CLOCK_GetLCLKDPMStateInfo(handle, state, field, &value), PRAVIK_RESULT_OK)
-        << state << "/" << field;
-    return value;
-}
-
-std::uint32_t DpmStatus(DeviceHandle handle, std::uint32_t controlId)
-{
-    std::uint32_t status = 0;
-    EXPECT_EQ(PRAVIK_CLOCK_GetDPMStatus(handle, kLclk, controlId, &status), PRAVIK_RESULT_OK);
-    return status;
-}
-
-std::string ReadFile(const char* path)
-{
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const char* path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
 }
 
 // The fields of the words read from the SMU; a valid byte of 2 is not valid.
@@ -133,34 +107,15 @@ TEST(CVLclkDpm, WriteWithoutReadWritesZeros)
     EXPECT_EQ(SmuWord(kControl), 0u);
 }
 
-struct RefusalCase {
-    const char* name;
-    bool set;
-    bool pcie;
-    std::uint32_t state;
-    std::uint32_t field;
-    std::uint32_t value;
-    const char* line;
-};
-
-class CVLclkDpmRefusal : public ::testing::TestWithParam<RefusalCase> {};
+class CVLclkDpmRefusal : public ::testing::TestWithParam<LclkRefusalCase> {};
 
 // Each refusal writes its own Error line and leaves the state words as they were.
 TEST_P(CVLclkDpmRefusal, WritesItsLineAndChangesNothing)
 {
-    const RefusalCase& c = GetParam();
+    const LclkRefusalCase& c = GetParam();
     const DeviceHandle handle = StartDpmBoard(false);
     ASSERT_EQ(PRAVIK_CLOCK_UpdateLCLKDPMTable(handle, 0), PRAVIK_RESULT_OK);
-    std::uint32_t value = 0;
-    ExportResult result = PRAVIK_RESULT_OK;
-    if (c.pcie) {
-        result = c.set ? PRAVIK_CLOCK_SetLCLKDPMPCIEStateInfo(handle, c.state, c.field, c.value)
-                       : PRAVIK_CLOCK_GetLCLKDPMPCIEStateInfo(handle, c.state, c.field, &value);
-    } else {
-        result = c.set ? PRAVIK_CLOCK_SetLCLKDPMStateInfo(handle, c.state, c.field, c.value)
-                       : PRAVIK_CLOCK_GetLCLKDPMStateInfo(handle, c.state, c.field, &value);
-    }
-    EXPECT_NE(result, PRAVIK_RESULT_OK);
+    EXPECT_NE(AskStateInfo(handle, c), PRAVIK_RESULT_OK);
     EXPECT_EQ(LogLines(std::string("CCalvikGNBDPMControl::") + c.line).size(), 1u);
     ASSERT_EQ(PRAVIK_CLOCK_UpdateLCLKDPMTable(handle, 1), PRAVIK_RESULT_OK);
     for (std::uint32_t state = 0; state < 8; ++state) {
@@ -172,27 +127,28 @@ TEST_P(CVLclkDpmRefusal, WritesItsLineAndChangesNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CVLclkDpmRefusal,
-    ::testing::Values(
-        RefusalCase{"FlagTestedBeforeState", true, false, 9, kValid, 2,
-                    "SetFstateValidFlag() - invalid flag specified."},
-        RefusalCase{"FlagOfStateEight", true, false, 8, kValid, 1,
-                    "SetFstateValidFlag() - invalid state specified."},
-        RefusalCase{"ValidOfStateEight", false, false, 8, kValid, 0,
-                    "GetFstateValidFlag() - invalid state specified."},
-        RefusalCase{"VidOfStateEightNamesTheDidGetter", true, false, 8, kVid, 1,
-                    "GetFstateLCLKDID() - invalid state specified."},
-        RefusalCase{"DidOfStateEight", false, false, 8, kDid, 0,
-                    "GetFstateLCLKDID() - invalid state specified."},
-        RefusalCase{"PcieVidOfStateEight", false, true, 8, kVid, 0,
-                    "GetFstateLCLKDID() - invalid state specified."},
-        RefusalCase{"RaisingThreshold", false, false, 0, 5, 0,
-                    "GetFstateActivityThresholdRaising() - not impemented."},
-        RefusalCase{"CacCredits", true, false, 1, 8, 4, "SetFstateCACCredits() - not impemented."},
-        RefusalCase{"PcieScalingPeriodIsTheStatesOne", false, true, 2, 7, 0,
-                    "GetFstateScalingPeriod() - not impemented."},
-        RefusalCase{"PcieDid", true, true, 2, kDid, 4, "SetPcieFstateLCLKDID() - not impemented."},
-        RefusalCase{"LaneCounter", false, true, 2, 13, 0,
-                    "GetPCIELaneCounterThreshold() - not impemented."}),
+    ::testing::Values(LclkRefusalCase{"FlagTestedBeforeState", true, false, 9, kValid, 2,
+                                      "SetFstateValidFlag() - invalid flag specified."},
+                      LclkRefusalCase{"FlagOfStateEight", true, false, 8, kValid, 1,
+                                      "SetFstateValidFlag() - invalid state specified."},
+                      LclkRefusalCase{"ValidOfStateEight", false, false, 8, kValid, 0,
+                                      "GetFstateValidFlag() - invalid state specified."},
+                      LclkRefusalCase{"VidOfStateEightNamesTheDidGetter", true, false, 8, kVid, 1,
+                                      "GetFstateLCLKDID() - invalid state specified."},
+                      LclkRefusalCase{"DidOfStateEight", false, false, 8, kDid, 0,
+                                      "GetFstateLCLKDID() - invalid state specified."},
+                      LclkRefusalCase{"PcieVidOfStateEight", false, true, 8, kVid, 0,
+                                      "GetFstateLCLKDID() - invalid state specified."},
+                      LclkRefusalCase{"RaisingThreshold", false, false, 0, 5, 0,
+                                      "GetFstateActivityThresholdRaising() - not impemented."},
+                      LclkRefusalCase{"CacCredits", true, false, 1, 8, 4,
+                                      "SetFstateCACCredits() - not impemented."},
+                      LclkRefusalCase{"PcieScalingPeriodIsTheStatesOne", false, true, 2, 7, 0,
+                                      "GetFstateScalingPeriod() - not impemented."},
+                      LclkRefusalCase{"PcieDid", true, true, 2, kDid, 4,
+                                      "SetPcieFstateLCLKDID() - not impemented."},
+                      LclkRefusalCase{"LaneCounter", false, true, 2, 13, 0,
+                                      "GetPCIELaneCounterThreshold() - not impemented."}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(CVLclkDpm, MonitorSettingsAreNotImplemented)
@@ -330,17 +286,6 @@ TEST(CVLclkDpm, LinkClockChangeUnderDpmSetsTheStateDividers)
         EXPECT_EQ(SmuWord(StateWord(state)), 0xE0000001 | (0x40 + state) << 16 | did << 8) << state;
     }
     EXPECT_TRUE(RegisterWrites(0x182).empty());
-}
-
-std::vector<std::string> FileLines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = text.find("\r\n", start);
-        lines.push_back(text.substr(start, end - start));
-        start = end + 2;
-    }
-    return lines;
 }
 
 // The header, three group comments and 24 records.

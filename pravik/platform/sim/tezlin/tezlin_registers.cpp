@@ -7,6 +7,7 @@
 #include "pravik/platform/sim/tezlin/tezlin_clock_counter_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_device_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_gating_blocks.h"
+#include "pravik/platform/sim/tezlin/tezlin_gnb_dpm_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_id_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_power_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_smc_blocks.h"
@@ -42,6 +43,7 @@ TezlinRegisters::TezlinRegisters(const ModelSetup& setup) : GpuRegisterModel(set
     AddGroup<TezlinIdBlocks>(setup.machine);
     AddGroup<TezlinGatingBlocks>(setup.machine);
     AddGroup<ApuVideoMemory>(setup.machine);
+    AddGroup<TezlinGnbDpmBlocks>(setup.machine);
 }
 
 }  // namespace pravik::sim
