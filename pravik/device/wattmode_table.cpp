@@ -554,10 +554,14 @@ std::uint32_t CWattmodeTable::VariableClockInfoOffset(std::uint32_t index) const
     return index * m_pTable[clocks + 1] + clocks + kVariableArrayHeader;
 }
 
+// 0 when the header puts the non-clock array's stride byte outside the table.
 std::uint32_t CWattmodeTable::VariableNonClockStride() const
 {
-    return NonClockStrideFromHeader() ? m_pTable[HeaderWord(kNonClockArrayOffset) + 1]
-                                      : kVariableNonClockStride;
+    if (!NonClockStrideFromHeader()) {
+        return kVariableNonClockStride;
+    }
+    const std::uint32_t strideAt = HeaderWord(kNonClockArrayOffset) + 1;
+    return strideAt < m_tableSize ? m_pTable[strideAt] : 0;
 }
 
 std::uint32_t CWattmodeTable::VariableNonClockOffset(std::uint32_t index) const
@@ -599,8 +603,9 @@ std::uint8_t* CWattmodeTable::FindVariableNonClockInfo(std::uint32_t mode)
         Line(Error(), "::FindNonClockInfo() - mode = ") << mode << " out of range" << std::endl;
         return nullptr;
     }
+    const std::uint32_t stride = VariableNonClockStride();
     const std::uint32_t offset = VariableNonClockOffset(state[1]);
-    if (!Inside(m_tableSize, offset, VariableNonClockStride())) {
+    if (stride == 0 || !Inside(m_tableSize, offset, stride)) {
         Line(Error(), "::FindNonClockInfo() - mode = ")
             << mode << " : its non-clock record lies outside the table" << std::endl;
         return nullptr;
