@@ -46,15 +46,25 @@ std::ostream& operator<<(std::ostream& out, Code code)
 }
 
 // The rounding choice between the first DID at or above the divisor and the one below it.
-std::uint32_t Nearest(const char* owner, double wanted, std::uint32_t code, double current,
-                      double previous)
+void LogRounding(const char* owner, std::uint32_t code, double current, double previous,
+                 double wanted)
 {
     Debug() << owner << "::FindDivider(), round to nearest requested, current div = 0x"
             << Code{code} << ", current_divisor = " << current << ", prev_divisor = " << previous
             << ", target_divisor = " << wanted << std::endl;
+}
+
+std::uint32_t Nearest(const char* owner, double wanted, std::uint32_t code, double current,
+                      double previous, WalkLines lines)
+{
+    LogRounding(owner, code, current, previous, wanted);
     if (wanted - previous < current - wanted) {
-        Debug() << owner << "::FindDivider(), round to nearest requested, current div = 0x"
-                << Code{code - 1} << ", current_divisor = " << current << std::endl;
+        if (lines == WalkLines::kPreviousDivisor) {
+            LogRounding(owner, code - 1, current, previous, wanted);
+        } else {
+            Debug() << owner << "::FindDivider(), round to nearest requested, current div = 0x"
+                    << Code{code - 1} << ", current_divisor = " << current << std::endl;
+        }
         return code - 1;
     }
     return code;
@@ -75,7 +85,8 @@ bool DecodeDivider(const char* owner, std::uint32_t code, double* divisor)
     return true;
 }
 
-bool FindDivider(const char* owner, double divisor, std::uint32_t* code, bool roundToNearest)
+bool FindDivider(const char* owner, double divisor, std::uint32_t* code, bool roundToNearest,
+                 WalkLines lines)
 {
     Debug() << owner << "::FindDivider() - requested divisor = " << divisor
             << ", round to nearest flag = " << roundToNearest << std::endl;
@@ -90,11 +101,13 @@ bool FindDivider(const char* owner, double divisor, std::uint32_t* code, bool ro
         const double current = DivisorOf(candidate);
         if (current < divisor) {
             Debug() << owner << "::FindDivider() - div = 0x" << Code{candidate}
-                    << ", current_divisor = " << current << std::endl;
+                    << ", current_divisor = "
+                    << (lines == WalkLines::kPreviousDivisor ? previous : current) << std::endl;
             previous = current;
             continue;
         }
-        *code = roundToNearest ? Nearest(owner, divisor, candidate, current, previous) : candidate;
+        *code = roundToNearest ? Nearest(owner, divisor, candidate, current, previous, lines)
+                               : candidate;
         return true;
     }
     return false;

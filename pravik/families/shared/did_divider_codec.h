@@ -14,10 +14,15 @@ inline constexpr std::uint32_t kLastDid = 127;
 
 // The divisor of the DID; an Error line for an invalid one.
 bool DecodeDivider(const char* owner, std::uint32_t code, double* divisor);
+// How a FindDivider walk logs: each passed DID with its own divisor, or (kPreviousDivisor) with
+// the divisor of the DID before it, and the rounding line repeated in full for the DID below.
+enum class WalkLines { kCurrentDivisor, kPreviousDivisor };
+
 // The DID of the first divisor at or above the wanted one (with roundToNearest, the one below
 // when it is nearer; a tie keeps the larger divisor). A divisor below 2.0 gives a Warning line;
 // one above 128.0 no DID.
-bool FindDivider(const char* owner, double divisor, std::uint32_t* code, bool roundToNearest);
+bool FindDivider(const char* owner, double divisor, std::uint32_t* code, bool roundToNearest,
+                 WalkLines lines = WalkLines::kCurrentDivisor);
 // The clock the PLL's clock gives through the DID that FindDivider picks for the target's
 // divisor (truncated to two decimals); a target of 0 has none.
 bool FindTarget(const char* owner, std::uint32_t pllClock, std::uint32_t target,

@@ -11,6 +11,7 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/register_bits.h"
 #include "pravik/device/wattmode_table.h"
+#include "pravik/families/shared/apu_did_dividers.h"
 #include "pravik/families/shared/lclk_fstate_dids.h"
 #include "pravik/families/varrow/varrow_wattmode_table.h"
 
@@ -18,22 +19,13 @@ namespace {
 
 constexpr const char* kOwner = "CTezlinClockControl";
 
-constexpr std::uint32_t kPllFuses = 0xC0500000;
-constexpr std::uint32_t kPllOperatingFrequency = 0xE0003020;
-constexpr std::uint32_t kSclkControl = 0xC050008C;
-constexpr std::uint32_t kSclkStatus = 0xC0500090;
 constexpr std::uint32_t kLclkControl = 0xC0500094;
 constexpr std::uint32_t kLclkStatus = 0xC0500098;
-constexpr std::uint32_t kCurrentDids = 0xC05000B4;
 constexpr std::uint32_t kBypassControl = 0xC0500118;
 constexpr std::uint32_t kLclkDpmState = 0x0003F818;
 constexpr unsigned kLclkDpmRunningBit = 2;
 
-constexpr std::uint32_t kDidBits = 0x7F;
-constexpr std::uint32_t kDidRequest = 1u << 8;
 constexpr std::uint32_t kBypassed = 0x10;
-constexpr std::uint32_t kPllFuseBase = 16;
-constexpr std::uint32_t kClockPerOperatingUnit = 10000;
 
 constexpr unsigned kEclkBypass = 0;
 constexpr unsigned kLclkBypass = 1;
@@ -76,61 +68,22 @@ bool CTezlinClockControl::ClearedBypass(unsigned bit, bool result)
     return result;
 }
 
-// The last re-read, the one that reaches the limit, is not looked at.
-bool CTezlinClockControl::PollDivider(std::uint32_t status)
-{
-    for (std::uint32_t rereads = 0;; ++rereads) {
-        const std::uint32_t value = m_pDevice->SMUINDConfigRegRead32(status);
-        if (rereads == m_statusPollLimit) {
-            return false;
-        }
-        if ((value & 1u) != 0) {
-            return true;
-        }
-    }
-}
-
 bool CTezlinClockControl::GetMAINPLLCLK(std::uint32_t* clock)
 {
-    const std::uint32_t fuses = m_pDevice->SMUINDConfigRegRead32(kPllFuses);
-    std::uint32_t reference = 0;
-    if (!GetREFCLK(&reference)) {
-        Error() << "CTezlinClockControl::GetMAINPLLCLK() - failed to obtain REFCLK" << std::endl;
-        return false;
-    }
-    const std::uint32_t operating = m_pDevice->SMUINDConfigRegRead32(kPllOperatingFrequency);
-    const std::uint32_t multiplier =
-        (fuses & 1u) != 0 ? Bits(fuses, 6, 1) + kPllFuseBase : kPllFuseBase;
-    *clock = multiplier * reference;
-    if (*clock != operating * kClockPerOperatingUnit) {
-        Error() << "CTezlinClockControl::GetMAINPLLCLK() - mismatch between GCK_PLL_FUSES and "
-                   "MAIN_PLL_OP_FREQ : "
-                << std::dec << *clock << " vs " << operating * kClockPerOperatingUnit << std::endl;
-    }
-    return true;
+    return pravik::apu_did::MainPllClock(*m_pDevice, *this, kOwner, clock);
 }
 
 // The DID is given back also when it does not decode.
 bool CTezlinClockControl::GetSCLKDivider(std::uint32_t* code, double* divisor)
 {
-    *code = Bits(m_pDevice->SMUINDConfigRegRead32(kCurrentDids), 14, 8);
-    if (!DecodeDivider(*code, divisor)) {
-        Error() << "CTezlinClockControl::GetSCLKDivider() - failed to decode divider = 0x"
-                << std::hex << *code << std::dec << std::endl;
-        return false;
-    }
-    return true;
+    return pravik::apu_did::CurrentDid(*m_pDevice, kOwner, "SCLK", 8, &DecodeDivider, code,
+                                       divisor);
 }
 
 bool CTezlinClockControl::GetLCLKDivider(std::uint32_t* code, double* divisor)
 {
-    *code = Bits(m_pDevice->SMUINDConfigRegRead32(kCurrentDids), 6, 0);
-    if (!DecodeDivider(*code, divisor)) {
-        Error() << "CTezlinClockControl::GetLCLKDivider() - failed to decode divider = 0x"
-                << std::hex << *code << std::dec << std::endl;
-        return false;
-    }
-    return true;
+    return pravik::apu_did::CurrentDid(*m_pDevice, kOwner, "LCLK", 0, &DecodeDivider, code,
+                                       divisor);
 }
 
 std::uint32_t CTezlinClockControl::GetLCLKStatus()
@@ -205,22 +158,8 @@ bool CTezlinClockControl::RetargetDriver(double divisor, bool roundToNearest)
 bool CTezlinClockControl::SetSCLKDivider(double divisor, bool roundToNearest)
 {
     std::uint32_t did = 0;
-    if (!FindDivider(divisor, &did, roundToNearest)) {
-        return false;
-    }
-    const std::uint32_t control = m_pDevice->SMUINDConfigRegRead32(kSclkControl) & ~kDidRequest;
-    m_pDevice->SMUINDConfigRegWrite32(kSclkControl, control);
-    if (!PollDivider(kSclkStatus)) {
-        Error() << "CTezlinClockControl::SetSCLKDivider() - timeout while polling SCLK status "
-                   "before setting SCLK"
-                << std::endl;
-        return false;
-    }
-    m_pDevice->SMUINDConfigRegWrite32(kSclkControl, (control & ~kDidBits) | did);
-    if (!PollDivider(kSclkStatus)) {
-        Error() << "CTezlinClockControl::SetSCLKDivider() - timeout while polling SCLK status "
-                   "after setting SCLK"
-                << std::endl;
+    if (!FindDivider(divisor, &did, roundToNearest) ||
+        !pravik::apu_did::WriteSclkDid(*m_pDevice, kOwner, m_statusPollLimit, did)) {
         return false;
     }
     return m_pDevice->GetWattmodeClockControl() == nullptr ||
@@ -243,35 +182,11 @@ bool CTezlinClockControl::SetLCLK(std::uint32_t clock, ClockFlags flags)
     return FindDivider(divisor, &did, false) && SetLclkDidOfAllFstates(*m_pDevice, did, kOwner);
 }
 
-// A pending request (bit 8) is first taken back to the DID in force.
 bool CTezlinClockControl::SetLCLKDivider(double divisor, bool roundToNearest)
 {
-    const auto timeout = [](const char* when) {
-        Error() << "CTezlinClockControl::SetLCLKDivider() - timeout while polling LCLK status "
-                << when << " setting LCLK" << std::endl;
-        return false;
-    };
     std::uint32_t did = 0;
-    if (!FindDivider(divisor, &did, roundToNearest)) {
-        return false;
-    }
-    if (!PollDivider(kLclkStatus)) {
-        return timeout("before");
-    }
-    std::uint32_t control = m_pDevice->SMUINDConfigRegRead32(kLclkControl);
-    if ((control & kDidRequest) != 0) {
-        const std::uint32_t current = m_pDevice->SMUINDConfigRegRead32(kCurrentDids) & kDidBits;
-        control = ((control & ~kDidBits) | current) & ~kDidRequest;
-        m_pDevice->SMUINDConfigRegWrite32(kLclkControl, control);
-    }
-    if (!PollDivider(kLclkStatus)) {
-        return timeout("before");
-    }
-    m_pDevice->SMUINDConfigRegWrite32(kLclkControl, (control & ~kDidBits) | did);
-    if (!PollDivider(kLclkStatus)) {
-        return timeout("after");
-    }
-    return true;
+    return FindDivider(divisor, &did, roundToNearest) &&
+           pravik::apu_did::WriteLclkDid(*m_pDevice, kOwner, m_statusPollLimit, did);
 }
 
 std::uint32_t CTezlinClockControl::ReadFunction(std::uint8_t function, std::uint32_t reg)
@@ -291,11 +206,7 @@ void CTezlinClockControl::WriteFunction(std::uint8_t function, std::uint32_t reg
 
 bool CTezlinClockControl::GetNCLK(std::uint32_t* clock)
 {
-    const std::uint32_t status = ReadFunction(5, 0x174);
-    *clock = (Bits(status, 8, 3) + 4) * 10000;
-    if (Bits(status, 9, 9) != 0) {
-        *clock >>= 1;
-    }
+    *clock = pravik::apu_did::NorthbridgeClock(*m_pDevice);
     return true;
 }
 

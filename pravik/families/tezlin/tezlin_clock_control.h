@@ -75,9 +75,6 @@ public:
     bool IsDPMEnabled();
 
 private:
-    // Reads of a divider's status register back to back until bit 0 sets; false when the
-    // re-reads reach the limit.
-    bool PollDivider(std::uint32_t status);
     // Clears the bypass bit in 0xC0500118 when it is set; gives result back.
     bool ClearedBypass(unsigned bit, bool result);
     // The main PLL's clock over the divider the getter gives (the bypass clock in bypass).

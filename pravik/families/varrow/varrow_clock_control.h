@@ -4,6 +4,7 @@
 #include <span>
 
 #include "pravik/device/controls/vantabios_clock_control.h"
+#include "pravik/families/shared/did_divider_codec.h"
 
 // A DID clock's registers: the DID control and status registers, the bypass bit in
 // 0xC0500118 and whether status bit 2 counts (SCLK only).
@@ -142,11 +143,25 @@ public:
     };
 
 protected:
+    // The class the multimedia, display and deep-sleep clocks' lines name, its codec's walk
+    // lines, and whether a multimedia divider change moves the display driver's power states
+    // along (while the device has a driver-backed clock control).
+    virtual const char* ClockClassName() const { return "CVarrowClockControl"; }
+    virtual pravik::did::WalkLines DividerWalkLines() const
+    {
+        return pravik::did::WalkLines::kCurrentDivisor;
+    }
+    virtual bool FollowsDriverClocks();
+
     // GetDPMStatesInfo over the ids of a table, levels 0 to 7; the lines name the owner.
     bool ReadDpmStateInfo(std::span<const DpmStateInfo> infos, const char* owner,
                           std::uint32_t infoId, double* value, std::uint32_t level);
     // A DID clock's status word from its bypass bit, DID control and status registers.
     std::uint32_t StatusOf(const VarrowDidClock& clock);
+    // The main PLL's clock over the clock to the divider setter, with UseNearest; the Debug line
+    // names the class and the setter.
+    bool SetThroughDivider(const char* name, std::uint32_t clock, ClockFlags flags,
+                           bool (CVarrowClockControl::*setDivider)(double, bool));
     // The main PLL's clock over the divider the getter gives, truncated; the lines name the
     // owner and the getter.
     bool ClockOfDivider(const char* owner, const char* name, std::uint32_t* clock,
@@ -166,9 +181,6 @@ private:
     bool WaitForDivider(const MultimediaClock& clock, const char* when);
     // The driver's power states moved to the clock the divisor gives, plus the margin.
     bool RetargetDriver(const MultimediaClock& clock, double divisor, bool roundToNearest);
-    // The main PLL's clock over the clock to the divider setter.
-    bool SetThroughDivider(const char* name, std::uint32_t clock, ClockFlags flags,
-                           bool (CVarrowClockControl::*setDivider)(double, bool));
     bool GetDisplayDivider(const DisplayClock& clock, std::uint32_t* code, double* divisor);
     // The code into the display clock's field of dword 0x124, with 0x131 programmed first.
     bool SetDisplayDivider(const DisplayClock& clock, std::uint32_t code);

@@ -9,11 +9,10 @@
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/register_bits.h"
+#include "pravik/families/shared/did_divider_codec.h"
 #include "pravik/families/varrow/varrow_clock_control.h"
 
 namespace {
-
-constexpr const char* kOwner = "CVarrowClockControl";
 
 // Capability masks.
 constexpr std::uint32_t kDividedClockQuery = 0x8F;
@@ -212,7 +211,7 @@ bool CVarrowClockControl::GetMultimediaClock(const MultimediaClock& clock, std::
         *value = IsBypassClockKnown() ? GetBypassClock() : 0;
         return IsBypassClockKnown();
     }
-    return ClockOfDivider(kOwner, clock.name, value, divider);
+    return ClockOfDivider(ClockClassName(), clock.name, value, divider);
 }
 
 bool CVarrowClockControl::ClockOfDivider(const char* owner, const char* name, std::uint32_t* clock,
@@ -238,7 +237,7 @@ bool CVarrowClockControl::ClockOfDivider(const char* owner, const char* name, st
 bool CVarrowClockControl::SetThroughDivider(const char* name, std::uint32_t clock, ClockFlags flags,
                                             bool (CVarrowClockControl::*setDivider)(double, bool))
 {
-    Debug() << "CVarrowClockControl::Set" << name << "() = " << clock << std::endl;
+    Debug() << ClockClassName() << "::Set" << name << "() = " << clock << std::endl;
     std::uint32_t pll = 0;
     if (!GetMAINPLLCLK(&pll)) {
         return false;
@@ -249,11 +248,12 @@ bool CVarrowClockControl::SetThroughDivider(const char* name, std::uint32_t cloc
 namespace {
 
 // The code decoded; one that does not decode: its Error line.
-bool Decoded(const char* name, std::uint32_t code, std::uint32_t* codeOut, double* divisor)
+bool Decoded(const char* owner, const char* name, std::uint32_t code, std::uint32_t* codeOut,
+             double* divisor)
 {
     *codeOut = code;
-    if (!CVarrowClockControl::DecodeDivider(code, divisor)) {
-        Error() << "CVarrowClockControl::Get" << name << "Divider() - failed to decode divider = 0x"
+    if (!pravik::did::DecodeDivider(owner, code, divisor)) {
+        Error() << owner << "::Get" << name << "Divider() - failed to decode divider = 0x"
                 << std::hex << code << std::dec << std::endl;
         return false;
     }
@@ -271,7 +271,7 @@ bool CVarrowClockControl::GetMultimediaDivider(const MultimediaClock& clock, std
     const std::uint32_t did = current == requested
                                   ? current
                                   : m_pDevice->SMUINDConfigRegRead32(clock.fallback) & kDidBits;
-    return Decoded(clock.name, did, code, divisor);
+    return Decoded(ClockClassName(), clock.name, did, code, divisor);
 }
 
 bool CVarrowClockControl::WaitForDivider(const MultimediaClock& clock, const char* when)
@@ -280,7 +280,7 @@ bool CVarrowClockControl::WaitForDivider(const MultimediaClock& clock, const cha
     for (std::uint32_t reads = 0; (status & 1) == 0;) {
         status = m_pDevice->SMUINDConfigRegRead32(clock.statusRegister);
         if (++reads == m_statusPollLimit) {
-            Error() << "CVarrowClockControl::Set" << clock.name
+            Error() << ClockClassName() << "::Set" << clock.name
                     << "Divider() - timeout while polling " << clock.name << " status " << when
                     << " setting " << clock.name << std::endl;
             return false;
@@ -293,7 +293,8 @@ bool CVarrowClockControl::SetMultimediaDivider(const MultimediaClock& clock, dou
                                                bool roundToNearest)
 {
     std::uint32_t code = 0;
-    if (!FindDivider(divisor, &code, roundToNearest)) {
+    if (!pravik::did::FindDivider(ClockClassName(), divisor, &code, roundToNearest,
+                                  DividerWalkLines())) {
         return false;
     }
     const std::uint32_t control = m_pDevice->SMUINDConfigRegRead32(clock.control) & ~kDidRequest;
@@ -305,8 +306,12 @@ bool CVarrowClockControl::SetMultimediaDivider(const MultimediaClock& clock, dou
     if (!WaitForDivider(clock, "after")) {
         return false;
     }
-    return m_pDevice->GetWattmodeClockControl() == nullptr ||
-           RetargetDriver(clock, divisor, roundToNearest);
+    return !FollowsDriverClocks() || RetargetDriver(clock, divisor, roundToNearest);
+}
+
+bool CVarrowClockControl::FollowsDriverClocks()
+{
+    return m_pDevice->GetWattmodeClockControl() != nullptr;
 }
 
 // The target comes from the divisor asked for, not from the DID that was found for it.
@@ -344,20 +349,22 @@ std::uint32_t CVarrowClockControl::QueryDPREFCLK()
 
 bool CVarrowClockControl::GetDISPCLK(std::uint32_t* clock)
 {
-    return ClockOfDivider(kOwner, "DISPCLK", clock, &CVarrowClockControl::GetDISPCLKDivider);
+    return ClockOfDivider(ClockClassName(), "DISPCLK", clock,
+                          &CVarrowClockControl::GetDISPCLKDivider);
 }
 
 bool CVarrowClockControl::GetDPREFCLK(std::uint32_t* clock)
 {
-    return ClockOfDivider(kOwner, "DPREFCLK", clock, &CVarrowClockControl::GetDPREFCLKDivider);
+    return ClockOfDivider(ClockClassName(), "DPREFCLK", clock,
+                          &CVarrowClockControl::GetDPREFCLKDivider);
 }
 
 bool CVarrowClockControl::GetDisplayDivider(const DisplayClock& clock, std::uint32_t* code,
                                             double* divisor)
 {
     const std::uint32_t value = m_pDevice->MMRegRead32(kDisplayClocks);
-    return Decoded(clock.name, Bits(value, clock.currentShift + 6, clock.currentShift), code,
-                   divisor);
+    return Decoded(ClockClassName(), clock.name,
+                   Bits(value, clock.currentShift + 6, clock.currentShift), code, divisor);
 }
 
 bool CVarrowClockControl::GetDISPCLKDivider(std::uint32_t* code, double* divisor)
@@ -378,7 +385,9 @@ bool CVarrowClockControl::SetDISPCLK(std::uint32_t clock, ClockFlags flags)
 bool CVarrowClockControl::SetDISPCLKDivider(double divisor, bool roundToNearest)
 {
     std::uint32_t code = 0;
-    return FindDivider(divisor, &code, roundToNearest) && SetDisplayDivider(kDispclk, code);
+    return pravik::did::FindDivider(ClockClassName(), divisor, &code, roundToNearest,
+                                    DividerWalkLines()) &&
+           SetDisplayDivider(kDispclk, code);
 }
 
 bool CVarrowClockControl::SetDPREFCLK(std::uint32_t clock, ClockFlags flags)
@@ -386,7 +395,8 @@ bool CVarrowClockControl::SetDPREFCLK(std::uint32_t clock, ClockFlags flags)
     std::uint32_t pll = 0;
     std::uint32_t code = 0;
     return GetMAINPLLCLK(&pll) &&
-           FindDivider(static_cast<double>(pll) / clock, &code, flags.UseNearest != 0) &&
+           pravik::did::FindDivider(ClockClassName(), static_cast<double>(pll) / clock, &code,
+                                    flags.UseNearest != 0, DividerWalkLines()) &&
            SetDisplayDivider(kDprefclk, code);
 }
 
@@ -396,7 +406,7 @@ bool CVarrowClockControl::WaitForDisplay(const DisplayClock& clock, std::uint32_
     for (std::uint32_t reads = 0; Bits(*value, clock.doneBit, clock.doneBit) == 0;) {
         *value = m_pDevice->MMRegRead32(kDisplayClocks);
         if (++reads == m_statusPollLimit) {
-            Error() << "CVarrowClockControl::" << clock.setter << "() - timeout while polling "
+            Error() << ClockClassName() << "::" << clock.setter << "() - timeout while polling "
                     << clock.name << " status " << when << " setting " << clock.name << std::endl;
             return false;
         }
@@ -429,8 +439,8 @@ bool CVarrowClockControl::GetDEEPSLEEPSCLKDivider(std::uint32_t* code, double* d
     CWattmodeControl* wattmode = m_pDevice->GetWattmodeControl();
     const bool inDpm = wattmode != nullptr && wattmode->IsDPMEnabled(kEngineDomain);
     *code = m_pDevice->SMUINDConfigRegRead32(inDpm ? kDeepSleepInDpm : kDeepSleep) & 0x7;
-    if (!DecodeDeepSleepDivider(*code, divisor)) {
-        Error() << "CVarrowClockControl::GetDEEPSLEEPSCLKDivider() - failed to decode divider = 0x"
+    if (!pravik::did::DecodeDeepSleepDivider(ClockClassName(), *code, divisor)) {
+        Error() << ClockClassName() << "::GetDEEPSLEEPSCLKDivider() - failed to decode divider = 0x"
                 << std::hex << *code << std::dec << std::endl;
         return false;
     }
@@ -441,7 +451,7 @@ bool CVarrowClockControl::GetDEEPSLEEPSCLK(std::uint32_t* clock)
 {
     const std::uint32_t deepSleep = m_pDevice->SMUINDConfigRegRead32(kDeepSleep);
     if (!GetSCLK(clock)) {
-        Error() << "CVarrowClockControl::GetDEEPSLEEPSCLK() - failed to obtain current SCLK"
+        Error() << ClockClassName() << "::GetDEEPSLEEPSCLK() - failed to obtain current SCLK"
                 << std::endl;
         return false;
     }
@@ -451,7 +461,7 @@ bool CVarrowClockControl::GetDEEPSLEEPSCLK(std::uint32_t* clock)
     std::uint32_t code = 0;
     double divisor = 0.0;
     if (!GetDEEPSLEEPSCLKDivider(&code, &divisor)) {
-        Error() << "CVarrowClockControl::GetDEEPSLEEPSCLK() - failed to obtain deep sleep divisor"
+        Error() << ClockClassName() << "::GetDEEPSLEEPSCLK() - failed to obtain deep sleep divisor"
                 << std::endl;
         return false;
     }
