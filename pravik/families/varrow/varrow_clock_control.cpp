@@ -61,8 +61,9 @@ CVarrowClockControl::CVarrowClockControl(CGraphicsDevice* device) : CVANTABIOSCl
 std::uint32_t CVarrowClockControl::StatusOf(const VarrowDidClock& clock)
 {
     std::uint32_t word = 0;
-    if (Bits(m_pDevice->SMUINDConfigRegRead32(kBypassControl), clock.bypassBit, clock.bypassBit) !=
-        0) {
+    if (clock.bypassBit != VarrowDidClock::kNoBypassBit &&
+        Bits(m_pDevice->SMUINDConfigRegRead32(kBypassControl), clock.bypassBit, clock.bypassBit) !=
+            0) {
         word |= kBypassed;
     } else if (Bits(m_pDevice->SMUINDConfigRegRead32(clock.control), 6, 0) == 0) {
         word |= kDidZero;

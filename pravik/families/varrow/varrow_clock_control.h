@@ -7,8 +7,11 @@
 #include "pravik/families/shared/did_divider_codec.h"
 
 // A DID clock's registers: the DID control and status registers, the bypass bit in
-// 0xC0500118 and whether status bit 2 counts (SCLK only).
+// 0xC0500118 (kNoBypassBit: none, the word is not read) and whether status bit 2 counts (SCLK
+// only).
 struct VarrowDidClock {
+    static constexpr unsigned kNoBypassBit = 32;
+
     std::uint32_t control;
     std::uint32_t status;
     unsigned bypassBit;

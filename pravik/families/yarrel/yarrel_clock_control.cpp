@@ -4,7 +4,6 @@
 
 #include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/device/register_bits.h"
 #include "pravik/families/shared/apu_did_dividers.h"
 #include "pravik/families/shared/did_divider_codec.h"
 
@@ -12,14 +11,7 @@ namespace {
 
 constexpr const char* kOwner = "CYarrelClockControl";
 
-constexpr std::uint32_t kSclkControl = 0xC050008C;
-constexpr std::uint32_t kSclkStatus = 0xC0500090;
-
-// Status word bits.
-constexpr std::uint32_t kChanging = 0x01;
-constexpr std::uint32_t kSettled = 0x02;
-constexpr std::uint32_t kSclkStatusBit2 = 0x04;
-constexpr std::uint32_t kDidZero = 0x08;
+constexpr VarrowDidClock kSclk = {0xC050008C, 0xC0500090, VarrowDidClock::kNoBypassBit, true};
 
 }  // namespace
 
@@ -77,7 +69,6 @@ bool CYarrelClockControl::GetClocks(std::uint32_t* engineClock, std::uint32_t* /
     return true;
 }
 
-// The interface's answers: no clock information, DPM tables or SMU conversions.
 bool CYarrelClockControl::QueryClockInfo(std::uint32_t kind)
 {
     return CVANTABIOSClockControl::QueryClockInfo(kind);
@@ -162,14 +153,7 @@ bool CYarrelClockControl::SetSCLKDivider(double divisor, bool roundToNearest)
 
 std::uint32_t CYarrelClockControl::GetSCLKStatus()
 {
-    std::uint32_t word =
-        Bits(m_pDevice->SMUINDConfigRegRead32(kSclkControl), 6, 0) == 0 ? kDidZero : 0;
-    const std::uint32_t status = m_pDevice->SMUINDConfigRegRead32(kSclkStatus);
-    word |= Bits(status, 0, 0) != 0 ? kSettled : kChanging;
-    if (Bits(status, 2, 2) != 0) {
-        word |= kSclkStatusBit2;
-    }
-    return word;
+    return StatusOf(kSclk);
 }
 
 bool CYarrelClockControl::SetLCLK(std::uint32_t clock, ClockFlags flags)

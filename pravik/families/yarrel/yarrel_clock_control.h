@@ -19,14 +19,17 @@ public:
     bool SetClocks(std::uint32_t engineClock, std::uint32_t* engineClockOut,
                    std::uint32_t memoryClock, std::uint32_t* memoryClockOut,
                    ClockFlags flags) override;
-    // SCLK alone; the memory clock is left as it is.
+    // SCLK into the engine clock.
     bool GetClocks(std::uint32_t* engineClock, std::uint32_t* memoryClock,
                    ClockGetFlags flags) override;
+    // Unsupported: an Error line and false.
+    bool SetDPMMonitorControl(std::uint32_t id, std::uint32_t value) override;
+    bool GetDPMMonitorStatus(std::uint32_t id, std::uint32_t* status) override;
+    // The interface's answers: no clock information, DPM tables, SMU conversions or bypass
+    // clock.
     bool QueryClockInfo(std::uint32_t kind) override;
     bool GetClockInfo(std::uint32_t kind, double* value, std::uint32_t indexLow,
                       std::uint32_t indexHigh) override;
-    bool SetDPMMonitorControl(std::uint32_t id, std::uint32_t value) override;
-    bool GetDPMMonitorStatus(std::uint32_t id, std::uint32_t* status) override;
     bool GetDPMStatesInfo(std::uint32_t infoId, double* value, std::uint32_t level) override;
     bool GetDPMResidencyInfo(std::uint32_t infoId) override;
     double ConvertSMUReg(std::uint32_t kind, std::uint32_t raw) override;
