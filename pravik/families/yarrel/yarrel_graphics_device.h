@@ -83,6 +83,7 @@ public:
     CBoardIDControl* GetBoardIDControl() override { return nullptr; }
     CVTMMControl* GetVTMMControl() override { return nullptr; }
     // The control getters (yarrel_graphics_device_getters.cpp).
+    CClockControl* GetClockControl() override;
     // The Tezlin control.
     CClockObservationControl* GetClockObservationControl() override;
 };

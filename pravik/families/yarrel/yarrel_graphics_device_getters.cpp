@@ -3,6 +3,7 @@
 
 #include "pravik/base/tool_log.h"
 #include "pravik/families/tezlin/tezlin_clock_observation_control.h"
+#include "pravik/families/yarrel/yarrel_clock_control.h"
 #include "pravik/families/yarrel/yarrel_graphics_device.h"
 
 CClockObservationControl* CYarrelGraphicsDevice::GetClockObservationControl()
@@ -13,4 +14,12 @@ CClockObservationControl* CYarrelGraphicsDevice::GetClockObservationControl()
     return CreateControlOnce(m_pClockObservationControl, creation, [this] {
         return std::make_unique<CTezlinClockObservationControl>(this);
     });
+}
+
+CClockControl* CYarrelGraphicsDevice::GetClockControl()
+{
+    static const ControlCreation creation{kClockControl, "== Clock Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up ClockControl : "};
+    return CreateControlOnce(m_pClockControl, creation,
+                             [this] { return std::make_unique<CYarrelClockControl>(this); });
 }
