@@ -151,6 +151,25 @@ TEST_P(YRClock, SetClocksSetsAndReadsBackSclk)
     EXPECT_EQ(engine, 45000u);
     EXPECT_EQ(memoryOut, 7u);
     EXPECT_EQ(Smu(0xC050008C) & 0x7F, 32u);
+
+    EXPECT_FALSE(ClockControl().SetClocks(200000, &engine, 0, &memoryOut, ClockFlags{}));
+    EXPECT_EQ(LogLines("CYarrelClockControl:SetClocks - SetSCLK() failed.").size(), 1u);
+    EXPECT_EQ(engine, 45000u) << "the clock in force read back";
+}
+
+// Byte 4 runs the video BIOS engine-clock table instead of the divider; SCLK is read back.
+TEST_P(YRClock, SetClocksThroughTheVideoBios)
+{
+    const DeviceHandle handle = ClockBoard(GetParam()).Start();
+    ASSERT_NE(handle, 0u);
+    std::uint32_t engine = 0;
+    std::uint32_t memory = 0;
+    ASSERT_EQ(PRAVIK_CLOCK_SetClocks(handle, 30000, &engine, 0, &memory, 0x00400000),
+              PRAVIK_RESULT_OK);
+    EXPECT_EQ(LogLines("VANTABIOS_ExecCMD(), tblIndex = 10, result = 0x0").size(), 1u);
+    EXPECT_EQ(Smu(0xC050008C), 0u) << "no divider written";
+    EXPECT_EQ(engine, 90000u);
+    EXPECT_TRUE(LogLines("CYarrelClockControl:SetClocks").empty());
 }
 
 TEST_P(YRClock, CapabilitiesAndTheInterfaceDefaults)
