@@ -16,7 +16,7 @@ YarrelClockBlocks::YarrelClockBlocks(YarrelRegisters& gpu, Machine& /*machine*/)
     for (std::size_t clock = 0; clock < SmcClockDividers::kClocks; ++clock) {
         m_dividers->Divider(clock).HoldUnsettled(unsettled);
     }
-    m_display = &gpu.AddBlock<VarrowDisplayClockDividers>(gpu);
+    m_display = &gpu.AddBlock<DisplayClockDividers>(gpu);
     m_display->HoldUnsettled(unsettled);
     gpu.Preset(kDisplayClocks, kDisplayClocksDone);
 }
