@@ -316,6 +316,16 @@ TEST_P(YRMultimedia, SetsTheDidAndReadsNothingWhileBypassed)
     EXPECT_EQ(code, 32u);
     EXPECT_EQ(divisor, 8.0);
     EXPECT_EQ(ClockOf(handle, clock.id), 45000u);
+
+    PokeSmu(clock.alternate, 0);
+    EXPECT_EQ(ClockOf(handle, clock.id), 0xFFFFFFFFu);
+    const std::string name = clock.name;
+    EXPECT_EQ(LinesEndingWith("CYarrelClockControl::Get" + name +
+                              "Divider() - failed to decode divider = 0x0"),
+              1u);
+    EXPECT_EQ(LinesEndingWith("CYarrelClockControl::Get" + name + "() - failed to obtain " + name +
+                              " divider and divisor"),
+              1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
