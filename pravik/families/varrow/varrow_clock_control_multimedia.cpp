@@ -52,6 +52,8 @@ struct CVarrowClockControl::MultimediaClock {
     const char* updating;
     const char* noTarget;
     const char* driverFailed;
+    // The control register is read before the DID-in-force word (ECLK and ACLK).
+    bool controlReadFirst;
 };
 
 // A display clock of dword 0x124: the low bits of its DID in force and of its requested DID,
@@ -81,7 +83,8 @@ const Clock::MultimediaClock kDclk = {
     "updating QVX clocks used by wattmode",
     "CVarrowClockControl::SetDCLKDivider() - Error while trying to determine suitable target DCLK "
     "used for wattmode clock control /w rounding to nearest in mind",
-    "CVarrowClockControl::SetDCLKDivider - DCLK change in driver failed"};
+    "CVarrowClockControl::SetDCLKDivider - DCLK change in driver failed",
+    false};
 const Clock::MultimediaClock kVclk = {
     "VCLK",
     &Clock::GetVCLKStatus,
@@ -95,7 +98,8 @@ const Clock::MultimediaClock kVclk = {
     "clocks used by wattmode",
     "CGlentClockControl::SetVCLK() - Error while trying to determine suitable target DCLK used "
     "for wattmode clock control /w rounding to nearest in mind",
-    "CGlentClockControl::SetVCLK() - DCLK change in driver failed"};
+    "CGlentClockControl::SetVCLK() - DCLK change in driver failed",
+    false};
 const Clock::MultimediaClock kEclk = {
     "ECLK",
     &Clock::GetECLKStatus,
@@ -109,7 +113,8 @@ const Clock::MultimediaClock kEclk = {
     "updating QVN clock used by wattmode",
     "CVarrowClockControl::SetECLKDivider() - Error while trying to determine suitable target ECLK "
     "used for wattmode clock control /w rounding to nearest in mind",
-    "CVarrowClockControl::SetECLKDivider() - ECLK change in driver failed"};
+    "CVarrowClockControl::SetECLKDivider() - ECLK change in driver failed",
+    true};
 const Clock::MultimediaClock kAclk = {
     "ACLK",
     &Clock::GetACLKStatus,
@@ -123,7 +128,8 @@ const Clock::MultimediaClock kAclk = {
     "updating ACP clock used by wattmode",
     "CVarrowClockControl::SetACLKDivider() - Error while trying to determine suitable target ACP "
     "CLK used for wattmode clock control /w rounding to nearest in mind",
-    "CVarrowClockControl::SetACLKDivider() - ACP CLK change in driver failed"};
+    "CVarrowClockControl::SetACLKDivider() - ACP CLK change in driver failed",
+    true};
 const Clock::MultimediaClock kSamclk = {
     "SAMCLK",
     &Clock::GetSAMCLKStatus,
@@ -137,7 +143,8 @@ const Clock::MultimediaClock kSamclk = {
     "updating SAM clock used by wattmode",
     "CVarrowClockControl::SetSAMCLKDivider() - Error while trying to determine suitable target "
     "ACP CLK used for wattmode clock control /w rounding to nearest in mind",
-    "CVarrowClockControl::SetSAMCLKDivider() - SAM CLK change in driver failed"};
+    "CVarrowClockControl::SetSAMCLKDivider() - SAM CLK change in driver failed",
+    false};
 
 const Clock::DisplayClock kDispclk = {"SetDISPCLKDivider", "DISPCLK", 8, 0, 19};
 const Clock::DisplayClock kDprefclk = {"SetDPREFCLK", "DPREFCLK", 24, 24, 20};
@@ -265,9 +272,22 @@ bool Decoded(const char* owner, const char* name, std::uint32_t code, std::uint3
 bool CVarrowClockControl::GetMultimediaDivider(const MultimediaClock& clock, std::uint32_t* code,
                                                double* divisor)
 {
-    const std::uint32_t current = Bits(m_pDevice->SMUINDConfigRegRead32(clock.currentDids),
-                                       clock.currentShift + 6, clock.currentShift);
-    const std::uint32_t requested = m_pDevice->SMUINDConfigRegRead32(clock.control) & kDidBits;
+    const auto readCurrent = [&] {
+        return Bits(m_pDevice->SMUINDConfigRegRead32(clock.currentDids), clock.currentShift + 6,
+                    clock.currentShift);
+    };
+    const auto readRequested = [&] {
+        return m_pDevice->SMUINDConfigRegRead32(clock.control) & kDidBits;
+    };
+    std::uint32_t current = 0;
+    std::uint32_t requested = 0;
+    if (clock.controlReadFirst) {
+        requested = readRequested();
+        current = readCurrent();
+    } else {
+        current = readCurrent();
+        requested = readRequested();
+    }
     const std::uint32_t did = current == requested
                                   ? current
                                   : m_pDevice->SMUINDConfigRegRead32(clock.fallback) & kDidBits;

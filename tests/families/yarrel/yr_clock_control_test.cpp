@@ -33,6 +33,8 @@ constexpr std::uint32_t kMainPll = 12;
 constexpr std::uint32_t kDeepSleep = 13;
 constexpr std::uint32_t kBypassedKind = 3;
 
+// The SMU space's address register, written before each access.
+constexpr std::uint32_t kSmuAddress = 0x82;
 constexpr std::uint32_t kBypass = 0xC0500118;
 constexpr std::uint32_t kCurrentDids = 0xC05000B4;
 constexpr std::uint32_t kDeepSleepWord = 0xC0200080;
@@ -312,7 +314,13 @@ TEST_P(YRMultimedia, SetsTheDidAndReadsNothingWhileBypassed)
     PokeSmu(clock.alternate, 32);
     std::uint32_t code = 0;
     double divisor = 0.0;
+    const std::size_t from = TraceLines().size();
     ASSERT_EQ(PRAVIK_CLOCK_GetClockDivider(handle, clock.id, &code, &divisor), PRAVIK_RESULT_OK);
+    const bool controlFirst = clock.id == kEclk || clock.id == kAclk;
+    EXPECT_EQ(
+        RegisterWrites(kSmuAddress, from),
+        (controlFirst ? std::vector<std::uint32_t>{clock.control, clock.current, clock.alternate}
+                      : std::vector<std::uint32_t>{clock.current, clock.control, clock.alternate}));
     EXPECT_EQ(code, 32u);
     EXPECT_EQ(divisor, 8.0);
     EXPECT_EQ(ClockOf(handle, clock.id), 45000u);
