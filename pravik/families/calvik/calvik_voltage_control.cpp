@@ -79,7 +79,13 @@ private:
 };
 
 CCalvikVoltageControl::CCalvikVoltageControl(CGraphicsDevice* device)
-    : CApuSviVoltageControl(device, kSviLayout)
+    : CCalvikVoltageControl(device, kSviLayout)
+{
+}
+
+CCalvikVoltageControl::CCalvikVoltageControl(CGraphicsDevice* device,
+                                             const ApuSviVoltageLayout& layout)
+    : CApuSviVoltageControl(device, layout)
 {
 }
 

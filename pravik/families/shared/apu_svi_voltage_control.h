@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "pravik/device/controls/voltage_control.h"
 
@@ -59,6 +60,14 @@ protected:
     // Before a VDDNB change: the NB P-states walked to the target when the UNB runs higher (its
     // VID below the target); false, with its Error line, when the walk fails.
     bool LowerUnbTo(std::uint32_t target);
+    // The requests of a control whose GNB voltage goes through an SMU service: id 6 the SMU's
+    // VID (smuVid), 7 the UNB's, 8 VDDNB; ids 0-5 and 9 are no client, another id an Error line.
+    bool GetServiceClientRequest(std::uint32_t id, const std::function<std::uint32_t()>& smuVid,
+                                 std::uint32_t* vid, double* volts, bool* forced, bool* valid);
+    // The VID's voltage through the SMU service, in its units per volt (truncated), whatever the
+    // id and the flag; the Debug line names SetGNBVoltageRequest.
+    bool SendServiceVoltage(std::uint32_t service, double unitsPerVolt, std::uint32_t id,
+                            std::uint32_t vid, std::uint32_t forced);
 
     const ApuSviVoltageLayout m_layout;
     bool m_bSVI2 = false;

@@ -107,38 +107,14 @@ bool CTezlinVoltageControl::GetGNBVoltageLevel(std::uint32_t level, double* volt
 bool CTezlinVoltageControl::GetGNBVoltageRequest(std::uint32_t id, std::uint32_t* vid,
                                                  double* volts, bool* forced, bool* valid)
 {
-    Debug() << "CTezlinVoltageControl::GetGNBVoltageRequest() - id = " << std::dec
-            << static_cast<std::int32_t>(id) << std::endl;
-    if (id <= 5 || id == 9) {
-        return false;
-    }
-    if (id == 8) {
-        *volts = GetVDDNB(0);
-        *vid = 0;
-        *valid = true;
-        *forced = false;
-        return true;
-    }
-    if (id != 6 && id != 7) {
-        Error() << "CTezlinVoltageControl::GetGNBVoltageRequest() - invalid client id = "
-                << static_cast<std::int32_t>(id) << std::endl;
-        return false;
-    }
-    *vid = id == 6 ? GetSMUGNBVID() : SVIDFromUNB();
-    *valid = true;
-    *forced = false;
-    *volts = SVID2Volt(*vid);
-    Debug() << "CTezlinVoltageControl::GetGNBVoltageRequest() - id = " << id << ", vid = " << *vid
-            << ", voltage = " << *volts << std::endl;
-    return true;
+    return GetServiceClientRequest(
+        id, [this] { return GetSMUGNBVID(); }, vid, volts, forced, valid);
 }
 
 bool CTezlinVoltageControl::SetGNBVoltageRequest(std::uint32_t id, std::uint32_t vid,
                                                  std::uint32_t forced, bool /*valid*/)
 {
-    Debug() << "CTezlinVoltageControl::SetGNBVoltageRequest() - id = " << std::dec << id
-            << ", vid = " << vid << ", forced = " << forced << std::endl;
-    return m_pDevice->SMU_BIOS_ServiceRequest(kSetVoltageService, ServiceArgument(SVID2Volt(vid)));
+    return SendServiceVoltage(kSetVoltageService, kServiceUnitsPerVolt, id, vid, forced);
 }
 
 // Volts above 1.55 V give VID 0; no number and negative volts have no VID.
