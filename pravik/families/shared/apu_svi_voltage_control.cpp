@@ -208,14 +208,18 @@ bool CApuSviVoltageControl::GetServiceClientRequest(std::uint32_t id,
     return true;
 }
 
-bool CApuSviVoltageControl::SendServiceVoltage(std::uint32_t service, double unitsPerVolt,
-                                               std::uint32_t id, std::uint32_t vid,
+bool CApuSviVoltageControl::RequestServiceVoltage(double volts)
+{
+    const auto argument = static_cast<std::uint32_t>(volts * m_layout.serviceUnitsPerVolt);
+    return m_pDevice->SMU_BIOS_ServiceRequest(m_layout.setVoltageService, argument);
+}
+
+bool CApuSviVoltageControl::SendServiceVoltage(std::uint32_t id, std::uint32_t vid,
                                                std::uint32_t forced)
 {
     Debug() << m_layout.owner << "::SetGNBVoltageRequest() - id = " << std::dec << id
             << ", vid = " << vid << ", forced = " << forced << std::endl;
-    const auto argument = static_cast<std::uint32_t>(SVID2Volt(vid) * unitsPerVolt);
-    return m_pDevice->SMU_BIOS_ServiceRequest(service, argument);
+    return RequestServiceVoltage(SVID2Volt(vid));
 }
 
 bool CApuSviVoltageControl::GetGNBVoltageIDMax(std::uint32_t* highestVid)

@@ -13,24 +13,17 @@
 namespace {
 
 constexpr const char* kOwner = "CTezlinVoltageControl";
-constexpr ApuSviVoltageLayout kSviLayout = {kOwner, 0x3F9D8, 123, false};
+constexpr ApuSviVoltageLayout kSviLayout = {kOwner, 0x3F9D8, 123, false, 0x3A, 4000.0};
 
 constexpr std::uint32_t kSmuVidValid = 0xC0200090;
 constexpr std::uint32_t kSmuVid = 0xC0200094;
 
-constexpr std::uint32_t kSetVoltageService = 0x3A;
 constexpr std::uint32_t kClearDriverRequest = 0x125;
-constexpr double kServiceUnitsPerVolt = 4000.0;
-
-std::uint32_t ServiceArgument(double volts)
-{
-    return static_cast<std::uint32_t>(volts * kServiceUnitsPerVolt);
-}
 
 }  // namespace
 
 CTezlinVoltageControl::CTezlinVoltageControl(CGraphicsDevice* device)
-    : CApuSviVoltageControl(device, kSviLayout)
+    : CApuServiceVoltageRequests(device, kSviLayout)
 {
 }
 
@@ -59,7 +52,7 @@ void CTezlinVoltageControl::ClearDriverRequest(double volts)
 bool CTezlinVoltageControl::RequestVoltage(const char* operation, double volts,
                                            std::uint32_t target)
 {
-    if (!m_pDevice->SMU_BIOS_ServiceRequest(kSetVoltageService, ServiceArgument(volts))) {
+    if (!RequestServiceVoltage(volts)) {
         Error() << kOwner << "::" << operation << "() - voltage update by requesting failed"
                 << std::endl;
         return false;
@@ -102,19 +95,6 @@ bool CTezlinVoltageControl::GetGNBVoltageLevel(std::uint32_t level, double* volt
 {
     *volts = SVID2Volt(level);
     return true;
-}
-
-bool CTezlinVoltageControl::GetGNBVoltageRequest(std::uint32_t id, std::uint32_t* vid,
-                                                 double* volts, bool* forced, bool* valid)
-{
-    return GetServiceClientRequest(
-        id, [this] { return GetSMUGNBVID(); }, vid, volts, forced, valid);
-}
-
-bool CTezlinVoltageControl::SetGNBVoltageRequest(std::uint32_t id, std::uint32_t vid,
-                                                 std::uint32_t forced, bool /*valid*/)
-{
-    return SendServiceVoltage(kSetVoltageService, kServiceUnitsPerVolt, id, vid, forced);
 }
 
 // Volts above 1.55 V give VID 0; no number and negative volts have no VID.

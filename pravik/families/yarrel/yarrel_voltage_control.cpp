@@ -8,12 +8,10 @@
 
 namespace {
 
-constexpr ApuSviVoltageLayout kSviLayout = {"CYarrelVoltageControl", 0x1F428, 123, false};
+constexpr const char* kOwner = "CYarrelVoltageControl";
+constexpr ApuSviVoltageLayout kSviLayout = {kOwner, 0x1F428, 123, false, 0x3B, 1000.0};
 
 constexpr std::uint32_t kSmuVid = 0xC0200094;
-
-constexpr std::uint32_t kSetVoltageService = 0x3B;
-constexpr double kServiceUnitsPerVolt = 1000.0;
 
 // The CG client of the request that carries VDDNB.
 constexpr std::uint32_t kVddnbClient = 1;
@@ -21,7 +19,7 @@ constexpr std::uint32_t kVddnbClient = 1;
 }  // namespace
 
 CYarrelVoltageControl::CYarrelVoltageControl(CGraphicsDevice* device)
-    : CCalvikVoltageControl(device, kSviLayout)
+    : CApuServiceVoltageRequests(device, kSviLayout)
 {
 }
 
@@ -48,17 +46,4 @@ bool CYarrelVoltageControl::SetVDDNB(double volts, std::uint32_t flags)
         return false;
     }
     return true;
-}
-
-bool CYarrelVoltageControl::GetGNBVoltageRequest(std::uint32_t id, std::uint32_t* vid,
-                                                 double* volts, bool* forced, bool* valid)
-{
-    return GetServiceClientRequest(
-        id, [this] { return GetSMUGNBVID(); }, vid, volts, forced, valid);
-}
-
-bool CYarrelVoltageControl::SetGNBVoltageRequest(std::uint32_t id, std::uint32_t vid,
-                                                 std::uint32_t forced, bool /*valid*/)
-{
-    return SendServiceVoltage(kSetVoltageService, kServiceUnitsPerVolt, id, vid, forced);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "pravik/families/calvik/calvik_voltage_control.h"
+#include "pravik/families/shared/apu_service_voltage_requests.h"
 
 // The voltage control of Yarrel APUs: the Calvik control with the Tezlin way of setting the
 // GNB voltage. The serial voltage interface runs in SVI2 or in the first generation (7-bit
@@ -10,20 +11,13 @@
 // from the NB P-state status and set by walking the NB P-states to the VID when it drops, then
 // through SMU service 0x3B with the voltage in millivolts; the SMU's own VID is 0xC0200094 bits
 // 8:1. A GNB voltage level's VID comes from the video BIOS, but levels are not set here.
-class CYarrelVoltageControl : public CCalvikVoltageControl {
+class CYarrelVoltageControl : public CApuServiceVoltageRequests<CCalvikVoltageControl> {
 public:
     explicit CYarrelVoltageControl(CGraphicsDevice* device);
 
     // Volts outside 0 to 1.55 V are refused before anything is written; the flags choose
     // nothing.
     bool SetVDDNB(double volts, std::uint32_t flags) override;
-    // Ids 6 (the SMU's VID), 7 (the UNB's) and 8 (VDDNB); 0-5 and 9 are no client here.
-    bool GetGNBVoltageRequest(std::uint32_t id, std::uint32_t* vid, double* volts, bool* forced,
-                              bool* valid) override;
-    // The VID's voltage through service 0x3B, whatever the id and flags.
-    bool SetGNBVoltageRequest(std::uint32_t id, std::uint32_t vid, std::uint32_t forced,
-                              bool valid) override;
-
     // Bits 8:1 of 0xC0200094, whatever 0xC0200090 says of them.
-    std::uint32_t GetSMUGNBVID();
+    std::uint32_t GetSMUGNBVID() override;
 };
