@@ -16,7 +16,6 @@ constexpr const char* kOwner = "CTezlinVoltageControl";
 constexpr ApuSviVoltageLayout kSviLayout = {kOwner, 0x3F9D8, 123, false, 0x3A, 4000.0};
 
 constexpr std::uint32_t kSmuVidValid = 0xC0200090;
-constexpr std::uint32_t kSmuVid = 0xC0200094;
 
 constexpr std::uint32_t kClearDriverRequest = 0x125;
 
@@ -32,7 +31,7 @@ std::uint32_t CTezlinVoltageControl::GetSMUGNBVID()
     if ((m_pDevice->SMUINDConfigRegRead32(kSmuVidValid) & 1u) == 0) {
         return 0;
     }
-    return (m_pDevice->SMUINDConfigRegRead32(kSmuVid) >> 1) & 0xFF;
+    return CApuServiceVoltageRequests::GetSMUGNBVID();
 }
 
 // The argument is the whole volts times 4000, as the firmware's driver interface takes it.

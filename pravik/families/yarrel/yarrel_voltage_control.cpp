@@ -11,8 +11,6 @@ namespace {
 constexpr const char* kOwner = "CYarrelVoltageControl";
 constexpr ApuSviVoltageLayout kSviLayout = {kOwner, 0x1F428, 123, false, 0x3B, 1000.0};
 
-constexpr std::uint32_t kSmuVid = 0xC0200094;
-
 // The CG client of the request that carries VDDNB.
 constexpr std::uint32_t kVddnbClient = 1;
 
@@ -21,11 +19,6 @@ constexpr std::uint32_t kVddnbClient = 1;
 CYarrelVoltageControl::CYarrelVoltageControl(CGraphicsDevice* device)
     : CApuServiceVoltageRequests(device, kSviLayout)
 {
-}
-
-std::uint32_t CYarrelVoltageControl::GetSMUGNBVID()
-{
-    return (m_pDevice->SMUINDConfigRegRead32(kSmuVid) >> 1) & 0xFF;
 }
 
 bool CYarrelVoltageControl::SetVDDNB(double volts, std::uint32_t flags)

@@ -10,7 +10,8 @@
 // VIDs, 124 and above 0 V), as SMU 0x1F428 bit 29 says when the control is built. VDDNB is read
 // from the NB P-state status and set by walking the NB P-states to the VID when it drops, then
 // through SMU service 0x3B with the voltage in millivolts; the SMU's own VID is 0xC0200094 bits
-// 8:1. A GNB voltage level's VID comes from the video BIOS, but levels are not set here.
+// 8:1, whatever the valid bit 0 of 0xC0200090 says. A GNB voltage level's VID comes from the
+// video BIOS, but levels are not set here.
 class CYarrelVoltageControl : public CApuServiceVoltageRequests<CCalvikVoltageControl> {
 public:
     explicit CYarrelVoltageControl(CGraphicsDevice* device);
@@ -18,6 +19,4 @@ public:
     // Volts outside 0 to 1.55 V are refused before anything is written; the flags choose
     // nothing.
     bool SetVDDNB(double volts, std::uint32_t flags) override;
-    // Bits 8:1 of 0xC0200094, whatever 0xC0200090 says of them.
-    std::uint32_t GetSMUGNBVID() override;
 };
