@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "pravik/platform/sim/blocks/apu_smu_device_blocks.h"
 #include "pravik/platform/sim/blocks/tcc_fronted_function.h"
 #include "pravik/platform/sim/machine.h"
 
@@ -30,26 +31,41 @@ std::uint32_t NearestVid(std::uint32_t units, std::uint32_t unitsPerVolt, bool s
 
 }  // namespace
 
-ApuGnbVoltage::ApuGnbVoltage(ModelParams& params, RoutedSpace& smu, Mailbox& service,
-                             Machine& machine, const ApuGnbVoltageLayout& layout)
+ApuGnbVoltage::ApuGnbVoltage(ApuSmuModel& gpu, Machine& machine, const ApuGnbVoltageLayout& layout)
 {
-    auto function = std::make_unique<NbPstateFunction>(params.Numbers("d18f5", kConfigRegisters));
-    m_function5 = function.get();
-    auto window = std::make_unique<TccWindow>(params.Object("tcc"), params.Field("tcc"));
-    m_tcc = window.get();
-    machine.Pci().Attach(
-        {0, 0, kNorthbridgeDevice, 5},
-        std::make_unique<TccFrontedFunction>(std::move(window), std::move(function)));
-    m_function5->Hold(!params.Bool("nb_pstate_moves", true));
+    ModelParams& params = gpu.Params();
+    AttachFunction5(params, machine);
     if (!params.Bool("smu_vid_follows", true)) {
         return;
     }
+    RoutedSpace& smu = gpu.Smu();
+    Mailbox& service = gpu.Blocks<ApuSmuDeviceBlocks>().Service();
     service.SetEffect(layout.setVoltageService, [&smu, layout](const Mailbox::Message& message) {
         const std::uint32_t units = message.arguments.empty() ? 0 : message.arguments[0];
         const bool svi2 = (smu.Read(layout.sviModeRegister) & kSvi2) != 0;
         smu.Write(kVid, NearestVid(units, layout.unitsPerVolt, svi2) << 1);
         smu.Write(kVidValid, 1);
     });
+}
+
+void ApuGnbVoltage::AttachFunction5(ModelParams& params, Machine& machine)
+{
+    const PciLocation location = {0, 0, kNorthbridgeDevice, 5};
+    auto function = std::make_unique<NbPstateFunction>(params.Numbers("d18f5", kConfigRegisters));
+    auto window = std::make_unique<TccWindow>(params.Object("tcc"), params.Field("tcc"));
+    const bool held = !params.Bool("nb_pstate_moves", true);
+    if (auto* served = dynamic_cast<TccFrontedFunction*>(machine.Pci().Behaviour(location))) {
+        if (auto* shared = dynamic_cast<NbPstateFunction*>(&served->Function())) {
+            m_function5 = shared;
+            m_tcc = &served->Window();
+            return;
+        }
+    }
+    m_function5 = function.get();
+    m_tcc = window.get();
+    m_function5->Hold(held);
+    machine.Pci().Attach(
+        location, std::make_unique<TccFrontedFunction>(std::move(window), std::move(function)));
 }
 
 }  // namespace pravik::sim
