@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -14,12 +15,14 @@
 #include "pravik/families/yarrel/yarrel_voltage_control.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/frame/pravik_gnb_voltage.h"
+#include "pravik/frame/pravik_lifecycle.h"
 #include "pravik/frame/pravik_voltage.h"
 #include "pravik/platform/sim/blocks/apu_smu_device_blocks.h"
 #include "pravik/platform/sim/yarrel/yarrel_voltage_blocks.h"
 #include "tests/families/yarrel/yarrel_board.h"
 #include "tests/support/nb_pstate_dwords.h"
 #include "tests/support/sim_machine.h"
+#include "tests/support/source_paths.h"
 
 namespace pravik::test {
 namespace {
@@ -355,6 +358,23 @@ TEST(YRVoltage, GetterNamesTheControl)
     ASSERT_NE(YarrelBoard::Device().GetVoltageControl(), nullptr);
     EXPECT_EQ(LogLines("== Voltage Control ==").size(), 1u);
     EXPECT_EQ(LogLines("using YarrelVoltageControl ").size(), 1u);
+}
+
+// The shipped machine's two APUs sit behind the one north bridge its first board describes.
+TEST(YRVoltage, ShippedBoardsShareTheNorthBridge)
+{
+    std::ifstream in(SourceDir() / "machines" / "yarrel.json");
+    ASSERT_NE(StartMachine(nlohmann::json::parse(in)), 0u);
+    std::uint32_t count = 0;
+    ASSERT_EQ(PRAVIK_GetDeviceCount(&count), PRAVIK_RESULT_OK);
+    ASSERT_EQ(count, 2u);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        DeviceHandle handle = 0;
+        ASSERT_EQ(PRAVIK_GetDevice(index, &handle), PRAVIK_RESULT_OK);
+        double volts = 0.0;
+        ASSERT_EQ(PRAVIK_VCTF_GetCNBVoltage(handle, &volts), PRAVIK_RESULT_OK) << index;
+        EXPECT_NEAR(volts, 1.0, 1e-9) << index;
+    }
 }
 
 }  // namespace
