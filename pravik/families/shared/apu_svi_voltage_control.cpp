@@ -208,6 +208,17 @@ bool CApuSviVoltageControl::GetServiceClientRequest(std::uint32_t id,
     return true;
 }
 
+bool CApuSviVoltageControl::VidOfVoltsFromZero(double volts, std::uint32_t* vid) const
+{
+    if (!(volts >= 0.0)) {
+        Error() << m_layout.owner << "::GetGNBVoltageIDFromVoltage() - voltage " << volts
+                << " has no VID" << std::endl;
+        return false;
+    }
+    *vid = Volt2SVID(volts);
+    return true;
+}
+
 bool CApuSviVoltageControl::RequestServiceVoltage(double volts)
 {
     const auto argument = static_cast<std::uint32_t>(volts * m_layout.serviceUnitsPerVolt);

@@ -67,6 +67,9 @@ protected:
     // VID (smuVid), 7 the UNB's, 8 VDDNB; ids 0-5 and 9 are no client, another id an Error line.
     bool GetServiceClientRequest(std::uint32_t id, const std::function<std::uint32_t()>& smuVid,
                                  std::uint32_t* vid, double* volts, bool* forced, bool* valid);
+    // The VID of the volts, VID 0 above 1.55 V; no number and negative volts have none (Error
+    // line naming GetGNBVoltageIDFromVoltage, false).
+    bool VidOfVoltsFromZero(double volts, std::uint32_t* vid) const;
     // The VID's voltage through the layout's SMU service, in its units per volt (truncated),
     // whatever the id and the flag; the Debug line names SetGNBVoltageRequest.
     bool SendServiceVoltage(std::uint32_t id, std::uint32_t vid, std::uint32_t forced);

@@ -95,15 +95,3 @@ bool CTezlinVoltageControl::GetGNBVoltageLevel(std::uint32_t level, double* volt
     *volts = SVID2Volt(level);
     return true;
 }
-
-// Volts above 1.55 V give VID 0; no number and negative volts have no VID.
-bool CTezlinVoltageControl::VoltToSVID(double volts, std::uint32_t* vid)
-{
-    if (!(volts >= 0.0)) {
-        Error() << "CTezlinVoltageControl::GetGNBVoltageIDFromVoltage() - voltage " << volts
-                << " has no VID" << std::endl;
-        return false;
-    }
-    *vid = Volt2SVID(volts);
-    return true;
-}

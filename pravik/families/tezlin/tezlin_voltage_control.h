@@ -22,7 +22,6 @@ public:
     bool GetGNBVoltageLevel(std::uint32_t level, double* volts) override;
     // The level is not used: the voltage goes to the SMU as for VDDNB, without the UNB walk.
     bool SetGNBVoltageLevel(std::uint32_t level, double volts) override;
-    bool VoltToSVID(double volts, std::uint32_t* vid) override;
 
     // Bits 8:1 of 0xC0200094 while 0xC0200090 bit 0 says they hold; else 0.
     std::uint32_t GetSMUGNBVID() override;

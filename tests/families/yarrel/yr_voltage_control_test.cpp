@@ -119,6 +119,36 @@ INSTANTIATE_TEST_SUITE_P(Vids, YRVidScale,
                                            VidCase{false, 125, PRAVIK_RESULT_OK, 0.0},
                                            VidCase{false, 126, PRAVIK_RESULT_FAILED, -1.0}));
 
+struct ConversionCase {
+    bool svi2;
+    std::vector<std::pair<double, std::uint32_t>> vids;
+};
+
+class YRConversion : public ::testing::TestWithParam<ConversionCase> {};
+
+// Volts to VIDs: 0 V is the mode's zero code, 1.55 V and above VID 0; volts below 0 have none.
+TEST_P(YRConversion, VoltsGiveTheirVid)
+{
+    ASSERT_NE(StartVoltageBoard(GetParam().svi2), 0u);
+    for (const auto& [volts, vid] : GetParam().vids) {
+        std::uint32_t read = 0xFFFF;
+        ASSERT_TRUE(VoltageControl().VoltToSVID(volts, &read)) << volts;
+        EXPECT_EQ(read, vid) << volts;
+    }
+    std::uint32_t untouched = 7;
+    EXPECT_FALSE(VoltageControl().VoltToSVID(-0.1, &untouched));
+    EXPECT_EQ(untouched, 7u);
+    EXPECT_EQ(
+        LogLines("CYarrelVoltageControl::GetGNBVoltageIDFromVoltage() - voltage -0.1 has no VID")
+            .size(),
+        1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, YRConversion,
+    ::testing::Values(ConversionCase{true, {{0.0, 248}, {0.75, 128}, {1.55, 0}, {1.6, 0}}},
+                      ConversionCase{false, {{0.0, 0x7F}, {0.8, 60}, {1.55, 0}, {1.6, 0}}}));
+
 struct RequestCase {
     bool svi2;
     std::uint32_t vid;
