@@ -20,6 +20,7 @@
 #include "pravik/platform/sim/blocks/apu_smu_device_blocks.h"
 #include "pravik/platform/sim/yarrel/yarrel_voltage_blocks.h"
 #include "tests/families/yarrel/yarrel_board.h"
+#include "tests/support/integrated_system_info.h"
 #include "tests/support/nb_pstate_dwords.h"
 #include "tests/support/sim_machine.h"
 #include "tests/support/source_paths.h"
@@ -84,53 +85,36 @@ std::vector<std::uint32_t> ControlWrites(std::size_t from)
     return values;
 }
 
-struct VidCase {
+// One interface mode's scale: ids up to the highest give their volts (SVI2 to 248, 0 V; the
+// first generation's to 125, whose 124 and 125 read 0 V), the next id is refused; volts give
+// their VID (0 V the mode's zero code, 1.55 V and above VID 0), volts below 0 none.
+struct ModeCase {
     bool svi2;
-    std::uint32_t vid;
-    ExportResult result;
-    double volts;
+    std::uint32_t highestVid;
+    std::vector<std::pair<std::uint32_t, double>> idVolts;
+    std::vector<std::pair<double, std::uint32_t>> voltVids;
 };
 
-class YRVidScale : public ::testing::TestWithParam<VidCase> {};
+class YRMode : public ::testing::TestWithParam<ModeCase> {};
 
-// SVI2 ids run to 248 (0 V), the first generation's to 125, whose 124 and 125 read 0 V.
-TEST_P(YRVidScale, IdsGiveTheirVolts)
+TEST_P(YRMode, IdsAndVoltsConvertInTheMode)
 {
-    const DeviceHandle handle = StartVoltageBoard(GetParam().svi2);
+    const ModeCase& mode = GetParam();
+    const DeviceHandle handle = StartVoltageBoard(mode.svi2);
     ASSERT_NE(handle, 0u);
-    double volts = -1.0;
-    EXPECT_EQ(PRAVIK_VCTF_GetGNBVoltageFromID(handle, GetParam().vid, &volts), GetParam().result);
-    EXPECT_NEAR(volts, GetParam().volts, 1e-9);
     std::uint32_t highest = 0;
     ASSERT_EQ(PRAVIK_VCTF_GetGNBVoltageIDMax(handle, &highest), PRAVIK_RESULT_OK);
-    EXPECT_EQ(highest, GetParam().svi2 ? 248u : 125u);
-}
-
-INSTANTIATE_TEST_SUITE_P(Vids, YRVidScale,
-                         ::testing::Values(VidCase{true, 0, PRAVIK_RESULT_OK, 1.55},
-                                           VidCase{true, 128, PRAVIK_RESULT_OK, 0.75},
-                                           VidCase{true, 247, PRAVIK_RESULT_OK, 0.00625},
-                                           VidCase{true, 248, PRAVIK_RESULT_OK, 0.0},
-                                           VidCase{true, 249, PRAVIK_RESULT_FAILED, -1.0},
-                                           VidCase{false, 0, PRAVIK_RESULT_OK, 1.55},
-                                           VidCase{false, 60, PRAVIK_RESULT_OK, 0.8},
-                                           VidCase{false, 123, PRAVIK_RESULT_OK, 0.0125},
-                                           VidCase{false, 124, PRAVIK_RESULT_OK, 0.0},
-                                           VidCase{false, 125, PRAVIK_RESULT_OK, 0.0},
-                                           VidCase{false, 126, PRAVIK_RESULT_FAILED, -1.0}));
-
-struct ConversionCase {
-    bool svi2;
-    std::vector<std::pair<double, std::uint32_t>> vids;
-};
-
-class YRConversion : public ::testing::TestWithParam<ConversionCase> {};
-
-// Volts to VIDs: 0 V is the mode's zero code, 1.55 V and above VID 0; volts below 0 have none.
-TEST_P(YRConversion, VoltsGiveTheirVid)
-{
-    ASSERT_NE(StartVoltageBoard(GetParam().svi2), 0u);
-    for (const auto& [volts, vid] : GetParam().vids) {
+    EXPECT_EQ(highest, mode.highestVid);
+    for (const auto& [vid, volts] : mode.idVolts) {
+        double read = -1.0;
+        ASSERT_EQ(PRAVIK_VCTF_GetGNBVoltageFromID(handle, vid, &read), PRAVIK_RESULT_OK) << vid;
+        EXPECT_NEAR(read, volts, 1e-9) << vid;
+    }
+    double untouchedVolts = -1.0;
+    EXPECT_EQ(PRAVIK_VCTF_GetGNBVoltageFromID(handle, mode.highestVid + 1, &untouchedVolts),
+              PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(untouchedVolts, -1.0);
+    for (const auto& [volts, vid] : mode.voltVids) {
         std::uint32_t read = 0xFFFF;
         ASSERT_TRUE(VoltageControl().VoltToSVID(volts, &read)) << volts;
         EXPECT_EQ(read, vid) << volts;
@@ -145,9 +129,15 @@ TEST_P(YRConversion, VoltsGiveTheirVid)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Modes, YRConversion,
-    ::testing::Values(ConversionCase{true, {{0.0, 248}, {0.75, 128}, {1.55, 0}, {1.6, 0}}},
-                      ConversionCase{false, {{0.0, 0x7F}, {0.8, 60}, {1.55, 0}, {1.6, 0}}}));
+    Modes, YRMode,
+    ::testing::Values(ModeCase{true,
+                               248,
+                               {{0, 1.55}, {128, 0.75}, {247, 0.00625}, {248, 0.0}},
+                               {{0.0, 248}, {0.75, 128}, {1.55, 0}, {1.6, 0}}},
+                      ModeCase{false,
+                               125,
+                               {{0, 1.55}, {60, 0.8}, {123, 0.0125}, {124, 0.0}, {125, 0.0}},
+                               {{0.0, 0x7F}, {0.8, 60}, {1.55, 0}, {1.6, 0}}}));
 
 struct RequestCase {
     bool svi2;
@@ -330,24 +320,12 @@ TEST(YRVoltage, UnavailableOperationsThrowTheirNames)
     EXPECT_TRUE(Service().Log().empty());
 }
 
-std::vector<std::uint8_t> SystemInfo(const std::vector<std::pair<std::uint16_t, std::uint16_t>>& e)
-{
-    std::vector<std::uint8_t> table(0xD4 + 40, 0);
-    table[0] = static_cast<std::uint8_t>(table.size());
-    table[1] = static_cast<std::uint8_t>(table.size() >> 8);
-    for (std::size_t i = 0; i < e.size(); ++i) {
-        table[0xD4 + 8 * i + 4] = static_cast<std::uint8_t>(e[i].first);
-        table[0xD4 + 8 * i + 6] = static_cast<std::uint8_t>(e[i].second);
-    }
-    return table;
-}
-
 // The level's VID from the video BIOS in the first generation's scale of this APU.
 TEST(YRVoltage, GnbLevelComesFromTheVideoBios)
 {
     YarrelBoard board = VoltageBoard(false);
     (*board.image)["dataTables"] = {
-        {"30", SystemInfo({{0, 60}, {1, 124}, {2, 72}, {3, 80}, {4, 88}})}};
+        {"30", IntegratedSystemInfo({{0, 60}, {1, 124}, {2, 72}, {3, 80}, {4, 88}})}};
     ASSERT_NE(board.Start(), 0u);
     double volts = 0.0;
     ASSERT_TRUE(VoltageControl().GetGNBVoltageLevel(0, &volts));

@@ -42,4 +42,11 @@ private:
     TccWindow* m_tcc = nullptr;
 };
 
+// A family's group: the model's GNB voltage with the family's layout.
+template <const ApuGnbVoltageLayout& kLayout>
+class ApuGnbVoltageOf : public ApuGnbVoltage {
+public:
+    ApuGnbVoltageOf(ApuSmuModel& gpu, Machine& machine) : ApuGnbVoltage(gpu, machine, kLayout) {}
+};
+
 }  // namespace pravik::sim
