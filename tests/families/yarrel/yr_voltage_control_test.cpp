@@ -167,16 +167,25 @@ INSTANTIATE_TEST_SUITE_P(Vids, YRRequest,
                                            RequestCase{true, 127, 756}, RequestCase{true, 248, 0},
                                            RequestCase{false, 60, 800}));
 
-TEST(YRVoltage, VddnbFollowsTheNbPstateStatus)
+// VDDNB is the VID the NB P-state status shows (bits 18:12, bit 23 as bit 7), in the mode's
+// scale: the first generation takes its 7 bits.
+class YRVddnbStatus : public ::testing::TestWithParam<std::pair<bool, double>> {};
+
+TEST_P(YRVddnbStatus, VddnbFollowsTheNbPstateStatus)
 {
-    const DeviceHandle handle = StartVoltageBoard();
+    const DeviceHandle handle = StartVoltageBoard(GetParam().first);
     ASSERT_NE(handle, 0u);
     Function5().SetDword(0x174, (0x40 << 12) | (1u << 23));
     double volts = 0.0;
     std::uint32_t method = 0;
     ASSERT_EQ(PRAVIK_VCTF_GetVoltage(handle, &volts, kVddnbRail, 0, &method), PRAVIK_RESULT_OK);
-    EXPECT_NEAR(volts, (248 - 0xC0) * 0.00625, 1e-9);
+    EXPECT_NEAR(volts, GetParam().second, 1e-9);
+    EXPECT_EQ(LogLines("CYarrelVoltageControl::GetVDDNB() - flags = 0x00000000").size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, YRVddnbStatus,
+                         ::testing::Values(std::pair{true, (248 - 0xC0) * 0.00625},
+                                           std::pair{false, (124 - 0x40) * 0.0125}));
 
 // A lower VDDNB first walks the NB P-states to its VID (the control's bit 12 kept through the
 // walk and the control given back), then asks the service; a higher one only asks. The SMU's VID
