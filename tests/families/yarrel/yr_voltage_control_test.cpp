@@ -262,23 +262,24 @@ TEST(YRVoltage, RequestIdsFollowTheClientTable)
          {Case{0, PRAVIK_RESULT_FAILED, 0, 0.0}, Case{5, PRAVIK_RESULT_FAILED, 0, 0.0},
           Case{6, PRAVIK_RESULT_OK, 100, 0.925}, Case{7, PRAVIK_RESULT_OK, 88, 1.0},
           Case{8, PRAVIK_RESULT_OK, 0, 1.0}, Case{9, PRAVIK_RESULT_FAILED, 0, 0.0}}) {
-        std::uint32_t vid = 0;
         double volts = 0.0;
-        std::uint32_t flags = 0;
-        EXPECT_EQ(PRAVIK_VCTF_GetGNBVoltageRequest(handle, request.id, &volts, &vid, &flags),
+        std::uint32_t vidAndFlags[2] = {};
+        EXPECT_EQ(PRAVIK_VCTF_GetGNBVoltageRequest(handle, request.id, &volts, &vidAndFlags[0],
+                                                   &vidAndFlags[1]),
                   request.result)
             << request.id;
-        EXPECT_EQ(vid, request.vid) << request.id;
+        const std::uint32_t flags = request.result == PRAVIK_RESULT_OK ? 2u : 0u;
+        EXPECT_EQ(vidAndFlags[0], request.vid) << request.id;
+        EXPECT_EQ(vidAndFlags[1], flags) << request.id;
         EXPECT_NEAR(volts, request.volts, 1e-9) << request.id;
-        EXPECT_EQ(flags, request.result == PRAVIK_RESULT_OK ? 2u : 0u) << request.id;
     }
     EXPECT_EQ(LogLines("CYarrelVoltageControl::GetGNBVoltageRequest() - id = 6, vid = 100").size(),
               1u);
+    // The control's own answer to an id the export refuses first.
     std::uint32_t vid = 0;
     double volts = 0.0;
-    bool forced = false;
-    bool valid = false;
-    EXPECT_FALSE(VoltageControl().GetGNBVoltageRequest(10, &vid, &volts, &forced, &valid));
+    bool flag = false;
+    EXPECT_FALSE(VoltageControl().GetGNBVoltageRequest(10, &vid, &volts, &flag, &flag));
     EXPECT_EQ(
         LogLines("CYarrelVoltageControl::GetGNBVoltageRequest() - invalid client id = 10").size(),
         1u);
