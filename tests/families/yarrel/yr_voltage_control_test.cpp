@@ -33,9 +33,10 @@ constexpr std::uint32_t kSetVoltageService = 0x3B;
 constexpr std::uint32_t kHighestPstate = 0x3;
 constexpr std::uint32_t kKeptControlBit = 1u << 12;
 
-YarrelBoard VoltageBoard(bool svi2 = true, const nlohmann::json& block = {})
+YarrelBoard VoltageBoard(bool svi2 = true, const nlohmann::json& block = {},
+                         YarrelMemory memory = YarrelMemory::kDdr3)
 {
-    YarrelBoard board = YarrelApuBoard();
+    YarrelBoard board = YarrelApuBoard(memory);
     board.machineSections["acpi"] = {
         {"mcfg", nlohmann::json::array({{{"base", "0xE0000000"}, {"end_bus", 1}}})}};
     board.block["smu"]["0x1F428"] = svi2 ? 1u << 29 : 0u;
@@ -143,6 +144,7 @@ struct RequestCase {
     bool svi2;
     std::uint32_t vid;
     std::uint32_t millivolts;
+    YarrelMemory memory = YarrelMemory::kDdr3;
 };
 
 class YRRequest : public ::testing::TestWithParam<RequestCase> {};
@@ -150,7 +152,7 @@ class YRRequest : public ::testing::TestWithParam<RequestCase> {};
 // Whatever the client and its flags, the VID's voltage goes to service 0x3B in whole millivolts.
 TEST_P(YRRequest, SendsTheVidsMillivolts)
 {
-    const DeviceHandle handle = StartVoltageBoard(GetParam().svi2);
+    const DeviceHandle handle = VoltageBoard(GetParam().svi2, {}, GetParam().memory).Start();
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_VCTF_SetGNBVoltageRequest(handle, 3, GetParam().vid, 3), PRAVIK_RESULT_OK);
     ASSERT_EQ(Service().Log().size(), 1u);
@@ -163,9 +165,10 @@ TEST_P(YRRequest, SendsTheVidsMillivolts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Vids, YRRequest,
-                         ::testing::Values(RequestCase{true, 128, 750}, RequestCase{true, 0, 1550},
-                                           RequestCase{true, 127, 756}, RequestCase{true, 248, 0},
-                                           RequestCase{false, 60, 800}));
+                         ::testing::Values(RequestCase{true, 128, 750},
+                                           RequestCase{true, 128, 750, YarrelMemory::kGddr5},
+                                           RequestCase{true, 0, 1550}, RequestCase{true, 127, 756},
+                                           RequestCase{true, 248, 0}, RequestCase{false, 60, 800}));
 
 // VDDNB is the VID the NB P-state status shows (bits 18:12, bit 23 as bit 7), in the mode's
 // scale: the first generation takes its 7 bits.
