@@ -1,8 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 #include "pravik/families/tezlin/tezlin_graphics_device.h"
 #include "pravik/platform/sim/tezlin/tezlin_registers.h"
@@ -31,19 +29,6 @@ inline DeviceHandle StartTezlinWithRegisters(const nlohmann::json& registers)
     TezlinBoard board = TezlinApuBoard();
     board.registers = registers;
     return board.Start();
-}
-
-// The mutex lines of the sim trace from line from on.
-inline std::vector<std::string> MutexOrder(std::size_t from)
-{
-    const std::vector<std::string> lines = TraceLines();
-    std::vector<std::string> order;
-    for (std::size_t i = from; i < lines.size(); ++i) {
-        if (lines[i].rfind("mutex ", 0) == 0) {
-            order.push_back(lines[i]);
-        }
-    }
-    return order;
 }
 
 }  // namespace pravik::test

@@ -18,6 +18,7 @@
 #include "pravik/frame/tool.h"
 #include "pravik/platform/sim/glent/glent_host_bridge.h"
 #include "tests/families/tezlin/tezlin_board.h"
+#include "tests/support/apu_smu_device_checks.h"
 #include "tests/support/family_board.h"
 #include "tests/support/host_bridge_gnb_only.h"
 #include "tests/support/sim_machine.h"

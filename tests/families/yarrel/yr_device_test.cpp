@@ -4,7 +4,6 @@
 // and the controls the APU does not have.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -16,41 +15,21 @@
 #include "pravik/frame/pravik_device.h"
 #include "pravik/frame/pravik_register.h"
 #include "pravik/frame/pravik_video.h"
-#include "pravik/platform/sim/blocks/apu_smu_device_blocks.h"
 #include "tests/families/yarrel/yarrel_board.h"
+#include "tests/support/apu_smu_device_checks.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
 namespace {
 
-constexpr std::uint32_t kSmcIndex = 0x82;
+constexpr const char* kClassName = "CYarrelGraphicsDevice";
 constexpr std::uint32_t kACPControl = 0x14E3;
-constexpr const char* kIndexTaken = "mutex TOOLS_SMU_INDEX0_MUTEX TAKEN";
-constexpr const char* kIndexReleased = "mutex TOOLS_SMU_INDEX0_MUTEX RELEASED";
-constexpr const char* kBiosTaken = "mutex TOOLS_SMU_BIOS_MSG_MUTEX TAKEN";
-constexpr const char* kBiosReleased = "mutex TOOLS_SMU_BIOS_MSG_MUTEX RELEASED";
 
 std::string Hex(std::uint32_t value)
 {
     char text[16];
     std::snprintf(text, sizeof text, "0x%X", value);
     return text;
-}
-
-sim::ApuSmuDeviceBlocks& DeviceBlocks()
-{
-    return YarrelBoard::Registers().Blocks<sim::ApuSmuDeviceBlocks>();
-}
-
-// The mutex lines of the sim trace from line from on.
-std::vector<std::string> MutexOrder(std::size_t from)
-{
-    const std::vector<std::string> lines = TraceLines();
-    std::vector<std::string> order;
-    std::copy_if(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end(),
-                 std::back_inserter(order),
-                 [](const std::string& line) { return line.rfind("mutex ", 0) == 0; });
-    return order;
 }
 
 class YRDeviceBoards : public YarrelBoards {};
@@ -215,128 +194,51 @@ INSTANTIATE_TEST_SUITE_P(Revisions, YRACP,
                                            ACPCase{"Revision6", 1, 0x1, 0, {}}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
-// Each SMU access holds the index lock around its index write and data access.
 TEST(YRDevice, SmuAccessHoldsTheIndexLock)
 {
-    YarrelBoard board = YarrelApuBoard();
-    board.block["smu"] = {{"0x3F918", 0xCAFE00}};
-    const DeviceHandle handle = board.Start();
-    ASSERT_NE(handle, 0u);
-    const std::size_t from = TraceLines().size();
-    std::uint32_t value = 0;
-    ASSERT_EQ(PRAVIK_SMUINDRead32(handle, 0x3F918, &value), PRAVIK_RESULT_OK);
-    EXPECT_EQ(value, 0xCAFE00u);
-    ASSERT_EQ(PRAVIK_SMUINDWrite32(handle, 0x3F91C, 0x1234), PRAVIK_RESULT_OK);
-    EXPECT_EQ(YarrelBoard::Registers().Smu().Read(0x3F91C), 0x1234u);
-    EXPECT_EQ(MutexOrder(from),
-              (std::vector<std::string>{kIndexTaken, kIndexReleased, kIndexTaken, kIndexReleased}));
-    EXPECT_EQ(RegisterWrites(kSmcIndex, from), (std::vector<std::uint32_t>{0x3F918, 0x3F91C}));
+    CheckSmuAccessHoldsTheIndexLock(YarrelApuBoard());
 }
 
-// Without the index lock nothing reaches the pair and the export fails.
 TEST(YRDevice, SmuAccessWithoutTheIndexLockFails)
 {
-    YarrelBoard board = YarrelApuBoard();
-    board.machineSections["mutexes"] = {{"refuse", {{"TOOLS_SMU_INDEX0_MUTEX", 5}}}};
-    const DeviceHandle handle = board.Start();
-    ASSERT_NE(handle, 0u);
-    const std::size_t from = TraceLines().size();
-    std::uint32_t value = 7;
-    EXPECT_NE(PRAVIK_SMUINDRead32(handle, 0x3F918, &value), PRAVIK_RESULT_OK);
-    EXPECT_EQ(value, 7u);
-    EXPECT_NE(PRAVIK_SMUINDWrite32(handle, 0x3F918, 1), PRAVIK_RESULT_OK);
-    EXPECT_TRUE(RegisterWrites(kSmcIndex, from).empty());
-    EXPECT_EQ(
-        LogLines(
-            "CYarrelGraphicsDevice::SMUINDConfigRegRead32() - TOOLS_SMU_INDEX0_MUTEX not taken")
-            .size(),
-        1u);
-    EXPECT_EQ(LogLines("CYarrelGraphicsDevice::SMUINDConfigRegWrite32() - TOOLS_SMU_INDEX0_MUTEX "
-                       "not taken")
-                  .size(),
-              1u);
+    CheckSmuAccessWithoutTheIndexLockFails(YarrelApuBoard(), kClassName);
 }
 
-// The argument first, then bit 0 of the request inverted with the index in bits 16:1.
-TEST(YRDevice, BiosServiceTogglesTheRequestWithItsArgument)
+class YRService : public ::testing::TestWithParam<ServiceCase> {};
+
+TEST_P(YRService, TogglesBitZeroWithTheIndexAndArgument)
 {
-    YarrelBoard board = YarrelApuBoard();
-    board.block["smu"] = {{"0xC2100000", "0x00030001"}};
-    CYarrelGraphicsDevice& device = StartedYarrel(board);
-    EXPECT_TRUE(device.SMU_BIOS_ServiceRequest(0x3B, 750));
-    EXPECT_EQ(YarrelBoard::Registers().Smu().Read(0xC2100000), 0x00020076u);
-    const auto& log = DeviceBlocks().Service().Log();
-    ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0].message, 0x3Bu);
-    EXPECT_EQ(log[0].arguments, std::vector<std::uint32_t>{750});
-    EXPECT_EQ(
-        LogLines("CYarrelGraphicsDevice::SMU_BIOS_ServiceRequest() - service index = 59").size(),
-        1u);
+    CheckServiceTogglesBitZero(YarrelApuBoard(), GetParam(), kClassName);
 }
 
-struct LockOrderCase {
-    const char* name;
-    std::uint32_t answer;  // of the service: 0 never
-    ExportResult result;
-};
+INSTANTIATE_TEST_SUITE_P(Requests, YRService,
+                         ::testing::Values(ServiceCase{0, 5, 0x1234, 0x0000000B},
+                                           ServiceCase{0x00030001, 0x3B, 750, 0x00020076},
+                                           ServiceCase{0xFFFFFFFE, 0x1FFFF, 7, 0xFFFFFFFF}));
 
-class YRServiceLocks : public ::testing::TestWithParam<LockOrderCase> {};
-
-// The message lock around the whole request, the index lock around each SMU access inside it;
-// an unanswered service gives up within its bound with both locks given back.
-TEST_P(YRServiceLocks, MessageLockEnclosesIndexLocks)
+TEST(YRDevice, BiosServiceLocksEncloseTheRequest)
 {
-    YarrelBoard board = YarrelApuBoard();
-    board.block["service_answers"] = {{"0x3A", GetParam().answer}};
-    const DeviceHandle handle = board.Start();
-    ASSERT_NE(handle, 0u);
-    const std::size_t from = TraceLines().size();
-    EXPECT_EQ(PRAVIK_BIOSService(handle, 0x3A), GetParam().result);
-    const std::vector<std::string> order = MutexOrder(from);
-    ASSERT_GE(order.size(), 4u);
-    EXPECT_EQ(order.front(), kBiosTaken);
-    EXPECT_EQ(order.back(), kBiosReleased);
-    for (std::size_t i = 1; i + 1 < order.size(); ++i) {
-        EXPECT_EQ(order[i], i % 2 == 1 ? kIndexTaken : kIndexReleased) << i;
-    }
+    CheckMessageLockEnclosesIndexLocks(YarrelApuBoard(), 3, PRAVIK_RESULT_OK);
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, YRServiceLocks,
-                         ::testing::Values(LockOrderCase{"Answered", 3, PRAVIK_RESULT_OK},
-                                           LockOrderCase{"Unanswered", 0, PRAVIK_RESULT_FAILED}),
-                         [](const auto& testCase) { return std::string(testCase.param.name); });
+TEST(YRDevice, UnansweredBiosServiceGivesBackBothLocks)
+{
+    CheckMessageLockEnclosesIndexLocks(YarrelApuBoard(), 0, PRAVIK_RESULT_FAILED);
+}
 
 TEST(YRDevice, BiosServiceWithoutTheMessageLockFails)
 {
-    YarrelBoard board = YarrelApuBoard();
-    board.machineSections["mutexes"] = {{"refuse", {{"TOOLS_SMU_BIOS_MSG_MUTEX", 5}}}};
-    EXPECT_FALSE(StartedYarrel(board).SMU_BIOS_ServiceRequest(5, 1));
-    EXPECT_TRUE(DeviceBlocks().Service().Log().empty());
-    EXPECT_EQ(LogLines("CYarrelGraphicsDevice::SMU_BIOS_ServiceRequest() - SMU BIOS message lock "
-                       "not taken, service index = 5")
-                  .size(),
-              1u);
+    CheckServiceWithoutTheMessageLockFails(YarrelApuBoard());
 }
 
 TEST(YRDevice, DriverServiceIsNotImplemented)
 {
-    EXPECT_FALSE(StartedYarrel().SMU_DRIVER_ServiceRequest(7));
-    EXPECT_EQ(LogLines("(Error) CYarrelGraphicsDevice::SMU_DRIVER_ServiceRequest() - Not "
-                       "Implemented - service index = 7")
-                  .size(),
-              1u);
+    CheckDriverServiceIsNotImplemented(StartedYarrel(), kClassName);
 }
 
-// The RCU, NBMISC and TCC spaces are not on this device.
 TEST(YRDevice, RetiredSpacesThrow)
 {
-    CYarrelGraphicsDevice& device = StartedYarrel();
-    EXPECT_THROW(device.ReadRCUIND32(0x600), std::logic_error);
-    EXPECT_THROW(device.WriteRCUIND32(0x600, 1), std::logic_error);
-    EXPECT_THROW(device.ReadNBMISC32(0x4D), std::logic_error);
-    EXPECT_THROW(device.WriteNBMISC32(0x4D, 1), std::logic_error);
-    EXPECT_THROW(device.ReadTCC32(0), std::logic_error);
-    EXPECT_THROW(device.WriteTCC32(0, 1), std::logic_error);
+    CheckRetiredSpacesThrow(StartedYarrel());
 }
 
 // The kinds the APU does not have answer null, without a banner, and the predicates answer
@@ -344,26 +246,12 @@ TEST(YRDevice, RetiredSpacesThrow)
 TEST(YRDevice, MissingKindsAreNullAndThePredicatesFalse)
 {
     CYarrelGraphicsDevice& device = StartedYarrel();
+    CheckMissingKindsAreNull(device);
     const std::size_t lines = LogLines().size();
     EXPECT_EQ(device.GetSMCControl(), nullptr);
     EXPECT_EQ(device.GetGNBDPMControl(), nullptr);
     EXPECT_EQ(device.GetWattmodeTable(), nullptr);
     EXPECT_EQ(device.GetWattmodeControl(), nullptr);
-    EXPECT_EQ(device.GetWattmodeVoltageControl(), nullptr);
-    EXPECT_EQ(device.GetCurrentControl(), nullptr);
-    EXPECT_EQ(device.GetQVXPLLControl(), nullptr);
-    EXPECT_EQ(device.GetRomControl(), nullptr);
-    EXPECT_EQ(device.GetPCIEControl(), nullptr);
-    EXPECT_EQ(device.GetVIDVoltageControl(), nullptr);
-    EXPECT_EQ(device.GetVIPControl(), nullptr);
-    EXPECT_EQ(device.GetSIDControl(), nullptr);
-    EXPECT_EQ(device.GetI2CFlashControl(), nullptr);
-    EXPECT_EQ(device.GetI2CControl(), nullptr);
-    EXPECT_EQ(device.GetBacoControl(), nullptr);
-    EXPECT_EQ(device.GetROCaptureControl(), nullptr);
-    EXPECT_EQ(device.GetQVNPLLControl(), nullptr);
-    EXPECT_EQ(device.GetBoardIDControl(), nullptr);
-    EXPECT_EQ(device.GetVTMMControl(), nullptr);
     EXPECT_EQ(device.GetSDMAControl(), nullptr);
     double status = 1.5;
     EXPECT_FALSE(device.GetDeviceStatusValue(&status));
@@ -397,18 +285,9 @@ TEST(YRDevice, LoadingTheSdmaMicrocodeFails)
     EXPECT_EQ(LogLines("CGraphicsDevice::LoadUcode() - SDMAControl does not exist.").size(), 1u);
 }
 
-// A counter that stands still ends the delay with one Error line.
 TEST(YRDevice, FrozenGpuCounterEndsTheDelay)
 {
-    YarrelBoard board = YarrelApuBoard();
-    board.block["gpu_counter_stopped"] = true;
-    const DeviceHandle handle = board.Start();
-    ASSERT_NE(handle, 0u);
-    ASSERT_EQ(PRAVIK_MicroSecondDelay(handle, 10), PRAVIK_RESULT_OK);
-    EXPECT_EQ(LogLines("CYarrelGraphicsDevice::MicroSecondDelay - RLC_GPU_CLOCK_COUNT not "
-                       "incrementing.")
-                  .size(),
-              1u);
+    CheckFrozenGpuCounterEndsTheDelay(YarrelApuBoard(), kClassName);
 }
 
 }  // namespace
