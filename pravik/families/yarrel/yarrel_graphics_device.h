@@ -65,4 +65,6 @@ public:
     CClockControl* GetClockControl() override;
     // The Tezlin control.
     CClockObservationControl* GetClockObservationControl() override;
+    // The Yarrel control; none when it cannot be built.
+    CVoltageControl* GetVoltageControl() override;
 };

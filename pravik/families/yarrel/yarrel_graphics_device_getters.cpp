@@ -1,10 +1,13 @@
 // The control getters of the Yarrel device, each built on first use.
 #include <memory>
+#include <ostream>
 
+#include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
 #include "pravik/families/tezlin/tezlin_clock_observation_control.h"
 #include "pravik/families/yarrel/yarrel_clock_control.h"
 #include "pravik/families/yarrel/yarrel_graphics_device.h"
+#include "pravik/families/yarrel/yarrel_voltage_control.h"
 
 CClockObservationControl* CYarrelGraphicsDevice::GetClockObservationControl()
 {
@@ -22,4 +25,16 @@ CClockControl* CYarrelGraphicsDevice::GetClockControl()
                                           "Exception occurred while setting up ClockControl : "};
     return CreateControlOnce(m_pClockControl, creation,
                              [this] { return std::make_unique<CYarrelClockControl>(this); });
+}
+
+CVoltageControl* CYarrelGraphicsDevice::GetVoltageControl()
+{
+    static const ControlCreation creation{kVoltageControl,
+                                          "== Voltage Control ==", &CToolLog::Error,
+                                          "CYarrelGraphicsDevice::GetVoltageControl - Error : "};
+    return CreateControlOnce(m_pVoltageControl, creation, [this] {
+        auto control = std::make_unique<CYarrelVoltageControl>(this);
+        Debug() << "using YarrelVoltageControl " << std::endl;
+        return control;
+    });
 }

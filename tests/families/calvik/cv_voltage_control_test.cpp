@@ -13,6 +13,7 @@
 #include "pravik/frame/pravik_gnb_voltage.h"
 #include "pravik/frame/pravik_voltage.h"
 #include "tests/families/calvik/calvik_board.h"
+#include "tests/support/integrated_system_info.h"
 #include "tests/support/nb_pstate_dwords.h"
 #include "tests/support/sim_machine.h"
 
@@ -356,25 +357,12 @@ INSTANTIATE_TEST_SUITE_P(
                   0}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
-// Integrated system information with the GNB voltage table at 0xD4.
-std::vector<std::uint8_t> SystemInfo(const std::vector<std::pair<std::uint16_t, std::uint16_t>>& e)
-{
-    std::vector<std::uint8_t> table(0xD4 + 40, 0);
-    table[0] = static_cast<std::uint8_t>(table.size());
-    table[1] = static_cast<std::uint8_t>(table.size() >> 8);
-    for (std::size_t i = 0; i < e.size(); ++i) {
-        table[0xD4 + 8 * i + 4] = static_cast<std::uint8_t>(e[i].first);
-        table[0xD4 + 8 * i + 6] = static_cast<std::uint8_t>(e[i].second);
-    }
-    return table;
-}
-
 TEST(CVVoltage, GnbLevelComesFromTheVideoBios)
 {
     CalvikBoard board = CalvikApuBoard();
     board.block["d18f5"] = NorthbridgeAt(88);
     (*board.image)["dataTables"] = {
-        {"30", SystemInfo({{0, 104}, {1, 96}, {2, 88}, {3, 80}, {4, 72}})}};
+        {"30", IntegratedSystemInfo({{0, 104}, {1, 96}, {2, 88}, {3, 80}, {4, 72}})}};
     ASSERT_NE(board.Start(), 0u);
     double volts = 0.0;
     ASSERT_TRUE(VoltageControl().GetGNBVoltageLevel(1, &volts));
