@@ -4,6 +4,7 @@
 #include "pravik/base/tool_log.h"
 #include "pravik/families/tezlin/tezlin_clock_observation_control.h"
 #include "pravik/families/yarrel/yarrel_graphics_device.h"
+#include "pravik/families/yarrel/yarrel_mc_control.h"
 
 CClockObservationControl* CYarrelGraphicsDevice::GetClockObservationControl()
 {
@@ -13,4 +14,12 @@ CClockObservationControl* CYarrelGraphicsDevice::GetClockObservationControl()
     return CreateControlOnce(m_pClockObservationControl, creation, [this] {
         return std::make_unique<CTezlinClockObservationControl>(this);
     });
+}
+
+CMcControl* CYarrelGraphicsDevice::GetMCControl()
+{
+    static const ControlCreation creation{kMCControl, "== MC Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up MC control : "};
+    return CreateControlOnce(m_pMCControl, creation,
+                             [this] { return std::make_unique<CYarrelMcControl>(this); });
 }

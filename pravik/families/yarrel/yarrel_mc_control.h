@@ -40,8 +40,8 @@ struct YarrelMemoryConfig {
 // and the memory controller's registers of the aperture. The register table (14 rows, 22 for
 // GDDR5) is searched by offset and name (case ignored); the list and group operations select
 // each row and give MC_CONFIG, the MCD select and the DCT select back at their end. The single
-// register and parameter operations select nothing: they act on the DCT selected, channel 0's
-// after construction.
+// register and parameter operations select nothing: they act on the DCT selected, after
+// construction the one selected before.
 class CYarrelMcControl : public CRefusingMcControl {
 public:
     explicit CYarrelMcControl(CGraphicsDevice* device);

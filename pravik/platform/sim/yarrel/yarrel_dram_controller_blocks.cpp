@@ -17,6 +17,7 @@ constexpr std::uint8_t kNorthbridgeDevice = 0x18;
 constexpr std::uint64_t kConfigRegisters = 0xFFF;
 constexpr std::uint64_t kU32 = 0xFFFFFFFF;
 constexpr std::uint32_t kDctSelect = 0x10C;
+constexpr std::uint32_t kDramConfig = 0xE00;
 
 constexpr std::uint32_t Byte(std::uint32_t index)
 {
@@ -51,7 +52,7 @@ std::uint32_t ValueFor(const nlohmann::json& value, std::uint32_t copy, std::uin
 
 }  // namespace
 
-YarrelDramControllerBlocks::YarrelDramControllerBlocks(GpuRegisterModel& gpu, Machine& machine)
+YarrelDramControllerBlocks::YarrelDramControllerBlocks(YarrelRegisters& gpu, Machine& machine)
 {
     auto function1 =
         std::make_unique<ConfigDwordFunction>(gpu.Params().Numbers("d18f1", kConfigRegisters));
@@ -64,7 +65,7 @@ YarrelDramControllerBlocks::YarrelDramControllerBlocks(GpuRegisterModel& gpu, Ma
         m_offsetSync[bank] = &m_function2->AddBankBlock<Handshake>(bank, machine.Clock(),
                                                                    kOffsetSync, kOffsetSyncDelay);
     }
-    SeedFunction2(gpu.Params());
+    SeedFunction2(gpu.Params(), gpu.MemoryType());
     m_select = &gpu.AddBlock<LatestSelect>(
         gpu, std::vector<LatestSelect::Encoding>(std::begin(kMcSelects), std::end(kMcSelects)));
     const auto selection = [this] { return m_select->Selection(); };
@@ -82,8 +83,11 @@ std::uint32_t YarrelDramControllerBlocks::SelectedBank() const
     return (m_function1->Dword(kDctSelect) >> 1) & 3;
 }
 
-void YarrelDramControllerBlocks::SeedFunction2(ModelParams& params)
+void YarrelDramControllerBlocks::SeedFunction2(ModelParams& params, std::uint32_t memoryType)
 {
+    for (std::uint32_t bank = 0; bank < DramControllerBanks::kBanks; ++bank) {
+        m_function2->Poke(bank, kDramConfig, memoryType << 28);
+    }
     const std::string where = params.Field("d18f2");
     for (const auto& [key, value] : params.Object("d18f2").items()) {
         const std::string field = where + "." + key;

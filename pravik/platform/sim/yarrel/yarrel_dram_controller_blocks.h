@@ -11,7 +11,7 @@
 #include "pravik/platform/sim/blocks/handshake.h"
 #include "pravik/platform/sim/blocks/latest_select.h"
 #include "pravik/platform/sim/blocks/settling_bits.h"
-#include "pravik/platform/sim/gpu_register_model.h"
+#include "pravik/platform/sim/yarrel/yarrel_registers.h"
 
 namespace pravik::sim {
 
@@ -24,6 +24,8 @@ namespace pravik::sim {
 // writes a bit per copy in 3:0) and the MCD select (MM 0x828: reads bits 10:8, writes 5:0), the
 // one written last in force. The idle bits 8-13 of MM 0x394 settle to 0 a few reads after a write.
 //
+// Every bank's F2 0xE00 reports the board's memory type in bits 31:28 unless "d18f2" gives it.
+//
 // Parameters: "d18f1" ({register: value}), "d18f2" ({register: value, or [a value per bank] from
 // 0x600 up}), "d18f2_indexed" ({index: value or [a value per bank]}) and "mc_registers"
 // ({dword index: value or [a value per copy]}).
@@ -31,7 +33,7 @@ class YarrelDramControllerBlocks : public BlockGroup {
 public:
     static constexpr std::uint32_t kMcCopies = 6;
 
-    YarrelDramControllerBlocks(GpuRegisterModel& gpu, Machine& machine);
+    YarrelDramControllerBlocks(YarrelRegisters& gpu, Machine& machine);
 
     ConfigDwordFunction& Function1() { return *m_function1; }
     DramControllerBanks& Function2() { return *m_function2; }
@@ -45,7 +47,7 @@ public:
 
 private:
     BankedRegisters& McBankOf(std::uint32_t index);
-    void SeedFunction2(ModelParams& params);
+    void SeedFunction2(ModelParams& params, std::uint32_t memoryType);
     void SeedMc(ModelParams& params);
 
     ConfigDwordFunction* m_function1 = nullptr;
