@@ -5,6 +5,7 @@
 #include <new>
 #include <optional>
 
+#include "pravik/base/tool_log.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/mc_arb_config_items.h"
@@ -89,6 +90,15 @@ constexpr std::uint32_t kEveryByte = 0x01010101;
 constexpr std::uint32_t kLowNibbles = 0x0F0F0F0F;
 constexpr std::uint32_t kOffsetDisabled = 0xFFEEDDCC;
 constexpr char kSyncMessage[] = "\n\nMCLK and YCLK Synchronized !\n\n";
+
+// The waits on the memory controller: at most this many polls, this far apart.
+constexpr std::uint32_t kPolls = 1000;
+constexpr std::uint32_t kPollMicroseconds = 10;
+constexpr std::uint32_t kMcStatus = 0x394;
+constexpr std::uint32_t kOffsetControl = 0x69C;
+constexpr std::uint32_t kSeqMisc9 = 0xF9C;
+constexpr std::uint32_t kOffsetSynced = 1u << 22;
+constexpr std::uint32_t kDllControl = 0xCC4;
 
 std::uint32_t Field(std::uint32_t value, unsigned high, unsigned low)
 {
@@ -523,6 +533,81 @@ bool CYarrelMcControl::SetTRxoffset(std::uint32_t* tx, std::uint32_t* rx, std::u
         m_dct.WriteIndexed(kTxOffsets, (old & 0xFF00FF38) | 0x38 | (positive(dbi) ? 4 : 0) |
                                            ((Magnitude(dbi) & 0xFF) << 16));
     }
+    ApplyOffsetChanges();
+    return true;
+}
+
+bool CYarrelMcControl::WaitFor(bool (CYarrelMcControl::*done)() const) const
+{
+    for (std::uint32_t poll = 0; poll < kPolls; ++poll) {
+        if ((this->*done)()) {
+            return true;
+        }
+        Delay(kPollMicroseconds);
+    }
+    return (this->*done)();
+}
+
+bool CYarrelMcControl::McIdle() const
+{
+    return Field(m_dct.ReadMm(kMcStatus), 13, 8) == 0;
+}
+
+bool CYarrelMcControl::OffsetSynced() const
+{
+    return (m_dct.ReadF2(kSeqMisc9) & kOffsetSynced) != 0;
+}
+
+void CYarrelMcControl::ApplyOffsetChanges()
+{
+    m_dct.UpdateF2(kOffsetControl, 0x3800, 0);
+    m_dct.UpdateF2(kSeqMisc9, 0x20000, 0x20000);
+    m_dct.UpdateF2(kOffsetControl, 1, 1);
+    m_dct.UpdateF2(kSeqMisc9, kOffsetSynced, 0);
+    m_dct.UpdateF2(kOffsetControl, 0x400C, 0x400C);
+    {
+        const CMcdSelectionScope callerSelection(m_dct.Selection());
+        for (std::uint32_t dct = 0; m_dct.ChannelCount() > 1 && dct < m_dct.ChannelCount() / 2;
+             ++dct) {
+            const std::uint32_t mcConfig = m_dct.ReadMm(pravik::mc::kMcConfig);
+            m_dct.WriteMm(pravik::mc::kMcConfig, ((dct & 3) << 4) | (mcConfig & 0xF));
+            m_dct.ReadMm(pravik::mc::kMcConfig);
+            m_dct.SelectDct(1, dct, 0);
+            if (!WaitFor(&CYarrelMcControl::OffsetSynced)) {
+                CToolLog::Instance()->Error
+                    << "CYarrelMcControl::ApplyOffsetChanges() - Error : DCT " << dct
+                    << " did not synchronize its offsets" << std::endl;
+            }
+            Delay(50);
+        }
+    }
+    Delay(1000);
+    m_dct.UpdateF2(kOffsetControl, 0xC000000, 0xC000000);
+    m_dct.UpdateF2(kOffsetControl, 0xC000000, 0);
+    m_dct.UpdateF2(kOffsetControl, 0x4000, 0);
+    m_dct.UpdateF2(kOffsetControl, 1, 0);
+    m_dct.UpdateF2(kSeqMisc9, 0x20000, 0);
+}
+
+bool CYarrelMcControl::ResetAsicDll()
+{
+    const std::uint32_t phy = m_dct.ReadF2(kPhyControl);
+    const std::uint32_t mode = Field(m_dct.ReadF2(kModeRegisters01), 15, 0);
+    m_dct.WriteF2(kPhyControl, phy & ~0x1000u);
+    if (!WaitFor(&CYarrelMcControl::McIdle)) {
+        m_dct.WriteF2(kPhyControl, phy);
+        CToolLog::Instance()->Error
+            << "CYarrelMcControl::ResetAsicDll() - Error : the memory controller stays busy"
+            << std::endl;
+        return false;
+    }
+    m_dct.WriteF2(kDllControl, mode | 0x20000);
+    m_dct.WriteF2(kDllControl, mode | 0x110100);
+    Delay(2000);
+    for (const std::uint32_t step : {0x20000u, 0x30000u, 0x130000u}) {
+        m_dct.WriteF2(kDllControl, mode | step);
+    }
+    m_dct.WriteF2(kPhyControl, phy);
     return true;
 }
 

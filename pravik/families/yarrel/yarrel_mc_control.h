@@ -61,7 +61,15 @@ public:
     // Signed offsets (two's complement): TX DQ and TX DBI -255 to 255, RX DQ -63 to 63; RX DQ
     // reads 0xFFEEDDCC when the DCT holds no offset.
     bool GetTRxoffset(std::uint32_t* tx, std::uint32_t* rx, std::uint32_t* dbi) override;
+    // Then ApplyOffsetChanges.
     bool SetTRxoffset(std::uint32_t* tx, std::uint32_t* rx, std::uint32_t* dbi) override;
+    // The offset sync: requested in the selected DCT, then awaited in each DCT below half the
+    // channel count (four at most), each wait bounded; a DCT that does not answer leaves an
+    // Error line and the sequence goes on.
+    void ApplyOffsetChanges() override;
+    // The DLL reset of the selected DCT once the memory controller is idle (MM 0x394 bits 8-13
+    // clear); false with an Error line and F2 0xC98 as it was when it stays busy.
+    bool ResetAsicDll() override;
     bool GetAutocal(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* enable,
                     std::uint32_t* extra) override;
     bool SetAutocal(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t* enable,
@@ -135,6 +143,10 @@ private:
     void AnnounceSync() const;
     void PulseStrengthUpdate() const;
     void Delay(std::uint32_t microseconds) const;
+    // Polls until done answers true, a bounded number of times.
+    bool WaitFor(bool (CYarrelMcControl::*done)() const) const;
+    bool McIdle() const;
+    bool OffsetSynced() const;
 
     CYarrelDramController m_dct;
     CMcRegisterCatalogue m_catalogue;

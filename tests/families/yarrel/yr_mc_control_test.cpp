@@ -16,6 +16,7 @@
 #include "pravik/platform/sim/yarrel/yarrel_dram_controller_blocks.h"
 #include "tests/families/yarrel/yarrel_board.h"
 #include "tests/support/captured_stdout.h"
+#include "tests/support/sim_machine.h"
 
 namespace pravik::test {
 namespace {
@@ -423,6 +424,53 @@ TEST_P(YRMc, TransmitAndReceiveOffsets)
     Dram().Function2().Poke(kStartBank, 0xDD4, 0xFE);
     ASSERT_EQ(PRAVIK_MC_GetTRxoffset(handle, nullptr, &got[1], nullptr), 0u);
     EXPECT_EQ(got[1], 0xFFEEDDCCu);
+}
+
+// After an offset change every DCT below half the channel count synchronizes, each wait bounded:
+// a CHMAP field naming 16 channels makes four DCTs, and a sync that never comes leaves a line
+// for each of them and the selection as it was.
+TEST_P(YRMc, OffsetChangesSynchronizeEachDctBounded)
+{
+    std::uint32_t tx = 5;
+    ASSERT_EQ(PRAVIK_MC_SetTRxoffset(handle, &tx, nullptr, nullptr), 0u);
+    EXPECT_GT(Dram().OffsetSync().Requests(), 0u);
+    EXPECT_TRUE(LogLines("did not synchronize").empty());
+    EXPECT_EQ(F2(kStartBank, 0x69C), 0xCu);
+    EXPECT_EQ(F2(kStartBank, 0xF9C), 0u);
+
+    Dram().OffsetSync().SetFault(sim::Handshake::Fault::kNever);
+    for (std::uint32_t copy = 0; copy < sim::YarrelDramControllerBlocks::kMcCopies; ++copy) {
+        Dram().PokeMc(copy, 0x801, 0x8000);
+    }
+    const Selection before = SetOddSelection();
+    ASSERT_EQ(PRAVIK_MC_SetTRxoffset(handle, &tx, nullptr, nullptr), 0u);
+    const std::vector<std::string> lines = LogLines("did not synchronize");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_NE(lines[3].find("CYarrelMcControl::ApplyOffsetChanges() - Error : DCT 3"),
+              std::string::npos);
+    ExpectSelection(ReadSelection(), before);
+}
+
+TEST_P(YRMc, DllResetWaitsForAnIdleControllerBounded)
+{
+    Dram().Function2().Poke(kStartBank, 0xC98, 0x1234);
+    SetReg(0x394, 0x3F00);
+    ASSERT_EQ(PRAVIK_MC_ResetAsicDll(handle), 0u);
+    const std::uint32_t mode = Gddr5() ? 0x1234 : 0xA64;
+    EXPECT_EQ(F2(kStartBank, 0xCC4), mode | 0x130000);
+    EXPECT_EQ(F2(kStartBank, 0xC98), 0x1234u);
+    EXPECT_GT(Dram().Idle().BusyReads(), 0u);
+
+    Dram().Idle().SetNever(true);
+    Dram().Function2().Poke(kStartBank, 0xCC4, 0);
+    SetReg(0x394, 0x3F00);
+    EXPECT_NE(PRAVIK_MC_ResetAsicDll(handle), 0u);
+    EXPECT_EQ(F2(kStartBank, 0xCC4), 0u);
+    EXPECT_EQ(F2(kStartBank, 0xC98), 0x1234u);
+    EXPECT_EQ(
+        LogLines("CYarrelMcControl::ResetAsicDll() - Error : the memory controller stays busy")
+            .size(),
+        1u);
 }
 
 TEST_P(YRMc, RangesAndAnswersWithoutRegisters)

@@ -2,15 +2,15 @@
 
 namespace pravik::sim {
 
-std::uint32_t DramControllerBanks::Bank::Peek(std::uint32_t offset)
+std::uint32_t DramControllerBanks::Bank::Peek(std::uint32_t offset) const
 {
     const auto found = registers.find(offset);
     return found == registers.end() ? 0 : found->second;
 }
 
-RegisterBlock* DramControllerBanks::Bank::BlockFor(std::uint32_t offset) const
+RegisterBlock* DramControllerBanks::BlockFor(std::uint32_t offset) const
 {
-    for (const std::unique_ptr<RegisterBlock>& block : blocks) {
+    for (const std::unique_ptr<RegisterBlock>& block : m_blocks) {
         if (block->Serves(offset)) {
             return block.get();
         }
@@ -31,9 +31,7 @@ std::uint32_t DramControllerBanks::Peek(std::uint32_t bank, std::uint32_t reg) c
         const auto found = m_shared.find(reg);
         return found == m_shared.end() ? 0 : found->second;
     }
-    const auto& registers = m_banks.at(bank).registers;
-    const auto found = registers.find(reg);
-    return found == registers.end() ? 0 : found->second;
+    return m_banks.at(bank).Peek(reg);
 }
 
 void DramControllerBanks::Poke(std::uint32_t bank, std::uint32_t reg, std::uint32_t value)
@@ -73,7 +71,7 @@ std::optional<std::uint32_t> DramControllerBanks::Read(PciBus& /*bus*/, std::uin
         const std::uint32_t index = bank.Peek(kIndex);
         return index < kIndexedWords ? bank.indexed[index] : 0xFFFFFFFF;
     }
-    RegisterBlock* block = bank.BlockFor(reg);
+    RegisterBlock* block = BlockFor(reg);
     return block != nullptr ? block->Read(reg) : bank.Peek(reg);
 }
 
@@ -95,10 +93,10 @@ bool DramControllerBanks::Write(PciBus& /*bus*/, std::uint16_t reg, unsigned wid
         }
         return true;
     }
-    if (RegisterBlock* block = bank.BlockFor(reg)) {
+    if (RegisterBlock* block = BlockFor(reg)) {
         block->Write(reg, value);
     } else {
-        bank.Poke(reg, value);
+        bank.registers[reg] = value;
     }
     return true;
 }

@@ -61,10 +61,8 @@ YarrelDramControllerBlocks::YarrelDramControllerBlocks(YarrelRegisters& gpu, Mac
     auto function2 = std::make_unique<DramControllerBanks>([this] { return SelectedBank(); });
     m_function2 = function2.get();
     machine.Pci().Attach({0, 0, kNorthbridgeDevice, 2}, std::move(function2));
-    for (std::uint32_t bank = 0; bank < DramControllerBanks::kBanks; ++bank) {
-        m_offsetSync[bank] = &m_function2->AddBankBlock<Handshake>(bank, machine.Clock(),
-                                                                   kOffsetSync, kOffsetSyncDelay);
-    }
+    m_offsetSync =
+        &m_function2->AddBlock<Handshake>(machine.Clock(), kOffsetSync, kOffsetSyncDelay);
     SeedFunction2(gpu.Params(), gpu.MemoryType());
     m_select = &gpu.AddBlock<LatestSelect>(
         gpu, std::vector<LatestSelect::Encoding>(std::begin(kMcSelects), std::end(kMcSelects)));

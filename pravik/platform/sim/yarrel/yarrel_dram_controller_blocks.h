@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -39,7 +38,7 @@ public:
     DramControllerBanks& Function2() { return *m_function2; }
     // The bank function 2 shows now.
     std::uint32_t SelectedBank() const;
-    Handshake& OffsetSync(std::uint32_t bank) { return *m_offsetSync.at(bank); }
+    Handshake& OffsetSync() { return *m_offsetSync; }
     SettlingBits& Idle() { return *m_idle; }
     // A memory-controller register (dword index) of one copy.
     std::uint32_t PeekMc(std::uint32_t copy, std::uint32_t index);
@@ -52,7 +51,7 @@ private:
 
     ConfigDwordFunction* m_function1 = nullptr;
     DramControllerBanks* m_function2 = nullptr;
-    std::array<Handshake*, DramControllerBanks::kBanks> m_offsetSync{};
+    Handshake* m_offsetSync = nullptr;
     SettlingBits* m_idle = nullptr;
     LatestSelect* m_select = nullptr;
     std::vector<BankedRegisters*> m_mcRegisters;
