@@ -212,7 +212,7 @@ std::uint32_t StrengthOf(std::uint32_t reg, unsigned shift)
 }  // namespace
 
 CYarrelMcControl::CYarrelMcControl(CGraphicsDevice* device)
-    : CRefusingMcControl(device),
+    : CCatalogueMcOperations(device),
       m_dct(device),
       m_catalogue(device, m_dct.Selection(), true),
       m_chipName(pravik::IsYarrelDevice(device) ? "Yarrel" : "Unknown")
@@ -225,7 +225,7 @@ CYarrelMcControl::CYarrelMcControl(CGraphicsDevice* device)
 }
 
 CYarrelMcControl::CYarrelMcControl(const CYarrelMcControl& other)
-    : CRefusingMcControl(other.m_pDevice),
+    : CCatalogueMcOperations(other.m_pDevice),
       m_dct(other.m_dct),
       m_catalogue(other.m_catalogue),
       m_memory(other.m_memory),
@@ -796,71 +796,6 @@ bool CYarrelMcControl::DecodeTerm(std::uint32_t code, std::uint32_t* pullUp,
                                   std::uint32_t* pullDown)
 {
     return DecodeDrv(code, pullUp, pullDown);
-}
-
-bool CYarrelMcControl::ReadReg(std::uint32_t offset, std::uint32_t* value)
-{
-    return m_catalogue.ReadReg(offset, value);
-}
-
-bool CYarrelMcControl::WriteReg(std::uint32_t offset, std::uint32_t value)
-{
-    return m_catalogue.WriteReg(offset, value);
-}
-
-bool CYarrelMcControl::RegOffToName(std::uint32_t offset, std::uint32_t selector,
-                                    std::uint32_t /*flag*/, char* name)
-{
-    return m_catalogue.RegOffToName(offset, selector, 1, name);
-}
-
-bool CYarrelMcControl::RegNameToOff(const char* name, std::uint32_t* offset)
-{
-    return m_catalogue.RegNameToOff(name, offset);
-}
-
-bool CYarrelMcControl::GetRegList(std::uint32_t* offsets, std::uint32_t* selectors,
-                                  std::uint32_t includeAll, std::uint32_t* count)
-{
-    return m_catalogue.GetRegList(offsets, selectors, includeAll, count);
-}
-
-bool CYarrelMcControl::ReadRegList(const std::uint32_t* offsets, const std::uint32_t* selectors,
-                                   std::uint32_t /*flag*/, std::uint32_t* values,
-                                   std::uint32_t* count)
-{
-    return m_catalogue.ReadRegList(offsets, selectors, 1, values, count);
-}
-
-bool CYarrelMcControl::WriteRegList(const std::uint32_t* offsets, const std::uint32_t* selectors,
-                                    const std::uint32_t* values, std::uint32_t* count)
-{
-    return m_catalogue.WriteRegList(offsets, selectors, values, count, [] {});
-}
-
-bool CYarrelMcControl::ReadRegGroup(std::uint32_t offset, std::uint32_t* offsets,
-                                    std::uint32_t* selectors, std::uint32_t includeAll,
-                                    std::uint32_t* values, std::uint32_t* count)
-{
-    return m_catalogue.ReadRegGroup(offset, offsets, selectors, includeAll, values, count);
-}
-
-bool CYarrelMcControl::WriteRegGroup(std::uint32_t offset, std::uint32_t value,
-                                     std::uint32_t* offsets, std::uint32_t* selectors,
-                                     std::uint32_t includeAll, std::uint32_t* count)
-{
-    return m_catalogue.WriteRegGroup(offset, value, offsets, selectors, includeAll, count);
-}
-
-bool CYarrelMcControl::RegOffToGroupName(std::uint32_t offset, std::int32_t flag, char* name)
-{
-    return m_catalogue.RegOffToGroupName(offset, flag != 0 ? 1 : 0, name);
-}
-
-bool CYarrelMcControl::RegGroupNameToOff(const char* name, std::uint32_t* offset,
-                                         std::uint32_t flag)
-{
-    return m_catalogue.RegGroupNameToOff(name, offset, flag);
 }
 
 bool CYarrelMcControl::GetConfig(std::uint32_t item, std::uint32_t* value)

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "pravik/device/controls/refusing_mc_control.h"
+#include "pravik/families/shared/catalogue_mc_operations.h"
 #include "pravik/families/shared/mc_register_catalogue.h"
 #include "pravik/families/yarrel/yarrel_dram_controller.h"
 
@@ -38,11 +39,11 @@ struct YarrelMemoryConfig {
 
 // The memory-controller control of a Yarrel APU: the DRAM controllers behind the north bridge
 // and the memory controller's registers of the aperture. The register table (14 rows, 22 for
-// GDDR5) is searched by offset and name (case ignored); the list and group operations select
-// each row and give MC_CONFIG, the MCD select and the DCT select back at their end. The single
-// register and parameter operations select nothing: they act on the DCT selected, after
-// construction the one selected before.
-class CYarrelMcControl : public CRefusingMcControl {
+// GDDR5) is searched by offset and name (case ignored), RegOffToName finding internal rows
+// too; the list and group operations select each row and give MC_CONFIG, the MCD select and the DCT
+// select back at their end. The single register and parameter operations select nothing: they act
+// on the DCT selected, after construction the one selected before.
+class CYarrelMcControl : public CCatalogueMcOperations<CRefusingMcControl> {
 public:
     explicit CYarrelMcControl(CGraphicsDevice* device);
 
@@ -93,26 +94,6 @@ public:
     bool SetTerm(std::uint32_t* dq, std::uint32_t* qs) override;
     bool DecodeDrv(std::uint32_t code, std::uint32_t* pullUp, std::uint32_t* pullDown) override;
     bool DecodeTerm(std::uint32_t code, std::uint32_t* pullUp, std::uint32_t* pullDown) override;
-    bool ReadReg(std::uint32_t offset, std::uint32_t* value) override;
-    bool WriteReg(std::uint32_t offset, std::uint32_t value) override;
-    // The first row of the offset and selector, internal or not.
-    bool RegOffToName(std::uint32_t offset, std::uint32_t selector, std::uint32_t flag,
-                      char* name) override;
-    bool RegNameToOff(const char* name, std::uint32_t* offset) override;
-    bool GetRegList(std::uint32_t* offsets, std::uint32_t* selectors, std::uint32_t includeAll,
-                    std::uint32_t* count) override;
-    bool ReadRegList(const std::uint32_t* offsets, const std::uint32_t* selectors,
-                     std::uint32_t flag, std::uint32_t* values, std::uint32_t* count) override;
-    bool WriteRegList(const std::uint32_t* offsets, const std::uint32_t* selectors,
-                      const std::uint32_t* values, std::uint32_t* count) override;
-    bool ReadRegGroup(std::uint32_t offset, std::uint32_t* offsets, std::uint32_t* selectors,
-                      std::uint32_t includeAll, std::uint32_t* values,
-                      std::uint32_t* count) override;
-    bool WriteRegGroup(std::uint32_t offset, std::uint32_t value, std::uint32_t* offsets,
-                       std::uint32_t* selectors, std::uint32_t includeAll,
-                       std::uint32_t* count) override;
-    bool RegOffToGroupName(std::uint32_t offset, std::int32_t flag, char* name) override;
-    bool RegGroupNameToOff(const char* name, std::uint32_t* offset, std::uint32_t flag) override;
     // Items 1 and 3 to 21; item 21 gives DDR3 as 0x30.
     bool GetConfig(std::uint32_t item, std::uint32_t* value) override;
     // "Yarrel" on the Yarrel APU, else "Unknown".
@@ -131,6 +112,9 @@ public:
     const CYarrelDramController& DramController() const { return m_dct; }
     // 0; SetChannel is refused.
     std::uint32_t CurrentChannel() const { return m_currentChannel; }
+
+protected:
+    CMcRegisterCatalogue& Catalogue() override { return m_catalogue; }
 
 private:
     CYarrelMcControl(const CYarrelMcControl& other);
