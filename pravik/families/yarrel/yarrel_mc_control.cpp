@@ -117,34 +117,6 @@ const char* MemoryTypeOf(std::uint32_t code)
     return code < std::size(kTypes) ? kTypes[code] : "MEM";
 }
 
-const char* VendorOf(std::uint32_t code)
-{
-    switch (code) {
-    case 1:
-        return "SAMSUNG";
-    case 2:
-        return "QIMONDA";
-    case 3:
-        return "ELPIDA";
-    case 4:
-        return "ETRON";
-    case 5:
-        return "NANYA";
-    case 6:
-        return "HYNIX";
-    case 7:
-        return "MOSEL";
-    case 8:
-        return "WINBOND";
-    case 9:
-        return "ESMT";
-    case 15:
-        return "MICRON";
-    default:
-        return "UNKNOWN";
-    }
-}
-
 // Item 21: DDR3 is 0x30, the other known types their code.
 std::uint32_t MemoryTypeItem(std::uint32_t dramConfig)
 {
@@ -257,11 +229,7 @@ void CYarrelMcControl::DetectMemoryConfig()
     m_dct.ReadMm(pravik::mc::kTileSelect);
     const std::uint32_t dramConfig = m_dct.ReadF2(kDramConfig);
     m_memory.memoryType = MemoryTypeOf(Field(dramConfig, 31, 28));
-    const std::uint32_t ramcfg = m_dct.ReadMm(kRamConfig);
-    m_memory.rowBits = Field(ramcfg, 5, 3) + 10;
-    m_memory.columnBits = Field(ramcfg, 7, 6) + 8;
-    m_memory.bankBits = Field(ramcfg, 1, 0) + 2;
-    m_memory.rankBit = Field(ramcfg, 2, 2);
+    m_memory.geometry = pravik::mc::ReadDramGeometry(m_pDevice);
     m_memory.phyMode = 3 - Field(m_dct.ReadF2(kPhyControl), 14, 14);
     DetectTimings();
     const std::uint32_t channelMap = m_dct.ReadMm(kChannelMap);
@@ -272,13 +240,14 @@ void CYarrelMcControl::DetectMemoryConfig()
     for (unsigned i = 0; i < std::size(m_memory.bankHashBits); ++i) {
         m_memory.bankHashBits[i] = static_cast<std::uint8_t>(Field(bankMap, 4 * i + 3, 4 * i) + 8);
     }
-    m_memory.vendorName = VendorOf(Field(dramConfig, 11, 8));
+    pravik::mc::NameMemoryVendor(m_memory.vendorName, Field(dramConfig, 11, 8));
     const std::uint32_t modes = m_dct.ReadF2(kModeRegisters01);
     m_memory.modeRegister0 = Field(modes, 15, 0);
     m_memory.modeRegister1 = Field(modes, 31, 16);
     const std::uint32_t mode2 = m_dct.ReadF2(kModeRegister2);
     m_memory.modeRegister2 = Field(mode2, 15, 0);
-    DecodeModeRegisters(m_memory.modeRegister0, m_memory.modeRegister2);
+    m_memory.latencies = pravik::mc::DecodeModeRegisters(
+        m_memory.memoryType, m_memory.vendorName, m_memory.modeRegister0, m_memory.modeRegister2);
     m_memory.strobeMode = 0;
     if (Field(mode2, 21, 21) != 0) {
         const bool lowSpeed =
@@ -294,31 +263,6 @@ void CYarrelMcControl::DetectTimings()
     m_memory.dctTimingA = Field(m_dct.ReadF2(early ? 0xCA4 : 0xE70), 28, 24);
     const std::uint32_t write = Field(m_dct.ReadF2(early ? 0xCBC : 0xE7C), 7, 4);
     m_memory.dctTimingB = (write + 1) / 2 + Field(m_dct.ReadF2(kWriteLatencyAdd), 3, 2);
-}
-
-void CYarrelMcControl::DecodeModeRegisters(std::uint32_t mr0, std::uint32_t mr2)
-{
-    YarrelMemoryConfig& m = m_memory;
-    const char* type = m.memoryType;
-    if (Is(type, "GDDR5")) {
-        m.casLatency = Field(mr0, 6, 3) + 5;
-        m.writeLatency = Field(mr0, 2, 0);
-        m.burstLengthLog2 = 3;
-        m.writeRecovery = Field(mr0, 15, 8) + 4;
-    } else if (Is(type, "GDDR4")) {
-        const std::uint32_t cas = Field(mr0, 6, 3);
-        m.casLatency = cas < 6 ? cas + 16 : cas;
-        m.writeLatency = Field(mr0, 11, 9);
-        m.burstLengthLog2 = 3;
-    } else if (Is(type, "DDR3")) {
-        m.casLatency = (Field(mr0, 2, 2) != 0 ? 8 : 0) + Field(mr0, 6, 4) + 4;
-        m.writeLatency = Field(mr2, 5, 3) + 5;
-        m.burstLengthLog2 = Field(mr0, 1, 0) != 0 ? 2 : 3;
-    } else {
-        m.casLatency = Field(mr0, 7, 4);
-        m.writeLatency = Is(type, "DDR2") ? m.casLatency - 1 : 1;
-        m.burstLengthLog2 = Field(mr0, 1, 0);
-    }
 }
 
 void CYarrelMcControl::Delay(std::uint32_t microseconds) const

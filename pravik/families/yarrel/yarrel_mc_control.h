@@ -5,6 +5,7 @@
 
 #include "pravik/device/controls/refusing_mc_control.h"
 #include "pravik/families/shared/catalogue_mc_operations.h"
+#include "pravik/families/shared/mc_memory_identity.h"
 #include "pravik/families/shared/mc_register_catalogue.h"
 #include "pravik/families/yarrel/yarrel_dram_controller.h"
 
@@ -13,21 +14,15 @@
 // the mode registers and what they say, and whether the strobe mode switches.
 struct YarrelMemoryConfig {
     const char* memoryType = "MEM";
-    const char* vendorName = "UNKNOWN";
-    std::uint32_t rowBits = 0;
-    std::uint32_t columnBits = 0;
-    std::uint32_t bankBits = 0;
-    std::uint32_t rankBit = 0;
+    char vendorName[9] = "UNKNOWN";
+    pravik::mc::DramGeometry geometry;
     // F2 0xE58 (1, low speed) or 0xE54 (2, high speed); mode 0 does not switch.
     std::uint32_t strobeModeRegister = 0;
     std::uint32_t strobeMode = 0;
     std::uint32_t modeRegister0 = 0;
     std::uint32_t modeRegister1 = 0;
     std::uint32_t modeRegister2 = 0;
-    std::uint32_t casLatency = 0;
-    std::uint32_t writeLatency = 0;
-    std::uint32_t burstLengthLog2 = 0;
-    std::uint32_t writeRecovery = 0;
+    pravik::mc::DramLatencies latencies;
     // The controller's CAS and write latency in clocks and its burst length's log2.
     std::uint32_t dctTimingA = 0;
     std::uint32_t dctTimingB = 0;
@@ -121,7 +116,6 @@ private:
 
     void DetectMemoryConfig();
     void DetectTimings();
-    void DecodeModeRegisters(std::uint32_t mr0, std::uint32_t mr2);
     void UseRowSelect();
     // After SetAdj, SetWdly and SetStr.
     void AnnounceSync() const;

@@ -117,24 +117,24 @@ TEST_P(YRMc, ConstructionDetectsTheMemoryAndKeepsTheSelection)
     char chip[16] = {};
     ASSERT_TRUE(Control().GetChipName(chip));
     EXPECT_STREQ(chip, "Yarrel");
-    EXPECT_EQ(memory.rowBits, 13u);
-    EXPECT_EQ(memory.columnBits, 10u);
+    EXPECT_EQ(memory.geometry.rowBits, 13u);
+    EXPECT_EQ(memory.geometry.columnBits, 10u);
     EXPECT_EQ(memory.hashBits[2], 11u);
     EXPECT_EQ(memory.bankHashBits[4], 0xFu + 8);
     if (Gddr5()) {
         EXPECT_STREQ(memory.memoryType, "GDDR5");
         EXPECT_STREQ(memory.vendorName, "MICRON");
         // MR0 0x1234: CAS bits 6:3 + 5, WL bits 2:0, WR bits 15:8 + 4.
-        EXPECT_EQ(memory.casLatency, 6u + 5);
-        EXPECT_EQ(memory.writeLatency, 4u);
-        EXPECT_EQ(memory.writeRecovery, 0x12u + 4);
+        EXPECT_EQ(memory.latencies.casLatency, 6u + 5);
+        EXPECT_EQ(memory.latencies.writeLatency, 4u);
+        EXPECT_EQ(memory.latencies.writeRecovery, 0x12u + 4);
     } else {
         EXPECT_STREQ(memory.memoryType, "DDR3");
         EXPECT_STREQ(memory.vendorName, "ELPIDA");
         // MR0 0xA64: bit 2 + 8, bits 6:4 = 6; MR2 0x18: bits 5:3 = 3.
-        EXPECT_EQ(memory.casLatency, 8u + 6 + 4);
-        EXPECT_EQ(memory.writeLatency, 3u + 5);
-        EXPECT_EQ(memory.burstLengthLog2, 3u);
+        EXPECT_EQ(memory.latencies.casLatency, 8u + 6 + 4);
+        EXPECT_EQ(memory.latencies.writeLatency, 3u + 5);
+        EXPECT_EQ(memory.latencies.burstCode, 3u);
     }
 }
 
