@@ -552,6 +552,18 @@ TEST_P(YRMc, RegistersFrameBufferAndClone)
     EXPECT_EQ(values[0], 0x2321u);
 }
 
+// Each DCT's indexed space holds 512 words; a word past them reads all ones and keeps nothing.
+TEST_P(YRMc, IndexedSpaceOfEachDct)
+{
+    const CYarrelDramController& dct = Control().DramController();
+    dct.WriteIndexed(511, 0x1234);
+    dct.WriteIndexed(512, 0x5678);
+    EXPECT_EQ(dct.ReadIndexed(511), 0x1234u);
+    EXPECT_EQ(dct.ReadIndexed(512), 0xFFFFFFFFu);
+    EXPECT_EQ(Indexed(kStartBank, 511), 0x1234u);
+    EXPECT_EQ(Indexed(kStartBank + 1, 511), 0u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Boards, YRMc, kYarrelBoards, YarrelBoardName);
 
 }  // namespace
