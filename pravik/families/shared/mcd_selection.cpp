@@ -1,5 +1,6 @@
 #include "pravik/families/shared/mcd_selection.h"
 
+#include "pravik/base/device_access.h"
 #include "pravik/device/graphics_device.h"
 
 namespace pravik::mc {
@@ -20,19 +21,46 @@ void WriteIoDebug(CGraphicsDevice* device, std::uint32_t index, std::uint32_t va
 
 using namespace pravik::mc;
 
+std::uint32_t pravik::mc::ReadDctSelect(CGraphicsDevice* device)
+{
+    std::uint32_t value = 0xFFFFFFFF;
+    if (!device->GetDeviceAccess().ReadPCIConfigEx32(0, kDctSelectDevfn, kDctSelect, &value)) {
+        value = 0xFFFFFFFF;
+    }
+    return value;
+}
+
+void pravik::mc::WriteDctSelect(CGraphicsDevice* device, std::uint32_t value)
+{
+    device->GetDeviceAccess().WritePCIConfigEx32(0, kDctSelectDevfn, kDctSelect, value);
+}
+
 void CMcdSelection::Save()
 {
     m_savedMcConfig = m_device->MMRegRead32(kMcConfig);
     if (m_tileSelect) {
         m_savedTileSelect = m_device->MMRegRead32(kTileSelect);
     }
+    if (m_dctSelect) {
+        m_savedDctSelect = ReadDctSelect(m_device);
+    }
 }
 
 void CMcdSelection::Restore() const
 {
-    m_device->MMRegWrite32(kMcConfig, m_savedMcConfig);
+    const auto restore = [this](std::uint32_t reg, std::uint32_t value) {
+        m_device->MMRegWrite32(reg, value);
+        if (m_dctSelect) {
+            m_device->MMRegRead32(reg);
+        }
+    };
+    restore(kMcConfig, m_savedMcConfig);
     if (m_tileSelect) {
-        m_device->MMRegWrite32(kTileSelect, m_savedTileSelect);
+        restore(kTileSelect, m_savedTileSelect);
+    }
+    if (m_dctSelect) {
+        WriteDctSelect(m_device, m_savedDctSelect);
+        ReadDctSelect(m_device);
     }
 }
 

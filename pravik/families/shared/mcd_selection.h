@@ -16,6 +16,9 @@ inline constexpr std::uint32_t kAllMcds = 0xF;
 inline constexpr std::uint32_t kMcdCount = 4;
 inline constexpr std::uint32_t kIoDebugIndex = 0xA91;
 inline constexpr std::uint32_t kIoDebugData = 0xA92;
+// The DCT select of the APUs' north bridge: function 1 of 0:18 (devfn 0xC1), dword 0x10C.
+inline constexpr std::uint8_t kDctSelectDevfn = 0xC1;
+inline constexpr std::uint32_t kDctSelect = 0x10C;
 
 // MC_CONFIG and the tile select for one MCD.
 constexpr std::uint32_t McConfigOf(std::uint32_t mcd)
@@ -37,15 +40,20 @@ constexpr std::uint32_t McdOfSelector(std::uint32_t mcdSelect)
 // A word of the memory controller's IO-debug space, through the index/data pair 0xA91/0xA92.
 std::uint32_t ReadIoDebug(CGraphicsDevice* device, std::uint32_t index);
 void WriteIoDebug(CGraphicsDevice* device, std::uint32_t index, std::uint32_t value);
+// The DCT select; all ones when the read fails.
+std::uint32_t ReadDctSelect(CGraphicsDevice* device);
+void WriteDctSelect(CGraphicsDevice* device, std::uint32_t value);
 
 }  // namespace pravik::mc
 
 // The selection registers of one device and their saved values: Save keeps both (the tile
-// select only where the controller has it), Restore writes them back.
+// select only where the controller has it), Restore writes them back. On the APUs whose DRAM
+// controllers sit behind the host bridge the DCT select (configuration dword 0x10C of 0:18.1) is
+// kept as well, after the other two, and Restore reads each register back after its write.
 class CMcdSelection {
 public:
-    CMcdSelection(CGraphicsDevice* device, bool tileSelect)
-        : m_device(device), m_tileSelect(tileSelect)
+    CMcdSelection(CGraphicsDevice* device, bool tileSelect, bool dctSelect = false)
+        : m_device(device), m_tileSelect(tileSelect), m_dctSelect(dctSelect)
     {
     }
 
@@ -60,8 +68,10 @@ public:
 private:
     CGraphicsDevice* m_device;
     bool m_tileSelect;
+    bool m_dctSelect;
     std::uint32_t m_savedMcConfig = 0;
     std::uint32_t m_savedTileSelect = 0;
+    std::uint32_t m_savedDctSelect = 0;
 };
 
 // Saves the selection when built and gives it back when it goes, on every way out.

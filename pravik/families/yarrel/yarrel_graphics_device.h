@@ -67,4 +67,6 @@ public:
     CClockObservationControl* GetClockObservationControl() override;
     // The Yarrel control; none when it cannot be built.
     CVoltageControl* GetVoltageControl() override;
+    // CYarrelMcControl.
+    CMcControl* GetMCControl() override;
 };

@@ -8,6 +8,9 @@
 #include "pravik/families/yarrel/yarrel_clock_control.h"
 #include "pravik/families/yarrel/yarrel_graphics_device.h"
 #include "pravik/families/yarrel/yarrel_voltage_control.h"
+}
+
+#include "pravik/families/yarrel/yarrel_mc_control.h"
 
 CClockObservationControl* CYarrelGraphicsDevice::GetClockObservationControl()
 {
@@ -37,4 +40,12 @@ CVoltageControl* CYarrelGraphicsDevice::GetVoltageControl()
         Debug() << "using YarrelVoltageControl " << std::endl;
         return control;
     });
+}
+
+CMcControl* CYarrelGraphicsDevice::GetMCControl()
+{
+    static const ControlCreation creation{kMCControl, "== MC Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up MC control : "};
+    return CreateControlOnce(m_pMCControl, creation,
+                             [this] { return std::make_unique<CYarrelMcControl>(this); });
 }

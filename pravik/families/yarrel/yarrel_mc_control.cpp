@@ -1,0 +1,787 @@
+#include "pravik/families/yarrel/yarrel_mc_control.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <optional>
+
+#include "pravik/base/tool_log.h"
+#include "pravik/device/device_id_predicates.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/mc_arb_config_items.h"
+#include "pravik/families/shared/mc_channel_map.h"
+#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc_gddr5_tools.h"
+
+namespace {
+
+using pravik::mc::AllAtMost;
+using pravik::mc::AnyGiven;
+using pravik::mc::Bits;
+using pravik::mc::GivenWithin;
+using pravik::mc::Put;
+
+constexpr char kMmreg[] = "MMREG";
+constexpr std::uint32_t kAll = CYarrelDramController::kCurrentChannel;
+
+// The rows every memory type has, then the GDDR5 crossbar rows of each MCC.
+constexpr McRegisterEntry kRows[] = {
+    {0x2004, kAll, 0, "MC_SHARED_CHMAP", kMmreg, 0},
+    {0x2008, kAll, 0, "MC_SHARED_CHREMAP", kMmreg, 0},
+    {0x2754, kAll, 0, "MC_ARB_MISC2", kMmreg, 0},
+    {0x275C, kAll, 0, "MC_ARB_BANKMAP", kMmreg, 0},
+    {0x2760, kAll, 0, "MC_ARB_RAMCFG", kMmreg, 0},
+    {0x2774, kAll, 0, "MC_ARB_DRAM_TIMING", kMmreg, 0},
+    {0x2778, kAll, 0, "MC_ARB_DRAM_TIMING2", kMmreg, 0},
+    {0x2808, kAll, 0, "MC_ARB_BURST_TIME", kMmreg, 1},
+    {0x280C, kAll, 0, "MC_ARB_SCRAMBLE_KEY0", kMmreg, 1},
+    {0x2810, kAll, 0, "MC_ARB_SCRAMBLE_KEY1", kMmreg, 1},
+    {0x27B0, kAll, 0, "MC_ARB_RFSH_RATE", kMmreg, 0},
+    {0x27EC, kAll, 0, "MC_ARB_TCCDL4", kMmreg, 1},
+    {0x27EC, kAll, 0, "MC_ARB_WCDR", kMmreg, 0},
+    {0x27CC, kAll, 0, "MC_ARB_REPLAY", kMmreg, 0},
+    {0x3230, 0x001, 0, "MC_XBAR_TWOCHAN-MCC0", kMmreg, 0},
+    {0x3230, 0x101, 0, "MC_XBAR_TWOCHAN-MCC1", kMmreg, 0},
+    {0x3230, 0x201, 0, "MC_XBAR_TWOCHAN-MCC2", kMmreg, 0},
+    {0x3230, 0x301, 0, "MC_XBAR_TWOCHAN-MCC3", kMmreg, 0},
+    {0x322C, 0x001, 0, "MC_XBAR_CHTRIREMAP-MCC0", kMmreg, 0},
+    {0x322C, 0x101, 0, "MC_XBAR_CHTRIREMAP-MCC1", kMmreg, 0},
+    {0x322C, 0x201, 0, "MC_XBAR_CHTRIREMAP-MCC2", kMmreg, 0},
+    {0x322C, 0x301, 0, "MC_XBAR_CHTRIREMAP-MCC3", kMmreg, 0},
+};
+constexpr std::size_t kCommonRows = 14;
+
+const char* const kGroupNames[] = {"unknown group"};
+
+const McRegisterTables kGddr5Tables = {kRows, kGroupNames};
+const McRegisterTables kOtherTables = {std::span<const McRegisterEntry>(kRows, kCommonRows),
+                                       kGroupNames};
+
+// MM dwords.
+constexpr std::uint32_t kChannelMap = 0x801;
+constexpr std::uint32_t kChannelRemap = 0x802;
+constexpr std::uint32_t kBankMap = 0x9D7;
+constexpr std::uint32_t kRamConfig = 0x9D8;
+constexpr std::uint32_t kSeqControl = 0x970;
+
+// F2 registers of the selected DCT.
+constexpr std::uint32_t kDramConfig = 0xE00;
+constexpr std::uint32_t kModeRegisters01 = 0xE04;
+constexpr std::uint32_t kModeRegister2 = 0xE08;
+constexpr std::uint32_t kPhyControl = 0xC98;
+constexpr std::uint32_t kTimingSource = 0xDF4;
+constexpr std::uint32_t kWriteLatencyAdd = 0xD60;
+constexpr std::uint32_t kReadAdjust = 0xFA0;
+constexpr std::uint32_t kDelayLine[] = {0xD30, 0xD48, 0xD34, 0xD4C};
+constexpr std::uint32_t kStrobeDelays = 0xE54;
+constexpr std::uint32_t kDelayUpdate = 0xE68;
+constexpr std::uint32_t kGrayPads = 0xDCC;
+constexpr std::uint32_t kRxOffset = 0xDD4;
+constexpr std::uint32_t kCalibration = 0xCD8;
+constexpr std::uint32_t kDataStrength[] = {0xD38, 0xD50};
+constexpr std::uint32_t kClockStrength[] = {0xE5C, 0xE60};
+constexpr std::uint32_t kClockDrive[] = {0xD2C, 0xD44};
+constexpr std::uint32_t kDataPads[] = {0xD24, 0xD3C, 0xD28, 0xD40};
+
+// Indexed registers.
+constexpr std::uint32_t kTxOffsets = 1;
+
+constexpr std::uint32_t kEveryByte = 0x01010101;
+constexpr std::uint32_t kLowNibbles = 0x0F0F0F0F;
+constexpr std::uint32_t kOffsetDisabled = 0xFFEEDDCC;
+constexpr char kSyncMessage[] = "\n\nMCLK and YCLK Synchronized !\n\n";
+
+// The waits on the memory controller: at most this many polls, this far apart.
+constexpr std::uint32_t kPolls = 1000;
+constexpr std::uint32_t kPollMicroseconds = 10;
+constexpr std::uint32_t kMcStatus = 0x394;
+constexpr std::uint32_t kOffsetControl = 0x69C;
+constexpr std::uint32_t kSeqMisc9 = 0xF9C;
+constexpr std::uint32_t kOffsetSynced = 1u << 22;
+constexpr std::uint32_t kDllControl = 0xCC4;
+
+std::uint32_t Field(std::uint32_t value, unsigned high, unsigned low)
+{
+    return Bits(value, high, low);
+}
+
+// The mask of bits high to low.
+constexpr std::uint32_t Mask(unsigned high, unsigned low)
+{
+    return static_cast<std::uint32_t>((std::uint64_t{1} << (high + 1)) - (std::uint64_t{1} << low));
+}
+
+const char* MemoryTypeOf(std::uint32_t code)
+{
+    constexpr const char* kTypes[] = {"MEM", "DDR1", "DDR2", "DDR3", "GDDR4", "GDDR5"};
+    return code < std::size(kTypes) ? kTypes[code] : "MEM";
+}
+
+// Item 21: DDR3 is 0x30, the other known types their code.
+std::uint32_t MemoryTypeItem(std::uint32_t dramConfig)
+{
+    const std::uint32_t code = Field(dramConfig, 31, 28);
+    if (code == 3) {
+        return 0x30;
+    }
+    return code >= 1 && code <= 5 ? code : 0;
+}
+
+bool Is(const char* text, const char* name)
+{
+    return std::strcmp(text, name) == 0;
+}
+
+// A signed value of the caller (two's complement) and its magnitude.
+std::int64_t Signed(const std::uint32_t* value)
+{
+    return static_cast<std::int32_t>(*value);
+}
+
+bool MagnitudeWithin(const std::uint32_t* value, std::int64_t maximum)
+{
+    return value == nullptr || std::llabs(Signed(value)) <= maximum;
+}
+
+std::uint32_t Magnitude(const std::uint32_t* value)
+{
+    return static_cast<std::uint32_t>(std::llabs(Signed(value)));
+}
+
+std::uint32_t SignedOffset(std::uint32_t magnitude, bool positive)
+{
+    return positive ? magnitude : static_cast<std::uint32_t>(-static_cast<std::int64_t>(magnitude));
+}
+
+// The first given value of a group of parameters.
+const std::uint32_t* FirstGiven(std::initializer_list<const std::uint32_t*> values)
+{
+    for (const std::uint32_t* value : values) {
+        if (value != nullptr) {
+            return value;
+        }
+    }
+    return nullptr;
+}
+
+// A strength value: two bytes of at most 31.
+bool StrengthWithin(const std::uint32_t* value)
+{
+    return value == nullptr || (*value & ~0x1F1Fu) == 0;
+}
+
+// Bits 1-5 and 7-11 (from shift 0; 12 moves them to 13-17 and 19-23) from the low and high bytes.
+std::uint32_t StrengthBits(std::uint32_t value, unsigned shift)
+{
+    return ((Field(value, 4, 0) << 1) | (Field(value, 12, 8) << 7)) << shift;
+}
+
+std::uint32_t StrengthOf(std::uint32_t reg, unsigned shift)
+{
+    return Field(reg, shift + 5, shift + 1) | (Field(reg, shift + 11, shift + 7) << 8);
+}
+
+}  // namespace
+
+CYarrelMcControl::CYarrelMcControl(CGraphicsDevice* device)
+    : CCatalogueMcOperations(device),
+      m_dct(device),
+      m_catalogue(device, m_dct.Selection(), true),
+      m_chipName(pravik::IsYarrelDevice(device) ? "Yarrel" : "Unknown")
+{
+    const std::uint32_t select = m_dct.ReadF1(pravik::mc::kDctSelect);
+    m_dct.WriteF1(pravik::mc::kDctSelect, (select & ~1u) | 0x80 | 0x200);
+    DetectMemoryConfig();
+    m_catalogue.Use(Is(m_memory.memoryType, "GDDR5") ? kGddr5Tables : kOtherTables);
+    UseRowSelect();
+}
+
+CYarrelMcControl::CYarrelMcControl(const CYarrelMcControl& other)
+    : CCatalogueMcOperations(other.m_pDevice),
+      m_dct(other.m_dct),
+      m_catalogue(other.m_catalogue),
+      m_memory(other.m_memory),
+      m_chipName(other.m_chipName),
+      m_currentChannel(other.m_currentChannel)
+{
+    UseRowSelect();
+}
+
+void CYarrelMcControl::UseRowSelect()
+{
+    m_catalogue.UseRowSelect(
+        [this](std::uint32_t selector) { m_dct.ApplySelector(selector, m_currentChannel); });
+}
+
+std::unique_ptr<CMcControl> CYarrelMcControl::Clone()
+{
+    return std::unique_ptr<CMcControl>(new (std::nothrow) CYarrelMcControl(*this));
+}
+
+void CYarrelMcControl::DetectMemoryConfig()
+{
+    const CMcdSelectionScope callerSelection(m_dct.Selection());
+    m_currentChannel = 0;
+    const std::uint32_t select = m_dct.ReadF1(pravik::mc::kDctSelect);
+    m_dct.WriteF1(pravik::mc::kDctSelect,
+                  (select & ~7u) | CYarrelDramController::ChannelCode(0) | 0x280);
+    m_dct.WriteMm(pravik::mc::kTileSelect, 0x3F);
+    m_dct.ReadMm(pravik::mc::kTileSelect);
+    const std::uint32_t dramConfig = m_dct.ReadF2(kDramConfig);
+    m_memory.memoryType = MemoryTypeOf(Field(dramConfig, 31, 28));
+    m_memory.geometry = pravik::mc::ReadDramGeometry(m_pDevice);
+    m_memory.phyMode = 3 - Field(m_dct.ReadF2(kPhyControl), 14, 14);
+    DetectTimings();
+    const std::uint32_t channelMap = m_dct.ReadMm(kChannelMap);
+    for (unsigned i = 0; i < std::size(m_memory.hashBits); ++i) {
+        m_memory.hashBits[i] = static_cast<std::uint8_t>(Field(channelMap, 4 * i + 3, 4 * i) + 8);
+    }
+    const std::uint32_t bankMap = m_dct.ReadMm(kBankMap);
+    for (unsigned i = 0; i < std::size(m_memory.bankHashBits); ++i) {
+        m_memory.bankHashBits[i] = static_cast<std::uint8_t>(Field(bankMap, 4 * i + 3, 4 * i) + 8);
+    }
+    pravik::mc::NameMemoryVendor(m_memory.vendorName, Field(dramConfig, 11, 8));
+    const std::uint32_t modes = m_dct.ReadF2(kModeRegisters01);
+    m_memory.modeRegister0 = Field(modes, 15, 0);
+    m_memory.modeRegister1 = Field(modes, 31, 16);
+    const std::uint32_t mode2 = m_dct.ReadF2(kModeRegister2);
+    m_memory.modeRegister2 = Field(mode2, 15, 0);
+    m_memory.latencies = pravik::mc::DecodeModeRegisters(
+        m_memory.memoryType, m_memory.vendorName, m_memory.modeRegister0, m_memory.modeRegister2);
+    m_memory.strobeMode = 0;
+    if (Field(mode2, 21, 21) != 0) {
+        const bool lowSpeed =
+            Field(m_dct.ReadF2(0xE68) >> 8, 19, 16) < Field(m_dct.ReadF2(0xE64), 19, 16);
+        m_memory.strobeModeRegister = lowSpeed ? 0xE58 : 0xE54;
+        m_memory.strobeMode = lowSpeed ? 1 : 2;
+    }
+}
+
+void CYarrelMcControl::DetectTimings()
+{
+    const bool early = Field(m_dct.ReadF2(kTimingSource), 16, 16) != 0;
+    m_memory.dctTimingA = Field(m_dct.ReadF2(early ? 0xCA4 : 0xE70), 28, 24);
+    const std::uint32_t write = Field(m_dct.ReadF2(early ? 0xCBC : 0xE7C), 7, 4);
+    m_memory.dctTimingB = (write + 1) / 2 + Field(m_dct.ReadF2(kWriteLatencyAdd), 3, 2);
+}
+
+void CYarrelMcControl::Delay(std::uint32_t microseconds) const
+{
+    m_pDevice->MicroSecondDelay(microseconds);
+}
+
+void CYarrelMcControl::AnnounceSync() const
+{
+    pravik::mc::Printf("%s", kSyncMessage);
+    pravik::mc::FlushConsole();
+}
+
+bool CYarrelMcControl::GetChannel(char* text)
+{
+    if (text == nullptr) {
+        return false;
+    }
+    const CMcdSelectionScope callerSelection(m_dct.Selection());
+    if (Field(m_dct.ReadMm(kRamConfig), 8, 8) != 0) {
+        return true;
+    }
+    const std::uint32_t count = m_dct.ChannelCount();
+    const std::uint32_t remap = m_dct.ReadMm(kChannelRemap);
+    for (std::uint32_t k = 0; k < count; ++k) {
+        text[2 * k] = static_cast<char>('A' + Field(remap, 3 * k + 2, 3 * k + 1));
+        text[2 * k + 1] = Field(remap, 3 * k, 3 * k) != 0 ? '1' : '0';
+    }
+    text[2 * count] = '\0';
+    return true;
+}
+
+bool CYarrelMcControl::GetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c,
+                              std::uint32_t* d)
+{
+    if (!AnyGiven({a, b, c, d})) {
+        return false;
+    }
+    if (a != nullptr) {
+        *a = Field(m_dct.ReadF2(kReadAdjust), 4, 0);
+    }
+    if (b != nullptr) {
+        *b = Field(m_dct.ReadIndexed(0x109), 3, 0);
+    }
+    if (c != nullptr) {
+        *c = Field(m_dct.ReadIndexed(0x100), 3, 0);
+    }
+    if (d != nullptr) {
+        const std::uint32_t line = m_dct.ReadF2(kDelayLine[0]);
+        const std::uint32_t high = Field(line, 28, 28);
+        *d = Field(line, 22, 20) | (high << 3) | (Field(line, 26, 24) << 4) | (high << 7);
+    }
+    return true;
+}
+
+bool CYarrelMcControl::SetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c,
+                              std::uint32_t* d)
+{
+    if (!AnyGiven({a, b, c, d}) || !AllAtMost({a}, 31) || !AllAtMost({b, c, d}, 15)) {
+        return false;
+    }
+    if (a != nullptr) {
+        m_dct.UpdateF2(kReadAdjust, Mask(4, 0), *a);
+    }
+    if (b != nullptr) {
+        for (const std::uint32_t index : {0x109u, 0x119u}) {
+            m_dct.UpdateIndexed(index, kLowNibbles, *b * kEveryByte);
+        }
+    }
+    if (c != nullptr) {
+        for (std::uint32_t index = 0; index < 8; ++index) {
+            m_dct.UpdateIndexed(0x100 + index, kLowNibbles, *c * kEveryByte);
+            m_dct.UpdateIndexed(0x110 + index, kLowNibbles, *c * kEveryByte);
+        }
+    }
+    if (d != nullptr) {
+        const std::uint32_t delay = Field(*d, 2, 0);
+        const std::uint32_t bits = (delay << 20) | (delay << 24) | (Field(*d, 3, 3) << 28);
+        for (const std::uint32_t reg : kDelayLine) {
+            m_dct.UpdateF2(reg, Mask(22, 20) | Mask(26, 24) | Mask(28, 28), bits);
+        }
+    }
+    AnnounceSync();
+    Delay(1000);
+    Delay(1000);
+    return true;
+}
+
+bool CYarrelMcControl::GetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd,
+                               std::uint32_t* dq, std::uint32_t* qs, std::uint32_t* wck,
+                               std::uint32_t* wdq)
+{
+    if (!AnyGiven({clk, add, cmd, dq, qs, wck, wdq})) {
+        return false;
+    }
+    const std::pair<std::uint32_t*, std::uint32_t> indexed[] = {
+        {clk, 0x12B}, {add, 0x12C}, {cmd, 0x12F}, {dq, 0x120}, {qs, 0x128}};
+    for (const auto& [value, index] : indexed) {
+        if (value != nullptr) {
+            *value = Field(m_dct.ReadIndexed(index), 3, 0);
+        }
+    }
+    if (wck != nullptr) {
+        *wck = Field(m_dct.ReadF2(kStrobeDelays), 19, 16);
+    }
+    if (wdq != nullptr) {
+        *wdq = Field(m_dct.ReadF2(kStrobeDelays), 15, 12);
+    }
+    return true;
+}
+
+bool CYarrelMcControl::SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd,
+                               std::uint32_t* dq, std::uint32_t* qs, std::uint32_t* wck,
+                               std::uint32_t* wdq)
+{
+    if (!GivenWithin({clk, add, cmd, dq, qs, wck, wdq}, 15)) {
+        return false;
+    }
+    m_dct.WriteMm(kSeqControl, m_dct.ReadMm(kSeqControl) | 3);
+    m_dct.WriteF2(kDelayUpdate, (m_dct.ReadF2(kDelayUpdate) & 0xFFFFFF04) | 4);
+    if (Field(m_dct.ReadF2(kGrayPads), 16, 16) != 0) {
+        for (std::uint32_t* value : {clk, add, cmd, dq, qs}) {
+            if (value != nullptr) {
+                *value = GrayCode(false, static_cast<std::uint8_t>(*value));
+            }
+        }
+    }
+    const auto everyByte = [this](std::initializer_list<std::uint32_t> indexes,
+                                  std::uint32_t value) {
+        for (const std::uint32_t index : indexes) {
+            m_dct.UpdateIndexed(index, kLowNibbles, value * kEveryByte);
+        }
+    };
+    const auto bytes = [this](std::initializer_list<std::uint32_t> indexes, std::uint32_t mask,
+                              std::uint32_t value) {
+        for (const std::uint32_t index : indexes) {
+            m_dct.UpdateIndexed(index, mask, value * kEveryByte);
+        }
+    };
+    if (clk != nullptr) {
+        bytes({0x12B, 0x13B}, 0xFF, *clk);
+    }
+    if (cmd != nullptr) {
+        everyByte({0x12F, 0x13F}, *cmd);
+        bytes({0x12B, 0x13B}, 0xFFFF0000, *cmd);
+    }
+    if (add != nullptr) {
+        everyByte({0x12C, 0x13C, 0x12D, 0x13D}, *add);
+        bytes({0x12E, 0x13E}, 0x00FFFFFF, *add);
+    }
+    if (dq != nullptr) {
+        for (std::uint32_t index = 0; index < 8; ++index) {
+            everyByte({0x120 + index, 0x130 + index}, *dq);
+        }
+        everyByte({0x12A, 0x13A}, *dq);
+    }
+    if (qs != nullptr) {
+        everyByte({0x128, 0x138, 0x129, 0x139}, *qs);
+    }
+    if (wck != nullptr) {
+        m_dct.UpdateF2(kStrobeDelays, Mask(19, 16), *wck << 16);
+    }
+    if (wdq != nullptr) {
+        m_dct.UpdateF2(kStrobeDelays, Mask(15, 12), *wdq << 12);
+    }
+    m_dct.WriteF2(kDelayUpdate, (m_dct.ReadF2(kDelayUpdate) & 0xFFFFFF0A) | 0xA);
+    m_dct.WriteMm(kSeqControl, m_dct.ReadMm(kSeqControl) & ~3u);
+    Delay(1000);
+    Delay(5000);
+    AnnounceSync();
+    return true;
+}
+
+bool CYarrelMcControl::GetTRxoffset(std::uint32_t* tx, std::uint32_t* rx, std::uint32_t* dbi)
+{
+    if (!AnyGiven({tx, rx, dbi})) {
+        return false;
+    }
+    if (tx != nullptr || dbi != nullptr) {
+        const std::uint32_t offsets = m_dct.ReadIndexed(kTxOffsets);
+        Put(tx, SignedOffset(Field(offsets, 31, 24), Field(offsets, 10, 10) != 0));
+        Put(dbi, SignedOffset(Field(offsets, 23, 16), Field(offsets, 2, 2) != 0));
+    }
+    if (rx != nullptr) {
+        const std::uint32_t offset = m_dct.ReadF2(kRxOffset);
+        *rx = Field(offset, 0, 0) == 0
+                  ? kOffsetDisabled
+                  : SignedOffset(Field(offset, 7, 2), Field(offset, 1, 1) != 0);
+    }
+    return true;
+}
+
+bool CYarrelMcControl::SetTRxoffset(std::uint32_t* tx, std::uint32_t* rx, std::uint32_t* dbi)
+{
+    if (!AnyGiven({tx, rx, dbi}) || !MagnitudeWithin(tx, 255) || !MagnitudeWithin(rx, 63) ||
+        !MagnitudeWithin(dbi, 255)) {
+        return false;
+    }
+    const auto positive = [](const std::uint32_t* value) { return Signed(value) >= 0; };
+    if (tx != nullptr) {
+        const std::uint32_t old = m_dct.ReadIndexed(kTxOffsets);
+        m_dct.WriteIndexed(kTxOffsets, (old & 0x00FF00FF) | 0x3800 | (positive(tx) ? 0x400 : 0) |
+                                           (Magnitude(tx) << 24));
+    }
+    if (rx != nullptr) {
+        const std::uint32_t old = m_dct.ReadF2(kRxOffset);
+        m_dct.WriteF2(kRxOffset, (old & 0xFFFFFF01) | 1 | (positive(rx) ? 2 : 0) |
+                                     ((Magnitude(rx) & 0x3F) << 2));
+    }
+    if (dbi != nullptr) {
+        const std::uint32_t old = m_dct.ReadIndexed(kTxOffsets);
+        m_dct.WriteIndexed(kTxOffsets, (old & 0xFF00FF38) | 0x38 | (positive(dbi) ? 4 : 0) |
+                                           ((Magnitude(dbi) & 0xFF) << 16));
+    }
+    ApplyOffsetChanges();
+    return true;
+}
+
+bool CYarrelMcControl::WaitFor(bool (CYarrelMcControl::*done)() const) const
+{
+    for (std::uint32_t poll = 0; poll < kPolls; ++poll) {
+        if ((this->*done)()) {
+            return true;
+        }
+        Delay(kPollMicroseconds);
+    }
+    return (this->*done)();
+}
+
+bool CYarrelMcControl::McIdle() const
+{
+    return Field(m_dct.ReadMm(kMcStatus), 13, 8) == 0;
+}
+
+bool CYarrelMcControl::OffsetSynced() const
+{
+    return (m_dct.ReadF2(kSeqMisc9) & kOffsetSynced) != 0;
+}
+
+void CYarrelMcControl::ApplyOffsetChanges()
+{
+    m_dct.UpdateF2(kOffsetControl, 0x3800, 0);
+    m_dct.UpdateF2(kSeqMisc9, 0x20000, 0x20000);
+    m_dct.UpdateF2(kOffsetControl, 1, 1);
+    m_dct.UpdateF2(kSeqMisc9, kOffsetSynced, 0);
+    m_dct.UpdateF2(kOffsetControl, 0x400C, 0x400C);
+    {
+        const CMcdSelectionScope callerSelection(m_dct.Selection());
+        for (std::uint32_t dct = 0; m_dct.ChannelCount() > 1 && dct < m_dct.ChannelCount() / 2;
+             ++dct) {
+            const std::uint32_t mcConfig = m_dct.ReadMm(pravik::mc::kMcConfig);
+            m_dct.WriteMm(pravik::mc::kMcConfig, ((dct & 3) << 4) | (mcConfig & 0xF));
+            m_dct.ReadMm(pravik::mc::kMcConfig);
+            m_dct.SelectDct(1, dct, 0);
+            if (!WaitFor(&CYarrelMcControl::OffsetSynced)) {
+                CToolLog::Instance()->Error
+                    << "CYarrelMcControl::ApplyOffsetChanges() - Error : DCT " << dct
+                    << " did not synchronize its offsets" << std::endl;
+            }
+            Delay(50);
+        }
+    }
+    Delay(1000);
+    m_dct.UpdateF2(kOffsetControl, 0xC000000, 0xC000000);
+    m_dct.UpdateF2(kOffsetControl, 0xC000000, 0);
+    m_dct.UpdateF2(kOffsetControl, 0x4000, 0);
+    m_dct.UpdateF2(kOffsetControl, 1, 0);
+    m_dct.UpdateF2(kSeqMisc9, 0x20000, 0);
+}
+
+bool CYarrelMcControl::ResetAsicDll()
+{
+    const std::uint32_t phy = m_dct.ReadF2(kPhyControl);
+    const std::uint32_t mode = Field(m_dct.ReadF2(kModeRegisters01), 15, 0);
+    m_dct.WriteF2(kPhyControl, phy & ~0x1000u);
+    if (!WaitFor(&CYarrelMcControl::McIdle)) {
+        m_dct.WriteF2(kPhyControl, phy);
+        CToolLog::Instance()->Error
+            << "CYarrelMcControl::ResetAsicDll() - Error : the memory controller stays busy"
+            << std::endl;
+        return false;
+    }
+    m_dct.WriteF2(kDllControl, mode | 0x20000);
+    m_dct.WriteF2(kDllControl, mode | 0x110100);
+    Delay(2000);
+    for (const std::uint32_t step : {0x20000u, 0x30000u, 0x130000u}) {
+        m_dct.WriteF2(kDllControl, mode | step);
+    }
+    m_dct.WriteF2(kPhyControl, phy);
+    return true;
+}
+
+bool CYarrelMcControl::GetAutocal(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c,
+                                  std::uint32_t* enable, std::uint32_t* extra)
+{
+    return AnyGiven({a, b, c, enable, extra});
+}
+
+bool CYarrelMcControl::SetAutocal(std::uint32_t a, std::uint32_t b, std::uint32_t c,
+                                  std::uint32_t* enable, std::uint32_t* extra)
+{
+    const std::uint32_t on = enable != nullptr ? *enable : 0;
+    const std::uint32_t strobe = extra != nullptr ? *extra : 0;
+    if (a == 0 && b == 0 && c == 0 && on == 0 && strobe == 0) {
+        return false;
+    }
+    m_dct.UpdateF2(kCalibration, Mask(31, 29), on != 0 || strobe != 0 ? Mask(31, 29) : 0);
+    Delay(10000);
+    for (const std::uint32_t reg : kDataStrength) {
+        m_dct.UpdateF2(reg, Mask(24, 24) | Mask(28, 28), (on & 1) << 24);
+        if (extra != nullptr) {
+            m_dct.UpdateF2(reg, Mask(25, 25) | Mask(29, 29), (strobe & 1) << 25);
+        }
+    }
+    return true;
+}
+
+bool CYarrelMcControl::GetRcvdc(std::uint32_t* dq, std::uint32_t* qs)
+{
+    return AnyGiven({dq, qs});
+}
+
+bool CYarrelMcControl::SetRcvdc(std::uint32_t* dq, std::uint32_t* qs)
+{
+    return GivenWithin({dq, qs}, 3);
+}
+
+bool CYarrelMcControl::GetDrvdc(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c,
+                                std::uint32_t* d, std::uint32_t* e)
+{
+    return AnyGiven({a, b, c, d, e});
+}
+
+bool CYarrelMcControl::SetDrvdc(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c,
+                                std::uint32_t* d, std::uint32_t* e)
+{
+    return GivenWithin({a, b, c, d, e}, 3);
+}
+
+bool CYarrelMcControl::GetDrv(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c,
+                              std::uint32_t* d, std::uint32_t* e)
+{
+    if (!AnyGiven({a, b, c, d, e})) {
+        return false;
+    }
+    if (AnyGiven({a, b, c})) {
+        const std::uint32_t drive = Field(m_dct.ReadF2(kClockDrive[0]), 19, 16);
+        Put(a, drive);
+        Put(b, drive);
+        Put(c, drive);
+    }
+    if (AnyGiven({d, e})) {
+        const std::uint32_t drive = Field(m_dct.ReadF2(kDataPads[0]), 19, 16);
+        Put(d, drive);
+        Put(e, drive);
+    }
+    return true;
+}
+
+bool CYarrelMcControl::SetDrv(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c,
+                              std::uint32_t* d, std::uint32_t* e)
+{
+    if (!GivenWithin({a, b, c, d, e}, 15)) {
+        return false;
+    }
+    if (const std::uint32_t* clock = FirstGiven({c, a, b})) {
+        for (const std::uint32_t reg : kClockDrive) {
+            m_dct.UpdateF2(reg, Mask(19, 16), *clock << 16);
+        }
+    }
+    if (const std::uint32_t* data = FirstGiven({e, d})) {
+        for (const std::uint32_t reg : kDataPads) {
+            m_dct.UpdateF2(reg, Mask(19, 16), *data << 16);
+        }
+    }
+    return true;
+}
+
+bool CYarrelMcControl::GetStr(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c,
+                              std::uint32_t* d, std::uint32_t* e)
+{
+    if (!AnyGiven({a, b, c, d, e})) {
+        return false;
+    }
+    if (AnyGiven({a, b, c})) {
+        const std::uint32_t strength = StrengthOf(m_dct.ReadF2(kClockStrength[0]), 0);
+        Put(a, strength);
+        Put(b, strength);
+        Put(c, strength);
+    }
+    if (AnyGiven({d, e})) {
+        const std::uint32_t data = m_dct.ReadF2(kDataStrength[0]);
+        Put(d, StrengthOf(data, 0));
+        Put(e, StrengthOf(data, 12));
+    }
+    return true;
+}
+
+bool CYarrelMcControl::SetStr(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c,
+                              std::uint32_t* d, std::uint32_t* e)
+{
+    if (!AnyGiven({a, b, c, d, e})) {
+        return false;
+    }
+    for (const std::uint32_t* value : {a, b, c, d, e}) {
+        if (!StrengthWithin(value)) {
+            return false;
+        }
+    }
+    const auto write = [this](std::span<const std::uint32_t> regs, const std::uint32_t* value,
+                              unsigned shift) {
+        for (const std::uint32_t reg : regs) {
+            m_dct.UpdateF2(reg, Mask(shift + 11, shift), StrengthBits(*value, shift));
+        }
+    };
+    if (e != nullptr) {
+        write(kDataStrength, e, 12);
+    }
+    if (d != nullptr) {
+        write(kDataStrength, d, 0);
+    }
+    if (const std::uint32_t* clock = FirstGiven({c, a, b})) {
+        write(kClockStrength, clock, 0);
+    }
+    PulseStrengthUpdate();
+    return true;
+}
+
+void CYarrelMcControl::PulseStrengthUpdate() const
+{
+    constexpr std::uint32_t kRegisters[] = {kDataStrength[0], kDataStrength[1], kClockStrength[0],
+                                            kClockStrength[1]};
+    for (const bool set : {true, false}) {
+        for (const std::uint32_t reg : kRegisters) {
+            m_dct.UpdateF2(reg, Mask(29, 28), set ? Mask(29, 28) : 0);
+            m_dct.ReadF2(reg);
+        }
+        Delay(5000);
+    }
+}
+
+bool CYarrelMcControl::GetTerm(std::uint32_t* dq, std::uint32_t* qs)
+{
+    if (!AnyGiven({dq, qs})) {
+        return false;
+    }
+    const std::uint32_t term = Field(m_dct.ReadF2(kDataPads[0]), 11, 8);
+    Put(dq, term);
+    Put(qs, term);
+    return true;
+}
+
+bool CYarrelMcControl::SetTerm(std::uint32_t* dq, std::uint32_t* qs)
+{
+    if (!GivenWithin({dq, qs}, 15)) {
+        return false;
+    }
+    for (const std::uint32_t* value : {qs, dq}) {
+        if (value == nullptr) {
+            continue;
+        }
+        for (const std::uint32_t reg : kDataPads) {
+            m_dct.UpdateF2(reg, Mask(11, 8), *value << 8);
+        }
+    }
+    return true;
+}
+
+bool CYarrelMcControl::DecodeDrv(std::uint32_t code, std::uint32_t* pullUp, std::uint32_t* pullDown)
+{
+    return pravik::mc::DecodeImpedanceCode(code, pullUp, pullDown);
+}
+
+bool CYarrelMcControl::DecodeTerm(std::uint32_t code, std::uint32_t* pullUp,
+                                  std::uint32_t* pullDown)
+{
+    return DecodeDrv(code, pullUp, pullDown);
+}
+
+bool CYarrelMcControl::GetConfig(std::uint32_t item, std::uint32_t* value)
+{
+    if (value == nullptr) {
+        return false;
+    }
+    std::optional<std::uint32_t> found;
+    if (item == 20) {
+        found = Field(m_dct.ReadF2(kDramConfig), 11, 8);
+    } else if (item == 21) {
+        found = MemoryTypeItem(m_dct.ReadF2(kDramConfig));
+    } else {
+        found = pravik::mc::ReadArbConfigItem(m_dct, item, MemoryTypeItem);
+    }
+    if (!found) {
+        return false;
+    }
+    *value = *found;
+    return true;
+}
+
+bool CYarrelMcControl::GetChipName(char* text)
+{
+    if (text == nullptr) {
+        return false;
+    }
+    std::memcpy(text, m_chipName, std::strlen(m_chipName) + 1);
+    return true;
+}
+
+std::uint32_t CYarrelMcControl::ReadFramebuffer32(std::uint64_t address)
+{
+    return pravik::mc::ReadFrameBuffer(m_pDevice, address);
+}
+
+void CYarrelMcControl::WriteFramebuffer32(std::uint64_t address, std::uint32_t value)
+{
+    pravik::mc::WriteFrameBuffer(m_pDevice, address, value);
+}
+
+std::uint8_t CYarrelMcControl::GrayCode(bool encode, std::uint8_t value)
+{
+    return static_cast<std::uint8_t>(pravik::mc::ConvertGrayCode(encode, value));
+}

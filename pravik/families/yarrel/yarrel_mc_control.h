@@ -1,0 +1,134 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "pravik/device/controls/refusing_mc_control.h"
+#include "pravik/families/shared/catalogue_mc_operations.h"
+#include "pravik/families/shared/mc_memory_identity.h"
+#include "pravik/families/shared/mc_register_catalogue.h"
+#include "pravik/families/yarrel/yarrel_dram_controller.h"
+
+// What the Yarrel MC control reads of the memory when it is built (with channel 0's DCT
+// selected): the type and vendor of F2 0xE00, the addressing of MC_ARB_RAMCFG, the DCT's timing,
+// the mode registers and what they say, and whether the strobe mode switches.
+struct YarrelMemoryConfig {
+    const char* memoryType = "MEM";
+    char vendorName[9] = "UNKNOWN";
+    pravik::mc::DramGeometry geometry;
+    // F2 0xE58 (1, low speed) or 0xE54 (2, high speed); mode 0 does not switch.
+    std::uint32_t strobeModeRegister = 0;
+    std::uint32_t strobeMode = 0;
+    std::uint32_t modeRegister0 = 0;
+    std::uint32_t modeRegister1 = 0;
+    std::uint32_t modeRegister2 = 0;
+    pravik::mc::DramLatencies latencies;
+    // The controller's CAS and write latency in clocks and its burst length's log2.
+    std::uint32_t dctTimingA = 0;
+    std::uint32_t dctTimingB = 0;
+    std::uint32_t phyMode = 0;
+    // The address bits that choose among 2, 4 or 8 channels, and the bank address bits.
+    std::uint8_t hashBits[3] = {};
+    std::uint8_t bankHashBits[5] = {};
+};
+
+// The memory-controller control of a Yarrel APU: the DRAM controllers behind the north bridge
+// and the memory controller's registers of the aperture. The register table (14 rows, 22 for
+// GDDR5) is searched by offset and name (case ignored), RegOffToName finding internal rows
+// too; the list and group operations select each row and give MC_CONFIG, the MCD select and the DCT
+// select back at their end. The single register and parameter operations select nothing: they act
+// on the DCT selected, after construction the one selected before.
+class CYarrelMcControl : public CCatalogueMcOperations<CRefusingMcControl> {
+public:
+    explicit CYarrelMcControl(CGraphicsDevice* device);
+
+    std::unique_ptr<CMcControl> Clone() override;
+    // Two characters per channel (at most 8): the MCD letter and the sub-channel digit; nothing
+    // written with 64-bit channels.
+    bool GetChannel(char* text) override;
+    bool GetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* d) override;
+    bool SetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* d) override;
+    bool GetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd, std::uint32_t* dq,
+                 std::uint32_t* qs, std::uint32_t* wck, std::uint32_t* wdq) override;
+    // With Gray-coded pads (F2 0xDCC bit 16) the first five values are replaced by the positions
+    // of their codes, in the caller's variables too.
+    bool SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd, std::uint32_t* dq,
+                 std::uint32_t* qs, std::uint32_t* wck, std::uint32_t* wdq) override;
+    // Signed offsets (two's complement): TX DQ and TX DBI -255 to 255, RX DQ -63 to 63; RX DQ
+    // reads 0xFFEEDDCC when the DCT holds no offset.
+    bool GetTRxoffset(std::uint32_t* tx, std::uint32_t* rx, std::uint32_t* dbi) override;
+    // Then ApplyOffsetChanges.
+    bool SetTRxoffset(std::uint32_t* tx, std::uint32_t* rx, std::uint32_t* dbi) override;
+    // The offset sync: requested in the selected DCT, then awaited in each DCT below half the
+    // channel count (four at most), each wait bounded; a DCT that does not answer leaves an
+    // Error line and the sequence goes on.
+    void ApplyOffsetChanges() override;
+    // The DLL reset of the selected DCT once the memory controller is idle (MM 0x394 bits 8-13
+    // clear); false with an Error line and F2 0xC98 as it was when it stays busy.
+    bool ResetAsicDll() override;
+    bool GetAutocal(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* enable,
+                    std::uint32_t* extra) override;
+    bool SetAutocal(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t* enable,
+                    std::uint32_t* extra) override;
+    bool GetRcvdc(std::uint32_t* dq, std::uint32_t* qs) override;
+    bool SetRcvdc(std::uint32_t* dq, std::uint32_t* qs) override;
+    bool GetDrvdc(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* d,
+                  std::uint32_t* e) override;
+    bool SetDrvdc(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* d,
+                  std::uint32_t* e) override;
+    bool GetDrv(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* d,
+                std::uint32_t* e) override;
+    bool SetDrv(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* d,
+                std::uint32_t* e) override;
+    // Each value a low byte and a high byte of at most 31.
+    bool GetStr(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* d,
+                std::uint32_t* e) override;
+    bool SetStr(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* d,
+                std::uint32_t* e) override;
+    bool GetTerm(std::uint32_t* dq, std::uint32_t* qs) override;
+    bool SetTerm(std::uint32_t* dq, std::uint32_t* qs) override;
+    bool DecodeDrv(std::uint32_t code, std::uint32_t* pullUp, std::uint32_t* pullDown) override;
+    bool DecodeTerm(std::uint32_t code, std::uint32_t* pullUp, std::uint32_t* pullDown) override;
+    // Items 1 and 3 to 21; item 21 gives DDR3 as 0x30.
+    bool GetConfig(std::uint32_t item, std::uint32_t* value) override;
+    // "Yarrel" on the Yarrel APU, else "Unknown".
+    bool GetChipName(char* text) override;
+
+    // A dword of video memory through the aperture's memory window.
+    std::uint32_t ReadFramebuffer32(std::uint64_t address);
+    void WriteFramebuffer32(std::uint64_t address, std::uint32_t value);
+    std::uint32_t ProbeMemorySize() const { return 0; }
+
+    // The 4-bit Gray code of value (below 16), or with encode false the value whose code it is
+    // (16 for none).
+    static std::uint8_t GrayCode(bool encode, std::uint8_t value);
+
+    const YarrelMemoryConfig& Memory() const { return m_memory; }
+    const CYarrelDramController& DramController() const { return m_dct; }
+    // 0; SetChannel is refused.
+    std::uint32_t CurrentChannel() const { return m_currentChannel; }
+
+protected:
+    CMcRegisterCatalogue& Catalogue() override { return m_catalogue; }
+
+private:
+    CYarrelMcControl(const CYarrelMcControl& other);
+
+    void DetectMemoryConfig();
+    void DetectTimings();
+    void UseRowSelect();
+    // After SetAdj, SetWdly and SetStr.
+    void AnnounceSync() const;
+    void PulseStrengthUpdate() const;
+    void Delay(std::uint32_t microseconds) const;
+    // Polls until done answers true, a bounded number of times.
+    bool WaitFor(bool (CYarrelMcControl::*done)() const) const;
+    bool McIdle() const;
+    bool OffsetSynced() const;
+
+    CYarrelDramController m_dct;
+    CMcRegisterCatalogue m_catalogue;
+    YarrelMemoryConfig m_memory;
+    const char* m_chipName;
+    std::uint32_t m_currentChannel = 0;
+};
