@@ -67,6 +67,8 @@ public:
     CSDMAControl* GetSDMAControl() override;
     CPowerManagementControl* GetPowerManagementControl() override;
     CGNBDPMControl* GetGNBDPMControl() override;
+    // Built only when the display driver runs the power states; null otherwise.
+    CClockControl* GetWattmodeClockControl() override;
 
 protected:
     // The cross-process lock of the SMU's index/data pair.
