@@ -40,6 +40,16 @@ bool DriverRunsPowerStates(CGraphicsDevice* device)
     return false;
 }
 
+bool DriverWattmodeSupported(CGraphicsDevice* device, const char* className)
+{
+    if (!pravik::toolroot::Environment()->isDriverWattmodeControlSupported(device)) {
+        CToolLog::Instance()->Debug << "Wattmode support in driver not detected. " << std::endl;
+        return false;
+    }
+    CToolLog::Instance()->Debug << className << " - wattmode via DPM supported" << std::endl;
+    return true;
+}
+
 bool RegisterApertureCheckSkipped(const char* className)
 {
     if (!pravik::GetConfigurationFlags().skipRegisterApertureCheck) {

@@ -24,6 +24,10 @@ bool TestMirrorAndScratch(CGraphicsDevice& device, std::uint32_t scratch, const 
 // Whether the display driver runs the device's power states (and so its driver-backed clock
 // control serves); false with the Debug line "Driver support not detected, this = " otherwise.
 bool DriverRunsPowerStates(CGraphicsDevice* device);
+// The same question asked by a driver-backed clock control's getter: the Debug line "<className>
+// - wattmode via DPM supported" when the driver runs them, else "Wattmode support in driver not
+// detected. ".
+bool DriverWattmodeSupported(CGraphicsDevice* device, const char* className);
 // True, with its Warning line naming the class, when the process-wide flag skips the
 // register-aperture test.
 bool RegisterApertureCheckSkipped(const char* className);

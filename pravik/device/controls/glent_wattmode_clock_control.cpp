@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/driver_power_states.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
@@ -28,14 +27,8 @@ bool CGlentWattmodeClockControl::SetClocks(std::uint32_t engineClock, std::uint3
                                            std::uint32_t* /*memoryClockOut*/, ClockFlags flags)
 {
     LogSetClocks("CGlentWattmodeClockControl", ", flags = ", engineClock, memoryClock, flags);
-    bool result = true;
-    if (flags.RestoreClocks != 0) {
-        result = RestoreBootClocks("CGlentWattmodeClockControl");
-    } else {
-        Debug() << "CGlentWattmodeClockControl::SetClocks() setting clocks." << std::endl;
-        result = SetAndRestart("CGlentWattmodeClockControl", &CToolLog::Error, engineClock,
-                               memoryClock, flags);
-    }
+    const bool result =
+        RestoreOrSetClocks("CGlentWattmodeClockControl", engineClock, memoryClock, flags);
     *engineClockOut = engineClock;
     return result;
 }

@@ -141,6 +141,31 @@ bool CWattmodeClockControl::SetAndRestart(const char* className, std::ostream CT
     return result;
 }
 
+bool CWattmodeClockControl::RestoreOrSetClocks(const char* className, std::uint32_t engineClock,
+                                               std::uint32_t memoryClock, ClockFlags flags)
+{
+    if (flags.RestoreClocks != 0) {
+        return RestoreBootClocks(className);
+    }
+    Debug() << className << "::SetClocks() setting clocks." << std::endl;
+    return SetAndRestart(className, &CToolLog::Error, engineClock, memoryClock, flags);
+}
+
+bool CWattmodeClockControl::SetClockAndRestart(const char* caller, std::uint32_t engineClock,
+                                               std::uint32_t memoryClock, ClockFlags flags)
+{
+    bool result = true;
+    if (!SetWattmodeClocks(engineClock, memoryClock, flags)) {
+        Error() << caller << " - Failed while setting wattmode clocks." << std::endl;
+        result = false;
+    }
+    if (!RestartWattmode()) {
+        Error() << caller << " - Failed while restarting wattmode." << std::endl;
+        return false;
+    }
+    return result;
+}
+
 bool CWattmodeClockControl::TableAndMode(const char* className, CWattmodeTable** table,
                                          std::uint32_t* mode)
 {

@@ -61,6 +61,14 @@ protected:
     // The edit branch's upload and restart; a failure is a line on the failures stream.
     bool SetAndRestart(const char* className, std::ostream CToolLog::*failures,
                        std::uint32_t engineClock, std::uint32_t memoryClock, ClockFlags flags);
+    // The restore branch with RestoreClocks set, else the edit branch with its failures on the
+    // Error stream; whether both steps of the branch succeeded.
+    bool RestoreOrSetClocks(const char* className, std::uint32_t engineClock,
+                            std::uint32_t memoryClock, ClockFlags flags);
+    // One clock edited into the table and uploaded, then the driver restarted (also after a
+    // failed edit); each failure is the Error line "<caller> - Failed while ...".
+    bool SetClockAndRestart(const char* caller, std::uint32_t engineClock,
+                            std::uint32_t memoryClock, ClockFlags flags);
     // The device's table and the driver's current mode for GetClocks; false with the Error
     // (no table) or Debug (no mode) line under the caller's class name.
     bool TableAndMode(const char* className, CWattmodeTable** table, std::uint32_t* mode);

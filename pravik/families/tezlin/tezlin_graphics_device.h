@@ -65,4 +65,6 @@ public:
     CSDMAControl* GetSDMAControl() override;
     CPowerManagementControl* GetPowerManagementControl() override;
     CGNBDPMControl* GetGNBDPMControl() override;
+    // Built only when the display driver runs the power states; null otherwise.
+    CClockControl* GetWattmodeClockControl() override;
 };

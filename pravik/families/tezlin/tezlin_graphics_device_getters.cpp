@@ -5,6 +5,7 @@
 
 #include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
+#include "pravik/device/family_start.h"
 #include "pravik/families/glent/glent_mc_control.h"
 #include "pravik/families/tezlin/tezlin_clock_control.h"
 #include "pravik/families/tezlin/tezlin_clock_observation_control.h"
@@ -21,6 +22,7 @@
 #include "pravik/families/tezlin/tezlin_smc_control.h"
 #include "pravik/families/tezlin/tezlin_thermal_control.h"
 #include "pravik/families/tezlin/tezlin_voltage_control.h"
+#include "pravik/families/tezlin/tezlin_wattmode_clock_control.h"
 
 CClockObservationControl* CTezlinGraphicsDevice::GetClockObservationControl()
 {
@@ -160,4 +162,18 @@ CGNBDPMControl* CTezlinGraphicsDevice::GetGNBDPMControl()
                                           "CTezlinGraphicsDevice::GetGNBDPMControl() - Error : "};
     return CreateControlOnce(m_pGNBDPMControl, creation,
                              [this] { return std::make_unique<CTezlinGNBDPMControl>(this); });
+}
+
+CClockControl* CTezlinGraphicsDevice::GetWattmodeClockControl()
+{
+    static const ControlCreation creation{
+        kWattmodeClockControl, "== Wattmode Clock Control ==", &CToolLog::Error,
+        "Exception occurred while setting up WattmodeClockControl : "};
+    return CreateControlOnce(m_pWattmodeClockControl, creation,
+                             [this]() -> std::unique_ptr<CClockControl> {
+                                 if (!DriverWattmodeSupported(this, "CTezlinGraphicsDevice")) {
+                                     return nullptr;
+                                 }
+                                 return std::make_unique<CTezlinWattmodeClockControl>(this);
+                             });
 }

@@ -12,6 +12,7 @@
 #include "pravik/board/svid2_voltage_control.h"
 #include "pravik/device/controls/generic_i2c_flash_control.h"
 #include "pravik/device/controls/wattmode_voltage_control.h"
+#include "pravik/device/family_start.h"
 #include "pravik/families/gorvale/gv_qvn_control.h"
 #include "pravik/families/shared/ulmar_qvx_control.h"
 #include "pravik/families/tamsel/tamsel_display_control.h"
@@ -212,15 +213,13 @@ CClockControl* CVarrowGraphicsDevice::GetWattmodeClockControl()
     static const ControlCreation creation{
         kWattmodeClockControl, "== Wattmode Clock Control ==", &CToolLog::Error,
         "Exception occurred while setting up WattmodeClockControl : "};
-    return CreateControlOnce(
-        m_pWattmodeClockControl, creation, [this]() -> std::unique_ptr<CClockControl> {
-            if (!pravik::toolroot::Environment()->isDriverWattmodeControlSupported(this)) {
-                Debug() << "Wattmode support in driver not detected. " << std::endl;
-                return nullptr;
-            }
-            Debug() << "CVarrowGraphicsDevice - wattmode via DPM supported" << std::endl;
-            return std::make_unique<CVarrowWattmodeClockControlWin>(this);
-        });
+    return CreateControlOnce(m_pWattmodeClockControl, creation,
+                             [this]() -> std::unique_ptr<CClockControl> {
+                                 if (!DriverWattmodeSupported(this, "CVarrowGraphicsDevice")) {
+                                     return nullptr;
+                                 }
+                                 return std::make_unique<CVarrowWattmodeClockControlWin>(this);
+                             });
 }
 
 CMcControl* CVarrowGraphicsDevice::GetMCControl()
