@@ -7,10 +7,8 @@
 #include "pravik/families/tezlin/tezlin_clock_observation_control.h"
 #include "pravik/families/yarrel/yarrel_clock_control.h"
 #include "pravik/families/yarrel/yarrel_graphics_device.h"
-#include "pravik/families/yarrel/yarrel_voltage_control.h"
-}
-
 #include "pravik/families/yarrel/yarrel_mc_control.h"
+#include "pravik/families/yarrel/yarrel_voltage_control.h"
 
 CClockObservationControl* CYarrelGraphicsDevice::GetClockObservationControl()
 {
