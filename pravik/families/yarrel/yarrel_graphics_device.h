@@ -85,4 +85,6 @@ public:
     // The control getters (yarrel_graphics_device_getters.cpp).
     // The Tezlin control.
     CClockObservationControl* GetClockObservationControl() override;
+    CThermalControl* GetThermalControl() override;
+    CPowerManagementControl* GetPowerManagementControl() override;
 };

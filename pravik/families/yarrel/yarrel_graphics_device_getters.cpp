@@ -1,9 +1,13 @@
 // The control getters of the Yarrel device, each built on first use.
 #include <memory>
+#include <ostream>
 
+#include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
 #include "pravik/families/tezlin/tezlin_clock_observation_control.h"
 #include "pravik/families/yarrel/yarrel_graphics_device.h"
+#include "pravik/families/yarrel/yarrel_power_management_control.h"
+#include "pravik/families/yarrel/yarrel_thermal_control.h"
 
 CClockObservationControl* CYarrelGraphicsDevice::GetClockObservationControl()
 {
@@ -12,5 +16,27 @@ CClockObservationControl* CYarrelGraphicsDevice::GetClockObservationControl()
         "CYarrelGraphicsDevice::GetClockObservationControl() - Error : "};
     return CreateControlOnce(m_pClockObservationControl, creation, [this] {
         return std::make_unique<CTezlinClockObservationControl>(this);
+    });
+}
+
+CThermalControl* CYarrelGraphicsDevice::GetThermalControl()
+{
+    static const ControlCreation creation{kThermalControl,
+                                          "== Thermal Control ==", &CToolLog::Error,
+                                          "CYarrelGraphicsDevice::GetThermalControl - Error : "};
+    return CreateControlOnce(m_pThermalControl, creation, [this] {
+        auto control = std::make_unique<CYarrelThermalControl>(this);
+        Debug() << "using YarrelThermalControl " << std::endl;
+        return control;
+    });
+}
+
+CPowerManagementControl* CYarrelGraphicsDevice::GetPowerManagementControl()
+{
+    static const ControlCreation creation{
+        kPowerManagementControl, "== Power Management Control ==", &CToolLog::Error,
+        "CYarrelGraphicsDevice::GetPowerManagementControl() - Error : "};
+    return CreateControlOnce(m_pPowerManagementControl, creation, [this] {
+        return std::make_unique<CYarrelPowerManagementControl>(this);
     });
 }
