@@ -35,7 +35,7 @@ constexpr std::uint32_t kVoltageOffset = 0x188;
 constexpr std::uint32_t kGnbVoltageTableOffset = 0xD4;
 constexpr std::uint32_t kGnbVoltageEntrySize = 8;
 
-constexpr ApuSviVoltageLayout kSviLayout = {"CCalvikVoltageControl", 0x1F428, 125, true};
+constexpr ApuSviVoltageLayout kSviLayout = {"CCalvikVoltageControl", 0x1F428, 125, true, 0, 0.0};
 
 std::uint32_t Bit(std::uint32_t value, unsigned bit)
 {
@@ -79,7 +79,13 @@ private:
 };
 
 CCalvikVoltageControl::CCalvikVoltageControl(CGraphicsDevice* device)
-    : CApuSviVoltageControl(device, kSviLayout)
+    : CCalvikVoltageControl(device, kSviLayout)
+{
+}
+
+CCalvikVoltageControl::CCalvikVoltageControl(CGraphicsDevice* device,
+                                             const ApuSviVoltageLayout& layout)
+    : CApuSviVoltageControl(device, layout)
 {
 }
 

@@ -54,6 +54,10 @@ public:
     // fifth entry.
     static std::uint32_t GnbVoltageVid(const GnbVoltageTable& table, std::uint32_t level);
 
+protected:
+    // A later APU's control on the Calvik operations, with its own names and VID scale.
+    CCalvikVoltageControl(CGraphicsDevice* device, const ApuSviVoltageLayout& layout);
+
 private:
     class ClientAccess;
 

@@ -177,6 +177,51 @@ bool CApuSviVoltageControl::SetGNBVoltageFromCNB(double volts)
     }
 }
 
+bool CApuSviVoltageControl::GetServiceClientRequest(std::uint32_t id,
+                                                    const std::function<std::uint32_t()>& smuVid,
+                                                    std::uint32_t* vid, double* volts, bool* forced,
+                                                    bool* valid)
+{
+    Debug() << m_layout.owner << "::GetGNBVoltageRequest() - id = " << std::dec
+            << static_cast<std::int32_t>(id) << std::endl;
+    if (id <= 5 || id == 9) {
+        return false;
+    }
+    if (id == 8) {
+        *volts = GetVDDNB(0);
+        *vid = 0;
+        *valid = true;
+        *forced = false;
+        return true;
+    }
+    if (id != 6 && id != 7) {
+        Error() << m_layout.owner << "::GetGNBVoltageRequest() - invalid client id = "
+                << static_cast<std::int32_t>(id) << std::endl;
+        return false;
+    }
+    *vid = id == 6 ? smuVid() : SVIDFromUNB();
+    *valid = true;
+    *forced = false;
+    *volts = SVID2Volt(*vid);
+    Debug() << m_layout.owner << "::GetGNBVoltageRequest() - id = " << id << ", vid = " << *vid
+            << ", voltage = " << *volts << std::endl;
+    return true;
+}
+
+bool CApuSviVoltageControl::RequestServiceVoltage(double volts)
+{
+    const auto argument = static_cast<std::uint32_t>(volts * m_layout.serviceUnitsPerVolt);
+    return m_pDevice->SMU_BIOS_ServiceRequest(m_layout.setVoltageService, argument);
+}
+
+bool CApuSviVoltageControl::SendServiceVoltage(std::uint32_t id, std::uint32_t vid,
+                                               std::uint32_t forced)
+{
+    Debug() << m_layout.owner << "::SetGNBVoltageRequest() - id = " << std::dec << id
+            << ", vid = " << vid << ", forced = " << forced << std::endl;
+    return RequestServiceVoltage(SVID2Volt(vid));
+}
+
 bool CApuSviVoltageControl::GetGNBVoltageIDMax(std::uint32_t* highestVid)
 {
     *highestVid = m_bSVI2 ? kSvi2TopVid : kSvi1TopVid;

@@ -1,18 +1,22 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "pravik/device/controls/voltage_control.h"
 
 // Where a later APU's voltage control finds its serial voltage interface: its class name for
 // the lines, the SMU register whose bit 29 says SVI2, the last first-generation VID that still
 // gives a voltage above the zero code, and whether a CNB voltage change reports the NB P-state
-// walk's result (else only its lines show a failure).
+// walk's result (else only its lines show a failure); where the GNB voltage goes through an SMU
+// service, that service and its argument's units per volt (0 and 0.0 where it does not).
 struct ApuSviVoltageLayout {
     const char* owner;
     std::uint32_t sviModeRegister;
     std::uint32_t lastSvi1VoltVid;
     bool cnbChangeReportsWalk;
+    std::uint32_t setVoltageService;
+    double serviceUnitsPerVolt;
 };
 
 // What the voltage controls of the later APUs share: the VID coding in the interface's mode
@@ -59,6 +63,15 @@ protected:
     // Before a VDDNB change: the NB P-states walked to the target when the UNB runs higher (its
     // VID below the target); false, with its Error line, when the walk fails.
     bool LowerUnbTo(std::uint32_t target);
+    // The requests of a control whose GNB voltage goes through an SMU service: id 6 the SMU's
+    // VID (smuVid), 7 the UNB's, 8 VDDNB; ids 0-5 and 9 are no client, another id an Error line.
+    bool GetServiceClientRequest(std::uint32_t id, const std::function<std::uint32_t()>& smuVid,
+                                 std::uint32_t* vid, double* volts, bool* forced, bool* valid);
+    // The VID's voltage through the layout's SMU service, in its units per volt (truncated),
+    // whatever the id and the flag; the Debug line names SetGNBVoltageRequest.
+    bool SendServiceVoltage(std::uint32_t id, std::uint32_t vid, std::uint32_t forced);
+    // The volts through the layout's SMU service.
+    bool RequestServiceVoltage(double volts);
 
     const ApuSviVoltageLayout m_layout;
     bool m_bSVI2 = false;

@@ -13,24 +13,16 @@
 namespace {
 
 constexpr const char* kOwner = "CTezlinVoltageControl";
-constexpr ApuSviVoltageLayout kSviLayout = {kOwner, 0x3F9D8, 123, false};
+constexpr ApuSviVoltageLayout kSviLayout = {kOwner, 0x3F9D8, 123, false, 0x3A, 4000.0};
 
 constexpr std::uint32_t kSmuVidValid = 0xC0200090;
-constexpr std::uint32_t kSmuVid = 0xC0200094;
 
-constexpr std::uint32_t kSetVoltageService = 0x3A;
 constexpr std::uint32_t kClearDriverRequest = 0x125;
-constexpr double kServiceUnitsPerVolt = 4000.0;
-
-std::uint32_t ServiceArgument(double volts)
-{
-    return static_cast<std::uint32_t>(volts * kServiceUnitsPerVolt);
-}
 
 }  // namespace
 
 CTezlinVoltageControl::CTezlinVoltageControl(CGraphicsDevice* device)
-    : CApuSviVoltageControl(device, kSviLayout)
+    : CApuServiceVoltageRequests(device, kSviLayout)
 {
 }
 
@@ -39,7 +31,7 @@ std::uint32_t CTezlinVoltageControl::GetSMUGNBVID()
     if ((m_pDevice->SMUINDConfigRegRead32(kSmuVidValid) & 1u) == 0) {
         return 0;
     }
-    return (m_pDevice->SMUINDConfigRegRead32(kSmuVid) >> 1) & 0xFF;
+    return CApuServiceVoltageRequests::GetSMUGNBVID();
 }
 
 // The argument is the whole volts times 4000, as the firmware's driver interface takes it.
@@ -59,7 +51,7 @@ void CTezlinVoltageControl::ClearDriverRequest(double volts)
 bool CTezlinVoltageControl::RequestVoltage(const char* operation, double volts,
                                            std::uint32_t target)
 {
-    if (!m_pDevice->SMU_BIOS_ServiceRequest(kSetVoltageService, ServiceArgument(volts))) {
+    if (!RequestServiceVoltage(volts)) {
         Error() << kOwner << "::" << operation << "() - voltage update by requesting failed"
                 << std::endl;
         return false;
@@ -102,43 +94,6 @@ bool CTezlinVoltageControl::GetGNBVoltageLevel(std::uint32_t level, double* volt
 {
     *volts = SVID2Volt(level);
     return true;
-}
-
-bool CTezlinVoltageControl::GetGNBVoltageRequest(std::uint32_t id, std::uint32_t* vid,
-                                                 double* volts, bool* forced, bool* valid)
-{
-    Debug() << "CTezlinVoltageControl::GetGNBVoltageRequest() - id = " << std::dec
-            << static_cast<std::int32_t>(id) << std::endl;
-    if (id <= 5 || id == 9) {
-        return false;
-    }
-    if (id == 8) {
-        *volts = GetVDDNB(0);
-        *vid = 0;
-        *valid = true;
-        *forced = false;
-        return true;
-    }
-    if (id != 6 && id != 7) {
-        Error() << "CTezlinVoltageControl::GetGNBVoltageRequest() - invalid client id = "
-                << static_cast<std::int32_t>(id) << std::endl;
-        return false;
-    }
-    *vid = id == 6 ? GetSMUGNBVID() : SVIDFromUNB();
-    *valid = true;
-    *forced = false;
-    *volts = SVID2Volt(*vid);
-    Debug() << "CTezlinVoltageControl::GetGNBVoltageRequest() - id = " << id << ", vid = " << *vid
-            << ", voltage = " << *volts << std::endl;
-    return true;
-}
-
-bool CTezlinVoltageControl::SetGNBVoltageRequest(std::uint32_t id, std::uint32_t vid,
-                                                 std::uint32_t forced, bool /*valid*/)
-{
-    Debug() << "CTezlinVoltageControl::SetGNBVoltageRequest() - id = " << std::dec << id
-            << ", vid = " << vid << ", forced = " << forced << std::endl;
-    return m_pDevice->SMU_BIOS_ServiceRequest(kSetVoltageService, ServiceArgument(SVID2Volt(vid)));
 }
 
 // Volts above 1.55 V give VID 0; no number and negative volts have no VID.

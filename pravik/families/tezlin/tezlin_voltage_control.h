@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "pravik/families/shared/apu_service_voltage_requests.h"
 #include "pravik/families/shared/apu_svi_voltage_control.h"
 
 // The voltage control of Tezlin APUs: VDDNB and the GNB voltage. The serial voltage interface
@@ -10,19 +11,13 @@
 // (D18F5x174) and set by walking the NB P-states to the VID when it drops, then through SMU
 // service 0x3A with the voltage in 0.25 mV units; the SMU's own VID is in 0xC0200090/94. The
 // board rails and the level apply are not the APU's: they throw std::logic_error.
-class CTezlinVoltageControl : public CApuSviVoltageControl {
+class CTezlinVoltageControl : public CApuServiceVoltageRequests<CApuSviVoltageControl> {
 public:
     explicit CTezlinVoltageControl(CGraphicsDevice* device);
 
     // Volts outside 0 to 1.55 V are refused before anything is written.
     bool SetVDDNB(double volts, std::uint32_t flags) override;
     std::uint32_t GetGNBVoltageInterface() override { return 1; }
-    // Ids 6 (the SMU's VID), 7 (the UNB's) and 8 (VDDNB); 0-5 and 9 are no client here.
-    bool GetGNBVoltageRequest(std::uint32_t id, std::uint32_t* vid, double* volts, bool* forced,
-                              bool* valid) override;
-    // The VID's voltage through service 0x3A, whatever the id and flags.
-    bool SetGNBVoltageRequest(std::uint32_t id, std::uint32_t vid, std::uint32_t forced,
-                              bool valid) override;
     bool GNBVoltage2BitVIDSupported() override { return true; }
     bool GetGNBVoltageLevel(std::uint32_t level, double* volts) override;
     // The level is not used: the voltage goes to the SMU as for VDDNB, without the UNB walk.
@@ -30,7 +25,7 @@ public:
     bool VoltToSVID(double volts, std::uint32_t* vid) override;
 
     // Bits 8:1 of 0xC0200094 while 0xC0200090 bit 0 says they hold; else 0.
-    std::uint32_t GetSMUGNBVID();
+    std::uint32_t GetSMUGNBVID() override;
 
 private:
     // Message 0x125 to the SMC, when the device has one; a refusal is only a Warning line.

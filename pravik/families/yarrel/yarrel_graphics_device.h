@@ -87,4 +87,6 @@ public:
     CClockObservationControl* GetClockObservationControl() override;
     CThermalControl* GetThermalControl() override;
     CPowerManagementControl* GetPowerManagementControl() override;
+    // The Yarrel control; none when it cannot be built.
+    CVoltageControl* GetVoltageControl() override;
 };

@@ -8,6 +8,7 @@
 #include "pravik/families/yarrel/yarrel_graphics_device.h"
 #include "pravik/families/yarrel/yarrel_power_management_control.h"
 #include "pravik/families/yarrel/yarrel_thermal_control.h"
+#include "pravik/families/yarrel/yarrel_voltage_control.h"
 
 CClockObservationControl* CYarrelGraphicsDevice::GetClockObservationControl()
 {
@@ -38,5 +39,16 @@ CPowerManagementControl* CYarrelGraphicsDevice::GetPowerManagementControl()
         "CYarrelGraphicsDevice::GetPowerManagementControl() - Error : "};
     return CreateControlOnce(m_pPowerManagementControl, creation, [this] {
         return std::make_unique<CYarrelPowerManagementControl>(this);
+    });
+}
+CVoltageControl* CYarrelGraphicsDevice::GetVoltageControl()
+{
+    static const ControlCreation creation{kVoltageControl,
+                                          "== Voltage Control ==", &CToolLog::Error,
+                                          "CYarrelGraphicsDevice::GetVoltageControl - Error : "};
+    return CreateControlOnce(m_pVoltageControl, creation, [this] {
+        auto control = std::make_unique<CYarrelVoltageControl>(this);
+        Debug() << "using YarrelVoltageControl " << std::endl;
+        return control;
     });
 }

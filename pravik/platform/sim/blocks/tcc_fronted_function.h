@@ -19,6 +19,7 @@ public:
     }
 
     TccWindow& Window() { return *m_window; }
+    PciConfigBehaviour& Function() { return *m_function; }
 
     std::optional<std::uint32_t> Read(PciBus& bus, std::uint16_t reg, unsigned width) override;
     bool Write(PciBus& bus, std::uint16_t reg, unsigned width, std::uint32_t value) override;

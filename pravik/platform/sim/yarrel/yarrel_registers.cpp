@@ -6,6 +6,7 @@
 #include "pravik/platform/sim/model_registry.h"
 #include "pravik/platform/sim/yarrel/yarrel_device_blocks.h"
 #include "pravik/platform/sim/yarrel/yarrel_power_blocks.h"
+#include "pravik/platform/sim/yarrel/yarrel_voltage_blocks.h"
 
 namespace pravik::sim {
 
@@ -26,6 +27,7 @@ YarrelRegisters::YarrelRegisters(const ModelSetup& setup)
     AddGroup<ApuVideoMemory>(setup.machine);
     AddGroup<YarrelDeviceBlocks>(setup.machine);
     AddGroup<YarrelPowerBlocks>(setup.machine);
+    AddGroup<YarrelVoltageBlocks>(setup.machine);
 }
 
 }  // namespace pravik::sim
