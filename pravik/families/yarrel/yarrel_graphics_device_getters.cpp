@@ -41,6 +41,7 @@ CPowerManagementControl* CYarrelGraphicsDevice::GetPowerManagementControl()
         return std::make_unique<CYarrelPowerManagementControl>(this);
     });
 }
+
 CVoltageControl* CYarrelGraphicsDevice::GetVoltageControl()
 {
     static const ControlCreation creation{kVoltageControl,
