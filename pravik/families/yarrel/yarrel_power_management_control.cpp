@@ -8,26 +8,35 @@
 
 namespace {
 
-constexpr std::uint32_t kQvnClockGating = 0x80BE;
-constexpr std::uint32_t kQvnClockControl = 0x81EF;
-constexpr std::uint32_t kQvnClockOn = 0x3F000000;
-constexpr std::uint32_t kQvnClockOff = 0x7E000;
-constexpr std::uint32_t kQvnMemoryGating = 0x81F0;
-constexpr std::uint32_t kQvnMemoryBits = 0xFE;
+// QVN medium-grain clock gating: each register's bits set on enable and on disable, the other
+// state's cleared; bit 16 of the first gives the status.
+struct GatingBits {
+    std::uint32_t reg;
+    std::uint32_t on;
+    std::uint32_t off;
+};
+constexpr GatingBits kQvnClockGating[] = {
+    {0x80BE, 1u << 16, 0}, {0x81EF, 0x3F000000, 0x7E000}, {0x81F0, 0, 0xFE}};
 constexpr std::uint32_t kQvxClockGating = 0x3D2C;
+
+// The SDMA engines' clock controls: enabling writes the gating value, disabling sets the clock
+// override bits 31:24.
 constexpr std::uint32_t kSdmaClockControls[] = {0x3403, 0x3603};
 constexpr std::uint32_t kSdmaGatingOn = 0x100;
 constexpr std::uint32_t kSdmaClockOverride = 0xFF000000;
 
-// QVX power gating: the request 0x38F8 with its enable 0x38FC, and the two status words whose
-// bits 1:0 show 2 when gated and 0 when powered.
-constexpr std::uint32_t kQvxGatingRequest = 0x38F8;
-constexpr std::uint32_t kQvxGatingEnable = 0x38FC;
-constexpr std::uint32_t kQvxGatingStatus[] = {0x38FA, 0x38FB};
-constexpr std::uint32_t kQvxGate = 0x5FF;
-constexpr std::uint32_t kQvxPowerUp = 0x6FF;
-constexpr std::uint32_t kQvxStatusBits = 3;
-constexpr std::uint32_t kQvxGated = 2;
+// QVX power gating: the request 0x38F8 (gate or power up) with its enable 0x38FC, and the two
+// status words whose bits 1:0 show 2 when gated and 0 when powered.
+struct QvxPowerGating {
+    std::uint32_t request;
+    std::uint32_t enable;
+    std::uint32_t status[2];
+    std::uint32_t gate;
+    std::uint32_t powerUp;
+    std::uint32_t statusBits;
+    std::uint32_t gated;
+};
+constexpr QvxPowerGating kQvxPower = {0x38F8, 0x38FC, {0x38FA, 0x38FB}, 0x5FF, 0x6FF, 3, 2};
 constexpr std::uint32_t kWaitReads = 100;
 
 constexpr double kSmuFixedPoint = 4000.0;
@@ -43,7 +52,7 @@ bool CYarrelPowerManagementControl::GetClockGatingStatus(std::uint32_t block)
 {
     switch (block) {
     case 12:
-        return MmBit(kQvnClockGating, 16);
+        return MmBit(kQvnClockGating[0].reg, 16);
     case 13:
         return MmBit(kQvxClockGating, 0);
     default:
@@ -53,10 +62,9 @@ bool CYarrelPowerManagementControl::GetClockGatingStatus(std::uint32_t block)
 
 void CYarrelPowerManagementControl::SetQvnClockGating(bool enable)
 {
-    ChangeMm(kQvnClockGating, Bit(16), enable ? Bit(16) : 0, true);
-    ChangeMm(kQvnClockControl, kQvnClockOn | kQvnClockOff, enable ? kQvnClockOn : kQvnClockOff,
-             true);
-    ChangeMm(kQvnMemoryGating, kQvnMemoryBits, enable ? 0 : kQvnMemoryBits, true);
+    for (const GatingBits& bits : kQvnClockGating) {
+        ChangeMm(bits.reg, bits.on | bits.off, enable ? bits.on : bits.off, true);
+    }
 }
 
 void CYarrelPowerManagementControl::SetOwnClockGating(bool enable)
@@ -86,16 +94,16 @@ void CYarrelPowerManagementControl::SetQvxPowerGating(bool enable)
 {
     // The sequence goes on after a timeout, which WaitFor logs.
     if (enable) {
-        m_pDevice->MMRegWrite32(kQvxGatingEnable, 1);
-        m_pDevice->MMRegWrite32(kQvxGatingRequest, kQvxGate);
+        m_pDevice->MMRegWrite32(kQvxPower.enable, 1);
+        m_pDevice->MMRegWrite32(kQvxPower.request, kQvxPower.gate);
     } else {
-        m_pDevice->MMRegWrite32(kQvxGatingRequest, kQvxPowerUp);
+        m_pDevice->MMRegWrite32(kQvxPower.request, kQvxPower.powerUp);
     }
-    for (const std::uint32_t status : kQvxGatingStatus) {
-        WaitFor(status, kQvxStatusBits, enable ? kQvxGated : 0);
+    for (const std::uint32_t status : kQvxPower.status) {
+        WaitFor(status, kQvxPower.statusBits, enable ? kQvxPower.gated : 0);
     }
     if (!enable) {
-        m_pDevice->MMRegWrite32(kQvxGatingEnable, 0);
+        m_pDevice->MMRegWrite32(kQvxPower.enable, 0);
     }
 }
 

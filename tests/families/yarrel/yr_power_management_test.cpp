@@ -16,22 +16,12 @@
 #include "pravik/frame/pravik_wattmode_levels.h"
 #include "pravik/platform/sim/yarrel/yarrel_power_blocks.h"
 #include "tests/families/yarrel/yarrel_board.h"
+#include "tests/support/pm_block_indexes.h"
 #include "tests/support/sim_machine.h"
 #include "tests/support/tcc_window_words.h"
 
 namespace pravik::test {
 namespace {
-
-// Export indexes of the blocks.
-constexpr std::uint32_t kMcLightSleepIndex = 3;
-constexpr std::uint32_t kMcClockIndex = 4;
-constexpr std::uint32_t kSdmaClockIndex = 5;
-constexpr std::uint32_t kBifLightSleepIndex = 7;
-constexpr std::uint32_t kQvnClockIndex = 8;
-constexpr std::uint32_t kQvxClockIndex = 9;
-constexpr std::uint32_t kHdpClockIndex = 13;
-constexpr std::uint32_t kHdpLightSleepIndex = 14;
-constexpr std::uint32_t kQvxPowerIndex = 1;
 
 constexpr std::uint32_t kQvxCounter = 0xC0200180;
 const std::string kClass = "CYarrelPowerManagementControl::";
@@ -61,35 +51,42 @@ std::vector<std::uint32_t> Accesses(const char* kind, std::initializer_list<std:
     return accessed;
 }
 
+// What a test's board holds at start besides the defaults.
+struct BoardSetup {
+    nlohmann::json smu = nlohmann::json::object();
+    nlohmann::json registers = nlohmann::json::object();
+    bool qvxGatingFollows = true;
+};
+
+CYarrelPowerManagementControl& Control()
+{
+    return dynamic_cast<CYarrelPowerManagementControl&>(
+        *YarrelBoard::Device().GetPowerManagementControl());
+}
+
 class YRPowerManagement : public ::testing::Test {
 protected:
-    void Start(const nlohmann::json& smu = nlohmann::json::object(),
-               const nlohmann::json& registers = nlohmann::json::object(),
-               bool qvxGatingFollows = true)
+    void Start(const BoardSetup& setup = {})
     {
         YarrelBoard board = YarrelApuBoard();
-        board.block["smu"] = smu.is_null() ? nlohmann::json::object() : smu;
-        board.block["qvx_gating_follows"] = qvxGatingFollows;
-        board.registers = registers.is_null() ? nlohmann::json::object() : registers;
+        board.block["smu"] = setup.smu;
+        board.block["qvx_gating_follows"] = setup.qvxGatingFollows;
+        board.registers = setup.registers;
         m_handle = board.Start();
         ASSERT_NE(m_handle, 0u);
     }
-    static CYarrelPowerManagementControl& Control()
-    {
-        return dynamic_cast<CYarrelPowerManagementControl&>(
-            *YarrelBoard::Device().GetPowerManagementControl());
-    }
-    std::uint32_t ClockStatus(std::uint32_t index)
+    // 1 gating, 0 not, as the export writes it.
+    std::uint32_t ClockStatus(std::uint32_t index) const
     {
         std::uint32_t status = 7;
         EXPECT_EQ(PRAVIK_PM_GetClockGatingStatus(m_handle, index, &status), PRAVIK_RESULT_OK);
         return status;
     }
-    void SetClockGating(std::uint32_t index, std::uint32_t enable)
+    void SetClockGating(std::uint32_t index, std::uint32_t enable) const
     {
         ASSERT_EQ(PRAVIK_PM_SetClockGatingControl(m_handle, index, enable), PRAVIK_RESULT_OK);
     }
-    void SetPowerGating(std::uint32_t enable)
+    void SetPowerGating(std::uint32_t enable) const
     {
         ASSERT_EQ(PRAVIK_PM_SetPowerGatingControl(m_handle, kQvxPowerIndex, enable),
                   PRAVIK_RESULT_OK);
@@ -127,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Boards, YRPowerManagementBoards, kYarrelBoards, YarrelB
 
 TEST_F(YRPowerManagement, BifLightSleepDoesNothingAndSdmaGatingIsSwitched)
 {
-    Start({}, {{"0x3403", 0x00FF0000}, {"0x3603", 0x12}});
+    Start({.registers = {{"0x3403", 0x00FF0000}, {"0x3603", 0x12}}});
     CYarrelPowerManagementControl& control = Control();
     std::size_t from = TraceLines().size();
     control.SetClockGatingControl(11, 1);
@@ -151,8 +148,9 @@ TEST_F(YRPowerManagement, BifLightSleepDoesNothingAndSdmaGatingIsSwitched)
 // QVN and QVX clock gating read their own bits whatever the power-gating state says.
 TEST_F(YRPowerManagement, VideoClockGatingSequences)
 {
-    Start({{"0xC020029C", 0x6}},
-          {{"0x81EF", 0x0007E000}, {"0x81F0", 0x1}, {"0x3D28", 0x55}, {"0x3D29", 0x8000}});
+    Start({.smu = {{"0xC020029C", 0x6}},
+           .registers = {
+               {"0x81EF", 0x0007E000}, {"0x81F0", 0x1}, {"0x3D28", 0x55}, {"0x3D29", 0x8000}}});
     SetClockGating(kQvnClockIndex, 1);
     EXPECT_EQ(Mm(0x80BE), 1u << 16);
     EXPECT_EQ(Mm(0x81EF), 0x3F000000u);
@@ -178,7 +176,7 @@ TEST_F(YRPowerManagement, VideoClockGatingSequences)
 // MC gating writes all nine registers every time; HDP gating only when its bit changes.
 TEST_F(YRPowerManagement, McRegistersAlwaysAndHdpOnlyWhenChanged)
 {
-    Start({}, {{"0xB00", 0x800000}});
+    Start({.registers = {{"0xB00", 0x800000}}});
     const std::size_t from = TraceLines().size();
     SetClockGating(kMcLightSleepIndex, 1);
     SetClockGating(kMcLightSleepIndex, 1);
@@ -200,7 +198,7 @@ TEST_F(YRPowerManagement, McRegistersAlwaysAndHdpOnlyWhenChanged)
 
 TEST_F(YRPowerManagement, QvxPowerGatingWaitsForBothStatusWords)
 {
-    Start({{"0xC020029C", 0x4}});
+    Start({.smu = {{"0xC020029C", 0x4}}});
     std::size_t from = TraceLines().size();
     SetPowerGating(1);
     EXPECT_EQ(RegisterWrites(0x38FC, from), (std::vector<std::uint32_t>{1}));
@@ -227,7 +225,7 @@ TEST_F(YRPowerManagement, QvxPowerGatingWaitsForBothStatusWords)
 // Status words that never follow: 100 reads each, two timeout lines, and the writes go on.
 TEST_F(YRPowerManagement, QvxPowerGatingTimeoutsAreLoggedAndTheSequenceCompletes)
 {
-    Start({}, {}, false);
+    Start({.qvxGatingFollows = false});
     const std::size_t from = TraceLines().size();
     SetPowerGating(1);
     std::vector<std::uint32_t> reads(100, 0x38FA);
@@ -240,7 +238,7 @@ TEST_F(YRPowerManagement, QvxPowerGatingTimeoutsAreLoggedAndTheSequenceCompletes
 
 TEST_F(YRPowerManagement, OnlyTheQvxCounterIsWatched)
 {
-    Start({{"0xC0200178", 0xFFFFFFFF}});
+    Start({.smu = {{"0xC0200178", 0xFFFFFFFF}}});
     EXPECT_FALSE(Control().PowerGatingCounterChanged(2));
     EXPECT_EQ((YarrelBoard::Registers().Smu().Plain().Read(0xC0200178) >> 8) & 7, 2u);
     EXPECT_FALSE(Control().PowerGatingCounterChanged(2));
@@ -270,7 +268,7 @@ TEST_F(YRPowerManagement, BapmParametersReadTheOtherBankInUnitsOf4000)
     for (const Case& c : kCases) {
         smu[HexKey(c.address)] = c.raw;
     }
-    Start(smu);
+    Start({.smu = smu});
     for (const Case& c : kCases) {
         double value = -1.0;
         ASSERT_EQ(PRAVIK_PM_GetBAPMParameter(m_handle, c.parameter, c.entity, &value),

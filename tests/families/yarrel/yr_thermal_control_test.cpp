@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -17,6 +16,7 @@
 #include "pravik/platform/sim/yarrel/yarrel_voltage_blocks.h"
 #include "pravik/platform/tools_protocol.h"
 #include "tests/families/yarrel/yarrel_board.h"
+#include "tests/support/apu_thermal_items.h"
 #include "tests/support/sim_machine.h"
 #include "tests/support/tcc_window_words.h"
 
@@ -25,10 +25,7 @@ namespace {
 
 using testing::SizeIs;
 
-constexpr std::uint32_t kFine = 0x80;
-// The exports' ids of the control's sensors 47-54, of 35 and of 8.
-constexpr std::uint32_t kFirstExportSensor = 53;
-constexpr std::uint32_t kExportMaximum = 46;
+// The exports' id of sensor 8.
 constexpr std::uint32_t kExportRemote = 8;
 
 sim::TccWindow& Tcc()
@@ -41,35 +38,14 @@ CYarrelThermalControl& Control()
     return dynamic_cast<CYarrelThermalControl&>(*YarrelBoard::Device().GetThermalControl());
 }
 
-std::string ThrownBy(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const std::exception& error) {
-        return error.what();
-    }
-    return "nothing thrown";
-}
-
-struct ReadingCase {
-    std::uint32_t raw;
-    std::uint32_t range;
-    std::uint32_t config;  // TCON_CONFIG0 at start
-    double degrees;
-};
-
-class YRThermalReading : public testing::TestWithParam<ReadingCase> {};
+class YRThermalReading : public testing::TestWithParam<TcenReading> {};
 
 // The first reading sets bit 0 of TCON_CONFIG0 and leaves bit 1 as it was read; later ones leave
 // the register alone.
 TEST_P(YRThermalReading, ConvertsByTheScaleBitAndSetsBitZeroOnce)
 {
     YarrelBoard board = YarrelApuBoard();
-    for (std::uint32_t sensor = 0; sensor < 8; ++sensor) {
-        SetTcc(board, sensor, GetParam().raw);
-    }
-    SetTcc(board, kTcenRange, GetParam().range);
-    SetTcc(board, kTconConfig0, GetParam().config);
+    SetTcenWords(board, GetParam());
     const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
     double degrees = -1000.0;
@@ -88,10 +64,10 @@ TEST_P(YRThermalReading, ConvertsByTheScaleBitAndSetsBitZeroOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, YRThermalReading,
-                         testing::Values(ReadingCase{kValid, kFine, 0x10, -49.0},
-                                         ReadingCase{kValid + 600, kFine, 0x2, 26.0},
-                                         ReadingCase{kValid + 600, 0, 0x3, 600 * 0.08545 - 25.0},
-                                         ReadingCase{600, kFine, 0, 0.0}));
+                         testing::Values(TcenReading{kValid, kFine, -49.0},
+                                         TcenReading{kValid + 600, kFine, 26.0, 0x2},
+                                         TcenReading{kValid + 600, 0, 600 * 0.08545 - 25.0, 0x3},
+                                         TcenReading{600, kFine, 0.0, 0}));
 
 class YRThermalBoards : public YarrelBoards {};
 
@@ -116,7 +92,7 @@ TEST_P(YRThermalBoards, NoMaximumSensorAndSensorEightReadsZeroWithoutTheHardware
                   PRAVIK_RESULT_OK);
         EXPECT_EQ(answer, 1u);
     }
-    EXPECT_EQ(ThrownBy([] { Control().GetThermalSensorReading(35); }),
+    EXPECT_EQ(ThrownText([] { Control().GetThermalSensorReading(35); }),
               "CYarrelThermalControl::GetThermalSensorReading() - thermal sensor id not "
               "recognized");
     const std::size_t lines = TraceLines().size();
@@ -177,31 +153,11 @@ TEST(YRThermal, AFailedWindowAccessReachesTheExport)
 TEST(YRThermal, InformationItemsDieOutlineAndNeitherFanNorBapm)
 {
     YarrelBoard board = YarrelApuBoard();
-    board.block["smu"][HexKey(0xC2100028)] = 0x5F0000;
-    SetTcc(board, 0x383, 600);
-    SetTcc(board, 0x384, 0x9B);
-    SetTcc(board, 0x387, 0x21);
-    SetTcc(board, 0x388, 0x800 | 640);
+    SetThermalItemWords(board);
     const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
-    const char* const expected[][2] = {{"GNB_TEMP_THRESHOLD", "95 C"},
-                                       {"GLOBAL MAX TEMP.", "26 C"},
-                                       {"GLOBAL MAX IDENTIFIER", "TCEN(9), RS(11)"},
-                                       {"THERMTRIP TEMP.", "31 C"},
-                                       {"THERMTRIP TEMP. ID", "TMON(2), RS(1)"}};
-    for (std::uint16_t item = 0; item < 5; ++item) {
-        char name[64] = {};
-        char value[64] = {};
-        ASSERT_EQ(PRAVIK_VCTF_GetThermalInfo(handle, item, name, sizeof name, value, sizeof value),
-                  PRAVIK_RESULT_OK);
-        EXPECT_STREQ(name, expected[item][0]);
-        EXPECT_STREQ(value, expected[item][1]) << item;
-    }
-    double box[4] = {};
-    ASSERT_EQ(PRAVIK_VCTF_QueryChipDimension(handle, &box[0], &box[1], &box[2], &box[3]),
-              PRAVIK_RESULT_OK);
-    EXPECT_DOUBLE_EQ(box[0], -5681.48);
-    EXPECT_DOUBLE_EQ(box[3], 5584.5);
+    ExpectThermalItems(handle);
+    ExpectDieOutline(handle);
     double x = 0.0;
     double y = 0.0;
     ASSERT_EQ(PRAVIK_VCTF_GetSensorLocation(handle, kFirstExportSensor + 7, &x, &y),
@@ -211,9 +167,9 @@ TEST(YRThermal, InformationItemsDieOutlineAndNeitherFanNorBapm)
 
     std::uint32_t rpm = 7;
     EXPECT_EQ(PRAVIK_VCTF_GetFanRPM(handle, &rpm), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(ThrownBy([] { Control().GetRPMs(); }),
+    EXPECT_EQ(ThrownText([] { Control().GetRPMs(); }),
               "CYarrelThermalControl::GetRPMs() not available");
-    EXPECT_EQ(ThrownBy([] { Control().SetManualRPMControl(true); }),
+    EXPECT_EQ(ThrownText([] { Control().SetManualRPMControl(true); }),
               "CYarrelThermalControl::SetManualRPMControl() not available");
     double value = 3.0;
     EXPECT_EQ(PRAVIK_VCTF_GetThermalBAPMParameter(handle, 0, 1, &value),
