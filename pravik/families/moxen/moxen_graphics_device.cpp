@@ -28,8 +28,8 @@ CMoxenGraphicsDevice::CMoxenGraphicsDevice(std::uint8_t bus, std::uint8_t devfn,
                                            std::uint32_t registerApertureHigh,
                                            std::uint32_t memoryApertureLow,
                                            std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
-    : CCalvikGraphicsDevice(bus, devfn, registerApertureLow, registerApertureHigh,
-                            memoryApertureLow, memoryApertureHigh, ioBase)
+    : CSmuApuDevice(bus, devfn, registerApertureLow, registerApertureHigh, memoryApertureLow,
+                    memoryApertureHigh, ioBase)
 {
 }
 
@@ -46,11 +46,6 @@ void CMoxenGraphicsDevice::MicroSecondDelay(std::uint32_t microseconds)
     }
 }
 
-std::uint32_t CMoxenGraphicsDevice::GetMeasuredClock()
-{
-    return pravik::MeasureCounter13Clock(*this);
-}
-
 bool CMoxenGraphicsDevice::GetACPStatus(std::uint8_t* status)
 {
     *status = (MMRegRead32(kACPStatusRegister) & kACPStatusBit) != 0 ? 1 : 0;
@@ -65,26 +60,6 @@ std::uint32_t CMoxenGraphicsDevice::SMUINDConfigRegRead32(std::uint32_t offset)
 void CMoxenGraphicsDevice::SMUINDConfigRegWrite32(std::uint32_t offset, std::uint32_t value)
 {
     SMUINDConfigRegWrite32_SMC_IND1(offset, value);
-}
-
-std::uint32_t CMoxenGraphicsDevice::ReadRCUIND32(std::uint32_t offset)
-{
-    return CGraphicsDevice::ReadRCUIND32(offset);
-}
-
-void CMoxenGraphicsDevice::WriteRCUIND32(std::uint32_t offset, std::uint32_t value)
-{
-    CGraphicsDevice::WriteRCUIND32(offset, value);
-}
-
-std::uint32_t CMoxenGraphicsDevice::ReadNBMISC32(std::uint32_t index)
-{
-    return CGraphicsDevice::ReadNBMISC32(index);
-}
-
-void CMoxenGraphicsDevice::WriteNBMISC32(std::uint32_t index, std::uint32_t value)
-{
-    CGraphicsDevice::WriteNBMISC32(index, value);
 }
 
 bool CMoxenGraphicsDevice::SMU_BIOS_ServiceRequest(std::uint32_t serviceIndex)

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "pravik/families/calvik/calvik_graphics_device.h"
+#include "pravik/families/shared/smu_apu_device.h"
 
 // The device object of a Moxen APU's graphics, the third APU generation: a thinner Calvik
 // device. Its SMU lies behind the SMC index pair (MM 0x82 address, 0x83 data) without log
@@ -10,7 +11,7 @@
 // and the microsecond delay counts RLC_GPU_CLOCK_COUNT. It has the device model's video-BIOS
 // clock and voltage controls and four controls of its own; every other kind answers null. The
 // RCU, NBMISC and TCC interface calls throw std::logic_error.
-class CMoxenGraphicsDevice : public CCalvikGraphicsDevice {
+class CMoxenGraphicsDevice : public CSmuApuDevice<CCalvikGraphicsDevice> {
 public:
     CMoxenGraphicsDevice(std::uint8_t bus, std::uint8_t devfn, std::uint32_t registerApertureLow,
                          std::uint32_t registerApertureHigh, std::uint32_t memoryApertureLow,
@@ -18,9 +19,6 @@ public:
 
     // Ends early with an Error line when the counter stands still.
     void MicroSecondDelay(std::uint32_t microseconds) override;
-    // The controls go with the device.
-    void DeleteControls() override {}
-    bool IsDuomarSecondary() override { return false; }
     bool Initialize() override;
 
     // The control getters (moxen_graphics_device_getters.cpp).
@@ -74,35 +72,17 @@ public:
     CWattmodeTable* GetWattmodeTable() override { return CGraphicsDevice::GetWattmodeTable(); }
     CQVXPLLControl* GetQVNPLLControl() override { return CGraphicsDevice::GetQVNPLLControl(); }
 
-    // No display stop, no MC idle test: nothing to do, no log line.
-    void DisableDisplays() override {}
-    void EnableDisplays() override {}
-    bool CheckMCIdle() override { return true; }
     bool IsRealTimeClockSupported() override { return false; }
     bool GetRealTimeClockInfo(std::uint32_t* /*engineClock*/, std::uint32_t* /*linkClock*/,
                               std::uint32_t /*unused*/) override
     {
         return false;
     }
-    bool GetISRNumber(std::uint32_t* /*first*/, std::uint32_t* /*second*/) override
-    {
-        return false;
-    }
-    bool GetDeviceStatusFlag(bool* /*flag*/) override { return false; }
-    bool IsInBaco(bool* /*inBaco*/) override { return false; }
-    bool GetDeviceStatusValue(double* /*value*/) override { return false; }
-    bool EnsureMCUcodeLoaded() override { return false; }
-    // Counter 13 through 0x3101/0x3102 against the reference clock.
-    std::uint32_t GetMeasuredClock() override;
     // Bit 0 of 0x5288.
     bool GetACPStatus(std::uint8_t* status) override;
 
     std::uint32_t SMUINDConfigRegRead32(std::uint32_t offset) override;
     void SMUINDConfigRegWrite32(std::uint32_t offset, std::uint32_t value) override;
-    std::uint32_t ReadRCUIND32(std::uint32_t offset) override;
-    void WriteRCUIND32(std::uint32_t offset, std::uint32_t value) override;
-    std::uint32_t ReadNBMISC32(std::uint32_t index) override;
-    void WriteNBMISC32(std::uint32_t index, std::uint32_t value) override;
     // Waits for ready (0xC2100004 bit 1), clears the argument 0xC210003C, inverts bit 0 of
     // 0xC2100000 with the index in bits 16:1, then waits for done (bit 0) and ready. False when
     // a wait ends unanswered.

@@ -1,7 +1,6 @@
 #include "pravik/families/yarrel/yarrel_graphics_device.h"
 
 #include "pravik/base/device_registry.h"
-#include "pravik/families/shared/rlc_gpu_clock.h"
 #include "pravik/families/shared/tezlin_device_services.h"
 
 namespace {
@@ -31,16 +30,6 @@ constexpr std::uint32_t kACPStatusBit = 1u << 0;
 
 }  // namespace
 
-CYarrelGraphicsDevice::CYarrelGraphicsDevice(std::uint8_t bus, std::uint8_t devfn,
-                                             std::uint32_t registerApertureLow,
-                                             std::uint32_t registerApertureHigh,
-                                             std::uint32_t memoryApertureLow,
-                                             std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
-    : CCalvikGraphicsDevice(bus, devfn, registerApertureLow, registerApertureHigh,
-                            memoryApertureLow, memoryApertureHigh, ioBase)
-{
-}
-
 bool CYarrelGraphicsDevice::Initialize()
 {
     return InitializeAs(kClassName);
@@ -68,11 +57,6 @@ bool CYarrelGraphicsDevice::GetClockFromCounter(char* name, std::uint32_t counte
 {
     return pravik::tezlin_services::ClockFromCounter(GetClockObservationControl(), kClassName, name,
                                                      counterId, clock);
-}
-
-std::uint32_t CYarrelGraphicsDevice::GetMeasuredClock()
-{
-    return pravik::MeasureCounter13Clock(*this);
 }
 
 std::uint32_t CYarrelGraphicsDevice::GetASICRevisionId()
@@ -109,26 +93,6 @@ std::uint32_t CYarrelGraphicsDevice::SMUINDConfigRegRead32(std::uint32_t offset)
 void CYarrelGraphicsDevice::SMUINDConfigRegWrite32(std::uint32_t offset, std::uint32_t value)
 {
     pravik::tezlin_services::WriteSmu(*this, kClassName, offset, value);
-}
-
-std::uint32_t CYarrelGraphicsDevice::ReadRCUIND32(std::uint32_t offset)
-{
-    return CGraphicsDevice::ReadRCUIND32(offset);
-}
-
-void CYarrelGraphicsDevice::WriteRCUIND32(std::uint32_t offset, std::uint32_t value)
-{
-    CGraphicsDevice::WriteRCUIND32(offset, value);
-}
-
-std::uint32_t CYarrelGraphicsDevice::ReadNBMISC32(std::uint32_t index)
-{
-    return CGraphicsDevice::ReadNBMISC32(index);
-}
-
-void CYarrelGraphicsDevice::WriteNBMISC32(std::uint32_t index, std::uint32_t value)
-{
-    CGraphicsDevice::WriteNBMISC32(index, value);
 }
 
 std::uint32_t CYarrelGraphicsDevice::ReadTCC32(std::uint32_t offset)
