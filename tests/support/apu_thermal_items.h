@@ -36,6 +36,15 @@ inline void SetTcenWords(GpuBoard& board, const TcenReading& reading)
     SetTcc(board, kTconConfig0, reading.config);
 }
 
+// The export's reading of the sensor, which it must give.
+inline double Temperature(DeviceHandle handle, std::uint32_t exportSensor)
+{
+    double degrees = -1000.0;
+    EXPECT_EQ(PRAVIK_VCTF_GetTemperature(handle, exportSensor, &degrees), PRAVIK_RESULT_OK)
+        << exportSensor;
+    return degrees;
+}
+
 // The what() of what the call throws; "nothing thrown" when it returns.
 inline std::string ThrownText(const std::function<void()>& call)
 {

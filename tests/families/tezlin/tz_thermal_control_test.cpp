@@ -38,14 +38,6 @@ void SetSmu(TezlinBoard& board, std::uint32_t address, std::uint32_t value)
     board.block["smu"][HexKey(address)] = value;
 }
 
-double Temperature(DeviceHandle handle, std::uint32_t exportSensor)
-{
-    double degrees = -1000.0;
-    EXPECT_EQ(PRAVIK_VCTF_GetTemperature(handle, exportSensor, &degrees), PRAVIK_RESULT_OK)
-        << exportSensor;
-    return degrees;
-}
-
 class TZThermalReading : public testing::TestWithParam<TcenReading> {};
 
 // Each sensor reads its TCC word by the scale bit of 0x382; the first reading sets bit 1 of

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "pravik/families/yarrel/yarrel_thermal_control.h"
 #include "pravik/frame/pravik.h"
@@ -38,36 +39,37 @@ CYarrelThermalControl& Control()
     return dynamic_cast<CYarrelThermalControl&>(*YarrelBoard::Device().GetThermalControl());
 }
 
-class YRThermalReading : public testing::TestWithParam<TcenReading> {};
+// A reading on either board.
+class YRThermalReading : public testing::TestWithParam<std::tuple<YarrelMemory, TcenReading>> {
+protected:
+    const TcenReading& Reading() const { return std::get<1>(GetParam()); }
+};
 
 // The first reading sets bit 0 of TCON_CONFIG0 and leaves bit 1 as it was read; later ones leave
 // the register alone.
 TEST_P(YRThermalReading, ConvertsByTheScaleBitAndSetsBitZeroOnce)
 {
-    YarrelBoard board = YarrelApuBoard();
-    SetTcenWords(board, GetParam());
+    YarrelBoard board = YarrelApuBoard(std::get<0>(GetParam()));
+    SetTcenWords(board, Reading());
     const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
-    double degrees = -1000.0;
-    ASSERT_EQ(PRAVIK_VCTF_GetTemperature(handle, kFirstExportSensor + 2, &degrees),
-              PRAVIK_RESULT_OK);
-    EXPECT_NEAR(degrees, GetParam().degrees, 1e-9);
-    EXPECT_EQ(Tcc().Word(kTconConfig0), GetParam().config | 1);
+    EXPECT_NEAR(Temperature(handle, kFirstExportSensor + 2), Reading().degrees, 1e-9);
+    EXPECT_EQ(Tcc().Word(kTconConfig0), Reading().config | 1);
     Tcc().SetWord(kTconConfig0, 0);
-    ASSERT_EQ(PRAVIK_VCTF_GetTemperature(handle, kFirstExportSensor + 7, &degrees),
-              PRAVIK_RESULT_OK);
-    EXPECT_NEAR(degrees, GetParam().degrees, 1e-9);
+    EXPECT_NEAR(Temperature(handle, kFirstExportSensor + 7), Reading().degrees, 1e-9);
     EXPECT_EQ(Tcc().Word(kTconConfig0), 0u) << "written once";
     EXPECT_THAT(LogLines("CYarrelThermalControl::CheckTMONPowerDownDisable() - current "
                          "TCON_CONFIG0 = 0x"),
                 SizeIs(1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, YRThermalReading,
-                         testing::Values(TcenReading{kValid, kFine, -49.0},
-                                         TcenReading{kValid + 600, kFine, 26.0, 0x2},
-                                         TcenReading{kValid + 600, 0, 600 * 0.08545 - 25.0, 0x3},
-                                         TcenReading{600, kFine, 0.0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Codes, YRThermalReading,
+    testing::Combine(kYarrelBoards,
+                     testing::Values(TcenReading{kValid, kFine, -49.0},
+                                     TcenReading{kValid + 600, kFine, 26.0, 0x2},
+                                     TcenReading{kValid + 600, 0, 600 * 0.08545 - 25.0, 0x3},
+                                     TcenReading{600, kFine, 0.0, 0})));
 
 class YRThermalBoards : public YarrelBoards {};
 
