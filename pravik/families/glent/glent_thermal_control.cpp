@@ -5,6 +5,7 @@
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 
 #include "pravik/base/device_access.h"
 #include "pravik/base/hex_field.h"
@@ -22,7 +23,6 @@ constexpr std::uint32_t kDataBits = 0xFFF;
 constexpr std::uint32_t kValidPolls = 1000;
 constexpr std::uint32_t kWriteSettleMicroseconds = 10;
 
-constexpr std::uint32_t kTconConfig0 = 0x380;
 constexpr std::uint32_t kPowerDownDisable = 1u << 1;
 constexpr std::uint32_t kRangeBit = 1u << 7;
 constexpr std::uint32_t kCodeValid = 1u << 11;
@@ -185,21 +185,55 @@ bool CGlentThermalControl::GetThermalInfo(std::uint16_t item, std::string& name,
 }
 
 void CGlentThermalControl::WriteTccRegister(std::uint32_t reg, std::uint32_t value,
-                                            const char* failure) const
+                                            const char* owner, const char* failure) const
 {
     if (!m_pDevice->GetDeviceAccess().WritePCIConfig32(0, m_window.devfn, reg, value)) {
-        throw std::runtime_error(failure);
+        throw std::runtime_error(std::string(owner) + failure);
     }
 }
 
-std::uint32_t CGlentThermalControl::ReadTccData(const char* failure) const
+std::uint32_t CGlentThermalControl::ReadTccData(const char* owner, const char* failure) const
 {
     std::uint32_t data = 0;
     if (!m_pDevice->GetDeviceAccess().ReadPCIConfig32(0, m_window.devfn, m_window.dataRegister,
                                                       &data)) {
-        throw std::runtime_error(failure);
+        throw std::runtime_error(std::string(owner) + failure);
     }
     return data;
+}
+
+std::uint32_t CGlentThermalControl::ReadTccWord(std::uint32_t offset, const char* owner)
+{
+    Debug() << owner << "::ReadTCC, offset = 0x" << pravik::Hex(offset, 8) << std::endl;
+    WriteTccRegister(m_window.offsetRegister, (offset & kOffsetBits) | kReadRequest, owner,
+                     "::ReadTCC() - PCI write operation of TCC offset failed");
+    for (std::uint32_t poll = 1;; ++poll) {
+        const std::uint32_t data =
+            ReadTccData(owner, "::ReadTCC() - PCI read operation of TCC data failed");
+        if ((data & kDataValid) != 0) {
+            return data & kDataBits;
+        }
+        if (poll == kValidPolls) {
+            Warning() << owner << "::ReadTCC - timeout polling TccDataValid bit" << std::endl;
+            return 0;
+        }
+        m_pDevice->MicroSecondDelay(1);
+    }
+}
+
+void CGlentThermalControl::WriteTccWord(std::uint32_t offset, std::uint32_t data, const char* owner)
+{
+    Debug() << owner << "::WriteTCC, offset = 0x" << pravik::Hex(offset, 8) << ", data = 0x"
+            << pravik::Hex(data, 8) << std::endl;
+    WriteTccRegister(m_window.offsetRegister, offset & kOffsetBits, owner,
+                     "::WriteTCC() - PCI write operation of TCC offset failed");
+    WriteTccRegister(m_window.dataRegister, data, owner,
+                     "::WriteTCC() - PCI write operation of TCC data failed");
+    const std::uint32_t readback =
+        ReadTccData(owner, "::WriteTCC() - PCI read operation of TCC data failed");
+    Debug() << owner << "::WriteTCC() - readback 0xA8 = 0x" << pravik::Hex(readback, 8)
+            << std::endl;
+    m_pDevice->MicroSecondDelay(kWriteSettleMicroseconds);
 }
 
 std::uint32_t CGlentThermalControl::ReadTCC(std::uint32_t offset)
@@ -208,24 +242,7 @@ std::uint32_t CGlentThermalControl::ReadTCC(std::uint32_t offset)
         return 0;
     }
     try {
-        Debug() << "CGlentThermalControl::ReadTCC, offset = 0x" << pravik::Hex(offset, 8)
-                << std::endl;
-        WriteTccRegister(
-            m_window.offsetRegister, (offset & kOffsetBits) | kReadRequest,
-            "CGlentThermalControl::ReadTCC() - PCI write operation of TCC offset failed");
-        for (std::uint32_t poll = 1;; ++poll) {
-            const std::uint32_t data = ReadTccData(
-                "CGlentThermalControl::ReadTCC() - PCI read operation of TCC data failed");
-            if ((data & kDataValid) != 0) {
-                return data & kDataBits;
-            }
-            if (poll == kValidPolls) {
-                Warning() << "CGlentThermalControl::ReadTCC - timeout polling TccDataValid bit"
-                          << std::endl;
-                return 0;
-            }
-            m_pDevice->MicroSecondDelay(1);
-        }
+        return ReadTccWord(offset, "CGlentThermalControl");
     } catch (const std::exception& error) {
         Error() << "CGlentThermalControl::ReadTCC - critical error : " << error.what() << std::endl;
         return 0;
@@ -238,37 +255,26 @@ void CGlentThermalControl::WriteTCC(std::uint32_t offset, std::uint32_t data)
         return;
     }
     try {
-        Debug() << "CGlentThermalControl::WriteTCC, offset = 0x" << pravik::Hex(offset, 8)
-                << ", data = 0x" << pravik::Hex(data, 8) << std::endl;
-        WriteTccRegister(
-            m_window.offsetRegister, offset & kOffsetBits,
-            "CGlentThermalControl::WriteTCC() - PCI write operation of TCC offset failed");
-        WriteTccRegister(
-            m_window.dataRegister, data,
-            "CGlentThermalControl::WriteTCC() - PCI write operation of TCC data failed");
-        std::uint32_t readback = 0;
-        if (!m_pDevice->GetDeviceAccess().ReadPCIConfig32(0, m_window.devfn, m_window.dataRegister,
-                                                          &readback)) {
-            throw std::runtime_error(
-                "CGlentThermalControl::WriteTCC() - PCI read operation of TCC data failed");
-        }
-        Debug() << "CGlentThermalControl::WriteTCC() - readback 0xA8 = 0x"
-                << pravik::Hex(readback, 8) << std::endl;
-        m_pDevice->MicroSecondDelay(kWriteSettleMicroseconds);
+        WriteTccWord(offset, data, "CGlentThermalControl");
     } catch (const std::exception& error) {
         Error() << "CGlentThermalControl::WriteTCC - ciritical error : " << error.what()
                 << std::endl;
     }
 }
 
-void CGlentThermalControl::CheckTCENPowerDownDisable()
+void CGlentThermalControl::DisableTconPowerDown(const char* operation, std::uint32_t bit)
 {
     if (m_bTCENPowerDownDisabled) {
         return;
     }
     m_savedTCONConfig0 = ReadTCC(kTconConfig0);
-    Debug() << "CGlentThermalControl::CheckTCENPowerDownDisable() - current TCON_CONFIG0 = 0x"
-            << std::hex << m_savedTCONConfig0 << std::endl;
-    WriteTCC(kTconConfig0, m_savedTCONConfig0 | kPowerDownDisable);
+    Debug() << operation << " - current TCON_CONFIG0 = 0x" << std::hex << m_savedTCONConfig0
+            << std::endl;
+    WriteTCC(kTconConfig0, m_savedTCONConfig0 | bit);
     m_bTCENPowerDownDisabled = true;
+}
+
+void CGlentThermalControl::CheckTCENPowerDownDisable()
+{
+    DisableTconPowerDown("CGlentThermalControl::CheckTCENPowerDownDisable()", kPowerDownDisable);
 }

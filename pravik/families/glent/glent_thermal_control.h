@@ -56,6 +56,16 @@ public:
 
 protected:
     static constexpr std::uint32_t kGnbSensor = 8;
+    static constexpr std::uint32_t kTconConfig0 = 0x380;
+
+    // ReadTCC and WriteTCC with the owner's class name in their lines, a failed configuration
+    // access thrown as std::runtime_error "<owner>::ReadTCC() - ..." or "<owner>::WriteTCC() -
+    // ...".
+    std::uint32_t ReadTccWord(std::uint32_t offset, const char* owner);
+    void WriteTccWord(std::uint32_t offset, std::uint32_t data, const char* owner);
+    // Once per control: keeps TCON_CONFIG0, logs "<operation> - current TCON_CONFIG0 = 0x..." and
+    // writes it back with the bit set.
+    void DisableTconPowerDown(const char* operation, std::uint32_t bit);
     static constexpr std::uint32_t kGnbLimits = 0x1B8;
 
     // The GNB limits' items 0-2: false for another item.
@@ -69,9 +79,10 @@ protected:
     double TccTemperature(std::uint32_t codeOffset, std::uint32_t config);
 
 private:
-    // The window's data register, or std::runtime_error with the failure text.
-    std::uint32_t ReadTccData(const char* failure) const;
-    void WriteTccRegister(std::uint32_t reg, std::uint32_t value, const char* failure) const;
+    // The window's data register, or std::runtime_error "<owner><failure>".
+    std::uint32_t ReadTccData(const char* owner, const char* failure) const;
+    void WriteTccRegister(std::uint32_t reg, std::uint32_t value, const char* owner,
+                          const char* failure) const;
     // "TCEN(<bits 5:3>), RS(<bits 2:0>)" of the identifier record at the offset.
     std::string TccIdentifier(std::uint32_t offset);
 

@@ -53,12 +53,15 @@ private:
     std::int32_t m_lastLevel = -1;
 };
 
-// A power-management control (Control) whose power-level operations are the APU's.
+// A power-management control (Control, built with the device and the arguments after the texts)
+// whose power-level operations are the APU's.
 template <class Control>
 class CApuPowerLevelControl : public Control {
 public:
-    CApuPowerLevelControl(CGraphicsDevice* device, const ApuPowerLevelTexts& texts)
-        : Control(device), m_powerLevels(device, texts)
+    template <class... Arguments>
+    CApuPowerLevelControl(CGraphicsDevice* device, const ApuPowerLevelTexts& texts,
+                          const Arguments&... arguments)
+        : Control(device, arguments...), m_powerLevels(device, texts)
     {
     }
 

@@ -1,7 +1,6 @@
 #include "pravik/families/tezlin/tezlin_power_management_control.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <ostream>
 
 #include "pravik/base/log_streams.h"
@@ -11,136 +10,39 @@
 
 namespace {
 
-constexpr std::uint32_t kCounterEnable = 0xC0200124;
-constexpr std::uint32_t kCounterEvents = 0xC0200178;
-constexpr std::uint32_t kCounterControl = 0xC0200170;
-constexpr std::uint32_t kCounterEnableBit = 1u << 20;
-constexpr std::uint32_t kCounterRunBit = 1u << 18;
-constexpr std::uint32_t kVideoGatingStatus = 0xC020029C;
 constexpr std::uint32_t kQvxClockGatingOff = 0xC0200200;
 
 constexpr std::uint32_t kGfxGating = 0x3103;
 constexpr std::uint32_t kGfxDynamicEnable = 0x30D9;
-constexpr std::uint32_t kGfxClockGating = 0x3109;
 constexpr std::uint32_t kQvnClockGating = 0x81E8;
 constexpr std::uint32_t kQvnClockBits = 0x7;
-constexpr std::uint32_t kQvxContextIndex = 0x3D28;
-constexpr std::uint32_t kQvxContextData = 0x3D29;
 constexpr std::uint32_t kQvxClockGating = 0x3D2C;
-constexpr std::uint32_t kHdpClockGating = 0xB00;
-constexpr std::uint32_t kHdpLightSleep = 0xBD4;
 constexpr std::uint32_t kBifLightSleep = 0xBD4;
 constexpr std::uint32_t kBifLightSleepBits = 0xF0000;
 
-constexpr std::uint32_t kMcRegisters[] = {0x82E, 0x830, 0x82F, 0x91E, 0xCD4,
-                                          0x993, 0x992, 0x994, 0x570};
-
-constexpr std::uint32_t kQvn = 1;
-constexpr std::uint32_t kQvx = 2;
-constexpr std::uint32_t kLastParameter = 8;
-
-constexpr std::uint32_t Bit(std::uint32_t bit)
-{
-    return 1u << bit;
-}
-
-constexpr bool IsOneOf(std::uint32_t block, std::initializer_list<std::uint32_t> blocks)
-{
-    for (const std::uint32_t b : blocks) {
-        if (b == block) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
-// The event a block's counter counts: the field of 0xC0200178, a register read while
-// selecting it (0 for none), the counter and the snapshot slot.
-struct CTezlinPowerManagementControl::EventCounter {
-    std::uint32_t block;
-    std::uint32_t shift;
-    std::uint32_t event;
-    std::uint32_t extra;
-    std::uint32_t counter;
-    std::uint32_t slot;
-};
-
 CTezlinPowerManagementControl::CTezlinPowerManagementControl(CGraphicsDevice* device)
-    : CApuPowerLevelControl(device, {"CTezlinPowerManagementControl", "Wattmode"})
+    : CApuPowerLevelControl(
+          device, {"CTezlinPowerManagementControl", "Wattmode"},
+          ApuGatingLayout{"CTezlinPowerManagementControl", 0x3FEB0, 0x3FE8C, 11, true})
 {
-    ChangeSmc(kCounterEnable, ~0u, kCounterEnableBit);
-    ChangeSmc(kCounterEvents, 0x1F, 0);
-    StartCounters();
-}
-
-CTezlinPowerManagementControl::~CTezlinPowerManagementControl()
-{
-    ChangeSmc(kCounterControl, ~kCounterRunBit, 0);
-    ChangeSmc(kCounterEnable, ~kCounterEnableBit, 0);
-}
-
-void CTezlinPowerManagementControl::ChangeMm(std::uint32_t reg, std::uint32_t mask,
-                                             std::uint32_t set, bool always)
-{
-    const std::uint32_t old = m_pDevice->MMRegRead32(reg);
-    const std::uint32_t value = (old & ~mask) | set;
-    if (always || value != old) {
-        m_pDevice->MMRegWrite32(reg, value);
-    }
-}
-
-void CTezlinPowerManagementControl::StartCounters()
-{
-    ChangeSmc(kCounterControl, ~0x3000u, 0x7CFFF);
-}
-
-bool CTezlinPowerManagementControl::QueryClockGating(std::uint32_t block)
-{
-    return IsOneOf(block, {1, 3, 4, 12, 13, 16, 17});
-}
-
-bool CTezlinPowerManagementControl::QueryClockGatingControl(std::uint32_t block)
-{
-    return IsOneOf(block, {8, 9, 11, 12, 13, 16, 17});
 }
 
 bool CTezlinPowerManagementControl::GetClockGatingStatus(std::uint32_t block)
 {
-    const auto bit = [this](std::uint32_t reg, std::uint32_t n) {
-        return (m_pDevice->MMRegRead32(reg) & Bit(n)) != 0;
-    };
     switch (block) {
-    case 1:
-        return bit(0xF000, 12);
-    case 3:
-        return bit(kGfxClockGating, 0);
-    case 4:
-        return bit(kGfxClockGating, 1);
     case 12:
         return GetPowerGatingState(kQvn) &&
                (m_pDevice->MMRegRead32(kQvnClockGating) & kQvnClockBits) != kQvnClockBits;
     case 13:
-        return GetPowerGatingState(kQvx) && bit(kQvxClockGating, 0);
-    case 16:
-        return !bit(kHdpClockGating, 23);
-    case 17:
-        return bit(kHdpLightSleep, 0);
+        return GetPowerGatingState(kQvx) && MmBit(kQvxClockGating, 0);
     default:
-        return false;
+        return CApuGatingControl::GetClockGatingStatus(block);
     }
 }
 
-void CTezlinPowerManagementControl::SetMcLightSleep(std::uint32_t bit, bool enable)
-{
-    for (const std::uint32_t reg : kMcRegisters) {
-        const std::uint32_t value = m_pDevice->MMRegRead32(reg) & ~Bit(bit);
-        m_pDevice->MMRegWrite32(reg, enable ? value | Bit(bit) : value);
-    }
-}
-
-void CTezlinPowerManagementControl::SetBifLightSleep(bool enable)
+void CTezlinPowerManagementControl::SetOwnClockGating(bool enable)
 {
     // A PCIe register, which this APU does not reach: the accesses log their Error lines.
     auto* device = dynamic_cast<CGlentGraphicsDevice*>(m_pDevice);
@@ -169,43 +71,8 @@ void CTezlinPowerManagementControl::SetQvnClockGating(bool enable)
 
 void CTezlinPowerManagementControl::SetQvxClockGating(bool enable)
 {
-    const std::uint32_t context = m_pDevice->MMRegRead32(kQvxContextIndex);
-    m_pDevice->MMRegWrite32(kQvxContextIndex, 0xC0);
-    const std::uint32_t data = m_pDevice->MMRegRead32(kQvxContextData);
-    m_pDevice->MMRegWrite32(kQvxContextData, enable ? data | 0x3FFF : data & 0xFFFFC000);
-    m_pDevice->MMRegWrite32(kQvxContextIndex, context);
-    ChangeMm(kQvxClockGating, 1, enable ? 1 : 0);
+    SetQvxContextGating(enable);
     WriteSmc(kQvxClockGatingOff, enable ? 0 : 0xFFFFFFFF);
-}
-
-void CTezlinPowerManagementControl::SetClockGatingControl(std::uint32_t block, std::uint32_t enable)
-{
-    const bool on = enable != 0;
-    switch (block) {
-    case 8:
-        SetMcLightSleep(19, on);
-        break;
-    case 9:
-        SetMcLightSleep(18, on);
-        break;
-    case 11:
-        SetBifLightSleep(on);
-        break;
-    case 12:
-        SetQvnClockGating(on);
-        break;
-    case 13:
-        SetQvxClockGating(on);
-        break;
-    case 16:
-        ChangeMm(kHdpClockGating, Bit(23), on ? 0 : Bit(23), true);
-        break;
-    case 17:
-        ChangeMm(kHdpLightSleep, 1, on ? 1 : 0, true);
-        break;
-    default:
-        break;
-    }
 }
 
 bool CTezlinPowerManagementControl::QueryPowerGating(std::uint32_t block)
@@ -296,7 +163,7 @@ bool CTezlinPowerManagementControl::GetPowerGatingState(std::uint32_t block)
     switch (block) {
     case kQvn:
     case kQvx:
-        return (m_pDevice->SMUINDConfigRegRead32(kVideoGatingStatus) & Bit(block)) == 0;
+        return VideoPowerGated(block);
     case 6:
     case 9:
         return PowerGatingCounterChanged(6);
@@ -311,59 +178,23 @@ bool CTezlinPowerManagementControl::GetPowerGatingState(std::uint32_t block)
 
 bool CTezlinPowerManagementControl::PowerGatingCounterChanged(std::uint32_t block)
 {
-    static constexpr EventCounter kCounters[] = {
-        {1, 29, 1, 0, 0xC020019C, 1},         {2, 8, 2, 0, 0xC0200180, 2},
-        {4, 29, 2, 0, 0xC020019C, 0},         {6, 20, 2, 0xC02000E8, 0xC0200190, 3},
-        {7, 5, 0, 0xC0200174, 0xC020017C, 4}, {8, 5, 0, 0xC0200174, 0xC020017C, 4},
-        {10, 26, 1, 0, 0xC0200198, 6},        {11, 26, 2, 0, 0xC0200198, 5},
+    // Each with its snapshot slot.
+    struct SlottedCounter {
+        EventCounter counter;
+        std::size_t slot;
     };
-    for (const EventCounter& c : kCounters) {
-        if (c.block != block) {
-            continue;
+    static constexpr SlottedCounter kCounters[] = {
+        {{1, 29, 1, 0, 0xC020019C}, 1},         {kQvxCounter, 2},
+        {{4, 29, 2, 0, 0xC020019C}, 0},         {{6, 20, 2, 0xC02000E8, 0xC0200190}, 3},
+        {{7, 5, 0, 0xC0200174, 0xC020017C}, 4}, {{8, 5, 0, 0xC0200174, 0xC020017C}, 4},
+        {{10, 26, 1, 0, 0xC0200198}, 6},        {{11, 26, 2, 0, 0xC0200198}, 5},
+    };
+    for (const SlottedCounter& c : kCounters) {
+        if (c.counter.block == block) {
+            return CounterChanged(c.counter, m_counts[c.slot]);
         }
-        ChangeSmc(kCounterControl, ~kCounterRunBit, 0);
-        ChangeSmc(kCounterEvents, ~(0x7u << c.shift), c.event << c.shift);
-        if (c.extra != 0) {
-            ReadSmc(c.extra);
-        }
-        StartCounters();
-        const std::uint32_t count = ReadSmc(c.counter) & 0xFFFF;
-        std::uint32_t& last = m_counts[c.slot];
-        const bool changed = last != kNoCount && last != count;
-        last = count;
-        return changed;
     }
     return false;
-}
-
-bool CTezlinPowerManagementControl::QueryBAPMEntity(std::uint32_t entity)
-{
-    return static_cast<std::int32_t>(entity) >= 0 && entity <= 2;
-}
-
-bool CTezlinPowerManagementControl::QueryBAPMParameter(std::uint32_t parameter)
-{
-    return static_cast<std::int32_t>(parameter) >= 0 && parameter <= kLastParameter;
-}
-
-double CTezlinPowerManagementControl::GetVoltBAPMParameter(std::uint32_t entity,
-                                                           std::uint32_t parameter)
-{
-    static constexpr const char* kPrefix =
-        "CTezlinPowerManagementControl::GetVoltBAPMParameter() : ";
-    // Fixed-point formats of the parameters: 15 fraction bits (1) or 8 (2, 3).
-    static constexpr std::uint32_t kConversion[kLastParameter + 1] = {2, 2, 2, 1, 1, 3, 1, 1, 2};
-    if (parameter > kLastParameter) {
-        Debug() << kPrefix << "Parameter id is not supported for the hardware." << std::endl;
-        return 0.0;
-    }
-    if (entity != 1 && entity != 2) {
-        Debug() << kPrefix << "Entity not supported for the hardware." << std::endl;
-        return 0.0;
-    }
-    const std::uint32_t base = entity == 1 ? 0x3FEB0 : 0x3FE8C;
-    return ConvertSMUReg(m_pDevice->SMUINDConfigRegRead32(base + 4 * parameter),
-                         kConversion[parameter]);
 }
 
 double CTezlinPowerManagementControl::ConvertSMUReg(std::uint32_t value, std::uint32_t conversion)

@@ -50,19 +50,26 @@ std::uint32_t Field(std::uint32_t value, unsigned shift, std::uint32_t mask)
     return (value >> shift) & mask;
 }
 
-[[noreturn]] void RefuseFan(const char* operation)
+[[noreturn]] void RefuseFan(const char* owner, const char* operation)
 {
-    throw std::logic_error(std::string("CTezlinThermalControl::") + operation + "() not available");
+    throw std::logic_error(std::string(owner) + "::" + operation + "() not available");
 }
 
 }  // namespace
 
 CTezlinThermalControl::CTezlinThermalControl(CGraphicsDevice* device)
-    : CMoxenThermalControl(device, "CTezlinThermalControl"),
+    : CTezlinThermalControl(device, "CTezlinThermalControl", kMaximumSensor)
+{
+}
+
+CTezlinThermalControl::CTezlinThermalControl(CGraphicsDevice* device, const char* name,
+                                             std::uint32_t remoteSensor)
+    : CMoxenThermalControl(device, name),
       m_sensorLocations{{47, {4414.48, 621.05}},    {48, {2589.28, 621.05}},
                         {49, {1400.88, 621.05}},    {50, {-424.32, 621.05}},
                         {51, {29.385, -2957.63}},   {52, {-3072.7, -1173.3}},
-                        {53, {-1072.52, 2415.055}}, {54, {5195.595, -784.4}}}
+                        {53, {-1072.52, 2415.055}}, {54, {5195.595, -784.4}}},
+      m_remoteSensor(remoteSensor)
 {
 }
 
@@ -80,50 +87,54 @@ double CTezlinThermalControl::GetRemoteTemperature()
 
 std::uint32_t CTezlinThermalControl::GetRPMs()
 {
-    RefuseFan("GetRPMs");
+    RefuseFan(Layout().name, "GetRPMs");
 }
 
 bool CTezlinThermalControl::GetManualRPMControl()
 {
-    RefuseFan("GetManualRPMControl");
+    RefuseFan(Layout().name, "GetManualRPMControl");
 }
 
 bool CTezlinThermalControl::SetManualRPMControl(bool /*manual*/)
 {
-    RefuseFan("SetManualRPMControl");
+    RefuseFan(Layout().name, "SetManualRPMControl");
 }
 
 std::uint32_t CTezlinThermalControl::GetFanSpeedSetting()
 {
-    RefuseFan("GetFanSpeedSetting");
+    RefuseFan(Layout().name, "GetFanSpeedSetting");
 }
 
 bool CTezlinThermalControl::SetFanSpeedSetting(std::uint32_t /*percent*/)
 {
-    RefuseFan("SetFanSpeedSetting");
+    RefuseFan(Layout().name, "SetFanSpeedSetting");
+}
+
+bool CTezlinThermalControl::IsTcenSensor(std::uint32_t sensor)
+{
+    return sensor >= kFirstTcenSensor && sensor <= kLastTcenSensor;
 }
 
 bool CTezlinThermalControl::QueryThermalSensor(std::uint32_t sensor)
 {
-    return sensor == kMaximumSensor || (sensor >= kFirstTcenSensor && sensor <= kLastTcenSensor);
+    return sensor == kMaximumSensor || IsTcenSensor(sensor);
 }
 
 double CTezlinThermalControl::GetThermalSensorReading(std::uint32_t sensor)
 {
-    Debug() << "CTezlinThermalControl::GetThermalSensorReading, id = " << std::dec << sensor
+    Debug() << Layout().name << "::GetThermalSensorReading, id = " << std::dec << sensor
             << std::endl;
-    if (sensor == kMaximumSensor) {
+    if (sensor == m_remoteSensor) {
         return GetRemoteTemperature();
     }
-    if (!QueryThermalSensor(sensor)) {
+    if (!IsTcenSensor(sensor)) {
         RefuseSensor();
     }
     CheckTMONPowerDownDisable();
     const std::uint32_t code = ReadTCC(sensor - kFirstTcenSensor);
     if ((code & kCodeValid) == 0) {
-        Error() << "CTezlinThermalControl:GetThermalSensorReading() - TCEN reading : "
-                   "Temperature Valid = 0"
-                << std::endl;
+        Error() << Layout().name
+                << ":GetThermalSensorReading() - TCEN reading : Temperature Valid = 0" << std::endl;
         return 0.0;
     }
     return ConvertTemperature(code & kCodeBits, (ReadTCC(kTcenRange) & kRangeSet) != 0);

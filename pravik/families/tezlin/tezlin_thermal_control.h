@@ -14,7 +14,7 @@ class CTezlinThermalControl : public CMoxenThermalControl {
 public:
     explicit CTezlinThermalControl(CGraphicsDevice* device);
 
-    // The highest reading of sensors 47-54.
+    // The highest reading of sensors 47-54 (sensor 35).
     double GetRemoteTemperature() override;
     // The fan operations throw std::logic_error.
     std::uint32_t GetRPMs() override;
@@ -43,6 +43,13 @@ public:
     // Sets bit 1 of TCON_CONFIG0 once.
     void CheckTMONPowerDownDisable() override;
 
+protected:
+    // A later APU's control: the texts under its class name, the remote temperature read as the
+    // sensor of that id.
+    CTezlinThermalControl(CGraphicsDevice* device, const char* name, std::uint32_t remoteSensor);
+
+    static bool IsTcenSensor(std::uint32_t sensor);
+
 private:
     struct SensorLocation {
         double x;
@@ -55,4 +62,5 @@ private:
     std::optional<double> ReadLhtcParameter(std::uint32_t id);
 
     std::map<std::uint32_t, SensorLocation> m_sensorLocations;
+    std::uint32_t m_remoteSensor;
 };

@@ -65,6 +65,8 @@ public:
     CClockControl* GetClockControl() override;
     // The Tezlin control.
     CClockObservationControl* GetClockObservationControl() override;
+    CThermalControl* GetThermalControl() override;
+    CPowerManagementControl* GetPowerManagementControl() override;
     // The Yarrel control; none when it cannot be built.
     CVoltageControl* GetVoltageControl() override;
     // CYarrelMcControl.

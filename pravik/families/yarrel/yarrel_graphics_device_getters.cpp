@@ -8,6 +8,8 @@
 #include "pravik/families/yarrel/yarrel_clock_control.h"
 #include "pravik/families/yarrel/yarrel_graphics_device.h"
 #include "pravik/families/yarrel/yarrel_mc_control.h"
+#include "pravik/families/yarrel/yarrel_power_management_control.h"
+#include "pravik/families/yarrel/yarrel_thermal_control.h"
 #include "pravik/families/yarrel/yarrel_voltage_control.h"
 
 CClockObservationControl* CYarrelGraphicsDevice::GetClockObservationControl()
@@ -26,6 +28,28 @@ CClockControl* CYarrelGraphicsDevice::GetClockControl()
                                           "Exception occurred while setting up ClockControl : "};
     return CreateControlOnce(m_pClockControl, creation,
                              [this] { return std::make_unique<CYarrelClockControl>(this); });
+}
+
+CThermalControl* CYarrelGraphicsDevice::GetThermalControl()
+{
+    static const ControlCreation creation{kThermalControl,
+                                          "== Thermal Control ==", &CToolLog::Error,
+                                          "CYarrelGraphicsDevice::GetThermalControl - Error : "};
+    return CreateControlOnce(m_pThermalControl, creation, [this] {
+        auto control = std::make_unique<CYarrelThermalControl>(this);
+        Debug() << "using YarrelThermalControl " << std::endl;
+        return control;
+    });
+}
+
+CPowerManagementControl* CYarrelGraphicsDevice::GetPowerManagementControl()
+{
+    static const ControlCreation creation{
+        kPowerManagementControl, "== Power Management Control ==", &CToolLog::Error,
+        "CYarrelGraphicsDevice::GetPowerManagementControl() - Error : "};
+    return CreateControlOnce(m_pPowerManagementControl, creation, [this] {
+        return std::make_unique<CYarrelPowerManagementControl>(this);
+    });
 }
 
 CVoltageControl* CYarrelGraphicsDevice::GetVoltageControl()

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -20,6 +19,7 @@
 #include "pravik/platform/sim/machine.h"
 #include "tests/families/calvik/calvik_board.h"
 #include "tests/families/moxen/moxen_board.h"
+#include "tests/support/apu_thermal_items.h"
 #include "tests/support/sim_machine.h"
 #include "tests/support/tcc_window_words.h"
 
@@ -89,16 +89,6 @@ double Bapm(DeviceHandle handle, std::uint32_t parameter, std::uint32_t entity)
               PRAVIK_RESULT_OK)
         << parameter << ", te " << entity;
     return value;
-}
-
-std::string ThrownText(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const std::runtime_error& error) {
-        return error.what();
-    }
-    return "nothing thrown";
 }
 
 bool Served(DeviceHandle handle, std::uint32_t sensor)

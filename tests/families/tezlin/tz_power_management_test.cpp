@@ -16,21 +16,11 @@
 #include "pravik/platform/sim/tezlin/tezlin_smc_blocks.h"
 #include "tests/families/tezlin/tezlin_board.h"
 #include "tests/families/tezlin/tezlin_table.h"
+#include "tests/support/pm_block_indexes.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
 namespace {
-
-// Export indexes of the blocks.
-constexpr std::uint32_t kMcLightSleepIndex = 3;
-constexpr std::uint32_t kBifLightSleepIndex = 7;
-constexpr std::uint32_t kQvnClockIndex = 8;
-constexpr std::uint32_t kHdpClockIndex = 13;
-constexpr std::uint32_t kQvnPowerIndex = 0;
-constexpr std::uint32_t kQvxPowerIndex = 1;
-constexpr std::uint32_t kGfxCoarseIndex = 4;
-constexpr std::uint32_t kGfxDynamicIndex = 5;
-constexpr std::uint32_t kSamuIndex = 14;
 
 constexpr std::uint32_t kGfxCoarseCounter = 0xC0200190;
 const std::string kClass = "CTezlinPowerManagementControl::";

@@ -14,6 +14,7 @@
 #include "pravik/frame/pravik_thermal.h"
 #include "pravik/platform/sim/tezlin/tezlin_thermal_blocks.h"
 #include "tests/families/tezlin/tezlin_board.h"
+#include "tests/support/apu_thermal_items.h"
 #include "tests/support/sim_machine.h"
 #include "tests/support/tcc_window_words.h"
 
@@ -21,11 +22,6 @@ namespace pravik::test {
 namespace {
 
 using testing::SizeIs;
-
-constexpr std::uint32_t kFine = 0x80;
-// The exports' ids of the control's sensors 47-54 and of their maximum (35).
-constexpr std::uint32_t kFirstExportSensor = 53;
-constexpr std::uint32_t kExportMaximum = 46;
 
 sim::TezlinThermalBlocks& Thermal()
 {
@@ -42,32 +38,14 @@ void SetSmu(TezlinBoard& board, std::uint32_t address, std::uint32_t value)
     board.block["smu"][HexKey(address)] = value;
 }
 
-double Temperature(DeviceHandle handle, std::uint32_t exportSensor)
-{
-    double degrees = -1000.0;
-    EXPECT_EQ(PRAVIK_VCTF_GetTemperature(handle, exportSensor, &degrees), PRAVIK_RESULT_OK)
-        << exportSensor;
-    return degrees;
-}
-
-struct ReadingCase {
-    std::uint32_t raw;
-    std::uint32_t range;
-    double degrees;
-};
-
-class TZThermalReading : public testing::TestWithParam<ReadingCase> {};
+class TZThermalReading : public testing::TestWithParam<TcenReading> {};
 
 // Each sensor reads its TCC word by the scale bit of 0x382; the first reading sets bit 1 of
 // TCON_CONFIG0 and later ones leave it alone.
 TEST_P(TZThermalReading, ConvertsByTheScaleBitAndDisablesPowerDownOnce)
 {
     TezlinBoard board = TezlinApuBoard();
-    for (std::uint32_t sensor = 0; sensor < 8; ++sensor) {
-        SetTcc(board, sensor, GetParam().raw);
-    }
-    SetTcc(board, kTcenRange, GetParam().range);
-    SetTcc(board, kTconConfig0, 0x10);
+    SetTcenWords(board, GetParam());
     const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
     EXPECT_NEAR(Temperature(handle, kFirstExportSensor + 3), GetParam().degrees, 1e-9);
@@ -79,10 +57,10 @@ TEST_P(TZThermalReading, ConvertsByTheScaleBitAndDisablesPowerDownOnce)
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, TZThermalReading,
-                         testing::Values(ReadingCase{kValid, kFine, -49.0},
-                                         ReadingCase{kValid + 600, kFine, 26.0},
-                                         ReadingCase{kValid + 600, 0, 600 * 0.08545 - 25.0},
-                                         ReadingCase{600, kFine, 0.0}));
+                         testing::Values(TcenReading{kValid, kFine, -49.0},
+                                         TcenReading{kValid + 600, kFine, 26.0},
+                                         TcenReading{kValid + 600, 0, 600 * 0.08545 - 25.0},
+                                         TcenReading{600, kFine, 0.0}));
 
 TEST(TZThermal, MaximumIsTheHottestSensorAndInvalidReadingsCountAsZero)
 {
@@ -178,35 +156,15 @@ TEST(TZThermal, BapmParametersReadTheirWordsAndFields)
 TEST(TZThermal, InformationItemsDieOutlineAndNoFan)
 {
     TezlinBoard board = TezlinApuBoard();
-    SetSmu(board, 0xC2100028, 0x5F0000);
-    SetTcc(board, 0x383, 600);
-    SetTcc(board, 0x384, 0x9B);
-    SetTcc(board, 0x387, 0x21);
-    SetTcc(board, 0x388, 0x800 | 640);
+    SetThermalItemWords(board);
     const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
-    const char* const expected[][2] = {{"GNB_TEMP_THRESHOLD", "95 C"},
-                                       {"GLOBAL MAX TEMP.", "26 C"},
-                                       {"GLOBAL MAX IDENTIFIER", "TCEN(9), RS(11)"},
-                                       {"THERMTRIP TEMP.", "31 C"},
-                                       {"THERMTRIP TEMP. ID", "TMON(2), RS(1)"}};
-    for (std::uint16_t item = 0; item < 5; ++item) {
-        char name[64] = {};
-        char value[64] = {};
-        ASSERT_EQ(PRAVIK_VCTF_GetThermalInfo(handle, item, name, sizeof name, value, sizeof value),
-                  PRAVIK_RESULT_OK);
-        EXPECT_STREQ(name, expected[item][0]);
-        EXPECT_STREQ(value, expected[item][1]) << item;
-    }
+    ExpectThermalItems(handle);
     std::string name = "kept";
     EXPECT_FALSE(Control().GetThermalInfo(5, name, name));
     EXPECT_EQ(name, "kept");
 
-    double box[4] = {};
-    ASSERT_EQ(PRAVIK_VCTF_QueryChipDimension(handle, &box[0], &box[1], &box[2], &box[3]),
-              PRAVIK_RESULT_OK);
-    EXPECT_DOUBLE_EQ(box[0], -5681.48);
-    EXPECT_DOUBLE_EQ(box[3], 5584.5);
+    ExpectDieOutline(handle);
     double x = 0.0;
     double y = 0.0;
     ASSERT_EQ(PRAVIK_VCTF_GetSensorLocation(handle, kFirstExportSensor + 5, &x, &y),

@@ -6,8 +6,9 @@
 #include "pravik/platform/sim/model_registry.h"
 #include "pravik/platform/sim/yarrel/yarrel_clock_blocks.h"
 #include "pravik/platform/sim/yarrel/yarrel_device_blocks.h"
-#include "pravik/platform/sim/yarrel/yarrel_voltage_blocks.h"
 #include "pravik/platform/sim/yarrel/yarrel_dram_controller_blocks.h"
+#include "pravik/platform/sim/yarrel/yarrel_power_blocks.h"
+#include "pravik/platform/sim/yarrel/yarrel_voltage_blocks.h"
 
 namespace pravik::sim {
 
@@ -28,6 +29,7 @@ YarrelRegisters::YarrelRegisters(const ModelSetup& setup)
     AddGroup<ApuVideoMemory>(setup.machine);
     AddGroup<YarrelDeviceBlocks>(setup.machine);
     AddGroup<YarrelClockBlocks>(setup.machine);
+    AddGroup<YarrelPowerBlocks>(setup.machine);
     AddGroup<YarrelVoltageBlocks>(setup.machine);
     AddGroup<YarrelDramControllerBlocks>(setup.machine);
 }

@@ -1,4 +1,4 @@
-#include "pravik/platform/sim/tezlin/tezlin_gating_blocks.h"
+#include "pravik/platform/sim/blocks/apu_event_counters.h"
 
 namespace pravik::sim {
 
@@ -12,11 +12,9 @@ constexpr std::uint32_t kCountBits = 0xFFFF;
 
 }  // namespace
 
-TezlinGatingBlocks::TezlinGatingBlocks(TezlinRegisters& gpu, Machine& /*machine*/) : m_gpu(gpu) {}
-
-bool TezlinGatingBlocks::Bump(std::uint32_t counter, std::uint32_t events)
+bool ApuEventCounters::Bump(std::uint32_t counter, std::uint32_t events)
 {
-    IndexedStore& smu = m_gpu.Smu().Plain();
+    IndexedStore& smu = m_smu.Plain();
     const bool running =
         (smu.Read(kEnable) & kEnableBit) != 0 && (smu.Read(kControl) & kRunBit) != 0;
     if (!running || counter < kFirstCounter || counter > kLastCounter || counter % 4 != 0) {
