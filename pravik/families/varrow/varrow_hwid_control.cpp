@@ -29,6 +29,17 @@ std::uint32_t CVarrowHWIDControl::ShaderEngineCount()
     return kShaderEngines;
 }
 
+CVarrowHWIDControl::LeakageField CVarrowHWIDControl::LeakageBits() const
+{
+    return {kLeakageFirstBit, kLeakageLastBit};
+}
+
+float CVarrowHWIDControl::LeakageOf(std::uint32_t id) const
+{
+    return static_cast<float>(kLeakageAtZero *
+                              std::pow(10.0, kLeakageDecades * id / kLeakageSteps));
+}
+
 bool CVarrowHWIDControl::GetHWConfigRegister(std::uint32_t* value)
 {
     *value = m_pDevice->SMUINDConfigRegRead32(kHardwareIdWord);
@@ -39,8 +50,9 @@ bool CVarrowHWIDControl::GetLeakageID(std::uint32_t* id)
 {
     *id = 0;
     CEfuseControl* efuse = m_pDevice->GetEfuseControl();
+    const LeakageField field = LeakageBits();
     std::uint64_t fuses = 0;
-    if (efuse == nullptr || !efuse->ReadEfuseByIndex(kLeakageFirstBit, kLeakageLastBit, &fuses)) {
+    if (efuse == nullptr || !efuse->ReadEfuseByIndex(field.firstBit, field.lastBit, &fuses)) {
         return false;
     }
     *id = static_cast<std::uint32_t>(fuses);
@@ -54,7 +66,6 @@ bool CVarrowHWIDControl::GetLeakageCurrentValue(float* value)
         *value = 0.0f;
         return false;
     }
-    *value =
-        static_cast<float>(kLeakageAtZero * std::pow(10.0, kLeakageDecades * id / kLeakageSteps));
+    *value = LeakageOf(id);
     return true;
 }

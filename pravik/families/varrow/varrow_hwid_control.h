@@ -19,6 +19,15 @@ public:
     bool GetLeakageCurrentValue(float* value) override;
 
 protected:
+    // The efuse bits of the leakage id.
+    struct LeakageField {
+        std::uint32_t firstBit;
+        std::uint32_t lastBit;
+    };
+
     std::uint32_t ArraySelectRegister() const override;
     std::uint32_t ShaderEngineCount() override;
+    virtual LeakageField LeakageBits() const;
+    // The leakage of an id.
+    virtual float LeakageOf(std::uint32_t id) const;
 };
