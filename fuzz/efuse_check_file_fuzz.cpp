@@ -1,12 +1,12 @@
 // Feeds bytes as an efuse check file to the two checkers of the Tamsel efuse control, or of the
 // Gorvale one (bit 3 of byte 0), or of the Varrow one (bit 4; fuse words from SMC registers,
 // which read a value of their address), or of the Tezlin one (bit 5; the Varrow fuse words, files
-// whose empty lines are skipped), or of the Yarrel one (bit 6; as the Tezlin one): byte 0 picks the checker (bit 0: register checks, else fuse
-// checks), stops at the first mismatch (bit 1) and, for Tamsel fuse checks, the expected column
-// (bit 2); the rest is the file. Registers read back what was written and fuse words read a
-// value of their index. A file of register checks is refused whole at its first bad line: the
-// file with a bad line after it writes no register; no write reaches a register whose byte
-// offset does not fit 32 bits.
+// whose empty lines are skipped), or of the Yarrel one (bit 6; as the Tezlin one): byte 0 picks the
+// checker (bit 0: register checks, else fuse checks), stops at the first mismatch (bit 1) and, for
+// Tamsel fuse checks, the expected column (bit 2); the rest is the file. Registers read back what
+// was written and fuse words read a value of their index. A file of register checks is refused
+// whole at its first bad line: the file with a bad line after it writes no register; no write
+// reaches a register whose byte offset does not fit 32 bits.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>

@@ -100,7 +100,8 @@ CVarrowDCCounterControl::CVarrowDCCounterControl(CGraphicsDevice* device, const 
     m_commonCounterSourceSelSupport = 1;
 }
 
-std::span<const CVarrowDCCounterControl::CommonStatus> CVarrowDCCounterControl::VarrowCommonStatuses()
+std::span<const CVarrowDCCounterControl::CommonStatus>
+CVarrowDCCounterControl::VarrowCommonStatuses()
 {
     return kCommonStatus;
 }
@@ -141,7 +142,8 @@ bool CVarrowDCCounterControl::ResetCommonCounter()
     const std::uint32_t mcif = m_pDevice->MMRegRead32(kMCIFControl);
     std::vector<std::uint32_t> values(m_statuses.size());
     for (std::size_t i = 0; i < m_statuses.size(); ++i) {
-        values[i] = m_statuses[i].reg == kDMIFControl ? dmif : m_pDevice->MMRegRead32(m_statuses[i].reg);
+        values[i] =
+            m_statuses[i].reg == kDMIFControl ? dmif : m_pDevice->MMRegRead32(m_statuses[i].reg);
     }
     if (SoftwareMode()) {
         std::fill(m_commonCounts.begin(), m_commonCounts.end(), 0);

@@ -8,7 +8,8 @@ constexpr std::size_t kDisplayControllers = 2;
 std::vector<CVarrowDCCounterControl::CommonStatus> CommonStatuses(
     std::span<const CVarrowDCCounterControl::CommonStatus> varrow)
 {
-    return {varrow[0], varrow[1],
+    return {varrow[0],
+            varrow[1],
             {"SISCL Overflow Status", "SISCL Overflow Counter", 0x4C2D, 1u << 0, 1u << 1}};
 }
 
