@@ -29,9 +29,14 @@ std::uint32_t CVarrowHWIDControl::ShaderEngineCount()
     return kShaderEngines;
 }
 
-CVarrowHWIDControl::LeakageField CVarrowHWIDControl::LeakageBits() const
+CVarrowHWIDControl::CVarrowHWIDControl(CGraphicsDevice* device)
+    : CVarrowHWIDControl(device, {kLeakageFirstBit, kLeakageLastBit})
 {
-    return {kLeakageFirstBit, kLeakageLastBit};
+}
+
+CVarrowHWIDControl::CVarrowHWIDControl(CGraphicsDevice* device, LeakageField leakage)
+    : CGVHWIDControl(device), m_leakage(leakage)
+{
 }
 
 float CVarrowHWIDControl::LeakageOf(std::uint32_t id) const
@@ -50,9 +55,9 @@ bool CVarrowHWIDControl::GetLeakageID(std::uint32_t* id)
 {
     *id = 0;
     CEfuseControl* efuse = m_pDevice->GetEfuseControl();
-    const LeakageField field = LeakageBits();
     std::uint64_t fuses = 0;
-    if (efuse == nullptr || !efuse->ReadEfuseByIndex(field.firstBit, field.lastBit, &fuses)) {
+    if (efuse == nullptr ||
+        !efuse->ReadEfuseByIndex(m_leakage.firstBit, m_leakage.lastBit, &fuses)) {
         return false;
     }
     *id = static_cast<std::uint32_t>(fuses);

@@ -10,7 +10,7 @@
 // leakage 0.05 x 10 ^ (3 x id / 1023).
 class CVarrowHWIDControl : public CGVHWIDControl {
 public:
-    using CGVHWIDControl::CGVHWIDControl;
+    explicit CVarrowHWIDControl(CGraphicsDevice* device);
 
     bool GetHWConfigRegister(std::uint32_t* value) override;
     // 0 and false without an efuse control or when the fuses do not read.
@@ -25,9 +25,13 @@ protected:
         std::uint32_t lastBit;
     };
 
+    CVarrowHWIDControl(CGraphicsDevice* device, LeakageField leakage);
+
     std::uint32_t ArraySelectRegister() const override;
     std::uint32_t ShaderEngineCount() override;
-    virtual LeakageField LeakageBits() const;
     // The leakage of an id.
     virtual float LeakageOf(std::uint32_t id) const;
+
+private:
+    LeakageField m_leakage;
 };

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr std::uint32_t kLeakageFirstBit = 301;
-constexpr std::uint32_t kLeakageLastBit = 310;
 // The exponent's constants log10(1000) and 2^10 and the scale are single precision; only the
 // power is taken in double precision.
 constexpr float kLeakageAtZero = 0.05f;
@@ -14,9 +12,9 @@ constexpr float kLeakageSpan = 1024.0f;
 
 }  // namespace
 
-CYarrelHWIDControl::LeakageField CYarrelHWIDControl::LeakageBits() const
+CYarrelHWIDControl::CYarrelHWIDControl(CGraphicsDevice* device)
+    : CVarrowHWIDControl(device, {301, 310})
 {
-    return {kLeakageFirstBit, kLeakageLastBit};
 }
 
 float CYarrelHWIDControl::LeakageOf(std::uint32_t id) const

@@ -9,11 +9,10 @@
 // 310, its leakage 0.05 x 1000 ^ (id / 1023).
 class CYarrelHWIDControl : public CVarrowHWIDControl {
 public:
-    using CVarrowHWIDControl::CVarrowHWIDControl;
+    explicit CYarrelHWIDControl(CGraphicsDevice* device);
 
     bool GetHWConfigRegister(std::uint32_t* /*value*/) override { return false; }
 
 protected:
-    LeakageField LeakageBits() const override;
     float LeakageOf(std::uint32_t id) const override;
 };
