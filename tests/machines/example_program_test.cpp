@@ -48,7 +48,7 @@ const std::map<std::string, ExampleRun>& ExpectedRuns()
         {"sorlen", NoLine8("0x94401002")},        {"tamsel", FlashRead("0x68801002")},
         {"tezlin", NoLine8("0x98301002")},        {"tezlin_gnb_only", NoLine8("0x00000000")},
         {"ulmar", NoLine8("0x95001002")},         {"varrow", NoLine8("0x66401002")},
-        {"workstation", FlashRead("0x68801002")},
+        {"workstation", FlashRead("0x68801002")}, {"yarrel", NoLine8("0x99201002")},
     };
     return runs;
 }

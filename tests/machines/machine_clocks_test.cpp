@@ -31,6 +31,7 @@ std::vector<std::string> MachinesWithClockTables()
     std::erase(machines, "moxen");
     std::erase(machines, "tezlin");
     std::erase(machines, "tezlin_gnb_only");
+    std::erase(machines, "yarrel");
     return machines;
 }
 

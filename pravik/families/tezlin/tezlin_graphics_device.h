@@ -4,8 +4,6 @@
 
 #include "pravik/families/moxen/moxen_graphics_device.h"
 
-class CResourceLock;
-
 // The device object of a Tezlin APU's graphics, the fourth APU generation: a Moxen device with a
 // fixed 100 MHz reference clock whose SMU accesses through the SMC_IND1 pair (MM 0x82/0x83) each
 // hold the cross-process lock 0, and whose SMU BIOS service with an argument holds lock 2 for
@@ -67,12 +65,4 @@ public:
     CSDMAControl* GetSDMAControl() override;
     CPowerManagementControl* GetPowerManagementControl() override;
     CGNBDPMControl* GetGNBDPMControl() override;
-
-protected:
-    // The cross-process lock of the SMU's index/data pair.
-    static constexpr int kSmuIndexLock = 0;
-    // Another process may be between its index write and its data access: std::runtime_error
-    // naming the operation when the lock is not taken.
-    static void RequireSmuIndexLock(const CResourceLock& lock, const char* className,
-                                    const char* operation);
 };

@@ -11,7 +11,7 @@
 
 #include "pravik/frame/pravik.h"
 #include "pravik/frame/pravik_register.h"
-#include "pravik/platform/sim/tezlin/tezlin_device_blocks.h"
+#include "pravik/platform/sim/blocks/apu_smu_device_blocks.h"
 #include "tests/families/tezlin/tezlin_board.h"
 #include "tests/support/sim_machine.h"
 
@@ -36,9 +36,9 @@ void SetSmu(TezlinBoard& board, std::uint32_t address, std::uint32_t value)
     board.block["smu"][Hex(address)] = value;
 }
 
-sim::TezlinDeviceBlocks& DeviceBlocks()
+sim::ApuSmuDeviceBlocks& DeviceBlocks()
 {
-    return TezlinBoard::Registers().Blocks<sim::TezlinDeviceBlocks>();
+    return TezlinBoard::Registers().Blocks<sim::ApuSmuDeviceBlocks>();
 }
 
 CTezlinGraphicsDevice& StartedDevice(const TezlinBoard& board = TezlinApuBoard())

@@ -11,7 +11,7 @@
 #include "pravik/frame/pravik.h"
 #include "pravik/frame/pravik_clock.h"
 #include "pravik/frame/pravik_dpm.h"
-#include "pravik/platform/sim/tezlin/tezlin_device_blocks.h"
+#include "pravik/platform/sim/blocks/apu_smu_device_blocks.h"
 #include "tests/families/tezlin/tezlin_gnb_board.h"
 #include "tests/support/lclk_dpm_queries.h"
 #include "tests/support/scratch_dir.h"
@@ -60,7 +60,7 @@ std::vector<std::uint32_t> Services()
 {
     std::vector<std::uint32_t> services;
     for (const auto& message :
-         TezlinBoard::Registers().Blocks<sim::TezlinDeviceBlocks>().Service().Log()) {
+         TezlinBoard::Registers().Blocks<sim::ApuSmuDeviceBlocks>().Service().Log()) {
         services.push_back(message.message);
     }
     return services;

@@ -11,7 +11,7 @@
 #include "pravik/frame/pravik.h"
 #include "pravik/frame/pravik_gnb_voltage.h"
 #include "pravik/frame/pravik_voltage.h"
-#include "pravik/platform/sim/tezlin/tezlin_device_blocks.h"
+#include "pravik/platform/sim/blocks/apu_smu_device_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_voltage_blocks.h"
 #include "tests/families/tezlin/tezlin_gnb_board.h"
 #include "tests/support/nb_pstate_dwords.h"
@@ -40,7 +40,7 @@ CTezlinVoltageControl& VoltageControl()
 
 sim::Mailbox& Service()
 {
-    return TezlinBoard::Registers().Blocks<sim::TezlinDeviceBlocks>().Service();
+    return TezlinBoard::Registers().Blocks<sim::ApuSmuDeviceBlocks>().Service();
 }
 
 struct VidCase {

@@ -1,7 +1,7 @@
 #include "pravik/platform/sim/tezlin/tezlin_gnb_dpm_blocks.h"
 
+#include "pravik/platform/sim/blocks/apu_smu_device_blocks.h"
 #include "pravik/platform/sim/blocks/lclk_fstate_words.h"
-#include "pravik/platform/sim/tezlin/tezlin_device_blocks.h"
 
 namespace pravik::sim {
 
@@ -25,7 +25,7 @@ void SetRunning(RoutedSpace& smu, bool running)
 TezlinGnbDpmBlocks::TezlinGnbDpmBlocks(TezlinRegisters& gpu, Machine& /*machine*/)
 {
     RoutedSpace& smu = gpu.Smu();
-    Mailbox& service = gpu.Blocks<TezlinDeviceBlocks>().Service();
+    Mailbox& service = gpu.Blocks<ApuSmuDeviceBlocks>().Service();
     service.SetEffect(kEnable, [&smu](const Mailbox::Message&) {
         SetRunning(smu, true);
         kWords.RunHighestValid(smu);

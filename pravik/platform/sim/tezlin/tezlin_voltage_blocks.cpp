@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "pravik/platform/sim/blocks/apu_smu_device_blocks.h"
 #include "pravik/platform/sim/blocks/tcc_fronted_function.h"
 #include "pravik/platform/sim/machine.h"
-#include "pravik/platform/sim/tezlin/tezlin_device_blocks.h"
 
 namespace pravik::sim {
 
@@ -47,7 +47,7 @@ TezlinVoltageBlocks::TezlinVoltageBlocks(TezlinRegisters& gpu, Machine& machine)
         return;
     }
     RoutedSpace& smu = gpu.Smu();
-    gpu.Blocks<TezlinDeviceBlocks>().Service().SetEffect(
+    gpu.Blocks<ApuSmuDeviceBlocks>().Service().SetEffect(
         kSetVoltage, [&smu](const Mailbox::Message& message) {
             const std::uint32_t units = message.arguments.empty() ? 0 : message.arguments[0];
             const bool svi2 = (smu.Read(kSviMode) & kSvi2) != 0;

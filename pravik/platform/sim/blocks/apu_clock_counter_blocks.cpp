@@ -1,4 +1,4 @@
-#include "pravik/platform/sim/tezlin/tezlin_clock_counter_blocks.h"
+#include "pravik/platform/sim/blocks/apu_clock_counter_blocks.h"
 
 #include "pravik/platform/sim/blocks/gated_clock_counters.h"
 
@@ -14,7 +14,7 @@ constexpr std::uint64_t kSelectMaximum = 0xF;
 
 }  // namespace
 
-TezlinClockCounterBlocks::TezlinClockCounterBlocks(TezlinRegisters& gpu, Machine& /*machine*/)
+ApuClockCounterBlocks::ApuClockCounterBlocks(ApuSmuModel& gpu, Machine& /*machine*/)
     : m_smuBlocks(gpu.Smu())
 {
     ModelParams& params = gpu.Params();

@@ -1,4 +1,4 @@
-#include "pravik/platform/sim/tezlin/tezlin_device_blocks.h"
+#include "pravik/platform/sim/blocks/apu_smu_device_blocks.h"
 
 #include "pravik/platform/sim/blocks/latched_clock_counter.h"
 #include "pravik/platform/sim/blocks/misreading_register.h"
@@ -18,9 +18,9 @@ constexpr std::uint32_t kReady = 0x2;
 
 Mailbox::Layout ServiceLayout(ModelParams& params)
 {
-    Mailbox::Layout layout{.message = TezlinDeviceBlocks::kServiceRequest,
-                           .arguments = {TezlinDeviceBlocks::kServiceArgument},
-                           .response = TezlinDeviceBlocks::kServiceStatus};
+    Mailbox::Layout layout{.message = ApuSmuDeviceBlocks::kServiceRequest,
+                           .arguments = {ApuSmuDeviceBlocks::kServiceArgument},
+                           .response = ApuSmuDeviceBlocks::kServiceStatus};
     layout.polls = static_cast<std::uint32_t>(params.Number("service_polls", kU32, 0));
     layout.ok = kDoneAndReady;
     layout.messageBits = kServiceBits;
@@ -29,7 +29,7 @@ Mailbox::Layout ServiceLayout(ModelParams& params)
 
 }  // namespace
 
-TezlinDeviceBlocks::TezlinDeviceBlocks(TezlinRegisters& gpu, Machine& machine)
+ApuSmuDeviceBlocks::ApuSmuDeviceBlocks(ApuSmuModel& gpu, Machine& machine)
     : m_smuBlocks(gpu.Smu()),
       m_service(m_smuBlocks.Add<Mailbox>(m_smuBlocks, ServiceLayout(gpu.Params())))
 {

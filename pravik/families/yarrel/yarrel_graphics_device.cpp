@@ -1,0 +1,156 @@
+#include "pravik/families/yarrel/yarrel_graphics_device.h"
+
+#include "pravik/base/device_registry.h"
+#include "pravik/families/shared/rlc_gpu_clock.h"
+#include "pravik/families/shared/tezlin_device_services.h"
+
+namespace {
+
+const bool kRegistered = pravik::RegisterFamilyFactory(
+    pravik::DeviceFamily::Yarrel, pravik::CreateFamilyDevice<CYarrelGraphicsDevice>);
+
+constexpr const char* kClassName = "CYarrelGraphicsDevice";
+
+constexpr std::uint32_t kServiceRequest = 0xC2100000;
+constexpr std::uint32_t kServiceStatus = 0xC2100004;
+constexpr std::uint32_t kServiceArgument = 0xC210003C;
+
+constexpr std::uint32_t kRevisionRegister = 0x1559;
+constexpr unsigned kRevisionShift = 28;
+constexpr std::uint32_t kFirstRevisionField = 0;
+constexpr std::uint32_t kSecondRevisionField = 1;
+constexpr std::uint32_t kFirstRevision = 4;
+constexpr std::uint32_t kSecondRevision = 6;
+constexpr std::uint32_t kUnknownRevision = 0xFFFFFFFF;
+
+constexpr std::uint32_t kACPControl = 0x14E3;
+constexpr std::uint32_t kACPControlSet = 1u << 8;
+constexpr std::uint32_t kACPControlClear = 1u << 9;
+constexpr std::uint32_t kACPStatusRegister = 0x5288;
+constexpr std::uint32_t kACPStatusBit = 1u << 0;
+
+}  // namespace
+
+CYarrelGraphicsDevice::CYarrelGraphicsDevice(std::uint8_t bus, std::uint8_t devfn,
+                                             std::uint32_t registerApertureLow,
+                                             std::uint32_t registerApertureHigh,
+                                             std::uint32_t memoryApertureLow,
+                                             std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
+    : CCalvikGraphicsDevice(bus, devfn, registerApertureLow, registerApertureHigh,
+                            memoryApertureLow, memoryApertureHigh, ioBase)
+{
+}
+
+bool CYarrelGraphicsDevice::Initialize()
+{
+    return InitializeAs(kClassName);
+}
+
+void CYarrelGraphicsDevice::MicroSecondDelay(std::uint32_t microseconds)
+{
+    pravik::tezlin_services::MicroSecondDelay(*this, kClassName, microseconds);
+}
+
+bool CYarrelGraphicsDevice::IsRealTimeClockSupported()
+{
+    return GetClockObservationControl() != nullptr;
+}
+
+bool CYarrelGraphicsDevice::GetRealTimeClockInfo(std::uint32_t* engineClock,
+                                                 std::uint32_t* linkClock, std::uint32_t /*unused*/)
+{
+    return pravik::tezlin_services::RealTimeClocks(GetClockObservationControl(), engineClock,
+                                                   linkClock);
+}
+
+bool CYarrelGraphicsDevice::GetClockFromCounter(char* name, std::uint32_t counterId,
+                                                std::uint32_t* clock)
+{
+    return pravik::tezlin_services::ClockFromCounter(GetClockObservationControl(), kClassName, name,
+                                                     counterId, clock);
+}
+
+std::uint32_t CYarrelGraphicsDevice::GetMeasuredClock()
+{
+    return pravik::MeasureCounter13Clock(*this);
+}
+
+std::uint32_t CYarrelGraphicsDevice::GetASICRevisionId()
+{
+    switch (MMRegRead32(kRevisionRegister) >> kRevisionShift) {
+    case kFirstRevisionField:
+        return kFirstRevision;
+    case kSecondRevisionField:
+        return kSecondRevision;
+    default:
+        return kUnknownRevision;
+    }
+}
+
+bool CYarrelGraphicsDevice::GetACPStatus(std::uint8_t* status)
+{
+    const std::uint32_t saved = MMRegRead32(kACPControl);
+    const bool firstRevision = GetASICRevisionId() == kFirstRevision;
+    if (firstRevision) {
+        MMRegWrite32(kACPControl, (saved & ~kACPControlClear) | kACPControlSet);
+    }
+    *status = (MMRegRead32(kACPStatusRegister) & kACPStatusBit) != 0 ? 1 : 0;
+    if (firstRevision) {
+        MMRegWrite32(kACPControl, saved);
+    }
+    return true;
+}
+
+std::uint32_t CYarrelGraphicsDevice::SMUINDConfigRegRead32(std::uint32_t offset)
+{
+    return pravik::tezlin_services::ReadSmu(*this, kClassName, offset);
+}
+
+void CYarrelGraphicsDevice::SMUINDConfigRegWrite32(std::uint32_t offset, std::uint32_t value)
+{
+    pravik::tezlin_services::WriteSmu(*this, kClassName, offset, value);
+}
+
+std::uint32_t CYarrelGraphicsDevice::ReadRCUIND32(std::uint32_t offset)
+{
+    return CGraphicsDevice::ReadRCUIND32(offset);
+}
+
+void CYarrelGraphicsDevice::WriteRCUIND32(std::uint32_t offset, std::uint32_t value)
+{
+    CGraphicsDevice::WriteRCUIND32(offset, value);
+}
+
+std::uint32_t CYarrelGraphicsDevice::ReadNBMISC32(std::uint32_t index)
+{
+    return CGraphicsDevice::ReadNBMISC32(index);
+}
+
+void CYarrelGraphicsDevice::WriteNBMISC32(std::uint32_t index, std::uint32_t value)
+{
+    CGraphicsDevice::WriteNBMISC32(index, value);
+}
+
+std::uint32_t CYarrelGraphicsDevice::ReadTCC32(std::uint32_t offset)
+{
+    return CGraphicsDevice::ReadTCC32(offset);
+}
+
+void CYarrelGraphicsDevice::WriteTCC32(std::uint32_t offset, std::uint32_t value)
+{
+    CGraphicsDevice::WriteTCC32(offset, value);
+}
+
+bool CYarrelGraphicsDevice::SMU_BIOS_ServiceRequest(std::uint32_t serviceIndex,
+                                                    std::uint32_t argument)
+{
+    return pravik::tezlin_services::RunBiosService(kClassName, serviceIndex, [&] {
+        return RequestToggledService({kServiceRequest, kServiceStatus, kServiceArgument},
+                                     serviceIndex, argument);
+    });
+}
+
+bool CYarrelGraphicsDevice::SMU_DRIVER_ServiceRequest(std::uint32_t serviceIndex)
+{
+    return pravik::tezlin_services::RefuseDriverService(kClassName, serviceIndex);
+}

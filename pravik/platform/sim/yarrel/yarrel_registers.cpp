@@ -1,0 +1,29 @@
+#include "pravik/platform/sim/yarrel/yarrel_registers.h"
+
+#include "pravik/platform/sim/blocks/apu_clock_counter_blocks.h"
+#include "pravik/platform/sim/blocks/apu_smu_device_blocks.h"
+#include "pravik/platform/sim/blocks/apu_video_memory.h"
+#include "pravik/platform/sim/model_registry.h"
+#include "pravik/platform/sim/yarrel/yarrel_device_blocks.h"
+
+namespace pravik::sim {
+
+namespace {
+
+const ModelRegistration<YarrelRegisters> kRegistration("yarrel_registers");
+constexpr std::uint64_t kMemoryTypeMaximum = 0xF;
+
+}  // namespace
+
+YarrelRegisters::YarrelRegisters(const ModelSetup& setup)
+    : ApuSmuModel(setup, "Yarrel"),
+      m_memoryType(
+          static_cast<std::uint32_t>(Params().Number("memory_type", kMemoryTypeMaximum, kDdr3)))
+{
+    AddGroup<ApuSmuDeviceBlocks>(setup.machine);
+    AddGroup<ApuClockCounterBlocks>(setup.machine);
+    AddGroup<ApuVideoMemory>(setup.machine);
+    AddGroup<YarrelDeviceBlocks>(setup.machine);
+}
+
+}  // namespace pravik::sim

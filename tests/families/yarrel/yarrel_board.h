@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "pravik/families/yarrel/yarrel_graphics_device.h"
+#include "pravik/platform/sim/yarrel/yarrel_registers.h"
+#include "tests/support/family_board.h"
+
+namespace pravik::test {
+
+inline constexpr std::uint16_t kYarrelId = 0x9920;
+
+// Yarrel APUs on their register model: a 256 KB register BAR, images with a 100 MHz reference
+// clock in the C000 shadow.
+inline constexpr FamilyLayout kYarrelLayout = {"yarrel_registers", 0x40000, kYarrelId, 10000,
+                                               false};
+using YarrelBoard = FamilyBoard<sim::YarrelRegisters, CYarrelGraphicsDevice, kYarrelLayout>;
+
+// The memory a Yarrel board carries.
+enum class YarrelMemory { kDdr3, kGddr5 };
+
+inline YarrelBoard YarrelApuBoard(YarrelMemory memory = YarrelMemory::kDdr3)
+{
+    YarrelBoard board;
+    board.imageBase = kShadowImageBase;
+    board.block["memory_type"] =
+        memory == YarrelMemory::kGddr5 ? sim::YarrelRegisters::kGddr5 : sim::YarrelRegisters::kDdr3;
+    return board;
+}
+
+// The started board's device; std::runtime_error when the board does not start.
+inline CYarrelGraphicsDevice& StartedYarrel(const YarrelBoard& board = YarrelApuBoard())
+{
+    if (board.Start() == 0) {
+        throw std::runtime_error("the Yarrel board did not start");
+    }
+    return YarrelBoard::Device();
+}
+
+// Tests run on both boards: TEST_P of a suite on YarrelBoards, instantiated with
+// INSTANTIATE_TEST_SUITE_P(Boards, Suite, kYarrelBoards, YarrelBoardName).
+class YarrelBoards : public ::testing::TestWithParam<YarrelMemory> {
+protected:
+    YarrelBoard Board() const { return YarrelApuBoard(GetParam()); }
+};
+
+inline const auto kYarrelBoards = ::testing::Values(YarrelMemory::kDdr3, YarrelMemory::kGddr5);
+
+inline std::string YarrelBoardName(const ::testing::TestParamInfo<YarrelMemory>& info)
+{
+    return info.param == YarrelMemory::kGddr5 ? "Gddr5" : "Ddr3";
+}
+
+}  // namespace pravik::test
