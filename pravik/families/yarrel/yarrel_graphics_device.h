@@ -85,4 +85,10 @@ public:
     // The control getters (yarrel_graphics_device_getters.cpp).
     // The Tezlin control.
     CClockObservationControl* GetClockObservationControl() override;
+    CEfuseControl* GetEfuseControl() override;
+    CDCCounterControl* GetDCCounterControl() override;
+    CHWIDControl* GetHWIDControl() override;
+    CQVXControl* GetQVXControl() override;
+    CQVNControl* GetQVNControl() override;
+    CResetControl* GetResetControl() override;
 };

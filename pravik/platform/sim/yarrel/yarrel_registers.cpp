@@ -5,6 +5,7 @@
 #include "pravik/platform/sim/blocks/apu_video_memory.h"
 #include "pravik/platform/sim/model_registry.h"
 #include "pravik/platform/sim/yarrel/yarrel_device_blocks.h"
+#include "pravik/platform/sim/yarrel/yarrel_id_blocks.h"
 
 namespace pravik::sim {
 
@@ -24,6 +25,7 @@ YarrelRegisters::YarrelRegisters(const ModelSetup& setup)
     AddGroup<ApuClockCounterBlocks>(setup.machine);
     AddGroup<ApuVideoMemory>(setup.machine);
     AddGroup<YarrelDeviceBlocks>(setup.machine);
+    AddGroup<YarrelIdBlocks>(setup.machine);
 }
 
 }  // namespace pravik::sim
