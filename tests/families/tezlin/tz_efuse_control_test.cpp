@@ -37,17 +37,8 @@ TEST(TZEfuse, BitRangesJoinTheSmuFuseWordsLowestFirst)
 {
     const DeviceHandle handle = StartWithFuses();
     ASSERT_NE(handle, 0u);
-    struct Range {
-        std::uint32_t first;
-        std::uint32_t last;
-        std::uint32_t value;
-    };
-    for (const Range range : {Range{5, 0, 1}, Range{6, 0, 0}, Range{28, 35, 0x2C}}) {
-        std::uint32_t value = 7;
-        ASSERT_EQ(PRAVIK_ReadEfuseByIndex(handle, range.first, range.last, &value),
-                  PRAVIK_RESULT_OK);
-        EXPECT_EQ(value, range.value) << range.first << "-" << range.last;
-    }
+    const EfuseField fields[] = {{5, 0, 1}, {6, 0, 0}, {28, 35, 0x2C}};
+    ExpectEfuseFields(handle, fields);
     std::uint64_t wide = 0;
     ASSERT_TRUE(Efuses().ReadEfuseByIndex(16, 79, &wide));
     EXPECT_EQ(wide, 0xCBA900000002C000u);

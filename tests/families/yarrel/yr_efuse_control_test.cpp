@@ -35,17 +35,8 @@ TEST(YarrelEfuse, BitRangesJoinTheFuseWordsLowestFirst)
 {
     const DeviceHandle handle = StartWithFuses();
     ASSERT_NE(handle, 0u);
-    struct Range {
-        std::uint32_t first;
-        std::uint32_t last;
-        std::uint32_t value;
-    };
-    for (const Range range : {Range{5, 0, 1}, Range{28, 35, 0x2C}, Range{301, 310, 0x155}}) {
-        std::uint32_t value = 7;
-        ASSERT_EQ(PRAVIK_ReadEfuseByIndex(handle, range.first, range.last, &value),
-                  PRAVIK_RESULT_OK);
-        EXPECT_EQ(value, range.value) << range.first << "-" << range.last;
-    }
+    const EfuseField fields[] = {{5, 0, 1}, {28, 35, 0x2C}, {301, 310, 0x155}};
+    ExpectEfuseFields(handle, fields);
     std::uint64_t field = 7;
     EXPECT_FALSE(Efuses().ReadEfuseByIndex(10, 9, &field)) << "last bit below the first";
     EXPECT_FALSE(Efuses().ReadEfuseByIndex(0, 64, &field)) << "65 bits";

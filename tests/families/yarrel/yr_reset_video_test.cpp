@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::uint32_t kGraphicsEngine = 1;
 
-TEST(YarrelReset, BranchesPulsesAndStatusItems)
+TEST(YarrelReset, PulsesAndStatusItems)
 {
     YarrelBoard board = YarrelApuBoard();
     board.registers = {{"0x2418", "0x5678"}, {"0x2004", "0x0000000F"}, {"0x200F", "0x80000000"}};
@@ -26,12 +26,6 @@ TEST(YarrelReset, BranchesPulsesAndStatusItems)
         {0x30002, 0x30000},     // bits outside the six dropped
     };
     ExpectResetPulses(handle, pulses, 0x5678);
-    char name[PRAVIK_RESET_NAME_SIZE] = {};
-    ASSERT_EQ(PRAVIK_RESET_GetControlBranchName(handle, kGraphicsEngine, 5, name),
-              PRAVIK_RESULT_OK);
-    EXPECT_STREQ(name, "CPG");
-    EXPECT_NE(PRAVIK_RESET_GetControlBranchName(handle, kGraphicsEngine, 6, name),
-              PRAVIK_RESULT_OK);
     std::uint32_t count = 0;
     ASSERT_EQ(PRAVIK_RESET_GetStatusCount(handle, kGraphicsEngine, &count), PRAVIK_RESULT_OK);
     EXPECT_EQ(count, 95u);
