@@ -62,9 +62,9 @@ std::vector<std::string> Accesses(std::size_t from, std::initializer_list<std::u
 }
 
 // The board started with these registers' values, the SISCL overflow raised.
-DeviceHandle StartWithOverflow(const nlohmann::json& registers)
+DeviceHandle StartWithOverflow(const nlohmann::json& registers,
+                               YarrelBoard board = YarrelApuBoard())
 {
-    YarrelBoard board = YarrelApuBoard();
     board.registers = registers;
     const DeviceHandle handle = board.Start();
     if (handle != 0) {
@@ -74,14 +74,17 @@ DeviceHandle StartWithOverflow(const nlohmann::json& registers)
     return handle;
 }
 
-TEST(YarrelDCCounters, SevenCommonCountersInHardwareMode)
+class YarrelDCCounters : public YarrelBoards {};
+
+TEST_P(YarrelDCCounters, SevenCommonCountersInHardwareMode)
 {
     const DeviceHandle handle = StartWithOverflow({{"0x1B9C", "0x1"},
                                                    {"0x1E9C", "0x1"},
                                                    {"0x313", "0x00300010"},
                                                    {"0x317", "0x00500020"},
                                                    {"0x2F7", "0x10000000"},
-                                                   {"0x16F0", "0x2"}});
+                                                   {"0x16F0", "0x2"}},
+                                                  Board());
     ASSERT_NE(handle, 0u);
     std::uint32_t count = 0;
     ASSERT_EQ(PRAVIK_DC_GetNoOfControllers(handle, &count), PRAVIK_RESULT_OK);
@@ -110,7 +113,9 @@ TEST(YarrelDCCounters, SevenCommonCountersInHardwareMode)
     EXPECT_EQ(Common(handle, kSiscl), 0u) << "the pulse cleared the overflow";
 }
 
-TEST(YarrelDCCounters, SoftwareCountingCountsTheOverflowOnce)
+INSTANTIATE_TEST_SUITE_P(Boards, YarrelDCCounters, kYarrelBoards, YarrelBoardName);
+
+TEST(YarrelDCCounting, SoftwareCountingCountsTheOverflowOnce)
 {
     const DeviceHandle handle = StartWithOverflow({{"0x2F7", "0x10000000"}, {"0x16F0", "0x1"}});
     ASSERT_NE(handle, 0u);

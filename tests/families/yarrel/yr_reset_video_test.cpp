@@ -14,9 +14,11 @@ namespace {
 
 constexpr std::uint32_t kGraphicsEngine = 1;
 
-TEST(YarrelReset, PulsesAndStatusItems)
+class YarrelReset : public YarrelBoards {};
+
+TEST_P(YarrelReset, PulsesAndStatusItems)
 {
-    YarrelBoard board = YarrelApuBoard();
+    YarrelBoard board = Board();
     board.registers = {{"0x2418", "0x5678"}, {"0x2004", "0x0000000F"}, {"0x200F", "0x80000000"}};
     const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
@@ -35,6 +37,8 @@ TEST(YarrelReset, PulsesAndStatusItems)
     };
     ExpectResetStatusItems(handle, items);
 }
+
+INSTANTIATE_TEST_SUITE_P(Boards, YarrelReset, kYarrelBoards, YarrelBoardName);
 
 struct GatingCase {
     const char* gating;
