@@ -34,6 +34,15 @@ void ExpectEfuseFields(DeviceHandle handle, std::span<const EfuseField> fields)
     }
 }
 
+void ExpectEfuseRegisterFilesRefused(CEfuseControl& control, std::span<const BadEfuseFile> files)
+{
+    for (const BadEfuseFile& file : files) {
+        const EfuseReport report = CheckEfuseRegisters(control, file.content);
+        EXPECT_FALSE(report.result) << file.content;
+        EXPECT_EQ(report.text, file.report) << file.content;
+    }
+}
+
 const std::string kReportRed = "\x1b[1;31m";
 const std::string kReportPlain = "\x1b[0m";
 

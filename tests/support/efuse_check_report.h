@@ -39,6 +39,15 @@ struct EfuseField {
 // Each field through PRAVIK_ReadEfuseByIndex.
 void ExpectEfuseFields(DeviceHandle handle, std::span<const EfuseField> fields);
 
+// A register-check file with a bad line and the report it gets.
+struct BadEfuseFile {
+    const char* content;
+    std::string report;
+};
+
+// Each file refused (false) with its report.
+void ExpectEfuseRegisterFilesRefused(CEfuseControl& control, std::span<const BadEfuseFile> files);
+
 EfuseReport CheckEfuseRegisters(CEfuseControl& control, const std::string& content,
                                 bool stopAtFirstMismatch = false);
 EfuseReport CheckEfuseFields(CEfuseControl& control, const std::string& content,

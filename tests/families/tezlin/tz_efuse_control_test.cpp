@@ -87,20 +87,12 @@ TEST(TZEfuse, RegisterFileReadsThroughAnIndexPairAfterAnEmptyLine)
 TEST(TZEfuse, ARegisterFileWithABadLineWritesNothing)
 {
     ASSERT_NE(StartWithFuses(), 0u);
-    struct BadFile {
-        const char* content;
-        std::string report;
-    };
-    const BadFile files[] = {
+    const BadEfuseFile files[] = {
         {"1, 3001, 1, 3001, F, 1\n1, 3001, 1, 3001, 0, 1\n", EfuseInvalidFormat(2, " 0", kAdvice)},
         {"1, 3001, 1, 3001, F, 1\n\n0, 30G0, 0, 0, F, 0\n",
          EfuseInvalidFormat(2, " 30G0", kAdvice)},
     };
-    for (const BadFile& file : files) {
-        const EfuseReport report = CheckEfuseRegisters(Efuses(), file.content);
-        EXPECT_FALSE(report.result) << file.content;
-        EXPECT_EQ(report.text, file.report) << file.content;
-    }
+    ExpectEfuseRegisterFilesRefused(Efuses(), files);
     EXPECT_TRUE(RegisterWrites(kPlainRegister).empty());
 }
 

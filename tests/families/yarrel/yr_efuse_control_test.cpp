@@ -74,19 +74,11 @@ TEST(YarrelEfuse, RegisterFileReadsThroughAnIndexPair)
 TEST(YarrelEfuse, ARegisterFileWithABadLineWritesNothing)
 {
     ASSERT_NE(StartWithFuses(), 0u);
-    struct BadFile {
-        const char* content;
-        std::string report;
-    };
-    const BadFile files[] = {
+    const BadEfuseFile files[] = {
         {"1, 3001, 1, 3001, F, 1\n1, 3001, 1, 3001, 0, 1\n", EfuseInvalidFormat(2, " 0", kAdvice)},
         {"1, 3001, 1, 3001, F, 1\n\n1, 3001, 2, 3001, F\n", EfuseInvalidFormat(2, " F", kAdvice)},
     };
-    for (const BadFile& file : files) {
-        const EfuseReport report = CheckEfuseRegisters(Efuses(), file.content);
-        EXPECT_FALSE(report.result) << file.content;
-        EXPECT_EQ(report.text, file.report) << file.content;
-    }
+    ExpectEfuseRegisterFilesRefused(Efuses(), files);
     EXPECT_TRUE(RegisterWrites(kPlainRegister).empty());
     const EfuseReport good = CheckEfuseRegisters(Efuses(), "1, 3001, 5, 3001, F, 5\n");
     EXPECT_TRUE(good.result);
