@@ -1,12 +1,12 @@
 // Feeds bytes as an efuse check file to the two checkers of the Tamsel efuse control, or of the
 // Gorvale one (bit 3 of byte 0), or of the Varrow one (bit 4; fuse words from SMC registers,
 // which read a value of their address), or of the Tezlin one (bit 5; the Varrow fuse words, files
-// whose empty lines are skipped): byte 0 picks the checker (bit 0: register checks, else fuse
-// checks), stops at the first mismatch (bit 1) and, for Tamsel fuse checks, the expected column
-// (bit 2); the rest is the file. Registers read back what was written and fuse words read a
-// value of their index. A file of register checks is refused whole at its first bad line: the
-// file with a bad line after it writes no register; no write reaches a register whose byte
-// offset does not fit 32 bits.
+// whose empty lines are skipped), or of the Yarrel one (bit 6; as the Tezlin one): byte 0 picks the
+// checker (bit 0: register checks, else fuse checks), stops at the first mismatch (bit 1) and, for
+// Tamsel fuse checks, the expected column (bit 2); the rest is the file. Registers read back what
+// was written and fuse words read a value of their index. A file of register checks is refused
+// whole at its first bad line: the file with a bad line after it writes no register; no write
+// reaches a register whose byte offset does not fit 32 bits.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -25,6 +25,7 @@
 #include "pravik/families/tamsel/tamsel_efuse_control.h"
 #include "pravik/families/tezlin/tezlin_efuse_control.h"
 #include "pravik/families/varrow/varrow_efuse_control.h"
+#include "pravik/families/yarrel/yarrel_efuse_control.h"
 #include "pravik/platform/files.h"
 #include "pravik/platform/sim/sim_backend.h"
 
@@ -130,11 +131,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CFuzzGraphicsDevice& device = Device();
     device.registers.clear();
     device.registerWrites = 0;
-    const bool tezlin = (flags & 32) != 0;
-    const bool varrow = (flags & 16) != 0 && !tezlin;
-    const bool gorvale = ((flags & 8) != 0 || varrow) && !tezlin;
+    const bool yarrel = (flags & 64) != 0;
+    const bool tezlin = (flags & 32) != 0 && !yarrel;
+    const bool varrow = (flags & 16) != 0 && !tezlin && !yarrel;
+    const bool gorvale = ((flags & 8) != 0 || varrow) && !tezlin && !yarrel;
     const std::unique_ptr<CTamselEfuseControl> efuses =
-        tezlin    ? std::make_unique<CTezlinEfuseControl>(&device)
+        yarrel    ? std::make_unique<CYarrelEfuseControl>(&device)
+        : tezlin  ? std::make_unique<CTezlinEfuseControl>(&device)
         : varrow  ? std::make_unique<CVarrowEfuseControl>(&device)
         : gorvale ? std::make_unique<CGVEfuseControl>(&device)
                   : std::make_unique<CTamselEfuseControl>(&device);

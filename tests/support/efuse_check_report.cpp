@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "pravik/device/controls/efuse_control.h"
+#include "pravik/frame/pravik_storage.h"
 #include "tests/support/scratch_dir.h"
 
 namespace pravik::test {
@@ -22,6 +23,25 @@ std::string LineTag(int line)
 }
 
 }  // namespace
+
+void ExpectEfuseFields(DeviceHandle handle, std::span<const EfuseField> fields)
+{
+    for (const EfuseField& field : fields) {
+        std::uint32_t value = 7;
+        ASSERT_EQ(PRAVIK_ReadEfuseByIndex(handle, field.first, field.last, &value),
+                  PRAVIK_RESULT_OK);
+        EXPECT_EQ(value, field.value) << field.first << "-" << field.last;
+    }
+}
+
+void ExpectEfuseRegisterFilesRefused(CEfuseControl& control, std::span<const BadEfuseFile> files)
+{
+    for (const BadEfuseFile& file : files) {
+        const EfuseReport report = CheckEfuseRegisters(control, file.content);
+        EXPECT_FALSE(report.result) << file.content;
+        EXPECT_EQ(report.text, file.report) << file.content;
+    }
+}
 
 const std::string kReportRed = "\x1b[1;31m";
 const std::string kReportPlain = "\x1b[0m";

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+
+#include "pravik/frame/pravik.h"
 
 class CEfuseControl;
 
@@ -24,6 +27,26 @@ struct EfuseReport {
     bool result;
     std::string text;
 };
+
+// A field of the fuses as PRAVIK_ReadEfuseByIndex takes it (first and last bit) and the value it
+// holds on the board.
+struct EfuseField {
+    std::uint32_t first;
+    std::uint32_t last;
+    std::uint32_t value;
+};
+
+// Each field through PRAVIK_ReadEfuseByIndex.
+void ExpectEfuseFields(DeviceHandle handle, std::span<const EfuseField> fields);
+
+// A register-check file with a bad line and the report it gets.
+struct BadEfuseFile {
+    const char* content;
+    std::string report;
+};
+
+// Each file refused (false) with its report.
+void ExpectEfuseRegisterFilesRefused(CEfuseControl& control, std::span<const BadEfuseFile> files);
 
 EfuseReport CheckEfuseRegisters(CEfuseControl& control, const std::string& content,
                                 bool stopAtFirstMismatch = false);

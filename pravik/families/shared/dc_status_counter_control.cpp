@@ -25,6 +25,10 @@ CDCStatusCounterControl::CDCStatusCounterControl(CGraphicsDevice* device,
       m_counterNames{Texts(layout.statusNames), Texts(layout.counterNames)},
       m_commonNames{Texts(layout.commonStatusNames), Texts(layout.commonCounterNames)}
 {
+    m_layout.statusNames = {};
+    m_layout.counterNames = {};
+    m_layout.commonStatusNames = {};
+    m_layout.commonCounterNames = {};
     EnumerateControllers(m_layout.controllers.size());
     m_commonCounterCount = static_cast<std::uint32_t>(layout.commonStatusNames.size());
     m_counterCountPerController = static_cast<std::uint32_t>(layout.counters.size());

@@ -33,8 +33,10 @@ struct DCStatusCounterLayout {
     // The bits that clear each status register: written set, then clear.
     std::span<const std::uint32_t> clearBits;
     std::span<const Counter> counters;
-    std::span<const char* const> statusNames;   // hardware mode
-    std::span<const char* const> counterNames;  // software-counter mode
+    // The names, hardware mode and software-counter mode: copied at construction, so that they
+    // need not outlive it.
+    std::span<const char* const> statusNames;
+    std::span<const char* const> counterNames;
     std::span<const char* const> commonStatusNames;
     std::span<const char* const> commonCounterNames;
     std::uint32_t commonControl;

@@ -3,12 +3,12 @@
 namespace {
 
 constexpr std::size_t kDisplayControllers = 2;
-constexpr std::size_t kCommonCounterCount = 6;
+constexpr std::size_t kCommonStatuses = 2;  // DMIF underflow, FBC decompress error
 
 }  // namespace
 
 CTezlinDCCounterControl::CTezlinDCCounterControl(CGraphicsDevice* device)
     : CVarrowDCCounterControl(device, "CTezlinDCCounterControl", kDisplayControllers,
-                              kCommonCounterCount)
+                              VarrowCommonStatuses().first(kCommonStatuses))
 {
 }

@@ -1,7 +1,9 @@
 #include "pravik/families/varrow/varrow_dc_counter_control.h"
 
+#include <algorithm>
 #include <iterator>
 #include <span>
+#include <vector>
 
 #include "pravik/device/graphics_device.h"
 
@@ -16,20 +18,9 @@ constexpr std::uint32_t kClearBits[] = {1u << 8, 1u << 8};
 constexpr DCStatusCounterLayout::Counter kCounterBits[] = {{0, 1u << 0}, {1, 1u << 0}};
 constexpr const char* kStatusNames[] = {"DIG FIFO Level Error Status", "BLND Underflow Status"};
 constexpr const char* kCounterNames[] = {"DIG FIFO Level Error Counter", "BLND Underflow Counter"};
-constexpr const char* kCommonStatusNames[] = {"DMIF-MC Read Latency Count Max",
-                                              "DMIF-MC Read Latency Count Min",
-                                              "MCIF-MC Write Latency Count Max",
-                                              "MCIF-MC Write Latency Count Min",
-                                              "DMIF Underflow Status",
-                                              "FBC Decompress Error Status",
-                                              "XDMA Cache Buffer Underflow Status"};
-constexpr const char* kCommonCounterNames[] = {"DMIF-MC Read Latency Count Max",
-                                               "DMIF-MC Read Latency Count Min",
-                                               "MCIF-MC Write Latency Count Max",
-                                               "MCIF-MC Write Latency Count Min",
-                                               "DMIF Underflow Counter",
-                                               "FBC Decompress Error Counter",
-                                               "XDMA Cache Buffer Underflow Counter"};
+constexpr const char* kLatencyNames[] = {
+    "DMIF-MC Read Latency Count Max", "DMIF-MC Read Latency Count Min",
+    "MCIF-MC Write Latency Count Max", "MCIF-MC Write Latency Count Min"};
 
 constexpr std::uint32_t kDMIFControl = 0x2F7;
 constexpr std::uint32_t kDMIFEnable = 1u << 16;
@@ -45,8 +36,34 @@ constexpr std::uint32_t kMCIFLatencySelect = 0x17;
 
 enum CommonCounter : std::uint32_t { kMCIFMaximum = 2, kMCIFMinimum = 3, kFirstStatusCounter = 4 };
 
+using CommonStatus = CVarrowDCCounterControl::CommonStatus;
+
+// The status bits of common counters 4 to 6 and the bits that clear them.
+constexpr CommonStatus kCommonStatus[] = {
+    {"DMIF Underflow Status", "DMIF Underflow Counter", kDMIFControl, 1u << 28, 1u << 28},
+    {"FBC Decompress Error Status", "FBC Decompress Error Counter", 0x16F0, 0x3, 1u << 16},
+    {"XDMA Cache Buffer Underflow Status", "XDMA Cache Buffer Underflow Counter", 0x3E3, 1u << 12,
+     1u << 14}};
+
+// The names of the common counters, hardware mode and software mode.
+struct CommonNames {
+    std::vector<const char*> status;
+    std::vector<const char*> counter;
+};
+
+CommonNames CommonNamesOf(std::span<const CommonStatus> statuses)
+{
+    CommonNames names{{std::begin(kLatencyNames), std::end(kLatencyNames)},
+                      {std::begin(kLatencyNames), std::end(kLatencyNames)}};
+    for (const CommonStatus& status : statuses) {
+        names.status.push_back(status.statusName);
+        names.counter.push_back(status.counterName);
+    }
+    return names;
+}
+
 DCStatusCounterLayout LayoutOf(const char* className, std::size_t controllers,
-                               std::size_t commonCounters)
+                               const CommonNames& names)
 {
     return {className,
             std::span(kControllers).first(controllers),
@@ -54,8 +71,8 @@ DCStatusCounterLayout LayoutOf(const char* className, std::size_t controllers,
             kCounterBits,
             kStatusNames,
             kCounterNames,
-            std::span(kCommonStatusNames).first(commonCounters),
-            std::span(kCommonCounterNames).first(commonCounters),
+            names.status,
+            names.counter,
             kDMIFControl,
             kDMIFEnable,
             kDMIFUrgentOnly,
@@ -65,30 +82,28 @@ DCStatusCounterLayout LayoutOf(const char* className, std::size_t controllers,
             DCStatusCounterLayout::LatencySelect::kAfterCheck};
 }
 
-// The status bits of common counters 4 to 6 and the bit that clears them.
-struct CommonStatus {
-    std::uint32_t reg;
-    std::uint32_t bits;
-    std::uint32_t clear;
-};
-constexpr CommonStatus kCommonStatus[] = {
-    {kDMIFControl, 1u << 28, 1u << 28}, {0x16F0, 0x3, 1u << 16}, {0x3E3, 1u << 12, 1u << 14}};
-
 }  // namespace
 
 CVarrowDCCounterControl::CVarrowDCCounterControl(CGraphicsDevice* device)
     : CVarrowDCCounterControl(device, "CVarrowDCCounterControl", std::size(kControllers),
-                              kCommonCounters)
+                              kCommonStatus)
 {
 }
 
 CVarrowDCCounterControl::CVarrowDCCounterControl(CGraphicsDevice* device, const char* className,
                                                  std::size_t controllers,
-                                                 std::size_t commonCounters)
-    : CDCStatusCounterControl(device, LayoutOf(className, controllers, commonCounters)),
-      m_commonStatuses(commonCounters - kFirstStatusCounter)
+                                                 std::span<const CommonStatus> statuses)
+    : CDCStatusCounterControl(device, LayoutOf(className, controllers, CommonNamesOf(statuses))),
+      m_commonCounts(kFirstStatusCounter + statuses.size()),
+      m_statuses(statuses.begin(), statuses.end())
 {
     m_commonCounterSourceSelSupport = 1;
+}
+
+std::span<const CVarrowDCCounterControl::CommonStatus>
+CVarrowDCCounterControl::VarrowCommonStatuses()
+{
+    return kCommonStatus;
 }
 
 bool CVarrowDCCounterControl::RefreshCommonCounters()
@@ -96,13 +111,13 @@ bool CVarrowDCCounterControl::RefreshCommonCounters()
     if (!SoftwareMode()) {
         return true;
     }
-    std::uint32_t values[std::size(kCommonStatus)] = {};
-    for (std::size_t i = 0; i < m_commonStatuses; ++i) {
-        values[i] = m_pDevice->MMRegRead32(kCommonStatus[i].reg);
-        m_commonCounts[kFirstStatusCounter + i] += Bit(values[i], kCommonStatus[i].bits);
+    std::vector<std::uint32_t> values(m_statuses.size());
+    for (std::size_t i = 0; i < m_statuses.size(); ++i) {
+        values[i] = m_pDevice->MMRegRead32(m_statuses[i].reg);
+        m_commonCounts[kFirstStatusCounter + i] += Bit(values[i], m_statuses[i].bits);
     }
-    for (std::size_t i = 0; i < m_commonStatuses; ++i) {
-        PulseClearBit(kCommonStatus[i].reg, values[i], kCommonStatus[i].clear);
+    for (std::size_t i = 0; i < m_statuses.size(); ++i) {
+        PulseClearBit(m_statuses[i].reg, values[i], m_statuses[i].clear);
     }
     return true;
 }
@@ -117,7 +132,7 @@ std::uint32_t CVarrowDCCounterControl::ReadOwnCommonCounter(std::uint32_t counte
     if (SoftwareMode()) {
         return m_commonCounts[counter];
     }
-    const CommonStatus& status = kCommonStatus[counter - kFirstStatusCounter];
+    const CommonStatus& status = m_statuses[counter - kFirstStatusCounter];
     return Bit(m_pDevice->MMRegRead32(status.reg), status.bits);
 }
 
@@ -125,19 +140,20 @@ bool CVarrowDCCounterControl::ResetCommonCounter()
 {
     const std::uint32_t dmif = m_pDevice->MMRegRead32(kDMIFControl);
     const std::uint32_t mcif = m_pDevice->MMRegRead32(kMCIFControl);
-    std::uint32_t values[std::size(kCommonStatus)] = {};
-    for (std::size_t i = 0; i < m_commonStatuses; ++i) {
-        values[i] = i == 0 ? dmif : m_pDevice->MMRegRead32(kCommonStatus[i].reg);
+    std::vector<std::uint32_t> values(m_statuses.size());
+    for (std::size_t i = 0; i < m_statuses.size(); ++i) {
+        values[i] =
+            m_statuses[i].reg == kDMIFControl ? dmif : m_pDevice->MMRegRead32(m_statuses[i].reg);
     }
     if (SoftwareMode()) {
-        m_commonCounts.fill(0);
+        std::fill(m_commonCounts.begin(), m_commonCounts.end(), 0);
         return true;
     }
     PulseCommonEnable(dmif);
     m_pDevice->MMRegWrite32(kMCIFControl, mcif & ~kMCIFEnable);
     m_pDevice->MMRegWrite32(kMCIFControl, mcif | kMCIFEnable);
-    for (std::size_t i = 0; i < m_commonStatuses; ++i) {
-        PulseClearBit(kCommonStatus[i].reg, values[i], kCommonStatus[i].clear);
+    for (std::size_t i = 0; i < m_statuses.size(); ++i) {
+        PulseClearBit(m_statuses[i].reg, values[i], m_statuses[i].clear);
     }
     return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 #include "pravik/families/shared/dc_status_counter_control.h"
 
@@ -13,9 +14,19 @@
 // underflow bits. Latency counting runs from bit 16 of 0x2F7 and bit 30 of 0x314.
 class CVarrowDCCounterControl : public CDCStatusCounterControl {
 public:
+    // A common counter of a status bit: its names, the register and bits it reads and the bit
+    // that clears them.
+    struct CommonStatus {
+        const char* statusName;
+        const char* counterName;
+        std::uint32_t reg;
+        std::uint32_t bits;
+        std::uint32_t clear;
+    };
+
     explicit CVarrowDCCounterControl(CGraphicsDevice* device);
 
-    // Software-counter mode: counts the three common status bits and clears them.
+    // Software-counter mode: counts the common status bits and clears them.
     bool RefreshCommonCounters() override;
     // Software-counter mode: zeroes the counts; else restarts both latency counters and clears
     // the common status bits.
@@ -29,15 +40,17 @@ public:
     std::uint32_t GetCommonCounterUrgentOnly() override;
 
 protected:
-    // The first controllers and common counters of the Varrow layout, the range errors under
-    // the class name given.
+    // The first controllers of the Varrow layout and, after its four latency counters, the
+    // common status counters given; the range errors under the class name given.
     CVarrowDCCounterControl(CGraphicsDevice* device, const char* className, std::size_t controllers,
-                            std::size_t commonCounters);
+                            std::span<const CommonStatus> statuses);
+    // The Varrow status counters: DMIF underflow, FBC decompress error, XDMA cache buffer
+    // underflow.
+    static std::span<const CommonStatus> VarrowCommonStatuses();
 
     std::uint32_t ReadOwnCommonCounter(std::uint32_t counter) override;
 
 private:
-    static constexpr std::size_t kCommonCounters = 7;
-    std::array<std::uint32_t, kCommonCounters> m_commonCounts{};
-    std::size_t m_commonStatuses;  // the status bits among the common counters
+    std::vector<std::uint32_t> m_commonCounts;
+    std::vector<CommonStatus> m_statuses;  // the status bits among the common counters
 };

@@ -29,6 +29,22 @@ std::uint32_t CVarrowHWIDControl::ShaderEngineCount()
     return kShaderEngines;
 }
 
+CVarrowHWIDControl::CVarrowHWIDControl(CGraphicsDevice* device)
+    : CVarrowHWIDControl(device, {kLeakageFirstBit, kLeakageLastBit})
+{
+}
+
+CVarrowHWIDControl::CVarrowHWIDControl(CGraphicsDevice* device, LeakageField leakage)
+    : CGVHWIDControl(device), m_leakage(leakage)
+{
+}
+
+float CVarrowHWIDControl::LeakageOf(std::uint32_t id) const
+{
+    return static_cast<float>(kLeakageAtZero *
+                              std::pow(10.0, kLeakageDecades * id / kLeakageSteps));
+}
+
 bool CVarrowHWIDControl::GetHWConfigRegister(std::uint32_t* value)
 {
     *value = m_pDevice->SMUINDConfigRegRead32(kHardwareIdWord);
@@ -40,7 +56,8 @@ bool CVarrowHWIDControl::GetLeakageID(std::uint32_t* id)
     *id = 0;
     CEfuseControl* efuse = m_pDevice->GetEfuseControl();
     std::uint64_t fuses = 0;
-    if (efuse == nullptr || !efuse->ReadEfuseByIndex(kLeakageFirstBit, kLeakageLastBit, &fuses)) {
+    if (efuse == nullptr ||
+        !efuse->ReadEfuseByIndex(m_leakage.firstBit, m_leakage.lastBit, &fuses)) {
         return false;
     }
     *id = static_cast<std::uint32_t>(fuses);
@@ -54,7 +71,6 @@ bool CVarrowHWIDControl::GetLeakageCurrentValue(float* value)
         *value = 0.0f;
         return false;
     }
-    *value =
-        static_cast<float>(kLeakageAtZero * std::pow(10.0, kLeakageDecades * id / kLeakageSteps));
+    *value = LeakageOf(id);
     return true;
 }

@@ -10,7 +10,7 @@
 // leakage 0.05 x 10 ^ (3 x id / 1023).
 class CVarrowHWIDControl : public CGVHWIDControl {
 public:
-    using CGVHWIDControl::CGVHWIDControl;
+    explicit CVarrowHWIDControl(CGraphicsDevice* device);
 
     bool GetHWConfigRegister(std::uint32_t* value) override;
     // 0 and false without an efuse control or when the fuses do not read.
@@ -19,6 +19,19 @@ public:
     bool GetLeakageCurrentValue(float* value) override;
 
 protected:
+    // The efuse bits of the leakage id.
+    struct LeakageField {
+        std::uint32_t firstBit;
+        std::uint32_t lastBit;
+    };
+
+    CVarrowHWIDControl(CGraphicsDevice* device, LeakageField leakage);
+
     std::uint32_t ArraySelectRegister() const override;
     std::uint32_t ShaderEngineCount() override;
+    // The leakage of an id.
+    virtual float LeakageOf(std::uint32_t id) const;
+
+private:
+    LeakageField m_leakage;
 };

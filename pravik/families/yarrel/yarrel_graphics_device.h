@@ -71,4 +71,10 @@ public:
     CVoltageControl* GetVoltageControl() override;
     // CYarrelMcControl.
     CMcControl* GetMCControl() override;
+    CEfuseControl* GetEfuseControl() override;
+    CDCCounterControl* GetDCCounterControl() override;
+    CHWIDControl* GetHWIDControl() override;
+    CQVXControl* GetQVXControl() override;
+    CQVNControl* GetQVNControl() override;
+    CResetControl* GetResetControl() override;
 };

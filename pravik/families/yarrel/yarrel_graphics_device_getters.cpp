@@ -6,9 +6,15 @@
 #include "pravik/base/tool_log.h"
 #include "pravik/families/tezlin/tezlin_clock_observation_control.h"
 #include "pravik/families/yarrel/yarrel_clock_control.h"
+#include "pravik/families/yarrel/yarrel_dc_counter_control.h"
+#include "pravik/families/yarrel/yarrel_efuse_control.h"
 #include "pravik/families/yarrel/yarrel_graphics_device.h"
+#include "pravik/families/yarrel/yarrel_hwid_control.h"
 #include "pravik/families/yarrel/yarrel_mc_control.h"
 #include "pravik/families/yarrel/yarrel_power_management_control.h"
+#include "pravik/families/yarrel/yarrel_qvn_control.h"
+#include "pravik/families/yarrel/yarrel_qvx_control.h"
+#include "pravik/families/yarrel/yarrel_reset_control.h"
 #include "pravik/families/yarrel/yarrel_thermal_control.h"
 #include "pravik/families/yarrel/yarrel_voltage_control.h"
 
@@ -70,4 +76,53 @@ CMcControl* CYarrelGraphicsDevice::GetMCControl()
                                           "Exception occurred while setting up MC control : "};
     return CreateControlOnce(m_pMCControl, creation,
                              [this] { return std::make_unique<CYarrelMcControl>(this); });
+}
+
+CEfuseControl* CYarrelGraphicsDevice::GetEfuseControl()
+{
+    static const ControlCreation creation{kEfuseControl, "== Efuse Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up CEfuseControl : "};
+    return CreateControlOnce(m_pEfuseControl, creation,
+                             [this] { return std::make_unique<CYarrelEfuseControl>(this); });
+}
+
+CDCCounterControl* CYarrelGraphicsDevice::GetDCCounterControl()
+{
+    static const ControlCreation creation{
+        kDCCounterControl, "== DC Counter Control ==", &CToolLog::Error,
+        "CYarrelGraphicsDevice::GetDCCounterControl() - Error : "};
+    return CreateControlOnce(m_pDCCounterControl, creation,
+                             [this] { return std::make_unique<CYarrelDCCounterControl>(this); });
+}
+
+CHWIDControl* CYarrelGraphicsDevice::GetHWIDControl()
+{
+    static const ControlCreation creation{kHWIDControl, "== HWID Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up HWID control : "};
+    return CreateControlOnce(m_pHWIDControl, creation,
+                             [this] { return std::make_unique<CYarrelHWIDControl>(this); });
+}
+
+CQVXControl* CYarrelGraphicsDevice::GetQVXControl()
+{
+    static const ControlCreation creation{kQVXControl, "== QVX Control ==", &CToolLog::Error,
+                                          "CYarrelGraphicsDevice::GetQVXControl() - Error : "};
+    return CreateControlOnce(m_pQVXControl, creation,
+                             [this] { return std::make_unique<CYarrelQVXControl>(this); });
+}
+
+CQVNControl* CYarrelGraphicsDevice::GetQVNControl()
+{
+    static const ControlCreation creation{kQVNControl, "== QVN Control ==", &CToolLog::Error,
+                                          "CYarrelGraphicsDevice::GetQVNControl() - Error : "};
+    return CreateControlOnce(m_pQVNControl, creation,
+                             [this] { return std::make_unique<CYarrelQVNControl>(this); });
+}
+
+CResetControl* CYarrelGraphicsDevice::GetResetControl()
+{
+    static const ControlCreation creation{kResetControl, "== Reset Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up Reset Control : "};
+    return CreateControlOnce(m_pResetControl, creation,
+                             [this] { return std::make_unique<CYarrelResetControl>(this); });
 }

@@ -37,17 +37,8 @@ TEST(TZEfuse, BitRangesJoinTheSmuFuseWordsLowestFirst)
 {
     const DeviceHandle handle = StartWithFuses();
     ASSERT_NE(handle, 0u);
-    struct Range {
-        std::uint32_t first;
-        std::uint32_t last;
-        std::uint32_t value;
-    };
-    for (const Range range : {Range{5, 0, 1}, Range{6, 0, 0}, Range{28, 35, 0x2C}}) {
-        std::uint32_t value = 7;
-        ASSERT_EQ(PRAVIK_ReadEfuseByIndex(handle, range.first, range.last, &value),
-                  PRAVIK_RESULT_OK);
-        EXPECT_EQ(value, range.value) << range.first << "-" << range.last;
-    }
+    const EfuseField fields[] = {{5, 0, 1}, {6, 0, 0}, {28, 35, 0x2C}};
+    ExpectEfuseFields(handle, fields);
     std::uint64_t wide = 0;
     ASSERT_TRUE(Efuses().ReadEfuseByIndex(16, 79, &wide));
     EXPECT_EQ(wide, 0xCBA900000002C000u);
@@ -96,20 +87,12 @@ TEST(TZEfuse, RegisterFileReadsThroughAnIndexPairAfterAnEmptyLine)
 TEST(TZEfuse, ARegisterFileWithABadLineWritesNothing)
 {
     ASSERT_NE(StartWithFuses(), 0u);
-    struct BadFile {
-        const char* content;
-        std::string report;
-    };
-    const BadFile files[] = {
+    const BadEfuseFile files[] = {
         {"1, 3001, 1, 3001, F, 1\n1, 3001, 1, 3001, 0, 1\n", EfuseInvalidFormat(2, " 0", kAdvice)},
         {"1, 3001, 1, 3001, F, 1\n\n0, 30G0, 0, 0, F, 0\n",
          EfuseInvalidFormat(2, " 30G0", kAdvice)},
     };
-    for (const BadFile& file : files) {
-        const EfuseReport report = CheckEfuseRegisters(Efuses(), file.content);
-        EXPECT_FALSE(report.result) << file.content;
-        EXPECT_EQ(report.text, file.report) << file.content;
-    }
+    ExpectEfuseRegisterFilesRefused(Efuses(), files);
     EXPECT_TRUE(RegisterWrites(kPlainRegister).empty());
 }
 

@@ -21,4 +21,9 @@ std::uint32_t FuseArray::Read(std::uint32_t address)
     return found == m_values.end() ? 0 : found->second;
 }
 
+std::uint32_t FuseWordWindow::Read(std::uint32_t address)
+{
+    return m_fuses.Read((address - m_first) / 4);
+}
+
 }  // namespace pravik::sim

@@ -26,4 +26,18 @@ private:
     std::map<std::uint32_t, std::uint32_t> m_values;
 };
 
+// A fuse array's words as the dwords of another space from an address on (an SMC's fuse words
+// from 0xC0100000): address first + 4 x w reads array address w; writes are dropped.
+class FuseWordWindow : public IndexedSpace {
+public:
+    FuseWordWindow(FuseArray& fuses, std::uint32_t first) : m_fuses(fuses), m_first(first) {}
+
+    std::uint32_t Read(std::uint32_t address) override;
+    void Write(std::uint32_t, std::uint32_t) override {}
+
+private:
+    FuseArray& m_fuses;
+    std::uint32_t m_first;
+};
+
 }  // namespace pravik::sim

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pravik/platform/sim/blocks/banked_registers.h"
+#include "pravik/platform/sim/blocks/shader_array_masks.h"
 #include "pravik/platform/sim/tezlin/tezlin_registers.h"
 
 namespace pravik::sim {
@@ -9,7 +9,7 @@ namespace pravik::sim {
 // bit 8 of 0xC200 (one shader engine).
 //
 // Parameters: "inactive_cus" ({array: mask of 0x2270}), "fused_cus" ({array: mask of 0x226F}).
-class TezlinIdBlocks : public BlockGroup {
+class TezlinIdBlocks : public ShaderArrayMasks {
 public:
     TezlinIdBlocks(TezlinRegisters& gpu, Machine& machine);
 };

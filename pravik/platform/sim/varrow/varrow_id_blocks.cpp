@@ -16,21 +16,6 @@ constexpr std::uint32_t kInactiveMask = 0x2270 * 4;
 constexpr std::uint32_t kFirstFuseWord = 0xC0100000;
 constexpr std::uint32_t kFuseWordBytes = 4;
 
-// The SMC's dword addresses onto the fuse words.
-class FuseWords : public IndexedSpace {
-public:
-    explicit FuseWords(FuseArray& fuses) : m_fuses(fuses) {}
-
-    std::uint32_t Read(std::uint32_t address) override
-    {
-        return m_fuses.Read((address - kFirstFuseWord) / kFuseWordBytes);
-    }
-    void Write(std::uint32_t /*address*/, std::uint32_t /*value*/) override {}
-
-private:
-    FuseArray& m_fuses;
-};
-
 }  // namespace
 
 VarrowIdBlocks::VarrowIdBlocks(VarrowRegisterBlock& gpu, Machine& /*machine*/)
@@ -47,7 +32,7 @@ VarrowIdBlocks::VarrowIdBlocks(VarrowRegisterBlock& gpu, Machine& /*machine*/)
     for (const auto& [word, value] : gpu.Params().Numbers("fuses", kFuseWords - 1)) {
         m_fuses.Program(word, value);
     }
-    m_fuseWords = std::make_unique<FuseWords>(m_fuses);
+    m_fuseWords = std::make_unique<FuseWordWindow>(m_fuses, kFirstFuseWord);
     gpu.Blocks<VarrowSmcBlocks>().Space().Route(
         kFirstFuseWord, kFirstFuseWord + kFuseWordBytes * kFuseWords - 1, *m_fuseWords);
 }

@@ -1,0 +1,21 @@
+#include "pravik/platform/sim/yarrel/yarrel_id_blocks.h"
+
+namespace pravik::sim {
+
+namespace {
+
+constexpr std::uint32_t kShaderEngines = 2;
+constexpr std::uint32_t kFirstFuseWord = 0xC0100000;
+
+}  // namespace
+
+YarrelIdBlocks::YarrelIdBlocks(YarrelRegisters& gpu, Machine& /*machine*/)
+    : ShaderArrayMasks(gpu, kShaderEngines), m_fuseWords(m_fuses, kFirstFuseWord)
+{
+    for (const auto& [word, value] : gpu.Params().Numbers("fuses", kFuseWords - 1)) {
+        m_fuses.Program(word, value);
+    }
+    gpu.Smu().Route(kFirstFuseWord, kFirstFuseWord + 4 * kFuseWords - 1, m_fuseWords);
+}
+
+}  // namespace pravik::sim
