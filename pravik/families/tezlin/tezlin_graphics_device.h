@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "pravik/families/moxen/moxen_graphics_device.h"
 
@@ -67,8 +68,17 @@ public:
     CSDMAControl* GetSDMAControl() override;
     CPowerManagementControl* GetPowerManagementControl() override;
     CGNBDPMControl* GetGNBDPMControl() override;
+    // The Glent device's: a CTezlinWattmodeControl, inside a CGlentWattmodeControlWin32 when the
+    // display driver runs the power states.
+    CWattmodeControl* GetWattmodeControl() override
+    {
+        return CGlentGraphicsDevice::GetWattmodeControl();
+    }
 
 protected:
+    // CTezlinWattmodeControl.
+    std::unique_ptr<CWattmodeControl> NewWattmodeControl() override;
+
     // The cross-process lock of the SMU's index/data pair.
     static constexpr int kSmuIndexLock = 0;
     // Another process may be between its index write and its data access: std::runtime_error

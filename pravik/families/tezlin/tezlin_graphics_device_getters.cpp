@@ -21,6 +21,7 @@
 #include "pravik/families/tezlin/tezlin_smc_control.h"
 #include "pravik/families/tezlin/tezlin_thermal_control.h"
 #include "pravik/families/tezlin/tezlin_voltage_control.h"
+#include "pravik/families/tezlin/tezlin_wattmode_control.h"
 
 CClockObservationControl* CTezlinGraphicsDevice::GetClockObservationControl()
 {
@@ -160,4 +161,9 @@ CGNBDPMControl* CTezlinGraphicsDevice::GetGNBDPMControl()
                                           "CTezlinGraphicsDevice::GetGNBDPMControl() - Error : "};
     return CreateControlOnce(m_pGNBDPMControl, creation,
                              [this] { return std::make_unique<CTezlinGNBDPMControl>(this); });
+}
+
+std::unique_ptr<CWattmodeControl> CTezlinGraphicsDevice::NewWattmodeControl()
+{
+    return std::make_unique<CTezlinWattmodeControl>(this);
 }

@@ -6,6 +6,7 @@
 #include "pravik/platform/sim/tezlin/tezlin_clock_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_clock_counter_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_device_blocks.h"
+#include "pravik/platform/sim/tezlin/tezlin_dpm_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_gating_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_gnb_dpm_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_id_blocks.h"
@@ -44,6 +45,7 @@ TezlinRegisters::TezlinRegisters(const ModelSetup& setup) : GpuRegisterModel(set
     AddGroup<TezlinGatingBlocks>(setup.machine);
     AddGroup<ApuVideoMemory>(setup.machine);
     AddGroup<TezlinGnbDpmBlocks>(setup.machine);
+    AddGroup<TezlinDpmBlocks>(setup.machine);
 }
 
 }  // namespace pravik::sim
