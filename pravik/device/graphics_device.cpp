@@ -406,13 +406,13 @@ bool CGraphicsDevice::EnsureMCUcodeLoaded()
     return wattmode->LoadWMLibMcUcode();
 }
 
-bool CGraphicsDevice::LoadUcode(char* versionText)
+bool CGraphicsDevice::LoadUcode(char* versionText, std::uint32_t size)
 {
     std::ostream& debug = CToolLog::Instance()->Debug;
     debug << "CGraphicsDevice::LoadUcode() enter." << std::endl;
     bool loaded = false;
     if (CSDMAControl* sdma = GetSDMAControl()) {
-        loaded = sdma->LoadUcode(versionText);
+        loaded = sdma->LoadUcode(versionText, size);
     } else {
         debug << "CGraphicsDevice::LoadUcode() - SDMAControl does not exist." << std::endl;
     }

@@ -208,7 +208,7 @@ public:
     virtual bool IsNexilInitRequired();
     virtual bool EnsureMCUcodeLoaded();
     // Loads the SDMA microcode through the SDMA control, which writes its version text.
-    virtual bool LoadUcode(char* versionText);
+    virtual bool LoadUcode(char* versionText, std::uint32_t size);
 
     // Indirect register spaces (the PCIe port space of the discrete families, those of the APU
     // families) and SMU service requests; the base throws std::logic_error "Not supported".

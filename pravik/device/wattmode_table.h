@@ -276,6 +276,14 @@ protected:
     // The override file's mode section of the variable layout: each mode's levels and their
     // clock-info indices.
     std::string OverrideModeText();
+    // The labels of the VDDC index and TDP limit lines of an APU clock record's block.
+    struct ApuRecordLabels {
+        const char* vddcIndex;
+        const char* tdpLimit;
+    };
+    // The blocks of the APU clock records in use (engine clock, VDDC index byte 3, TDP limit
+    // word 4), each after its "[CLOCK ARRAY n]" title and followed by an empty line.
+    std::string ApuClockArrayText(const ApuRecordLabels& labels) const;
     // Reads past that section by the table's own modes and levels, whatever the lines say.
     void SkipOverrideModes(wattmode::OverrideScanner& scanner);
     // The text of the file an override applies (a link at the path refused); none, with the

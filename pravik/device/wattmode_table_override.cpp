@@ -28,6 +28,21 @@ std::string CWattmodeTable::OverrideFlagsLine(std::uint32_t flags)
     return text;
 }
 
+std::string CWattmodeTable::ApuClockArrayText(const ApuRecordLabels& labels) const
+{
+    constexpr std::uint32_t kApuVddcIndex = 3;
+    constexpr std::uint32_t kApuTdpLimit = 4;  // u16
+    std::string text;
+    for (const WattmodeStateEntry* first : FirstEntryOfEachRecord()) {
+        const std::uint8_t* record = m_pTable.get() + first->ClockInfoEntryOffset;
+        text += "[CLOCK ARRAY " + std::to_string(first->ClockArrayIndex) + "]\n" +
+                "Engine Clock = " + std::to_string(Clock(record + kEngineClock)) + "\n" +
+                labels.vddcIndex + " = " + std::to_string(record[kApuVddcIndex]) + "\n" +
+                labels.tdpLimit + " = " + std::to_string(Word(record + kApuTdpLimit)) + "\n\n";
+    }
+    return text;
+}
+
 std::string CWattmodeTable::OverrideBlockHead(std::uint32_t index, const std::uint8_t* record)
 {
     return "[CLOCK ARRAY " + std::to_string(index) + "]\n" +

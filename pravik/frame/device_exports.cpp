@@ -345,7 +345,8 @@ try {
     }
     CGraphicsDevice* device = pravik::ActivateDevice(handle, "PRAVIK_LoadSDMAUcode");
     std::array<char, CSDMAControl::kVersionTextSize> version{};
-    if (device == nullptr || !device->LoadUcode(version.data())) {
+    if (device == nullptr ||
+        !device->LoadUcode(version.data(), static_cast<std::uint32_t>(version.size()))) {
         return PRAVIK_RESULT_FAILED;
     }
     version.back() = '\0';

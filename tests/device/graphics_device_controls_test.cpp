@@ -104,7 +104,7 @@ TEST(ControlOperations, MicrocodeLoadingWithoutTheControlsThatDoIt)
     CRegisterTestDevice& device = StartDevice();
     EXPECT_TRUE(device.EnsureMCUcodeLoaded());
     char version[16] = {};
-    EXPECT_FALSE(device.LoadUcode(version));
+    EXPECT_FALSE(device.LoadUcode(version, sizeof version));
     EXPECT_THAT(LogLines("LoadUcode()"),
                 ElementsAre("(Debug) CGraphicsDevice::LoadUcode() enter.",
                             "(Debug) CGraphicsDevice::LoadUcode() - SDMAControl does not exist.",

@@ -418,11 +418,10 @@ class CScriptedSDMAControl : public CSDMAControl {
 public:
     using CSDMAControl::CSDMAControl;
 
-    bool LoadUcode(char* versionText) override
+    bool LoadUcode(char* versionText, std::uint32_t size) override
     {
         RecordCall("LoadUcode()");
-        return pravik::CopyTerminatedText(*FamilyScript().sdmaVersion, versionText,
-                                          kVersionTextSize);
+        return pravik::CopyTerminatedText(*FamilyScript().sdmaVersion, versionText, size);
     }
 };
 

@@ -12,7 +12,7 @@ public:
     // The bytes of the longest version text, terminator included.
     static constexpr std::size_t kVersionTextSize = 256;
 
-    // Loads the microcode and writes its version text (at most kVersionTextSize bytes) to
-    // versionText.
-    virtual bool LoadUcode(char* versionText) = 0;
+    // Loads the microcode and writes its version text, terminated, into the size bytes of
+    // versionText; false, loading nothing, when the text does not fit.
+    virtual bool LoadUcode(char* versionText, std::uint32_t size) = 0;
 };

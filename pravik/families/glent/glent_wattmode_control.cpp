@@ -1,6 +1,8 @@
 #include "pravik/families/glent/glent_wattmode_control.h"
 
+#include <optional>
 #include <ostream>
+#include <string>
 
 #include "pravik/base/log_streams.h"
 #include "pravik/base/tool_root.h"
@@ -138,15 +140,36 @@ bool CGlentWattmodeControl::DeinitializeHardwareManager()
     return done != pravik::sorlen::ShutDown::kRefused;
 }
 
+std::optional<std::uint32_t> CGlentWattmodeControl::ModeToChangeFrom(std::uint32_t count)
+{
+    std::uint32_t current = 0;
+    if (!GetWMMode(&current)) {
+        current = 0;
+    }
+    if (current < count) {
+        return current;
+    }
+    if (UnknownModeIsBoot()) {
+        Warning() << std::dec << ModeOwner() << "::SetWMMode() - current mode " << current
+                  << " names none of the " << count << " table entries: taken as the boot mode "
+                  << m_bootMode << "." << std::endl;
+        return m_bootMode < count ? std::optional(m_bootMode) : std::nullopt;
+    }
+    Error() << std::dec << ModeOwner() << "::SetWMMode() - current mode " << current
+            << " names none of the " << count << " table entries." << std::endl;
+    return std::nullopt;
+}
+
 // A current mode that names no entry of the table is unknown: nothing changes and the result
-// is false.
+// is false (unless the control takes it as the boot mode).
 bool CGlentWattmodeControl::SetWMMode(std::uint32_t mode)
 {
     if (!InitializeHardwareManager()) {
         return false;
     }
     CWattmodeTable* table = nullptr;
-    ZYM_HwMgr* manager = pravik::sorlen::ModeChangeManager(*m_pDevice, m_pInstance, kOwner, &table);
+    ZYM_HwMgr* manager =
+        pravik::sorlen::ModeChangeManager(*m_pDevice, m_pInstance, ModeOwner(), &table);
     if (manager == nullptr) {
         return false;
     }
@@ -158,19 +181,15 @@ bool CGlentWattmodeControl::SetWMMode(std::uint32_t mode)
         }
         return false;
     }
-    Debug() << std::dec << "CGlentWattmodeControl::SetWMMode() WM mode = " << target
-            << " is valid !!" << std::endl;
-    std::uint32_t current = 0;
-    if (!GetWMMode(&current)) {
-        current = 0;
-    }
-    if (current >= records.Count()) {
-        Error() << std::dec << "CGlentWattmodeControl::SetWMMode() - current mode " << current
-                << " names none of the " << records.Count() << " table entries." << std::endl;
+    Debug() << std::dec << ModeOwner() << "::SetWMMode() WM mode = " << target << " is valid !!"
+            << std::endl;
+    const std::optional<std::uint32_t> from = ModeToChangeFrom(records.Count());
+    if (!from) {
         return false;
     }
+    const std::uint32_t current = *from;
     if (current == m_bootMode && target == m_bootMode) {
-        Debug() << "CGlentWattmodeControl::SetWMMode() - Target mode = " << target
+        Debug() << ModeOwner() << "::SetWMMode() - Target mode = " << target
                 << " is boot state and current Wattmode mode is also boot state. No action taken."
                 << std::endl;
         return true;
@@ -180,13 +199,14 @@ bool CGlentWattmodeControl::SetWMMode(std::uint32_t mode)
     SleepDecoderClocks(*records.At(current));
     bool result = false;
     if (!ready) {
-        Debug() << "PRAVIK_ERROR : CGlentWattmodeControl::SetWMMode - not ready to set new WM "
-                   "mode!!"
-                << std::endl;
+        Debug() << "PRAVIK_ERROR : " << ModeOwner()
+                << "::SetWMMode - not ready to set new WM mode!!" << std::endl;
     } else {
+        AdjustTarget(manager, records, target);
         result = ChangeState(records, current, target);
     }
-    return SetDecoderClocks(*records.At(target)) && result;
+    result = SetDecoderClocks(*records.At(target)) && result;
+    return (target != m_bootMode || FinishAtBootMode()) && result;
 }
 
 bool CGlentWattmodeControl::PrepareFrom(PowerStateRecords& records, std::uint32_t current)
@@ -223,15 +243,14 @@ bool CGlentWattmodeControl::ChangeState(PowerStateRecords& records, std::uint32_
         }
     }
     if (set != WM_Result_OK) {
-        Debug() << "PRAVIK_ERROR : CGlentWattmodeControl::SetWMMode - error during setting new "
-                   "WM mode!!"
-                << std::endl;
+        Debug() << "PRAVIK_ERROR : " << ModeOwner()
+                << "::SetWMMode - error during setting new WM mode!!" << std::endl;
         return false;
     }
     // The manager now holds the state the hardware is in.
     m_bManagerInSync = true;
     return pravik::sorlen::StoreScratchMode(*m_pDevice, target,
-                                            "CGlentWattmodeControl::SetWMMode() - ");
+                                            std::string(ModeOwner()) + "::SetWMMode() - ");
 }
 
 void CGlentWattmodeControl::SleepDecoderClocks(const ZYM_PowerState& state)
@@ -239,27 +258,26 @@ void CGlentWattmodeControl::SleepDecoderClocks(const ZYM_PowerState& state)
     if (!pravik::sorlen::IsVideoDecoderState(state)) {
         return;
     }
-    Debug() << "CGlentWattmodeControl::SetWMMode - QVX state detected as current state.. "
+    Debug() << ModeOwner()
+            << "::SetWMMode - QVX state detected as current state.. "
                "putting UPLL into sleep"
             << std::endl;
     CClockControl* clocks = m_pDevice->GetClockControl();
     if (clocks == nullptr) {
-        Error() << "CGlentWattmodeControl::SetWMMode - Failed to find method to turn UPLL off!!"
+        Error() << ModeOwner() << "::SetWMMode - Failed to find method to turn UPLL off!!"
                 << std::endl;
         return;
     }
     if ((clocks->QueryVCLK() & kDecoderClockSettable) == 0 ||
         (clocks->QueryDCLK() & kDecoderClockSettable) == 0) {
-        Error() << "CGlentWattmodeControl::SetWMMode - reset QVX clocks to 100Mhz!!" << std::endl;
+        Error() << ModeOwner() << "::SetWMMode - reset QVX clocks to 100Mhz!!" << std::endl;
         return;
     }
     if (!clocks->SetVCLK(kSleepDecoderClock, ClockFlags{})) {
-        Error() << "CGlentWattmodeControl::SetWMMode - Failed to reset VCLK to 100Mhz!!"
-                << std::endl;
+        Error() << ModeOwner() << "::SetWMMode - Failed to reset VCLK to 100Mhz!!" << std::endl;
     }
     if (!clocks->SetDCLK(kSleepDecoderClock, ClockFlags{})) {
-        Error() << "CGlentWattmodeControl::SetWMMode - Failed to reset DCLK to 100Mhz!!"
-                << std::endl;
+        Error() << ModeOwner() << "::SetWMMode - Failed to reset DCLK to 100Mhz!!" << std::endl;
     }
 }
 
@@ -268,7 +286,8 @@ bool CGlentWattmodeControl::SetDecoderClocks(const ZYM_PowerState& state)
     if (!pravik::sorlen::IsVideoDecoderState(state)) {
         return true;
     }
-    Debug() << "CGlentWattmodeControl::SetWMMode - QVX state detected.. attempting to set QVX "
+    Debug() << ModeOwner()
+            << "::SetWMMode - QVX state detected.. attempting to set QVX "
                "clocks"
             << std::endl;
     const std::uint32_t vclk = state.extraClock1;
@@ -278,24 +297,24 @@ bool CGlentWattmodeControl::SetDecoderClocks(const ZYM_PowerState& state)
     }
     CClockControl* clocks = m_pDevice->GetClockControl();
     if (clocks == nullptr) {
-        Error() << "CGlentWattmodeControl::SetWMMode - Failed to find method to turn UPLL off!!"
+        Error() << ModeOwner() << "::SetWMMode - Failed to find method to turn UPLL off!!"
                 << std::endl;
         return false;
     }
     if ((clocks->QueryVCLK() & kDecoderClockSettable) == 0 ||
         (clocks->QueryDCLK() & kDecoderClockSettable) == 0) {
-        Error() << "CGlentWattmodeControl::SetWMMode - failed to set QVX clocks!" << std::endl;
+        Error() << ModeOwner() << "::SetWMMode - failed to set QVX clocks!" << std::endl;
         return false;
     }
     bool result = true;
     if (!clocks->SetVCLK(vclk, ClockFlags{})) {
-        Error() << std::dec << "CGlentWattmodeControl::SetWMMode - Failed to set VCLK to "
-                << vclk / 100 << std::endl;
+        Error() << std::dec << ModeOwner() << "::SetWMMode - Failed to set VCLK to " << vclk / 100
+                << std::endl;
         result = false;
     }
     if (!clocks->SetDCLK(dclk, ClockFlags{})) {
-        Error() << std::dec << "CGlentWattmodeControl::SetWMMode - Failed to set DCLK to "
-                << dclk / 100 << std::endl;
+        Error() << std::dec << ModeOwner() << "::SetWMMode - Failed to set DCLK to " << dclk / 100
+                << std::endl;
         result = false;
     }
     return result;

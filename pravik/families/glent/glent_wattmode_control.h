@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -8,6 +9,7 @@
 
 class CWattmodeTable;
 struct WM_Instance;
+struct ZYM_HwMgr;
 struct ZYM_PowerState;
 namespace pravik::sorlen {
 class PowerStateRecords;
@@ -89,7 +91,24 @@ protected:
     };
     virtual DPMReportSources ReadDPMReportSources();
 
+    // The mode change's steps, for a control that changes modes the Glent way.
+    // The class name that starts the mode change's lines.
+    virtual const char* ModeOwner() const { return "CGlentWattmodeControl"; }
+    // Whether a current mode that names no table entry counts as the boot mode (else the
+    // change is refused).
+    virtual bool UnknownModeIsBoot() const { return false; }
+    // The target entry adjusted by the manager's rules before the change.
+    virtual void AdjustTarget(ZYM_HwMgr* /*manager*/,
+                              pravik::sorlen::PowerStateRecords& /*records*/,
+                              std::uint32_t /*target*/)
+    {
+    }
+    // After a change to the boot mode; false when the change must report a failure.
+    virtual bool FinishAtBootMode() { return true; }
+
 private:
+    // The current mode as the change takes it; none when it names no entry.
+    std::optional<std::uint32_t> ModeToChangeFrom(std::uint32_t count);
     // The device's power-state table; without one an Error line names the operation.
     CWattmodeTable* TableFor(const char* operation);
     // The current mode, or the boot mode when it cannot be read.

@@ -50,15 +50,7 @@ bool CGlentWattmodeTable::ReadClockBlocks(OverrideScanner& scanner,
 
 std::string CGlentWattmodeTable::OverrideText()
 {
-    std::string text = OverrideModeText();
-    for (const WattmodeStateEntry* first : FirstEntryOfEachRecord()) {
-        const std::uint8_t* record = m_pTable.get() + first->ClockInfoEntryOffset;
-        text += "[CLOCK ARRAY " + std::to_string(first->ClockArrayIndex) + "]\n" +
-                "Engine Clock = " + std::to_string(Clock(record + kEngineClock)) + "\n" +
-                "VDDC Index = " + std::to_string(record[kVddcIndex]) + "\n" +
-                "TDP Limit = " + std::to_string(Word(record + kRecordTdpLimit)) + "\n\n";
-    }
-    return text;
+    return OverrideModeText() + ApuClockArrayText({"VDDC Index", "TDP Limit"});
 }
 
 void CGlentWattmodeTable::ApplyOverrideBlock(const OverrideBlock& block)

@@ -3,7 +3,9 @@
 #include <ostream>
 
 #include "pravik/base/log_streams.h"
+#include "pravik/base/tool_root.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/hwaccess/environment/environment.h"
 
 namespace pravik::rlc {
 
@@ -26,8 +28,15 @@ std::vector<std::uint32_t> BuildImage(const BuiltInImage& layout)
 std::optional<Mismatch> WriteImage(CGraphicsDevice& device, const Registers& rlc,
                                    std::span<const std::uint32_t> image, std::uint32_t* clocks)
 {
+    const auto wait = [&rlc] {
+        if (rlc.resetWait != 0) {
+            pravik::toolroot::Environment()->MicroSecondDelay(rlc.resetWait);
+        }
+    };
     device.MMRegWrite32(rlc.reset, device.MMRegRead32(rlc.reset) | rlc.resetBit);
+    wait();
     device.MMRegWrite32(rlc.reset, device.MMRegRead32(rlc.reset) & ~rlc.resetBit);
+    wait();
     device.MMRegRead32(rlc.reset);
     device.MMRegWrite32(rlc.control, 0);
     *clocks = device.MMRegRead32(rlc.clock) & ~rlc.clockClear;

@@ -26,6 +26,8 @@ struct Registers {
     // Logged and cleared once the RLC runs; 0 for none.
     std::uint32_t status;
     std::uint32_t clock = 0x3049;
+    // Microseconds waited after the reset is raised and after it is released; 0 for none.
+    std::uint32_t resetWait = 0;
 };
 
 // The address of the first word read back wrong and its value.

@@ -18,9 +18,14 @@ CSDMAUcodeControl::CSDMAUcodeControl(CGraphicsDevice* device, const SDMAUcodeIma
 {
 }
 
-bool CSDMAUcodeControl::LoadUcode(char* versionText)
+bool CSDMAUcodeControl::LoadUcode(char* versionText, std::uint32_t size)
 {
     Debug() << m_image.className << "::LoadUcode() enter." << std::endl;
+    if (std::strlen(m_image.version) >= size) {
+        Error() << m_image.className << "::LoadUcode() - the version text does not fit in "
+                << std::dec << size << " bytes." << std::endl;
+        return false;
+    }
     std::memcpy(versionText, m_image.version, std::strlen(m_image.version) + 1);
     for (const SDMAEngineRegisters& engine : m_engines) {
         LoadEngine(engine, m_image.listed && &engine == &m_engines.front());

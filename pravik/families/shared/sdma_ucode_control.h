@@ -33,7 +33,7 @@ public:
                       std::span<const SDMAEngineRegisters> engines);
 
     // The version text, its terminator included, into versionText.
-    bool LoadUcode(char* versionText) override;
+    bool LoadUcode(char* versionText, std::uint32_t size) override;
 
 private:
     void LoadEngine(const SDMAEngineRegisters& engine, bool listed);

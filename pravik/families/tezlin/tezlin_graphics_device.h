@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "pravik/families/moxen/moxen_graphics_device.h"
 
@@ -67,4 +68,14 @@ public:
     CGNBDPMControl* GetGNBDPMControl() override;
     // Built only when the display driver runs the power states; null otherwise.
     CClockControl* GetWattmodeClockControl() override;
+    // The Glent device's: a CTezlinWattmodeControl, inside a CGlentWattmodeControlWin32 when the
+    // display driver runs the power states.
+    CWattmodeControl* GetWattmodeControl() override
+    {
+        return CGlentGraphicsDevice::GetWattmodeControl();
+    }
+
+protected:
+    // CTezlinWattmodeControl.
+    std::unique_ptr<CWattmodeControl> NewWattmodeControl() override;
 };

@@ -23,6 +23,7 @@
 #include "pravik/families/tezlin/tezlin_thermal_control.h"
 #include "pravik/families/tezlin/tezlin_voltage_control.h"
 #include "pravik/families/tezlin/tezlin_wattmode_clock_control.h"
+#include "pravik/families/tezlin/tezlin_wattmode_control.h"
 
 CClockObservationControl* CTezlinGraphicsDevice::GetClockObservationControl()
 {
@@ -176,4 +177,9 @@ CClockControl* CTezlinGraphicsDevice::GetWattmodeClockControl()
                                  }
                                  return std::make_unique<CTezlinWattmodeClockControl>(this);
                              });
+}
+
+std::unique_ptr<CWattmodeControl> CTezlinGraphicsDevice::NewWattmodeControl()
+{
+    return std::make_unique<CTezlinWattmodeControl>(this);
 }

@@ -59,14 +59,7 @@ struct CTezlinWattmodeTable::OverrideFile {
 
 std::string CTezlinWattmodeTable::OverrideText()
 {
-    std::string text = OverrideModeText();
-    for (const WattmodeStateEntry* first : FirstEntryOfEachRecord()) {
-        const std::uint8_t* record = m_pTable.get() + first->ClockInfoEntryOffset;
-        text += "[CLOCK ARRAY " + std::to_string(first->ClockArrayIndex) + "]\n" +
-                "Engine Clock = " + std::to_string(Clock(record + kEngineClock)) + "\n" +
-                "VDDCIndex = " + std::to_string(record[kVddcIndex]) + "\n" +
-                "TDPLimit = " + std::to_string(Word(record + kTdpLimit)) + "\n\n";
-    }
+    std::string text = OverrideModeText() + ApuClockArrayText({"VDDCIndex", "TDPLimit"});
     text += "[VDDC dependency table]" + VddcDependencyText(false) + "\n\n";
     text += "[QVN Clock Info table]\n";
     for (std::uint32_t i = 0; i < m_qvnClockInfo.size(); ++i) {

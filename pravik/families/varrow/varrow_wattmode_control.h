@@ -4,6 +4,7 @@
 #include <string>
 
 #include "pravik/families/gorvale/gv_wattmode_control.h"
+#include "pravik/families/shared/smc_dpm_domains.h"
 
 // The power-state control of the Varrow family: the Gorvale control's modes and microcode,
 // with DPM run by the SMC firmware over eight domains (0 SCLK, 1 MCLK, 2 the voltage levels,
@@ -64,9 +65,6 @@ public:
         return false;
     }
 
-    // The report's text, whole.
-    std::string VarrowDPMStatusReport();
-
     // ---- Microcode (varrow_wattmode_control_microcode.cpp) ----
     // SMC overrides: S-record records by SMC address, the image accepted when it lies from
     // 0x20000 on without gaps in whole dwords; raw images from 0x20000 to the RAM's end.
@@ -102,11 +100,6 @@ private:
     // in the boot mode.
     bool FinishModeChange(pravik::sorlen::PowerStateRecords& records, std::uint32_t target,
                           std::uint32_t boot);
-    // Whether the SMC runs; when not, the operation's Debug line.
-    bool SmcRunning(const char* operation);
-    std::uint32_t ReadSmc(std::uint32_t address);
-    bool SendWithArgument(std::uint32_t message, std::uint32_t argument);
-    std::uint32_t ActiveMask(std::uint32_t domain);
-    std::uint32_t CurrentVoltageLevel();
-    std::string LevelDescription(std::uint32_t domain, std::uint32_t level);
+
+    CSmcDpmDomains m_dpm;
 };

@@ -81,5 +81,24 @@ TEST(TezlinSdma, BothEnginesTakeTheImageUnlisted)
     EXPECT_EQ(RegisterWrites(0x3600), (std::vector<std::uint32_t>{0, 0}));
 }
 
+// The version text goes into a buffer of a stated size: one too small fails before a word is
+// written.
+TEST(TezlinSdma, AVersionBufferTooSmallLoadsNothing)
+{
+    ASSERT_NE(StartTezlinWithRegisters({}), 0u);
+    CSDMAControl* sdma = TezlinBoard::Device().GetSDMAControl();
+    ASSERT_NE(sdma, nullptr);
+    char version[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_FALSE(sdma->LoadUcode(version, 3));
+    EXPECT_EQ(version[0], 'x');
+    EXPECT_TRUE(RegisterWrites(0x3401).empty());
+    EXPECT_EQ(
+        LogLines("CTezlinSDMAControl::LoadUcode() - the version text does not fit in 3 bytes.")
+            .size(),
+        1u);
+    EXPECT_TRUE(sdma->LoadUcode(version, sizeof version));
+    EXPECT_STREQ(version, "#69");
+}
+
 }  // namespace
 }  // namespace pravik::test

@@ -5,6 +5,7 @@
 #include "pravik/platform/sim/blocks/apu_video_memory.h"
 #include "pravik/platform/sim/model_registry.h"
 #include "pravik/platform/sim/tezlin/tezlin_clock_blocks.h"
+#include "pravik/platform/sim/tezlin/tezlin_dpm_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_gating_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_gnb_dpm_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_id_blocks.h"
@@ -34,6 +35,7 @@ TezlinRegisters::TezlinRegisters(const ModelSetup& setup) : ApuSmuModel(setup, "
     AddGroup<TezlinGatingBlocks>(setup.machine);
     AddGroup<ApuVideoMemory>(setup.machine);
     AddGroup<TezlinGnbDpmBlocks>(setup.machine);
+    AddGroup<TezlinDpmBlocks>(setup.machine);
 }
 
 }  // namespace pravik::sim
