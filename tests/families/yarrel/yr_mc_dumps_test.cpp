@@ -4,8 +4,11 @@
 // their heading, a file that cannot be written, and the selection given back.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -55,16 +58,10 @@ protected:
         std::filesystem::current_path(MakeScratchDir());
         handle = Board().Start();
         ASSERT_NE(handle, 0u);
-        ASSERT_NE(YarrelBoard::Device().GetMCControl(), nullptr);
+        ASSERT_NE(YarrelBoard::Device().GetMCControl(), nullptr) << "no MC control";
     }
-    static sim::YarrelDramControllerBlocks& Dram()
-    {
-        return YarrelBoard::Registers().Blocks<sim::YarrelDramControllerBlocks>();
-    }
-    static CYarrelMcControl& Control()
-    {
-        return static_cast<CYarrelMcControl&>(*YarrelBoard::Device().GetMCControl());
-    }
+    static sim::YarrelDramControllerBlocks& Dram() { return YarrelDram(); }
+    static CYarrelMcControl& Control() { return YarrelMc(); }
     // Every bank's registers from 0x600 and its indexed words coded by bank; the IO-debug index
     // and data registers left to the model.
     static void FillPatterns()
@@ -303,6 +300,28 @@ TEST_P(YRMcFaStatus, ChecksEveryMcdAndListsTheFailingChannels)
         EXPECT_EQ(out, c.heading + "\n" + c.checks) << c.what;
         EXPECT_EQ(Selection(), selection) << c.what;
     }
+}
+
+// The shipped machine's DCTs hold trained WEDC values and a microcode identity.
+TEST(YRMcShipped, TheMachineFileShowsItsTrainingValues)
+{
+    std::filesystem::current_path(MakeScratchDir());
+    std::ifstream in(SourceDir() / "machines" / "yarrel.json");
+    ASSERT_NE(StartMachine(nlohmann::json::parse(in)), 0u);
+    CYarrelMcControl& control = YarrelMc();
+    std::uint32_t code = 0;
+    EXPECT_TRUE(control.GetMcUcodeVersion(&code, nullptr, 0));
+    EXPECT_EQ(code, 17723u);
+    bool ok = false;
+    const std::string out = CapturedStdout([&] { ok = control.CheckFAStatus(); });
+    EXPECT_TRUE(ok);
+    EXPECT_NE(
+        out.find("\nWEDC Training (TWEDC):    0x0000000b 0x0000000a 0x0000000d 0x0000000c \n"),
+        std::string::npos)
+        << out;
+    ASSERT_TRUE(control.DumpFrameRegisters());
+    EXPECT_EQ(ReadLines("mcframe.log")[35],
+              "WCK_D0 training           0x06060606 0x05050505 0x08080808 0x07070707");
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, YRMcDumps, kYarrelBoards, YarrelBoardName);
