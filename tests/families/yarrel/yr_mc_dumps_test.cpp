@@ -1,7 +1,8 @@
 // The Yarrel memory-controller control's training dumps, FA status and sequencer dump on simulated
 // Yarrel DDR3 and GDDR5 boards whose DCT banks hold bank-coded patterns: the four files against
 // their golden copies, the columns each from its own DCT, the microcode version, the FA checks and
-// their heading, a file that cannot be written, and the selection given back.
+// their heading, a file that cannot be written, a link at a file's name, the shipped machine file
+// and the selection given back.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -237,6 +238,17 @@ TEST_P(YRMcDumps, ADumpWhoseFileCannotBeWrittenReadsNothing)
     const std::size_t mark = TraceLines().size();
     EXPECT_TRUE(Control().DumpFrameRegisters());
     EXPECT_GT(TraceLines().size(), mark);
+}
+
+// A link planted at a dump's name is replaced by the dump, its target left as it was.
+TEST_P(YRMcDumps, ADumpReplacesALinkAtItsNameAndLeavesTheTarget)
+{
+    WriteFile("target", "kept\n");
+    std::filesystem::create_symlink("target", "mcregseq.log");
+    ASSERT_TRUE(Control().DumpSeqRegisters());
+    EXPECT_EQ(ReadFile("target"), "kept\n");
+    EXPECT_FALSE(std::filesystem::is_symlink("mcregseq.log"));
+    EXPECT_EQ(ReadLines("mcregseq.log").size(), 314u);
 }
 
 // TWEDC in MC_SEQ_MISC_TIMING2 bits 20:16, CHANNEL_DIS in MC_SEQ_CNTL bits 8 and 9, per MCD.
