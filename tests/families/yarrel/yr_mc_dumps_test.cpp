@@ -227,7 +227,10 @@ TEST_P(YRMcDumps, ADumpWhoseFileCannotBeWrittenReadsNothing)
     for (const auto& [dump, name] : dumps) {
         std::filesystem::create_directory(name);
         const std::size_t mark = TraceLines().size();
-        const std::string out = CapturedStdout([&] { EXPECT_FALSE((Control().*dump)()) << name; });
+        bool written = true;
+        const Dump call = dump;
+        const std::string out = CapturedStdout([&] { written = (Control().*call)(); });
+        EXPECT_FALSE(written) << name;
         EXPECT_EQ(out, "");
         const std::vector<std::string> trace = TraceLines();
         EXPECT_EQ(trace.size(), mark) << name << ": " << trace.back();
