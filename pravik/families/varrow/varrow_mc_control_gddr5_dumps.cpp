@@ -1,181 +1,38 @@
 // The Varrow memory-controller control's register dumps: a row for each frame, phase or
 // training register with a column for each MCD.
-#include <functional>
-#include <iterator>
-#include <string>
-#include <utility>
-#include <vector>
-
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_training_logs.h"
+#include "pravik/families/shared/mc_register_dumps.h"
 #include "pravik/families/varrow/varrow_mc_control.h"
 #include "pravik/families/varrow/varrow_mc_control_tool_port.h"
-
-using pravik::mc::Appendf;
-using pravik::mc::Bits;
 
 namespace {
 
 constexpr char kControl[] = "CVarrowMcControl";
-constexpr int kNameColumn = 25;
-constexpr int kPhaseNameColumn = 28;
-constexpr std::uint32_t kSeqMisc0 = 0xA80;
-constexpr std::uint32_t kWckTxPhaseD0 = 0x12A;
-constexpr std::uint32_t kWckTxPhaseD1 = 0x13A;
-constexpr std::uint32_t kMicrocodeWord = 0x9F;
-constexpr std::uint32_t kLastTrainingWord = 20;
-constexpr std::uint32_t kRxPhases = 0x100;
-constexpr std::uint32_t kTxPhases = 0x120;
-constexpr const char* kPhaseLanes[] = {"DQB0L", "DQB0H", "DQB1L", "DQB1H", "DQB2L", "DQB2H",
-                                       "DQB3L", "DQB3H", "DBI",   "EDC",   "WCK",   "CK",
-                                       "ADDRL", "ADDRH", "ACMD",  "CMD"};
-constexpr const char* kFramingLanes[] = {"BYTE0", "BYTE1", "BYTE2", "BYTE3", "DBI", "EDC", "FCK"};
-
-// A register of the selected MCD, or none for an empty line.
-struct DumpRow {
-    std::string name;
-    std::function<std::uint32_t()> read;
-};
-
-using DumpRows = std::vector<DumpRow>;
-
-void AddRegister(DumpRows& rows, CMcToolPort& port, std::string name, std::uint32_t reg)
-{
-    rows.push_back({std::move(name), [&port, reg] { return port.ToolRead(reg); }});
-}
-
-void AddIoDebugWord(DumpRows& rows, CMcToolPort& port, std::string name, std::uint32_t word)
-{
-    rows.push_back({std::move(name), [&port, word] { return port.ToolReadIoDebug(word); }});
-}
-
-// The framing registers of a sub-channel from first on (lanes of kFramingLanes), then its
-// control register.
-void AddFraming(DumpRows& rows, CMcToolPort& port, const char* direction, unsigned lanes,
-                std::uint32_t first, unsigned sub, const char* control, std::uint32_t controlReg)
-{
-    for (unsigned lane = 0; lane < lanes; ++lane) {
-        AddRegister(rows, port,
-                    std::string("MC_SEQ_") + direction + "FRAMING_" + kFramingLanes[lane] + "_D" +
-                        std::to_string(sub),
-                    first + lane);
-    }
-    AddRegister(rows, port, control, controlReg);
-}
-
-DumpRows FrameRows(CMcToolPort& port)
-{
-    DumpRows rows;
-    AddFraming(rows, port, "RX", 6, 0xA67, 0, "MC_SEQ_RD_CTL_D0", 0xA2D);
-    AddFraming(rows, port, "RX", 6, 0xA6D, 1, "MC_SEQ_RD_CTL_D1", 0xA2E);
-    AddRegister(rows, port, "MC_SEQ_MISC_TIMING2", 0xA2B);
-    rows.push_back({});
-    AddFraming(rows, port, "TX", 7, 0xA58, 0, "MC_SEQ_WR_CTL_D0", 0xA2F);
-    AddFraming(rows, port, "TX", 7, 0xA60, 1, "MC_SEQ_WR_CTL_D1", 0xA30);
-    rows.push_back({});
-    rows.push_back({"TRAINING FLAG", [&port] { return Bits(port.ToolRead(kSeqMisc0), 23, 16); }});
-    AddIoDebugWord(rows, port, "WCK_D0 training", kWckTxPhaseD0);
-    AddIoDebugWord(rows, port, "WCK_D1 training", kWckTxPhaseD1);
-    return rows;
-}
-
-DumpRows PhaseRows(CMcToolPort& port)
-{
-    DumpRows rows;
-    for (const auto& [direction, first] :
-         {std::pair{"RX", kRxPhases}, std::pair{"TX", kTxPhases}}) {
-        for (unsigned sub = 0; sub < 2; ++sub) {
-            for (std::uint32_t lane = 0; lane < std::size(kPhaseLanes); ++lane) {
-                AddIoDebugWord(rows, port,
-                               std::string("MC_IO_DEBUG_") + kPhaseLanes[lane] + "_" + direction +
-                                   "PHASE_D" + std::to_string(sub),
-                               first + 16 * sub + lane);
-            }
-        }
-        rows.push_back({});
-    }
-    return rows;
-}
-
-DumpRows TrainingRows(CMcToolPort& port)
-{
-    DumpRows rows;
-    for (std::uint32_t word = 0; word <= kLastTrainingWord; ++word) {
-        AddIoDebugWord(rows, port, "MC_IO_DEBUG_UP_" + std::to_string(word), word);
-    }
-    AddIoDebugWord(rows, port, "MC_IO_DEBUG_UP_159", kMicrocodeWord);
-    rows.push_back({});
-    const std::pair<const char*, std::uint32_t> registers[] = {
-        {"MC_IO_PAD_CNTL_D0", 0xA74},  {"MC_IO_PAD_CNTL_D1", 0xA75}, {"MC_SEQ_MISC0", 0xA80},
-        {"MC_SEQ_MISC5", 0xA95},       {"MC_SEQ_MISC6", 0xA96},      {"MC_SEQ_MISC7", 0xA99},
-        {"MC_SEQ_MISC8", 0xA5F},       {"MC_SEQ_MISC9", 0xAE7},      {"MC_SEQ_RESERVE_0_S", 0xA1E},
-        {"MC_SEQ_RESERVE_1_S", 0xA1F}, {"MC_SEQ_CG", 0xA9A},         {"MC_SEQ_SUP_CNTL", 0xA32}};
-    for (const auto& [name, reg] : registers) {
-        AddRegister(rows, port, name, reg);
-    }
-    rows.push_back({});
-    return rows;
-}
-
-// The header and a line for each row, each value read with its MCD selected for reading.
-std::string ColumnText(CMcToolPort& port, const DumpRows& rows, int nameColumn, std::uint32_t mcds)
-{
-    std::string text(static_cast<std::size_t>(nameColumn), ' ');
-    for (std::uint32_t mcd = 0; mcd < mcds; ++mcd) {
-        Appendf(text, "    MCD%1u   ", mcd);
-    }
-    text += "\n";
-    for (const DumpRow& row : rows) {
-        if (row.read) {
-            Appendf(text, "%-*s", nameColumn, row.name.c_str());
-            for (std::uint32_t mcd = 0; mcd < mcds; ++mcd) {
-                port.ToolSelectMcd(mcd);
-                Appendf(text, " 0x%08X", row.read());
-            }
-        }
-        text += "\n";
-    }
-    return text;
-}
-
-// The file is created first, so that a dump that cannot be written reads no register; tail
-// adds its lines after the selection is given back.
-bool WriteDump(CMcToolPort& port, const char* file, const DumpRows& rows, int nameColumn,
-               std::uint32_t mcds, const std::function<std::string()>& tail = {})
-{
-    if (!pravik::mc::WriteLogFile(file, {}, kControl)) {
-        return false;
-    }
-    std::string text;
-    {
-        const CMcToolSelection selection(port);
-        text = ColumnText(port, rows, nameColumn, mcds);
-    }
-    if (tail) {
-        text += tail();
-    }
-    return pravik::mc::WriteLogFile(file, text, kControl);
-}
 
 }  // namespace
 
 bool CVarrowMcControl::DumpFrameRegisters()
 {
     ToolPort port(*this);
-    return WriteDump(port, "mcframe.log", FrameRows(port), kNameColumn, GetChannelCount() / 2);
+    const pravik::mc::DumpRows rows = pravik::mc::FrameDumpRows(port);
+    return pravik::mc::WriteRegisterDump(
+        port, {"mcframe.log", rows, pravik::mc::kDumpNameColumn, GetChannelCount() / 2, kControl});
 }
 
 bool CVarrowMcControl::DumpPhaseRegisters()
 {
     ToolPort port(*this);
-    return WriteDump(port, "mcphase.log", PhaseRows(port), kPhaseNameColumn, GetChannelCount() / 2);
+    const pravik::mc::DumpRows rows = pravik::mc::PhaseDumpRows(port);
+    return pravik::mc::WriteRegisterDump(
+        port,
+        {"mcphase.log", rows, pravik::mc::kPhaseDumpNameColumn, GetChannelCount() / 2, kControl});
 }
 
 // The microcode's identity follows, read with the selection given back.
 bool CVarrowMcControl::DumpTrainingRegisters()
 {
     ToolPort port(*this);
-    return WriteDump(
-        port, "mctrainf.log", TrainingRows(port), kNameColumn, GetChannelCount() / 2,
-        [&port] { return pravik::mc::UcodeIdText(port.ToolReadIoDebug(kMicrocodeWord)); });
+    const pravik::mc::DumpRows rows = pravik::mc::TrainingDumpRows(port);
+    return pravik::mc::WriteRegisterDump(
+        port, {"mctrainf.log", rows, pravik::mc::kDumpNameColumn, GetChannelCount() / 2, kControl,
+               [&port] { return pravik::mc::TrainingDumpTail(port); }});
 }

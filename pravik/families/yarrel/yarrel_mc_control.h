@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -107,6 +108,19 @@ public:
     const CYarrelDramController& DramController() const { return m_dct; }
     // 0; SetChannel is refused.
     std::uint32_t CurrentChannel() const { return m_currentChannel; }
+
+    // Training dumps, FA status and the sequencer dump: "mcframe.log", "mcphase.log",
+    // "mctrainf.log" and "mcregseq.log", a column per MCD, the selection given back; false, and
+    // nothing read, when the file cannot be written.
+    bool DumpFrameRegisters();
+    bool DumpPhaseRegisters();
+    bool DumpTrainingRegisters();
+    bool DumpSeqRegisters();
+    // Of IO-debug word 0x9F: 100 * major + 10 * minor + configuration id, and the text
+    // "major / 100, minor" in at most textSize bytes; always true.
+    bool GetMcUcodeVersion(std::uint32_t* code, char* text, std::size_t textSize);
+    // The FA status table to standard output; true when no channel shows an error.
+    bool CheckFAStatus();
 
 protected:
     CMcRegisterCatalogue& Catalogue() override { return m_catalogue; }

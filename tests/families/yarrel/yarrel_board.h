@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "pravik/families/yarrel/yarrel_graphics_device.h"
+#include "pravik/families/yarrel/yarrel_mc_control.h"
+#include "pravik/platform/sim/yarrel/yarrel_dram_controller_blocks.h"
 #include "pravik/platform/sim/yarrel/yarrel_registers.h"
 #include "tests/support/family_board.h"
 
@@ -38,6 +40,17 @@ inline CYarrelGraphicsDevice& StartedYarrel(const YarrelBoard& board = YarrelApu
         throw std::runtime_error("the Yarrel board did not start");
     }
     return YarrelBoard::Device();
+}
+
+// The started board's DRAM controllers and its device's MC control.
+inline sim::YarrelDramControllerBlocks& YarrelDram()
+{
+    return YarrelBoard::Registers().Blocks<sim::YarrelDramControllerBlocks>();
+}
+
+inline CYarrelMcControl& YarrelMc()
+{
+    return static_cast<CYarrelMcControl&>(*YarrelBoard::Device().GetMCControl());
 }
 
 // Tests run on both boards: TEST_P of a suite on YarrelBoards, instantiated with

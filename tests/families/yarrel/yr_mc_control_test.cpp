@@ -53,14 +53,8 @@ protected:
         ASSERT_NE(handle, 0u);
         ASSERT_NE(YarrelBoard::Device().GetMCControl(), nullptr);
     }
-    static sim::YarrelDramControllerBlocks& Dram()
-    {
-        return YarrelBoard::Registers().Blocks<sim::YarrelDramControllerBlocks>();
-    }
-    static CYarrelMcControl& Control()
-    {
-        return static_cast<CYarrelMcControl&>(*YarrelBoard::Device().GetMCControl());
-    }
+    static sim::YarrelDramControllerBlocks& Dram() { return YarrelDram(); }
+    static CYarrelMcControl& Control() { return YarrelMc(); }
     static std::uint32_t F2(std::uint32_t bank, std::uint32_t reg)
     {
         return Dram().Function2().Peek(bank, reg);
