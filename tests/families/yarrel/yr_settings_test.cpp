@@ -3,6 +3,7 @@
 // banks of simulated Yarrel DDR3 and GDDR5 boards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -50,16 +51,6 @@ YarrelBoard SettingsBoard(YarrelMemory memory, const Registers& f2 = {},
     return board;
 }
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 std::string GoldenText(const char* name)
 {
     std::ifstream file(SourceDir() / "tests" / "families" / "yarrel" / "golden" / name);
@@ -92,11 +83,13 @@ TEST_P(YRHelp, PublicAndInternalListsInOrder)
     const DeviceHandle handle = SettingsBoard(GetParam()).Start();
     ASSERT_NE(handle, 0u);
     const std::string golden = GoldenText("yr_help_internal.txt");
-    const std::vector<std::string> all = Lines(golden);
-    ASSERT_EQ(all.size(), 61u);
-    const std::string publicOnly =
-        CapturedStdout([&] { EXPECT_EQ(PRAVIK_MC_Help(handle, 0), 0u); });
-    EXPECT_EQ(Lines(publicOnly), std::vector<std::string>(all.begin(), all.begin() + 49));
+    ASSERT_EQ(std::count(golden.begin(), golden.end(), '\n'), 61);
+    std::size_t publicEnd = 0;
+    for (int line = 0; line < 49; ++line) {
+        publicEnd = golden.find('\n', publicEnd) + 1;
+    }
+    EXPECT_EQ(CapturedStdout([&] { EXPECT_EQ(PRAVIK_MC_Help(handle, 0), 0u); }),
+              golden.substr(0, publicEnd));
     EXPECT_EQ(CapturedStdout([&] { EXPECT_EQ(PRAVIK_MC_Help(handle, 1), 0u); }), golden);
 }
 
