@@ -112,6 +112,119 @@ void PrintTerminationCell(std::uint32_t code, std::uint32_t flag)
     }
 }
 
+void PrintPadDriveCell(std::uint32_t code, std::uint32_t flag)
+{
+    // P and N side ohms of the codes 0 to 7; 0 is open.
+    static constexpr std::uint32_t kDrives[8][2] = {{0, 0},   {120, 120}, {80, 80}, {240, 240},
+                                                    {60, 60}, {50, 50},   {40, 40}, {60, 40}};
+    const std::uint32_t ohms = kDrives[code < 7 ? code : 7][flag == 0 ? 0 : 1];
+    if (ohms == 0) {
+        Printf("OPEN      ");
+    } else {
+        Printf("%03d Ohm   ", static_cast<int>(ohms));
+    }
+}
+
+void PrintPadLines(const SettingsPads& pads, bool twoTermCells)
+{
+    for (const std::uint32_t side : {0u, 1u}) {
+        Printf(side == 0 ? "\n  P-TERM   :   " : "\n  N-TERM   :   ");
+        for (int cell = 0; cell < (twoTermCells ? 2 : 1); ++cell) {
+            PrintTerminationCell(Bits(pads.dataPads, 11, 8), side);
+        }
+    }
+    for (const std::uint32_t side : {0u, 1u}) {
+        Printf(side == 0 ? "\n  P-DRIVE  :   " : "\n  N-DRIVE  :   ");
+        const std::uint32_t data = Bits(pads.dataPads, 18, 16);
+        const std::uint32_t address = Bits(pads.addressPads, 18, 16);
+        for (const std::uint32_t code : {data, data, address, address}) {
+            PrintPadDriveCell(code, side);
+        }
+    }
+}
+
+void PrintYclkEdgeLine(CMcToolPort& port, bool gddr3, std::uint32_t write, std::uint32_t edc,
+                       std::uint32_t byte0)
+{
+    const auto edge = [&port](std::uint32_t index) {
+        const std::uint32_t code = Bits(port.ToolReadIoDebug(index), 3, 0);
+        return code >= 9 ? static_cast<int>((code - 9) / 6) : 0;
+    };
+    const std::uint32_t k = gddr3 ? 4 - 4 * Bits(write, 8, 8) : 2;
+    Printf("\n  YCLK Edge:   ");
+    Printf("%02d+%02d     ", edge(0xC0),
+           static_cast<int>(2 * ((Bits(byte0, 3, 0) + 1) / 2 + Bits(write, 3, 0)) + 2));
+    Printf(
+        "%02d+%02d     ", edge(0xC8),
+        static_cast<int>(k + 2 * (4 * Bits(edc, 3, 3) + Bits(write, 7, 4) + Bits(edc, 1, 0)) + 2));
+    Printf("%02d        ", edge(0xCB));
+    Printf("%02d        ", edge(0xCC));
+    Printf("%02d   (1/4 HCLK)", edge(0xCF));
+}
+
+void PrintReadDelayLine(CMcToolPort& port, std::int8_t code)
+{
+    Printf("\n  READ  DLY:   0x%02x      ", Bits(port.ToolReadIoDebug(0x100), 7, 0));
+    if (code != 0) {
+        Printf("%dD/", static_cast<int>(code));
+    } else {
+        Printf("off/");
+    }
+    Printf("0x%02x", Bits(port.ToolReadIoDebug(0x109), 7, 0));
+}
+
+void PrintPadStrengthOffsetLines(const SettingsPads& pads)
+{
+    const std::uint32_t s = pads.dataStrength;
+    const std::uint32_t p = pads.addressStrength;
+    const std::uint32_t b = pads.automatic ? 4 : 0;
+    const std::uint32_t first = b + 2 * Bits(s, 28, 28) + Bits(s, 24, 24);
+    const std::uint32_t second = b + 2 * Bits(s, 29, 29) + Bits(s, 25, 25);
+    Printf("\n  PSTR_OFF :   0x%02x", Bits(s, 5, 1));
+    PrintCalibrationCell(first);
+    Printf("0x%02x", Bits(s, 17, 13));
+    PrintCalibrationCell(second);
+    Printf("0x%02x      0x%02x", Bits(p, 5, 1), Bits(p, 5, 1));
+    // The N line shows the second column's mark in both places.
+    Printf("\n  NSTR_OFF :   0x%02x", Bits(s, 11, 7));
+    PrintCalibrationCell(second);
+    Printf("0x%02x", Bits(s, 23, 19));
+    PrintCalibrationCell(second);
+    Printf("0x%02x      0x%02x", Bits(p, 11, 7), Bits(p, 11, 7));
+}
+
+std::uint32_t McVrefPercent(const SettingsPads& pads, bool strobe)
+{
+    if (Bits(pads.receive, 7, 7) != 0) {
+        return Bits(pads.dataPads, 0, 0) != 0 ? 50 : 70;
+    }
+    if (strobe) {
+        return Bits(pads.receive1, 16, 16) != 0 ? (8 - Bits(pads.receive1, 7, 5)) * 10 : 0;
+    }
+    return Bits(pads.receive, 16, 16) != 0 ? (8 - Bits(pads.receive1, 3, 1)) * 10 : 0;
+}
+
+void PrintMcVrefLine(const SettingsPads& pads)
+{
+    Printf("\n  MC VREF  :   ");
+    for (const bool strobe : {false, true}) {
+        const std::uint32_t percent = McVrefPercent(pads, strobe);
+        if (percent == 0) {
+            Printf(strobe ? "MVREFS" : "MVREFD    ");
+            continue;
+        }
+        Printf("%d%%", static_cast<int>(percent));
+        const unsigned low = strobe ? 12 : 8;
+        const std::uint32_t code = Bits(pads.receive, low + 3, low) +
+                                   16 * Bits(pads.receive1, strobe ? 4 : 0, strobe ? 4 : 0);
+        if (Bits(pads.receive, 7, 7) != 0) {
+            Printf("       ");
+        } else {
+            Printf("%+5.2f%% ", (static_cast<int>(~code & 0x1F) - 16) * 0.375);
+        }
+    }
+}
+
 void PrintVrefOffsetCell(std::uint32_t code)
 {
     Printf("%+03dmV  ", (7 - static_cast<int>(code)) * 10);

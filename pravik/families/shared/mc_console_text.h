@@ -22,6 +22,40 @@ void PrintDramDriveCell(std::string_view type, std::uint32_t mr1, std::uint32_t 
 // The ASIC termination cell of a code on the P side (flag 0) or the N side, ten characters.
 void PrintTerminationCell(std::uint32_t code, std::uint32_t flag);
 
+// The ASIC drive cell of a pad drive code on the P side (flag 0) or the N side, ten characters;
+// codes from 7 on are 60 and 40 ohms.
+void PrintPadDriveCell(std::uint32_t code, std::uint32_t flag);
+
+// The pad registers of channel A that the settings screens of the controllers with a TX data PHY
+// show: the TX data PHY (termination 11:8, drive 18:16, DDR3-style VREF level bit 0), the TX
+// address PHY (drive 18:16), the RX data PHY (external VREF bit 7, VREF codes 11:8 and 15:12,
+// data VREF on bit 16), the second RX word (strobe VREF on bit 16, levels 7:5 and 3:1, code bits
+// 4 and 0), the data and address strengths and whether calibration runs automatically.
+struct SettingsPads {
+    std::uint32_t dataPads;
+    std::uint32_t addressPads;
+    std::uint32_t receive;
+    std::uint32_t receive1;
+    std::uint32_t dataStrength;
+    std::uint32_t addressStrength;
+    bool automatic;
+};
+
+// The P-TERM, N-TERM, P-DRIVE and N-DRIVE lines; one termination cell unless twoTermCells.
+void PrintPadLines(const SettingsPads& pads, bool twoTermCells);
+// The YCLK Edge line from the IO-debug clock selects ((code - 9) / 6, 0 below 9), the write
+// control, the framing-EDC and the byte-0 framing registers.
+void PrintYclkEdgeLine(CMcToolPort& port, bool gddr3, std::uint32_t writeControl,
+                       std::uint32_t framingEdc, std::uint32_t framingByte0);
+// The READ DLY line with a read delay code ("off" for 0).
+void PrintReadDelayLine(CMcToolPort& port, std::int8_t code);
+// The PSTR_OFF and NSTR_OFF lines of the data and address strengths.
+void PrintPadStrengthOffsetLines(const SettingsPads& pads);
+// The receivers' internal VREF in percent, data or strobe, 0 when external.
+std::uint32_t McVrefPercent(const SettingsPads& pads, bool strobe);
+// The MC VREF line.
+void PrintMcVrefLine(const SettingsPads& pads);
+
 // A reference-voltage offset code as millivolts: (7 - code) x 10, signed, two digits.
 void PrintVrefOffsetCell(std::uint32_t code);
 

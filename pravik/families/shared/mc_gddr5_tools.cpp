@@ -28,8 +28,6 @@ constexpr std::uint32_t kSeqPerfReset = 0xA77;
 constexpr std::uint32_t kSeqPerfControl = 0xA78;
 constexpr std::uint32_t kEdcMonitorIds = 0xA291A291;
 
-constexpr std::uint32_t kPadControlD0 = 0xA74;
-constexpr std::uint32_t kPadControlD1 = 0xA75;
 constexpr std::uint32_t kOffsetWord = 1;
 constexpr std::uint32_t kOddOffsetWord = 9;
 
@@ -188,29 +186,43 @@ std::optional<std::uint32_t> OffsetKindOfGddr5Function(std::uint32_t code)
     return kKinds[code - kFirstCode];
 }
 
+namespace {
+
+// The kind whose field holds an offset kind's value under the pads' placement.
+std::uint32_t StoredOffsetKind(std::uint32_t kind, PadOffset pads)
+{
+    if (pads == PadOffset::kDqRx && (kind == kOffsetDbiTx || kind == kOffsetDqRx)) {
+        return kind == kOffsetDbiTx ? kOffsetDqRx : kOffsetDbiTx;
+    }
+    return kind;
+}
+
+}  // namespace
+
 bool SetChannelOffsets(CMcToolPort& port, std::uint32_t kind,
                        std::span<const std::uint32_t> channels, const std::int32_t* values,
-                       const std::function<void(std::uint32_t)>& select)
+                       const std::function<void(std::uint32_t)>& select, PadOffset pads)
 {
     if (values[0] < 0 || static_cast<std::uint32_t>(values[0]) != channels.size()) {
         return false;
     }
     for (std::size_t i = 0; i < channels.size(); ++i) {
-        if (MagnitudeOf(values[i + 1]) > MostOffsetMagnitude(kind)) {
+        if (MagnitudeOf(values[i + 1]) > MostOffsetMagnitude(StoredOffsetKind(kind, pads))) {
             return false;
         }
     }
     const CMcToolSelection selection(port);
     for (std::size_t i = 0; i < channels.size(); ++i) {
         select(channels[i]);
-        WriteChannelOffset(port, kind, channels[i], values[i + 1]);
+        WriteChannelOffset(port, kind, channels[i], values[i + 1], pads);
     }
     return true;
 }
 
 void WriteChannelOffset(CMcToolPort& port, std::uint32_t kind, std::uint32_t channel,
-                        std::int32_t v)
+                        std::int32_t v, PadOffset pads)
 {
+    kind = StoredOffsetKind(kind, pads);
     const bool odd = (channel & 1) != 0;
     const std::uint32_t sign = v >= 0 ? 1u : 0u;
     const std::uint32_t magnitude = std::min(MagnitudeOf(v), MostOffsetMagnitude(kind));
@@ -234,17 +246,18 @@ void WriteChannelOffset(CMcToolPort& port, std::uint32_t kind, std::uint32_t cha
     }
     case kOffsetDbiTx: {
         markOwnOffsets();
-        const std::uint32_t pads = port.ToolRead(kPadControlD1);
+        const std::uint32_t padControl = port.ToolReadPadControl(1);
         const unsigned low = odd ? 8 : 0;
         const std::uint32_t field = 1 | (sign << 1) | (magnitude << 2);
-        port.ToolWrite(kPadControlD1, (pads & ~(0xFFu << low)) | (field << low));
+        port.ToolWritePadControl(1, (padControl & ~(0xFFu << low)) | (field << low));
         break;
     }
     case kOffsetDbiRx: {
         markOwnOffsets();
-        const std::uint32_t reg = odd ? kPadControlD0 : kPadControlD1;
+        const std::uint32_t half = odd ? 0 : 1;
         const std::uint32_t field = 1 | (sign << 1) | (magnitude << 2);
-        port.ToolWrite(reg, (port.ToolRead(reg) & 0xFF00FFFF) | (field << 16));
+        port.ToolWritePadControl(half,
+                                 (port.ToolReadPadControl(half) & 0xFF00FFFF) | (field << 16));
         break;
     }
     default:

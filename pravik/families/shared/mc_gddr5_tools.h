@@ -46,10 +46,10 @@ inline constexpr std::uint32_t kOffsetDbiTx = 1;
 inline constexpr std::uint32_t kOffsetDqRx = 2;
 inline constexpr std::uint32_t kOffsetDbiRx = 3;
 
-// Writes one offset of a channel of the selected MCD; magnitudes above the field (0xFF DQ,
-// 0x3F DBI) are clipped to its largest.
+// Writes one offset of a channel of the selected MCD; magnitudes above the field (0xFF in the
+// IO-debug words, 0x3F in the pad controls) are clipped to its largest.
 void WriteChannelOffset(CMcToolPort& port, std::uint32_t kind, std::uint32_t channel,
-                        std::int32_t value);
+                        std::int32_t value, PadOffset pads = PadOffset::kDbiTx);
 
 // The largest magnitude of an offset kind.
 std::uint32_t MostOffsetMagnitude(std::uint32_t kind);
@@ -63,7 +63,8 @@ std::optional<std::uint32_t> OffsetKindOfGddr5Function(std::uint32_t code);
 // any write when the count differs or a magnitude is wider than the kind's field.
 bool SetChannelOffsets(CMcToolPort& port, std::uint32_t kind,
                        std::span<const std::uint32_t> channels, const std::int32_t* values,
-                       const std::function<void(std::uint32_t)>& select);
+                       const std::function<void(std::uint32_t)>& select,
+                       PadOffset pads = PadOffset::kDbiTx);
 
 // The DRAM's internal VREF in MC_SEQ_MISC4 (level 50 or 70, offset -7 to 7), printed before and
 // sent to the DRAMs; false with "DRAM Vref parameter is out of range" for other values.

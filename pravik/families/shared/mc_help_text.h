@@ -90,6 +90,29 @@ inline constexpr const char* kMcHelpVrefDisplay[] = {
     "  -mcvrefintqs=<val,off> Use internal strobe VREF, val=50|60|70, off=0x0-0xf",
 };
 
+// The VREF options of the controllers whose internal VREF takes 50 to 80 percent with signed
+// offsets.
+inline constexpr const char* kMcHelpVrefRanges[] = {
+    "  -mcvrefext        Use external VREF",
+    "  -mcvrefint        Display internal dq/qs VREF",
+    "  -mcvrefintdq=<val,off> Use internal data VREF, val=50|60|70|80, off=-0x10-0xf",
+    "  -mcvrefintqs=<val,off> Use internal strobe VREF, val=50|60|70|80, off=-0x10-0xf",
+    "  -mcvrefintdram=<val,off> Set GDDR5 dram VREF, val=50|70, off=-0x7-0x7",
+};
+
+// The EDC monitor and error insertion options.
+inline constexpr const char* kMcHelpEdcMonitor[] = {
+    "  -mcedcmonitorinterval=<val>    Set interval (ms) for -mcedcmonitor option",
+    "  -mcedcmonitorduration=<val>    Set duration (s) for -mcedcmonitor option",
+    "  -mcedcmonitorthresh=<val>      Set edc threshold (ppm) for -mcedcmonitor option",
+    "  -mcedcmonitor                  Display EDC counters and return 0/1 for pass/fail.",
+    "                                 Default interval 50ms, threshold 50ppm, ESC key exit",
+    "  -mcinsertmcdrderr=<b[,c[,m]]>  Insert SEQ read EDC error.",
+    "                                 b=burst, c=channel in MCD(0/1), m=MCD(0-3)",
+    "  -mcinsertmcdwrerr=<b[,c[,m]]>  Insert SEQ write EDC error.",
+    "                                 b=burst, c=channel in MCD(0/1), m=MCD(0-3)",
+};
+
 // Their frame-buffer save and calibration options, the last public ones.
 inline constexpr const char* kMcHelpFrameBuffer[] = {
     "  -mcsavefb         Save display framebuffer data into file mcl0ad.txt",

@@ -21,10 +21,26 @@ public:
     virtual std::uint32_t ToolChannelCount() = 0;
     // The device's delay.
     virtual void ToolDelay(std::uint32_t microseconds) = 0;
+    // MC_IO_PAD_CNTL_D0 (half 0) and _D1 (half 1) of the selected MCD: the registers' dwords
+    // 0xA74 and 0xA75 unless the control keeps them elsewhere.
+    virtual std::uint32_t ToolReadPadControl(std::uint32_t half) { return ToolRead(0xA74 + half); }
+    virtual void ToolWritePadControl(std::uint32_t half, std::uint32_t value)
+    {
+        ToolWrite(0xA74 + half, value);
+    }
 
 protected:
     ~CMcToolPort() = default;
 };
+
+namespace pravik::mc {
+
+// Which offset the pad controls' low fields (MC_IO_PAD_CNTL_D1 bits 7:0 and 15:8) hold, the
+// IO-debug words' bits 23:16 holding the other: DBI TX on the discrete controllers, DQ RX on the
+// DRAM controllers of the APUs.
+enum class PadOffset { kDbiTx, kDqRx };
+
+}  // namespace pravik::mc
 
 // Saves the MCD selection and gives it back at the end of its scope.
 class CMcToolSelection {

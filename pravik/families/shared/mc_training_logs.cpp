@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "pravik/base/tool_log.h"
@@ -17,8 +18,6 @@ constexpr std::uint32_t kSeqControl = 0xA25;
 constexpr std::uint32_t kSeqMiscTiming2 = 0xA2B;
 constexpr std::uint32_t kSeqPerfControl = 0xA78;
 constexpr std::uint32_t kEdcMonitorIds = 0xA291A291;
-constexpr std::uint32_t kPadControlD0 = 0xA74;
-constexpr std::uint32_t kPadControlD1 = 0xA75;
 constexpr std::uint32_t kSeqMisc0 = 0xA80;
 constexpr std::uint32_t kOffsetWord = 1;
 constexpr std::uint32_t kOddOffsetWord = 9;
@@ -185,13 +184,13 @@ void PrintConsole(const std::string& text)
     pravik::mc::FlushConsole();
 }
 
-ChannelOffsets ReadChannelOffsets(CMcToolPort& port)
+ChannelOffsets ReadChannelOffsets(CMcToolPort& port, PadOffset pads)
 {
     const std::uint32_t even = port.ToolReadIoDebug(kOffsetWord);
     const bool ownOdd = Bits(even, 0, 0) != 0;
     const std::uint32_t odd = ownOdd ? port.ToolReadIoDebug(kOddOffsetWord) : even;
-    const std::uint32_t pads1 = port.ToolRead(kPadControlD1);
-    const std::uint32_t pads0 = port.ToolRead(kPadControlD0);
+    const std::uint32_t pads1 = port.ToolReadPadControl(1);
+    const std::uint32_t pads0 = port.ToolReadPadControl(0);
     ChannelOffsets offsets;
     offsets[0] = {DqField(even, 10, 31, 24), FieldAt(pads1, 0, 1, 7, 2), DqField(even, 2, 23, 16),
                   FieldAt(pads1, 16, 17, 23, 18)};
@@ -199,6 +198,11 @@ ChannelOffsets ReadChannelOffsets(CMcToolPort& port)
                   FieldAt(pads0, 16, 17, 23, 18)};
     offsets[1].txDbi.valid = offsets[1].txDbi.valid && ownOdd;
     offsets[1].rxDbi.valid = offsets[1].rxDbi.valid && ownOdd;
+    if (pads == PadOffset::kDqRx) {
+        for (SubChannelOffsets& half : offsets) {
+            std::swap(half.txDbi, half.rxDq);
+        }
+    }
     return offsets;
 }
 
@@ -214,14 +218,14 @@ std::string ChannelOffsetTable(CMcToolPort& port)
 }
 
 std::string ChannelOffsetTable(CMcToolPort& port, std::span<const std::uint32_t> channels,
-                               const std::function<void(std::uint32_t)>& select)
+                               const std::function<void(std::uint32_t)>& select, PadOffset pads)
 {
     std::string rows[5];
     {
         const CMcToolSelection selection(port);
         for (std::uint32_t i = 0; i < channels.size(); ++i) {
             select(channels[i]);
-            const SubChannelOffsets offsets = ReadChannelOffsets(port)[channels[i] & 1];
+            const SubChannelOffsets offsets = ReadChannelOffsets(port, pads)[channels[i] & 1];
             Appendf(rows[0], "   CH%u", i);
             rows[1] += ConsoleCell(offsets.txDq);
             rows[2] += ConsoleCell(offsets.txDbi);

@@ -33,13 +33,14 @@ struct SubChannelOffsets {
 using ChannelOffsets = std::array<SubChannelOffsets, 2>;
 
 // Of the MCD that reads answer from.
-ChannelOffsets ReadChannelOffsets(CMcToolPort& port);
+ChannelOffsets ReadChannelOffsets(CMcToolPort& port, PadOffset pads = PadOffset::kDbiTx);
 
 // The offsets of every logical channel in five rows, a six-character cell each.
 std::string ChannelOffsetTable(CMcToolPort& port);
 // The same of the physical channels given, each selected by select.
 std::string ChannelOffsetTable(CMcToolPort& port, std::span<const std::uint32_t> channels,
-                               const std::function<void(std::uint32_t)>& select);
+                               const std::function<void(std::uint32_t)>& select,
+                               PadOffset pads = PadOffset::kDbiTx);
 
 // The FA status report of every MCD; false in *ok when a check failed.
 std::string FaStatusReport(CMcToolPort& port, bool* ok);

@@ -43,14 +43,9 @@ constexpr std::uint32_t kSmcNotRunningVersion = 0x20100;
 constexpr std::uint32_t kSmcDpmLevel = 0xC0200014;
 constexpr std::uint32_t kSmcDpmControl = 0x3F818;
 
-constexpr const char* kVrefHelp[] = {
+constexpr const char* kAcHelp[] = {
     "  -mcac             Display memory AC timing",
     "  -mcac=<paraname>  Display and change individual memory AC timing",
-    "  -mcvrefext        Use external VREF",
-    "  -mcvrefint        Display internal dq/qs VREF",
-    "  -mcvrefintdq=<val,off> Use internal data VREF, val=50|60|70|80, off=-0x10-0xf",
-    "  -mcvrefintqs=<val,off> Use internal strobe VREF, val=50|60|70|80, off=-0x10-0xf",
-    "  -mcvrefintdram=<val,off> Set GDDR5 dram VREF, val=50|70, off=-0x7-0x7",
 };
 
 constexpr const char* kGeccHelp[] = {
@@ -58,17 +53,8 @@ constexpr const char* kGeccHelp[] = {
     "  -mcgecc2=<val>    Set GECC2 state, val=on|off",
 };
 
-constexpr const char* kEdcHelp[] = {
+constexpr const char* kVendorHelp[] = {
     "  -mcgddr5vendor       Display GDDR5 VRAM vendor",
-    "  -mcedcmonitorinterval=<val>    Set interval (ms) for -mcedcmonitor option",
-    "  -mcedcmonitorduration=<val>    Set duration (s) for -mcedcmonitor option",
-    "  -mcedcmonitorthresh=<val>      Set edc threshold (ppm) for -mcedcmonitor option",
-    "  -mcedcmonitor                  Display EDC counters and return 0/1 for pass/fail.",
-    "                                 Default interval 50ms, threshold 50ppm, ESC key exit",
-    "  -mcinsertmcdrderr=<b[,c[,m]]>  Insert SEQ read EDC error.",
-    "                                 b=burst, c=channel in MCD(0/1), m=MCD(0-3)",
-    "  -mcinsertmcdwrerr=<b[,c[,m]]>  Insert SEQ write EDC error.",
-    "                                 b=burst, c=channel in MCD(0/1), m=MCD(0-3)",
 };
 
 // The internal block shared with the other families: its heading, replay and scrambling lines,
@@ -294,13 +280,15 @@ bool CVarrowMcControl::Help(std::uint32_t extended)
 {
     const std::span<const char* const> internal = kMcHelpInternal;
     PrintMcPadHelpLines();
-    PrintMcHelpLines(kVrefHelp);
+    PrintMcHelpLines(kAcHelp);
+    PrintMcHelpLines(kMcHelpVrefRanges);
     PrintMcHelpLines(kMcHelpFrameBuffer);
     PrintMcHelpLines(kGeccHelp);
     if (extended != 0) {
         PrintMcHelpLines(internal.first(kInternalHeadLines));
         PrintMcHelpLines(internal.subspan(kInternalOffsetLine, kInternalOffsetLines));
-        PrintMcHelpLines(kEdcHelp);
+        PrintMcHelpLines(kVendorHelp);
+        PrintMcHelpLines(kMcHelpEdcMonitor);
     }
     pravik::mc::FlushConsole();
     return true;

@@ -10,6 +10,7 @@
 #include "pravik/device/controls/mc_control.h"
 #include "pravik/device/controls/mc_frame_buffer_probe.h"
 #include "pravik/families/shared/edc_monitor.h"
+#include "pravik/families/shared/mc_console_text.h"
 #include "pravik/families/shared/mc_register_catalogue.h"
 #include "pravik/families/shared/mc_tuning_menu.h"
 
@@ -184,8 +185,6 @@ public:
     bool DisplaySettings() override;
     bool DisplayAcParams(std::uint32_t value) override;
     bool DisplayAcParams(const char* name);
-    // The receivers' reference in percent (data or strobe), 0 for an external reference.
-    std::uint32_t GetMcVrefPercent(bool strobe) const;
 
     // Channel map, write delays, GECC and the frame-buffer save (varrow_mc_control_channels.cpp).
     // A count ("1", "2", "4", "8") or up to eight letter-digit pairs A0 to D1.
@@ -366,6 +365,7 @@ private:
     std::uint32_t Read(std::uint32_t reg) const;
     bool StrobeMode() const;
     void PrintSettingsHeadLines();
+    pravik::mc::SettingsPads ReadSettingsPads() const;
     void PrintPadLines();
     void PrintYclkEdgeLine();
     void PrintDelayLines();

@@ -35,32 +35,6 @@ constexpr std::uint32_t kRefreshRate = 0x9EC;
 constexpr std::uint32_t kSmcRefreshSelect = 0x80000424;
 constexpr std::uint32_t kSecondDeviceWord = 0x0B;
 
-// Pad drive codes 0 to 7 in ohms on the P and the N side; 0 is open.
-struct OhmPair {
-    std::uint32_t p;
-    std::uint32_t n;
-};
-constexpr OhmPair kDrives[8] = {{0, 0},   {120, 120}, {80, 80}, {240, 240},
-                                {60, 60}, {50, 50},   {40, 40}, {60, 40}};
-
-void PrintDriveCell(std::uint32_t code, std::uint32_t side)
-{
-    const OhmPair& pair = kDrives[code & 7];
-    const std::uint32_t ohms = side == 0 ? pair.p : pair.n;
-    if (ohms == 0) {
-        Printf("OPEN      ");
-    } else {
-        Printf("%03d Ohm   ", static_cast<int>(ohms));
-    }
-}
-
-// The YCLK edge of a clock-select code: (code - 9) / 6, and 0 below 9.
-int Edge(std::uint32_t word)
-{
-    const std::uint32_t code = Bits(word, 3, 0);
-    return code >= 9 ? static_cast<int>((code - 9) / 6) : 0;
-}
-
 }  // namespace
 
 bool CVarrowMcControl::DisplaySettings()
@@ -108,41 +82,27 @@ void CVarrowMcControl::PrintSettingsHeadLines()
     pravik::mc::PrintSettingsColumns(IsGddr5());
 }
 
+pravik::mc::SettingsPads CVarrowMcControl::ReadSettingsPads() const
+{
+    return {Read(kTxDphy0D0),
+            Read(kTxAphyD0),
+            Read(kRxDphy0D0),
+            Read(kRx1Dphy0D0),
+            Read(kDphyStrD0),
+            Read(kAphyStrD0),
+            Bits(Read(kImpCntl), 31, 31) != 0};
+}
+
 void CVarrowMcControl::PrintPadLines()
 {
-    const bool twoColumns = !(IsGddr5() && !StrobeMode());
-    for (const std::uint32_t side : {0u, 1u}) {
-        Printf(side == 0 ? "\n  P-TERM   :   " : "\n  N-TERM   :   ");
-        const std::uint32_t code = Bits(Read(kTxDphy0D0), 11, 8);
-        for (int cell = 0; cell < (twoColumns ? 2 : 1); ++cell) {
-            pravik::mc::PrintTerminationCell(code, side);
-        }
-    }
-    for (const std::uint32_t side : {0u, 1u}) {
-        Printf(side == 0 ? "\n  P-DRIVE  :   " : "\n  N-DRIVE  :   ");
-        const std::uint32_t data = Bits(Read(kTxDphy0D0), 18, 16);
-        const std::uint32_t address = Bits(Read(kTxAphyD0), 18, 16);
-        for (const std::uint32_t code : {data, data, address, address}) {
-            PrintDriveCell(code, side);
-        }
-    }
+    pravik::mc::PrintPadLines(ReadSettingsPads(), !(IsGddr5() && !StrobeMode()));
 }
 
 void CVarrowMcControl::PrintYclkEdgeLine()
 {
-    const std::uint32_t write = Read(kSeqWrCtlD0);
-    const std::uint32_t edc = Read(kTxFramingEdcD0);
-    const std::uint32_t k = IsMemoryType("GDDR3") ? 4 - 4 * Bits(write, 8, 8) : 2;
-    Printf("\n  YCLK Edge:   ");
-    Printf("%02d+%02d     ", Edge(IoDebugRead(0xC0)),
-           static_cast<int>(
-               2 * ((Bits(Read(kTxFramingByte0D0), 3, 0) + 1) / 2 + Bits(write, 3, 0)) + 2));
-    Printf(
-        "%02d+%02d     ", Edge(IoDebugRead(0xC8)),
-        static_cast<int>(k + 2 * (4 * Bits(edc, 3, 3) + Bits(write, 7, 4) + Bits(edc, 1, 0)) + 2));
-    Printf("%02d        ", Edge(IoDebugRead(0xCB)));
-    Printf("%02d        ", Edge(IoDebugRead(0xCC)));
-    Printf("%02d   (1/4 HCLK)", Edge(IoDebugRead(0xCF)));
+    ToolPort port(*this);
+    pravik::mc::PrintYclkEdgeLine(port, IsMemoryType("GDDR3"), Read(kSeqWrCtlD0),
+                                  Read(kTxFramingEdcD0), Read(kTxFramingByte0D0));
 }
 
 void CVarrowMcControl::PrintDelayLines()
@@ -152,68 +112,17 @@ void CVarrowMcControl::PrintDelayLines()
     if (IsGddr5() && !StrobeMode()) {
         return;
     }
-    Printf("\n  READ  DLY:   0x%02x      ", Bits(IoDebugRead(0x100), 7, 0));
-    const auto percent = static_cast<std::int8_t>(GetRxVrefPercent());
-    if (percent != 0) {
-        Printf("%dD/", static_cast<int>(percent));
-    } else {
-        Printf("off/");
-    }
-    Printf("0x%02x", Bits(IoDebugRead(0x109), 7, 0));
+    pravik::mc::PrintReadDelayLine(port, static_cast<std::int8_t>(GetRxVrefPercent()));
 }
 
 void CVarrowMcControl::PrintStrengthLines()
 {
-    const std::uint32_t s = Read(kDphyStrD0);
-    const std::uint32_t p = Read(kAphyStrD0);
-    const std::uint32_t b = 4 * Bits(Read(kImpCntl), 31, 31);
-    const std::uint32_t first = b + 2 * Bits(s, 28, 28) + Bits(s, 24, 24);
-    const std::uint32_t second = b + 2 * Bits(s, 29, 29) + Bits(s, 25, 25);
-    Printf("\n  PSTR_OFF :   0x%02x", Bits(s, 5, 1));
-    pravik::mc::PrintCalibrationCell(first);
-    Printf("0x%02x", Bits(s, 17, 13));
-    pravik::mc::PrintCalibrationCell(second);
-    Printf("0x%02x      0x%02x", Bits(p, 5, 1), Bits(p, 5, 1));
-    // The N line shows the second column's mark in both places.
-    Printf("\n  NSTR_OFF :   0x%02x", Bits(s, 11, 7));
-    pravik::mc::PrintCalibrationCell(second);
-    Printf("0x%02x", Bits(s, 23, 19));
-    pravik::mc::PrintCalibrationCell(second);
-    Printf("0x%02x      0x%02x", Bits(p, 11, 7), Bits(p, 11, 7));
-}
-
-std::uint32_t CVarrowMcControl::GetMcVrefPercent(bool strobe) const
-{
-    const std::uint32_t rx = Read(kRxDphy0D0);
-    if (Bits(rx, 7, 7) != 0) {
-        return Bits(Read(kTxDphy0D0), 0, 0) != 0 ? 50 : 70;
-    }
-    const std::uint32_t rx1 = Read(kRx1Dphy0D0);
-    if (strobe) {
-        return Bits(rx1, 16, 16) != 0 ? (8 - Bits(rx1, 7, 5)) * 10 : 0;
-    }
-    return Bits(rx, 16, 16) != 0 ? (8 - Bits(rx1, 3, 1)) * 10 : 0;
+    pravik::mc::PrintPadStrengthOffsetLines(ReadSettingsPads());
 }
 
 void CVarrowMcControl::PrintVrefLine()
 {
-    Printf("\n  MC VREF  :   ");
-    for (const bool strobe : {false, true}) {
-        const std::uint32_t percent = GetMcVrefPercent(strobe);
-        if (percent == 0) {
-            Printf(strobe ? "MVREFS" : "MVREFD    ");
-            continue;
-        }
-        Printf("%d%%", static_cast<int>(percent));
-        const unsigned low = strobe ? 12 : 8;
-        const std::uint32_t code = Bits(Read(kRxDphy0D0), low + 3, low) +
-                                   16 * Bits(Read(kRx1Dphy0D0), strobe ? 4 : 0, strobe ? 4 : 0);
-        if (Bits(Read(kRxDphy0D0), 7, 7) != 0) {
-            Printf("       ");
-        } else {
-            Printf("%+5.2f%% ", (static_cast<int>(~code & 0x1F) - 16) * 0.375);
-        }
-    }
+    pravik::mc::PrintMcVrefLine(ReadSettingsPads());
 }
 
 void CVarrowMcControl::PrintDramVrefLine()

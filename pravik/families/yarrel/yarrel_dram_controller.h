@@ -18,6 +18,7 @@ public:
     static constexpr std::uint32_t kDcts = 4;
     // A selector of the register table that names the current channel.
     static constexpr std::uint32_t kCurrentChannel = 0xF;
+    static constexpr std::uint32_t kPadControlD0 = 0xDD0;
 
     explicit CYarrelDramController(CGraphicsDevice* device);
 
@@ -64,6 +65,15 @@ public:
     void ToolSaveSelection() override { m_selection.Save(); }
     void ToolRestoreSelection() override { m_selection.Restore(); }
     std::uint32_t ToolChannelCount() override { return ChannelCount(); }
+    // MC_IO_PAD_CNTL_D0 and _D1 are F2 0xDD0 and 0xDD4 of the selected DCT.
+    std::uint32_t ToolReadPadControl(std::uint32_t half) override
+    {
+        return ReadF2(kPadControlD0 + 4 * half);
+    }
+    void ToolWritePadControl(std::uint32_t half, std::uint32_t value) override
+    {
+        WriteF2(kPadControlD0 + 4 * half, value);
+    }
     void ToolDelay(std::uint32_t microseconds) override;
 
 private:

@@ -122,6 +122,32 @@ public:
     // The FA status table to standard output; true when no channel shows an error.
     bool CheckFAStatus();
 
+    // Help, the settings screen and the per-channel offsets.
+    bool Help(std::uint32_t internal) override;
+    bool DisplaySettings() override;
+    // The TX/RX DQ and DBI offsets of every channel of the map.
+    bool ShowTrainingOffsets();
+    // One cell of the settings screen by kind: 1 termination, 2 drive, 3 hex, 4 the memory's
+    // drive, 5 its ODT, 6 a VREF offset, 7 a calibration mark; side 0 P, 1 N.
+    void PrintSettingField(std::uint32_t value, std::uint32_t side, std::uint32_t kind) const;
+    // The internal data (which 0) or strobe VREF in percent, 0 when external.
+    std::uint32_t ReadVrefPercent(std::uint32_t which) const;
+    // A TX-delay register's fields packed as 3.1.1.4 bits.
+    static std::uint32_t TxDelayCode(std::uint32_t r);
+    // Mode 0 TX DQ, 1 TX DBI, 2 RX DQ, 3 RX DBI: values[0] the count, then one offset per channel
+    // of the map; false, nothing written, with another count or a magnitude wider than the field
+    // (255 for TX DQ and TX DBI, 63 for RX DQ and RX DBI).
+    bool SetChannelOffsets(std::uint32_t mode, const std::int32_t* values);
+    // One channel's offset in the selected DCT, the magnitude clipped to its field; another mode
+    // does nothing.
+    void SetChannelOffset(std::uint32_t mode, std::uint32_t channel, std::int32_t value);
+    // The physical channel of each logical one (at most eight); 0 with 64-bit channels.
+    std::uint32_t GetChannelMap(std::uint32_t* ids) const;
+    // Channel k's MCC, DCT and MCD for reading and writing, each read back.
+    void SelectChannel(std::uint32_t k) const;
+    // The settings screen's chip, DLL, scrambling and speed lines and its column heads.
+    void PrintSettingsHead(bool gddr5);
+
 protected:
     CMcRegisterCatalogue& Catalogue() override { return m_catalogue; }
 
