@@ -104,10 +104,10 @@ std::uint32_t Bounded(const AcParameter& row, std::uint32_t code)
 bool Fits(const AcParameter& row, int v, std::uint32_t code)
 {
     if (row.encode == nullptr) {
-        return v >= 0 && v <= 0x1F;
+        return code <= 0x1F;
     }
     if (row.encode == DelayPair) {
-        return v >= 1 && v <= 0x20;
+        return static_cast<std::uint32_t>(v - 1) <= 0x1F;
     }
     return code == Bounded(row, code);
 }
@@ -116,21 +116,18 @@ bool Fits(const AcParameter& row, int v, std::uint32_t code)
 bool Edited(const AcDisplay& display, const AcParameter& row, const AcRegisters& r, int v,
             std::uint32_t& value)
 {
-    value = r.values[row.reg];
-    if (row.encode == nullptr) {
-        if (display.input == AcInput::kChecked && !Fits(row, v, 0)) {
-            return false;
-        }
-        const auto u = static_cast<std::uint32_t>(v);
-        value = WithBits(WithBits(value, 11, 8, Bits(u, 3, 0)), 23, 23, Bits(u, 4, 4));
-        return true;
-    }
-    const std::uint32_t code = row.encode(v, r.burstHalf, r.writeLatency);
+    const std::uint32_t code = row.encode == nullptr ? static_cast<std::uint32_t>(v)
+                                                     : row.encode(v, r.burstHalf, r.writeLatency);
     if (display.input == AcInput::kChecked && !Fits(row, v, code)) {
         return false;
     }
-    value = WithBits(value, row.high, row.low,
-                     display.input == AcInput::kAsEntered ? code : Bounded(row, code));
+    value = r.values[row.reg];
+    if (row.encode == nullptr) {
+        value = WithBits(WithBits(value, 11, 8, Bits(code, 3, 0)), 23, 23, Bits(code, 4, 4));
+    } else {
+        value = WithBits(value, row.high, row.low,
+                         display.input == AcInput::kAsEntered ? code : Bounded(row, code));
+    }
     return true;
 }
 
@@ -227,13 +224,11 @@ void EditAcParameter(const AcDisplay& display, const char* name)
         Printf("%s (Current=%d): ", row.prompt, row.current);
         FlushConsole();
         int v = kNoValue;
-        if (!row.edits || std::fscanf(Console().input, "%d", &v) != 1) {
+        if (!row.edits || std::fscanf(Console().input, "%d", &v) != 1 ||
+            (display.input == AcInput::kChecked && v >= kNoValue)) {
             return;
         }
         std::uint32_t value = 0;
-        if (display.input == AcInput::kChecked && v >= kNoValue) {
-            return;
-        }
         if (!Edited(display, row, r, v, value)) {
             CToolLog::Instance()->Error << "Timing parameter [" << name << "]: " << v
                                         << " does not fit its field" << std::endl;
