@@ -15,13 +15,14 @@ bool CGVMcConsole::DisplayAcParams(const char* name)
 {
     const unsigned low = 8 * Bits(Read(kRefreshSelect), 8, 8);
     const pravik::mc::AcDisplay display = {
-        m_host,
+        pravik::mc::PortAccess(m_host),
         {IsGddr5(), m_memory.bankBits, m_memory.asicCasLatency, m_memory.dramCasLatency,
          m_memory.asicWriteLatency, m_memory.dramWriteLatency, m_memory.asicBurstCode,
          m_memory.dramBurstCode, m_memory.dramWriteRecovery},
-        Bits(m_memory.dpmState, 5, 5) != 0,
+        Bits(m_memory.dpmState, 5, 5) != 0 ? pravik::mc::kNormalAcTimings
+                                           : pravik::mc::kLowPowerAcTimings,
         Bits(Read(kRefreshRate), low + 7, low),
-        false};
+        pravik::mc::AcInput::kAsEntered};
     if (name == nullptr) {
         RefreshClocks();
         pravik::mc::PrintAcParameters(display, m_engineClock, m_memoryClock);

@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "pravik/base/log_streams.h"
 #include "pravik/families/shared/mc_control_fields.h"
 
 namespace pravik::mc {
 
 namespace {
 
-constexpr std::uint32_t kNormalTimings[5] = {0xA28, 0xA29, 0xA2A, 0xA2B, 0xA2C};
-constexpr std::uint32_t kLowPowerTimings[5] = {0xA9B, 0xA9C, 0xA9D, 0xA9E, 0xAD3};
-constexpr std::uint32_t kTimingSet = 0xA7D;
+// Past every field: an entered value this large changes nothing.
+constexpr int kNoValue = 999;
 
 enum Timing : unsigned { kRas, kCas, kMisc, kMisc2, kPmg };
 
@@ -25,9 +25,9 @@ struct AcRegisters {
 AcRegisters ReadAcRegisters(const AcDisplay& display)
 {
     AcRegisters r{};
-    r.regs = display.normalSet ? kNormalTimings : kLowPowerTimings;
+    r.regs = display.registers.timings;
     for (unsigned k = 0; k < 5; ++k) {
-        r.values[k] = display.port.ToolRead(r.regs[k]);
+        r.values[k] = display.access.read(r.regs[k]);
     }
     r.burstHalf = (1 << display.facts.asicBurstLog2) / 2;
     r.writeLatency = static_cast<int>(display.facts.dramWriteLatency);
@@ -100,7 +100,44 @@ std::uint32_t Bounded(const AcParameter& row, std::uint32_t code)
     return code & ((1u << (row.high - row.low + 1)) - 1);
 }
 
+// Whether the entered value's code fits its field (both fields of a pair; tCKE's five bits).
+bool Fits(const AcParameter& row, int v, std::uint32_t code)
+{
+    if (row.encode == nullptr) {
+        return code <= 0x1F;
+    }
+    if (row.encode == DelayPair) {
+        return static_cast<std::uint32_t>(v - 1) <= 0x1F;
+    }
+    return code == Bounded(row, code);
+}
+
+// The register with the entered value in its field(s); false when the value is refused.
+bool Edited(const AcDisplay& display, const AcParameter& row, const AcRegisters& r, int v,
+            std::uint32_t& value)
+{
+    const std::uint32_t code = row.encode == nullptr ? static_cast<std::uint32_t>(v)
+                                                     : row.encode(v, r.burstHalf, r.writeLatency);
+    if (display.input == AcInput::kChecked && !Fits(row, v, code)) {
+        return false;
+    }
+    value = r.values[row.reg];
+    if (row.encode == nullptr) {
+        value = WithBits(WithBits(value, 11, 8, Bits(code, 3, 0)), 23, 23, Bits(code, 4, 4));
+    } else {
+        value = WithBits(value, row.high, row.low,
+                         display.input == AcInput::kAsEntered ? code : Bounded(row, code));
+    }
+    return true;
+}
+
 }  // namespace
+
+AcRegisterAccess PortAccess(CMcToolPort& port)
+{
+    return {[&port](std::uint32_t reg) { return port.ToolRead(reg); },
+            [&port](std::uint32_t reg, std::uint32_t value) { port.ToolWrite(reg, value); }};
+}
 
 void PrintAcParameters(const AcDisplay& display, std::uint32_t engineClock,
                        std::uint32_t memoryClock)
@@ -112,7 +149,7 @@ void PrintAcParameters(const AcDisplay& display, std::uint32_t engineClock,
     const std::uint32_t pmg = r.values[kPmg];
     const AcFacts& m = display.facts;
     Printf("Current Memory AC Parameters Setting (%.2fM / %.2fE / S%d):\n", memoryClock / 100.0,
-           engineClock / 100.0, Field(display.port.ToolRead(kTimingSet), 16, 16));
+           engineClock / 100.0, Field(display.access.read(display.registers.status), 16, 16));
     Printf("   CL(CAS Latency)   = %d Clock (ASIC) / %d Clock (DRAM)\n",
            static_cast<int>(m.asicCasLatency), static_cast<int>(m.dramCasLatency));
     Printf("   WL(Write Latency) = %d Clock (ASIC) / %d Clock (DRAM)\n",
@@ -139,7 +176,7 @@ void PrintAcParameters(const AcDisplay& display, std::uint32_t engineClock,
     Printf("   tRFC              = %d Clock\n", Field(misc, 28, 20) + 1);
     Printf("   tPDIX(tPDEX)      = %d Clock\n", Field(pmg, 16, 12));
     Printf("   tCKE(_PULSE)      = %d Clock\n", TckePulse(pmg));
-    if (engineClock == 0 && display.bounded) {
+    if (engineClock == 0 && display.input != AcInput::kAsEntered) {
         Printf("   tREF              = N/A\n");
         return;
     }
@@ -186,19 +223,18 @@ void EditAcParameter(const AcDisplay& display, const char* name)
         }
         Printf("%s (Current=%d): ", row.prompt, row.current);
         FlushConsole();
-        int v = 0;
-        if (!row.edits || std::fscanf(Console().input, "%d", &v) != 1) {
+        int v = kNoValue;
+        if (!row.edits || std::fscanf(Console().input, "%d", &v) != 1 ||
+            (display.input == AcInput::kChecked && v >= kNoValue)) {
             return;
         }
-        std::uint32_t value = r.values[row.reg];
-        if (row.encode == nullptr) {
-            const auto u = static_cast<std::uint32_t>(v);
-            value = WithBits(WithBits(value, 11, 8, Bits(u, 3, 0)), 23, 23, Bits(u, 4, 4));
-        } else {
-            const std::uint32_t code = row.encode(v, r.burstHalf, r.writeLatency);
-            value = WithBits(value, row.high, row.low, display.bounded ? Bounded(row, code) : code);
+        std::uint32_t value = 0;
+        if (!Edited(display, row, r, v, value)) {
+            CToolLog::Instance()->Error << "Timing parameter [" << name << "]: " << v
+                                        << " does not fit its field" << std::endl;
+            return;
         }
-        display.port.ToolWrite(r.regs[row.reg], value);
+        display.access.write(r.regs[row.reg], value);
         Printf("Timing parameter [%s] updated.\n", name);
         return;
     }

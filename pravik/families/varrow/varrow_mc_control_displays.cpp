@@ -141,13 +141,15 @@ bool CVarrowMcControl::DisplayAcParams(const char* name)
     ToolPort port(*this);
     const unsigned low = 8 * Bits(m_device->SMUINDConfigRegRead32(kSmcRefreshSelect), 8, 8);
     const pravik::mc::AcDisplay display = {
-        port,
+        pravik::mc::PortAccess(port),
         {IsGddr5(), m_memory.bankBits, m_memory.asicCasLatency, m_memory.dramCasLatency,
          m_memory.asicWriteLatency, m_memory.dramWriteLatency, m_memory.asicBurstLog2,
          m_memory.dramBurstLog2, m_memory.dramWriteRecovery},
-        Bits(static_cast<std::uint32_t>(m_memory.status), 5, 5) != 0,
+        Bits(static_cast<std::uint32_t>(m_memory.status), 5, 5) != 0
+            ? pravik::mc::kNormalAcTimings
+            : pravik::mc::kLowPowerAcTimings,
         Bits(Read(kRefreshRate), low + 7, low),
-        true};
+        pravik::mc::AcInput::kMasked};
     if (name != nullptr) {
         pravik::mc::EditAcParameter(display, name);
     } else {

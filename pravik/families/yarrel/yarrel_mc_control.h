@@ -148,6 +148,12 @@ public:
     // The settings screen's chip, DLL, scrambling and speed lines and its column heads.
     void PrintSettingsHead(bool gddr5);
 
+    // AC timing: the summary of the selected DCT's sequencer timings (value 0), or the change of
+    // one timing from the console's input; an entered value that does not fit its field is
+    // refused. The tREF line shows no value without an engine clock.
+    bool DisplayAcParams(std::uint32_t value) override;
+    bool DisplayAcParams(const char* name);
+
 protected:
     CMcRegisterCatalogue& Catalogue() override { return m_catalogue; }
 
