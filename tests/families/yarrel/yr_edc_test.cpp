@@ -11,11 +11,13 @@
 
 #include "pravik/device/controls/edc_control.h"
 #include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_device.h"
 #include "pravik/frame/pravik_register.h"
 #include "pravik/platform/sim/yarrel/yarrel_dram_controller_blocks.h"
 #include "tests/families/yarrel/yarrel_board.h"
 #include "tests/support/captured_stdout.h"
 #include "tests/support/edc_queries.h"
+#include "tests/support/shipped_machine.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -380,6 +382,29 @@ TEST_P(YREdc, EndingTheCapturesClearsTheEnableWithNoneOpen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, YREdc, kYarrelBoards, YarrelBoardName);
+
+// Both boards of the machine file count reads in each DCT bank, with EDC and replay enabled.
+TEST(YREdcMachine, TheShippedBoardsLatchTheirPresetCounts)
+{
+    InstallShippedMachine("yarrel");
+    char errorText[256] = {};
+    ASSERT_EQ(PRAVIK_Initialize(errorText), 0u) << errorText;
+    for (std::uint32_t index = 0; index < 2; ++index) {
+        SCOPED_TRACE(index);
+        DeviceHandle handle = 0;
+        ASSERT_EQ(PRAVIK_GetDevice(index, &handle), 0u);
+        ASSERT_EQ(Tiles(handle), 4u);
+        for (std::uint32_t tile = 0; tile < 4; ++tile) {
+            ASSERT_EQ(PRAVIK_EDC_LatchCounters(handle, tile), PRAVIK_RESULT_OK);
+            EXPECT_EQ(Counter(handle, tile, 6), 1000000u * (kBankOfTile[tile] + 1)) << tile;
+            for (std::uint32_t flag = 0; flag < 4; ++flag) {
+                EXPECT_EQ(Counter(handle, tile, flag), 1u) << tile << " " << flag;
+            }
+        }
+        EXPECT_EQ(Counter(handle, 0, 7), 5u);
+        EXPECT_DOUBLE_EQ(Rate(handle, 0, 0), 0.00025);
+    }
+}
 
 }  // namespace
 }  // namespace pravik::test
