@@ -11,11 +11,11 @@
 
 #include "pravik/families/yarrel/yarrel_mc_control.h"
 #include "pravik/platform/clock.h"
-#include "pravik/platform/files.h"
 #include "pravik/platform/sim/yarrel/yarrel_dram_controller_blocks.h"
 #include "tests/families/yarrel/yarrel_board.h"
 #include "tests/support/captured_stdout.h"
 #include "tests/support/console_keys_fake.h"
+#include "tests/support/edc_monitor_text.h"
 #include "tests/support/log_file.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"
@@ -29,23 +29,6 @@ using testing::SizeIs;
 constexpr std::uint32_t kMcd1Bank = 0;
 constexpr std::uint32_t kCh0Reads = 0xDE4;
 constexpr std::uint32_t kCh0ReadErrors = 0xDEC;
-
-std::string FileText(const char* name)
-{
-    std::string text;
-    EXPECT_TRUE(platform::ReadWholeFile(name, 1 << 20, &text, nullptr)) << name;
-    return text;
-}
-
-std::size_t Samples(const std::string& text)
-{
-    std::size_t samples = 0;
-    for (std::size_t at = text.find("==================\n"); at != std::string::npos;
-         at = text.find("==================\n", at + 1)) {
-        ++samples;
-    }
-    return samples;
-}
 
 class YREdcMonitor : public YarrelBoards {
 protected:
@@ -84,7 +67,7 @@ TEST_P(YREdcMonitor, ASecondOfFiftyMillisecondsPrintsTwentyOneSamples)
     bool passed = false;
     const std::string text = Monitor(&passed);
     EXPECT_TRUE(passed);
-    EXPECT_EQ(Samples(text), 21u) << text;
+    EXPECT_EQ(MonitorSamples(text), 21u) << text;
     // Twenty sleeps of 50 ms; none after the last sample.
     const std::uint32_t elapsed = platform::TickCount() - start;
     EXPECT_GE(elapsed, 1000u);
@@ -104,7 +87,7 @@ TEST_P(YREdcMonitor, WithoutADurationItRunsUntilEscIsReleased)
 {
     const QueuedConsoleKeys keys({false, false, true, false});
     bool passed = false;
-    EXPECT_EQ(Samples(Monitor(&passed)), 3u);
+    EXPECT_EQ(MonitorSamples(Monitor(&passed)), 3u);
     EXPECT_EQ(keys.Polls(), 3u);
     EXPECT_TRUE(passed);
 }
