@@ -11,6 +11,7 @@
 
 #include "pravik/families/yarrel/yarrel_mc_control.h"
 #include "pravik/platform/clock.h"
+#include "pravik/platform/files.h"
 #include "pravik/platform/sim/yarrel/yarrel_dram_controller_blocks.h"
 #include "tests/families/yarrel/yarrel_board.h"
 #include "tests/support/captured_stdout.h"
@@ -119,7 +120,10 @@ TEST_P(YREdcMonitor, RefusedSettingsAndALogThatCannotBeCreated)
 {
     bool passed = true;
     // No console: a run without a duration would never end.
+    const std::function<bool()> attached = mc::ConsoleAttached();
+    mc::ConsoleAttached() = [] { return false; };
     EXPECT_EQ(Monitor(&passed), "");
+    mc::ConsoleAttached() = attached;
     EXPECT_FALSE(passed);
     EXPECT_THAT(LogLines("CYarrelMcControl::EDCMonitor() - no console to end the run"), SizeIs(1));
     Settings().durationS = 1;
@@ -136,6 +140,15 @@ TEST_P(YREdcMonitor, RefusedSettingsAndALogThatCannotBeCreated)
     passed = true;
     EXPECT_EQ(Monitor(&passed), "Fail to create log file, program aborted.\n");
     EXPECT_FALSE(passed);
+
+    // A link planted at the log's name is not followed: the file it names keeps its text.
+    std::filesystem::remove("edctool.log");
+    ASSERT_TRUE(platform::WriteWholeFile("other.txt", "kept\n", nullptr));
+    std::filesystem::create_symlink("other.txt", "edctool.log");
+    passed = true;
+    EXPECT_EQ(Monitor(&passed), "Fail to create log file, program aborted.\n");
+    EXPECT_FALSE(passed);
+    EXPECT_EQ(FileText("other.txt"), "kept\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, YREdcMonitor, kYarrelBoards, YarrelBoardName);
