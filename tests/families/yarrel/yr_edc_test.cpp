@@ -249,8 +249,10 @@ TEST_P(YREdc, AnEventGoesToItsNibbleAndBitFour)
 {
     SetF2(3, kSeqEventsHigh, 0x5);
     SetOddSelection();
+    const std::size_t start = TraceLines().size();
     const std::string out = CapturedStdout([&] { ASSERT_TRUE(Control().SetEventID(3, 9, 17)); });
     ExpectOddSelection();
+    EXPECT_EQ(RegisterWrites(kTileSelect, start).size(), 2u) << "the tile selected, given back";
     EXPECT_EQ(F2(3, kSeqEvents), (kStandardEvents & ~0xF000u) | 0x1000u);
     EXPECT_EQ(F2(3, kSeqEventsHigh), 0x805u);
     EXPECT_EQ(F2(3, kSeqControl), 0u);
@@ -264,7 +266,7 @@ TEST_P(YREdc, AnEventGoesToItsNibbleAndBitFour)
     EXPECT_FALSE(Control().SetEventID(3, 2, 5)) << "a flag takes no event";
     ExpectOddSelection();
 
-    // A bad event is refused before the tile is selected: nothing is written at all.
+    // A bad event is refused before the tile is selected: no select is written.
     const std::size_t before = TraceLines().size();
     try {
         Control().SetEventID(3, 9, 22);
@@ -273,7 +275,11 @@ TEST_P(YREdc, AnEventGoesToItsNibbleAndBitFour)
         EXPECT_STREQ(error.what(),
                      "CYarrelEDCControl::ConvertToEventID() - invalid ENUM_COUNTER_ID");
     }
-    EXPECT_EQ(TraceLines().size(), before);
+    EXPECT_TRUE(RegisterWrites(kTileSelect, before).empty());
+    EXPECT_TRUE(RegisterWrites(kMcConfig, before).empty());
+    ExpectOddSelection();
+    ExpectRefused(PRAVIK_EDC_SetEventID(handle, 3, 9, 22),
+                  "CYarrelEDCControl::ConvertToEventID() - invalid ENUM_COUNTER_ID");
     ExpectOddSelection();
     EXPECT_EQ(Control().GetCounterEventName(3, 9), "SEQ_ACT_COMMAND");
 }
