@@ -7,9 +7,14 @@
 
 namespace pravik::platform {
 
+bool ConsoleAttached()
+{
+    return isatty(STDIN_FILENO) != 0;
+}
+
 bool ConsoleKeyTyped(char key)
 {
-    if (isatty(STDIN_FILENO) == 0) {
+    if (!ConsoleAttached()) {
         return false;
     }
     bool typed = false;

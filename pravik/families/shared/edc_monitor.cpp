@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <iterator>
 #include <string>
+#include <utility>
 
 #include "pravik/device/controls/edc_control.h"
 #include "pravik/families/shared/mc_training_logs.h"
@@ -63,6 +64,25 @@ std::function<bool()>& ConsoleEscapeReleased()
 {
     static std::function<bool()> poll = [] { return platform::ConsoleKeyTyped(kEscape); };
     return poll;
+}
+
+std::function<bool()>& ConsoleAttached()
+{
+    static std::function<bool()> attached = [] { return platform::ConsoleAttached(); };
+    return attached;
+}
+
+std::function<void(std::uint32_t milliseconds)> MillisecondSleep(
+    std::function<void(std::uint32_t microseconds)> delay)
+{
+    constexpr std::uint32_t kMicrosecondsPerSecond = 1000000;
+    constexpr std::uint32_t kMillisecondsPerSecond = 1000;
+    return [delay = std::move(delay)](std::uint32_t milliseconds) {
+        for (; milliseconds > kMillisecondsPerSecond; milliseconds -= kMillisecondsPerSecond) {
+            delay(kMicrosecondsPerSecond);
+        }
+        delay(milliseconds * kMillisecondsPerSecond);
+    };
 }
 
 bool RunEdcMonitor(CEDCControl& edc, std::uint32_t mcds, const EdcMonitorSettings& settings,

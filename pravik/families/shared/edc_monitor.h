@@ -22,6 +22,14 @@ struct EdcMonitorSettings {
 // released since the last poll. By default the Esc characters typed at the process's console;
 // a front end or a test puts its own.
 std::function<bool()>& ConsoleEscapeReleased();
+// Whether the console's keys can end a run at all: by default whether standard input is a
+// console; whoever puts ConsoleEscapeReleased puts this as well.
+std::function<bool()>& ConsoleAttached();
+
+// A sleep of whole milliseconds over a delay in microseconds, a second at a time so that a long
+// interval does not overflow the microseconds.
+std::function<void(std::uint32_t milliseconds)> MillisecondSleep(
+    std::function<void(std::uint32_t microseconds)> delay);
 
 // Resets the counters of every MCD first. False when a rate reached the threshold, and with
 // "Fail to create log file, program aborted." and no cycle when the log cannot be created.

@@ -25,6 +25,7 @@ constexpr double kPercent = 100.0;
 constexpr std::uint32_t kSeqControlKept = 0x3FFFFFFF;
 constexpr std::uint32_t kStandardSeqEvents = 0xA291A291;
 constexpr std::uint32_t kFirstEventCounter = 4;
+constexpr std::uint32_t kSeqProperty = 0x42;
 
 // The sequencer counts a latch reads last, in its order.
 constexpr std::array<McdCountSource, CMcdEDCControl::kSequencerCounters> kSeqCounts = {{
@@ -60,6 +61,22 @@ constexpr std::array<ErrorRate, CMcdEDCControl::kErrorRateFields> kErrorRates = 
     {"SEQ_ERROR_RATE_READ_CH1", 11, 10},
     {"SEQ_ERROR_RATE_WRITE_CH1", 13, 12},
 }};
+
+std::uint32_t GetEventProperty(std::uint32_t property, std::uint32_t eventId)
+{
+    Debug() << "GetEventProperty event_id = " << eventId << std::endl;
+    if ((property & CMcdEDCControl::kSeqKind) != 0) {
+        return kSeqProperty;
+    }
+    return (property & CMcdEDCControl::kErrorRateKind) != 0 ? CMcdEDCControl::kErrorRateKind
+                                                            : eventId;
+}
+
+bool IsSeqCounter(std::uint32_t counter)
+{
+    return counter >= CMcdEDCControl::kFirstSequencerCounter &&
+           counter < CMcdEDCControl::kTileCounters;
+}
 
 }  // namespace
 
@@ -99,7 +116,9 @@ CMcdEDCControl::CMcdEDCControl(CGraphicsDevice* device, const McdEDCLayout& layo
       m_bWritesMcConfig(writesMcConfig),
       m_items(
           device, [this](std::uint32_t tile) { SelectMCTile(tile); },
-          [this] { RestoreMCTileSelect(); })
+          [this] { RestoreMCTileSelect(); },
+          {[this](std::uint32_t reg) { return ReadMcReg(reg); },
+           [this](std::uint32_t reg, std::uint32_t value) { WriteMcReg(reg, value); }})
 {
     if (tiles > layout.tileNames.size()) {
         throw std::range_error(Where("CMcdEDCControl") + " - more MC tiles than names");
@@ -187,6 +206,7 @@ std::uint32_t CMcdEDCControl::SelectMCTile(std::uint32_t tile)
         throw std::range_error(std::string(m_layout.selectOwner) +
                                "::SelectMCTile() - MC tile ID invalid");
     }
+    SelectDct(tile);
     m_savedMcConfig = m_pDevice->MMRegRead32(kMcConfig);
     m_savedMcdSelect = m_pDevice->MMRegRead32(kTileSelect);
     m_pDevice->MMRegWrite32(kTileSelect, ((tile & 7) << 8) | ((1u << tile) & 0x3F));
@@ -204,6 +224,17 @@ void CMcdEDCControl::RestoreMCTileSelect()
         m_pDevice->MMRegWrite32(kMcConfig, m_savedMcConfig);
     }
     m_pDevice->MMRegWrite32(kTileSelect, m_savedMcdSelect);
+    RestoreDct();
+}
+
+std::uint32_t CMcdEDCControl::ReadMcReg(std::uint32_t reg)
+{
+    return m_pDevice->MMRegRead32(reg);
+}
+
+void CMcdEDCControl::WriteMcReg(std::uint32_t reg, std::uint32_t value)
+{
+    m_pDevice->MMRegWrite32(reg, value);
 }
 
 const std::string& CMcdEDCControl::GetMCTileName(std::uint32_t tile)
@@ -275,6 +306,67 @@ void CMcdEDCControl::InitFlagCounters(std::uint32_t tile)
     }
 }
 
+void CMcdEDCControl::InitTileCounters(std::uint32_t tile)
+{
+    InitFlagCounters(tile);
+    const std::span<EDCCounterRecord> counters = TileCounters(tile);
+    SelectMCTile(tile);
+    const std::uint32_t seqEvents = ReadMcReg(kSeqEvents);
+    RestoreMCTileSelect();
+    for (std::uint32_t counter = kFirstSequencerCounter; counter < kTileCounters; ++counter) {
+        const std::uint32_t event = Bits(seqEvents, SeqEventLow(counter) + 3, SeqEventLow(counter));
+        EDCCounterRecord& record = counters[counter];
+        record.prop = GetEventProperty(kSeqKind, event);
+        record.eventId = event;
+        record.eventIndex = counter;
+        record.name = BuildEventName(counter, event);
+    }
+    GetEventProperty(kErrorRateKind, kNoEvent);
+}
+
+std::string CMcdEDCControl::BuildEventName(std::uint32_t counter, std::uint32_t event) const
+{
+    if ((m_counters[counter].prop & kSeqKind) == 0) {
+        return "unknown event";
+    }
+    return event < kSequencerEventNames.size() ? kSequencerEventNames[event] : EventIdText(event);
+}
+
+std::uint32_t CMcdEDCControl::ConvertToEventID(const EDCCounterRecord& record,
+                                               std::uint32_t event) const
+{
+    if ((record.prop & kSeqKind) != 0 && event >= kSequencerEventNames.size()) {
+        throw std::range_error(Where("ConvertToEventID") + " - invalid ENUM_COUNTER_ID");
+    }
+    return event;
+}
+
+bool CMcdEDCControl::SetEventID(std::uint32_t tile, std::uint32_t counter, std::uint32_t event)
+{
+    Debug() << m_layout.owner << "::SetEventID() - tile_id = " << tile
+            << ", counter id = " << counter << ", event_index = " << event << std::endl;
+    EDCCounterRecord& record = Record(tile, counter, "SetEventID");
+    if (m_layout.checksEventFirst) {
+        ConvertToEventID(record, event);
+    }
+    const TileScope scope(*this, tile);
+    std::uint32_t seqEvents = ReadMcReg(kSeqEvents);
+    std::uint32_t seqEventsHigh = ReadMcReg(kSeqEventsHigh);
+    const std::uint32_t eventId = ConvertToEventID(record, event);
+    if (!IsSeqCounter(counter)) {
+        return false;
+    }
+    WithSeqEvent(counter, event, seqEvents, seqEventsHigh);
+    record.eventId = eventId;
+    record.name = BuildEventName(counter, eventId);
+    const std::uint32_t oldProp = record.prop;
+    record.prop = GetEventProperty(record.prop, eventId);
+    PrintEventChange(counter, oldProp, eventId, record.prop, event);
+    record.accumulated = 0;
+    WriteSeqEvents(seqEvents, seqEventsHigh);
+    return true;
+}
+
 void CMcdEDCControl::WithSeqEvent(std::uint32_t counter, std::uint32_t event, std::uint32_t& events,
                                   std::uint32_t& eventsHigh)
 {
@@ -297,17 +389,17 @@ void CMcdEDCControl::PrintEventChange(std::uint32_t counter, std::uint32_t oldPr
 
 void CMcdEDCControl::WriteSeqEvents(std::uint32_t events, std::uint32_t eventsHigh)
 {
-    m_pDevice->MMRegWrite32(kSeqCounterControl, kSeqCounterClear);
-    m_pDevice->MMRegWrite32(kSeqEvents, events);
-    m_pDevice->MMRegWrite32(kSeqEventsHigh, eventsHigh);
-    m_pDevice->MMRegWrite32(kSeqCounterControl, 0);
+    WriteMcReg(kSeqCounterControl, kSeqCounterClear);
+    WriteMcReg(kSeqEvents, events);
+    WriteMcReg(kSeqEventsHigh, eventsHigh);
+    WriteMcReg(kSeqCounterControl, 0);
 }
 
 void CMcdEDCControl::PulseSequencerReset()
 {
-    const std::uint32_t control = m_pDevice->MMRegRead32(kSeqCounterControl) & kSeqControlKept;
-    m_pDevice->MMRegWrite32(kSeqCounterControl, control | kSeqCounterClear);
-    m_pDevice->MMRegWrite32(kSeqCounterControl, control);
+    const std::uint32_t control = ReadMcReg(kSeqCounterControl) & kSeqControlKept;
+    WriteMcReg(kSeqCounterControl, control | kSeqCounterClear);
+    WriteMcReg(kSeqCounterControl, control);
 }
 
 bool CMcdEDCControl::ResetCounters(std::uint32_t tile)
@@ -317,12 +409,12 @@ bool CMcdEDCControl::ResetCounters(std::uint32_t tile)
         counter.accumulated = 0;
     }
     SelectMCTile(tile);
-    const std::uint32_t control = m_pDevice->MMRegRead32(kSeqCounterControl) & kSeqControlKept;
-    m_pDevice->MMRegWrite32(kSeqCounterControl, control | kSeqCounterClear);
-    if (m_pDevice->MMRegRead32(kSeqEvents) != kStandardSeqEvents) {
-        m_pDevice->MMRegWrite32(kSeqEvents, kStandardSeqEvents);
+    const std::uint32_t control = ReadMcReg(kSeqCounterControl) & kSeqControlKept;
+    WriteMcReg(kSeqCounterControl, control | kSeqCounterClear);
+    if (ReadMcReg(kSeqEvents) != kStandardSeqEvents) {
+        WriteMcReg(kSeqEvents, kStandardSeqEvents);
     }
-    m_pDevice->MMRegWrite32(kSeqCounterControl, control);
+    WriteMcReg(kSeqCounterControl, control);
     RestartOtherCounts();
     RestoreMCTileSelect();
     return true;
@@ -330,7 +422,7 @@ bool CMcdEDCControl::ResetCounters(std::uint32_t tile)
 
 void CMcdEDCControl::TakeCounts(std::uint32_t tile)
 {
-    const std::uint32_t edcEnables = m_pDevice->MMRegRead32(kEDCEnables);
+    const std::uint32_t edcEnables = ReadMcReg(kEDCEnables);
     const std::uint32_t replayEnables = m_pDevice->MMRegRead32(kReplayEnables);
     const std::span<EDCCounterRecord> counters = TileCounters(tile);
     for (std::uint32_t i = 0; i < kFlagCounters; ++i) {
@@ -339,7 +431,7 @@ void CMcdEDCControl::TakeCounts(std::uint32_t tile)
     for (const auto& sources :
          {m_layout.extraCounts, std::span<const McdCountSource>(kSeqCounts)}) {
         for (const McdCountSource& count : sources) {
-            counters[count.counter].current = m_pDevice->MMRegRead32(count.reg);
+            counters[count.counter].current = ReadMcReg(count.reg);
         }
     }
 }

@@ -31,6 +31,9 @@ struct McdEDCLayout {
     unsigned injectionSettingBits;
     std::span<const McdCountSource> extraCounts;
     std::uint32_t firstFoldedCounter;
+    // SetEventID refuses a bad event before it selects the tile (else with the tile selected,
+    // which it gives back).
+    bool checksEventFirst = false;
 };
 
 // The EDC counters of a GDDR5 memory controller of the generations with MCDs behind the MCD
@@ -67,6 +70,8 @@ public:
     const std::string& GetCounterEventName(std::uint32_t tile, std::uint32_t counter) override;
     const std::string& GetErrorRateFieldName(std::uint32_t tile, std::uint32_t field) override;
     bool GetEventID(std::uint32_t tile, std::uint32_t counter, std::uint32_t* event) override;
+    // event: a sequencer event 0 to 21 (counters 6-13); false for counters 0-5.
+    bool SetEventID(std::uint32_t tile, std::uint32_t counter, std::uint32_t event) override;
     // Clears the values of every tile, then pulses the tile's sequencer counter reset (setting
     // the standard events where the tile has others) and restarts its other counts.
     bool ResetCounters(std::uint32_t tile) override;
@@ -153,6 +158,15 @@ protected:
     void WriteSeqEvents(std::uint32_t events, std::uint32_t eventsHigh);
     // Counters 0-3: the EDC enables and replay flags, labelled, their property queries logged.
     void InitFlagCounters(std::uint32_t tile);
+    // The flags, then the sequencer counters with the events the tile's selects hold now.
+    void InitTileCounters(std::uint32_t tile);
+    // A register of the memory controller (dword index): an aperture dword unless the family
+    // reaches the controller another way.
+    virtual std::uint32_t ReadMcReg(std::uint32_t reg);
+    virtual void WriteMcReg(std::uint32_t reg, std::uint32_t value);
+    // What a family selects before the MCD selects (after the tile check), and gives back after.
+    virtual void SelectDct(std::uint32_t /*tile*/) {}
+    virtual void RestoreDct() {}
     // After the reset's pulse: the family's other counts (none by default).
     virtual void RestartOtherCounts() {}
     // After a fold: by default the sequencer's counter reset pulsed.
@@ -167,7 +181,26 @@ protected:
     std::vector<EDCCounterRecord> m_rates;
 
 private:
+    // A tile selected for as long as it lives, given back on every way out.
+    class TileScope {
+    public:
+        TileScope(CMcdEDCControl& control, std::uint32_t tile) : m_control(control)
+        {
+            m_control.SelectMCTile(tile);
+        }
+        ~TileScope() { m_control.RestoreMCTileSelect(); }
+        TileScope(const TileScope&) = delete;
+        TileScope& operator=(const TileScope&) = delete;
+
+    private:
+        CMcdEDCControl& m_control;
+    };
+
     EDCCounterRecord& RateRecord(std::uint32_t tile, std::uint32_t field, const char* operation);
+    // The event a sequencer counter takes (0 to 21); the other counters take any.
+    std::uint32_t ConvertToEventID(const EDCCounterRecord& record, std::uint32_t event) const;
+    // The event name of tile 0's counter for the event.
+    std::string BuildEventName(std::uint32_t counter, std::uint32_t event) const;
     void TakeCounts(std::uint32_t tile);
     // The four error rates from the tile's sequencer counters (the events ResetCounters sets:
     // read and read EDC, write and write EDC of each half), 0 where no transfer was counted.

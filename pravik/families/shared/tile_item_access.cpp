@@ -16,19 +16,38 @@ constexpr std::uint32_t kErrorInjection = 0xACB;
 }  // namespace
 
 CTileItemAccess::CTileItemAccess(CGraphicsDevice* device, std::function<void(std::uint32_t)> select,
-                                 std::function<void()> release)
-    : m_pDevice(device), m_select(std::move(select)), m_release(std::move(release))
+                                 std::function<void()> release, Registers registers)
+    : m_pDevice(device),
+      m_select(std::move(select)),
+      m_release(std::move(release)),
+      m_registers(std::move(registers))
 {
+}
+
+std::uint32_t CTileItemAccess::Read(std::uint32_t reg) const
+{
+    return m_registers.read ? m_registers.read(reg) : m_pDevice->MMRegRead32(reg);
+}
+
+void CTileItemAccess::Write(std::uint32_t reg, std::uint32_t value) const
+{
+    if (m_registers.write) {
+        m_registers.write(reg, value);
+    } else {
+        m_pDevice->MMRegWrite32(reg, value);
+    }
 }
 
 std::uint32_t CTileItemAccess::ReadItem(std::uint32_t item)
 {
-    return pravik::mc::ReadIoDebug(m_pDevice, item);
+    Write(pravik::mc::kIoDebugIndex, item);
+    return Read(pravik::mc::kIoDebugData);
 }
 
 void CTileItemAccess::WriteItem(std::uint32_t item, std::uint32_t value)
 {
-    pravik::mc::WriteIoDebug(m_pDevice, item, value);
+    Write(pravik::mc::kIoDebugIndex, item);
+    Write(pravik::mc::kIoDebugData, value);
 }
 
 std::uint32_t CTileItemAccess::ItemBits(std::uint32_t tile, std::uint32_t item, unsigned high,
@@ -90,8 +109,7 @@ void CTileItemAccess::GetInjection(unsigned low, unsigned settingBits, std::uint
                                    std::uint32_t* enable)
 {
     m_select(0);
-    CEDCControl::DecodeInjection(m_pDevice->MMRegRead32(kErrorInjection), low, setting, enable,
-                                 settingBits);
+    CEDCControl::DecodeInjection(Read(kErrorInjection), low, setting, enable, settingBits);
     m_release();
 }
 
@@ -107,8 +125,7 @@ void CTileItemAccess::SetTileInjection(unsigned low, std::uint32_t tile, std::ui
                                        std::uint32_t enable)
 {
     m_select(tile);
-    const std::uint32_t value = m_pDevice->MMRegRead32(kErrorInjection);
-    m_pDevice->MMRegWrite32(kErrorInjection,
-                            CEDCControl::WithInjection(value, low, setting, enable));
+    const std::uint32_t value = Read(kErrorInjection);
+    Write(kErrorInjection, CEDCControl::WithInjection(value, low, setting, enable));
     m_release();
 }

@@ -7,9 +7,16 @@ class CGraphicsDevice;
 
 // The per-tile words of a memory controller's EDC control: IO-debug items (through the pair
 // 0xA91/0xA92) and the error-injection register 0xACB, each access made with its tile selected
-// by the family's select and followed by its release (which may give the select back).
+// by the family's select and followed by its release (which may give the select back). The
+// registers are aperture dwords unless the family reaches them another way.
 class CTileItemAccess {
 public:
+    // How the family reads and writes a register of the memory controller (dword index).
+    struct Registers {
+        std::function<std::uint32_t(std::uint32_t)> read;
+        std::function<void(std::uint32_t, std::uint32_t)> write;
+    };
+
     // A field of the items that sub-channel 0 (even) and 1 (odd) of a tile have each.
     struct SubChannelField {
         std::uint32_t evenItem;
@@ -20,7 +27,7 @@ public:
     };
 
     CTileItemAccess(CGraphicsDevice* device, std::function<void(std::uint32_t)> select,
-                    std::function<void()> release);
+                    std::function<void()> release, Registers registers = {});
 
     // Bits high:low of the tile's item; a read-modify-write of them; the item written 0.
     std::uint32_t ItemBits(std::uint32_t tile, std::uint32_t item, unsigned high, unsigned low);
@@ -47,8 +54,11 @@ public:
 private:
     std::uint32_t ReadItem(std::uint32_t item);
     void WriteItem(std::uint32_t item, std::uint32_t value);
+    std::uint32_t Read(std::uint32_t reg) const;
+    void Write(std::uint32_t reg, std::uint32_t value) const;
 
     CGraphicsDevice* m_pDevice;
     std::function<void(std::uint32_t)> m_select;
     std::function<void()> m_release;
+    Registers m_registers;
 };

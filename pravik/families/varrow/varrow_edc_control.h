@@ -32,8 +32,6 @@ public:
     // Whether MC_SEQ_MISC0 names GDDR5 memory.
     static bool HasGddr5Memory(CGraphicsDevice* device);
 
-    // event: a sequencer event 0 to 21 (counters 6-13); false for counters 0-5.
-    bool SetEventID(std::uint32_t tile, std::uint32_t counter, std::uint32_t event) override;
     bool HasEDCHardwareCountBug() override { return false; }
 
     // varrow_edc_control_training.cpp: the training time and the outlier tests.
@@ -43,11 +41,4 @@ public:
     bool GetMaxTrainigTime(std::uint32_t* time, std::uint32_t* tickNs) override;
     // False unless the memory is GDDR5 and the controller has a tile.
     bool OutlierInit(std::uint32_t key, const char* fileName, std::uint32_t detail) override;
-
-private:
-    void InitTileCounters(std::uint32_t tile);
-    // The event a sequencer counter takes (0 to 21); the other counters take any.
-    std::uint32_t ConvertToEventID(const EDCCounterRecord& record, std::uint32_t event) const;
-    // The event name of tile 0's counter for the event.
-    std::string BuildEventName(std::uint32_t counter, std::uint32_t event) const;
 };

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr std::uint32_t kMicrosecondsPerSecond = 1000000;
-constexpr std::uint32_t kMillisecondsPerSecond = 1000;
 constexpr std::uint32_t kEveryTile = 0xFFFFFFFF;
 
 }  // namespace
@@ -22,14 +20,9 @@ bool CVarrowMcControl::EdcMonitor()
         return false;
     }
     CVarrowEDCControl edc(m_device, mcds);
-    // Whole seconds first, so that a long interval does not overflow the microseconds.
-    const auto sleep = [this](std::uint32_t milliseconds) {
-        for (; milliseconds > kMillisecondsPerSecond; milliseconds -= kMillisecondsPerSecond) {
-            Sleep(kMicrosecondsPerSecond);
-        }
-        Sleep(milliseconds * kMillisecondsPerSecond);
-    };
-    return pravik::mc::RunEdcMonitor(edc, mcds, m_edcMonitorSettings, sleep);
+    return pravik::mc::RunEdcMonitor(
+        edc, mcds, m_edcMonitorSettings,
+        pravik::mc::MillisecondSleep([this](std::uint32_t microseconds) { Sleep(microseconds); }));
 }
 
 // params: the interval, the channel half (0 or 1) and the tile or kEveryTile.

@@ -71,6 +71,8 @@ public:
     CVoltageControl* GetVoltageControl() override;
     // CYarrelMcControl.
     CMcControl* GetMCControl() override;
+    // CYarrelEDCControl.
+    CEDCControl* GetEDCControl() override;
     CEfuseControl* GetEfuseControl() override;
     CDCCounterControl* GetDCCounterControl() override;
     CHWIDControl* GetHWIDControl() override;

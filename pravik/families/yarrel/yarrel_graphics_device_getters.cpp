@@ -7,6 +7,7 @@
 #include "pravik/families/tezlin/tezlin_clock_observation_control.h"
 #include "pravik/families/yarrel/yarrel_clock_control.h"
 #include "pravik/families/yarrel/yarrel_dc_counter_control.h"
+#include "pravik/families/yarrel/yarrel_edc_control.h"
 #include "pravik/families/yarrel/yarrel_efuse_control.h"
 #include "pravik/families/yarrel/yarrel_graphics_device.h"
 #include "pravik/families/yarrel/yarrel_hwid_control.h"
@@ -76,6 +77,17 @@ CMcControl* CYarrelGraphicsDevice::GetMCControl()
                                           "Exception occurred while setting up MC control : "};
     return CreateControlOnce(m_pMCControl, creation,
                              [this] { return std::make_unique<CYarrelMcControl>(this); });
+}
+
+CEDCControl* CYarrelGraphicsDevice::GetEDCControl()
+{
+    // The tile count the control does not use.
+    static constexpr std::uint32_t kEdcControlArgument = 4;
+    static const ControlCreation creation{kEDCControl, "== EDC Control ==", &CToolLog::Error,
+                                          "Exception occurred while setting up EDC control : "};
+    return CreateControlOnce(m_pEDCControl, creation, [this] {
+        return std::make_unique<CYarrelEDCControl>(this, kEdcControlArgument);
+    });
 }
 
 CEfuseControl* CYarrelGraphicsDevice::GetEfuseControl()

@@ -6,6 +6,7 @@
 
 #include "pravik/device/controls/refusing_mc_control.h"
 #include "pravik/families/shared/catalogue_mc_operations.h"
+#include "pravik/families/shared/edc_monitor.h"
 #include "pravik/families/shared/mc_memory_identity.h"
 #include "pravik/families/shared/mc_register_catalogue.h"
 #include "pravik/families/yarrel/yarrel_dram_controller.h"
@@ -154,6 +155,13 @@ public:
     bool DisplayAcParams(std::uint32_t value) override;
     bool DisplayAcParams(const char* name);
 
+    // EDC monitor (yarrel_mc_control_edc.cpp): the shared console monitor over the four MCDs of
+    // a CYarrelEDCControl built for the run, sleeping with the base device delay. False, with an
+    // Error line and no run, for an interval of 0 and for a duration of 0 (until Esc) while no
+    // console is attached.
+    bool EDCMonitor();
+    pravik::mc::EdcMonitorSettings& EdcMonitorSettings() { return m_edcMonitorSettings; }
+
 protected:
     CMcRegisterCatalogue& Catalogue() override { return m_catalogue; }
 
@@ -177,4 +185,5 @@ private:
     YarrelMemoryConfig m_memory;
     const char* m_chipName;
     std::uint32_t m_currentChannel = 0;
+    pravik::mc::EdcMonitorSettings m_edcMonitorSettings;
 };

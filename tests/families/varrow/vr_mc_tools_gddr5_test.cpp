@@ -12,6 +12,7 @@
 #include "pravik/platform/files.h"
 #include "tests/families/varrow/vr_mc_control_board.h"
 #include "tests/support/console_keys_fake.h"
+#include "tests/support/edc_monitor_text.h"
 #include "tests/support/log_file.h"
 #include "tests/support/scratch_dir.h"
 
@@ -23,13 +24,6 @@ constexpr std::uint32_t kIdentityRemap = 0xFAC688;
 constexpr std::uint32_t kFourChannels = 0x2000;
 constexpr std::uint32_t kPadControlD0 = 0xA74;
 constexpr std::uint32_t kPadControlD1 = 0xA75;
-
-std::string FileText(const char* name)
-{
-    std::string text;
-    EXPECT_TRUE(platform::ReadWholeFile(name, 1 << 20, &text, nullptr)) << name;
-    return text;
-}
 
 class VrMcGddr5 : public VrMcTest {
 protected:
@@ -233,15 +227,6 @@ protected:
     {
         return CapturedStdout([&] { EXPECT_TRUE(Run(28, failed)); });
     }
-    static std::size_t Cycles(const std::string& text)
-    {
-        std::size_t cycles = 0;
-        for (std::size_t at = text.find("==================\n"); at != std::string::npos;
-             at = text.find("==================\n", at + 1)) {
-            ++cycles;
-        }
-        return cycles;
-    }
 };
 
 TEST_F(VrMcEdcMonitor, ADurationRunsItsCyclesAndTheLogHoldsWhatTheConsoleShows)
@@ -254,7 +239,7 @@ TEST_F(VrMcEdcMonitor, ADurationRunsItsCyclesAndTheLogHoldsWhatTheConsoleShows)
     std::uint32_t failed = 2;
     const std::string text = Monitor(&failed);
     EXPECT_EQ(failed, 0u);
-    EXPECT_EQ(Cycles(text), 21u) << text;
+    EXPECT_EQ(MonitorSamples(text), 21u) << text;
     // Twenty sleeps of 50 ms and the register accesses, but no sleep after the last cycle.
     const std::uint32_t elapsed = platform::TickCount() - start;
     EXPECT_GE(elapsed, 1000u);
@@ -271,7 +256,7 @@ TEST_F(VrMcEdcMonitor, ADurationRunsItsCyclesAndTheLogHoldsWhatTheConsoleShows)
 
     ASSERT_TRUE(Set(26, 400));
     ASSERT_TRUE(Set(27, 2));
-    EXPECT_EQ(Cycles(Monitor(&failed)), 6u) << "ceil(2000 / 400) + 1";
+    EXPECT_EQ(MonitorSamples(Monitor(&failed)), 6u) << "ceil(2000 / 400) + 1";
 }
 
 TEST_F(VrMcEdcMonitor, WithoutADurationItRunsUntilEscIsReleased)
@@ -280,7 +265,7 @@ TEST_F(VrMcEdcMonitor, WithoutADurationItRunsUntilEscIsReleased)
     const QueuedConsoleKeys keys({false, false, true, false});
     const std::uint32_t start = platform::TickCount();
     std::uint32_t failed = 2;
-    EXPECT_EQ(Cycles(Monitor(&failed)), 3u);
+    EXPECT_EQ(MonitorSamples(Monitor(&failed)), 3u);
     EXPECT_EQ(keys.Polls(), 3u);
     const std::uint32_t elapsed = platform::TickCount() - start;
     EXPECT_GE(elapsed, 100u);

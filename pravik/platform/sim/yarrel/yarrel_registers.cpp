@@ -7,6 +7,7 @@
 #include "pravik/platform/sim/yarrel/yarrel_clock_blocks.h"
 #include "pravik/platform/sim/yarrel/yarrel_device_blocks.h"
 #include "pravik/platform/sim/yarrel/yarrel_dram_controller_blocks.h"
+#include "pravik/platform/sim/yarrel/yarrel_edc_blocks.h"
 #include "pravik/platform/sim/yarrel/yarrel_id_blocks.h"
 #include "pravik/platform/sim/yarrel/yarrel_power_blocks.h"
 #include "pravik/platform/sim/yarrel/yarrel_voltage_blocks.h"
@@ -33,6 +34,7 @@ YarrelRegisters::YarrelRegisters(const ModelSetup& setup)
     AddGroup<YarrelPowerBlocks>(setup.machine);
     AddGroup<YarrelVoltageBlocks>(setup.machine);
     AddGroup<YarrelDramControllerBlocks>(setup.machine);
+    AddGroup<YarrelEdcBlocks>(setup.machine);
     AddGroup<YarrelIdBlocks>(setup.machine);
 }
 

@@ -1,0 +1,124 @@
+#include "pravik/families/yarrel/yarrel_edc_control.h"
+
+#include <array>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "pravik/base/log_streams.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/device/register_bits.h"
+#include "pravik/families/shared/mcd_selection.h"
+
+namespace {
+
+using pravik::mc::kDctSelect;
+
+constexpr std::uint32_t kTiles = 4;
+// The DCT select: bit 0 off, all-MCD writes (bit 7), the select enable (bit 9); the DCT in 2:1.
+constexpr std::uint32_t kDctSelectOff = 1u << 0;
+constexpr std::uint32_t kAllMcdWrites = 1u << 7;
+constexpr std::uint32_t kDctSelectOn = 1u << 9;
+constexpr std::uint32_t kDctSelectCleared = 0x87;
+
+// The first sequencer register in dword indices, and where the DCT shows it in function 2.
+constexpr std::uint32_t kFirstSeqDword = 0x700;
+
+constexpr std::uint32_t kCaptureControl = 0xF9C;
+constexpr std::uint32_t kCaptureEnable = 1u << 8;
+
+constexpr std::uint32_t kSmcIndex = 0x80;
+constexpr std::uint32_t kSmcData = 0x81;
+// The clock generator word whose bit 1 divides the training clock's reference by 4.
+constexpr std::uint32_t kClockGenerator = 0xC05001A0;
+constexpr unsigned kReferenceDividedBy4 = 1;
+
+const std::array<std::string, kTiles> kTileNames = {"MCD0", "MCD1", "MCD2", "MCD3"};
+constexpr std::array<const char*, kTiles> kChannelNames = {"A", "B", "C", "D"};
+constexpr std::array<const char*, 2 * kTiles> kSubChannelNames = {"A0", "A1", "B0", "B1",
+                                                                  "C0", "C1", "D0", "D1"};
+
+// No count between the flags and the sequencer counts; the fold takes the sequencer counts.
+const McdEDCLayout kLayout = {"CYarrelEDCControl",
+                              "YarrelEDCControl",
+                              kTileNames,
+                              kChannelNames,
+                              kSubChannelNames,
+                              CEDCControl::kNarrowInjectionBits,
+                              {},
+                              CMcdEDCControl::kFirstSequencerCounter,
+                              true};
+
+}  // namespace
+
+CGraphicsDevice* CYarrelEDCControl::PrepareDctSelect(CGraphicsDevice* device)
+{
+    const CYarrelDramController dct(device);
+    const std::uint32_t select = dct.ReadF1(kDctSelect);
+    dct.WriteF1(kDctSelect, (select & ~kDctSelectOff) | kAllMcdWrites | kDctSelectOn);
+    return device;
+}
+
+CYarrelEDCControl::CYarrelEDCControl(CGraphicsDevice* device, std::uint32_t /*tiles*/)
+    : CMcdEDCControl(PrepareDctSelect(device), kLayout, kTiles, true), m_dct(device)
+{
+    for (std::uint32_t tile = 0; tile < m_tileCount; ++tile) {
+        InitTileCounters(tile);
+        // The arbiter's counters have no hardware; their ids are their positions.
+        for (std::uint32_t counter = kFlagCounters; counter < kFirstSequencerCounter; ++counter) {
+            Debug() << "GetEventProperty event_id = " << kNoEvent << std::endl;
+            TileCounters(tile)[counter].eventIndex = counter;
+        }
+    }
+}
+
+std::uint32_t CYarrelEDCControl::F2Offset(std::uint32_t reg)
+{
+    return (reg - kFirstSeqDword) * 4;
+}
+
+std::uint32_t CYarrelEDCControl::ReadMcReg(std::uint32_t reg)
+{
+    return m_dct.ReadF2(F2Offset(reg));
+}
+
+void CYarrelEDCControl::WriteMcReg(std::uint32_t reg, std::uint32_t value)
+{
+    m_dct.WriteF2(F2Offset(reg), value);
+}
+
+void CYarrelEDCControl::SelectDct(std::uint32_t tile)
+{
+    m_savedDctSelect = m_dct.ReadF1(kDctSelect);
+    m_dct.WriteF1(kDctSelect, (m_savedDctSelect & ~kDctSelectCleared) |
+                                  CYarrelDramController::ChannelCode(tile) | kDctSelectOn);
+}
+
+void CYarrelEDCControl::RestoreDct()
+{
+    m_dct.WriteF1(kDctSelect, m_savedDctSelect);
+}
+
+bool CYarrelEDCControl::GetMaxTrainigTime(std::uint32_t* maximum, std::uint32_t* tickPeriod)
+{
+    const std::uint32_t referenceClock = m_pDevice->GetReferenceClock();
+    m_dct.WriteMm(kSmcIndex, kClockGenerator);
+    const bool dividedBy4 =
+        Bits(m_dct.ReadMm(kSmcData), kReferenceDividedBy4, kReferenceDividedBy4) != 0;
+    const std::optional<std::uint32_t> tick =
+        ReferencePeriodNs(referenceClock, dividedBy4, Where("GetMaxTrainigTime"));
+    if (!tick.has_value()) {
+        return false;
+    }
+    if (tickPeriod != nullptr) {
+        *tickPeriod = *tick;
+    }
+    Debug() << "MCLK_TRAINING_MAX = " << (maximum != nullptr ? *maximum : 0) << std::endl;
+    return false;
+}
+
+bool CYarrelEDCControl::OutlierEnd()
+{
+    m_dct.UpdateF2(kCaptureControl, kCaptureEnable, 0);
+    return CMcdEDCControl::OutlierEnd();
+}

@@ -1,0 +1,31 @@
+// The Yarrel memory-controller control's EDC monitor.
+#include <ostream>
+
+#include "pravik/base/log_streams.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/edc_monitor.h"
+#include "pravik/families/yarrel/yarrel_edc_control.h"
+#include "pravik/families/yarrel/yarrel_mc_control.h"
+
+namespace {
+
+constexpr char kWhere[] = "CYarrelMcControl::EDCMonitor()";
+
+}  // namespace
+
+bool CYarrelMcControl::EDCMonitor()
+{
+    if (m_edcMonitorSettings.intervalMs == 0) {
+        Error(kWhere) << " - an interval of 0 ms is refused" << std::endl;
+        return false;
+    }
+    if (m_edcMonitorSettings.durationS == 0 && !pravik::mc::ConsoleAttached()()) {
+        Error(kWhere) << " - no console to end the run: a duration is needed" << std::endl;
+        return false;
+    }
+    CYarrelEDCControl edc(m_pDevice, CYarrelDramController::kDcts);
+    return pravik::mc::RunEdcMonitor(edc, edc.GetTileCount(), m_edcMonitorSettings,
+                                     pravik::mc::MillisecondSleep([this](std::uint32_t us) {
+                                         m_pDevice->CDevice::MicroSecondDelay(us);
+                                     }));
+}
