@@ -6,6 +6,7 @@
 #include "pravik/platform/sim/model_registry.h"
 #include "pravik/platform/sim/yarrel/yarrel_clock_blocks.h"
 #include "pravik/platform/sim/yarrel/yarrel_device_blocks.h"
+#include "pravik/platform/sim/yarrel/yarrel_dma_blocks.h"
 #include "pravik/platform/sim/yarrel/yarrel_dram_controller_blocks.h"
 #include "pravik/platform/sim/yarrel/yarrel_id_blocks.h"
 #include "pravik/platform/sim/yarrel/yarrel_power_blocks.h"
@@ -34,6 +35,7 @@ YarrelRegisters::YarrelRegisters(const ModelSetup& setup)
     AddGroup<YarrelVoltageBlocks>(setup.machine);
     AddGroup<YarrelDramControllerBlocks>(setup.machine);
     AddGroup<YarrelIdBlocks>(setup.machine);
+    AddGroup<YarrelDmaBlocks>(setup.machine);
 }
 
 }  // namespace pravik::sim
