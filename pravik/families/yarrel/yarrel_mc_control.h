@@ -132,6 +132,17 @@ public:
     bool GetMemoryModuleCode(std::uint32_t* code) override;
     bool SetOffset(std::int32_t value, std::uint8_t kind) override;
     bool SetReplay(std::uint32_t enable) override;
+    // The read DLL's delay code, 0 while the DLL is off.
+    std::int8_t GetReadDelayCode() override;
+    void RestartReadDll() override;
+    // 127 leaves a delay as it is; false for another negative value, or with an Error line
+    // while the memory controller stays busy, before anything is written.
+    bool SetDelayCodes(std::int8_t d1, std::int8_t d2, std::int8_t d3, std::int8_t d4,
+                       std::int8_t d5, char direction) override;
+    // Modes 0-5 and 9; false for another.
+    bool SelectPerfCounterEvent(std::uint32_t mode) override;
+    // record holds 26 dwords.
+    bool ReadPerfCounters(std::uint32_t mode, std::uint32_t* record) override;
     // A register and its mirror copies: kind 1 an F2 register, kind 3 an indexed one.
     void BroadcastWrite(std::uint32_t reg, std::uint32_t value, std::uint32_t kind) const;
 
@@ -160,11 +171,15 @@ private:
     std::uint32_t m_currentChannel = 0;
     std::vector<std::uint32_t> m_framebufferSave;
 
-    // Gddr5Functions 21, 23 and 31.
+    // Gddr5Functions 20, 21, 23 and 31.
+    bool ListGroupRegisters(std::uint32_t* value);
     bool SetDramVrefInternal(std::uint32_t percent, std::int32_t offset);
     bool GetDramVref(std::uint32_t* args) const;
     bool InjectDctEdcErrors(const std::uint32_t* args) const;
     // The display controllers' pulse of MiscFunctions 14.
     void PulseDisplays() const;
     bool ChangeScrambling(std::uint32_t clear, std::uint32_t set);
+    void WriteDelays(const std::int8_t (&delays)[5]) const;
+    void ReadDelays(const std::int8_t (&delays)[5]) const;
+    void SelectPerfDct(std::uint32_t dct) const;
 };

@@ -44,7 +44,8 @@ constexpr std::uint32_t kDisplayHolds[] = {0x1B9C, 0x1E9C, 0x419C, 0x449C, 0x479
 constexpr std::uint32_t kReplayControls[] = {0x992, 0x993};
 constexpr std::uint32_t kReplayMisc = 0x9F3;
 
-constexpr std::uint32_t kEveryByte = 0x01010101;
+// The MC group list of GDDR5 memory.
+constexpr McInitListEntry kGroupList[] = {{"MC_ARB_RAMCFG", "INIT"}};
 constexpr std::uint32_t kModuleCode = 127;
 constexpr std::uint32_t kAllUnits = 0xFFFFFFFF;
 
@@ -299,6 +300,8 @@ bool CYarrelMcControl::Gddr5Functions(std::uint32_t command, std::uint32_t* inou
         }
         m_dct.WriteIndexed(args[1], args[2]);
         return true;
+    case 20:
+        return inout != nullptr && ListGroupRegisters(inout);
     case 21:
         return args != nullptr && SetDramVrefInternal(args[1], static_cast<std::int32_t>(args[2]));
     case 22:
@@ -314,6 +317,25 @@ bool CYarrelMcControl::Gddr5Functions(std::uint32_t command, std::uint32_t* inou
     default:
         return false;
     }
+}
+
+bool CYarrelMcControl::ListGroupRegisters(std::uint32_t* value)
+{
+    if (std::strcmp(m_memory.memoryType, "GDDR5") != 0) {
+        Printf("MCGLIST is for GDDR5 only\n");
+        return false;
+    }
+    for (const McInitListEntry& pair : kGroupList) {
+        for (const McRegisterEntry& row : m_catalogue.Tables().rows) {
+            if (!pravik::mc::SameName(row.name, pair.name)) {
+                continue;
+            }
+            *value = !pravik::mc::SameName(row.space, "MMREG") ? m_dct.ReadIndexed(row.offset)
+                                                               : m_dct.ReadMm(row.offset / 4);
+            Printf(" %s, %s, 0x%08X\n", pair.name, pair.category, *value);
+        }
+    }
+    return true;
 }
 
 bool CYarrelMcControl::SetDramVrefInternal(std::uint32_t percent, std::int32_t offset)

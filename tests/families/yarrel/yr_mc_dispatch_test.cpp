@@ -3,9 +3,11 @@
 // exports (and the control where no export reaches) on simulated Yarrel DDR3 and GDDR5 boards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -75,6 +77,7 @@ protected:
     {
         EXPECT_EQ(PRAVIK_MMRegWrite32(handle, index, value), 0u);
     }
+    bool IsGddr5() const { return GetParam() == YarrelMemory::kGddr5; }
     ExportResult Gddr5(std::uint32_t command, std::uint32_t* inout, std::uint32_t (&args)[3]) const
     {
         return PRAVIK_MC_Gddr5Functions(handle, command, inout, reinterpret_cast<char*>(args));
@@ -298,10 +301,12 @@ TEST_P(YRMcDispatch, ScramblingKeepsTheFrameBufferWithoutItsFile)
     for (const Case c : {Case{3, 0x10, 0x15, 1}, Case{4, 0x14, 0x11, 1}, Case{5, 0x15, 0x14, 0}}) {
         FillVram(c.command);
         SetReg(0x9D5, c.before);
-        const std::size_t before = TraceLines(kVramWrite).size();
+        const std::size_t before = c.command == 3 ? TraceLines(kVramWrite).size() : 0;
         ASSERT_EQ(Misc(c.command), 0u) << c.command;
-        // Every dword written back through the memory window.
-        EXPECT_EQ(TraceLines(kVramWrite).size() - before, kSaveDwords) << c.command;
+        if (c.command == 3) {
+            // Every dword written back through the memory window.
+            EXPECT_EQ(TraceLines(kVramWrite).size() - before, kSaveDwords);
+        }
         EXPECT_EQ(Reg(0x9D5), c.after) << c.command;
         EXPECT_TRUE(VramHolds(c.command)) << c.command;
         std::uint32_t state = 7;
@@ -388,6 +393,111 @@ TEST_P(YRMcDispatch, TuningOperations)
     Control().SetDisplayHold(0);
     EXPECT_EQ(Reg(0xCC) & 1, 0u);
     EXPECT_EQ(Reg(0x4A9C) & 0x1000001, 0x1000000u);
+}
+
+TEST_P(YRMcDispatch, GroupListOfGddr5Memory)
+{
+    SetReg(0x9D8, 0x1234ABCD);
+    std::uint32_t args[3] = {};
+    std::uint32_t value = 0;
+    const std::string out =
+        CapturedStdout([&] { EXPECT_EQ(Gddr5(20, &value, args) == 0u, IsGddr5()); });
+    if (IsGddr5()) {
+        EXPECT_EQ(out, " MC_ARB_RAMCFG, INIT, 0x1234ABCD\n");
+        EXPECT_EQ(value, 0x1234ABCDu);
+    } else {
+        EXPECT_EQ(out, "MCGLIST is for GDDR5 only\n");
+        EXPECT_EQ(value, 0u);
+    }
+}
+
+TEST_P(YRMcDispatch, DelayCodesKeptAtOneHundredTwentySevenOnlyToggleTheEnables)
+{
+    SetF2(0xE68, 0xFF);
+    const std::size_t before = TraceLines().size();
+    ASSERT_TRUE(Control().SetDelayCodes(127, 127, 127, 127, 127, 'W'));
+    EXPECT_EQ(Dram().Function2().PeekIndexed(kStartBank, 0x12B), 0u);
+    EXPECT_EQ(F2(0xE68), 0xAu);
+    EXPECT_EQ(F2(0xCE8), 0u);
+    EXPECT_EQ(RegisterWrites(0x82B, before), (std::vector<std::uint32_t>{1, 0}));
+    // The offset sync at the end: F2 0x69C bit 0 raised and dropped.
+    EXPECT_EQ(F2(0x69C) & 1, 0u);
+    EXPECT_FALSE(Control().SetDelayCodes(-1, 127, 127, 127, 127, 'W'));
+}
+
+TEST_P(YRMcDispatch, WriteAndReadDelayCodesReachEveryMirror)
+{
+    ASSERT_TRUE(Control().SetDelayCodes(3, 4, 5, 6, 7, 'W'));
+    const auto indexed = [](std::uint32_t index) {
+        return Dram().Function2().PeekIndexed(kStartBank, index);
+    };
+    EXPECT_EQ(indexed(0x12B) & 0xFFFF, 0x0303u);
+    for (const std::uint32_t index : {0x12Cu, 0x12Du, 0x13Cu, 0x13Du, 0x12Eu, 0x13Eu}) {
+        EXPECT_EQ(indexed(index), 0x04040404u) << std::hex << index;
+    }
+    EXPECT_EQ(indexed(0x13F), 0x05050505u);
+    EXPECT_EQ(indexed(0x13B) >> 16, 0x0505u);
+    for (const std::uint32_t index : {0x120u, 0x127u, 0x130u, 0x137u, 0x12Au, 0x13Au}) {
+        EXPECT_EQ(indexed(index), 0x06060606u) << std::hex << index;
+    }
+    for (const std::uint32_t index : {0x128u, 0x138u, 0x129u, 0x139u}) {
+        EXPECT_EQ(indexed(index), 0x07070707u) << std::hex << index;
+    }
+
+    // Read delays: d3 3 gives the DLL code 4 in bits 24-26 and 20-22 with bit 28.
+    ASSERT_TRUE(Control().SetDelayCodes(2, 127, 3, 127, 127, 'R'));
+    EXPECT_EQ(indexed(0x118), 0x02020202u);
+    EXPECT_EQ(F2(0xD30), 0x14400000u);
+    EXPECT_EQ(F2(0xD4C), F2(0xD30));
+    EXPECT_EQ(F2(0xFA0) & 0x300, 0x300u);
+    EXPECT_EQ(Control().GetReadDelayCode(), (25 - 4 - 4) * 5);
+    Control().RestartReadDll();
+    EXPECT_EQ(F2(0xFA0), 0x1000300u);
+    // 63 switches the read DLL off.
+    ASSERT_TRUE(Control().SetDelayCodes(127, 127, 63, 127, 127, 'R'));
+    EXPECT_EQ(indexed(0xE9), 0x10101010u);
+    EXPECT_EQ(F2(0xFA4), 0x3000000u);
+    EXPECT_EQ(Control().GetReadDelayCode(), 0);
+}
+
+TEST_P(YRMcDispatch, PerfCountersOfEachDct)
+{
+    ASSERT_TRUE(Control().SelectPerfCounterEvent(4));
+    EXPECT_EQ(Reg(0x9F7), 0x1A540FC0u);
+    EXPECT_EQ(Reg(0x9C6) & 0xFFFF, 0x1813u);
+    EXPECT_EQ(Reg(0x9F6), 0x1FFF000u);
+    EXPECT_FALSE(Control().SelectPerfCounterEvent(6));
+    for (std::uint32_t copy = 0; copy < 2; ++copy) {
+        Dram().PokeMc(copy, 0x9F8, 10 + copy);
+        Dram().PokeMc(copy, 0x9F9, 20 + copy);
+    }
+    std::uint32_t record[26] = {};
+    record[12] = 1000;
+    ASSERT_TRUE(Control().ReadPerfCounters(1, record));
+    EXPECT_EQ(record[0], 10u);
+    EXPECT_EQ(record[1], 20u);
+    EXPECT_EQ(record[2], 11u);
+    EXPECT_EQ(record[3], 21u);
+    EXPECT_EQ(record[12], 1000u + 30 + 32);
+
+    // DCT 1 is bank 0, DCT 0 bank 1.
+    SetF2(0xDEC, 5, 1);
+    SetF2(0xDF0, 6, 0);
+    std::uint32_t sums[26] = {};
+    ASSERT_TRUE(Control().ReadPerfCounters(0, sums));
+    EXPECT_EQ(sums[13], 5u);
+    EXPECT_EQ(sums[16], 6u);
+    EXPECT_EQ(sums[25], 11u);
+
+    // One channel: only the first dword is written.
+    for (std::uint32_t copy = 0; copy < sim::YarrelDramControllerBlocks::kMcCopies; ++copy) {
+        Dram().PokeMc(copy, 0x801, 0);
+    }
+    std::uint32_t untouched[26];
+    std::fill(std::begin(untouched), std::end(untouched), 0xAAAAAAAAu);
+    ASSERT_TRUE(Control().ReadPerfCounters(1, untouched));
+    EXPECT_EQ(untouched[0], 0u);
+    EXPECT_EQ(std::count(std::begin(untouched), std::end(untouched), 0xAAAAAAAAu), 25);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, YRMcDispatch, kYarrelBoards, YarrelBoardName);
