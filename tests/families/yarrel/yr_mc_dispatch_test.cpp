@@ -500,6 +500,29 @@ TEST_P(YRMcDispatch, PerfCountersOfEachDct)
     EXPECT_EQ(std::count(std::begin(untouched), std::end(untouched), 0xAAAAAAAAu), 25);
 }
 
+TEST_P(YRMcDispatch, ClockSyncStepsEveryDctOfNonGddr5MemoryAndGivesTheSelectionBack)
+{
+    for (std::uint32_t bank = 0; bank < 4; ++bank) {
+        SetF2(0xD5C, 0xFF, bank);
+    }
+    Dram().Function1().SetDword(kDctSelect, 0x284);
+    ASSERT_EQ(PRAVIK_MC_SyncMclkYclk(handle), 0u);
+    for (std::uint32_t bank = 0; bank < 4; ++bank) {
+        EXPECT_EQ(F2(0xD5C, bank), IsGddr5() ? 0xFFu : 0x33u) << bank;
+    }
+    EXPECT_EQ(Dram().Function1().Dword(kDctSelect), 0x284u);
+
+    // The write delays reset the DLLs of every DCT and pulse the displays.
+    std::uint32_t clk = 1;
+    const std::size_t before = TraceLines().size();
+    ASSERT_EQ(PRAVIK_MC_SetWdly(handle, &clk, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+              0u);
+    for (std::uint32_t bank = 0; bank < 4; ++bank) {
+        EXPECT_EQ(F2(0xD5C, bank), IsGddr5() ? 0x3Fu : 0x33u) << bank;
+    }
+    EXPECT_EQ(RegisterWrites(kDisplayControllers[5], before), (std::vector<std::uint32_t>{1, 0}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Boards, YRMcDispatch, kYarrelBoards, YarrelBoardName);
 
 }  // namespace
