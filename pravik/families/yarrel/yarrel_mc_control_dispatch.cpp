@@ -44,6 +44,19 @@ constexpr std::uint32_t kDisplayHolds[] = {0x1B9C, 0x1E9C, 0x419C, 0x449C, 0x479
 constexpr std::uint32_t kReplayControls[] = {0x992, 0x993};
 constexpr std::uint32_t kReplayMisc = 0x9F3;
 
+// The single fields of MiscFunctions: an F2 or MM register and the field's bits.
+struct StatusField {
+    std::uint32_t command;
+    bool f2;
+    std::uint32_t reg;
+    unsigned high;
+    unsigned low;
+};
+constexpr StatusField kStatusFields[] = {
+    {6, false, kArbMisc2, 0, 0}, {11, false, 0x325, 4, 3},      {12, false, 0x325, 0, 0},
+    {13, false, 0xA36, 16, 16},  {15, true, kMemoryType, 5, 5}, {16, true, kStrobeField, 15, 12},
+    {17, false, 0x9EB, 0, 0},    {18, false, 0x16D0, 31, 31}};
+
 // The MC group list of GDDR5 memory.
 constexpr McInitListEntry kGroupList[] = {{"MC_ARB_RAMCFG", "INIT"}};
 constexpr std::uint32_t kModuleCode = 127;
@@ -414,45 +427,33 @@ bool CYarrelMcControl::ChangeScrambling(std::uint32_t clear, std::uint32_t set)
 bool CYarrelMcControl::MiscFunctions(std::uint32_t command, std::uint32_t* out,
                                      std::uint32_t* /*extra*/)
 {
-    const auto answer = [out](std::uint32_t value) {
-        if (out == nullptr) {
-            return false;
+    for (const StatusField& field : kStatusFields) {
+        if (field.command == command) {
+            if (out == nullptr) {
+                return false;
+            }
+            const std::uint32_t reg = field.f2 ? m_dct.ReadF2(field.reg) : m_dct.ReadMm(field.reg);
+            *out = Bits(reg, field.high, field.low);
+            return true;
         }
-        *out = value;
-        return true;
-    };
+    }
     switch (command) {
-    case 1:
-        SaveRestoreFramebuffer(2);
-        return true;
-    case 2:
+    case 14:
         PulseDisplays();
-        return SaveRestoreFramebuffer(3);
+        return true;
     case 3:
         return ChangeScrambling(0, 5);
     case 4:
         return ChangeScrambling(4, 1);
     case 5:
         return ChangeScrambling(1, 0);
-    case 6:
-        return answer(Bits(m_dct.ReadMm(kArbMisc2), 0, 0));
-    case 11:
-        return answer(Bits(m_dct.ReadMm(0x325), 4, 3));
-    case 12:
-        return answer(Bits(m_dct.ReadMm(0x325), 0, 0));
-    case 13:
-        return answer(Bits(m_dct.ReadMm(0xA36), 16, 16));
-    case 14:
-        PulseDisplays();
+    case 1:
+        // True also when the file cannot be written.
+        SaveRestoreFramebuffer(2);
         return true;
-    case 15:
-        return answer(Bits(m_dct.ReadF2(kMemoryType), 5, 5));
-    case 16:
-        return answer(Bits(m_dct.ReadF2(kStrobeField), 15, 12));
-    case 17:
-        return answer(Bits(m_dct.ReadMm(0x9EB), 0, 0));
-    case 18:
-        return answer(Bits(m_dct.ReadMm(0x16D0), 31, 31));
+    case 2:
+        PulseDisplays();
+        return SaveRestoreFramebuffer(3);
     default:
         return false;
     }

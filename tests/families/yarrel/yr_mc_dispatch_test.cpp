@@ -13,12 +13,12 @@
 
 #include "pravik/families/yarrel/yarrel_mc_control.h"
 #include "pravik/frame/pravik_mc.h"
-#include "pravik/frame/pravik_register.h"
 #include "pravik/platform/sim/blocks/apu_video_memory.h"
 #include "pravik/platform/sim/yarrel/yarrel_dma_blocks.h"
 #include "pravik/platform/sim/yarrel/yarrel_dram_controller_blocks.h"
 #include "tests/families/yarrel/yarrel_board.h"
 #include "tests/support/captured_stdout.h"
+#include "tests/support/mc_board_test.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -31,15 +31,14 @@ constexpr std::uint32_t kSaveDwords = 4096;
 constexpr char kVramWrite[] = "WRITE mm_pair offset=0x8";
 constexpr std::uint32_t kDisplayControllers[] = {0x1ACC, 0x1DCC, 0x40CC, 0x43CC, 0x46CC, 0x49CC};
 
-class YRMcDispatch : public YarrelBoards {
+class YRMcDispatch : public McBoardTest<YarrelBoard, YarrelBoards> {
 protected:
     void SetUp() override
     {
         YarrelBoard board = Board();
         // Four channels hashed by address bits 9 and 10, remapped to 3, 2, 1, 0.
         board.block["mc_registers"] = {{"0x801", 0x2321}, {"0x802", 0x0053}};
-        handle = board.Start();
-        ASSERT_NE(handle, 0u);
+        Start(board);
         // Writes of the memory controller's banked registers reach every MCD.
         SetReg(0x828, 0x3F);
     }
@@ -67,16 +66,6 @@ protected:
     {
         Dram().Function2().Poke(bank, reg, value);
     }
-    std::uint32_t Reg(std::uint32_t index) const
-    {
-        std::uint32_t value = 0;
-        EXPECT_EQ(PRAVIK_MMRegRead32(handle, index, &value), 0u);
-        return value;
-    }
-    void SetReg(std::uint32_t index, std::uint32_t value) const
-    {
-        EXPECT_EQ(PRAVIK_MMRegWrite32(handle, index, value), 0u);
-    }
     bool IsGddr5() const { return GetParam() == YarrelMemory::kGddr5; }
     ExportResult Gddr5(std::uint32_t command, std::uint32_t* inout, std::uint32_t (&args)[3]) const
     {
@@ -102,8 +91,6 @@ protected:
         }
         return true;
     }
-
-    DeviceHandle handle = 0;
 };
 
 TEST_P(YRMcDispatch, InternalVrefRoundTripsThroughEveryMirror)
@@ -414,7 +401,7 @@ TEST_P(YRMcDispatch, GroupListOfGddr5Memory)
 TEST_P(YRMcDispatch, DelayCodesKeptAtOneHundredTwentySevenOnlyToggleTheEnables)
 {
     SetF2(0xE68, 0xFF);
-    const std::size_t before = TraceLines().size();
+    const std::size_t before = Mark();
     ASSERT_TRUE(Control().SetDelayCodes(127, 127, 127, 127, 127, 'W'));
     EXPECT_EQ(Dram().Function2().PeekIndexed(kStartBank, 0x12B), 0u);
     EXPECT_EQ(F2(0xE68), 0xAu);
@@ -514,7 +501,7 @@ TEST_P(YRMcDispatch, ClockSyncStepsEveryDctOfNonGddr5MemoryAndGivesTheSelectionB
 
     // The write delays reset the DLLs of every DCT and pulse the displays.
     std::uint32_t clk = 1;
-    const std::size_t before = TraceLines().size();
+    const std::size_t before = Mark();
     ASSERT_EQ(PRAVIK_MC_SetWdly(handle, &clk, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
               0u);
     for (std::uint32_t bank = 0; bank < 4; ++bank) {
