@@ -519,14 +519,23 @@ void CYarrelMcControl::SetDisplayHold(std::uint32_t enable)
     const auto change = [this](std::uint32_t reg, std::uint32_t clear, std::uint32_t set) {
         m_dct.WriteMm(reg, (m_dct.ReadMm(reg) & ~clear) | set);
     };
+    const auto holds = [&change](std::uint32_t clear, std::uint32_t set) {
+        for (const std::uint32_t reg : kDisplayHolds) {
+            change(reg, clear, set);
+        }
+    };
+    // Released, the display controllers first.
+    if (enable == 0) {
+        holds(1, 0x1000000);
+    }
     for (const std::uint32_t reg : kDisplayEnables) {
         change(reg, 1, enable != 0 ? 1 : 0);
     }
     for (const std::uint32_t reg : kDisplayOffs) {
         change(reg, 1, 0);
     }
-    for (const std::uint32_t reg : kDisplayHolds) {
-        change(reg, 0x1000001, enable != 0 ? 1 : 0x1000000);
+    if (enable != 0) {
+        holds(0x1000000, 1);
     }
 }
 
