@@ -11,9 +11,10 @@
 namespace pravik::test {
 
 // A started board of a family whose device builds a memory-controller control, and its
-// registers through the register exports.
-template <class Board>
-class McBoardTest : public testing::Test {
+// registers through the register exports; Base a parameterised test's base where the family's
+// tests run on several boards.
+template <class Board, class Base = testing::Test>
+class McBoardTest : public Base {
 protected:
     void Start(const Board& board)
     {

@@ -345,6 +345,7 @@ bool CYarrelMcControl::SetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t*
             m_dct.UpdateF2(reg, Mask(22, 20) | Mask(26, 24) | Mask(28, 28), bits);
         }
     }
+    SyncMclkYclk();
     AnnounceSync();
     Delay(1000);
     Delay(1000);
@@ -428,9 +429,11 @@ bool CYarrelMcControl::SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint
     if (wdq != nullptr) {
         m_dct.UpdateF2(kStrobeDelays, Mask(15, 12), *wdq << 12);
     }
+    SyncClocksWithDllReset();
     m_dct.WriteF2(kDelayUpdate, (m_dct.ReadF2(kDelayUpdate) & 0xFFFFFF0A) | 0xA);
     m_dct.WriteMm(kSeqControl, m_dct.ReadMm(kSeqControl) & ~3u);
     Delay(1000);
+    PulseDisplays();
     Delay(5000);
     AnnounceSync();
     return true;

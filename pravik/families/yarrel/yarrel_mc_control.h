@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "pravik/device/controls/refusing_mc_control.h"
 #include "pravik/families/shared/catalogue_mc_operations.h"
@@ -162,6 +163,43 @@ public:
     bool EDCMonitor();
     pravik::mc::EdcMonitorSettings& EdcMonitorSettings() { return m_edcMonitorSettings; }
 
+    // Clock sync, VREF, the numbered dispatchers, the frame buffer's save, DMA and tuning.
+    bool SyncMclkYclk() override;
+    void SyncClocksWithDllReset();
+    bool GetVrefInt(std::uint32_t* dqPercent, std::uint32_t* dqOffset, std::uint32_t* qsPercent,
+                    std::uint32_t* qsOffset) override;
+    bool SetVref(std::uint32_t mode, std::uint32_t* dqPercent, std::int32_t* dqOffset,
+                 std::uint32_t* qsPercent, std::int32_t* qsOffset) override;
+    bool SetVrefInternal(std::uint8_t strobe, std::uint8_t percent, std::int32_t offset) override;
+    bool SetDramVrefCode(std::uint32_t code) override;
+    // text holds the caller's three parameters.
+    bool Gddr5Functions(std::uint32_t command, std::uint32_t* inout, char* text) override;
+    // Scrambling (3-5) keeps the frame buffer's start in the control's save area.
+    bool MiscFunctions(std::uint32_t command, std::uint32_t* out, std::uint32_t* extra) override;
+    // 0 and 1 the first 16 KB to and from the save area, 2 and 3 to and from "mcl0ad.txt"
+    // (a bad file writes nothing), any other mode the display pulse.
+    bool SaveRestoreFramebuffer(std::uint32_t mode);
+    bool MemoryCopyDMA(std::uint32_t sourceOffset, std::uint32_t chunkSize,
+                       std::uint32_t destinationOffset, std::uint32_t byteCount) override;
+    bool AddressToChannel(std::uint32_t address, std::uint32_t* channel) override;
+    void SetDisplayHold(std::uint32_t enable) override;
+    bool GetMemoryModuleCode(std::uint32_t* code) override;
+    bool SetOffset(std::int32_t value, std::uint8_t kind) override;
+    bool SetReplay(std::uint32_t enable) override;
+    // The read DLL's delay code, 0 while the DLL is off.
+    std::int8_t GetReadDelayCode() override;
+    void RestartReadDll() override;
+    // 127 leaves a delay as it is; false for another negative value, or with an Error line
+    // while the memory controller stays busy, before anything is written.
+    bool SetDelayCodes(std::int8_t d1, std::int8_t d2, std::int8_t d3, std::int8_t d4,
+                       std::int8_t d5, char direction) override;
+    // Modes 0-5 and 9; false for another.
+    bool SelectPerfCounterEvent(std::uint32_t mode) override;
+    // record holds 26 dwords.
+    bool ReadPerfCounters(std::uint32_t mode, std::uint32_t* record) override;
+    // A register and its mirror copies: kind 1 an F2 register, kind 3 an indexed one.
+    void BroadcastWrite(std::uint32_t reg, std::uint32_t value, std::uint32_t kind) const;
+
 protected:
     CMcRegisterCatalogue& Catalogue() override { return m_catalogue; }
 
@@ -186,4 +224,18 @@ private:
     const char* m_chipName;
     std::uint32_t m_currentChannel = 0;
     pravik::mc::EdcMonitorSettings m_edcMonitorSettings;
+
+    std::vector<std::uint32_t> m_framebufferSave;
+
+    // Gddr5Functions 20, 21, 23 and 31.
+    bool ListGroupRegisters(std::uint32_t* value);
+    bool SetDramVrefInternal(std::uint32_t percent, std::int32_t offset);
+    bool GetDramVref(std::uint32_t* args) const;
+    bool InjectDctEdcErrors(const std::uint32_t* args) const;
+    // The display controllers' pulse of MiscFunctions 14.
+    void PulseDisplays() const;
+    bool ChangeScrambling(std::uint32_t clear, std::uint32_t set);
+    void WriteDelays(const std::int8_t (&delays)[5]) const;
+    void ReadDelays(const std::int8_t (&delays)[5]) const;
+    void SelectPerfDct(std::uint32_t dct) const;
 };

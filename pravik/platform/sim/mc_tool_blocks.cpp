@@ -13,12 +13,6 @@ constexpr std::uint32_t Byte(std::uint32_t index)
     return index * 4;
 }
 
-// Source, its bits 39:32, destination, its bits 39:32, command.
-constexpr CopyEngine::Layout DmaLayout(std::uint32_t source)
-{
-    return {Byte(source),     Byte(source + 2), Byte(source + 4), std::nullopt, Byte(source + 1),
-            Byte(source + 3), 0x3FFFFF,         1u << 28,         1u << 29,     1u << 26};
-}
 constexpr SettlingBits::Layout kDmaBusy = {Byte(0x21A0), 1u << 22, 0};
 constexpr HandshakeDelay kDmaBusyDelay = {3, 0};
 constexpr Gddr5ModeRegisterReadout::Layout kReadout = {Byte(0xA31), Byte(0xA7E)};
@@ -27,6 +21,18 @@ constexpr unsigned kLocationUnitShift = 24;
 
 }  // namespace
 
+// Source, its bits 39:32, destination, its bits 39:32, command.
+CopyEngine::Layout McToolBlocks::DmaLayout(std::uint32_t source)
+{
+    return {Byte(source),     Byte(source + 2), Byte(source + 4), std::nullopt, Byte(source + 1),
+            Byte(source + 3), 0x3FFFFF,         1u << 28,         1u << 29,     1u << 26};
+}
+
+SettlingBits& McToolBlocks::AddDmaBusy(GpuRegisterModel& model, Machine& machine)
+{
+    return model.AddBlock<SettlingBits>(model, machine.Clock(), kDmaBusy, kDmaBusyDelay);
+}
+
 McToolBlocks::McToolBlocks(TamselGenerationModel& model, Machine& machine,
                            Gddr5ModeRegisterReadout::ReadMcd readMcd, std::uint32_t dmaSource)
     : m_model(model)
@@ -34,7 +40,7 @@ McToolBlocks::McToolBlocks(TamselGenerationModel& model, Machine& machine,
     m_dma = &model.AddBlock<CopyEngine>(
         model, DmaLayout(dmaSource), model.VideoMemory(),
         [this](std::uint64_t address) { return FrameBufferOffset(address); });
-    m_dmaBusy = &model.AddBlock<SettlingBits>(model, machine.Clock(), kDmaBusy, kDmaBusyDelay);
+    m_dmaBusy = &AddDmaBusy(model, machine);
     m_readout = &model.AddBlock<Gddr5ModeRegisterReadout>(model, kReadout, std::move(readMcd));
 }
 

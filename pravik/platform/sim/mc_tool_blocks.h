@@ -10,6 +10,7 @@
 
 namespace pravik::sim {
 
+class GpuRegisterModel;
 class Machine;
 class TamselGenerationModel;
 
@@ -25,6 +26,9 @@ class McToolBlocks : public BlockGroup {
 public:
     // The DMA engine's first register (dword index) of the Tamsel generation.
     static constexpr std::uint32_t kDmaSource = 0x2185;
+    // The engine's registers from its first one on, and its busy bit.
+    static CopyEngine::Layout DmaLayout(std::uint32_t source);
+    static SettlingBits& AddDmaBusy(GpuRegisterModel& model, Machine& machine);
 
     McToolBlocks(TamselGenerationModel& model, Machine& machine,
                  Gddr5ModeRegisterReadout::ReadMcd readMcd, std::uint32_t dmaSource = kDmaSource);

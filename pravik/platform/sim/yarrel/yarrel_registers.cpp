@@ -6,6 +6,7 @@
 #include "pravik/platform/sim/model_registry.h"
 #include "pravik/platform/sim/yarrel/yarrel_clock_blocks.h"
 #include "pravik/platform/sim/yarrel/yarrel_device_blocks.h"
+#include "pravik/platform/sim/yarrel/yarrel_dma_blocks.h"
 #include "pravik/platform/sim/yarrel/yarrel_dram_controller_blocks.h"
 #include "pravik/platform/sim/yarrel/yarrel_edc_blocks.h"
 #include "pravik/platform/sim/yarrel/yarrel_id_blocks.h"
@@ -36,6 +37,7 @@ YarrelRegisters::YarrelRegisters(const ModelSetup& setup)
     AddGroup<YarrelDramControllerBlocks>(setup.machine);
     AddGroup<YarrelEdcBlocks>(setup.machine);
     AddGroup<YarrelIdBlocks>(setup.machine);
+    AddGroup<YarrelDmaBlocks>(setup.machine);
 }
 
 }  // namespace pravik::sim

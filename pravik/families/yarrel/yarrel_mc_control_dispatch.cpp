@@ -1,0 +1,617 @@
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "pravik/device/controls/mc_frame_buffer_save_file.h"
+#include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/mc_channel_map.h"
+#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc_gddr5_tools.h"
+#include "pravik/families/shared/mcd_selection.h"
+#include "pravik/families/yarrel/yarrel_mc_control.h"
+
+namespace {
+
+using pravik::mc::Printf;
+
+constexpr char kControl[] = "CYarrelMcControl";
+
+// F2 registers.
+constexpr std::uint32_t kPadControl = 0xD5C;
+constexpr std::uint32_t kReadDelays = 0xD30;
+constexpr std::uint32_t kVrefControl = 0xF7C;
+constexpr std::uint32_t kDramVref = 0xE30;
+constexpr std::uint32_t kDllControl = 0xCC4;
+constexpr std::uint32_t kPerfSelect = 0xDE0;
+constexpr std::uint32_t kPerfReset = 0xDDC;
+constexpr std::uint32_t kReplay = 0xE64;
+constexpr std::uint32_t kEdcInject = 0xB40;
+constexpr std::uint32_t kRxOffset = 0xDD4;
+constexpr std::uint32_t kDbiRxOffset = 0xDD0;
+constexpr std::uint32_t kMemoryType = 0xE00;
+constexpr std::uint32_t kStrobeField = 0xF38;
+// F1.
+constexpr std::uint32_t kDctSelect = 0x10C;
+// MM.
+constexpr std::uint32_t kArbMisc2 = 0x9D5;
+constexpr std::uint32_t kFrameBufferLocation = 0x809;
+constexpr std::uint32_t kDmaEngine = 0xC085;
+constexpr std::uint32_t kMostDmaChunk = 0x200000;
+constexpr std::uint32_t kDisplayControllers[] = {0x1ACC, 0x1DCC, 0x40CC, 0x43CC, 0x46CC, 0x49CC};
+constexpr std::uint32_t kDisplayEnables[] = {0xCC, 0xCE};
+constexpr std::uint32_t kDisplayOffs[] = {0xF8, 0xF9, 0xFA, 0xFB};
+constexpr std::uint32_t kDisplayHolds[] = {0x1B9C, 0x1E9C, 0x419C, 0x449C, 0x479C, 0x4A9C};
+constexpr std::uint32_t kReplayControls[] = {0x992, 0x993};
+constexpr std::uint32_t kReplayMisc = 0x9F3;
+
+// The single fields of MiscFunctions: an F2 or MM register and the field's bits.
+struct StatusField {
+    std::uint32_t command;
+    bool f2;
+    std::uint32_t reg;
+    unsigned high;
+    unsigned low;
+};
+constexpr StatusField kStatusFields[] = {
+    {6, false, kArbMisc2, 0, 0}, {11, false, 0x325, 4, 3},      {12, false, 0x325, 0, 0},
+    {13, false, 0xA36, 16, 16},  {15, true, kMemoryType, 5, 5}, {16, true, kStrobeField, 15, 12},
+    {17, false, 0x9EB, 0, 0},    {18, false, 0x16D0, 31, 31}};
+
+// The MC group list of GDDR5 memory.
+constexpr McInitListEntry kGroupList[] = {{"MC_ARB_RAMCFG", "INIT"}};
+constexpr std::uint32_t kModuleCode = 127;
+constexpr std::uint32_t kAllUnits = 0xFFFFFFFF;
+
+// The 4-bit two's-complement value of bits 3:0.
+std::int32_t SignedNibble(std::uint32_t x)
+{
+    return static_cast<std::int32_t>(x & 7) - 8 * static_cast<std::int32_t>(Bits(x, 3, 3));
+}
+
+// The VREF code of a percentage: 50, 60, 70 and 80 give 3, 2, 1 and 0; none for another.
+bool VrefCode(std::uint32_t percent, std::uint32_t* code)
+{
+    if (percent < 50 || percent > 80 || percent % 10 != 0) {
+        return false;
+    }
+    *code = 8 - percent / 10;
+    return true;
+}
+
+// The percentage of a 2-bit VREF code field: 3, 2, 1, 0 give 50, 60, 70, 80.
+bool VrefPercent(std::uint32_t field, std::uint32_t unit, std::uint32_t* percent)
+{
+    for (std::uint32_t code = 0; code < 4; ++code) {
+        if (field == code * unit) {
+            *percent = 80 - 10 * code;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool VrefArgumentsValid(std::uint32_t percent, std::int32_t offset)
+{
+    std::uint32_t code = 0;
+    return VrefCode(percent, &code) && offset >= -16 && offset <= 15;
+}
+
+}  // namespace
+
+void CYarrelMcControl::BroadcastWrite(std::uint32_t reg, std::uint32_t value,
+                                      std::uint32_t kind) const
+{
+    if (kind == 1) {
+        m_dct.WriteF2(reg, value);
+        if (reg == 0xD30) {
+            for (const std::uint32_t copy : {0xD30u, 0xD34u, 0xD48u, 0xD4Cu}) {
+                m_dct.WriteF2(copy, value);
+            }
+        } else if (reg == 0xF7C) {
+            for (const std::uint32_t copy : {0xF80u, 0xF84u, 0xF88u}) {
+                m_dct.WriteF2(copy, value);
+            }
+        }
+        return;
+    }
+    if (kind != 3) {
+        return;
+    }
+    m_dct.WriteIndexed(reg, value);
+    const auto range = [this, value](std::uint32_t first, std::uint32_t last) {
+        for (std::uint32_t index = first; index <= last; ++index) {
+            m_dct.WriteIndexed(index, value);
+        }
+    };
+    switch (reg) {
+    case 0x100:
+        range(0x100, 0x108);
+        range(0x110, 0x118);
+        return;
+    case 0x120:
+        range(0x120, 0x127);
+        range(0x130, 0x137);
+        return;
+    case 0x12C:
+        for (const std::uint32_t index : {0x12Du, 0x13Cu, 0x13Du, 0x12Eu, 0x13Eu}) {
+            m_dct.WriteIndexed(index, value);
+        }
+        return;
+    case 0x12F:
+        m_dct.WriteIndexed(0x13F, value);
+        for (const std::uint32_t index : {0x12Bu, 0x13Bu}) {
+            m_dct.WriteIndexed(index, (value & 0xFFFF0000) | (m_dct.ReadIndexed(index) & 0xFFFF));
+        }
+        return;
+    default:
+        if (reg >= 0xA0 && (reg & 0x10) == 0) {
+            m_dct.WriteIndexed(reg + 0x10, value);
+        }
+    }
+}
+
+bool CYarrelMcControl::SyncMclkYclk()
+{
+    const CMcdSelectionScope callerSelection(m_dct.Selection());
+    const bool gddr5 = std::strcmp(m_memory.memoryType, "GDDR5") == 0;
+    for (std::uint32_t channel = 0; channel < CYarrelDramController::kDcts; ++channel) {
+        m_dct.SelectDct(1, channel, 0);
+        if (!gddr5) {
+            m_dct.UpdateF2(kPadControl, 0xC, 0x4);
+            m_dct.UpdateF2(kPadControl, 0x8C, 0x40);
+            m_dct.UpdateF2(kPadControl, 0xC0, 0);
+        }
+        Delay(10);
+    }
+    return true;
+}
+
+void CYarrelMcControl::SyncClocksWithDllReset()
+{
+    const CMcdSelectionScope callerSelection(m_dct.Selection());
+    const bool gddr5 = std::strcmp(m_memory.memoryType, "GDDR5") == 0;
+    for (std::uint32_t channel = 0; channel < CYarrelDramController::kDcts; ++channel) {
+        m_dct.SelectDct(1, channel, 0);
+        m_dct.UpdateF2(kPadControl, 0x300, 0x300);
+        Delay(200);
+        m_dct.UpdateF2(kPadControl, 0x300, 0);
+        Delay(200);
+        if (!gddr5) {
+            m_dct.UpdateF2(kPadControl, 0xC, 0x4);
+            m_dct.UpdateF2(kPadControl, 0x8C, 0x40);
+        }
+        m_dct.UpdateF2(kPadControl, 0xC0, 0);
+    }
+}
+
+bool CYarrelMcControl::GetVrefInt(std::uint32_t* dqPercent, std::uint32_t* dqOffset,
+                                  std::uint32_t* qsPercent, std::uint32_t* qsOffset)
+{
+    if (dqPercent == nullptr || dqOffset == nullptr || qsPercent == nullptr ||
+        qsOffset == nullptr || Bits(m_dct.ReadF2(kReadDelays), 16, 16) == 0) {
+        return false;
+    }
+    const std::uint32_t f = m_dct.ReadF2(kVrefControl);
+    std::uint32_t dq = 0;
+    std::uint32_t qs = 0;
+    if (!VrefPercent(f & 0xE00E, 0x2002, &dq) || !VrefPercent(f & 0xE0, 0x20, &qs)) {
+        return false;
+    }
+    *dqPercent = dq;
+    *dqOffset = 15 - Bits(f, 12, 8);
+    *qsPercent = qs;
+    *qsOffset = 15 - Bits(m_dct.ReadF2(kReadDelays), 15, 12) - (f & 16);
+    return true;
+}
+
+bool CYarrelMcControl::SetVrefInternal(std::uint8_t strobe, std::uint8_t percent,
+                                       std::int32_t offset)
+{
+    const auto change = [this](std::uint32_t reg, std::uint32_t clear, std::uint32_t set) {
+        BroadcastWrite(reg, (m_dct.ReadF2(reg) & ~clear) | set, 1);
+    };
+    const std::uint32_t raw = static_cast<std::uint32_t>(15 - offset) & 0x1F;
+    std::uint32_t code = 0;
+    const bool valid = VrefCode(percent, &code);
+    if (percent == 0) {
+        if (strobe == 0) {
+            change(kReadDelays, 0x10000, 0);
+            change(kVrefControl, 0x20000, 0);
+        } else {
+            change(kVrefControl, 0x10000, 0);
+        }
+        return true;
+    }
+    if (strobe == 0) {
+        change(kReadDelays, 0, 0x10000);
+        change(kVrefControl, 0, 0x20000);
+        if (valid) {
+            change(kVrefControl, 0xE00E, code << 13 | code << 1);
+        }
+        change(kReadDelays, 0xF00, (raw & 15) << 8);
+        change(kVrefControl, 0x1F01, raw << 8 | Bits(raw, 4, 4));
+        return true;
+    }
+    change(kVrefControl, 0, 0x10000);
+    if (valid) {
+        change(kVrefControl, 0xE0, code << 5);
+    }
+    change(kReadDelays, 0xF000, (raw & 15) << 12);
+    change(kVrefControl, 0x10, raw & 0x10);
+    return true;
+}
+
+bool CYarrelMcControl::SetVref(std::uint32_t mode, std::uint32_t* dqPercent, std::int32_t* dqOffset,
+                               std::uint32_t* qsPercent, std::int32_t* qsOffset)
+{
+    if (mode == 1) {
+        SetVrefInternal(0, 0, 0);
+        return SetVrefInternal(1, 0, 0);
+    }
+    if (dqPercent != nullptr && dqOffset != nullptr) {
+        if (!VrefArgumentsValid(*dqPercent, *dqOffset) ||
+            !SetVrefInternal(0, static_cast<std::uint8_t>(*dqPercent), *dqOffset)) {
+            return false;
+        }
+    }
+    if (qsPercent != nullptr && qsOffset != nullptr) {
+        return VrefArgumentsValid(*qsPercent, *qsOffset) &&
+               SetVrefInternal(1, static_cast<std::uint8_t>(*qsPercent), *qsOffset);
+    }
+    if (mode == 0 && dqPercent == nullptr && dqOffset == nullptr && qsPercent == nullptr) {
+        return qsOffset != nullptr;
+    }
+    return true;
+}
+
+bool CYarrelMcControl::SetDramVrefCode(std::uint32_t code)
+{
+    const std::uint32_t nibble = code & 15;
+    m_dct.UpdateF2(kDramVref, 0xFF0, nibble << 8 | nibble << 4 | 8);
+    return true;
+}
+
+bool CYarrelMcControl::Gddr5Functions(std::uint32_t command, std::uint32_t* inout, char* text)
+{
+    auto* const args = static_cast<std::uint32_t*>(static_cast<void*>(text));
+    const auto pulseCounters = [this](bool add) {
+        const std::uint32_t c = m_dct.ReadF2(kPerfReset) & 0x3FFFFFFF;
+        m_dct.WriteF2(kPerfReset, add ? c + 0x80000000 : c | 0x80000000);
+        m_dct.WriteF2(kPerfReset, c);
+    };
+    const auto monitorIds = [this, &pulseCounters](std::uint32_t ids, std::uint32_t keep) {
+        const std::uint32_t s = m_dct.ReadF2(kPerfSelect);
+        m_dct.WriteF2(kPerfSelect, ids);
+        pulseCounters(false);
+        m_dct.WriteF2(kPerfSelect, (s & keep) | ids);
+        return true;
+    };
+    switch (command) {
+    case 1:
+    case 2:
+        m_dct.UpdateF2(kReplay, 0x4000000, 0x4000000);
+        return true;
+    case 3:
+        return monitorIds(0xA200A200, 0xFF00FF);
+    case 4:
+        return monitorIds(0x910091, ~0x6E006Eu);
+    case 15:
+        if (m_dct.ReadF2(kPerfSelect) != 0xA291A291) {
+            m_dct.WriteF2(kPerfSelect, 0xA291A291);
+        }
+        pulseCounters(true);
+        return true;
+    case 18:
+        if (inout == nullptr || args == nullptr) {
+            return false;
+        }
+        *inout = m_dct.ReadIndexed(args[1]);
+        return true;
+    case 19:
+        if (args == nullptr) {
+            return false;
+        }
+        m_dct.WriteIndexed(args[1], args[2]);
+        return true;
+    case 20:
+        return inout != nullptr && ListGroupRegisters(inout);
+    case 21:
+        return args != nullptr && SetDramVrefInternal(args[1], static_cast<std::int32_t>(args[2]));
+    case 22:
+        Printf(Bits(m_dct.ReadF2(kDramVref), 3, 3) != 0 ? "set as mcvrefintdram before\n"
+                                                        : "set as mcvrefextdram before\n");
+        m_dct.UpdateF2(kDramVref, 8, 0);
+        m_dct.WriteF2(kDllControl, Bits(m_dct.ReadF2(kDramVref), 15, 0) | 0x10000);
+        return true;
+    case 23:
+        return args != nullptr && GetDramVref(args);
+    case 31:
+        return args != nullptr && InjectDctEdcErrors(args);
+    default:
+        return false;
+    }
+}
+
+bool CYarrelMcControl::ListGroupRegisters(std::uint32_t* value)
+{
+    if (std::strcmp(m_memory.memoryType, "GDDR5") != 0) {
+        Printf("MCGLIST is for GDDR5 only\n");
+        return false;
+    }
+    for (const McInitListEntry& pair : kGroupList) {
+        for (const McRegisterEntry& row : m_catalogue.Tables().rows) {
+            if (!pravik::mc::SameName(row.name, pair.name)) {
+                continue;
+            }
+            *value = !pravik::mc::SameName(row.space, "MMREG") ? m_dct.ReadIndexed(row.offset)
+                                                               : m_dct.ReadMm(row.offset / 4);
+            Printf(" %s, %s, 0x%08X\n", pair.name, pair.category, *value);
+        }
+    }
+    return true;
+}
+
+bool CYarrelMcControl::SetDramVrefInternal(std::uint32_t percent, std::int32_t offset)
+{
+    if (offset < -7 || offset > 7 || (percent != 50 && percent != 70)) {
+        Printf("DRAM Vref parameter is out of range\n");
+        return false;
+    }
+    const std::uint32_t before = m_dct.ReadF2(kDramVref);
+    if (Bits(before, 3, 3) != 0) {
+        Printf("mcvrefintdram setting before:");
+        Printf(Bits(before, 23, 23) != 0 ? "50,%d\n" : "70,%d\n", SignedNibble(Bits(before, 7, 4)));
+    } else {
+        Printf("set as mcvrefextdram before\n");
+    }
+    m_dct.UpdateF2(kDramVref, 1u << 23, percent == 50 ? 1u << 23 : 0);
+    m_dct.UpdateF2(kDramVref, 8, 8);
+    m_dct.UpdateF2(kDramVref, 0xFF0, (static_cast<std::uint32_t>(offset) & 15) * 0x110);
+    const std::uint32_t vref = m_dct.ReadF2(kDramVref);
+    m_dct.WriteF2(kDllControl, Bits(vref, 15, 0) | 0x10000);
+    m_dct.WriteF2(kDllControl, Bits(vref, 31, 16) | 0x10000);
+    return true;
+}
+
+bool CYarrelMcControl::GetDramVref(std::uint32_t* args) const
+{
+    const std::uint32_t vref = m_dct.ReadF2(kDramVref);
+    if (Bits(vref, 3, 3) == 0) {
+        Printf("DRAM Vref is set to external\n");
+        return false;
+    }
+    args[1] = Bits(vref, 23, 23) != 0 ? 50 : 70;
+    args[2] = static_cast<std::uint32_t>(SignedNibble(Bits(vref, 7, 4)));
+    return true;
+}
+
+bool CYarrelMcControl::InjectDctEdcErrors(const std::uint32_t* args) const
+{
+    const std::uint32_t saved = m_dct.ReadF1(kDctSelect);
+    const auto inject = [this, saved, args](std::uint32_t dct) {
+        m_dct.WriteF1(kDctSelect, (saved & ~0x87u) | 0x200 | dct << 1);
+        m_dct.UpdateF2(kEdcInject, 0x30FFFFF, args[0] << 24 | args[1]);
+    };
+    if (args[2] == kAllUnits) {
+        for (std::uint32_t dct = 0; dct < CYarrelDramController::kDcts; ++dct) {
+            inject(dct);
+        }
+    } else if (args[2] < CYarrelDramController::kDcts) {
+        inject(args[2]);
+    }
+    m_dct.WriteF1(kDctSelect, saved);
+    return true;
+}
+
+void CYarrelMcControl::PulseDisplays() const
+{
+    for (const std::uint32_t reg : kDisplayControllers) {
+        m_dct.WriteMm(reg, 1);
+    }
+    Delay(300000);
+    for (const std::uint32_t reg : kDisplayControllers) {
+        m_dct.WriteMm(reg, 0);
+    }
+}
+
+bool CYarrelMcControl::ChangeScrambling(std::uint32_t clear, std::uint32_t set)
+{
+    SaveRestoreFramebuffer(0);
+    SaveRestoreFramebuffer(2);
+    m_dct.WriteMm(kArbMisc2, (m_dct.ReadMm(kArbMisc2) & ~clear) | set);
+    PulseDisplays();
+    SaveRestoreFramebuffer(1);
+    return true;
+}
+
+bool CYarrelMcControl::MiscFunctions(std::uint32_t command, std::uint32_t* out,
+                                     std::uint32_t* /*extra*/)
+{
+    for (const StatusField& field : kStatusFields) {
+        if (field.command == command) {
+            if (out == nullptr) {
+                return false;
+            }
+            const std::uint32_t reg = field.f2 ? m_dct.ReadF2(field.reg) : m_dct.ReadMm(field.reg);
+            *out = Bits(reg, field.high, field.low);
+            return true;
+        }
+    }
+    switch (command) {
+    case 14:
+        PulseDisplays();
+        return true;
+    case 3:
+        return ChangeScrambling(0, 5);
+    case 4:
+        return ChangeScrambling(4, 1);
+    case 5:
+        return ChangeScrambling(1, 0);
+    case 1:
+        // True also when the file cannot be written.
+        SaveRestoreFramebuffer(2);
+        return true;
+    case 2:
+        PulseDisplays();
+        return SaveRestoreFramebuffer(3);
+    default:
+        return false;
+    }
+}
+
+bool CYarrelMcControl::SaveRestoreFramebuffer(std::uint32_t mode)
+{
+    const FrameBufferAccess memory = pravik::mc::FrameBufferOf(m_pDevice);
+    const FrameBufferStartModes modes{
+        [this, &memory] {
+            m_framebufferSave.resize(kFrameBufferSaveDwords);
+            for (std::uint32_t i = 0; i < kFrameBufferSaveDwords; ++i) {
+                m_framebufferSave[i] = memory.read(4 * i);
+            }
+        },
+        [this, &memory] {
+            for (std::uint32_t i = 0; i < m_framebufferSave.size(); ++i) {
+                memory.write(4 * i, m_framebufferSave[i]);
+            }
+        },
+        [this] { PulseDisplays(); }};
+    return SaveRestoreFrameBufferStart(static_cast<std::int8_t>(mode > 3 ? 4 : mode), memory,
+                                       kControl, modes);
+}
+
+bool CYarrelMcControl::MemoryCopyDMA(std::uint32_t sourceOffset, std::uint32_t chunkSize,
+                                     std::uint32_t destinationOffset, std::uint32_t byteCount)
+{
+    if (chunkSize == 0 || chunkSize > kMostDmaChunk) {
+        return false;
+    }
+    const std::uint64_t base = std::uint64_t{Bits(m_dct.ReadMm(kFrameBufferLocation), 15, 0)} << 24;
+    const pravik::mc::DmaResult result = pravik::mc::CopyMemoryDma(
+        m_dct, base + sourceOffset, base + destinationOffset, byteCount, 0, chunkSize, kDmaEngine);
+    return !result.expired && result.issued == byteCount;
+}
+
+bool CYarrelMcControl::AddressToChannel(std::uint32_t address, std::uint32_t* channel)
+{
+    if (channel == nullptr) {
+        return false;
+    }
+    const std::uint32_t count = m_dct.ChannelCount();
+    const auto bit = [address](std::uint8_t position) {
+        return position < 32 ? Bits(address, position, position) : 0u;
+    };
+    std::uint32_t index = 0;
+    if (count == 8) {
+        index = bit(m_memory.hashBits[0]) + 2 * bit(m_memory.hashBits[1]) +
+                4 * bit(m_memory.hashBits[2]);
+    } else if (count == 4) {
+        index = bit(m_memory.hashBits[0]) + 2 * bit(m_memory.hashBits[1]);
+    } else if (count == 2) {
+        index = bit(m_memory.hashBits[0]);
+    }
+    const std::uint32_t remap = m_dct.ReadMm(0x802);
+    *channel = index < count ? Bits(remap, 3 * index + 2, 3 * index) : 0;
+    return true;
+}
+
+void CYarrelMcControl::SetDisplayHold(std::uint32_t enable)
+{
+    const auto change = [this](std::uint32_t reg, std::uint32_t clear, std::uint32_t set) {
+        m_dct.WriteMm(reg, (m_dct.ReadMm(reg) & ~clear) | set);
+    };
+    const auto holds = [&change](std::uint32_t clear, std::uint32_t set) {
+        for (const std::uint32_t reg : kDisplayHolds) {
+            change(reg, clear, set);
+        }
+    };
+    // Released, the display controllers first.
+    if (enable == 0) {
+        holds(1, 0x1000000);
+    }
+    for (const std::uint32_t reg : kDisplayEnables) {
+        change(reg, 1, enable != 0 ? 1 : 0);
+    }
+    for (const std::uint32_t reg : kDisplayOffs) {
+        change(reg, 1, 0);
+    }
+    if (enable != 0) {
+        holds(0x1000000, 1);
+    }
+}
+
+bool CYarrelMcControl::GetMemoryModuleCode(std::uint32_t* code)
+{
+    if (code == nullptr) {
+        return false;
+    }
+    *code = kModuleCode;
+    return true;
+}
+
+bool CYarrelMcControl::SetOffset(std::int32_t value, std::uint8_t kind)
+{
+    const bool positive = value >= 0;
+    const std::uint32_t m =
+        positive ? static_cast<std::uint32_t>(value) : 0u - static_cast<std::uint32_t>(value);
+    const auto txOffset = [this, m, positive](std::uint32_t index) {
+        const std::uint32_t old = m_dct.ReadIndexed(index);
+        m_dct.WriteIndexed(index, (old & 0xFFFBFF) | m << 24 | (positive ? 0x400 : 0));
+    };
+    const auto dbiOffset = [this, m, positive](std::uint32_t index) {
+        const std::uint32_t old = m_dct.ReadIndexed(index);
+        m_dct.WriteIndexed(
+            index, positive ? (old & ~0xFF0000u) | m << 16 | 4 : (old & ~0xFF0004u) | m << 16);
+    };
+    const auto rxOffset = [this, m, positive](std::uint32_t reg, unsigned shift) {
+        const std::uint32_t old = m_dct.ReadF2(reg);
+        m_dct.WriteF2(
+            reg, positive ? (old & ~(0x3Fu << shift)) | m << shift | (3u << (shift - 2))
+                          : (old & ~(0x7Fu << (shift - 1))) | m << shift | (1u << (shift - 2)));
+    };
+    switch (kind) {
+    case 1:
+        txOffset(1);
+        break;
+    case 2:
+        m_dct.UpdateIndexed(1, 1, 1);
+        txOffset(9);
+        break;
+    case 3:
+        rxOffset(kRxOffset, 2);
+        break;
+    case 4:
+        dbiOffset(1);
+        break;
+    case 5:
+        m_dct.UpdateIndexed(1, 1, 1);
+        dbiOffset(9);
+        break;
+    case 6:
+        rxOffset(kDbiRxOffset, 18);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool CYarrelMcControl::SetReplay(std::uint32_t enable)
+{
+    const auto change = [this](std::uint32_t reg, std::uint32_t clear, std::uint32_t set) {
+        m_dct.WriteMm(reg, (m_dct.ReadMm(reg) & ~clear) | set);
+    };
+    if (enable != 0) {
+        for (const std::uint32_t reg : kReplayControls) {
+            change(reg, 0, 0x40000);
+        }
+        change(kReplayMisc, 0x20, 3);
+        m_dct.UpdateF2(kReplay, 0x4000000, 0);
+        return true;
+    }
+    for (const std::uint32_t reg : kReplayControls) {
+        change(reg, 0xC0000, 0);
+    }
+    change(kReplayMisc, 1, 0x24);
+    m_dct.UpdateF2(kReplay, 0x4000000, 0x4000000);
+    return true;
+}
