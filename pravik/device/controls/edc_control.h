@@ -110,6 +110,7 @@ protected:
     bool StartOutlierReport(std::uint32_t key,
                             const std::function<std::unique_ptr<CMcOutlier>()>& build);
     bool SampleOutlierReport(std::uint32_t key);
+    bool HasOutlierReport(std::uint32_t key) const { return m_outliers.count(key) != 0; }
     void EndOutlierReports();
 
     // Starts the Debug line of a counter query, "<query> mc_tile_id = <tile>, counter_id =

@@ -18,6 +18,16 @@ struct EdcMonitorSettings {
     std::uint32_t durationS = 0;
 };
 
+// A monitor setting taken from the caller's value; false without one.
+inline bool SetMonitorSetting(std::uint32_t* setting, const std::uint32_t* value)
+{
+    if (value == nullptr) {
+        return false;
+    }
+    *setting = *value;
+    return true;
+}
+
 // The console's key events as the monitor polls them, without waiting: whether an Esc key was
 // released since the last poll. By default the Esc characters typed at the process's console;
 // a front end or a test puts its own.

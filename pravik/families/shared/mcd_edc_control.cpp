@@ -608,6 +608,18 @@ void CMcdEDCControl::SetEDCWriteErrorInjectionForTile(std::uint32_t tile, std::u
     m_items.SetTileInjection(kWriteInjectionLow, tile, setting, enable);
 }
 
+void CMcdEDCControl::InjectErrorsForTiles(bool writes, std::uint32_t first, std::uint32_t end,
+                                          std::uint32_t setting, std::uint32_t enable)
+{
+    for (std::uint32_t tile = first; tile < end; ++tile) {
+        if (writes) {
+            SetEDCWriteErrorInjectionForTile(tile, setting, enable);
+        } else {
+            SetEDCReadErrorInjectionForTile(tile, setting, enable);
+        }
+    }
+}
+
 bool CMcdEDCControl::OutlierDumpInfo(std::uint32_t key)
 {
     return SampleOutlierReport(key);

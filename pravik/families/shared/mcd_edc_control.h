@@ -112,6 +112,10 @@ public:
                                          std::uint32_t enable);
     void SetEDCWriteErrorInjectionForTile(std::uint32_t tile, std::uint32_t setting,
                                           std::uint32_t enable);
+    // Write (writes) or read error injection for tiles first to end - 1; a tile past the last
+    // throws as the single-tile setters do.
+    void InjectErrorsForTiles(bool writes, std::uint32_t first, std::uint32_t end,
+                              std::uint32_t setting, std::uint32_t enable);
     bool OutlierDumpInfo(std::uint32_t key) override;
     bool OutlierEnd() override;
 

@@ -1,23 +1,12 @@
 // The Varrow memory-controller control's GDDR5 functions and its channel offset setter.
 #include <optional>
 
+#include "pravik/families/shared/edc_monitor.h"
 #include "pravik/families/shared/mc_gddr5_tools.h"
 #include "pravik/families/varrow/varrow_mc_control.h"
 #include "pravik/families/varrow/varrow_mc_control_tool_port.h"
 
-namespace {
-
-// The monitor settings that codes 25 to 27 take from *value.
-bool SetSetting(std::uint32_t* setting, const std::uint32_t* value)
-{
-    if (value == nullptr) {
-        return false;
-    }
-    *setting = *value;
-    return true;
-}
-
-}  // namespace
+using pravik::mc::SetMonitorSetting;
 
 // params holds int32 values (code 17: the version text's buffer of 32 bytes).
 bool CVarrowMcControl::Gddr5Functions(std::uint32_t code, std::uint32_t* value, char* text)
@@ -52,12 +41,12 @@ bool CVarrowMcControl::Gddr5Functions(std::uint32_t code, std::uint32_t* value, 
     case 24:
         return DisplayGddr5Info();
     case 25:
-        return SetSetting(&m_edcMonitorSettings.thresholdPpm, value);
+        return SetMonitorSetting(&m_edcMonitorSettings.thresholdPpm, value);
     case 26:
         return value != nullptr && *value != 0 &&
-               SetSetting(&m_edcMonitorSettings.intervalMs, value);
+               SetMonitorSetting(&m_edcMonitorSettings.intervalMs, value);
     case 27:
-        return SetSetting(&m_edcMonitorSettings.durationS, value);
+        return SetMonitorSetting(&m_edcMonitorSettings.durationS, value);
     case 28:
         if (value == nullptr) {
             return false;

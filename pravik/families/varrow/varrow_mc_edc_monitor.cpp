@@ -39,14 +39,7 @@ bool CVarrowMcControl::InjectEdcErrors(bool writes, const std::uint32_t* params)
         return false;
     }
     CVarrowEDCControl edc(m_device, mcds);
-    const std::uint32_t first = tile == kEveryTile ? 0 : tile;
-    const std::uint32_t end = tile == kEveryTile ? mcds : tile + 1;
-    for (std::uint32_t t = first; t < end; ++t) {
-        if (writes) {
-            edc.SetEDCWriteErrorInjectionForTile(t, params[0], params[1]);
-        } else {
-            edc.SetEDCReadErrorInjectionForTile(t, params[0], params[1]);
-        }
-    }
+    edc.InjectErrorsForTiles(writes, tile == kEveryTile ? 0 : tile,
+                             tile == kEveryTile ? mcds : tile + 1, params[0], params[1]);
     return true;
 }

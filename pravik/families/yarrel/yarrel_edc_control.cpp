@@ -1,6 +1,7 @@
 #include "pravik/families/yarrel/yarrel_edc_control.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/register_bits.h"
 #include "pravik/families/shared/mcd_selection.h"
+#include "pravik/families/yarrel/yarrel_mc_outlier.h"
 
 namespace {
 
@@ -26,6 +28,12 @@ constexpr std::uint32_t kFirstSeqDword = 0x700;
 
 constexpr std::uint32_t kCaptureControl = 0xF9C;
 constexpr std::uint32_t kCaptureEnable = 1u << 8;
+constexpr std::uint32_t kCaptureDone = 4;
+constexpr std::uint32_t kCaptureWaits = 500;
+constexpr std::uint32_t kCaptureWaitUs = 100;
+// F2 0xE00 bits 31:28: the memory type, 5 for GDDR5.
+constexpr std::uint32_t kMemoryTypeRegister = 0xE00;
+constexpr std::uint32_t kGddr5 = 5;
 
 constexpr std::uint32_t kSmcIndex = 0x80;
 constexpr std::uint32_t kSmcData = 0x81;
@@ -115,6 +123,37 @@ bool CYarrelEDCControl::GetMaxTrainigTime(std::uint32_t* maximum, std::uint32_t*
     }
     Debug() << "MCLK_TRAINING_MAX = " << (maximum != nullptr ? *maximum : 0) << std::endl;
     return false;
+}
+
+bool CYarrelEDCControl::OutlierInit(std::uint32_t key, const char* fileName, std::uint32_t detail)
+{
+    if (fileName == nullptr || Bits(m_dct.ReadF2(kMemoryTypeRegister), 31, 28) != kGddr5) {
+        return false;
+    }
+    if (!StartOutlierReport(key, [&] {
+            return std::make_unique<CYarrelMcOutlier>(m_pDevice, fileName, detail != 0);
+        })) {
+        return false;
+    }
+    m_dct.UpdateF2(kCaptureControl, kCaptureEnable, kCaptureEnable);
+    return true;
+}
+
+bool CYarrelEDCControl::OutlierDumpInfo(std::uint32_t key)
+{
+    if (!HasOutlierReport(key)) {
+        return false;
+    }
+    std::uint32_t waits = 0;
+    while (Bits(m_dct.ReadF2(kCaptureControl), 3, 0) != kCaptureDone) {
+        if (waits++ == kCaptureWaits) {
+            Error("CYarrelEDCControl::OutlierDumpInfo()")
+                << " - the outlier capture did not finish: no report" << std::endl;
+            return false;
+        }
+        m_pDevice->MicroSecondDelay(kCaptureWaitUs);
+    }
+    return SampleOutlierReport(key);
 }
 
 bool CYarrelEDCControl::OutlierEnd()

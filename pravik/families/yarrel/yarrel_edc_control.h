@@ -26,6 +26,13 @@ public:
     // (and logged) and the answer is false. False with an Error line, no tick written, when the
     // divided reference clock is 0.
     bool GetMaxTrainigTime(std::uint32_t* maximum, std::uint32_t* tickPeriod) override;
+    // A CYarrelMcOutlier under the key, with the capture enable (F2 0xF9C bit 8) set; false on
+    // memory other than GDDR5 (F2 0xE00 bits 31:28 not 5) or with the key open. No tile is
+    // selected.
+    bool OutlierInit(std::uint32_t key, const char* fileName, std::uint32_t detail) override;
+    // The key's report once F2 0xF9C bits 3:0 read 4 (at most 500 waits of 100 us); false, and
+    // no report, for a key not open or a capture that does not finish.
+    bool OutlierDumpInfo(std::uint32_t key) override;
     // Clears the capture enable (F2 0xF9C bit 8) of the DCT selected now, whether or not a
     // capture is open, and ends every capture.
     bool OutlierEnd() override;

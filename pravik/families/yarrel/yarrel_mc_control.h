@@ -227,6 +227,9 @@ private:
 
     std::vector<std::uint32_t> m_framebufferSave;
 
+    // Gddr5Functions 29 (writes) and 30: args[0] the burst interval, args[1] the channel (0 or
+    // 1), args[2] the MCD or 0xFFFFFFFF for MCDs 0-3; "Invalid parameter" and false otherwise.
+    bool InjectEdcErrors(bool writes, const std::uint32_t* args);
     // Gddr5Functions 20, 21, 23 and 31.
     bool ListGroupRegisters(std::uint32_t* value);
     bool SetDramVrefInternal(std::uint32_t percent, std::int32_t offset);

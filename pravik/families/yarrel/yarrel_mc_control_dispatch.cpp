@@ -4,6 +4,7 @@
 
 #include "pravik/device/controls/mc_frame_buffer_save_file.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/edc_monitor.h"
 #include "pravik/families/shared/mc_channel_map.h"
 #include "pravik/families/shared/mc_control_fields.h"
 #include "pravik/families/shared/mc_gddr5_tools.h"
@@ -15,6 +16,8 @@ namespace {
 using pravik::mc::Printf;
 
 constexpr char kControl[] = "CYarrelMcControl";
+// The text command 17 writes: the size the callers' buffers for it hold.
+constexpr std::size_t kUcodeVersionTextSize = 32;
 
 // F2 registers.
 constexpr std::uint32_t kPadControl = 0xD5C;
@@ -295,6 +298,39 @@ bool CYarrelMcControl::Gddr5Functions(std::uint32_t command, std::uint32_t* inou
         return monitorIds(0xA200A200, 0xFF00FF);
     case 4:
         return monitorIds(0x910091, ~0x6E006Eu);
+    case 6:
+    case 7:
+    case 8:
+    case 9: {
+        constexpr std::uint32_t kOffsetModes[] = {0, 2, 1, 3};
+        return SetChannelOffsets(kOffsetModes[command - 6],
+                                 static_cast<const std::int32_t*>(static_cast<const void*>(args)));
+    }
+    case 10:
+        return ShowTrainingOffsets();
+    case 11:
+        return DumpFrameRegisters();
+    case 12:
+        return DumpPhaseRegisters();
+    case 13:
+        return DumpTrainingRegisters();
+    case 17:
+        return GetMcUcodeVersion(inout, text, text == nullptr ? 0 : kUcodeVersionTextSize);
+    case 25:
+        return pravik::mc::SetMonitorSetting(&m_edcMonitorSettings.thresholdPpm, inout);
+    case 26:
+        return pravik::mc::SetMonitorSetting(&m_edcMonitorSettings.intervalMs, inout);
+    case 27:
+        return pravik::mc::SetMonitorSetting(&m_edcMonitorSettings.durationS, inout);
+    case 28:
+        if (inout == nullptr) {
+            return false;
+        }
+        *inout = EDCMonitor() ? 0 : 1;
+        return true;
+    case 29:
+    case 30:
+        return args != nullptr && InjectEdcErrors(command == 29, args);
     case 15:
         if (m_dct.ReadF2(kPerfSelect) != 0xA291A291) {
             m_dct.WriteF2(kPerfSelect, 0xA291A291);
@@ -441,6 +477,10 @@ bool CYarrelMcControl::MiscFunctions(std::uint32_t command, std::uint32_t* out,
     case 14:
         PulseDisplays();
         return true;
+    case 7:
+        return CheckFAStatus();
+    case 19:
+        return DumpSeqRegisters();
     case 3:
         return ChangeScrambling(0, 5);
     case 4:

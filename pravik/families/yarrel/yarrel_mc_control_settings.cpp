@@ -22,7 +22,6 @@ constexpr std::uint32_t kChannelRemap = 0x802;
 constexpr std::uint32_t kRamConfig = 0x9D8;
 constexpr std::uint32_t kMostChannels = 8;
 constexpr std::uint32_t kScramblingQuery = 6;
-constexpr std::uint32_t kUcodeVersion = 0x9F;
 constexpr std::uint32_t kSecondDeviceWord = 0xB;
 
 // F2 registers of the selected DCT.
@@ -163,8 +162,9 @@ void CYarrelMcControl::PrintSettingsHead(bool gddr5)
     MiscFunctions(kScramblingQuery, &scrambling, nullptr);
     Printf(scrambling != 0 ? "SCRAMBLE: ON   \n" : "SCRAMBLE: OFF   \n");
     if (gddr5 && m_memory.strobeMode != 0) {
-        // The training microcode's version number is 0 when its word is.
-        const bool trained = Bits(m_dct.ReadIndexed(kUcodeVersion), 15, 0) != 0;
+        std::uint32_t version = 0;
+        GetMcUcodeVersion(&version, nullptr, 0);
+        const bool trained = version != 0;
         pravik::mc::PrintStrobeModeLine(
             m_dct.ReadF2(kStrobeThreshold), m_memory.strobeMode == 2,
             m_dct.ReadF2(trained ? m_memory.strobeModeRegister : kTxDelayFallback));

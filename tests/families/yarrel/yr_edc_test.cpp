@@ -387,6 +387,30 @@ TEST_P(YREdc, EndingTheCapturesClearsTheEnableWithNoneOpen)
     EXPECT_EQ(Dram().Function2().Peek(bank, kCapture), 0x4u) << "the selected DCT's";
 }
 
+// A capture needs GDDR5 and a key not open; its report waits for the capture to finish.
+TEST_P(YREdc, OutlierCapturesOpenOnGddr5AndReportOnlyOnceTheCaptureIsDone)
+{
+    const std::uint32_t bank = Dram().SelectedBank();
+    const auto capture = [bank] { return Dram().Function2().Peek(bank, kCapture); };
+    if (GetParam() != YarrelMemory::kGddr5) {
+        EXPECT_EQ(PRAVIK_MC_OutlierInit(handle, 1, "outlier.txt", 0), PRAVIK_RESULT_FAILED);
+        EXPECT_EQ(capture(), 0u);
+        return;
+    }
+    ASSERT_EQ(PRAVIK_MC_OutlierInit(handle, 1, "outlier.txt", 0), PRAVIK_RESULT_OK);
+    EXPECT_EQ(capture(), 0x100u);
+    EXPECT_EQ(PRAVIK_MC_OutlierInit(handle, 1, "outlier.txt", 0), PRAVIK_RESULT_FAILED) << "open";
+    EXPECT_EQ(PRAVIK_MC_OutlierDumpInfo(handle, 2), PRAVIK_RESULT_FAILED) << "not open";
+    EXPECT_EQ(PRAVIK_MC_OutlierDumpInfo(handle, 1), PRAVIK_RESULT_FAILED) << "not done";
+    EXPECT_THAT(LogLines("the outlier capture did not finish: no report"), SizeIs(1));
+    Dram().Function2().Poke(bank, kCapture, capture() | 4);
+    EXPECT_EQ(PRAVIK_MC_OutlierDumpInfo(handle, 1), PRAVIK_RESULT_OK);
+    EXPECT_EQ(PRAVIK_MC_OutlierEnd(handle), PRAVIK_RESULT_OK);
+    // The report leaves MCD 0's DCT selected: its enable is the one cleared.
+    EXPECT_EQ(Dram().Function2().Peek(Dram().SelectedBank(), kCapture) & 0x100, 0u);
+    EXPECT_EQ(PRAVIK_MC_OutlierDumpInfo(handle, 1), PRAVIK_RESULT_FAILED) << "ended";
+}
+
 INSTANTIATE_TEST_SUITE_P(Boards, YREdc, kYarrelBoards, YarrelBoardName);
 
 // Both boards of the machine file count reads in each DCT bank, with EDC and replay enabled.

@@ -9,9 +9,11 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pravik/families/yarrel/yarrel_mc_control.h"
+#include "pravik/frame/pravik_edc.h"
 #include "pravik/frame/pravik_mc.h"
 #include "pravik/platform/sim/blocks/apu_video_memory.h"
 #include "pravik/platform/sim/yarrel/yarrel_dma_blocks.h"
@@ -231,6 +233,94 @@ TEST_P(YRMcDispatch, CounterSelectsReplayAndIndexedAccess)
     for (const std::uint32_t command : {5u, 14u, 16u, 24u}) {
         EXPECT_NE(Gddr5(command, &value, args), 0u) << command;
     }
+}
+
+// The numbered commands that reach the offsets, the dumps and the EDC tools.
+TEST_P(YRMcDispatch, CommandsReachTheOffsetsTheDumpsAndTheEdcTools)
+{
+    // 6-9 are the offset modes 0, 2, 1, 3: the same words as the control's own call.
+    const auto offsetWords = [] {
+        std::vector<std::uint32_t> words;
+        for (std::uint32_t bank = 0; bank < 4; ++bank) {
+            for (const std::uint32_t index : {1u, 9u}) {
+                words.push_back(Dram().Function2().PeekIndexed(bank, index));
+            }
+            words.push_back(F2(0xDD0, bank));
+            words.push_back(F2(0xDD4, bank));
+        }
+        return words;
+    };
+    std::uint32_t values[5] = {4, 3, static_cast<std::uint32_t>(-5), 0, 7};
+    constexpr std::uint32_t kModes[] = {0, 2, 1, 3};
+    for (std::uint32_t command = 6; command <= 9; ++command) {
+        const std::vector<std::uint32_t> before = offsetWords();
+        ASSERT_EQ(
+            PRAVIK_MC_Gddr5Functions(handle, command, nullptr, reinterpret_cast<char*>(values)), 0u)
+            << command;
+        const std::vector<std::uint32_t> dispatched = offsetWords();
+        EXPECT_NE(dispatched, before) << command;
+        ASSERT_TRUE(Control().SetChannelOffsets(kModes[command - 6],
+                                                reinterpret_cast<const std::int32_t*>(values)));
+        EXPECT_EQ(offsetWords(), dispatched) << command;
+    }
+    values[0] = 1;
+    EXPECT_NE(PRAVIK_MC_Gddr5Functions(handle, 6, nullptr, reinterpret_cast<char*>(values)), 0u);
+    const std::string table = CapturedStdout([] { EXPECT_TRUE(Control().ShowTrainingOffsets()); });
+    std::uint32_t args[3] = {};
+    EXPECT_EQ(CapturedStdout([&] { EXPECT_EQ(Gddr5(10, nullptr, args), 0u); }), table);
+
+    for (const auto& [command, file] :
+         {std::pair{11u, "mcframe.log"}, std::pair{12u, "mcphase.log"},
+          std::pair{13u, "mctrainf.log"}}) {
+        std::filesystem::remove(file);
+        ASSERT_EQ(Gddr5(command, nullptr, args), 0u) << command;
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    }
+    std::filesystem::remove("mcregseq.log");
+    ASSERT_EQ(Misc(19), 0u);
+    EXPECT_TRUE(std::filesystem::exists("mcregseq.log"));
+    bool clean = false;
+    const std::string status = CapturedStdout([&] { clean = Control().CheckFAStatus(); });
+    EXPECT_EQ(CapturedStdout([&] { EXPECT_EQ(Misc(7) == 0u, clean); }), status);
+
+    Dram().Function2().PokeIndexed(kStartBank, 0x9F, 0x12B1);
+    std::uint32_t code = 0;
+    char text[32] = {};
+    ASSERT_EQ(PRAVIK_MC_Gddr5Functions(handle, 17, &code, text), 0u);
+    EXPECT_EQ(code, 1911u);
+    EXPECT_STREQ(text, "0.18, 11");
+
+    // The monitor's settings, a refused run, then a run whose threshold no rate reaches.
+    std::uint32_t setting = 0;
+    ASSERT_EQ(Gddr5(26, &setting, args), 0u);
+    EXPECT_EQ(Control().EdcMonitorSettings().intervalMs, 0u);
+    std::uint32_t failed = 7;
+    ASSERT_EQ(Gddr5(28, &failed, args), 0u);
+    EXPECT_EQ(failed, 1u) << "an interval of 0 is refused";
+    setting = 0xFFFFFFFF;
+    ASSERT_EQ(Gddr5(25, &setting, args), 0u);
+    setting = 100;
+    ASSERT_EQ(Gddr5(26, &setting, args), 0u);
+    setting = 1;
+    ASSERT_EQ(Gddr5(27, &setting, args), 0u);
+    EXPECT_EQ(Control().EdcMonitorSettings().durationS, 1u);
+    EXPECT_NE(Gddr5(27, nullptr, args), 0u);
+    CapturedStdout([&] { ASSERT_EQ(Gddr5(28, &failed, args), 0u); });
+    EXPECT_EQ(failed, 0u);
+
+    // Error injection: a channel above 1 is refused, MCD 4 reaches the tile check.
+    std::uint32_t inject[3] = {0x1234, 2, 0};
+    EXPECT_EQ(CapturedStdout([&] { EXPECT_NE(Gddr5(29, nullptr, inject), 0u); }),
+              "Invalid parameter\n");
+    inject[1] = 1;
+    inject[2] = 4;
+    EXPECT_NE(Gddr5(30, nullptr, inject), 0u);
+    inject[2] = 0xFFFFFFFF;
+    ASSERT_EQ(Gddr5(30, nullptr, inject), 0u);
+    std::uint32_t enable = 0;
+    ASSERT_EQ(PRAVIK_MC_GetEDCReadErrorInjection(handle, 0, &setting, &enable), PRAVIK_RESULT_OK);
+    EXPECT_EQ(setting, 0x1220u);
+    EXPECT_EQ(enable, 1u);
 }
 
 TEST_P(YRMcDispatch, FrameBufferFileSavedAndLoaded)
