@@ -239,13 +239,7 @@ TEST_F(VrMcEdcMonitor, ADurationRunsItsCyclesAndTheLogHoldsWhatTheConsoleShows)
     std::uint32_t failed = 2;
     const std::string text = Monitor(&failed);
     EXPECT_EQ(failed, 0u);
-    EXPECT_EQ(MonitorSamples(text), 21u) << text;
-    // Twenty sleeps of 50 ms and the register accesses, but no sleep after the last cycle.
-    const std::uint32_t elapsed = platform::TickCount() - start;
-    EXPECT_GE(elapsed, 1000u);
-    EXPECT_LT(elapsed, 1050u);
-    EXPECT_EQ(keys.Polls(), 0u) << "the keyboard is not looked at";
-    EXPECT_EQ(FileText("edctool.log"), text);
+    ExpectOneSecondRun(text, start, keys.Polls());
     const std::vector<std::string> lines = ReadLines("edctool.log");
     ASSERT_GE(lines.size(), 14u);
     EXPECT_EQ(lines[0], "Counter                   MCD0        MCD1");

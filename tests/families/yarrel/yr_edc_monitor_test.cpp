@@ -68,13 +68,7 @@ TEST_P(YREdcMonitor, ASecondOfFiftyMillisecondsPrintsTwentyOneSamples)
     bool passed = false;
     const std::string text = Monitor(&passed);
     EXPECT_TRUE(passed);
-    EXPECT_EQ(MonitorSamples(text), 21u) << text;
-    // Twenty sleeps of 50 ms; none after the last sample.
-    const std::uint32_t elapsed = platform::TickCount() - start;
-    EXPECT_GE(elapsed, 1000u);
-    EXPECT_LT(elapsed, 1050u);
-    EXPECT_EQ(keys.Polls(), 0u) << "the keyboard is not looked at";
-    EXPECT_EQ(FileText("edctool.log"), text);
+    ExpectOneSecondRun(text, start, keys.Polls());
     const std::vector<std::string> lines = ReadLines("edctool.log");
     ASSERT_EQ(lines.size(), 1u + 21 * 13);
     EXPECT_EQ(lines[0], "Counter                   MCD0        MCD1        MCD2        MCD3");

@@ -16,6 +16,7 @@
 #include "pravik/platform/sim/yarrel/yarrel_dram_controller_blocks.h"
 #include "tests/families/yarrel/yarrel_board.h"
 #include "tests/support/captured_stdout.h"
+#include "tests/support/mc_board_test.h"
 #include "tests/support/edc_queries.h"
 #include "tests/support/shipped_machine.h"
 #include "tests/support/sim_machine.h"
@@ -41,7 +42,7 @@ constexpr std::uint32_t kBankOfTile[] = {1, 0, 3, 2};
 // The sequencer counters 6 to 13 in counter order.
 constexpr std::uint32_t kSeqCounters[] = {0xDE4, 0xDEC, 0xF64, 0xF6C, 0xDE8, 0xDF0, 0xF68, 0xF70};
 
-class YREdc : public YarrelBoards {
+class YREdc : public McBoardTest<YarrelBoard, YarrelBoards> {
 protected:
     void SetUp() override
     {
@@ -74,16 +75,6 @@ protected:
             SetF2(tile, kSeqCounters[k], counts[k]);
         }
     }
-    std::uint32_t Reg(std::uint32_t index) const
-    {
-        std::uint32_t value = 0;
-        EXPECT_EQ(PRAVIK_MMRegRead32(handle, index, &value), 0u);
-        return value;
-    }
-    void SetReg(std::uint32_t index, std::uint32_t value) const
-    {
-        EXPECT_EQ(PRAVIK_MMRegWrite32(handle, index, value), 0u);
-    }
     // Odd values in the three selection registers, which every operation gives back.
     void SetOddSelection() const
     {
@@ -98,7 +89,6 @@ protected:
         EXPECT_EQ(Reg(kTileSelect), 0x204u);
     }
 
-    DeviceHandle handle = 0;
 };
 
 TEST_P(YREdc, FourTilesOfFourteenCountersAndTheirNames)

@@ -16,6 +16,7 @@
 #include "pravik/platform/sim/yarrel/yarrel_dram_controller_blocks.h"
 #include "tests/families/yarrel/yarrel_board.h"
 #include "tests/support/captured_stdout.h"
+#include "tests/support/mc_board_test.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -45,13 +46,11 @@ YarrelBoard McBoard(YarrelMemory memory)
     return board;
 }
 
-class YRMc : public YarrelBoards {
+class YRMc : public McBoardTest<YarrelBoard, YarrelBoards> {
 protected:
     void SetUp() override
     {
-        handle = McBoard(GetParam()).Start();
-        ASSERT_NE(handle, 0u);
-        ASSERT_NE(YarrelBoard::Device().GetMCControl(), nullptr);
+        Start(McBoard(GetParam()));
     }
     static sim::YarrelDramControllerBlocks& Dram() { return YarrelDram(); }
     static CYarrelMcControl& Control() { return YarrelMc(); }
@@ -64,16 +63,6 @@ protected:
         return Dram().Function2().PeekIndexed(bank, index);
     }
     bool Gddr5() const { return GetParam() == YarrelMemory::kGddr5; }
-    std::uint32_t Reg(std::uint32_t index) const
-    {
-        std::uint32_t value = 0;
-        EXPECT_EQ(PRAVIK_MMRegRead32(handle, index, &value), 0u);
-        return value;
-    }
-    void SetReg(std::uint32_t index, std::uint32_t value) const
-    {
-        EXPECT_EQ(PRAVIK_MMRegWrite32(handle, index, value), 0u);
-    }
     // Odd values in the three selection registers, for operations that must give them back.
     struct Selection {
         std::uint32_t dct;
@@ -98,7 +87,6 @@ protected:
         EXPECT_EQ(got.tile, expected.tile);
     }
 
-    DeviceHandle handle = 0;
 };
 
 TEST_P(YRMc, ConstructionDetectsTheMemoryAndKeepsTheSelection)
