@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "pravik/platform/files.h"
 #include "pravik/platform/clock.h"
+#include "pravik/platform/files.h"
 
 // What the families' EDC monitor tests read back: a whole text file and the samples of a run.
 namespace pravik::test {

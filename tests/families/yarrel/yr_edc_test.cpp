@@ -16,8 +16,8 @@
 #include "pravik/platform/sim/yarrel/yarrel_dram_controller_blocks.h"
 #include "tests/families/yarrel/yarrel_board.h"
 #include "tests/support/captured_stdout.h"
-#include "tests/support/mc_board_test.h"
 #include "tests/support/edc_queries.h"
+#include "tests/support/mc_board_test.h"
 #include "tests/support/shipped_machine.h"
 #include "tests/support/sim_machine.h"
 
@@ -88,7 +88,6 @@ protected:
         EXPECT_EQ(Reg(kMcConfig), 0x21u);
         EXPECT_EQ(Reg(kTileSelect), 0x204u);
     }
-
 };
 
 TEST_P(YREdc, FourTilesOfFourteenCountersAndTheirNames)

@@ -48,10 +48,7 @@ YarrelBoard McBoard(YarrelMemory memory)
 
 class YRMc : public McBoardTest<YarrelBoard, YarrelBoards> {
 protected:
-    void SetUp() override
-    {
-        Start(McBoard(GetParam()));
-    }
+    void SetUp() override { Start(McBoard(GetParam())); }
     static sim::YarrelDramControllerBlocks& Dram() { return YarrelDram(); }
     static CYarrelMcControl& Control() { return YarrelMc(); }
     static std::uint32_t F2(std::uint32_t bank, std::uint32_t reg)
@@ -86,7 +83,6 @@ protected:
         EXPECT_EQ(got.mcConfig, expected.mcConfig);
         EXPECT_EQ(got.tile, expected.tile);
     }
-
 };
 
 TEST_P(YRMc, ConstructionDetectsTheMemoryAndKeepsTheSelection)
