@@ -315,7 +315,7 @@ bool CYarrelMcControl::Gddr5Functions(std::uint32_t command, std::uint32_t* inou
     case 13:
         return DumpTrainingRegisters();
     case 17:
-        return GetMcUcodeVersion(inout, text, text == nullptr ? 0 : kUcodeVersionTextSize);
+        return GetMcUcodeVersion(inout, text, kUcodeVersionTextSize);
     case 25:
         return pravik::mc::SetMonitorSetting(&m_edcMonitorSettings.thresholdPpm, inout);
     case 26:
