@@ -1,5 +1,7 @@
 #include "pravik/device/wattmode_table_rebuild.h"
 
+#include <algorithm>
+
 #include "pravik/device/wattmode_table_layout.h"
 
 namespace wattmode {
@@ -12,6 +14,18 @@ constexpr std::uint32_t kMaxTableSize = 0xFFFF;
 std::uint32_t Moved(std::uint32_t offset, std::uint32_t oldArray, std::uint32_t newArray)
 {
     return offset == 0 ? 0 : (offset - oldArray + newArray) & 0xFFFF;
+}
+
+// Steps over the count byte at position and its records; false when they pass size.
+bool StepOver(const std::uint8_t* table, std::uint32_t size, std::uint32_t recordSize,
+              std::uint32_t* position)
+{
+    if (!Inside(size, *position, 1) ||
+        !Inside(size, *position + 1, table[*position] * recordSize)) {
+        return false;
+    }
+    *position += 1 + table[*position] * recordSize;
+    return true;
 }
 
 }  // namespace
@@ -67,6 +81,52 @@ bool GrownTable::Finish(std::uint32_t stateArray, std::uint32_t clockArray,
         Field(kHeaderSize, kTdpHeaderSize);
     }
     Field(kStructureSize, Position());
+    return true;
+}
+
+bool LayExtendedBlock(const std::uint8_t* table, std::uint32_t size, std::uint32_t offset,
+                      const ExtendedBlockKind& kind, ExtendedBlockParts* parts)
+{
+    std::uint32_t position = offset + 1;
+    parts->records = position;
+    if (!StepOver(table, size, kind.recordSize, &position)) {
+        return false;
+    }
+    parts->limits = kind.limits ? position : 0;
+    if (kind.limits && !StepOver(table, size, kBlockLimitSize, &position)) {
+        return false;
+    }
+    parts->states = kind.states ? position : 0;
+    if (kind.states && !StepOver(table, size, kBlockStateSize, &position)) {
+        return false;
+    }
+    parts->end = position;
+    return true;
+}
+
+bool MovableBlocks(const std::uint8_t* table, std::span<const ExtendedBlockKind> kinds,
+                   std::vector<ExtendedBlock>* blocks)
+{
+    if (Word(table + kHeaderSize) < kFanHeaderSize || Word(table + kExtendedHeaderOffset) == 0) {
+        return true;
+    }
+    const std::uint32_t extended = Word(table + kExtendedHeaderOffset);
+    for (std::uint32_t field = kFirstExtendedBlock; field + 2 <= Word(table + extended);
+         field += 2) {
+        const std::uint32_t offset = Word(table + extended + field);
+        if (offset == 0) {
+            continue;
+        }
+        const auto kind = std::find_if(kinds.begin(), kinds.end(), [field](const auto& k) {
+            return k.field == field;
+        });
+        ExtendedBlockParts parts;
+        if (kind == kinds.end() ||
+            !LayExtendedBlock(table, Word(table + kStructureSize), offset, *kind, &parts)) {
+            return false;
+        }
+        blocks->push_back({field, offset, parts.end - offset});
+    }
     return true;
 }
 

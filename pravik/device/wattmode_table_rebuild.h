@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // Rebuilding a power-state table with grown arrays: the old header, the arrays as the layout
@@ -43,6 +44,37 @@ private:
     std::vector<std::uint8_t> m_new;
     bool m_failed = false;
 };
+
+// A kind of block the extended header names at its field: a revision byte, then a count byte and
+// its records, behind them the limits that name records by index (3 bytes each) and a state
+// table (2 bytes each) where the kind has them.
+struct ExtendedBlockKind {
+    std::uint32_t field;
+    std::uint32_t recordSize;
+    bool limits;
+    bool states;
+    const char* name;
+};
+
+inline constexpr std::uint32_t kBlockLimitSize = 3;
+inline constexpr std::uint32_t kBlockStateSize = 2;
+
+// Where a block's arrays start (their count bytes; 0 for one the kind has not) and its end.
+struct ExtendedBlockParts {
+    std::uint32_t records = 0;
+    std::uint32_t limits = 0;
+    std::uint32_t states = 0;
+    std::uint32_t end = 0;
+};
+
+// The parts of the block at offset; false when they pass size.
+bool LayExtendedBlock(const std::uint8_t* table, std::uint32_t size, std::uint32_t offset,
+                      const ExtendedBlockKind& kind, ExtendedBlockParts* parts);
+
+// The blocks the extended header of a checked table names, for a rebuild to move; false when
+// it names one of no kind given or one that passes the table.
+bool MovableBlocks(const std::uint8_t* table, std::span<const ExtendedBlockKind> kinds,
+                   std::vector<ExtendedBlock>* blocks);
 
 // Whether the extended header names blocks of its own, whose offsets a move would leave
 // pointing into other bytes.

@@ -44,7 +44,9 @@ PRAVIK_API ExportResult PRAVIK_WM_OverrideParam(DeviceHandle handle, uint32_t pa
    returns 1. */
 PRAVIK_API ExportResult PRAVIK_WM_SetWattmodeModeFlags(DeviceHandle handle, uint32_t flags);
 PRAVIK_API ExportResult PRAVIK_WM_ApplyStateAdjustRules(DeviceHandle handle, uint32_t value);
-/* first, second and third each point to a 32-bit word; a value of 0 returns 1. */
+/* first, second and third each point to a 32-bit word that receives, on success, the number of
+   patched states, of the states appended from the primary states' levels and of those appended
+   from the patched states' levels; a value of 0 returns 1. */
 PRAVIK_API ExportResult PRAVIK_WM_ApplyStateUniqueAdjustRules(DeviceHandle handle, uint32_t value,
                                                               void* first, void* second,
                                                               void* third);

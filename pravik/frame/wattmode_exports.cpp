@@ -306,11 +306,15 @@ try {
     }
     return WithWattmode(
         handle, "PRAVIK_WM_ApplyStateUniqueAdjustRules", [&](CWattmodeControl& control) {
-            const auto word = [](const void* pointer) {
-                return *static_cast<const std::uint32_t*>(pointer);
-            };
-            return ResultOf(value != 0 && control.ApplyStateUniqueAdjustRules(
-                                              value, word(first), word(second), word(third)));
+            std::uint32_t counts[3] = {};
+            if (value == 0 ||
+                !control.ApplyStateUniqueAdjustRules(value, &counts[0], &counts[1], &counts[2])) {
+                return PRAVIK_RESULT_FAILED;
+            }
+            *static_cast<std::uint32_t*>(first) = counts[0];
+            *static_cast<std::uint32_t*>(second) = counts[1];
+            *static_cast<std::uint32_t*>(third) = counts[2];
+            return PRAVIK_RESULT_OK;
         });
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)

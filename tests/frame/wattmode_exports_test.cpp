@@ -132,17 +132,22 @@ TEST(WattmodeExports, FirmwareAndParameterOverrides)
               PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_WM_ApplyStateUniqueAdjustRules(handle, 4, &words[0], &words[1], &words[2]),
               PRAVIK_RESULT_OK);
+    EXPECT_THAT(words, ElementsAre(1u, 2u, 3u)) << "the control's counts";
     EXPECT_EQ(PRAVIK_WM_ApplyStateAdjustRules(handle, 5), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_WM_QueryInferredStatesGeneration(handle), PRAVIK_RESULT_OK);
     EXPECT_THAT(
         Calls(),
         ElementsAre("OverrideSMCUcode(smc.srec)", "OverrideSMCUcodeFromBinFile(smc.bin)",
                     "OverrideMCUcode(mc.bin)", "OverrideParam(40)", "SetWattmodeModeFlags(0)",
-                    "ApplyStateUniqueAdjustRules(4, 7, 8, 9)", "ApplyStateAdjustRules(5)"));
+                    "ApplyStateUniqueAdjustRules(4)", "ApplyStateAdjustRules(5)"));
     PowerScript().wattmode->succeeds = false;
     EXPECT_EQ(PRAVIK_WM_SetWattmodeModeFlags(handle, 1), PRAVIK_RESULT_OK)
         << "the flags are cleared whatever the control answers";
     EXPECT_EQ(PRAVIK_WM_OverrideMCUcode(handle, "mc.bin"), PRAVIK_RESULT_FAILED);
+    std::uint32_t kept[3] = {7, 8, 9};
+    EXPECT_EQ(PRAVIK_WM_ApplyStateUniqueAdjustRules(handle, 4, &kept[0], &kept[1], &kept[2]),
+              PRAVIK_RESULT_FAILED);
+    EXPECT_THAT(kept, ElementsAre(7u, 8u, 9u)) << "a refused run writes no counts";
 }
 
 TEST(WattmodeExports, WithoutAPowerStateControl)

@@ -9,6 +9,10 @@
 
 #include "pravik/frame/pravik.h"
 #include "pravik/frame/pravik_thermal.h"
+#include "pravik/platform/sim/blocks/tcc_window.h"
+#include "pravik/platform/sim/machine.h"
+#include "pravik/platform/tools_protocol.h"
+#include "tests/support/sim_machine.h"
 #include "tests/support/tcc_window_words.h"
 
 namespace pravik::test {
@@ -82,6 +86,28 @@ inline void ExpectThermalItems(DeviceHandle handle)
         EXPECT_STREQ(name, expected[item][0]);
         EXPECT_STREQ(value, expected[item][1]) << item;
     }
+}
+
+// On a started board whose first TCEN sensor reads 26 C: a failed configuration write of the
+// window is the control's exception, which reaches the export under the control's class name and
+// leaves TCON_CONFIG0 alone; the next reading sets the power-down disable bit.
+inline void ExpectAFailedWindowWriteReachesTheExport(DeviceHandle handle, sim::TccWindow& tcc,
+                                                     const std::string& owner,
+                                                     std::uint32_t powerDownDisable)
+{
+    sim::ActiveMachine()->ToolsDriver().Faults().Add(
+        {sim::ToolsFault::Kind::FailCall, platform::tools::kWritePci, 0, 1, 31});
+    double degrees = 5.0;
+    EXPECT_EQ(PRAVIK_VCTF_GetTemperature(handle, kFirstExportSensor, &degrees),
+              PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(LogLines(owner + "::ReadTCC() - PCI write operation of TCC offset failed").size(),
+              1u);
+    EXPECT_EQ(tcc.Word(kTconConfig0), 0u);
+    ASSERT_EQ(PRAVIK_VCTF_GetTemperature(handle, kFirstExportSensor, &degrees), PRAVIK_RESULT_OK);
+    EXPECT_DOUBLE_EQ(degrees, 26.0);
+    EXPECT_EQ(tcc.Word(kTconConfig0), powerDownDisable);
+    EXPECT_EQ(LogLines(owner + "::CheckTMONPowerDownDisable() - current TCON_CONFIG0 = 0x0").size(),
+              1u);
 }
 
 // The die outline both APUs share.

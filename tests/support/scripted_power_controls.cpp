@@ -436,10 +436,14 @@ public:
         Record("ApplyStateAdjustRules", mode);
         return Script().succeeds;
     }
-    bool ApplyStateUniqueAdjustRules(std::uint32_t mode, std::uint32_t first, std::uint32_t second,
-                                     std::uint32_t third) override
+    bool ApplyStateUniqueAdjustRules(std::uint32_t mode, std::uint32_t* adjusted,
+                                     std::uint32_t* fromPrimary,
+                                     std::uint32_t* fromAdjusted) override
     {
-        Record("ApplyStateUniqueAdjustRules", mode, first, second, third);
+        Record("ApplyStateUniqueAdjustRules", mode);
+        *adjusted = 1;
+        *fromPrimary = 2;
+        *fromAdjusted = 3;
         return Script().succeeds;
     }
     bool IsSMCUcodeOverrideSupported() override { return Script().smcUcodeOverride; }

@@ -41,8 +41,11 @@ public:
     virtual bool GetDPMStateDescription(std::uint32_t domain, std::uint32_t state, char* buffer,
                                         std::uint32_t size) = 0;
     virtual bool ApplyStateAdjustRules(std::uint32_t /*mode*/) { return false; }
-    virtual bool ApplyStateUniqueAdjustRules(std::uint32_t /*mode*/, std::uint32_t /*first*/,
-                                             std::uint32_t /*second*/, std::uint32_t /*third*/)
+    // The counts of the patched states, of the states appended from the primary states' levels
+    // and of those appended from the patched states' levels.
+    virtual bool ApplyStateUniqueAdjustRules(std::uint32_t /*mode*/, std::uint32_t* /*adjusted*/,
+                                             std::uint32_t* /*fromPrimary*/,
+                                             std::uint32_t* /*fromAdjusted*/)
     {
         return false;
     }

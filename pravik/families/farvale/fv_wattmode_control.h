@@ -43,11 +43,17 @@ public:
         std::uint32_t fromAdjusted = 0;
     };
     bool ApplyStateUniqueAdjustRules(UniqueAdjustCounts* counts);
-    bool ApplyStateUniqueAdjustRules(std::uint32_t /*value*/, std::uint32_t /*first*/,
-                                     std::uint32_t /*second*/, std::uint32_t /*third*/) override
+    // The counts but the primary one, which the export's arguments leave no room for.
+    bool ApplyStateUniqueAdjustRules(std::uint32_t /*value*/, std::uint32_t* adjusted,
+                                     std::uint32_t* fromPrimary,
+                                     std::uint32_t* fromAdjusted) override
     {
         UniqueAdjustCounts counts;
-        return ApplyStateUniqueAdjustRules(&counts);
+        const bool ok = ApplyStateUniqueAdjustRules(&counts);
+        *adjusted = counts.adjusted;
+        *fromPrimary = counts.fromPrimary;
+        *fromAdjusted = counts.fromAdjusted;
+        return ok;
     }
 
     // The chip's built-in image in place of the one held, then loaded.

@@ -36,6 +36,7 @@ public:
     bool QueryChipDimension() override { return true; }
     // False on a device outside the five chips.
     bool GetChipDimension(double* xMin, double* yMin, double* xMax, double* yMax) override;
+    bool QueryThermalCapabilityKind3() override { return true; }
 
     void ApplyTmonFuseOverrides();
     std::uint32_t GetXCLK() const { return m_xclk; }

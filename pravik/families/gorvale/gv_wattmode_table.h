@@ -89,7 +89,7 @@ protected:
     // Where a clock-info record holds its PCIe generation.
     virtual std::uint32_t PCIEGenByte() const { return kPCIEGen; }
     // The extended header's blocks a rebuild moves along; false when it names one the layout
-    // cannot move (the Gorvale layout moves none).
+    // cannot move or one that passes the table (the Gorvale layout moves those at 10 and 12).
     virtual bool MovableExtendedBlocks(const std::uint8_t* table,
                                        std::vector<wattmode::ExtendedBlock>* blocks);
     // The firmware information of at least size bytes for the boot patch (format 2 from

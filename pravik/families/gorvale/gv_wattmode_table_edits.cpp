@@ -1,6 +1,7 @@
 // Edits of the Gorvale power-state table: level fields, the ULV records' repair and the
 // rebuilds that grow the clock-info array or append a state.
 #include <algorithm>
+#include <array>
 #include <new>
 #include <ostream>
 #include <string>
@@ -16,6 +17,14 @@ using namespace wattmode;
 namespace {
 
 constexpr std::uint32_t kMaxCount = 0xFF;
+constexpr std::uint32_t kClockPairSize = 6;
+
+// The extended header's two blocks: clock pairs, their limits and a state table at byte 10;
+// clock pairs and their limits at byte 12.
+constexpr std::array<ExtendedBlockKind, 2> kBlockKinds = {{
+    {10, kClockPairSize, true, true, "first"},
+    {12, kClockPairSize, true, false, "second"},
+}};
 
 bool Ordinary(const WattmodeStateEntry& entry)
 {
@@ -240,9 +249,9 @@ bool CGVWattmodeTable::AppendState(const std::uint8_t* nonClock, const std::uint
 }
 
 bool CGVWattmodeTable::MovableExtendedBlocks(const std::uint8_t* table,
-                                             std::vector<ExtendedBlock>* /*blocks*/)
+                                             std::vector<ExtendedBlock>* blocks)
 {
-    return !ExtendedHeaderNamesBlocks(table);
+    return MovableBlocks(table, kBlockKinds, blocks);
 }
 
 bool CGVWattmodeTable::RebuildFits(Rebuild& additions)

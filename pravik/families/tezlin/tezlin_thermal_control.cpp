@@ -3,6 +3,7 @@
 #include <optional>
 #include <ostream>
 #include <stdexcept>
+#include <string>
 
 #include "pravik/base/device_access.h"
 #include "pravik/base/log_streams.h"
@@ -20,6 +21,7 @@ constexpr std::uint32_t kTcenRange = 0x382;
 constexpr std::uint32_t kRangeSet = 1u << 7;
 
 constexpr std::uint32_t kThermtripIdentifier = 0x387;
+constexpr std::uint32_t kTmonPowerDownDisable = 1u << 1;
 
 constexpr double kDieHalfWidth = 5681.48;
 constexpr double kDieHalfHeight = 5584.5;
@@ -58,18 +60,21 @@ std::uint32_t Field(std::uint32_t value, unsigned shift, std::uint32_t mask)
 }  // namespace
 
 CTezlinThermalControl::CTezlinThermalControl(CGraphicsDevice* device)
-    : CTezlinThermalControl(device, "CTezlinThermalControl", kMaximumSensor)
+    : CTezlinThermalControl(device, "CTezlinThermalControl", kMaximumSensor,
+                            kTmonPowerDownDisable)
 {
 }
 
 CTezlinThermalControl::CTezlinThermalControl(CGraphicsDevice* device, const char* name,
-                                             std::uint32_t remoteSensor)
+                                             std::uint32_t remoteSensor,
+                                             std::uint32_t tmonPowerDownDisable)
     : CMoxenThermalControl(device, name),
       m_sensorLocations{{47, {4414.48, 621.05}},    {48, {2589.28, 621.05}},
                         {49, {1400.88, 621.05}},    {50, {-424.32, 621.05}},
                         {51, {29.385, -2957.63}},   {52, {-3072.7, -1173.3}},
                         {53, {-1072.52, 2415.055}}, {54, {5195.595, -784.4}}},
-      m_remoteSensor(remoteSensor)
+      m_remoteSensor(remoteSensor),
+      m_tmonPowerDownDisable(tmonPowerDownDisable)
 {
 }
 
@@ -268,7 +273,18 @@ bool CTezlinThermalControl::GetSensorLocation(std::uint32_t sensor, double* x, d
     return true;
 }
 
+std::uint32_t CTezlinThermalControl::ReadTCC(std::uint32_t offset)
+{
+    return ReadTccWord(offset, Layout().name);
+}
+
+void CTezlinThermalControl::WriteTCC(std::uint32_t offset, std::uint32_t data)
+{
+    WriteTccWord(offset, data, Layout().name);
+}
+
 void CTezlinThermalControl::CheckTMONPowerDownDisable()
 {
-    CheckTCENPowerDownDisable();
+    DisableTconPowerDown((std::string(Layout().name) + "::CheckTMONPowerDownDisable()").c_str(),
+                         m_tmonPowerDownDisable);
 }

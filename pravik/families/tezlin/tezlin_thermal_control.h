@@ -40,13 +40,19 @@ public:
     bool GetChipDimension(double* xMin, double* yMin, double* xMax, double* yMax) override;
     // Both 0.0 and false for a sensor without a position.
     bool GetSensorLocation(std::uint32_t sensor, double* x, double* y) override;
-    // Sets bit 1 of TCON_CONFIG0 once.
+    bool QueryThermalCapabilityKind3() override { return true; }
+    // A failed configuration access of the TCC window throws std::runtime_error.
+    std::uint32_t ReadTCC(std::uint32_t offset) override;
+    void WriteTCC(std::uint32_t offset, std::uint32_t data) override;
+    // Sets the TMON power-down disable bit of TCON_CONFIG0 (bit 1) once.
     void CheckTMONPowerDownDisable() override;
+    void CheckTCENPowerDownDisable() override { CheckTMONPowerDownDisable(); }
 
 protected:
     // A later APU's control: the texts under its class name, the remote temperature read as the
-    // sensor of that id.
-    CTezlinThermalControl(CGraphicsDevice* device, const char* name, std::uint32_t remoteSensor);
+    // sensor of that id, the TMON power-down disable bit of its TCON_CONFIG0.
+    CTezlinThermalControl(CGraphicsDevice* device, const char* name, std::uint32_t remoteSensor,
+                          std::uint32_t tmonPowerDownDisable);
 
     static bool IsTcenSensor(std::uint32_t sensor);
 
@@ -63,4 +69,5 @@ private:
 
     std::map<std::uint32_t, SensorLocation> m_sensorLocations;
     std::uint32_t m_remoteSensor;
+    std::uint32_t m_tmonPowerDownDisable;
 };

@@ -59,8 +59,9 @@ public:
     bool GetDPMStateDescription(std::uint32_t domain, std::uint32_t level, char* buffer,
                                 std::uint32_t size) override;
     bool ApplyStateAdjustRules(std::uint32_t /*mode*/) override { return false; }
-    bool ApplyStateUniqueAdjustRules(std::uint32_t /*mode*/, std::uint32_t /*first*/,
-                                     std::uint32_t /*second*/, std::uint32_t /*third*/) override
+    bool ApplyStateUniqueAdjustRules(std::uint32_t /*mode*/, std::uint32_t* /*adjusted*/,
+                                     std::uint32_t* /*fromPrimary*/,
+                                     std::uint32_t* /*fromAdjusted*/) override
     {
         return false;
     }

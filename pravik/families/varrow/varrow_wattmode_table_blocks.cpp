@@ -6,48 +6,29 @@
 
 #include "pravik/base/log_streams.h"
 #include "pravik/device/wattmode_table_layout.h"
+#include "pravik/device/wattmode_table_rebuild.h"
 #include "pravik/families/varrow/varrow_wattmode_table.h"
 
 using namespace wattmode;
 
 namespace {
 
-// QVN's state table behind its limits: a main clock-info index for each QVN pair.
-constexpr std::uint32_t kQvnStateSize = 2;
-
-// A block: a revision byte, then an array of records; the limits behind it (QVN, QVX) and
-// QVN's state table behind those.
-struct BlockKind {
-    std::uint32_t field;
-    std::uint32_t recordSize;
-    bool limits;
-    bool states;
-    const char* name;
-};
-constexpr BlockKind kQvn = {CVarrowWattmodeTable::kQvnBlock, CVarrowWattmodeTable::kClockPairSize,
-                            true, true, "QVN"};
-constexpr BlockKind kQvx = {CVarrowWattmodeTable::kQvxBlock, CVarrowWattmodeTable::kClockPairSize,
-                            true, false, "QVX"};
-constexpr BlockKind kSamu = {CVarrowWattmodeTable::kSamuBlock, CVarrowWattmodeTable::kMMClockSize,
-                             false, false, "SAMU"};
-constexpr BlockKind kAcp = {CVarrowWattmodeTable::kAcpBlock, CVarrowWattmodeTable::kMMClockSize,
-                            false, false, "ACP"};
+constexpr ExtendedBlockKind kQvn = {CVarrowWattmodeTable::kQvnBlock,
+                                    CVarrowWattmodeTable::kClockPairSize, true, true, "QVN"};
+constexpr ExtendedBlockKind kQvx = {CVarrowWattmodeTable::kQvxBlock,
+                                    CVarrowWattmodeTable::kClockPairSize, true, false, "QVX"};
+constexpr ExtendedBlockKind kSamu = {CVarrowWattmodeTable::kSamuBlock,
+                                     CVarrowWattmodeTable::kMMClockSize, false, false, "SAMU"};
+constexpr ExtendedBlockKind kAcp = {CVarrowWattmodeTable::kAcpBlock,
+                                    CVarrowWattmodeTable::kMMClockSize, false, false, "ACP"};
 
 // The blocks of a layout, QVN with or without its state table.
-std::array<BlockKind, 4> BlockKinds(bool qvnStates)
+std::array<ExtendedBlockKind, 4> BlockKinds(bool qvnStates)
 {
-    BlockKind qvn = kQvn;
+    ExtendedBlockKind qvn = kQvn;
     qvn.states = qvnStates;
     return {qvn, kQvx, kSamu, kAcp};
 }
-
-// The count bytes of a block's arrays (0 for one it has not) and the offset behind it.
-struct BlockParts {
-    std::uint32_t records = 0;
-    std::uint32_t limits = 0;
-    std::uint32_t states = 0;
-    std::uint32_t end = 0;
-};
 
 // The offset the extended header of a checked table gives the block, 0 for none.
 std::uint32_t BlockOffset(const std::uint8_t* table, std::uint32_t field)
@@ -60,44 +41,12 @@ std::uint32_t BlockOffset(const std::uint8_t* table, std::uint32_t field)
                                                                 : 0;
 }
 
-// Steps over the count byte at position and its records; false when they pass size.
-bool StepOver(const std::uint8_t* table, std::uint32_t size, std::uint32_t recordSize,
-              std::uint32_t* position)
-{
-    if (!Inside(size, *position, 1) ||
-        !Inside(size, *position + 1, table[*position] * recordSize)) {
-        return false;
-    }
-    *position += 1 + table[*position] * recordSize;
-    return true;
-}
-
-bool LayBlock(const std::uint8_t* table, std::uint32_t size, std::uint32_t offset,
-              const BlockKind& kind, BlockParts* parts)
-{
-    std::uint32_t position = offset + 1;
-    parts->records = position;
-    if (!StepOver(table, size, kind.recordSize, &position)) {
-        return false;
-    }
-    parts->limits = kind.limits ? position : 0;
-    if (kind.limits && !StepOver(table, size, CVarrowWattmodeTable::kLimitSize, &position)) {
-        return false;
-    }
-    parts->states = kind.states ? position : 0;
-    if (kind.states && !StepOver(table, size, kQvnStateSize, &position)) {
-        return false;
-    }
-    parts->end = position;
-    return true;
-}
-
 // The parts of a block of a checked table; all 0 when it has none.
-BlockParts PartsOf(const std::uint8_t* table, const BlockKind& kind)
+ExtendedBlockParts PartsOf(const std::uint8_t* table, const ExtendedBlockKind& kind)
 {
-    BlockParts parts;
+    ExtendedBlockParts parts;
     const std::uint32_t offset = table != nullptr ? BlockOffset(table, kind.field) : 0;
-    if (offset == 0 || !LayBlock(table, Word(table + kStructureSize), offset, kind, &parts)) {
+    if (offset == 0 || !LayExtendedBlock(table, Word(table + kStructureSize), offset, kind, &parts)) {
         return {};
     }
     return parts;
@@ -116,9 +65,9 @@ std::vector<CVarrowWattmodeTable::RecordArray> CVarrowWattmodeTable::RecordArray
     const std::uint8_t* table)
 {
     const RecordLayout layout = ArrayLayout();
-    const std::array<BlockKind, 4> kinds = BlockKinds(layout.qvnStates);
-    const BlockParts qvn = PartsOf(table, kinds[0]);
-    const BlockParts qvx = PartsOf(table, kinds[1]);
+    const std::array<ExtendedBlockKind, 4> kinds = BlockKinds(layout.qvnStates);
+    const ExtendedBlockParts qvn = PartsOf(table, kinds[0]);
+    const ExtendedBlockParts qvx = PartsOf(table, kinds[1]);
     const auto memory = [&](std::uint32_t field) {
         return layout.memoryDependencies ? DependencyCountByte(table, field) : 0;
     };
@@ -143,10 +92,10 @@ bool CVarrowWattmodeTable::CheckTableLayout(const std::uint8_t* table, std::uint
     if (!CGVWattmodeTable::CheckTableLayout(table, size, problem)) {
         return false;
     }
-    for (const BlockKind& kind : BlockKinds(ArrayLayout().qvnStates)) {
-        BlockParts parts;
+    for (const ExtendedBlockKind& kind : BlockKinds(ArrayLayout().qvnStates)) {
+        ExtendedBlockParts parts;
         const std::uint32_t offset = BlockOffset(table, kind.field);
-        if (offset != 0 && !LayBlock(table, size, offset, kind, &parts)) {
+        if (offset != 0 && !LayExtendedBlock(table, size, offset, kind, &parts)) {
             *problem = std::string("the ") + kind.name + " block lies outside the table of " +
                        std::to_string(size) + " bytes";
             return false;
@@ -158,27 +107,7 @@ bool CVarrowWattmodeTable::CheckTableLayout(const std::uint8_t* table, std::uint
 bool CVarrowWattmodeTable::MovableExtendedBlocks(const std::uint8_t* table,
                                                  std::vector<ExtendedBlock>* blocks)
 {
-    if (Word(table + kHeaderSize) < kFanHeaderSize || Word(table + kExtendedHeaderOffset) == 0) {
-        return true;
-    }
-    const std::uint32_t extended = Word(table + kExtendedHeaderOffset);
-    const std::array<BlockKind, 4> kinds = BlockKinds(ArrayLayout().qvnStates);
-    for (std::uint32_t field = kFirstExtendedBlock; field + 2 <= Word(table + extended);
-         field += 2) {
-        const std::uint32_t offset = Word(table + extended + field);
-        if (offset == 0) {
-            continue;
-        }
-        const auto kind = std::find_if(kinds.begin(), kinds.end(),
-                                       [field](const BlockKind& k) { return k.field == field; });
-        BlockParts parts;
-        if (kind == kinds.end() ||
-            !LayBlock(table, Word(table + kStructureSize), offset, *kind, &parts)) {
-            return false;
-        }
-        blocks->push_back({field, offset, parts.end - offset});
-    }
-    return true;
+    return MovableBlocks(table, BlockKinds(ArrayLayout().qvnStates), blocks);
 }
 
 std::uint8_t* CVarrowWattmodeTable::RecordOfVoltage(const Records& records, std::uint32_t voltage)

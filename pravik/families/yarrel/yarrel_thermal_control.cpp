@@ -11,7 +11,7 @@ constexpr std::uint32_t kTmonPowerDownDisable = 1u << 0;
 }  // namespace
 
 CYarrelThermalControl::CYarrelThermalControl(CGraphicsDevice* device)
-    : CTezlinThermalControl(device, kName, kRemoteSensor)
+    : CTezlinThermalControl(device, kName, kRemoteSensor, kTmonPowerDownDisable)
 {
 }
 
@@ -23,20 +23,4 @@ double CYarrelThermalControl::GetThermalBAPMParameter(std::uint32_t id, std::uin
 double CYarrelThermalControl::ConvertSMUReg(std::uint32_t value, std::uint32_t kind)
 {
     return CThermalControl::ConvertSMUReg(value, kind);
-}
-
-std::uint32_t CYarrelThermalControl::ReadTCC(std::uint32_t offset)
-{
-    return ReadTccWord(offset, kName);
-}
-
-void CYarrelThermalControl::WriteTCC(std::uint32_t offset, std::uint32_t data)
-{
-    WriteTccWord(offset, data, kName);
-}
-
-void CYarrelThermalControl::CheckTMONPowerDownDisable()
-{
-    DisableTconPowerDown("CYarrelThermalControl::CheckTMONPowerDownDisable()",
-                         kTmonPowerDownDisable);
 }

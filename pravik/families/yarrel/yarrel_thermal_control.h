@@ -21,9 +21,5 @@ public:
     bool IsThermalBAPMParameterSupported(std::uint32_t /*entity*/) override { return false; }
     double GetThermalBAPMParameter(std::uint32_t id, std::uint32_t entity) override;
     double ConvertSMUReg(std::uint32_t value, std::uint32_t kind) override;
-    std::uint32_t ReadTCC(std::uint32_t offset) override;
-    void WriteTCC(std::uint32_t offset, std::uint32_t data) override;
-    // Sets bit 0 of TCON_CONFIG0 once.
-    void CheckTMONPowerDownDisable() override;
-    void CheckTCENPowerDownDisable() override { CheckTMONPowerDownDisable(); }
+    bool QueryThermalCapabilityKind3() override { return false; }
 };

@@ -1,6 +1,7 @@
 // The adjust rules of the Farvale power-state control on a simulated Quist board: the table's
 // states patched by the power-state manager (its dummy back end, whose adjust rule a test rule
 // replaces) and appended to the device's power-state table through the exports.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -150,6 +151,10 @@ TEST_F(FarvaleAdjustRules, WithoutPatchesNothingIsAppended)
     EXPECT_EQ(counts.primary, kEntries);
     EXPECT_EQ(counts.adjusted + counts.fromPrimary + counts.fromAdjusted, 0u);
     EXPECT_EQ(Modes(), kEntries);
+    std::uint32_t words[3] = {7, 8, 9};
+    ASSERT_EQ(PRAVIK_WM_ApplyStateUniqueAdjustRules(m_handle, 1, &words[0], &words[1], &words[2]),
+              PRAVIK_RESULT_OK);
+    EXPECT_THAT(words, testing::ElementsAre(0u, 0u, 0u));
 }
 
 // Each distinct level once: the primary states but the boot state (the video decoder state
@@ -164,9 +169,12 @@ TEST_F(FarvaleAdjustRules, DistinctLevelsAreAppendedOnce)
     EXPECT_GT(counts.fromPrimary, 0u);
     EXPECT_EQ(counts.fromAdjusted, 3u) << "each patch changes one level";
     EXPECT_EQ(Modes(), kEntries + counts.fromPrimary + counts.fromAdjusted);
+    // The export's words are the counts of another run on the manager's unchanged table.
     std::uint32_t words[3] = {};
-    EXPECT_EQ(PRAVIK_WM_ApplyStateUniqueAdjustRules(m_handle, 1, &words[0], &words[1], &words[2]),
+    ASSERT_EQ(PRAVIK_WM_ApplyStateUniqueAdjustRules(m_handle, 1, &words[0], &words[1], &words[2]),
               PRAVIK_RESULT_OK);
+    EXPECT_THAT(words,
+                testing::ElementsAre(counts.adjusted, counts.fromPrimary, counts.fromAdjusted));
 }
 
 }  // namespace

@@ -194,5 +194,62 @@ TEST(GVWattmodeTableEdits, AnAppendPastTheLastStateIndexIsRefused)
     EXPECT_EQ(table.GetNumWMModes(), 255u);
 }
 
+// The extended header's block at its field, as many bytes as it has.
+std::vector<std::uint8_t> ExtendedBlock(const std::uint8_t* bytes, std::uint32_t field,
+                                        std::uint32_t length)
+{
+    const auto word = [bytes](std::uint32_t at) { return bytes[at] | bytes[at + 1] << 8; };
+    const std::uint8_t* block = bytes + word(word(44) + field);
+    return {block, block + length};
+}
+
+struct BlockRebuildCase {
+    const char* name;
+    std::function<bool(CGVWattmodeTable&)> rebuild;
+};
+
+class GVWattmodeBlockRebuilds : public testing::TestWithParam<BlockRebuildCase> {};
+
+// An extended header that names both of its blocks: each rebuild carries them along, their
+// offsets renamed to the copies.
+TEST_P(GVWattmodeBlockRebuilds, CarryTheExtendedHeadersBlocks)
+{
+    sim::WattmodeTable layout = GorvaleUlvTable();
+    sim::WattmodeExtendedHeader extended;
+    extended.qvn = sim::WattmodeVideoEngineBlock{
+        {{10000, 11000}, {20000, 21000}}, {{950, 1}, {1100, 0}}, {{{{0, 1}}, {{1, 2}}}}};
+    extended.qvx = sim::WattmodeVideoEngineBlock{{{40000, 30000}}, {{950, 0}}};
+    layout.extendedHeader = extended;
+    CGVWattmodeTable& table = Started(layout);
+    constexpr std::uint32_t kFirst = 1 + 1 + 2 * 6 + 1 + 2 * 3 + 1 + 2 * 2;
+    constexpr std::uint32_t kSecond = 1 + 1 + 6 + 1 + 3;
+    const std::vector<std::uint8_t> first = ExtendedBlock(table.GetTableData(), 10, kFirst);
+    const std::vector<std::uint8_t> second = ExtendedBlock(table.GetTableData(), 12, kSecond);
+    const std::uint32_t offset = table.GetTableData()[44] | table.GetTableData()[45] << 8;
+    ASSERT_TRUE(GetParam().rebuild(table));
+    const std::uint8_t* bytes = table.GetTableData();
+    EXPECT_NE(bytes[44] | bytes[45] << 8, offset);
+    EXPECT_EQ(ExtendedBlock(bytes, 10, kFirst), first);
+    EXPECT_EQ(ExtendedBlock(bytes, 12, kSecond), second);
+    EXPECT_EQ(table.GetEngineClock(2, 0), 45000u);
+    EXPECT_TRUE(LogLines("cannot be moved").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rebuilds, GVWattmodeBlockRebuilds,
+    testing::Values(
+        BlockRebuildCase{"AllLevelWrite",
+                         [](CGVWattmodeTable& table) { return table.SetMemoryClockAll(90000); }},
+        BlockRebuildCase{"PrivateCopies",
+                         [](CGVWattmodeTable& table) { return table.DuplicateClockInfos(1); }},
+        BlockRebuildCase{"AppendedState",
+                         [](CGVWattmodeTable& table) {
+                             const std::array<std::uint8_t, 24> nonClock{5, 0, 0, 95};
+                             const std::vector<std::uint8_t> record =
+                                 GorvaleClockInfo(50000, 40000, 1050, 960, 2);
+                             return table.AppendState(nonClock.data(), record.data(), 1);
+                         }}),
+    [](const auto& test) { return std::string(test.param.name); });
+
 }  // namespace
 }  // namespace pravik::test

@@ -102,6 +102,18 @@ TEST(TZThermal, TccTimeoutGivesAnInvalidReading)
     EXPECT_THAT(LogLines("timeout polling TccDataValid bit"), SizeIs(2)) << "TCON_CONFIG0, sensor";
 }
 
+// A failed configuration write of the window is an exception under the Tezlin name that reaches
+// the export; the power-down handling is tried again on the next reading.
+TEST(TZThermal, AFailedWindowAccessReachesTheExport)
+{
+    TezlinBoard board = TezlinApuBoard();
+    SetTcc(board, 0, kValid | 600);
+    SetTcc(board, kTcenRange, kFine);
+    const DeviceHandle handle = board.Start();
+    ASSERT_NE(handle, 0u);
+    ExpectAFailedWindowWriteReachesTheExport(handle, Thermal().Tcc(), "CTezlinThermalControl", 2);
+}
+
 struct BapmCase {
     std::uint32_t id;
     std::uint32_t entity;

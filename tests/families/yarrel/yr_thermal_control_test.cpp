@@ -138,18 +138,7 @@ TEST(YRThermal, AFailedWindowAccessReachesTheExport)
     SetTcc(board, kTcenRange, kFine);
     const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
-    sim::ActiveMachine()->ToolsDriver().Faults().Add(
-        {sim::ToolsFault::Kind::FailCall, platform::tools::kWritePci, 0, 1, 31});
-    double degrees = 5.0;
-    EXPECT_EQ(PRAVIK_VCTF_GetTemperature(handle, kFirstExportSensor, &degrees),
-              PRAVIK_RESULT_FAILED);
-    EXPECT_THAT(LogLines("CYarrelThermalControl::ReadTCC() - PCI write operation of TCC offset "
-                         "failed"),
-                SizeIs(1));
-    EXPECT_EQ(Tcc().Word(kTconConfig0), 0u);
-    ASSERT_EQ(PRAVIK_VCTF_GetTemperature(handle, kFirstExportSensor, &degrees), PRAVIK_RESULT_OK);
-    EXPECT_DOUBLE_EQ(degrees, 26.0);
-    EXPECT_EQ(Tcc().Word(kTconConfig0), 1u);
+    ExpectAFailedWindowWriteReachesTheExport(handle, Tcc(), "CYarrelThermalControl", 1);
 }
 
 TEST(YRThermal, InformationItemsDieOutlineAndNeitherFanNorBapm)
