@@ -311,6 +311,9 @@ bool CWattmodeTable::FormatFrom(std::uint8_t format, std::uint8_t content, std::
 bool CWattmodeTable::CheckTableLayout(const std::uint8_t* table, std::uint32_t size,
                                       std::string* problem)
 {
+    if (table[kFormatRevision] >= kVariableLayoutFormat) {
+        return CheckVariableLayout(table, size, problem);
+    }
     return CheckHeader(table, size, problem) && CheckStates(table, size, problem) &&
            CheckHeaderSubTables(table, size, problem) &&
            CheckRecordsApart(table, Word(table + kHeaderSize), problem);
@@ -401,6 +404,10 @@ bool CWattmodeTable::ExportWattmodeTable(std::uint8_t* buffer, std::uint32_t* si
 void CWattmodeTable::ParseStates()
 {
     const std::uint8_t* table = m_pTable.get();
+    if (table[kFormatRevision] >= kVariableLayoutFormat) {
+        ParseVariableStates();
+        return;
+    }
     const std::uint32_t entrySize = table[kStateEntrySize];
     m_numWMModes = table[kNumStates];
     Line(Debug(), "m_numWMModes = ") << m_numWMModes << std::endl;
@@ -468,6 +475,9 @@ std::uint8_t CWattmodeTable::HeaderByte(std::uint32_t offset) const
 
 std::uint8_t* CWattmodeTable::FindNonClockInfo(std::uint32_t mode)
 {
+    if (m_pTable != nullptr && m_pTable[kFormatRevision] >= kVariableLayoutFormat) {
+        return FindVariableNonClockInfo(mode);
+    }
     Line(Debug(), "::FindNonClockInfo() - mode = ") << mode << std::endl;
     if (m_pTable == nullptr) {
         Line(Error(), "::FindNonClockInfo() - Wattmode Table not found (pointer NULL)")

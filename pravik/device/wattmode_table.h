@@ -237,7 +237,7 @@ protected:
     bool CheckVariableLayout(const std::uint8_t* table, std::uint32_t size, std::string* problem);
     // Whether that layout's non-clock records lie the array's entry size apart (at least 12
     // bytes), or kVariableNonClockStride whatever the size byte says.
-    virtual bool NonClockStrideFromHeader() const { return false; }
+    virtual bool NonClockStrideFromHeader() const { return true; }
     std::uint32_t VariableNonClockStride() const;
     // Where records of that layout lie in the copy.
     std::uint32_t VariableClockInfoOffset(std::uint32_t index) const;

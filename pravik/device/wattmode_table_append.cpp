@@ -26,6 +26,10 @@ bool CWattmodeTable::AppendState(const std::uint8_t* nonClock, const std::uint8_
         return false;
     }
     const std::uint8_t* t = m_pTable.get();
+    if (t[kFormatRevision] >= kVariableLayoutFormat) {
+        Line(debug, "::AppendState - the table's states are not of one size") << std::endl;
+        return false;
+    }
     const std::uint32_t entrySize = t[kStateEntrySize];
     const std::uint32_t clockSize = t[kClockInfoSize];
     const std::uint32_t nonClockSize = t[kNonClockSize];

@@ -104,6 +104,8 @@ inline constexpr std::uint32_t kLastLeakageId = 0xFF04;
 // The variable state-array layout (format 6, content 1): a count byte, then entries of a level
 // count, a non-clock index and at least one clock index.
 inline constexpr std::uint32_t kVariableLayoutRevision = 0x601;
+// The format revision from which a table's states take that layout.
+inline constexpr std::uint8_t kVariableLayoutFormat = 6;
 // Its clock-info and non-clock arrays: a count byte and an entry-size byte before the records;
 // the non-clock records of most tables are read 24 bytes apart whatever their size byte says.
 inline constexpr std::uint32_t kVariableArrayHeader = 2;

@@ -313,9 +313,10 @@ CWattmodeTable::LevelText CWattmodeTable::LevelValues(std::uint32_t mode, std::u
                                                       bool boot)
 {
     LevelText text;
-    const std::uint8_t* entry =
-        m_pTable.get() + HeaderWord(kStateArrayOffset) + mode * HeaderByte(kStateEntrySize);
-    text.index = entry[1 + level];
+    const auto entry = std::find_if(m_entries.begin(), m_entries.end(), [&](const auto& e) {
+        return e.StateIndex == mode && e.DPMState == level;
+    });
+    text.index = entry != m_entries.end() ? entry->ClockArrayIndex : 0;
     if (const std::uint8_t* record = FindStateById(mode, level)) {
         text.engineClock = Clock(record + kEngineClock);
         text.memoryClock = Clock(record + kMemoryClock);
@@ -363,8 +364,8 @@ std::string CWattmodeTable::ModeText(std::uint32_t mode, std::uint32_t detail)
     std::string full = ModeHeading(mode, record);
     std::string states = summary + "\n";
     std::string firstLevel;
-    const std::uint32_t levels =
-        HeaderByte(kStateEntrySize) > 0 ? HeaderByte(kStateEntrySize) - 1u : 0;
+    const auto levels = static_cast<std::uint32_t>(std::count_if(
+        m_entries.begin(), m_entries.end(), [mode](const auto& e) { return e.StateIndex == mode; }));
     for (std::uint32_t level = 0; level < levels; ++level) {
         const LevelText values = LevelValues(mode, level, boot);
         std::string vddcLine = "                       VDDC = ";
@@ -413,7 +414,7 @@ bool CWattmodeTable::QueryWMMode(char* buffer, std::uint32_t size, std::uint32_t
     if (m_pTable == nullptr || buffer == nullptr || size == 0) {
         return false;
     }
-    if (mode >= HeaderByte(kNumStates)) {
+    if (mode >= m_numWMModes) {
         Line(CToolLog::Instance()->Warning, "::QueryWMMode() - cannot find matching mode = ")
             << mode << std::endl;
         return false;

@@ -82,8 +82,6 @@ public:
     std::uint32_t GetNonClockInfoVer() override;
 
 protected:
-    // The non-clock records lie their array's entry size apart.
-    bool NonClockStrideFromHeader() const override { return true; }
     bool CheckTableLayout(const std::uint8_t* table, std::uint32_t size,
                           std::string* problem) override;
     // The mode section, then one block per record in use: engine clock, VDDC index, TDP limit.

@@ -86,6 +86,8 @@ public:
     bool OverrideWMTable(const char* path) override;
 
 protected:
+    // The non-clock records lie 24 bytes apart whatever the array's entry size says.
+    bool NonClockStrideFromHeader() const override { return false; }
     // Where a clock-info record holds its PCIe generation.
     virtual std::uint32_t PCIEGenByte() const { return kPCIEGen; }
     // The extended header's blocks a rebuild moves along; false when it names one the layout

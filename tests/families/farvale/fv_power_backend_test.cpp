@@ -7,10 +7,13 @@
 
 #include <cstdint>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_wattmode.h"
 #include "pravik/frame/tool.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/powerstate/farvale_hwmgr.h"
@@ -93,19 +96,28 @@ TEST(FarvalePowerBackEnd, RunsOnTheMorvaneBoard)
     EXPECT_THAT(failures, ElementsAre(HasSubstr("Invalid number of performance levels")));
 }
 
+// The family's machine file started; the position of its Morvane board among the devices.
+std::optional<std::uint32_t> StartMachineFilesMorvane()
+{
+    std::ifstream file(SourceDir() / "machines" / "farvale.json");
+    if (StartMachine(nlohmann::json::parse(file)) == 0) {
+        return std::nullopt;
+    }
+    for (std::uint32_t i = 0; i < CTool::Instance().GetDeviceCount(); ++i) {
+        if (CTool::Instance().GetDevice(i)->GetDeviceID() == kMorvaneId) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
 // The Morvane board of the family's machine file: the back end's enable leaves the state table
 // and the SPLL table in its SMC RAM.
 TEST(FarvalePowerBackEnd, RunsOnTheMachineFilesMorvaneBoard)
 {
-    std::ifstream file(SourceDir() / "machines" / "farvale.json");
-    ASSERT_NE(StartMachine(nlohmann::json::parse(file)), 0u);
-    CGraphicsDevice* morvane = nullptr;
-    for (std::uint32_t i = 0; i < CTool::Instance().GetDeviceCount(); ++i) {
-        if (CTool::Instance().GetDevice(i)->GetDeviceID() == kMorvaneId) {
-            morvane = CTool::Instance().GetDevice(i);
-        }
-    }
-    ASSERT_NE(morvane, nullptr);
+    const std::optional<std::uint32_t> position = StartMachineFilesMorvane();
+    ASSERT_TRUE(position.has_value());
+    CGraphicsDevice* morvane = CTool::Instance().GetDevice(*position);
     auto* gpu = sim::FindModel<sim::FarvaleRegisterBlock>(*sim::ActiveMachine(), 0xFC000000);
     ASSERT_NE(gpu, nullptr);
     WM_Instance* instance = FarvaleBoardInstance(*morvane);
@@ -118,6 +130,31 @@ TEST(FarvalePowerBackEnd, RunsOnTheMachineFilesMorvaneBoard)
     EXPECT_THAT(FarvaleSmcMessages(*gpu), ElementsAre(93u));
     EXPECT_EQ(FarvaleSmcWord(kStateTable + 200 + 4 + kEngineClock, *gpu), 10000u);
     EXPECT_EQ(FarvaleSmcWord(kSpllTable, *gpu) >> 25, 2u);
+    EXPECT_EQ(WM_UnInitialize(instance), 1u);
+    KIVO_SetHost(nullptr);
+}
+
+// The Morvane board's table, of the variable state layout: the device's table exports read the
+// three states the power-state manager reads, with their levels and names.
+TEST(FarvalePowerBackEnd, TheTableExportsReadTheMorvaneStatesTheManagerReads)
+{
+    const std::optional<std::uint32_t> position = StartMachineFilesMorvane();
+    ASSERT_TRUE(position.has_value());
+    DeviceHandle handle = 0;
+    ASSERT_EQ(PRAVIK_GetDevice(*position, &handle), PRAVIK_RESULT_OK);
+    std::uint32_t modes = 0;
+    ASSERT_EQ(PRAVIK_WM_GetNumWMModes(handle, &modes), PRAVIK_RESULT_OK);
+    EXPECT_EQ(modes, 3u);
+    char text[512] = {};
+    ASSERT_EQ(PRAVIK_WM_QueryWattmodeMode(handle, text, sizeof text, 1, 1), PRAVIK_RESULT_OK);
+    EXPECT_THAT(text, HasSubstr("STATE = 2 : ENG = 500 MHz, MEM = 900 "));
+    std::uint32_t mode = 9;
+    ASSERT_EQ(PRAVIK_WM_GetWattmodeModeFromName(handle, &mode, "PERF"), PRAVIK_RESULT_OK);
+    EXPECT_EQ(mode, 1u);
+    WM_Instance* instance = FarvaleBoardInstance(*CTool::Instance().GetDevice(*position));
+    ASSERT_NE(instance, nullptr);
+    ASSERT_EQ(WM_Initialize(instance, 0), 1u);
+    EXPECT_EQ(ZYM_GetNumberOfWattmodeTableEntries(instance->hwMgr), modes);
     EXPECT_EQ(WM_UnInitialize(instance), 1u);
     KIVO_SetHost(nullptr);
 }
