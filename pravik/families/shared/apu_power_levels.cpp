@@ -143,7 +143,7 @@ bool CApuPowerLevels::ApplyClock(const Entry& entry)
 {
     ClockFlags flags;
     flags.FamilyFlag2 = 1;
-    flags.UseDriverClocks = 1;
+    flags.UseDriverClocks = m_texts.driverClocks ? 1 : 0;
     std::uint32_t engine = 0;
     std::uint32_t memory = 0;
     if (!m_pDevice->GetClockControl()->SetClocks(entry.sclk, &engine, 0, &memory, flags)) {

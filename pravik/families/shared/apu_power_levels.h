@@ -8,10 +8,12 @@
 class CGraphicsDevice;
 class CWattmodeTable;
 
-// What names a family's power-management control in the power-level lines.
+// What names a family's power-management control in the power-level lines, and whether its
+// engine-clock request takes the driver's clocks too.
 struct ApuPowerLevelTexts {
     const char* className;  // "CCalvikPowerManagementControl"
     const char* modeWord;   // "wattmode": "... is not an operational <word> mode"
+    bool driverClocks = true;
 };
 
 // Power levels 0 to 100 of an APU: the operating points of the power-state table's operational

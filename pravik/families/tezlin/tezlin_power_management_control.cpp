@@ -24,7 +24,7 @@ constexpr std::uint32_t kBifLightSleepBits = 0xF0000;
 
 CTezlinPowerManagementControl::CTezlinPowerManagementControl(CGraphicsDevice* device)
     : CApuPowerLevelControl(
-          device, {"CTezlinPowerManagementControl", "Wattmode"},
+          device, {"CTezlinPowerManagementControl", "Wattmode", false},
           ApuGatingLayout{"CTezlinPowerManagementControl", 0x3FEB0, 0x3FE8C, 11, true})
 {
 }
