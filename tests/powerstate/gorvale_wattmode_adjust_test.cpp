@@ -170,6 +170,28 @@ TEST(GorvaleAdjustGeneratorsSkipped, StatesThatAreAllSkippedAppendNothing)
     }
 }
 
+// A table without memory clocks: each generator names the failed list and appends nothing.
+TEST(GorvaleAdjustGeneratorsSkipped, ATableWithoutMemoryClocksIsNamed)
+{
+    sim::WattmodeTable table = GorvaleTable();
+    table.vddcOnMclk = std::vector<sim::WattmodeClockVoltage>{};
+    const DeviceHandle handle = GorvalePowerBoard(kZibenId, "smc_in_reset", table).Start();
+    ASSERT_NE(handle, 0u);
+    const std::uint32_t modes = GorvaleBoard::Device().GetWattmodeTable()->GetNumWMModes();
+    std::uint32_t words[3] = {7, 8, 9};
+    EXPECT_EQ(PRAVIK_WM_ApplyStateAdjustRules(handle, 0), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(PRAVIK_WM_ApplyStateUniqueAdjustRules(handle, 1, &words[0], &words[1], &words[2]),
+              PRAVIK_RESULT_FAILED);
+    EXPECT_THAT(words, testing::ElementsAre(7u, 8u, 9u));
+    EXPECT_EQ(GorvaleBoard::Device().GetWattmodeTable()->GetNumWMModes(), modes);
+    for (const char* generator : {"ApplyStateAdjustRules", "ApplyStateUniqueAdjustRules"}) {
+        EXPECT_THAT(LogLines(std::string("CGVWattmodeControl::") + generator +
+                             " - GetMclkList() failed."),
+                    SizeIs(1))
+            << generator;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Chips, GorvaleAdjustGenerators, testing::Values(kBorrakId, kZibenId),
                          [](const auto& test) {
                              return std::string(test.param == kBorrakId ? "Borrak" : "Ziben");

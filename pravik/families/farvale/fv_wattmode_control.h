@@ -78,6 +78,9 @@ protected:
                                              std::uint8_t* clockInfos);
     // Bytes of a state's back-end part compared for duplicates and converted.
     virtual std::size_t BackEndBytes();
+    // Whether a pass names a table without memory clocks before it gives up (it gives up
+    // silently on this family).
+    virtual bool NamesMissingMclkList() const { return false; }
     // Whether the unique pass takes a level: true (and the level kept) when it is none of
     // those seen so far.
     virtual bool TakeUniqueLevel(pravik::adjust::DistinctLevels& seen,

@@ -150,6 +150,9 @@ bool CFVWattmodeControl::StateAdjustPass::Start()
     }
     m_table->GetMclkList(m_memoryClocks);
     if (m_memoryClocks.empty()) {
+        if (m_control.NamesMissingMclkList()) {
+            Debug() << m_prefix << " - GetMclkList() failed." << std::endl;
+        }
         return false;
     }
     const std::uint32_t count = ZYM_GetNumberOfWattmodeTableEntries(m_manager);

@@ -72,6 +72,7 @@ protected:
                                      pravik::adjust::TableStateFields& fields,
                                      std::uint8_t* clockInfos) override;
     std::size_t BackEndBytes() override;
+    bool NamesMissingMclkList() const override { return true; }
     bool TakeUniqueLevel(pravik::adjust::DistinctLevels& seen,
                          const pravik::adjust::ClockInfo& level) override;
     // In the boot mode the manager is shut down again; the table is logged.
