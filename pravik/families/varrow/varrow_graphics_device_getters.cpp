@@ -215,6 +215,7 @@ CClockControl* CVarrowGraphicsDevice::GetWattmodeClockControl()
         "Exception occurred while setting up WattmodeClockControl : "};
     return CreateControlOnce(m_pWattmodeClockControl, creation,
                              [this]() -> std::unique_ptr<CClockControl> {
+                                 Debug() << "== Preparing Wattmode Clock Control ==" << std::endl;
                                  if (!DriverWattmodeSupported(this, "CVarrowGraphicsDevice")) {
                                      return nullptr;
                                  }

@@ -133,6 +133,7 @@ TEST(VRWattmodeDriverClocks, WithoutTheDriverThereIsNoControl)
     ASSERT_NE(HirvalePowerBoard().Start(), 0u);
     EXPECT_EQ(VarrowBoard::Device().GetWattmodeClockControl(), nullptr);
     EXPECT_EQ(LogLines("(Debug) Wattmode support in driver not detected. ").size(), 1u);
+    EXPECT_EQ(LogLines("(Debug) == Preparing Wattmode Clock Control ==").size(), 1u);
 }
 
 // A multimedia clock set through its divider with the display driver's power states: the
