@@ -1,6 +1,5 @@
 #include "pravik/platform/sim/varrow/varrow_smc_mailbox_blocks.h"
 
-#include "pravik/platform/sim/blocks/smc_dpm_messages.h"
 #include "pravik/platform/sim/blocks/smc_message_mailbox.h"
 #include "pravik/platform/sim/varrow/varrow_smc_blocks.h"
 
@@ -31,6 +30,9 @@ constexpr std::uint32_t kAcknowledged[] = {0x5B, 0x5C, 0x5D, 0x90, 0x91};
 
 }  // namespace
 
+const SmcDpmMessages VarrowSmcMailboxBlocks::kDpmMessages = {kDpmEnables, kSwitches, kForces,
+                                                             kMasks};
+
 VarrowSmcMailboxBlocks::VarrowSmcMailboxBlocks(VarrowRegisterBlock& gpu, Machine& /*machine*/)
     : m_smc(AddSmcMessageMailbox(gpu, false)), m_space(gpu.Blocks<VarrowSmcBlocks>().Space())
 {
@@ -44,7 +46,7 @@ VarrowSmcMailboxBlocks::VarrowSmcMailboxBlocks(VarrowRegisterBlock& gpu, Machine
 
 void VarrowSmcMailboxBlocks::AddDpmEffects()
 {
-    AddSmcDpmEffects(m_smc, m_space, {kDpmEnables, kSwitches, kForces, kMasks}, true);
+    AddSmcDpmEffects(m_smc, m_space, kDpmMessages, true);
 }
 
 void VarrowSmcMailboxBlocks::AddAnswers(VarrowRegisterBlock& gpu)

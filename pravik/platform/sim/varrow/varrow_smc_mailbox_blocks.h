@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "pravik/platform/sim/blocks/mailbox.h"
+#include "pravik/platform/sim/blocks/smc_dpm_messages.h"
 #include "pravik/platform/sim/varrow/varrow_register_block.h"
 
 namespace pravik::sim {
@@ -21,6 +22,9 @@ namespace pravik::sim {
 // (a message clears 0x97; false), "mailbox_answers" ({message: response}, 0 never answered).
 class VarrowSmcMailboxBlocks : public VarrowBlockGroup {
 public:
+    // What the firmware's DPM messages do, on whichever of its mailboxes they come.
+    static const SmcDpmMessages kDpmMessages;
+
     VarrowSmcMailboxBlocks(VarrowRegisterBlock& gpu, Machine& machine);
 
     Mailbox& Smc() { return m_smc; }
