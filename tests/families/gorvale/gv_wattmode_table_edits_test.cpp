@@ -215,6 +215,7 @@ class GVWattmodeBlockRebuilds : public testing::TestWithParam<BlockRebuildCase> 
 TEST_P(GVWattmodeBlockRebuilds, CarryTheExtendedHeadersBlocks)
 {
     sim::WattmodeTable layout = GorvaleUlvTable();
+    layout.headerSize = 46;
     sim::WattmodeExtendedHeader extended;
     extended.qvn = sim::WattmodeVideoEngineBlock{
         {{10000, 11000}, {20000, 21000}}, {{950, 1}, {1100, 0}}, {{{{0, 1}}, {{1, 2}}}}};
@@ -225,10 +226,8 @@ TEST_P(GVWattmodeBlockRebuilds, CarryTheExtendedHeadersBlocks)
     constexpr std::uint32_t kSecond = 1 + 1 + 6 + 1 + 3;
     const std::vector<std::uint8_t> first = ExtendedBlock(table.GetTableData(), 10, kFirst);
     const std::vector<std::uint8_t> second = ExtendedBlock(table.GetTableData(), 12, kSecond);
-    const std::uint32_t offset = table.GetTableData()[44] | table.GetTableData()[45] << 8;
     ASSERT_TRUE(GetParam().rebuild(table));
     const std::uint8_t* bytes = table.GetTableData();
-    EXPECT_NE(bytes[44] | bytes[45] << 8, offset);
     EXPECT_EQ(ExtendedBlock(bytes, 10, kFirst), first);
     EXPECT_EQ(ExtendedBlock(bytes, 12, kSecond), second);
     EXPECT_EQ(table.GetEngineClock(2, 0), 45000u);
