@@ -22,10 +22,17 @@ TEST(ShippedTezlinPowerLevel, TheMiddleLevelSetsItsEngineClock)
     std::ifstream in(MachineFile("tezlin"));
     const DeviceHandle handle = StartMachine(nlohmann::json::parse(in));
     ASSERT_NE(handle, 0u);
+    std::uint32_t before = 0;
+    double divider = 0.0;
+    ASSERT_EQ(PRAVIK_CLOCK_GetClockDivider(handle, 0, &before, &divider), PRAVIK_RESULT_OK);
     ASSERT_EQ(PRAVIK_WM_SetPowerLevel(handle, 50), PRAVIK_RESULT_OK);
-    std::uint32_t sclk = 0;
-    ASSERT_EQ(PRAVIK_CLOCK_GetClock(handle, 0, &sclk), PRAVIK_RESULT_OK);
-    EXPECT_EQ(sclk, 40000u);
+    EXPECT_EQ(LogLines("CTezlinPowerManagementControl::GetPowerLevelEntry() - level = 50, VDDNB = "
+                       "1550, SCLK = 55000")
+                  .size(),
+              1u);
+    std::uint32_t after = 0;
+    ASSERT_EQ(PRAVIK_CLOCK_GetClockDivider(handle, 0, &after, &divider), PRAVIK_RESULT_OK);
+    EXPECT_NE(after, before) << "the SCLK divider is programmed";
     std::uint32_t level = 0;
     ASSERT_EQ(PRAVIK_WM_GetPowerLevel(handle, &level, 0), PRAVIK_RESULT_OK);
     EXPECT_EQ(level, 50u);

@@ -227,11 +227,12 @@ TEST_F(TZPowerManagement, LevelsAbove100AreRefusedAndNoLevelIsReportedBeforeOneI
 }
 
 // The list holds the operational modes' points, one per VDDNB; a clock the board does not take
-// fails the level, which is then not reported.
+// (its SCLK divider never settles) fails the level, which is then not reported.
 TEST_F(TZPowerManagement, TheLevelListComesFromTheTableAndAFailedClockFailsTheLevel)
 {
     TezlinBoard board = TezlinApuBoard();
     (*board.image)["dataTables"] = {{"15", TezlinTableBytes()}};
+    board.block["dividers_unsettled"] = true;
     m_handle = board.Start();
     ASSERT_NE(m_handle, 0u);
     EXPECT_NE(PRAVIK_WM_SetPowerLevel(m_handle, 0), PRAVIK_RESULT_OK);
