@@ -31,6 +31,8 @@ using testing::IsEmpty;
 constexpr std::uint32_t kGeneralPm = 0xC0200000;
 constexpr std::uint32_t kSclkPm = 0xC0200008;
 constexpr std::uint32_t kFirstVotingClient = 0xC02001A8;
+// The firmware's DPM enables, which the enable messages set.
+constexpr std::uint32_t kDpmEnables = 0x3F818;
 
 class HirvaleBoard : public HirvaleBoardBackEnd, public testing::Test {
 protected:
@@ -63,7 +65,8 @@ protected:
              {std::pair<std::uint32_t, std::uint32_t>{HirvaleImage_DpmTable + 108, 1912},
               {HirvaleImage_ArbTable, 576},
               {HirvaleImage_McRegisterTable, 452},
-              {HirvaleImage_PmFuseTable, 76}}) {
+              {HirvaleImage_PmFuseTable, 76},
+             {kDpmEnables, 4}}) {
             for (std::uint32_t address = start; address < start + size; address += 4) {
                 word(address) = Ram(address);
             }

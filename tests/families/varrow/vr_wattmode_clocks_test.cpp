@@ -58,13 +58,12 @@ void ExpectEngineClockInOrdinaryEntries(std::uint32_t clock)
     }
 }
 
-// With the DPMs off the manager starts in mode 1, which turns the memory DPM on (the engine's
-// stays off on this board); the table is edited in the boot mode, and mode 1 (not the boot mode
-// it started from) comes back.
-TEST(VRWattmodeClocks, TheManagerStartsAndTheMemoryClockGoesIntoTheTable)
+// With the DPMs off the manager starts in mode 1, which turns the engine and memory DPMs on;
+// the table is edited in the boot mode, and mode 1 (not the boot mode it started from) comes
+// back.
+TEST(VRWattmodeClocks, TheManagerStartsAndBothClocksGoIntoTheTable)
 {
     StartBoard(false);
-    const std::uint32_t engineBefore = Table().GetEngineClock(1, 0);
     Outputs out;
     ASSERT_TRUE(OverrideClocks(70000, 90000, out));
     EXPECT_EQ(LogLines("(Debug) ZYM_SetPowerState : from = 0, to = 1").size(), 2u);
@@ -72,8 +71,7 @@ TEST(VRWattmodeClocks, TheManagerStartsAndTheMemoryClockGoesIntoTheTable)
     for (std::uint32_t mode : {1u, 2u}) {
         EXPECT_EQ(Table().GetMemoryClock(mode, 0), 90000u) << "mode " << mode;
     }
-    EXPECT_NE(Table().GetEngineClock(1, 0), 70000u);
-    EXPECT_NE(Table().GetEngineClock(1, 0), engineBefore) << "collapsed to one level";
+    ExpectEngineClockInOrdinaryEntries(70000);
     EXPECT_NE(out.engine, kUntouched) << "read back";
     EXPECT_NE(out.memory, kUntouched) << "read back";
 }

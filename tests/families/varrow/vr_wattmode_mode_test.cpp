@@ -4,6 +4,7 @@
 // does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 
 #include "pravik/frame/pravik_wattmode.h"
 #include "pravik/platform/sim/machine.h"
+#include "pravik/platform/sim/varrow/varrow_power_blocks.h"
 #include "tests/families/varrow/vr_smc_board.h"
 #include "tests/powerstate/hirvale_power_board.h"
 #include "tests/support/sim_machine.h"
@@ -118,6 +120,30 @@ TEST(VRWattmodeMode, ACurrentModePastTheEntriesIsRefused)
               1u);
     EXPECT_TRUE(LogLines("ZYM_SetPowerState").empty());
     EXPECT_EQ(Scratch(), kRecorded | 7);
+}
+
+// The manager starts DPM through the SMC mailbox of the power-state back end (0x94): the
+// control's DPM report then shows the domains that mailbox's messages enabled.
+TEST(VRWattmodeMode, TheReportAfterAChangeShowsTheDpmTheManagerStarted)
+{
+    const DeviceHandle handle = StartBoard();
+    ASSERT_NE(handle, 0u);
+    ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 2), PRAVIK_RESULT_OK);
+    std::vector<std::uint32_t> sent;
+    for (const sim::Mailbox::Message& message :
+         VarrowBoard::Registers().Blocks<sim::VarrowPowerBlocks>().Smc().Log()) {
+        sent.push_back(message.message);
+    }
+    char report[2048] = {};
+    ASSERT_EQ(PRAVIK_WM_QueryDPMStatusReport(handle, report, sizeof report), PRAVIK_RESULT_OK);
+    for (const auto& [enable, line] :
+         {std::pair{0x14Eu, "    SCLK DPM : "}, std::pair{0x150u, "    MCLK DPM : "}}) {
+        const bool enabled = std::find(sent.begin(), sent.end(), enable) != sent.end();
+        EXPECT_NE(std::string(report).find(std::string(line) + (enabled ? "ON" : "OFF")),
+                  std::string::npos)
+            << line << (enabled ? "enabled" : "not enabled") << "\n" << report;
+    }
+    EXPECT_NE(std::find(sent.begin(), sent.end(), 0x14Eu), sent.end());
 }
 
 // With the driver's power-state control the driver switches (its mode 1-based) and restarts;
