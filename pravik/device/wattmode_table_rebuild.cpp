@@ -117,9 +117,8 @@ bool MovableBlocks(const std::uint8_t* table, std::span<const ExtendedBlockKind>
         if (offset == 0) {
             continue;
         }
-        const auto kind = std::find_if(kinds.begin(), kinds.end(), [field](const auto& k) {
-            return k.field == field;
-        });
+        const auto kind = std::find_if(kinds.begin(), kinds.end(),
+                                       [field](const auto& k) { return k.field == field; });
         ExtendedBlockParts parts;
         if (kind == kinds.end() ||
             !LayExtendedBlock(table, Word(table + kStructureSize), offset, *kind, &parts)) {

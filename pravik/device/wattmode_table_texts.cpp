@@ -364,8 +364,9 @@ std::string CWattmodeTable::ModeText(std::uint32_t mode, std::uint32_t detail)
     std::string full = ModeHeading(mode, record);
     std::string states = summary + "\n";
     std::string firstLevel;
-    const auto levels = static_cast<std::uint32_t>(std::count_if(
-        m_entries.begin(), m_entries.end(), [mode](const auto& e) { return e.StateIndex == mode; }));
+    const auto levels = static_cast<std::uint32_t>(
+        std::count_if(m_entries.begin(), m_entries.end(),
+                      [mode](const auto& e) { return e.StateIndex == mode; }));
     for (std::uint32_t level = 0; level < levels; ++level) {
         const LevelText values = LevelValues(mode, level, boot);
         std::string vddcLine = "                       VDDC = ";

@@ -30,13 +30,12 @@ TEST_P(ShippedThermalCapability, ThirdCapabilityAnswersAsTheControlHasIt)
     EXPECT_EQ(PRAVIK_VCTF_QueryThermalControlCapability(handle, 3), GetParam().answer);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Machines, ShippedThermalCapability,
-    testing::Values(CapabilityCase{"gorvale", PRAVIK_RESULT_OK},
-                    CapabilityCase{"varrow", PRAVIK_RESULT_OK},
-                    CapabilityCase{"tezlin", PRAVIK_RESULT_OK},
-                    CapabilityCase{"yarrel", PRAVIK_RESULT_NOT_SUPPORTED}),
-    [](const auto& test) { return std::string(test.param.machine); });
+INSTANTIATE_TEST_SUITE_P(Machines, ShippedThermalCapability,
+                         testing::Values(CapabilityCase{"gorvale", PRAVIK_RESULT_OK},
+                                         CapabilityCase{"varrow", PRAVIK_RESULT_OK},
+                                         CapabilityCase{"tezlin", PRAVIK_RESULT_OK},
+                                         CapabilityCase{"yarrel", PRAVIK_RESULT_NOT_SUPPORTED}),
+                         [](const auto& test) { return std::string(test.param.machine); });
 
 }  // namespace
 }  // namespace pravik::test

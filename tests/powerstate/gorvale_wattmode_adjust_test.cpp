@@ -185,9 +185,9 @@ TEST(GorvaleAdjustGeneratorsSkipped, ATableWithoutMemoryClocksIsNamed)
     EXPECT_THAT(words, testing::ElementsAre(7u, 8u, 9u));
     EXPECT_EQ(GorvaleBoard::Device().GetWattmodeTable()->GetNumWMModes(), modes);
     for (const char* generator : {"ApplyStateAdjustRules", "ApplyStateUniqueAdjustRules"}) {
-        EXPECT_THAT(LogLines(std::string("CGVWattmodeControl::") + generator +
-                             " - GetMclkList() failed."),
-                    SizeIs(1))
+        EXPECT_THAT(
+            LogLines(std::string("CGVWattmodeControl::") + generator + " - GetMclkList() failed."),
+            SizeIs(1))
             << generator;
     }
 }

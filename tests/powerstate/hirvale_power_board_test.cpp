@@ -66,7 +66,7 @@ protected:
               {HirvaleImage_ArbTable, 576},
               {HirvaleImage_McRegisterTable, 452},
               {HirvaleImage_PmFuseTable, 76},
-             {kDpmEnables, 4}}) {
+              {kDpmEnables, 4}}) {
             for (std::uint32_t address = start; address < start + size; address += 4) {
                 word(address) = Ram(address);
             }

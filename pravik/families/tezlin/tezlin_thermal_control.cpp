@@ -60,8 +60,7 @@ std::uint32_t Field(std::uint32_t value, unsigned shift, std::uint32_t mask)
 }  // namespace
 
 CTezlinThermalControl::CTezlinThermalControl(CGraphicsDevice* device)
-    : CTezlinThermalControl(device, "CTezlinThermalControl", kMaximumSensor,
-                            kTmonPowerDownDisable)
+    : CTezlinThermalControl(device, "CTezlinThermalControl", kMaximumSensor, kTmonPowerDownDisable)
 {
 }
 

@@ -46,7 +46,8 @@ ExtendedBlockParts PartsOf(const std::uint8_t* table, const ExtendedBlockKind& k
 {
     ExtendedBlockParts parts;
     const std::uint32_t offset = table != nullptr ? BlockOffset(table, kind.field) : 0;
-    if (offset == 0 || !LayExtendedBlock(table, Word(table + kStructureSize), offset, kind, &parts)) {
+    if (offset == 0 ||
+        !LayExtendedBlock(table, Word(table + kStructureSize), offset, kind, &parts)) {
         return {};
     }
     return parts;

@@ -141,7 +141,8 @@ TEST(VRWattmodeMode, TheReportAfterAChangeShowsTheDpmTheManagerStarted)
         const bool enabled = std::find(sent.begin(), sent.end(), enable) != sent.end();
         EXPECT_NE(std::string(report).find(std::string(line) + (enabled ? "ON" : "OFF")),
                   std::string::npos)
-            << line << (enabled ? "enabled" : "not enabled") << "\n" << report;
+            << line << (enabled ? "enabled" : "not enabled") << "\n"
+            << report;
     }
     EXPECT_NE(std::find(sent.begin(), sent.end(), 0x14Eu), sent.end());
 }
