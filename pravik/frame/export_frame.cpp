@@ -33,6 +33,13 @@ void RefuseArgument(const char* exportName, std::string_view reason)
                                 << std::endl;
 }
 
+void RefuseNonFinite(const char* exportName, const NumberArgument& argument)
+{
+    std::ostringstream reason;
+    reason << argument.name << " " << argument.value << " is no finite number";
+    RefuseArgument(exportName, reason.str());
+}
+
 void RefuseVolts(const char* exportName, double volts)
 {
     std::ostringstream reason;

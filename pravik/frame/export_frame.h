@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <initializer_list>
@@ -97,6 +98,28 @@ inline bool PointersSet(const char* exportName, std::initializer_list<PointerArg
     for (const PointerArgument& argument : arguments) {
         if (argument.pointer == nullptr) [[unlikely]] {
             RefuseNullPointer(exportName, argument.name);
+            return false;
+        }
+    }
+    return true;
+}
+
+// A floating-point argument of an export, under its name in the export's header.
+struct NumberArgument {
+    const char* name;
+    double value;
+};
+// The refusal of a number that is not finite: "<name> <value> is no finite number".
+[[gnu::cold]] void RefuseNonFinite(const char* exportName, const NumberArgument& argument);
+
+// Whether every floating-point argument is a finite number. The first NaN or infinity is
+// refused as above; the export then returns its failure result and reaches nothing. An export
+// that takes a double checks it here unless a range of its own already refuses these.
+inline bool NumbersFinite(const char* exportName, std::initializer_list<NumberArgument> arguments)
+{
+    for (const NumberArgument& argument : arguments) {
+        if (!std::isfinite(argument.value)) [[unlikely]] {
+            RefuseNonFinite(exportName, argument);
             return false;
         }
     }

@@ -658,6 +658,9 @@ PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 PRAVIK_API ExportResult PRAVIK_MC_SetMCLKPLLSpreadSpectrum(DeviceHandle handle, uint32_t first,
                                                            double second)
 try {
+    if (!pravik::NumbersFinite("PRAVIK_MC_SetMCLKPLLSpreadSpectrum", {{"second", second}})) {
+        return PRAVIK_RESULT_FAILED;
+    }
     return WithMcControl(handle, "PRAVIK_MC_SetMCLKPLLSpreadSpectrum", [&](CMcControl& control) {
         return control.SetMCLKPLLSpreadSpectrum(first, second);
     });

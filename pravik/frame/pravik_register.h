@@ -37,7 +37,8 @@ PRAVIK_API ExportResult PRAVIK_GPU_MemRead(DeviceHandle handle, uint32_t offsetL
 PRAVIK_API ExportResult PRAVIK_GPU_MemWrite(DeviceHandle handle, uint32_t offsetLow,
                                             uint32_t offsetHigh, const void* buffer,
                                             uint32_t count, uint32_t accessCode);
-/* Leaves the active device as it was. */
+/* Leaves the active device as it was. A wait over a millisecond sleeps its whole milliseconds;
+   the device counts the rest on its clock counter, which it reads at least once (also for 0). */
 PRAVIK_API ExportResult PRAVIK_MicroSecondDelay(DeviceHandle handle, uint32_t microseconds);
 /* Indirect spaces of the APU families; 1 (with a log line) on a device without the space. */
 PRAVIK_API ExportResult PRAVIK_SMUINDRead32(DeviceHandle handle, uint32_t reg, uint32_t* value);

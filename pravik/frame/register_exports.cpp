@@ -317,15 +317,13 @@ try {
         return PRAVIK_RESULT_FAILED;
     }
     // A wait of more than a millisecond sleeps its whole milliseconds instead of spinning on
-    // the device's counter; the device counts the rest.
+    // the device's counter; the device counts the rest, and latches its counter once for none.
     constexpr std::uint32_t kMicrosecondsPerMillisecond = 1000;
     if (microseconds > kMicrosecondsPerMillisecond) {
         CTool::Instance().GetEnvironment()->Sleep(microseconds / kMicrosecondsPerMillisecond);
         microseconds %= kMicrosecondsPerMillisecond;
     }
-    if (microseconds != 0) {
-        device->MicroSecondDelay(microseconds);
-    }
+    device->MicroSecondDelay(microseconds);
     return PRAVIK_RESULT_OK;
 }
 PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)

@@ -143,11 +143,11 @@ try {
         return PRAVIK_RESULT_FAILED;
     }
     return SMCOperation(handle, "PRAVIK_SMC_GetCACVDDCPowerConsumption", [&](CSMCControl& control) {
-        std::uint32_t watts = 0;
+        float watts = 0;
         if (!control.GetCACVDDCPowerConsumption(&watts)) {
             return false;
         }
-        *power = static_cast<float>(watts);
+        *power = watts;
         return true;
     });
 }

@@ -363,6 +363,10 @@ PRAVIK_API ExportResult PRAVIK_QVX_SetUPLLSpreadSpectrum(DeviceHandle handle,
                                                          uint32_t modulationKHz,
                                                          double depthPercent)
 try {
+    if (!pravik::NumbersFinite("PRAVIK_QVX_SetUPLLSpreadSpectrum",
+                               {{"depthPercent", depthPercent}})) {
+        return PRAVIK_RESULT_FAILED;
+    }
     return WithPLL(handle, "PRAVIK_QVX_SetUPLLSpreadSpectrum", &CGraphicsDevice::GetQVXPLLControl,
                    [&](CQVXPLLControl& pll) {
                        return pll.SetUPLLSpreadSpectrum(modulationKHz, depthPercent);
@@ -374,6 +378,10 @@ PRAVIK_API ExportResult PRAVIK_QVN_SetQVNPLLSpreadSpectrum(DeviceHandle handle,
                                                            uint32_t modulationKHz,
                                                            double depthPercent)
 try {
+    if (!pravik::NumbersFinite("PRAVIK_QVN_SetQVNPLLSpreadSpectrum",
+                               {{"depthPercent", depthPercent}})) {
+        return PRAVIK_RESULT_FAILED;
+    }
     return WithPLL(handle, "PRAVIK_QVN_SetQVNPLLSpreadSpectrum", &CGraphicsDevice::GetQVNPLLControl,
                    [&](CQVXPLLControl& pll) {
                        return pll.SetUPLLSpreadSpectrum(modulationKHz, depthPercent);

@@ -284,7 +284,8 @@ try {
                                                              {"vddciRead", vddciRead}}) ||
         ((flags & kWriteVDDC) != 0 && !pravik::VoltsInRange("PRAVIK_WM_SetClocksVoltages", vddc)) ||
         ((flags & kWriteVDDCI) != 0 &&
-         !pravik::VoltsInRange("PRAVIK_WM_SetClocksVoltages", vddci))) {
+         !pravik::VoltsInRange("PRAVIK_WM_SetClocksVoltages", vddci)) ||
+        !pravik::NumbersFinite("PRAVIK_WM_SetClocksVoltages", {{"vddc", vddc}, {"vddci", vddci}})) {
         return PRAVIK_RESULT_FAILED;
     }
     CGraphicsDevice* device = pravik::ActivateDevice(handle, "PRAVIK_WM_SetClocksVoltages");

@@ -7,10 +7,12 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <ostream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,8 +26,11 @@
 namespace {
 
 using namespace pravik::test;
+using testing::AllOf;
 using testing::ElementsAre;
+using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::StartsWith;
 
 constexpr std::uint32_t kUntouched = 0xCAFEF00D;
 constexpr double kUntouchedVolts = -7.0;
@@ -1700,6 +1705,100 @@ TEST(OutOfRangeNumbers, AreRefusedAndReachNothing)
         EXPECT_THAT(added, ElementsAre(c.line)) << c.name;
     }
     EXPECT_EQ(GpuOn().Peek(0x1000), 0x1111u);
+}
+
+// Every floating-point number an export takes, NaN or infinite: refused with one line of the
+// export (or the one it forwards to) that names it, before anything is reached.
+struct FloatingCase {
+    const char* exportName;
+    const char* argument;
+    std::function<ExportResult(DeviceHandle, double, Storage&)> call;
+};
+
+std::vector<FloatingCase> FloatingCases()
+{
+    using S = Storage;
+    return {
+        {"PRAVIK_CLOCK_SetClockDivider", "divider",
+         [](DeviceHandle h, double v, S&) { return PRAVIK_CLOCK_SetClockDivider(h, 0, v, 0); }},
+        {"PRAVIK_VCTF_SetGNBVoltageLevel", "volts",
+         [](DeviceHandle h, double v, S&) { return PRAVIK_VCTF_SetGNBVoltageLevel(h, 0, v); }},
+        {"PRAVIK_VCTF_SetCNBVoltage", "volts",
+         [](DeviceHandle h, double v, S&) { return PRAVIK_VCTF_SetCNBVoltage(h, v); }},
+        {"SetVoltage", "volts",
+         [](DeviceHandle h, double v, S& s) {
+             return SetVoltage(h, v, &s.volts, PRAVIK_LEGACY_VOLTAGE_VDDC);
+         }},
+        {"SetUPLLSpreadSpectrum", "depthPercent",
+         [](DeviceHandle h, double v, S&) { return SetUPLLSpreadSpectrum(h, 0, v); }},
+        {"PRAVIK_MC_SetMCLKPLLSpreadSpectrum", "second",
+         [](DeviceHandle h, double v, S&) { return PRAVIK_MC_SetMCLKPLLSpreadSpectrum(h, 0, v); }},
+        {"PRAVIK_SYSCLOCK_SetClock", "megahertz",
+         [](DeviceHandle, double v, S&) { return PRAVIK_SYSCLOCK_SetClock(0, v); }},
+        {"PRAVIK_QVX_SetUPLLSpreadSpectrum", "depthPercent",
+         [](DeviceHandle h, double v, S&) { return PRAVIK_QVX_SetUPLLSpreadSpectrum(h, 0, v); }},
+        {"PRAVIK_QVN_SetQVNPLLSpreadSpectrum", "depthPercent",
+         [](DeviceHandle h, double v, S&) { return PRAVIK_QVN_SetQVNPLLSpreadSpectrum(h, 0, v); }},
+        {"PRAVIK_VCTF_SetVoltage", "volts",
+         [](DeviceHandle h, double v, S& s) {
+             return PRAVIK_VCTF_SetVoltage(h, v, 0, 0, &s.word);
+         }},
+        {"PRAVIK_WM_SetClocksVoltages", "vddc",
+         [](DeviceHandle h, double v, S& s) {
+             return PRAVIK_WM_SetClocksVoltages(h, 1, &s.word, 1, &s.second, v, &s.volts, 1.0,
+                                                &s.volts, 0, 0, 0);
+         }},
+        {"PRAVIK_WM_SetClocksVoltages", "vddci",
+         [](DeviceHandle h, double v, S& s) {
+             return PRAVIK_WM_SetClocksVoltages(h, 1, &s.word, 1, &s.second, 1.0, &s.volts, v,
+                                                &s.volts, 0, 0, 0);
+         }},
+    };
+}
+
+TEST(NonFiniteNumbers, TheTableCoversEveryFloatingArgumentOfEveryExport)
+{
+    const std::map<std::string, std::vector<std::string>> declared = DeclaredFloatingParameters();
+    std::set<std::pair<std::string, std::string>> expected;
+    for (const std::string& name : ListedExports()) {
+        const auto found = declared.find(name);
+        ASSERT_NE(found, declared.end()) << name << " is not declared in a public header";
+        for (const std::string& argument : found->second) {
+            expected.emplace(name, argument);
+        }
+    }
+    std::set<std::pair<std::string, std::string>> covered;
+    for (const FloatingCase& c : FloatingCases()) {
+        EXPECT_TRUE(covered.emplace(c.exportName, c.argument).second)
+            << c.exportName << " " << c.argument;
+    }
+    EXPECT_EQ(covered, expected);
+}
+
+TEST(NonFiniteNumbers, AreRefusedAndReachNothing)
+{
+    StartWithGpu();
+    const double numbers[] = {std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity(),
+                              -std::numeric_limits<double>::infinity()};
+    for (const FloatingCase& c : FloatingCases()) {
+        for (const double number : numbers) {
+            std::ostringstream text;
+            text << c.argument << " " << number;
+            const std::string name = std::string(c.exportName) + "(" + text.str() + ")";
+            const std::size_t events = TraceLines().size();
+            const std::size_t linesBefore = LogLines().size();
+            Storage storage;
+            EXPECT_EQ(c.call(HandleAt(), number, storage), PRAVIK_RESULT_FAILED) << name;
+            EXPECT_TRUE(storage.Untouched()) << name;
+            EXPECT_EQ(TraceLines().size(), events) << name << ": hardware was reached";
+            std::vector<std::string> added = LogLines();
+            added.erase(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(linesBefore));
+            EXPECT_THAT(added, ElementsAre(AllOf(StartsWith("(Error) PRAVIK_ERROR : "),
+                                                 HasSubstr(text.str()))))
+                << name;
+        }
+    }
 }
 
 }  // namespace

@@ -27,26 +27,35 @@ std::string WithoutComments(const std::string& text)
     return kept.append(text, from);
 }
 
-// The parameter names of a parameter list that are pointers: the last word of each parameter
-// with a "*".
-std::vector<std::string> PointerNames(const std::string& parameters)
+using ParameterTest = bool (*)(const std::string& parameter);
+
+// The names of the parameters of a list that pass the test: the last word of each.
+std::vector<std::string> ParameterNames(const std::string& parameters, ParameterTest test)
 {
     static const std::regex kLastWord(R"((\w+)\s*$)");
     std::vector<std::string> names;
     std::istringstream list(parameters);
     for (std::string parameter; std::getline(list, parameter, ',');) {
         std::smatch name;
-        if (parameter.find('*') != std::string::npos &&
-            std::regex_search(parameter, name, kLastWord)) {
+        if (test(parameter) && std::regex_search(parameter, name, kLastWord)) {
             names.push_back(name[1]);
         }
     }
     return names;
 }
 
-}  // namespace
+bool IsPointer(const std::string& parameter)
+{
+    return parameter.find('*') != std::string::npos;
+}
 
-std::map<std::string, std::vector<std::string>> DeclaredPointerParameters()
+bool IsFloatingValue(const std::string& parameter)
+{
+    static const std::regex kFloating(R"(^\s*(const\s+)?(double|float)\s+\w+\s*$)");
+    return std::regex_match(parameter, kFloating);
+}
+
+std::map<std::string, std::vector<std::string>> DeclaredParameters(ParameterTest test)
 {
     static const std::regex kHeader(R"(pravik(_\w+)?\.h)");
     static const std::regex kDeclaration(R"(PRAVIK_API\s+[\w\s*]*?\b(\w+)\s*\(([^)]*)\)\s*;)");
@@ -60,7 +69,7 @@ std::map<std::string, std::vector<std::string>> DeclaredPointerParameters()
         const std::string text = WithoutComments(ReadFile(entry.path()));
         for (std::sregex_iterator found(text.begin(), text.end(), kDeclaration), end; found != end;
              ++found) {
-            declared[(*found)[1]] = PointerNames((*found)[2]);
+            declared[(*found)[1]] = ParameterNames((*found)[2], test);
         }
         for (std::sregex_iterator found(text.begin(), text.end(), kData), end; found != end;
              ++found) {
@@ -68,6 +77,18 @@ std::map<std::string, std::vector<std::string>> DeclaredPointerParameters()
         }
     }
     return declared;
+}
+
+}  // namespace
+
+std::map<std::string, std::vector<std::string>> DeclaredPointerParameters()
+{
+    return DeclaredParameters(&IsPointer);
+}
+
+std::map<std::string, std::vector<std::string>> DeclaredFloatingParameters()
+{
+    return DeclaredParameters(&IsFloatingValue);
 }
 
 std::filesystem::path ExportMapFile()

@@ -85,7 +85,7 @@ public:
     bool enable_dpm_monitor(std::uint32_t) override { return false; }
     bool GetCACHistoryNumEntries(std::uint32_t*) override { return false; }
     bool GetDPMHistoryNumEntries(std::uint32_t*) override { return false; }
-    bool GetCACVDDCPowerConsumption(std::uint32_t*) override { return false; }
+    bool GetCACVDDCPowerConsumption(float*) override { return false; }
     bool get_firmware_header(std::uint32_t*, std::uint32_t) override { return false; }
     bool GetUcodeVersion(std::uint32_t*, std::uint32_t*) override { return false; }
 };

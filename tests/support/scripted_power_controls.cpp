@@ -301,7 +301,11 @@ public:
     }
     bool GetCACHistoryNumEntries(std::uint32_t* count) override { return Written(count); }
     bool GetDPMHistoryNumEntries(std::uint32_t* count) override { return Written(count); }
-    bool GetCACVDDCPowerConsumption(std::uint32_t* value) override { return Written(value); }
+    bool GetCACVDDCPowerConsumption(float* watts) override
+    {
+        *watts = static_cast<float>(Script().value);
+        return Script().succeeds;
+    }
     bool GetUcodeVersion(std::uint32_t* first, std::uint32_t* second) override
     {
         *first = Script().ucodeVersion.first;

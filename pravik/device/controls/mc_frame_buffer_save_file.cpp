@@ -62,8 +62,7 @@ bool SaveRestoreFrameBufferStart(std::int8_t mode, const FrameBufferAccess& memo
         modes.restoreFromArea();
         return true;
     case 2:
-        SaveFrameBufferStart(memory, control);
-        return true;
+        return SaveFrameBufferStart(memory, control);
     case 3:
         return RestoreCheckedFrameBufferStart(memory, control);
     default:

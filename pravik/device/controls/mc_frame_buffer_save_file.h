@@ -19,8 +19,8 @@ bool SaveFrameBufferStart(const FrameBufferAccess& memory, const char* control);
 bool RestoreCheckedFrameBufferStart(const FrameBufferAccess& memory, const char* control);
 
 // The save modes of the memory-controller consoles: 0 the first 16 KB to the control's save
-// area, 1 back from it, 2 to the file, 3 back from it (false for a missing or bad file), any
-// other mode the display controllers' pulse.
+// area, 1 back from it, 2 to the file (false when it cannot be written), 3 back from it (false
+// for a missing or bad file), any other mode the display controllers' pulse.
 struct FrameBufferStartModes {
     std::function<void()> saveToArea;
     std::function<void()> restoreFromArea;

@@ -47,7 +47,7 @@ public:
     virtual bool GetCACHistoryNumEntries(std::uint32_t* count) = 0;
     virtual bool GetDPMHistoryNumEntries(std::uint32_t* count) = 0;
     virtual bool IsCACMonitorAvailable() { return false; }
-    virtual bool GetCACVDDCPowerConsumption(std::uint32_t* value) = 0;
+    virtual bool GetCACVDDCPowerConsumption(float* watts) = 0;
     virtual bool IsCACStatusBitSet() { return false; }
     virtual bool GetCACPowerValue(double* /*value*/) { return false; }
     virtual bool get_firmware_header(std::uint32_t* buffer, std::uint32_t size) = 0;

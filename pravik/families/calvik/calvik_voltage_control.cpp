@@ -35,7 +35,8 @@ constexpr std::uint32_t kVoltageOffset = 0x188;
 constexpr std::uint32_t kGnbVoltageTableOffset = 0xD4;
 constexpr std::uint32_t kGnbVoltageEntrySize = 8;
 
-constexpr ApuSviVoltageLayout kSviLayout = {"CCalvikVoltageControl", 0x1F428, 125, true, 0, 0.0};
+constexpr ApuSviVoltageLayout kSviLayout = {"CCalvikVoltageControl", 0x1F428, 125, true, 0, 0.0,
+                                            kNbPstateWalkKeepsBit12};
 
 std::uint32_t Bit(std::uint32_t value, unsigned bit)
 {

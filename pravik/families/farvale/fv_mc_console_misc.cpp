@@ -23,8 +23,7 @@ bool CFVMcConsole::MiscFunctions(std::uint32_t command, std::uint32_t* value, co
 {
     switch (command) {
     case 1:
-        SaveFrameBufferFile();
-        return true;
+        return SaveFrameBufferFile();
     case 2:
         PulseDisplayControllers();
         return LoadFrameBufferFile();
@@ -127,8 +126,7 @@ bool CFVMcConsole::SaveRestoreFramebuffer(std::int8_t mode)
         }
         return true;
     case 2:
-        SaveFrameBufferFile();
-        return true;
+        return SaveFrameBufferFile();
     case 3:
         return LoadFrameBufferFile();
     default:

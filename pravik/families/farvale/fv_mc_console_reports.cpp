@@ -107,8 +107,7 @@ bool CFVMcConsole::LogDRAMTemperature()
     MiscFunctions(1, nullptr, nullptr);
     Gddr5Functions(1, nullptr, nullptr);
     MiscFunctions(2, nullptr, nullptr);
-    pravik::mc::LogDramTemperatures(m_host, "CFVMcControl");
-    return true;
+    return pravik::mc::LogDramTemperatures(m_host, "CFVMcControl");
 }
 
 std::string CFVMcConsole::DecodeGddr5Part(std::uint32_t vendor, std::uint32_t revision,

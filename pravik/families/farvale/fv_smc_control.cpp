@@ -206,7 +206,7 @@ bool CFVSMCControl::SetNearTdpLimit(std::uint32_t limit)
     return SetLimit("SetNearTdpLimit", kNearTdpLimitOffset, limit);
 }
 
-bool CFVSMCControl::CacPowerWatts(float* watts)
+bool CFVSMCControl::GetCACVDDCPowerConsumption(float* watts)
 {
     *watts = 0;
     if (!IsCACSMCEnabled()) {
@@ -220,14 +220,6 @@ bool CFVSMCControl::CacPowerWatts(float* watts)
     const std::uint32_t average = ReadTable(cacTable, kCacTableWords)[kAveragePowerWord];
     *watts = static_cast<float>(((average >> 2) / kPowerScale) / divisor);
     return true;
-}
-
-bool CFVSMCControl::GetCACVDDCPowerConsumption(std::uint32_t* watts)
-{
-    float power = 0;
-    const bool read = CacPowerWatts(&power);
-    *watts = static_cast<std::uint32_t>(power);
-    return read;
 }
 
 bool CFVSMCControl::ProgramSwitchingDelay(std::uint32_t delay, std::uint32_t unit)

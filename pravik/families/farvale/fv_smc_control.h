@@ -40,8 +40,8 @@ public:
     bool SaveAndDisableLoadtrim() override { return true; }
     bool RestoreLoadtrim() override { return true; }
     bool IsCACMonitorAvailable() override { return IsCACSMCEnabled(); }
-    // The CAC table's average TDP power in watts (whole watts through this interface).
-    bool GetCACVDDCPowerConsumption(std::uint32_t* watts) override;
+    // The CAC table's average TDP power in watts, unrounded.
+    bool GetCACVDDCPowerConsumption(float* watts) override;
     bool get_firmware_header(std::uint32_t* buffer, std::uint32_t size) override;
     // unit 3 seconds, 4 milliseconds, 5 microseconds.
     bool ProgramSwitchingDelay(std::uint32_t delay, std::uint32_t unit) override;
@@ -61,8 +61,6 @@ public:
     void start() { StartSMC(); }
     // Sets or clears the GPIO debug bit 16 of soft register 0x6C.
     bool enable_gpio_debug(bool on);
-    // The average power in watts, unrounded.
-    bool CacPowerWatts(float* watts);
 
     // ---- Monitors and history (fv_smc_control_monitors.cpp) ----
     // Flags of enable_cac_monitor, get_dpmcac_history_table and get_cac_monitor_log.

@@ -70,6 +70,10 @@ public:
 
 protected:
     const char* Owner() const override { return "CFVWattmodeControl"; }
+    const char* NoTableForConfigBits() const override
+    {
+        return "fail to obtain valid CWattmodeTable instance.";
+    }
     const SmcFirmwareTarget& SmcFirmware() const override;
     // The back-end part of a state record (the manager's state and its part): its video clocks
     // into fields, its levels as clock-info records 16 bytes apart; the number of levels.

@@ -164,8 +164,7 @@ bool CGlentMcControl::MiscFunctions(std::uint32_t command, std::uint32_t* value,
     }
     switch (command) {
     case 1:
-        SaveRestoreFramebuffer(2);
-        return true;
+        return SaveRestoreFramebuffer(2);
     case 2:
         return SaveRestoreFramebuffer(3);
     case 3:

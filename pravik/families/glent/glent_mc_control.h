@@ -61,7 +61,7 @@ public:
     std::uint32_t ReadFBMemory32(std::int64_t address);
     void WriteFBMemory32(std::int64_t address, std::uint32_t value);
     std::uint32_t ProbeMemoryController() { return 0; }
-    // 0 and 1 the first 16 KB to the save area and back, 2 to "mcl0ad.txt" (true even when the
+    // 0 and 1 the first 16 KB to the save area and back, 2 to "mcl0ad.txt" (false when the
     // file cannot be written), 3 back from it (false for a missing or malformed file, which
     // leaves memory untouched); another mode does nothing.
     bool SaveRestoreFramebuffer(std::int8_t mode);

@@ -60,8 +60,7 @@ bool CGVMcConsole::ReportDramTemperature()
     MiscFunctions(1, nullptr, nullptr);
     Gddr5Functions(1, nullptr, nullptr, 0);
     MiscFunctions(2, nullptr, nullptr);
-    pravik::mc::LogDramTemperatures(m_host, kControl, {m_host.McdCount(), false});
-    return true;
+    return pravik::mc::LogDramTemperatures(m_host, kControl, {m_host.McdCount(), false});
 }
 
 bool CGVMcConsole::PrintGddr5Information()

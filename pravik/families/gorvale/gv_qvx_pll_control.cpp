@@ -33,6 +33,7 @@ constexpr UPLLLayout kLayout = {
     .maxVCO = 275000,
     .minVCO = 125000,
     .pollReads = 100,
+    .loggedFifthControl = 0x192,
     .spreadEnableMask = 0x3,
     .spreadReferencePer10KHz = 5,
 };
@@ -43,6 +44,7 @@ constexpr UPLLSequence kSequence = {
     .oneTimeWait = pravik::upll::kStepWait,
     .wakesThroughReset = true,
     .bypassAckReads = 1000,
+    .logsPollReads = true,
 };
 
 }  // namespace

@@ -76,8 +76,8 @@ public:
     // Whether the fan table's first byte is 1.
     bool DumpFanTable() override;
     bool GetPPMStatus(std::uint32_t* status) override;
-    // Whole watts of the CAC status block's VDDC power; false while CAC is off.
-    bool GetCACVDDCPowerConsumption(std::uint32_t* watts) override;
+    // The CAC status block's VDDC power in watts (its milliwatts / 1000); false while CAC is off.
+    bool GetCACVDDCPowerConsumption(float* watts) override;
     // The on-die sensor of the two thermal status blocks; false while CAC is off.
     bool IsCACStatusBitSet() override;
     bool GetCACPowerValue(double* reading) override;

@@ -120,13 +120,13 @@ bool CGVSMCControl::GetPPMStatus(std::uint32_t* status)
     return true;
 }
 
-bool CGVSMCControl::GetCACVDDCPowerConsumption(std::uint32_t* watts)
+bool CGVSMCControl::GetCACVDDCPowerConsumption(float* watts)
 {
     if (!IsCACSMCEnabled()) {
         return false;
     }
-    *watts = static_cast<std::uint32_t>(StructureWord(kCacStatusWord, kVddcPowerOffset) /
-                                        kMilliwattsPerWatt);
+    *watts =
+        static_cast<float>(StructureWord(kCacStatusWord, kVddcPowerOffset) / kMilliwattsPerWatt);
     return true;
 }
 

@@ -65,6 +65,10 @@ public:
 protected:
     virtual RawSmcImagePlace RawSmcImage() const { return {0x10000, 0x10000}; }
     const char* Owner() const override { return "CGVWattmodeControl"; }
+    const char* NoTableForConfigBits() const override
+    {
+        return "cannot find valid CWattmodeTable instance.";
+    }
     const RLCRegisters& RLCLayout() const override;
     // The Gorvale part's video clocks and its levels (up to five; engine and memory clock,
     // VDDC, VDDCI and the PCIe generation in byte 10, no flags).

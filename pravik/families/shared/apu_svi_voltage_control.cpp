@@ -113,7 +113,7 @@ std::uint32_t CApuSviVoltageControl::SVIDFromUNB()
 bool CApuSviVoltageControl::AdjustVDDNBFromUNB(std::uint32_t vid)
 {
     NbPstateFunctionAccess access(*m_pDevice);
-    return WalkNbPstatesToVid(access, kUnbLayout, m_layout.owner, vid);
+    return WalkNbPstatesToVid(access, kUnbLayout, m_layout.owner, vid, m_layout.walkClearedControl);
 }
 
 double CApuSviVoltageControl::GetVDDNB(std::uint32_t flags)

@@ -9,7 +9,8 @@
 // the lines, the SMU register whose bit 29 says SVI2, the last first-generation VID that still
 // gives a voltage above the zero code, and whether a CNB voltage change reports the NB P-state
 // walk's result (else only its lines show a failure); where the GNB voltage goes through an SMU
-// service, that service and its argument's units per volt (0 and 0.0 where it does not).
+// service, that service and its argument's units per volt (0 and 0.0 where it does not); the
+// bits of the NB P-state control (F5 0x170) that the walk clears.
 struct ApuSviVoltageLayout {
     const char* owner;
     std::uint32_t sviModeRegister;
@@ -17,6 +18,7 @@ struct ApuSviVoltageLayout {
     bool cnbChangeReportsWalk;
     std::uint32_t setVoltageService;
     double serviceUnitsPerVolt;
+    std::uint32_t walkClearedControl;
 };
 
 // What the voltage controls of the later APUs share: the VID coding in the interface's mode

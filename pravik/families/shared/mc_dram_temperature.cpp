@@ -52,13 +52,13 @@ std::uint32_t RemapBits(std::uint32_t value, std::uint32_t map)
     return result;
 }
 
-void LogDramTemperatures(CMcToolPort& port, const char* control)
+bool LogDramTemperatures(CMcToolPort& port, const char* control)
 {
     const std::uint32_t channels = port.ToolChannelCount();
-    LogDramTemperatures(port, control, {(channels + 1) / 2, channels >= 2});
+    return LogDramTemperatures(port, control, {(channels + 1) / 2, channels >= 2});
 }
 
-void LogDramTemperatures(CMcToolPort& port, const char* control,
+bool LogDramTemperatures(CMcToolPort& port, const char* control,
                          const DramTemperatureLayout& layout)
 {
     const bool two = Bits(port.ToolReadIoDebug(kDualTemperatureWord), 1, 1) != 0;
@@ -92,12 +92,14 @@ void LogDramTemperatures(CMcToolPort& port, const char* control,
         SetDisplayClient(port, 1);
     }
     std::string error;
-    if (!platform::WriteWholeFile(kTemperatureFile, text, &error)) {
+    const bool written = platform::WriteWholeFile(kTemperatureFile, text, &error);
+    if (!written) {
         CToolLog::Instance()->Error << control << " - cannot write " << kTemperatureFile << " : "
                                     << error << std::endl;
     }
     pravik::mc::Printf("%s\n", text.c_str());
     pravik::mc::FlushConsole();
+    return written;
 }
 
 }  // namespace pravik::mc

@@ -18,11 +18,12 @@ struct DramTemperatureLayout {
     bool bothHalves;
 };
 
-// Reads the temperatures, writes the table to "agtvid.log" (an Error line of the control when
-// it cannot) and prints it on the console. The caller has checked for GDDR5 and prepared the
-// readout. Without a layout: the MCDs of the channel count, both halves from two channels.
-void LogDramTemperatures(CMcToolPort& port, const char* control);
-void LogDramTemperatures(CMcToolPort& port, const char* control,
+// Reads the temperatures, writes the table to "agtvid.log" and prints it on the console; false,
+// with an Error line of the control, when the file cannot be written. The caller has checked
+// for GDDR5 and prepared the readout. Without a layout: the MCDs of the channel count, both
+// halves from two channels.
+bool LogDramTemperatures(CMcToolPort& port, const char* control);
+bool LogDramTemperatures(CMcToolPort& port, const char* control,
                          const DramTemperatureLayout& layout);
 
 }  // namespace pravik::mc

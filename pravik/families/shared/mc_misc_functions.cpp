@@ -74,8 +74,7 @@ bool RunMiscFunction(const MiscFunctionHost& host, std::uint32_t code, std::uint
     }
     switch (code) {
     case 1:
-        SaveFrameBufferStart(host.frameBuffer, host.control);
-        return true;
+        return SaveFrameBufferStart(host.frameBuffer, host.control);
     case 2:
         return LoadFrameBufferStart(host);
     case 3:

@@ -282,18 +282,20 @@ bool RunTuningMenu(const TuningMenuSeams& seams, const TuningMenuBoard& board,
         return false;
     }
     std::string lines;
+    bool written = true;
     for (const std::string& option : options) {
         lines += std::string(programName) + " " + option + "\n";
         std::string error;
         if (!platform::WriteWholeFile(kMenuFile, lines, &error)) {
             CToolLog::Instance()->Error << control << "::TuningMenu() - cannot write " << kMenuFile
                                         << " : " << error << std::endl;
+            written = false;
         }
         seams.runner({programName, option});
     }
     pravik::mc::Printf("\nSee tunemenu.txt for equivalent %s commands.\n\n", programName);
     pravik::mc::FlushConsole();
-    return true;
+    return written;
 }
 
 }  // namespace pravik::mc

@@ -34,7 +34,8 @@ struct TuningMenuBoard {
 };
 
 // False for an invalid item, a refused value, a program name that is no path to an executable
-// file, or a command line over 99 characters (then nothing is written or run).
+// file, or a command line over 99 characters (then nothing is written or run); false also when
+// "tunemenu.txt" cannot be written (the commands still run, with an Error line).
 bool RunTuningMenu(const TuningMenuSeams& seams, const TuningMenuBoard& board,
                    const char* programName, const char* control);
 

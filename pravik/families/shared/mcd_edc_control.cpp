@@ -404,11 +404,11 @@ void CMcdEDCControl::PulseSequencerReset()
 
 bool CMcdEDCControl::ResetCounters(std::uint32_t tile)
 {
+    SelectMCTile(tile);  // a bad tile is refused before any record changes
     for (EDCCounterRecord& counter : m_counters) {
         counter.current = 0;
         counter.accumulated = 0;
     }
-    SelectMCTile(tile);
     const std::uint32_t control = ReadMcReg(kSeqCounterControl) & kSeqControlKept;
     WriteMcReg(kSeqCounterControl, control | kSeqCounterClear);
     if (ReadMcReg(kSeqEvents) != kStandardSeqEvents) {

@@ -17,8 +17,6 @@ constexpr unsigned kCurrentShift = 19;
 constexpr std::uint32_t kStateBits = 0x3;
 constexpr unsigned kLowShift = 3;
 constexpr unsigned kHighShift = 6;
-constexpr std::uint32_t kWalkCleared =
-    (1u << 9) | (1u << 10) | (1u << 11) | (1u << 13) | (1u << 14);
 constexpr std::uint32_t kHighState = 1u << 14;
 constexpr std::uint32_t kStatusForced = 1u << 0;
 constexpr std::uint32_t kPolls = 1000;
@@ -101,7 +99,7 @@ std::uint32_t VidOfCurrentNbPstate(VoltageClientAccess& access, const NbPstateVi
 // With the status's bit 0 set the control's own low and high states are taken; otherwise both
 // become the state of its bits 1:0 first.
 bool WalkNbPstatesToVid(VoltageClientAccess& access, const NbPstateVidLayout& layout,
-                        const char* owner, std::uint32_t vid)
+                        const char* owner, std::uint32_t vid, std::uint32_t clearedControl)
 {
     Debug() << owner << "::AdjustVDDNBFromUNB() - svid = 0x" << std::hex << vid << std::dec
             << std::endl;
@@ -111,7 +109,7 @@ bool WalkNbPstatesToVid(VoltageClientAccess& access, const NbPstateVidLayout& la
     }
     const std::uint32_t original = access.Read(kControl);
     const std::uint32_t status = access.Read(kStatus);
-    std::uint32_t control = original & ~kWalkCleared;
+    std::uint32_t control = original & ~clearedControl;
     const bool forced = (status & kStatusForced) != 0;
     if (!forced) {
         control = WithState(control, kLowShift);
@@ -123,7 +121,9 @@ bool WalkNbPstatesToVid(VoltageClientAccess& access, const NbPstateVidLayout& la
     MoveTo(access, control | kHighState, kHighShift, owner, "NbPStateHi");
     access.Write(kControl, original);
     access.Delay(kSettleMicroseconds);
-    const std::uint32_t current = VidOfCurrentNbPstate(access, layout, owner);
+    const std::uint32_t current = NbPstateStatusVid(access, layout);
+    Debug() << owner << "::SVIDFromUNB() - svid = 0x" << std::hex << current << std::dec
+            << std::endl;
     if (current == vid) {
         return true;
     }

@@ -39,9 +39,14 @@ std::uint32_t VidOfCurrentNbPstate(VoltageClientAccess& access, const NbPstateVi
                                    const char* owner);
 // The VID the status itself shows, without a line.
 std::uint32_t NbPstateStatusVid(VoltageClientAccess& access, const NbPstateVidLayout& layout);
+// The control bits (F5 0x170) a walk clears: 9, 10, 11, 13 and 14, or all of 14:9.
+constexpr std::uint32_t kNbPstateWalkKeepsBit12 =
+    (1u << 9) | (1u << 10) | (1u << 11) | (1u << 13) | (1u << 14);
+constexpr std::uint32_t kNbPstateWalkClearsBits14To9 = 0x3Fu << 9;
 // Writes the VID into all four P-states, then walks the north bridge through its low and its
-// high P-state (a P-state poll that runs out logs its time-out line and the walk goes on), gives
-// the control its value back and waits 7 us. True when the current P-state's VID is then the
-// target; the lines name "<owner>::AdjustVDDNBFromUNB".
+// high P-state with the cleared bits off (a P-state poll that runs out logs its time-out line
+// and the walk goes on), gives the control its value back and waits 7 us. True when the VID
+// the status then reports is the target (the P-state dwords hold it whether or not the north
+// bridge moved); the lines name "<owner>::AdjustVDDNBFromUNB".
 bool WalkNbPstatesToVid(VoltageClientAccess& access, const NbPstateVidLayout& layout,
-                        const char* owner, std::uint32_t vid);
+                        const char* owner, std::uint32_t vid, std::uint32_t clearedControl);

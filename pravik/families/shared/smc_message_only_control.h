@@ -31,7 +31,7 @@ public:
     bool enable_dpm_monitor(std::uint32_t) override { return false; }
     bool GetCACHistoryNumEntries(std::uint32_t*) override { return false; }
     bool GetDPMHistoryNumEntries(std::uint32_t*) override { return false; }
-    bool GetCACVDDCPowerConsumption(std::uint32_t*) override { return false; }
+    bool GetCACVDDCPowerConsumption(float*) override { return false; }
     bool GetDPMStatusField(std::uint32_t, std::uint32_t*) override { return false; }
     bool AccessDPMMonitorParam1(std::uint32_t*, bool) override { return false; }
     bool AccessDPMMonitorParam2(std::uint32_t*, bool) override { return false; }

@@ -33,7 +33,11 @@ public:
     bool RestoreCAC() override { return false; }
     bool SaveAndDisableLoadtrim() override { return false; }
     bool RestoreLoadtrim() override { return false; }
-    bool GetCACVDDCPowerConsumption(std::uint32_t* value) override { return Zero(value); }
+    bool GetCACVDDCPowerConsumption(float* watts) override
+    {
+        *watts = 0;
+        return false;
+    }
     // The DPM monitor's parameters and value, which this SMC does not give: 0 and false.
     bool AccessDPMMonitorParam1(std::uint32_t* value, bool /*write*/) override
     {

@@ -328,11 +328,11 @@ bool CTileEDCControl::ResetCounters(std::uint32_t tile)
     if (!CountersAvailable()) {
         return false;
     }
+    SelectMCTile(tile);  // a bad tile is refused before any record changes
     for (Counter& counter : m_counters) {
         counter.current = 0;
         counter.accumulated = 0;
     }
-    SelectMCTile(tile);
     RestartCounts();
     RestoreTileSelect();
     return true;

@@ -259,6 +259,10 @@ CUPLLControl::Values CUPLLControl::ReadValues()
     if (ownFeedback) {
         Debug() << "upll_func_cntl3 = 0x" << pravik::Hex(feedback, 8) << std::endl;
     }
+    if (m_layout.loggedFifthControl != 0) {
+        Debug() << "upll_func_cntl5 = 0x" << pravik::Hex(ReadPLL(m_layout.loggedFifthControl), 8)
+                << std::endl;
+    }
     return {control, postDividers, feedback};
 }
 
@@ -308,21 +312,29 @@ void CUPLLControl::WritePLL(std::uint32_t reg, std::uint32_t value)
     m_pDevice->MMRegWrite32(reg, value);
 }
 
-bool CUPLLControl::PollBits(std::uint32_t reg, std::uint32_t bits, std::uint32_t& value)
+bool CUPLLControl::PollBits(std::uint32_t reg, std::uint32_t bits, std::uint32_t& value,
+                            int* readsMade)
 {
-    return PollBits(reg, bits, value, m_layout.pollReads);
+    return PollBits(reg, bits, value, m_layout.pollReads, readsMade);
 }
 
-bool CUPLLControl::PollBits(std::uint32_t reg, std::uint32_t bits, std::uint32_t& value, int reads)
+bool CUPLLControl::PollBits(std::uint32_t reg, std::uint32_t bits, std::uint32_t& value, int reads,
+                            int* readsMade)
 {
-    for (int read = 0; read < reads; ++read) {
-        if ((value & bits) == bits) {
-            return true;
+    int read = 0;
+    bool set = false;
+    for (; read < reads; ++read) {
+        set = (value & bits) == bits;
+        if (set) {
+            break;
         }
         value = ReadRegister(reg);
         m_pDevice->MicroSecondDelay(pravik::upll::kStepWait);
     }
-    return false;
+    if (readsMade != nullptr) {
+        *readsMade = read;
+    }
+    return set;
 }
 
 void CUPLLControl::Trace(const char* access, std::uint32_t label, std::uint32_t value)

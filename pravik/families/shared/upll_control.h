@@ -75,6 +75,9 @@ struct UPLLLayout {
     std::uint32_t maxVCO = 150000;  // until SetMaxVCO
     std::uint32_t minVCO = 80000;   // of the search
     int pollReads = pravik::upll::kPollReads;
+    // A register read and logged after the three at an update's start ("upll_func_cntl5 =
+    // 0x"); 0: none.
+    std::uint32_t loggedFifthControl = 0;
     // The spread-spectrum enable field of the step-count register and its value when on.
     std::uint32_t spreadEnableMask = pravik::upll::kSpreadEnable;
     // The reference clock of the spread-spectrum steps, per 10 kHz of the PLL's reference.
@@ -155,9 +158,12 @@ protected:
     // The post-divider register for the held dividers, from the value with both sources BCLK.
     std::uint32_t ProgrammedPostDividers(std::uint32_t bypassed) const;
     // Waits for the bits to read set in the register, testing the value first; false after the
-    // layout's number of further reads (or the given one), 1 ms apart.
-    bool PollBits(std::uint32_t reg, std::uint32_t bits, std::uint32_t& value);
-    bool PollBits(std::uint32_t reg, std::uint32_t bits, std::uint32_t& value, int reads);
+    // layout's number of further reads (or the given one), 1 ms apart; the reads made go to
+    // readsMade when it is given.
+    bool PollBits(std::uint32_t reg, std::uint32_t bits, std::uint32_t& value,
+                  int* readsMade = nullptr);
+    bool PollBits(std::uint32_t reg, std::uint32_t bits, std::uint32_t& value, int reads,
+                  int* readsMade = nullptr);
     // A "REGR : 0x..." or "REGW : 0x..." line of the register trace.
     static void Trace(const char* access, std::uint32_t label, std::uint32_t value);
 

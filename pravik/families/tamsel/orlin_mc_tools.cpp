@@ -156,6 +156,5 @@ bool COrlinMcControl::LogDRAMTemperature()
     MiscFunctions(1, nullptr, nullptr);
     Gddr5Functions(1, nullptr, nullptr);
     MiscFunctions(2, nullptr, nullptr);
-    pravik::mc::LogDramTemperatures(*this, kControl);
-    return true;
+    return pravik::mc::LogDramTemperatures(*this, kControl);
 }

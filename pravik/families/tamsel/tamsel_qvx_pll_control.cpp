@@ -74,15 +74,19 @@ void CTamselQVXPLLControl::Write(std::uint32_t reg, std::uint32_t value)
 
 // Sets the control request, waits for CTLACK and CTLACK2 and clears the request again.
 bool CTamselQVXPLLControl::PollControlAck(std::uint32_t& control, const char* timeoutText,
-                                          bool error, int reads)
+                                          bool error, int reads, const char* readsText)
 {
     const std::uint32_t reg = Layout().registers.control;
     control |= kControlRequest;
     Write(reg, control);
     Debug() << "poll CG_UPLL_FUNC_CNTL and check if CTLACK and CTLACK2 get asserted " << std::endl;
-    const bool acknowledged = PollBits(reg, kControlAck, control, reads);
+    int readsMade = 0;
+    const bool acknowledged = PollBits(reg, kControlAck, control, reads, &readsMade);
     if (!acknowledged) {
         (error ? Error() : Debug()) << timeoutText << std::endl;
+    }
+    if (readsText != nullptr) {
+        LogPollReads(readsText, readsMade);
     }
     control &= ~kControlRequest;
     Write(reg, control);
@@ -91,16 +95,23 @@ bool CTamselQVXPLLControl::PollControlAck(std::uint32_t& control, const char* ti
 
 // Requests the feedback change of spread spectrum and waits for UPLL_CLKF_ACK; the caller
 // clears the request.
-bool CTamselQVXPLLControl::RequestFeedbackChange(std::uint32_t control)
+bool CTamselQVXPLLControl::RequestFeedbackChange(std::uint32_t control, int* readsMade)
 {
     Write(Layout().registers.control, control | kFeedbackRequest);
     Debug() << "poll UPLL_CLKF_ACK asserted " << std::endl;
     std::uint32_t status = ReadRegister(m_sequence.feedbackStatus);
-    if (!PollBits(m_sequence.feedbackStatus, kFeedbackAck, status)) {
+    if (!PollBits(m_sequence.feedbackStatus, kFeedbackAck, status, readsMade)) {
         Debug() << "ERROR - Time out waiting for UPLL_CLKF_ACK" << std::endl;
         return false;
     }
     return true;
+}
+
+void CTamselQVXPLLControl::LogPollReads(const char* text, int reads) const
+{
+    if (m_sequence.logsPollReads) {
+        Debug() << text << reads << std::endl;
+    }
 }
 
 void CTamselQVXPLLControl::SetSpreadFeedback()
@@ -110,11 +121,13 @@ void CTamselQVXPLLControl::SetSpreadFeedback()
 }
 
 // A feedback change outside the programming sequence: the request stays set when it times out.
-bool CTamselQVXPLLControl::ChangeFeedback(std::uint32_t control)
+bool CTamselQVXPLLControl::ChangeFeedback(std::uint32_t control, const char* readsText)
 {
-    if (!RequestFeedbackChange(control)) {
+    int readsMade = 0;
+    if (!RequestFeedbackChange(control, &readsMade)) {
         return false;
     }
+    LogPollReads(readsText, readsMade);
     WritePLL(Layout().registers.control, control & ~kFeedbackRequest);
     return true;
 }
@@ -135,7 +148,9 @@ bool CTamselQVXPLLControl::ProgramPLL(const Values& values)
     control |= kBypass;
     Write(registers.control, control);
     Debug() << "STEP 1 - put PLL in bypass mode" << std::endl;
-    result = PollControlAck(control, kControlTimeout, false, m_sequence.bypassAckReads) && result;
+    result = PollControlAck(control, kControlTimeout, false, m_sequence.bypassAckReads,
+                            "Step 1 loop timeout count = ") &&
+             result;
 
     control = ReadRegister(registers.control) | kReset;
     Debug() << "STEP 2 - assert PLL_RESET" << std::endl;
@@ -167,13 +182,17 @@ bool CTamselQVXPLLControl::ProgramPLL(const Values& values)
         WritePLL(registers.spreadControl,
                  (ReadPLL(registers.spreadControl) & ~spreadMask) | kSpreadEnable);
         Write(registers.feedback, feedback | kSpreadFeedback);
-        result = RequestFeedbackChange(control) && result;
+        int readsMade = 0;
+        result = RequestFeedbackChange(control, &readsMade) && result;
+        LogPollReads("SSEN loop timeout count = ", readsMade);
         Write(registers.control, control);
     }
     Debug() << "STEP 10 - switch from bypass to normal mode" << std::endl;
     control &= ~kBypass;
     Write(registers.control, control);
-    result = PollControlAck(control, kControlTimeout, false, Layout().pollReads) && result;
+    result = PollControlAck(control, kControlTimeout, false, Layout().pollReads,
+                            "Step 10 timeout loop count = ") &&
+             result;
     Debug() << "STEP 11 - put VCLK/DCLK source to UPLL" << std::endl;
     Write(registers.postDividers, dividers);
     m_logRegisters = false;
@@ -256,7 +275,8 @@ bool CTamselQVXPLLControl::SetUPLLSpreadSpectrumStatus(std::uint32_t status)
         return true;
     }
     SetSpreadFeedback();
-    return ChangeFeedback(ReadPLL(Layout().registers.control));
+    return ChangeFeedback(ReadPLL(Layout().registers.control),
+                          "Set SSS status timeout loop count = ");
 }
 
 bool CTamselQVXPLLControl::SetUPLLSpreadSpectrum(std::uint32_t modulationKHz, double depthPercent)
@@ -272,5 +292,5 @@ bool CTamselQVXPLLControl::SetUPLLSpreadSpectrum(std::uint32_t modulationKHz, do
 bool CTamselQVXPLLControl::SpreadSpectrumReprogrammed(std::uint32_t control)
 {
     SetSpreadFeedback();
-    return ChangeFeedback(control);
+    return ChangeFeedback(control, "SetSpreadSpectrum() timeout loop count = ");
 }

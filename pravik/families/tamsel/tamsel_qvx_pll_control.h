@@ -13,6 +13,8 @@ struct UPLLSequence {
     // A sleeping PLL wakes with its reset held across; else the sleep bit is only cleared.
     bool wakesThroughReset = false;
     int bypassAckReads = pravik::upll::kPollReads;  // of the first control acknowledge
+    // The polls of the sequence and of spread spectrum log the reads they made.
+    bool logsPollReads = false;
 };
 
 // The UPLL of Tamsel-family GPUs: the 454-456 PLL with a feedback divider of 14 fraction bits
@@ -48,11 +50,16 @@ private:
     void Write(std::uint32_t reg, std::uint32_t value);
     void RunOneTimeSequence(std::uint32_t& control, std::uint32_t& feedback);
     void Wake(std::uint32_t& control);
-    bool PollControlAck(std::uint32_t& control, const char* timeoutText, bool error, int reads);
-    bool RequestFeedbackChange(std::uint32_t control);
+    // The reads the poll made are logged after readsText, when there is one.
+    bool PollControlAck(std::uint32_t& control, const char* timeoutText, bool error, int reads,
+                        const char* readsText = nullptr);
+    bool RequestFeedbackChange(std::uint32_t control, int* readsMade);
     // Bit 28 of the feedback register, set while spread spectrum is on.
     void SetSpreadFeedback();
-    bool ChangeFeedback(std::uint32_t control);
+    // The reads of an acknowledged change are logged after readsText.
+    bool ChangeFeedback(std::uint32_t control, const char* readsText);
+    // "<text><reads>" on Debug where the sequence logs its polls.
+    void LogPollReads(const char* text, int reads) const;
 
     UPLLSequence m_sequence;
     bool m_logRegisters = false;

@@ -541,10 +541,7 @@ void CTamselWattmodeControl::ProgramMcCfgBits()
         const std::uint32_t kept = m_pDevice->MMRegRead32(kIoDebugData) & entry.keepMask;
         CWattmodeTable* table = m_pDevice->GetWattmodeTable();
         if (table == nullptr) {
-            Error() << Owner()
-                    << "::ProgramMcCfgBits - cannot find CWattmodeTable "
-                       "instance."
-                    << std::endl;
+            Error() << Owner() << "::ProgramMcCfgBits - " << NoTableForConfigBits() << std::endl;
             continue;
         }
         const std::uint32_t bits = table->GetMaxMemoryClock(true) < m_mcUcode.threshold

@@ -78,6 +78,12 @@ protected:
     }
     // The class that starts the shared log lines.
     virtual const char* Owner() const { return "CTamselWattmodeControl"; }
+    // The words of the configuration patch's Error line when the device has no power-state
+    // table.
+    virtual const char* NoTableForConfigBits() const
+    {
+        return "cannot find CWattmodeTable instance.";
+    }
     // The manager's images this control overrides.
     virtual const SmcFirmwareTarget& SmcFirmware() const;
     // Ends a microcode load whose words are written; false when it does not complete.

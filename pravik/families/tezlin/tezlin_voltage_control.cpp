@@ -9,11 +9,13 @@
 #include "pravik/base/log_streams.h"
 #include "pravik/device/controls/smc_control.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/nb_pstate_walk.h"
 
 namespace {
 
 constexpr const char* kOwner = "CTezlinVoltageControl";
-constexpr ApuSviVoltageLayout kSviLayout = {kOwner, 0x3F9D8, 123, false, 0x3A, 4000.0};
+constexpr ApuSviVoltageLayout kSviLayout = {
+    kOwner, 0x3F9D8, 123, false, 0x3A, 4000.0, kNbPstateWalkClearsBits14To9};
 
 constexpr std::uint32_t kSmuVidValid = 0xC0200090;
 

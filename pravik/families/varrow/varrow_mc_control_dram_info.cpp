@@ -126,6 +126,5 @@ bool CVarrowMcControl::LogDRAMTemperature()
     Gddr5Functions(1, nullptr, nullptr);
     MiscFunctions(2, nullptr, nullptr);
     ToolPort port(*this);
-    pravik::mc::LogDramTemperatures(port, kControl, {GetChannelCount() / 2, false});
-    return true;
+    return pravik::mc::LogDramTemperatures(port, kControl, {GetChannelCount() / 2, false});
 }

@@ -80,6 +80,10 @@ public:
 
 protected:
     const char* Owner() const override { return "CVarrowWattmodeControl"; }
+    const char* NoTableForConfigBits() const override
+    {
+        return "cannot find valid CWattmodeTable instance.";
+    }
     // RLC 0x30C0 run, 0x2008 bit 2 reset, clocks in 0x306A bits 19 and 20, RAM 0x30E2/0x30E3.
     const RLCRegisters& RLCLayout() const override;
     // The 2048-word image ("#30"); none on another device.

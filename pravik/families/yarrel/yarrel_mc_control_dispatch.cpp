@@ -488,9 +488,7 @@ bool CYarrelMcControl::MiscFunctions(std::uint32_t command, std::uint32_t* out,
     case 5:
         return ChangeScrambling(1, 0);
     case 1:
-        // True also when the file cannot be written.
-        SaveRestoreFramebuffer(2);
-        return true;
+        return SaveRestoreFramebuffer(2);
     case 2:
         PulseDisplays();
         return SaveRestoreFramebuffer(3);

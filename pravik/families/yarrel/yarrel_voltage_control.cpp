@@ -5,11 +5,13 @@
 #include "pravik/base/hex_field.h"
 #include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/nb_pstate_walk.h"
 
 namespace {
 
 constexpr const char* kOwner = "CYarrelVoltageControl";
-constexpr ApuSviVoltageLayout kSviLayout = {kOwner, 0x1F428, 123, false, 0x3B, 1000.0};
+constexpr ApuSviVoltageLayout kSviLayout = {
+    kOwner, 0x1F428, 123, false, 0x3B, 1000.0, kNbPstateWalkKeepsBit12};
 
 // The CG client of the request that carries VDDNB.
 constexpr std::uint32_t kVddnbClient = 1;

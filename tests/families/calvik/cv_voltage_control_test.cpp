@@ -263,16 +263,31 @@ TEST(CVVoltage, VddnbAboveTheNorthBridgeGoesThroughTheCgClient)
     EXPECT_EQ(NorthbridgeDword(5, 0x160), PstateVid(88));
 }
 
-// The P-state polls run out with their lines and the walk goes on; the VID of the current
-// P-state decides.
-TEST(CVVoltage, StuckNorthBridgeLogsBothTimeoutsAndGoesOn)
+// The P-state polls run out with their lines and the walk goes on; the VID the status reports
+// decides, so a north bridge that never moved fails the CNB change and a lower VDDNB (before
+// its CG request).
+struct StuckCase {
+    const char* name;
+    ExportResult (*call)(DeviceHandle);
+    const char* target;
+};
+
+class CVStuckNorthBridge : public ::testing::TestWithParam<StuckCase> {};
+
+TEST_P(CVStuckNorthBridge, LogsBothTimeoutsAndFailsOnTheStatusVid)
 {
     nlohmann::json block = {{"nb_pstate_moves", false}};
     block["d18f5"] = NorthbridgeAt(88);
     block["d18f5"]["0x170"] = 1;
     const DeviceHandle handle = StartVoltageBoard(true, block);
     ASSERT_NE(handle, 0u);
-    EXPECT_EQ(PRAVIK_VCTF_SetCNBVoltage(handle, 1.1), PRAVIK_RESULT_OK);
+    EXPECT_EQ(GetParam().call(handle), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(LogLines("(Error) CCalvikVoltageControl::AdjustVDDNBFromUNB - failed to force UNB "
+                       "SVID to target = " +
+                       std::string(GetParam().target) + ", current svid = 0x58")
+                  .size(),
+              1u);
+    EXPECT_TRUE(RegisterWrites(kCgRequest).empty());
     for (const char* state : {"NbPStateLo", "NbPStateHi"}) {
         EXPECT_EQ(LogLines(std::string("CCalvikVoltageControl::AdjustVDDNBFromUNB - timeout while "
                                        "polling for CurNbPState == ") +
@@ -282,6 +297,18 @@ TEST(CVVoltage, StuckNorthBridgeLogsBothTimeoutsAndGoesOn)
     }
     EXPECT_EQ(NorthbridgeDword(5, 0x170), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, CVStuckNorthBridge,
+    ::testing::Values(
+        StuckCase{"Cnb", [](DeviceHandle h) { return PRAVIK_VCTF_SetCNBVoltage(h, 1.1); }, "0x48"},
+        StuckCase{"LowerVddnb",
+                  [](DeviceHandle h) {
+                      std::uint32_t method = 0;
+                      return PRAVIK_VCTF_SetVoltage(h, 0.9, kVddnbRail, 0, &method);
+                  },
+                  "0x68"}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 // Neither flag: refused before the P-states or a client are written.
 TEST(CVVoltage, VddnbWithoutFlagsWritesNothing)

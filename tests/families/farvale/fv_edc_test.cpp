@@ -295,6 +295,16 @@ TEST(FVEDCExports, AResetZeroesEveryTileButRestartsOne)
     ExpectSelectsGivenBack();
 }
 
+TEST(FVEDCExports, ARefusedResetKeepsTheRecords)
+{
+    const DeviceHandle handle = EdcBoard(kFelvoId).Start();
+    SeedCounts(1, 10);
+    ASSERT_EQ(PRAVIK_EDC_LatchCounters(handle, 1), PRAVIK_RESULT_OK);
+    ExpectRefused(PRAVIK_EDC_ResetCounters(handle, 2),
+                  "FVEDCControl::SelectMCTile() - MC tile ID invalid");
+    EXPECT_EQ(Counter(handle, 1, 6), 16u);
+}
+
 class FVEDCSecondSelect : public testing::TestWithParam<std::uint16_t> {};
 
 TEST_P(FVEDCSecondSelect, OnlyAQuistProgramsTheSecondSelect)

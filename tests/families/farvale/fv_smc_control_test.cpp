@@ -236,7 +236,7 @@ TEST(FVSmc, MorvaneHasNoUlvCountersButItsCacStatusBit)
     EXPECT_FALSE(smc.IsCACSMCEnabled());
 }
 
-constexpr std::uint32_t kAveragePower = 37 * 4 * 2 * 10 + 3;
+constexpr std::uint32_t kAveragePower = (37 * 2 * 10 + 5) * 4 + 3;
 
 // A board of the chip whose CAC table holds kAveragePower, with the divisor 2.
 DeviceHandle StartWithAveragePower(std::uint16_t chip)
@@ -247,18 +247,14 @@ DeviceHandle StartWithAveragePower(std::uint16_t chip)
     return handle;
 }
 
-// The average TDP power is dword 284 of the CAC table: (raw >> 2) / 37 / the divisor; the export
-// gives whole watts.
+// The average TDP power is dword 284 of the CAC table: (raw >> 2) / 37 / the divisor, unrounded.
 TEST(FVSmc, CacPowerOnMorvane)
 {
     const DeviceHandle handle = StartWithAveragePower(kMorvaneId);
     ASSERT_NE(handle, 0u);
     float power = 0;
     EXPECT_EQ(PRAVIK_SMC_GetCACVDDCPowerConsumption(handle, &power), PRAVIK_RESULT_OK);
-    EXPECT_EQ(power, 10.0f);
-    float exact = 0;
-    EXPECT_TRUE(FarvaleSmc().CacPowerWatts(&exact));
-    EXPECT_FLOAT_EQ(exact, static_cast<float>((kAveragePower >> 2) / 37.0 / 2));
+    EXPECT_FLOAT_EQ(power, static_cast<float>(745 / 37.0 / 2)) << "10.07 W, not 10";
 
     FarvaleBoard::Registers().PokeIndex(kPowerRegister, 0);
     EXPECT_EQ(PRAVIK_SMC_GetCACVDDCPowerConsumption(handle, &power), PRAVIK_RESULT_FAILED)
@@ -273,7 +269,7 @@ TEST(FVSmc, NoCacPowerButOnMorvane)
     EXPECT_EQ(PRAVIK_SMC_GetCACVDDCPowerConsumption(handle, &power), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(power, 5.0f) << "the export leaves it";
     float exact = 5;
-    EXPECT_FALSE(FarvaleSmc().CacPowerWatts(&exact));
+    EXPECT_FALSE(FarvaleSmc().GetCACVDDCPowerConsumption(&exact));
     EXPECT_EQ(exact, 0.0f);
 }
 

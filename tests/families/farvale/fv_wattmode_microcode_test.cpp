@@ -183,6 +183,28 @@ TEST(FarvaleMcUcodeUse, TheOverrideLoadsTheFilesMicrocode)
               (Words{0xAA, 0xBB}));
 }
 
+// Without a power-state table a configuration patch reads its register and writes nothing.
+TEST(FarvaleMcUcodeUse, ConfigurationPatchesNeedThePowerStateTable)
+{
+    FarvaleBoard board = FarvaleChipBoard(kNambreId);
+    board.registers = {{"2688", kGddr5}};
+    const DeviceHandle handle = board.Start();
+    ASSERT_NE(handle, 0u);
+    WriteFile("mcucode.h",
+              "#define MC_ME_VERSION 0x00010002\n#define DPM_THRESHOLD 70000\n"
+              "#define MC_REG_IODEBUG_SIZE 1\n#define MC_ME_UCODE_SIZE 2\n"
+              "static const unsigned aMC_REG_IODEBUG[] = {0x9F, 0x1,};\n"
+              "static const unsigned aMC_ME_UCODE[] = {0xAA, 0xBB};\n"
+              "#define MC_CONFIG_SIZE 1\naMC_CONFIG_ARRAY = {0x55, 0xFF00, 0x1, 0x2,};\n");
+    const std::size_t before = RegisterWrites(kIoDebugData).size();
+    PRAVIK_WM_OverrideMCUcode(handle, "mcucode.h");
+    EXPECT_EQ(LogLines("(Error) CFVWattmodeControl::ProgramMcCfgBits - fail to obtain valid "
+                       "CWattmodeTable instance.")
+                  .size(),
+              1u);
+    EXPECT_EQ(RegisterWrites(kIoDebugData).size(), before + 1) << "only the IO-debug pair";
+}
+
 const ZylJostraFirmwareSection& Section(std::uint32_t image, std::uint32_t section)
 {
     return ZylJostra_GetFirmware(image)->sections[section];

@@ -259,7 +259,7 @@ TEST_F(GLMc, MoxenScramblingChangesNothingWhenTheSaveFails)
     }
     EXPECT_TRUE(RegisterWrites(kArbMisc2, mark).empty());
     EXPECT_EQ(Video().Peek(0x10), 0x77u);
-    EXPECT_TRUE(moxen.MiscFunctions(1, nullptr, nullptr));  // the plain save still answers true
+    EXPECT_FALSE(moxen.MiscFunctions(1, nullptr, nullptr));  // and so does the plain save
 }
 
 TEST_F(GLMc, ConstructionAndCloneTouchNoHardware)

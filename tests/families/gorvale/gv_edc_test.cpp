@@ -268,7 +268,7 @@ TEST(GVEDCExports, AResetZeroesEveryTileAndRestartsOne)
     ASSERT_EQ(PRAVIK_EDC_LatchCounters(handle, 0), PRAVIK_RESULT_OK);
     ExpectRefused(PRAVIK_EDC_ResetCounters(handle, 4),
                   "GVEDCControl::SelectMCTile() - MC tile ID invalid");
-    EXPECT_EQ(Counter(handle, 0, 6), 0u) << "cleared before the refusal";
+    EXPECT_EQ(Counter(handle, 0, 6), 16u) << "a refused reset keeps the records";
 }
 
 TEST(GVEDCExports, QualityCheckTrainingAndFailureFields)

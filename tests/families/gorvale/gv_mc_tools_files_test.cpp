@@ -335,5 +335,28 @@ TEST_F(GvMcFiles, TheTuningMenuRunsTheToolWithAnOffsetPerChannel)
     EXPECT_EQ(ReadFile("tunemenu.txt"), "/bin/true -mcdqtxoffset=" + list + "\n");
 }
 
+// The temperature table, the tuning menu's commands and the frame-buffer save: a file that
+// cannot be created fails its command (the menu's command still runs).
+TEST_F(GvMcFiles, ACommandWhoseFileCannotBeCreatedFails)
+{
+    StartChip(kLumetId, kReadoutRegisters);
+    for (const char* file : {"agtvid.log", "tunemenu.txt", "mcl0ad.txt"}) {
+        ASSERT_TRUE(std::filesystem::create_directory(file));
+    }
+    RecordedTuningMenu menu{{1, -0x10}, {}};
+    GvMc().SetTuningMenuSeams(menu.Seams());
+    char program[] = "/bin/true";
+    CapturedStdout([&] {
+        EXPECT_FALSE(Gddr5(14));
+        EXPECT_FALSE(GvMc().MiscFunctions(
+            8, nullptr, static_cast<std::uint32_t*>(static_cast<void*>(program))));
+    });
+    EXPECT_EQ(menu.runs.size(), 1u);
+    EXPECT_FALSE(GvMc().MiscFunctions(1, nullptr, nullptr));
+    EXPECT_EQ(LogLines("CGVMcControl - cannot write agtvid.log").size(), 1u);
+    EXPECT_EQ(LogLines("CGVMcControl::TuningMenu() - cannot write tunemenu.txt").size(), 1u);
+    EXPECT_EQ(LogLines("CGVMcControl - cannot write mcl0ad.txt").size(), 2u) << "14 saves too";
+}
+
 }  // namespace
 }  // namespace pravik::test

@@ -116,6 +116,39 @@ TEST(GorvaleQvxPll, AFeedbackAcknowledgeThatNeverComesFailsSpreadSpectrumOn)
     EXPECT_EQ(Register(0x18D) & 0x40, 0x40u);
 }
 
+// The control's banners, the fifth control register of every update, and the reads of each
+// acknowledge poll: the sequence's two control polls, the feedback poll with spread spectrum
+// on, switching it on and reprogramming it.
+TEST(GorvaleQvxPll, TheDebugLinesOfTheBannersUpdatesAndPolls)
+{
+    const DeviceHandle handle = OstrelBoard().Start();
+    ASSERT_NE(handle, 0u);
+    std::uint32_t vclk = 0;
+    std::uint32_t dclk = 0;
+    ASSERT_EQ(PRAVIK_QVX_SetQVXCLK(handle, 54000, &vclk, 54000, &dclk, 0), PRAVIK_RESULT_OK);
+    ASSERT_EQ(PRAVIK_QVX_SetUPLLSpreadSpectrumStatus(handle, 1), PRAVIK_RESULT_OK);
+    ASSERT_EQ(PRAVIK_QVX_SetUPLLSpreadSpectrum(handle, 30, 0.5), PRAVIK_RESULT_OK);
+    ASSERT_EQ(PRAVIK_QVX_SetQVXCLK(handle, 54000, &vclk, 54000, &dclk, 0), PRAVIK_RESULT_OK);
+    const struct {
+        const char* line;
+        std::size_t count;
+    } expected[] = {
+        {"(Debug) == QVX PLL Control ==", 1},
+        {"(Debug) CGVQVXPLLControl()", 2},  // and its "complete"
+        {"(Debug) CGVQVXPLLControl() complete", 1},
+        {"(Debug) CGVQVXPLLControl::pDevice  = ", 1},
+        {"(Debug) upll_func_cntl5 = 0x", 3},
+        {"(Debug) Step 1 loop timeout count = ", 2},
+        {"(Debug) Step 10 timeout loop count = ", 2},
+        {"(Debug) Set SSS status timeout loop count = ", 1},
+        {"(Debug) SetSpreadSpectrum() timeout loop count = ", 1},
+        {"(Debug) SSEN loop timeout count = ", 1},
+    };
+    for (const auto& [line, count] : expected) {
+        EXPECT_EQ(LogLines(line).size(), count) << line;
+    }
+}
+
 // The encoder's PLL has the same registers in the clock-generator space, 0x600 on.
 TEST(GorvaleQvxPll, TheEncodersPllReadsItsDividersThroughTheSmcIndirectPair)
 {
@@ -125,7 +158,7 @@ TEST(GorvaleQvxPll, TheEncodersPllReadsItsDividersThroughTheSmcIndirectPair)
     std::uint32_t vco = 0;
     EXPECT_EQ(PRAVIK_QVN_GetQVNPLLVCO(handle, &vco), PRAVIK_RESULT_OK);
     EXPECT_EQ(RegisterWrites(0x82, line),
-              (std::vector<std::uint32_t>{0xC0030600, 0xC0030601, 0xC0030602}));
+              (std::vector<std::uint32_t>{0xC0030600, 0xC0030601, 0xC0030602, 0xC0030604}));
 }
 
 TEST(GorvaleQvxPll, ZibenHasNeitherPll)

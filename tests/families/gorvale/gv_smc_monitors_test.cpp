@@ -206,7 +206,7 @@ TEST(GVSmcMonitors, CacPowerNeedsCacOn)
     EXPECT_EQ(PRAVIK_SMC_GetCACVDDCPowerConsumption(handle, &watts), PRAVIK_RESULT_FAILED);
     GorvaleBoard::Registers().PokeIndex(0x190, 1);
     EXPECT_EQ(PRAVIK_SMC_GetCACVDDCPowerConsumption(handle, &watts), PRAVIK_RESULT_OK);
-    EXPECT_EQ(watts, 87.0f);
+    EXPECT_FLOAT_EQ(watts, 87.654f);
 }
 
 struct UlvCase {

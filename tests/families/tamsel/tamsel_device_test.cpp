@@ -19,6 +19,8 @@
 #include "pravik/families/tamsel/tamsel_reset_control.h"
 #include "pravik/families/tamsel/tamsel_sid_control.h"
 #include "pravik/families/tamsel/tamsel_thermal_control.h"
+#include "pravik/frame/pravik.h"
+#include "pravik/frame/pravik_register.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/sim_backend.h"
 #include "tests/families/tamsel/tamsel_board.h"
@@ -214,6 +216,36 @@ TEST(TamselDevice, MicroSecondDelayWaitsOnTheGPUClockCounter)
     EXPECT_GE(waited, 250u);
     EXPECT_LE(waited, 260u);
 }
+
+// Through the export: no wait latches the counter once, and so does the rest of 0 after whole
+// milliseconds slept; a short wait latches until the counter passes its end.
+struct DelayCase {
+    std::uint32_t microseconds;
+    bool onceLatched;
+};
+
+class TamselDelayExport : public ::testing::TestWithParam<DelayCase> {};
+
+TEST_P(TamselDelayExport, LatchesTheGPUClockCounter)
+{
+    const DeviceHandle handle = TamselBoard().Start();
+    ASSERT_NE(handle, 0u);
+    sim::VirtualClock& clock = sim::ActiveMachine()->Clock();
+    const std::size_t latches = RegisterWrites(4048).size();
+    const std::uint64_t before = clock.Now();
+    ASSERT_EQ(PRAVIK_MicroSecondDelay(handle, GetParam().microseconds), PRAVIK_RESULT_OK);
+    const std::size_t latched = RegisterWrites(4048).size() - latches;
+    if (GetParam().onceLatched) {
+        EXPECT_EQ(latched, 1u);
+    } else {
+        EXPECT_GT(latched, 1u);
+    }
+    EXPECT_GE((clock.Now() - before) / 10, GetParam().microseconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Waits, TamselDelayExport,
+                         ::testing::Values(DelayCase{0, true}, DelayCase{2000, true},
+                                           DelayCase{20, false}, DelayCase{1020, false}));
 
 TEST(TamselDevice, MicroSecondDelayGivesUpOnAStoppedCounter)
 {

@@ -13,6 +13,7 @@
 #include "tests/support/captured_stdout.h"
 #include "tests/support/mc_board_test.h"
 #include "tests/support/scratch_dir.h"
+#include "tests/support/sim_machine.h"
 
 namespace pravik::test {
 namespace {
@@ -141,11 +142,12 @@ TEST_F(TZMc, FileRoundTripAndABadFileChangesNothing)
     EXPECT_EQ(Video().Peek(0), 9u);
 }
 
-TEST_F(TZMc, SaveAnswersTrueWhenTheFileCannotBeWritten)
+TEST_F(TZMc, ASaveThatCannotBeWrittenFails)
 {
     std::filesystem::create_directory(kSaveFile);
-    EXPECT_TRUE(Misc(1));
+    EXPECT_FALSE(Misc(1));
     EXPECT_TRUE(std::filesystem::is_directory(kSaveFile));
+    EXPECT_EQ(LogLines("cannot write mcl0ad.txt").size(), 1u);
 }
 
 TEST_F(TZMc, HelpAndTheRefusedOperations)

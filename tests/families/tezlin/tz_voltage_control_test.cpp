@@ -147,16 +147,7 @@ TEST_P(TZVddnb, LowerVddnbCyclesTheNbPstatesThenAsksTheSmu)
         ASSERT_EQ(PRAVIK_VCTF_SetVoltage(handle, step.volts, kVddnbRail, 0, &method),
                   PRAVIK_RESULT_OK);
         const std::uint32_t vid = 248 - static_cast<std::uint32_t>(step.volts / 0.00625 + 0.5);
-        std::vector<std::string> controlWrites;
-        const std::vector<std::string> trace = TraceLines();
-        for (std::size_t i = from; i < trace.size(); ++i) {
-            if (trace[i].find("WRITE") != std::string::npos &&
-                trace[i].find("function=0x5") != std::string::npos &&
-                trace[i].find("reg=0x170") != std::string::npos) {
-                controlWrites.push_back(trace[i]);
-            }
-        }
-        EXPECT_EQ(controlWrites.size(), step.walks ? 3u : 0u) << step.volts;
+        EXPECT_EQ(NbPstateControlWrites(from).size(), step.walks ? 3u : 0u) << step.volts;
         auto& f5 = TezlinBoard::Registers().Blocks<sim::TezlinVoltageBlocks>().Function5();
         EXPECT_EQ(f5.Dword(0x160), step.walks ? PstateVid(vid) : PstateVid(88));
         EXPECT_EQ(f5.Dword(0x170), 0x3u);
@@ -178,14 +169,21 @@ TEST_P(TZVddnb, LowerVddnbCyclesTheNbPstatesThenAsksTheSmu)
 INSTANTIATE_TEST_SUITE_P(Volts, TZVddnb,
                          ::testing::Values(VddnbCase{0.9, true}, VddnbCase{1.1, false}));
 
-// The polls of a north bridge that never moves only log: the P-state dwords hold the VID, so
-// the walk's check passes and the service still goes out.
-TEST(TZVoltage, StuckNbPstatesOnlyLogTheirTimeouts)
+// The polls of a north bridge that never moves log and the walk goes on; the status still
+// reports the old VID, so the walk fails and no service goes out.
+TEST(TZVoltage, StuckNbPstatesFailTheWalk)
 {
     const DeviceHandle handle = StartVoltageBoard(true, {{"nb_pstate_moves", false}});
     ASSERT_NE(handle, 0u);
     std::uint32_t method = 0;
-    EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 0.9, kVddnbRail, 0, &method), PRAVIK_RESULT_OK);
+    EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 0.9, kVddnbRail, 0, &method), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(LogLines("(Error) CTezlinVoltageControl::AdjustVDDNBFromUNB - failed to force UNB "
+                       "SVID to target = 0x68, current svid = 0x58")
+                  .size(),
+              1u);
+    EXPECT_EQ(LogLines("(Error) Failed to update VDDNB request from UNB. Cannot set target VDDNB.")
+                  .size(),
+              1u);
     EXPECT_EQ(LogLines("CTezlinVoltageControl::AdjustVDDNBFromUNB - timeout while polling for "
                        "CurNbPState == NbPStateLo")
                   .size(),
@@ -193,8 +191,24 @@ TEST(TZVoltage, StuckNbPstatesOnlyLogTheirTimeouts)
     EXPECT_EQ(LogLines("timeout while polling for CurNbPState == NbPStateHi").size(), 1u);
     EXPECT_EQ(TezlinBoard::Registers().Blocks<sim::TezlinVoltageBlocks>().Function5().Dword(0x170),
               0x3u);
-    ASSERT_EQ(Service().Log().size(), 1u);
-    EXPECT_EQ(Service().Log().back().arguments.at(0), 3600u);
+    EXPECT_TRUE(Service().Log().empty());
+}
+
+// The walk clears all of the control's bits 14:9 (bit 12 too), sets bit 14 for the high state
+// and gives the control back.
+TEST(TZVoltage, NbPstateWalkClearsControlBits14To9)
+{
+    constexpr std::uint32_t kControl = 0x3 | (0x3Fu << 9);
+    const DeviceHandle handle = StartVoltageBoard(true, {{"d18f5", {{"0x170", kControl}}}});
+    ASSERT_NE(handle, 0u);
+    const std::size_t from = TraceLines().size();
+    std::uint32_t method = 0;
+    ASSERT_EQ(PRAVIK_VCTF_SetVoltage(handle, 0.9, kVddnbRail, 0, &method), PRAVIK_RESULT_OK);
+    const std::vector<std::uint32_t> writes = NbPstateControlWrites(from);
+    ASSERT_EQ(writes.size(), 3u);
+    EXPECT_EQ(writes[0] & (0x3Fu << 9), 0u);
+    EXPECT_EQ(writes[1] & (0x3Fu << 9), 1u << 14);
+    EXPECT_EQ(writes[2], kControl);
 }
 
 TEST(TZVoltage, SmuVidMismatchIsOnlyLogged)

@@ -348,7 +348,7 @@ TEST(VREDCExports, AResetZeroesEveryTileAndRestartsOne)
     ASSERT_EQ(PRAVIK_EDC_LatchCounters(handle, 0), PRAVIK_RESULT_OK);
     ExpectRefused(PRAVIK_EDC_ResetCounters(handle, 4),
                   "VarrowEDCControl::SelectMCTile() - MC tile ID invalid");
-    EXPECT_EQ(Counter(handle, 0, 6), 0u) << "cleared before the refusal";
+    EXPECT_EQ(Counter(handle, 0, 6), 10u) << "a refused reset keeps the records";
 }
 
 TEST(VREDCExports, QualityCheckTrainingAndFailureFields)

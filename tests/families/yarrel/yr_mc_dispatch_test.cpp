@@ -358,10 +358,10 @@ TEST_P(YRMcDispatch, AMissingOrBadSaveFileWritesNothing)
     EXPECT_TRUE(VramHolds(0x77));
     EXPECT_EQ(LogLines("mcl0ad.txt line 2 holds no dword, nothing restored").size(), 1u);
 
-    // A save that cannot be written still answers true.
+    // A save that cannot be written fails.
     std::filesystem::remove(kSaveFile);
     std::filesystem::create_directory(kSaveFile);
-    EXPECT_EQ(Misc(1), 0u);
+    EXPECT_EQ(Misc(1), 1u);
     EXPECT_EQ(LogLines("CYarrelMcControl - cannot write mcl0ad.txt").size(), 1u);
 }
 

@@ -68,24 +68,6 @@ sim::Mailbox& Service()
     return YarrelBoard::Registers().Blocks<sim::ApuSmuDeviceBlocks>().Service();
 }
 
-// The writes of the NB P-state control in the sim trace from line from on.
-std::vector<std::uint32_t> ControlWrites(std::size_t from)
-{
-    std::vector<std::uint32_t> values;
-    const std::vector<std::string> trace = TraceLines();
-    for (std::size_t i = from; i < trace.size(); ++i) {
-        const std::string& line = trace[i];
-        const std::size_t value = line.find("data=0x");
-        if (line.find("WRITE") != std::string::npos &&
-            line.find("function=0x5") != std::string::npos &&
-            line.find("reg=0x170") != std::string::npos && value != std::string::npos) {
-            values.push_back(
-                static_cast<std::uint32_t>(std::stoul(line.substr(value + 7), nullptr, 16)));
-        }
-    }
-    return values;
-}
-
 // One interface mode's scale: ids up to the highest give their volts (SVI2 to 248, 0 V; the
 // first generation's to 125, whose 124 and 125 read 0 V), the next id is refused; volts give
 // their VID (0 V the mode's zero code, 1.55 V and above VID 0), volts below 0 none.
@@ -212,7 +194,7 @@ TEST_P(YRVddnb, LowerVddnbWalksTheNbPstatesThenAsksTheSmu)
     std::uint32_t method = 0;
     ASSERT_EQ(PRAVIK_VCTF_SetVoltage(handle, step.volts, kVddnbRail, 0, &method), PRAVIK_RESULT_OK);
     const std::uint32_t vid = 248 - static_cast<std::uint32_t>(step.volts / 0.00625 + 0.5);
-    const std::vector<std::uint32_t> writes = ControlWrites(from);
+    const std::vector<std::uint32_t> writes = NbPstateControlWrites(from);
     ASSERT_EQ(writes.size(), step.walks ? 3u : 0u) << step.volts;
     if (step.walks) {
         EXPECT_EQ(writes[0] & kKeptControlBit, step.control & kKeptControlBit);
