@@ -356,10 +356,11 @@ static void RaiseHigherLevels(ZYM_HwMgr* hwMgr, const ZYM_ClockVoltageLimits* li
     }
 }
 
-static void AdjustVoltages(ZYM_HwMgr* hwMgr, const ZYM_ClockVoltageLimits* limits,
-                           ZylJostraPerformanceLevel* level)
+static void AdjustVoltages(ZYM_HwMgr* hwMgr, const ZylAmbrelAdjustSettings* settings,
+                           const ZYM_ClockVoltageLimits* limits, ZylJostraPerformanceLevel* level)
 {
     const ZYM_DynamicStateInformation* info = &hwMgr->dynamicStateInformation;
+    level->vddc = (uint16_t)Max(level->vddc, settings->minimumVddc);
     ZylAmbrel_ApplyVoltageDependencyRules(info->VddcDependencyOnSCLK, level->engineClock,
                                           limits->vddc, &level->vddc);
     ZylAmbrel_ApplyVoltageDependencyRules(info->VddciDependencyOnMCLK, level->memoryClock,
@@ -396,7 +397,7 @@ uint32_t ZylAmbrel_ApplyAdjustRulesToLevels(ZYM_HwMgr* hwMgr,
         ZylAmbrel_AdjustClockCombinations(hwMgr, settings, limits, &levels[i]);
     }
     for (i = 0; i < state->count; ++i) {
-        AdjustVoltages(hwMgr, limits, &levels[i]);
+        AdjustVoltages(hwMgr, settings, limits, &levels[i]);
     }
     for (i = 0; i < state->count; ++i) {
         ApplyVoltageDelta(settings, limits->vddc, limits->vddci, state->emptyTableClearsVoltage,

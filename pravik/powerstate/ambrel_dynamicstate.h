@@ -26,6 +26,9 @@ typedef struct ZylAmbrelAdjustSettings {
     uint32_t minimumVddcForPCIeGen2; /* 900 */
     const WM_VantaCtrl_VoltageTable* vddcTable;
     const WM_VantaCtrl_VoltageTable* vddciTable;
+    /* Every level's VDDC is raised to it after the battery limits and the clock rules, before
+     * the dependency tables (0: none). */
+    uint32_t minimumVddc;
 } ZylAmbrelAdjustSettings;
 
 enum { ZylAmbrel_NORDOLevels = 4 };

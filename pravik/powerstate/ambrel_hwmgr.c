@@ -118,6 +118,7 @@ WM_Result ZylAmbrel_InitializeDynamicStateAdjustmentRuleSettings(ZYM_HwMgr* hwMg
     settings->minimumVddcForPCIeGen2 = 900;
     settings->vddcTable = &data->orlin.vddcTable;
     settings->vddciTable = &data->orlin.vddciTable;
+    settings->minimumVddc = 0;
     return ZylAmbrel_InstallNORDOVoltages(hwMgr, kNORDOLevelVoltages);
 }
 

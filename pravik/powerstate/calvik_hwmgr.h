@@ -190,7 +190,7 @@ WM_Result ZylCalvik_SetLowEngineClockFlag(ZYM_HwMgr* hwMgr, uint32_t engineClock
 WM_Result ZylCalvik_CleanupSetupState(ZYM_HwMgr* hwMgr);
 WM_Result ZylCalvik_DisplayConfigurationBacklightUpdate(ZYM_HwMgr* hwMgr);
 
-/* The SMU (calvik_smu.c). */
+/* The SMU (calvik_smu.c): its registers through the index/data pair 0x80/0x81. */
 uint32_t ZylCalvik_ReadSmu(ZYM_HwMgr* hwMgr, uint32_t address);
 void ZylCalvik_WriteSmu(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t value);
 void ZylCalvik_ChangeSmu(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t clear, uint32_t set);

@@ -10,7 +10,7 @@
 #define kAllBits 0xFFFFFFFFu
 
 enum {
-    kSmuIndex = 0x82,
+    kSmuIndex = 0x80,
     kMessage = 0x8B,
     kResponse = 0x8C,
     kThrottlingLimits = 0x1F10C,

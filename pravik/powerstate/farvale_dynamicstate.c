@@ -50,9 +50,13 @@ void ZylFarvale_AdjustLevels(ZYM_HwMgr* hwMgr, ZylFarvalePowerState* state)
     const uint32_t count = state->performanceLevelCount < ZylFarvale_MaxLevels
                                ? state->performanceLevelCount
                                : ZylFarvale_MaxLevels;
-    const ZylAmbrelAdjustSettings settings = {kMclkSclkRatio,          kSclkMclkDelta,
-                                              kVddcVddciDelta,         kMinimumVddcForPCIeGen2,
-                                              &data->vddcVoltageTable, &data->vddciVoltageTable};
+    const ZylAmbrelAdjustSettings settings = {kMclkSclkRatio,
+                                              kSclkMclkDelta,
+                                              kVddcVddciDelta,
+                                              kMinimumVddcForPCIeGen2,
+                                              &data->vddcVoltageTable,
+                                              &data->vddciVoltageTable,
+                                              0};
     ZylJostraPerformanceLevel levels[ZylFarvale_MaxLevels];
     uint32_t i;
     if (count == 0) {

@@ -48,17 +48,10 @@ static uint32_t QvnMinimumVddc(ZYM_HwMgr* hwMgr, ZylGorvalePowerState* state)
     return voltage;
 }
 
-static ZylJostraPerformanceLevel RuleLevelOf(const ZylGorvalePerformanceLevel* level,
-                                             uint32_t minimumVddc)
+static ZylJostraPerformanceLevel RuleLevelOf(const ZylGorvalePerformanceLevel* level)
 {
     const ZylJostraPerformanceLevel rule = {
-        level->memoryClock,
-        level->engineClock,
-        level->vddc > minimumVddc ? level->vddc : (uint16_t)minimumVddc,
-        level->vddci,
-        0,
-        0,
-        0};
+        level->memoryClock, level->engineClock, level->vddc, level->vddci, 0, 0, 0};
     return rule;
 }
 
@@ -76,19 +69,22 @@ void ZylGorvale_AdjustLevels(ZYM_HwMgr* hwMgr, ZylGorvalePowerState* state)
     const uint32_t count = state->performanceLevelCount < GORVALE_MAX_HARDWARE_POWERLEVELS
                                ? state->performanceLevelCount
                                : GORVALE_MAX_HARDWARE_POWERLEVELS;
-    const ZylAmbrelAdjustSettings settings = {kMclkSclkRatio,          kSclkMclkDelta,
-                                              kVddcVddciDelta,         0,
-                                              &data->vddcVoltageTable, &data->vddciVoltageTable};
+    ZylAmbrelAdjustSettings settings = {kMclkSclkRatio,
+                                        kSclkMclkDelta,
+                                        kVddcVddciDelta,
+                                        0,
+                                        &data->vddcVoltageTable,
+                                        &data->vddciVoltageTable,
+                                        0};
     ZylJostraPerformanceLevel levels[GORVALE_MAX_HARDWARE_POWERLEVELS];
-    uint32_t minimumVddc;
     uint32_t i;
     if (count == 0) {
         return;
     }
     OrderVoltagesFromTheTop(state->performanceLevels, count);
-    minimumVddc = QvnMinimumVddc(hwMgr, state);
+    settings.minimumVddc = QvnMinimumVddc(hwMgr, state);
     for (i = 0; i < count; ++i) {
-        levels[i] = RuleLevelOf(&state->performanceLevels[i], minimumVddc);
+        levels[i] = RuleLevelOf(&state->performanceLevels[i]);
     }
     state->dcCompatible = ZylAmbrel_ApplyAdjustRulesToAllLevels(hwMgr, &settings, levels, count, 0);
     for (i = 0; i < count; ++i) {

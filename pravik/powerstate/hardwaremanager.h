@@ -205,6 +205,9 @@ enum {
     ZYM_RuntimeTableCount
 };
 
+/* The hardware manager. It holds pointers and function slots, so its size is this build's own
+ * (1824 bytes on a 64-bit build): ZYM_GetExtensionSize answers sizeof, and start-up logs and
+ * allocates that size. */
 struct ZYM_HwMgr {
     uint32_t chipFamily;
     uint32_t chipId;

@@ -256,6 +256,13 @@ TASK(TF_ZylMx_ProgramDisplayPhyConfig)
     return WM_Result_OK;
 }
 
+/* The display PHYs' gating flag alone, without touching hardware. */
+static WM_Result SetDisplayPhyFlagOnly(ZYM_HwMgr* hwMgr, uint32_t on)
+{
+    ZylMx_PrivateDataOf(hwMgr)->displayPhyGatingOn = on != 0;
+    return WM_Result_OK;
+}
+
 void ZylMx_FillGatingSlots(ZYM_HwMgr* hwMgr)
 {
     hwMgr->powerGateQVX = PowerDownQvx;
@@ -266,4 +273,5 @@ void ZylMx_FillGatingSlots(ZYM_HwMgr* hwMgr)
     hwMgr->updateClockGating = PowerUpDownQvxOnRequest;
     hwMgr->forceHighestOrRestore = SetDpmForcedState;
     hwMgr->getDisplayPhyAccessInfo = GetDisplayPhyAccessInfo;
+    hwMgr->setDisplayPhyFlag = SetDisplayPhyFlagOnly;
 }

@@ -298,7 +298,6 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
     hwMgr->setPerformanceLevel = ZylDummy_NotImplementedLevel;
     hwMgr->getNORDOPowerLevel = ZYM_GetNORDOPowerLevel;
     hwMgr->enableNbPowerGating = ZylDummy_OkValue;
-    hwMgr->setDisplayPhyFlag = ZylDummy_OkValue;
     hwMgr->powerDownDisplayPhys = ZylDummy_Ok;
     hwMgr->powerUpDisplayPhys = ZylDummy_Ok;
     hwMgr->enableVerificationBeforePerformanceRequest = ZylDummy_Ok;

@@ -183,6 +183,7 @@ typedef struct ZylMxPrivateData {
     uint32_t qvnPowerGated;
     uint32_t samuPowerGated;
     uint32_t acpPowerGated;
+    uint32_t displayPhyGatingOn; /* the display-PHY flag slot's word; nothing here powers a PHY */
 } ZylMxPrivateData;
 
 /* The state's Mx part; a part with another magic is reported and taken as it is. */

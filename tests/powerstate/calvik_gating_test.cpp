@@ -386,7 +386,8 @@ TEST_F(CalvikClockGating, TheTimingsAreScaledValues)
 }
 
 // Only the four revisions with the override write the 60 dynamic MGPG settings (beside the
-// slow-down word's read and write), the last clearing 0xE030032C again.
+// slow-down word's read and write), the last clearing 0xE030032C again; each an address into
+// 0x80 and a value into 0x81, none through the other SMC pair.
 TEST_F(CalvikClockGating, TheDynamicMGPGSettingsNeedTheOverrideAndARevision)
 {
     const struct {
@@ -402,7 +403,9 @@ TEST_F(CalvikClockGating, TheDynamicMGPGSettingsNeedTheOverrideAndARevision)
         SmuRegisters().Write(0x1F19C, 0);
         const std::size_t from = TraceLines().size();
         ASSERT_EQ(ZylCalvik_InitializeGfxPowerGating(hwMgr), 1u);
-        EXPECT_EQ(RegisterWrites(0x82, from).size(), c.writes ? 62u : 2u) << c.revision;
+        EXPECT_EQ(RegisterWrites(0x80, from).size(), c.writes ? 62u : 2u) << c.revision;
+        EXPECT_EQ(RegisterWrites(0x81, from).size(), c.writes ? 61u : 1u) << c.revision;
+        EXPECT_THAT(RegisterWrites(0x82, from), IsEmpty()) << c.revision;
         EXPECT_EQ(SmuRegisters().Read(0xE030032C), c.writes ? 0u : 0x5u) << c.revision;
         EXPECT_EQ(SmuRegisters().Read(0x1F19C), c.writes ? 0x3FFFFFFFu : 0u) << c.revision;
     }

@@ -129,6 +129,40 @@ TEST_F(GorvaleAdjust, ClockMarginsMoveTheClocksAndSaturate)
     EXPECT_EQ(part->performanceLevels[1].memoryClock, UINT32_MAX);
 }
 
+// The QVN clocks' voltage is every level's lowest VDDC, raised after the battery limits: on
+// battery it may stand above them (and the state is then not for battery).
+TEST_F(GorvaleAdjust, TheQvnVoltageIsRaisedAfterTheBatteryLimits)
+{
+    const std::uint32_t qvn[] = {1, 50000, 50000, 1100};  // ecclk, evclk, voltage
+    ZYM_CountedTable* const given = Manager()->dynamicStateInformation.qvnClockVoltageTable;
+    Manager()->dynamicStateInformation.qvnClockVoltageTable =
+        reinterpret_cast<ZYM_CountedTable*>(const_cast<std::uint32_t*>(qvn));
+    Manager()->dynamicStateInformation.maxClockVoltageOnDC = {200000, 200000, 1000, 1300};
+    const struct {
+        std::uint32_t onDCPower;
+        std::uint32_t qvnClock;
+        std::vector<std::uint32_t> vddc;
+        std::uint32_t dcCompatible;
+    } cases[] = {
+        {1, 40000, {1100, 1100}, 0},
+        {0, 40000, {1100, 1200}, 0},
+        {1, 0, {900, 1000}, 1},
+    };
+    for (const auto& c : cases) {
+        Manager()->onDCPower = c.onDCPower;
+        Manager()->mmClockRequest[0] = c.qvnClock;
+        Manager()->mmClockRequest[1] = c.qvnClock;
+        ZylGorvalePowerState state = State({{30000, 30000, 900}, {40000, 30000, 1200}});
+        ZylGorvale_AdjustLevels(Manager(), &state);
+        EXPECT_EQ(std::vector<std::uint32_t>(
+                      {state.performanceLevels[0].vddc, state.performanceLevels[1].vddc}),
+                  c.vddc)
+            << c.onDCPower << " " << c.qvnClock;
+        EXPECT_EQ(state.dcCompatible, c.dcCompatible) << c.onDCPower << " " << c.qvnClock;
+    }
+    Manager()->dynamicStateInformation.qvnClockVoltageTable = given;
+}
+
 TEST_F(GorvaleAdjust, TheQvnVoltageIsCappedByTheLeakageTable)
 {
     EXPECT_EQ(ZylGorvale_AdjustQVNVoltage(Manager(), 1200), 1200u);

@@ -317,6 +317,26 @@ TEST_F(MxPowerState, TheFixedAnswers)
     EXPECT_TRUE(NewMessages().empty());
 }
 
+// The display-PHY flag slot keeps its word (1 for any request but 0) and touches neither a
+// register nor the SMU.
+TEST_F(MxPowerState, TheDisplayPhyFlagIsOnlyKept)
+{
+    ASSERT_EQ(StartMx(), 1u);
+    Forget();
+    const std::size_t from = TraceLines().size();
+    const struct {
+        std::uint32_t on;
+        std::uint32_t flag;
+    } cases[] = {{1, 1}, {0, 0}, {5, 1}, {0x80000000u, 1}, {0, 0}};
+    for (const auto& c : cases) {
+        Private().displayPhyGatingOn = 7;
+        ASSERT_EQ(hwMgr->setDisplayPhyFlag(hwMgr, c.on), 1u) << c.on;
+        EXPECT_EQ(Private().displayPhyGatingOn, c.flag) << c.on;
+    }
+    EXPECT_EQ(TraceLines().size(), from);
+    EXPECT_TRUE(NewMessages().empty());
+}
+
 int g_smcCalls = 0;
 void CountSmcCall(void*)
 {

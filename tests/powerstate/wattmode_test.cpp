@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pravik/base/registry_store.h"
+#include "pravik/powerstate/hardwaremanager.h"
 #include "pravik/powerstate/wattmode.h"
 #include "tests/powerstate/power_state_fixture.h"
 #include "tests/support/sim_machine.h"
@@ -49,6 +50,17 @@ TEST_F(Wattmode, AFamilyWithoutBackEndStandsWithoutManagerUnlessTheLegacyKeyRefu
     // Tear-down leaves the legacy mark.
     EXPECT_EQ(WM_UnInitialize(instance), 1u);
     EXPECT_EQ(instance->legacy, 1u);
+}
+
+// The hardware manager is this build's record: its size is logged and allocated as it is.
+TEST_F(Wattmode, TheManagerTakesTheSizeOfThisBuildsRecord)
+{
+    StartDevice(kIlvarId);
+    ASSERT_EQ(WM_Initialize(TakeInstance(), 0), 1u);
+    const std::string size = std::to_string(sizeof(ZYM_HwMgr));
+    EXPECT_THAT(LogLines("ZYM_GetExtensionSize"),
+                ElementsAre("(Debug) KIVO_LOG : ZYM_GetExtensionSize = " + size));
+    EXPECT_THAT(LogLines("KIVO_AllocateMemory size = " + size + ","), testing::SizeIs(1));
 }
 
 TEST_F(Wattmode, StartUpReadsTheDebugKeysAndTheInitInfoBeforeItTakesMemory)

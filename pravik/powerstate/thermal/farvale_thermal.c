@@ -56,11 +56,26 @@ ZYLJOSTRA_TASK(TF_Farvale_Thermal_StartSmcFanControl)
     return WM_Result_OK;
 }
 
-/* A speed the range admits but that has no period (0 RPM) is refused with 2. */
+/* A request the fan cannot take is refused by the Jostra operation before the SMC is told to let
+ * go of the fan, so the SMC keeps running it. */
+WM_Result Farvale_FanCtrl_SetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t percent)
+{
+    if (hwMgr->thermalController.noFan || percent > 100) {
+        return Jostra_FanCtrl_SetFanSpeedPercent(hwMgr, percent);
+    }
+    return Tamsel_FanCtrl_SetFanSpeedPercent(hwMgr, percent);
+}
+
+/* Likewise without a tachometer or outside the speed range; a speed the range admits but that
+ * has no period (0 RPM) is refused with 2. */
 WM_Result Farvale_FanCtrl_SetFanSpeedRPM(ZYM_HwMgr* hwMgr, uint32_t rpm)
 {
     const ZYM_ThermalController* fan = &hwMgr->thermalController;
-    if (rpm == 0 && !fan->noFan && fan->tachPulsesPerRevolution != 0 && fan->fanMinRPM == 0) {
+    if (fan->noFan || fan->tachPulsesPerRevolution == 0 || rpm < fan->fanMinRPM ||
+        rpm > fan->fanMaxRPM) {
+        return Jostra_FanCtrl_SetFanSpeedRPM(hwMgr, rpm);
+    }
+    if (rpm == 0) {
         return WM_Result_Failed;
     }
     return Tamsel_FanCtrl_SetFanSpeedRPM(hwMgr, rpm);
@@ -105,7 +120,7 @@ WM_Result Farvale_Thermal_InitializeThermalController(ZYM_HwMgr* hwMgr)
         return result;
     }
     hwMgr->getTemperature = Farvale_Thermal_GetTemperature;
-    hwMgr->setFanSpeedPercent = Tamsel_FanCtrl_SetFanSpeedPercent;
+    hwMgr->setFanSpeedPercent = Farvale_FanCtrl_SetFanSpeedPercent;
     hwMgr->setFanSpeedRPM = Farvale_FanCtrl_SetFanSpeedRPM;
     hwMgr->resetFanSpeedToDefault = Tamsel_FanCtrl_ResetFanSpeedToDefault;
     hwMgr->uninitializeThermalController = Farvale_Thermal_UninitializeThermalController;

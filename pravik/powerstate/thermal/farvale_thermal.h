@@ -17,6 +17,8 @@ extern "C" {
 
 WM_Result Farvale_Thermal_InitializeThermalController(ZYM_HwMgr* hwMgr);
 WM_Result Farvale_Thermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperature);
+/* The fan settings; a refused one leaves the fan with the SMC (no message 92). */
+WM_Result Farvale_FanCtrl_SetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t percent);
 WM_Result Farvale_FanCtrl_SetFanSpeedRPM(ZYM_HwMgr* hwMgr, uint32_t rpm);
 WM_Result Farvale_Thermal_UninitializeThermalController(ZYM_HwMgr* hwMgr);
 /* Loads the fan table into the SMC; without one the fan stays with the hardware (capability

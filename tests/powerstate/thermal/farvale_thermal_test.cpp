@@ -123,6 +123,35 @@ TEST_F(FarvaleThermal, TheSmcGetsTheFanTableAndLetsGoOfTheFanForASetting)
     EXPECT_EQ(Messages().back(), 92u);
 }
 
+// A request the fan cannot take is refused before the SMC lets go of the fan: no message 92.
+TEST_F(FarvaleThermal, ARefusedFanSettingLeavesTheFanWithTheSmc)
+{
+    ASSERT_TRUE(ZYM_IsCapSet(Manager(), ZYM_CAP(1, 30)));
+    ZYM_ThermalController& fan = Manager()->thermalController;
+    fan.fanMinRPM = 500;
+    fan.fanMaxRPM = 3000;
+    const struct {
+        std::uint32_t noFan;
+        std::uint8_t tachometer;
+        bool rpm;
+        std::uint32_t value;
+        WM_Result result;
+    } cases[] = {
+        {1, 2, false, 50, 3},  {0, 2, false, 101, 7}, {1, 2, true, 2000, 3},
+        {0, 0, true, 2000, 3}, {0, 2, true, 499, 3},  {0, 2, true, 3001, 3},
+    };
+    const std::vector<std::uint32_t> before = Messages();
+    for (const auto& c : cases) {
+        fan.noFan = c.noFan;
+        fan.tachPulsesPerRevolution = c.tachometer;
+        const WM_Result result = c.rpm ? Manager()->setFanSpeedRPM(Manager(), c.value)
+                                       : Manager()->setFanSpeedPercent(Manager(), c.value);
+        EXPECT_EQ(result, c.result) << c.rpm << " " << c.value;
+    }
+    EXPECT_EQ(Messages(), before);
+    EXPECT_THAT(LogLines("Cannot set more than 100% duty cycle."), SizeIs(1));
+}
+
 // Device 0x6707 has its third temperature point at 84 °C; a firmware without a fan table
 // leaves the fan to the hardware and the start table still succeeds.
 TEST_F(FarvaleThermal, TheFanTableByDeviceAndWithoutOne)
