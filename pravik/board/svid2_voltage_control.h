@@ -13,9 +13,10 @@
 // The voltage control of the Varrow boards whose VDDC and VDDCI planes are on the GPU's serial
 // VID interface (SVI2), which the system management unit runs: each plane's telemetry and a VID
 // command through the SMU's indirect registers. The memory rails are set by LTC2635 DACs on the
-// boards of one row, elsewhere by AD527x potentiometers in wiper codes, which the MVDD lookup
-// table file translates to volts: one "code volts" pair a line, the two numbers parted by a
-// blank, ":" or "-", a ";" or the line's end after the volts. Every wait on the interface's busy
+// boards of one row; elsewhere they would be AD527x potentiometers in wiper codes, which the
+// MVDD lookup table file translates to volts, but that driver is never found, so those boards
+// keep no memory regulator. The table file: one "code volts" pair a line, the two numbers parted by
+// a blank, ":" or "-", a ";" or the line's end after the volts. Every wait on the interface's busy
 // bit is bounded. Copies made by Clone share the memory regulators.
 class CSVID2VoltageControl : public CVoltageControl {
 public:

@@ -141,8 +141,9 @@ try {
         return PRAVIK_RESULT_FAILED;
     }
     return WithEDCControl(handle, "PRAVIK_MC_GetMaxTrainigTime", [&](CEDCControl& control) {
-        std::uint32_t readMaximum = 0;
-        std::uint32_t readUnit = 0;
+        // A family without one of the two leaves it as the caller passed it.
+        std::uint32_t readMaximum = *maximum;
+        std::uint32_t readUnit = *unit;
         if (!control.GetMaxTrainigTime(&readMaximum, &readUnit)) {
             return PRAVIK_RESULT_NOT_SUPPORTED;
         }

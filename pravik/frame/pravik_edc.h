@@ -13,7 +13,8 @@
    terminated; a size of 0 returns 1. */
 
 /* Training. MaxTrainigTimeReset resets only for reset 1 (another value returns 0 and changes
-   nothing); it and GetMaxTrainigTime return 3 when the control fails. GetSubChannels gives
+   nothing); it and GetMaxTrainigTime return 3 when the control fails (a family without a
+   maximum training time leaves *maximum as passed). GetSubChannels gives
    twice the channel count. */
 PRAVIK_API ExportResult PRAVIK_MC_MaxTrainigTimeReset(DeviceHandle handle, uint32_t reset);
 PRAVIK_API ExportResult PRAVIK_MC_GetMaxTrainigTime(DeviceHandle handle, uint32_t* maximum,

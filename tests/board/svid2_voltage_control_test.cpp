@@ -1,7 +1,7 @@
 // The SVI2 voltage control on a simulated Varrow board: the video BIOS objects that make it
 // detect, the VID commands and telemetry through the SMU's indirect registers, the busy bit's
 // bound, the driver-side voltage control it forwards to, the LTC2635 memory rails, and the
-// potentiometer's memory rails through the MVDD lookup table file, reached by the exports.
+// potentiometer that is never found, reached by the exports.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -344,115 +344,31 @@ void WriteTable(const std::string& text)
     std::ofstream(kTableFile, std::ios::binary | std::ios::trunc) << text;
 }
 
-// A board whose memory rails hang on an AD5274 at wiper 5, with a lookup table of codes 10,
-// 20 and 30 for 1.00, 1.25 and 1.50 V, loaded through the export.
-DeviceHandle StartPotentiometerBoard(const std::string& table = "10 1.00\n20:1.25;\n30-1.50\n")
-{
-    Svi2Board board;
-    board.lines[8] = {Chip("ad5274", 0x5C, {{"wiper", 5}})};
-    StartSvi2Board(board);
-    WriteTable(table);
-    const DeviceHandle handle = HandleAt();
-    EXPECT_EQ(PRAVIK_VCTF_LoadMVDDLookupTable(handle, kTableFile), PRAVIK_RESULT_OK);
-    return handle;
-}
-
-sim::Ad5274Potentiometer& Potentiometer()
-{
-    return ChipOn<sim::Ad5274Potentiometer>(8, 0x5C);
-}
-
-// The wiper code a set of the rail to the volts leaves; none when the set fails.
-std::optional<int> CodeSentFor(DeviceHandle handle, std::uint32_t rail, double volts)
-{
-    Potentiometer().SetWiper(5);
-    std::uint32_t used = 0;
-    if (PRAVIK_VCTF_SetVoltage(handle, volts, rail, kHardware, &used) != PRAVIK_RESULT_OK) {
-        EXPECT_EQ(Potentiometer().Wiper(), 5) << "a refused set sends nothing";
-        return std::nullopt;
-    }
-    return Potentiometer().Wiper();
-}
-
-std::optional<double> ReadRail(DeviceHandle handle, std::uint32_t rail)
-{
-    double volts = 0.0;
-    std::uint32_t used = 0;
-    if (PRAVIK_VCTF_GetVoltage(handle, &volts, rail, kHardware, &used) != PRAVIK_RESULT_OK) {
-        return std::nullopt;
-    }
-    return volts;
-}
-
-struct TableSetCase {
-    double volts;
-    std::optional<int> code;
-};
-
-// The nearest entry within the table's range; on a tie the lower one.
-TEST(SVID2MemoryTable, ASetSendsTheCodeOfTheNearestEntry)
-{
-    const DeviceHandle handle = StartPotentiometerBoard();
-    const TableSetCase cases[] = {
-        {1.1, 10}, {1.2, 20},  {1.125, 10},          {1.5, 30},
-        {1.0, 10}, {1.45, 30}, {0.99, std::nullopt}, {1.51, std::nullopt}};
-    for (const TableSetCase& test : cases) {
-        EXPECT_EQ(CodeSentFor(handle, kMVDDC, test.volts), test.code) << test.volts;
-    }
-    EXPECT_EQ(CodeSentFor(handle, kMVDDQ, 1.2), 20) << "MVDDQ follows the MVDDC table";
-}
-
-TEST(SVID2MemoryTable, AReadGivesTheVoltsOfTheWipersCode)
-{
-    const DeviceHandle handle = StartPotentiometerBoard("20 1.25\n20 1.30\n");
-    Potentiometer().SetWiper(20);
-    EXPECT_EQ(ReadRail(handle, kMVDDC), 1.25) << "the first line with the code";
-    EXPECT_EQ(ReadRail(handle, kMVDDQ), 1.25);
-    Potentiometer().SetWiper(25);
-    EXPECT_EQ(ReadRail(handle, kMVDDC), std::nullopt) << "no line has code 25";
-}
-
-// Codes keep their low eight bits; the volts are held in single precision.
-TEST(SVID2MemoryTable, LinesWithoutBothNumbersAddNothing)
-{
-    const std::string longLine = std::string(254, ' ') + "7 1.3\n";
-    const DeviceHandle handle = StartPotentiometerBoard("10 1.0\n\n40\n1\n" + longLine +
-                                                        "x 1.1\n41 volts\n300 1.75\n30 1.5\n");
-    EXPECT_EQ(CodeSentFor(handle, kMVDDC, 1.3), 30)
-        << "the long line goes on as the next and neither part has both numbers";
-    EXPECT_EQ(CodeSentFor(handle, kMVDDC, 1.1), 10);
-    EXPECT_EQ(CodeSentFor(handle, kMVDDC, 1.75), 44);
-    Potentiometer().SetWiper(44);
-    EXPECT_EQ(ReadRail(handle, kMVDDC), static_cast<double>(1.75f));
-    Potentiometer().SetWiper(40);
-    EXPECT_EQ(ReadRail(handle, kMVDDC), std::nullopt);
-}
-
-TEST(SVID2MemoryTable, TheFileIsReadAgainAtEachUseAndAFailedLoadForgetsIt)
-{
-    const DeviceHandle handle = StartPotentiometerBoard();
-    WriteTable("11 1.0\n21 1.2\n");
-    EXPECT_EQ(CodeSentFor(handle, kMVDDC, 1.2), 21);
-    EXPECT_EQ(PRAVIK_VCTF_LoadMVDDLookupTable(handle, "missing.txt"), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(CodeSentFor(handle, kMVDDC, 1.2), std::nullopt);
-    EXPECT_EQ(CodeSentFor(handle, kMVDDQ, 1.2), std::nullopt);
-    Potentiometer().SetWiper(21);
-    EXPECT_EQ(ReadRail(handle, kMVDDC), std::nullopt);
-    EXPECT_EQ(ReadRail(handle, kMVDDQ), std::nullopt);
-}
-
-TEST(SVID2MemoryTable, WithoutATableThePotentiometerRailsRefuse)
+// An AD5274 at bus address 0x5C, where other chips answer too: the potentiometer is never found,
+// so the memory rails keep no regulator, a lookup table changes nothing and the chip hears
+// nothing.
+TEST(SVID2VoltageControl, APotentiometerAtItsAddressIsNeverFoundNorWritten)
 {
     Svi2Board board;
     board.lines[8] = {Chip("ad5274", 0x5C, {{"wiper", 20}})};
     StartSvi2Board(board);
+    const std::size_t mark = TraceMark();
     const DeviceHandle handle = HandleAt();
-    std::uint32_t served = 0;
-    ASSERT_EQ(PRAVIK_VCTF_QueryVoltageCap(handle, kMVDDC, kHardware, &served), PRAVIK_RESULT_OK);
-    EXPECT_EQ(served, 3u) << "the potentiometer serves the rail";
-    EXPECT_EQ(ReadRail(handle, kMVDDC), std::nullopt);
-    EXPECT_EQ(CodeSentFor(handle, kMVDDC, 1.2), std::nullopt);
-    EXPECT_EQ(CodeSentFor(handle, kMVDDQ, 1.2), std::nullopt);
+    WriteTable("10 1.00\n20 1.25\n");
+    EXPECT_EQ(PRAVIK_VCTF_LoadMVDDLookupTable(handle, kTableFile), PRAVIK_RESULT_OK);
+    for (const std::uint32_t rail : {kMVDDC, kMVDDQ}) {
+        SCOPED_TRACE(rail);
+        std::uint32_t served = 0;
+        EXPECT_EQ(PRAVIK_VCTF_QueryVoltageCap(handle, rail, kHardware, &served),
+                  PRAVIK_RESULT_FAILED)
+            << "no regulator serves the rail";
+        double volts = 0.0;
+        std::uint32_t used = 0;
+        EXPECT_NE(PRAVIK_VCTF_GetVoltage(handle, &volts, rail, kHardware, &used), PRAVIK_RESULT_OK);
+        EXPECT_NE(PRAVIK_VCTF_SetVoltage(handle, 1.0, rail, kHardware, &used), PRAVIK_RESULT_OK);
+    }
+    EXPECT_THAT(I2CSince(mark), IsEmpty());
+    EXPECT_EQ(ChipOn<sim::Ad5274Potentiometer>(8, 0x5C).Wiper(), 20);
 }
 
 }  // namespace

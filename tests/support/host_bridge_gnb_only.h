@@ -11,6 +11,9 @@
 #include "pravik/frame/pravik.h"
 #include "pravik/frame/pravik_clock.h"
 #include "pravik/frame/pravik_register.h"
+#include "pravik/platform/sim/machine.h"
+#include "pravik/platform/sim/sim_backend.h"
+#include "pravik/platform/tools_protocol.h"
 #include "tests/support/sim_machine.h"
 
 // Machines whose APU host bridge has no graphics function, its SMU behind 0xB8/0xBC.
@@ -45,6 +48,23 @@ inline void ExpectMmBeyondTheWindowsRefused(CGraphicsDevice& device, const std::
                   1u)
             << operation;
     }
+}
+
+// A host bridge that refuses the write of its index register: the SMU read and write exports
+// fail, each with the text the device throws, and the read leaves the value alone.
+inline void ExpectRefusedPairTexts(DeviceHandle handle, const std::string& readText,
+                                   const std::string& writeText)
+{
+    const sim::ToolsFault refusedIndex{sim::ToolsFault::Kind::FailCall, platform::tools::kWritePci,
+                                       0, 1, 31};
+    sim::ActiveMachine()->ToolsDriver().Faults().Add(refusedIndex);
+    std::uint32_t value = 7;
+    EXPECT_EQ(PRAVIK_SMUINDRead32(handle, 0x1F000, &value), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(value, 7u);
+    sim::ActiveMachine()->ToolsDriver().Faults().Add(refusedIndex);
+    EXPECT_EQ(PRAVIK_SMUINDWrite32(handle, 0x1F004, 1), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(LogLines("PRAVIK_SMUINDRead32 : " + readText).size(), 1u);
+    EXPECT_EQ(LogLines("PRAVIK_SMUINDWrite32 : " + writeText).size(), 1u);
 }
 
 struct MmWindowCase {

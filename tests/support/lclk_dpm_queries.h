@@ -55,14 +55,15 @@ inline ExportResult AskStateInfo(DeviceHandle handle, const LclkRefusalCase& c)
                  : PRAVIK_CLOCK_GetLCLKDPMStateInfo(handle, c.state, c.field, &value);
 }
 
-// The CR LF lines of a settings file.
-inline std::vector<std::string> FileLines(const std::string& text)
+// The lines of a settings file, each ended by the line end.
+inline std::vector<std::string> FileLines(const std::string& text,
+                                          const std::string& lineEnd = "\r\n")
 {
     std::vector<std::string> lines;
     for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = text.find("\r\n", start);
+        const std::size_t end = text.find(lineEnd, start);
         lines.push_back(text.substr(start, end - start));
-        start = end == std::string::npos ? end : end + 2;
+        start = end == std::string::npos ? end : end + lineEnd.size();
     }
     return lines;
 }

@@ -16,13 +16,12 @@ CI2CVoltageControlAD527x::CI2CVoltageControlAD527x(CI2CControl* i2c, std::uint32
 {
 }
 
-// The potentiometer answers when it takes the read-wiper command and gives the wiper word.
+// Bus address 0x5C is one other chips answer at too, so an answer proves no potentiometer: the
+// driver is never found and sends nothing, and no board keeps it.
 bool CI2CVoltageControlAD527x::Detect()
 {
-    SelectLine();
-    std::array<std::uint8_t, 2> bytes{};
-    m_bDetected = WriteFrame(kReadWiper, 0x00) && ReadWiperWord(&bytes);
-    return m_bDetected;
+    m_bDetected = false;
+    return false;
 }
 
 bool CI2CVoltageControlAD527x::WriteFrame(std::uint8_t high, std::uint8_t low)

@@ -6,7 +6,8 @@
 #include "pravik/board/regulators/i2c_voltage_control.h"
 
 // An AD527x digital potentiometer at the fixed address 0x2E (bus 0x5C), in wiper codes, not
-// volts. Detect finds it by a read of its wiper.
+// volts. Other chips answer at 0x5C too, so Detect never finds it and sends nothing: no board
+// keeps the driver.
 class CI2CVoltageControlAD527x : public CI2CVoltageControl {
 public:
     CI2CVoltageControlAD527x(CI2CControl* i2c, std::uint32_t line, std::uint8_t ignoredAddress);

@@ -69,30 +69,6 @@ std::optional<std::uint32_t> LeadingNumber(std::string_view field)
     return value;
 }
 
-// The first line that makes the whole file unusable, with its Error line: one too long, or a
-// signature of another format.
-bool FileUsable(const FileLayout& layout, const std::vector<std::string_view>& lines)
-{
-    for (std::size_t number = 0; number < lines.size(); ++number) {
-        const std::string_view line = lines[number];
-        if (line.size() > kLongestLine) {
-            LoadError(layout) << "line " << std::dec << number + 1 << " longer than "
-                              << kLongestLine << " characters" << std::endl;
-            return false;
-        }
-        if (IsComment(line)) {
-            continue;
-        }
-        const std::vector<std::string_view> fields = SplitFields(line);
-        if (fields.size() >= 2 && fields[0] == kSignatureKey && fields[1] != kSignature) {
-            LoadError(layout) << "config file signature incorrect, got = " << fields[1]
-                              << std::endl;
-            return false;
-        }
-    }
-    return true;
-}
-
 const FileKey* FindKey(const FileLayout& layout, std::string_view name)
 {
     for (const FileKey& key : layout.keys) {
@@ -118,24 +94,34 @@ void ApplyRecord(CGNBDPMControl& control, const FileLayout& layout, std::string_
     }
 }
 
-void ApplyLine(CGNBDPMControl& control, const FileLayout& layout, std::string_view line)
+// False when the line ends the load: a signature of another format.
+bool ApplyLine(CGNBDPMControl& control, const FileLayout& layout, std::string_view line)
 {
     if (IsComment(line)) {
-        return;
+        return true;
     }
     const std::vector<std::string_view> fields = SplitFields(line);
-    if (fields.size() < 2 || fields[0] == kSignatureKey) {
-        return;
+    if (fields.size() < 2) {
+        return true;
+    }
+    if (fields[0] == kSignatureKey) {
+        if (fields[1] != kSignature) {
+            LoadError(layout) << "config file signature incorrect, got = " << fields[1]
+                              << std::endl;
+            return false;
+        }
+        return true;
     }
     if (fields.size() != kRecordFields) {
         LoadError(layout) << "unexpected line : " << line << std::endl;
-        return;
+        return true;
     }
     try {
         ApplyRecord(control, layout, line, fields);
     } catch (const std::exception& error) {
         LoadError(layout) << "unexpected error : " << error.what() << std::endl;
     }
+    return true;
 }
 
 }  // namespace
@@ -143,9 +129,9 @@ void ApplyLine(CGNBDPMControl& control, const FileLayout& layout, std::string_vi
 std::string SaveText(CGNBDPMControl& control, const FileLayout& layout)
 {
     std::string text;
-    const auto line = [&text](std::string_view content) {
+    const auto line = [&text, &layout](std::string_view content) {
         text.append(content);
-        text.append("\r\n");
+        text.append(layout.lineEnd);
     };
     line(kRule);
     line(layout.title);
@@ -193,11 +179,15 @@ bool LoadFile(CGNBDPMControl& control, const FileLayout& layout, const std::stri
 bool LoadText(CGNBDPMControl& control, const FileLayout& layout, std::string_view text)
 {
     const std::vector<std::string_view> lines = SplitLines(text);
-    if (!FileUsable(layout, lines)) {
-        return false;
-    }
-    for (const std::string_view line : lines) {
-        ApplyLine(control, layout, line);
+    for (std::size_t number = 0; number < lines.size(); ++number) {
+        if (lines[number].size() > kLongestLine) {
+            LoadError(layout) << "line " << std::dec << number + 1 << " longer than "
+                              << kLongestLine << " characters, the reading ends" << std::endl;
+            return true;
+        }
+        if (!ApplyLine(control, layout, lines[number])) {
+            return false;
+        }
     }
     return true;
 }

@@ -58,9 +58,9 @@ bool CGVHWIDControl::GetStreamProcessorCount(std::uint32_t* count)
 {
     std::uint32_t units = 0;
     if (!GetCUCount(&units)) {
-        CToolLog::Instance()->Error
-            << "CGVHWIDControl::GetStreamProcessorCount - failed to determine CU count"
-            << std::endl;
+        CToolLog::Instance()->Error << ClassName()
+                                    << "::GetStreamProcessorCount - failed to determine CU count"
+                                    << std::endl;
         return false;
     }
     *count = units * kStreamProcessorsPerCU;
@@ -71,7 +71,7 @@ bool CGVHWIDControl::GetCUConfig(char* text, std::uint32_t size)
 {
     std::uint32_t units = 0;
     if (!GetCUCount(&units)) {
-        CToolLog::Instance()->Error << "CGVHWIDControl::GetCUConfig - failed to determine CU count"
+        CToolLog::Instance()->Error << ClassName() << "::GetCUConfig - failed to determine CU count"
                                     << std::endl;
         return false;
     }

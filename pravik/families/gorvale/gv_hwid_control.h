@@ -25,4 +25,6 @@ protected:
     // The register that selects the shader array the masks answer for, and the engines.
     virtual std::uint32_t ArraySelectRegister() const;
     virtual std::uint32_t ShaderEngineCount();
+    // The class the Error lines name.
+    virtual const char* ClassName() const { return "CGVHWIDControl"; }
 };

@@ -29,7 +29,7 @@ char CGVSIDControl::LookupAsicRevCodeChar(std::uint32_t n)
     if (n <= kLetters) {
         return static_cast<char>('A' + n - 1);
     }
-    CToolLog::Instance()->Error << "CGVSIDControl::LookupAsicRevCodeChar Unvalid Char" << std::dec
+    CToolLog::Instance()->Error << ClassName() << "::LookupAsicRevCodeChar Unvalid Char" << std::dec
                                 << n << std::endl;
     return '#';
 }
@@ -45,7 +45,7 @@ char CGVSIDControl::LookupAsicRevCodeNum(std::uint32_t n)
     if (n == kNumeralZero) {
         return '0';
     }
-    CToolLog::Instance()->Error << "CGVSIDControl::LookupAsicRevCodeNum Unvalid Num" << std::dec
+    CToolLog::Instance()->Error << ClassName() << "::LookupAsicRevCodeNum Unvalid Num" << std::dec
                                 << n << std::endl;
     return '#';
 }

@@ -20,4 +20,8 @@ public:
     char LookupAsicRevCodeChar(std::uint32_t n);
     // 0 a blank, 1 to 9 "1" to "9", 10 "0"; any other value "#" after an Error line.
     char LookupAsicRevCodeNum(std::uint32_t n);
+
+protected:
+    // The class the Error lines name.
+    virtual const char* ClassName() const { return "CGVSIDControl"; }
 };

@@ -8,7 +8,7 @@
 // What the APU devices after the Calvik generation (Moxen, Tezlin, Yarrel) answer alike on the
 // Calvik device (Base): their controls go with the device, they stop no displays and test no MC
 // idle, they have no interrupt, BACO or device status flag, counter 13 gives the measured clock,
-// and the RCU and NBMISC spaces are gone (the interface's std::logic_error).
+// and the RCU, NBMISC and TCC spaces are gone (the interface's std::logic_error).
 template <class Base>
 class CSmuApuDevice : public Base {
 public:
@@ -45,5 +45,13 @@ public:
     void WriteNBMISC32(std::uint32_t index, std::uint32_t value) override
     {
         CGraphicsDevice::WriteNBMISC32(index, value);
+    }
+    std::uint32_t ReadTCC32(std::uint32_t offset) override
+    {
+        return CGraphicsDevice::ReadTCC32(offset);
+    }
+    void WriteTCC32(std::uint32_t offset, std::uint32_t value) override
+    {
+        CGraphicsDevice::WriteTCC32(offset, value);
     }
 };

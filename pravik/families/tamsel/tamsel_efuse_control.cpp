@@ -330,12 +330,10 @@ bool CTamselEfuseControl::ReadEfuseByIndexFile(const char* fileName, bool stopAt
         option != 0 || m_style.singleExpected ? kFirstExpected : kSecondExpected;
     bool result = true;
     int mismatches = 0;
-    int checked = 0;
     for (const Line& line : *lines) {
         if (IsComment(line)) {
             continue;
         }
-        ++checked;
         const auto parsed = ReadFuseLine(line, expectedField);
         if (const std::size_t* bad = std::get_if<std::size_t>(&parsed)) {
             PrintInvalidFormat(line.number, line.fields[*bad], m_style.invalidFormatAdvice);
@@ -357,7 +355,7 @@ bool CTamselEfuseControl::ReadEfuseByIndexFile(const char* fileName, bool stopAt
     }
     if (!stopAtFirstMismatch) {
         if (m_style.singleExpected) {
-            PrintLinesTotal(mismatches, checked);
+            PrintLinesTotal(mismatches, static_cast<int>(lines->size()));
         } else {
             PrintTotal(mismatches);
         }

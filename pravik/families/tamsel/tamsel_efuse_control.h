@@ -25,9 +25,9 @@ public:
         const char* invalidFormatAdvice;
         // An empty line ends the file.
         bool emptyLineEnds;
-        // Fuse lines hold one expected value ("FT" or "WS": the line is counted, not read) and
-        // at most an empty fifth field; their summary counts the lines, and a bad line ends the
-        // check without it.
+        // Fuse lines hold one expected value ("FT" or "WS": the line is not read) and at most
+        // an empty fifth field; their summary counts every line read, comment lines included,
+        // and a bad line ends the check without it.
         bool singleExpected;
     };
 

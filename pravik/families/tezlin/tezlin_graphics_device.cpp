@@ -65,16 +65,6 @@ void CTezlinGraphicsDevice::SMUINDConfigRegWrite32(std::uint32_t offset, std::ui
     pravik::tezlin_services::WriteSmu(*this, kClassName, offset, value);
 }
 
-std::uint32_t CTezlinGraphicsDevice::ReadTCC32(std::uint32_t offset)
-{
-    return CGraphicsDevice::ReadTCC32(offset);
-}
-
-void CTezlinGraphicsDevice::WriteTCC32(std::uint32_t offset, std::uint32_t value)
-{
-    CGraphicsDevice::WriteTCC32(offset, value);
-}
-
 bool CTezlinGraphicsDevice::SMU_BIOS_ServiceRequest(std::uint32_t serviceIndex,
                                                     std::uint32_t argument)
 {

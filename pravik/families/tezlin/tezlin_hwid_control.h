@@ -16,4 +16,5 @@ public:
 
 protected:
     std::uint32_t ShaderEngineCount() override { return 1; }
+    const char* ClassName() const override { return "CTezlinHWIDControl"; }
 };

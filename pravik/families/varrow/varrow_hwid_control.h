@@ -29,6 +29,7 @@ protected:
 
     std::uint32_t ArraySelectRegister() const override;
     std::uint32_t ShaderEngineCount() override;
+    const char* ClassName() const override { return "CVarrowHWIDControl"; }
     // The leakage of an id.
     virtual float LeakageOf(std::uint32_t id) const;
 

@@ -18,6 +18,9 @@ public:
     bool ReadSerialIDWord0(std::uint64_t* word);
     bool ReadSerialIDWord1(std::uint64_t* word);
 
+protected:
+    const char* ClassName() const override { return "CVarrowSIDControl"; }
+
 private:
     std::uint64_t ReadFuses(std::uint32_t firstBit, std::uint32_t lastBit);
     void DecodeFields(std::uint64_t word0, std::uint64_t word1);

@@ -83,12 +83,14 @@ void DumpHeader(const std::string& who, const CVarrowSMCControl::Header& header)
 }  // namespace
 
 CVarrowSMCControl::CVarrowSMCControl(CGraphicsDevice* device)
-    : CVarrowSMCControl(device, kVarrowSmc.name)
+    : CVarrowSMCControl(device, kVarrowSmc.name, false)
 {
 }
 
-CVarrowSMCControl::CVarrowSMCControl(CGraphicsDevice* device, const char* className)
-    : CSMCMessageOnlyControl(device, LayoutNamed(className))
+CVarrowSMCControl::CVarrowSMCControl(CGraphicsDevice* device, const char* className,
+                                     bool readsArgumentFirst)
+    : CSMCMessageOnlyControl(device, LayoutNamed(className)),
+      m_readsArgumentFirst(readsArgumentFirst)
 {
 }
 
@@ -98,6 +100,9 @@ bool CVarrowSMCControl::send_cmd(std::uint32_t message, std::uint32_t argument,
     const std::string who = Who("send_cmd");
     std::ostream& debug = Debug();
     debug << who << " - sending message id = 0x" << std::hex << message << std::endl;
+    if (m_readsArgumentFirst) {
+        m_pDevice->MMRegRead32(kArgumentRegister);
+    }
     m_pDevice->MMRegWrite32(kArgumentRegister, argument);
     debug << who << " - input argument = 0x" << std::hex << argument << std::endl;
     if (!AnswerAccepted(message, Exchange(message))) {

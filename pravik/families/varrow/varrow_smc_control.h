@@ -62,10 +62,13 @@ public:
     bool RestoreLoadtrim() override { return false; }
 
 protected:
-    // An SMC of this kind in a later family, whose log lines name the class.
-    CVarrowSMCControl(CGraphicsDevice* device, const char* className);
+    // An SMC of this kind in a later family, whose log lines name the class; with
+    // readsArgumentFirst, send_cmd reads the argument register before it writes the argument.
+    CVarrowSMCControl(CGraphicsDevice* device, const char* className, bool readsArgumentFirst);
 
 private:
+    bool m_readsArgumentFirst = false;
+
     Header ReadFirmwareHeader();
     // Words of the SMC space from the address on, one read each.
     template <std::size_t count>

@@ -122,7 +122,7 @@ bool CYarrelEDCControl::GetMaxTrainigTime(std::uint32_t* maximum, std::uint32_t*
         *tickPeriod = *tick;
     }
     Debug() << "MCLK_TRAINING_MAX = " << (maximum != nullptr ? *maximum : 0) << std::endl;
-    return false;
+    return true;
 }
 
 bool CYarrelEDCControl::OutlierInit(std::uint32_t key, const char* fileName, std::uint32_t detail)

@@ -23,7 +23,7 @@ public:
     bool HasEDCHardwareCountBug() override { return false; }
     // The nanoseconds of a training-clock tick (the reference clock, divided by 4 when SMU
     // 0xC05001A0 bit 1 is set); the APU keeps no maximum count, so *maximum is left as passed
-    // (and logged) and the answer is false. False with an Error line, no tick written, when the
+    // (and logged) and the answer is true. False with an Error line, no tick written, when the
     // divided reference clock is 0.
     bool GetMaxTrainigTime(std::uint32_t* maximum, std::uint32_t* tickPeriod) override;
     // A CYarrelMcOutlier under the key, with the capture enable (F2 0xF9C bit 8) set; false on

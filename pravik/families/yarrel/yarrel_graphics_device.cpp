@@ -95,16 +95,6 @@ void CYarrelGraphicsDevice::SMUINDConfigRegWrite32(std::uint32_t offset, std::ui
     pravik::tezlin_services::WriteSmu(*this, kClassName, offset, value);
 }
 
-std::uint32_t CYarrelGraphicsDevice::ReadTCC32(std::uint32_t offset)
-{
-    return CGraphicsDevice::ReadTCC32(offset);
-}
-
-void CYarrelGraphicsDevice::WriteTCC32(std::uint32_t offset, std::uint32_t value)
-{
-    CGraphicsDevice::WriteTCC32(offset, value);
-}
-
 bool CYarrelGraphicsDevice::SMU_BIOS_ServiceRequest(std::uint32_t serviceIndex,
                                                     std::uint32_t argument)
 {

@@ -45,8 +45,6 @@ public:
     // Under lock 0; std::runtime_error, with no access, when the lock is not taken.
     std::uint32_t SMUINDConfigRegRead32(std::uint32_t offset) override;
     void SMUINDConfigRegWrite32(std::uint32_t offset, std::uint32_t value) override;
-    std::uint32_t ReadTCC32(std::uint32_t offset) override;
-    void WriteTCC32(std::uint32_t offset, std::uint32_t value) override;
     // Under lock 2: waits for ready (0xC2100004 bit 1), writes the argument to 0xC210003C,
     // inverts bit 0 of 0xC2100000 with the index in bits 16:1, then waits for done (bit 0) and
     // ready. False when the lock is not taken or a wait ends unanswered.

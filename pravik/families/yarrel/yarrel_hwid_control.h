@@ -15,4 +15,5 @@ public:
 
 protected:
     float LeakageOf(std::uint32_t id) const override;
+    const char* ClassName() const override { return "CYarrelHWIDControl"; }
 };

@@ -193,7 +193,8 @@ public:
     // while the memory controller stays busy, before anything is written.
     bool SetDelayCodes(std::int8_t d1, std::int8_t d2, std::int8_t d3, std::int8_t d4,
                        std::int8_t d5, char direction) override;
-    // Modes 0-5 and 9; false for another.
+    // The event of modes 0-5 or the F2 select of mode 9; another mode only enables the
+    // counters (MM 0x9F6). Always true.
     bool SelectPerfCounterEvent(std::uint32_t mode) override;
     // record holds 26 dwords.
     bool ReadPerfCounters(std::uint32_t mode, std::uint32_t* record) override;

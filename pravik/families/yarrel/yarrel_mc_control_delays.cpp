@@ -189,14 +189,14 @@ bool CYarrelMcControl::SelectPerfCounterEvent(std::uint32_t mode)
         m_dct.WriteF2(kPerfReset, 0);
         return true;
     }
-    if (mode >= std::size(kPerfEvents)) {
-        return false;
-    }
-    const PerfEvent& event = kPerfEvents[mode];
-    m_dct.WriteMm(kPerfEvent, event.event);
-    if (event.filterSet != 0) {
-        m_dct.WriteMm(kPerfFilter,
-                      (m_dct.ReadMm(kPerfFilter) & ~event.filterClear) | event.filterSet);
+    // A mode without an event of its own keeps the event selected and only enables the counters.
+    if (mode < std::size(kPerfEvents)) {
+        const PerfEvent& event = kPerfEvents[mode];
+        m_dct.WriteMm(kPerfEvent, event.event);
+        if (event.filterSet != 0) {
+            m_dct.WriteMm(kPerfFilter,
+                          (m_dct.ReadMm(kPerfFilter) & ~event.filterClear) | event.filterSet);
+        }
     }
     m_dct.WriteMm(kPerfEnable, 0x1FFF000);
     return true;

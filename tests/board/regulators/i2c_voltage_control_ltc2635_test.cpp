@@ -1,6 +1,6 @@
 // The memory-voltage DAC and potentiometer drivers: the LTC2635's frames over a simulated DAC,
 // its detection by the read's status and its refusals; the AD527x over a simulated AD5274,
-// found by a read of its wiper.
+// never found by its own Detect.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -86,31 +86,37 @@ TEST(Ltc2635Driver, AnAbsentDACIsNotDetectedAndItsReadFails)
                     "(Error) CI2CVoltageControlLTC2635M::GetVolt() - Failed to enable VErr."));
 }
 
-TEST(Ad527xDriver, IsFoundByAReadOfItsWiperAndMovesIt)
+// Even with a potentiometer answering at 0x5C the driver is not found, and a set sends nothing.
+TEST(Ad527xDriver, IsNeverFoundAndSendsNothing)
 {
     CGraphicsDevice& device = StartWith({Chip("ad5274", 0x5C, {{"wiper", 8}})});
     CI2CVoltageControlAD527x pot(device.GetI2CControl(), 8, 0x2F);
-    std::size_t mark = TraceMark();
-    ASSERT_TRUE(pot.Detect());
-    EXPECT_THAT(I2CSince(mark),
-                ElementsAre("line=8 S 5C+ 08+ 00+ P", "line=8 S 5C+ 08+ Sr 5D+ r:00 r:20 P"));
-    mark = TraceMark();
+    const std::size_t mark = TraceMark();
+    EXPECT_FALSE(pot.Detect());
+    EXPECT_FALSE(pot.SetVolt(200.7));
+    EXPECT_THAT(I2CSince(mark), IsEmpty());
+    EXPECT_EQ(ChipOn<sim::Ad5274Potentiometer>(8, 0x5C).Wiper(), 8);
+}
+
+// A driver found some other way than its Detect.
+class FoundAd527x : public CI2CVoltageControlAD527x {
+public:
+    using CI2CVoltageControlAD527x::CI2CVoltageControlAD527x;
+    void MarkFound() { m_bDetected = true; }
+};
+
+TEST(Ad527xDriver, AFoundDriverMovesTheWiper)
+{
+    CGraphicsDevice& device = StartWith({Chip("ad5274", 0x5C, {{"wiper", 8}})});
+    FoundAd527x pot(device.GetI2CControl(), 8, 0x2F);
+    pot.MarkFound();
+    const std::size_t mark = TraceMark();
     ASSERT_TRUE(pot.SetVolt(200.7));
     EXPECT_THAT(I2CSince(mark), ElementsAre("line=8 S 5C+ 1C+ 06+ P", "line=8 S 5C+ 07+ 20+ P"));
     EXPECT_EQ(ChipOn<sim::Ad5274Potentiometer>(8, 0x5C).Wiper(), 200);
     double wiper = 0.0;
     ASSERT_TRUE(pot.GetVolt(&wiper));
     EXPECT_EQ(wiper, 200.0);
-}
-
-TEST(Ad527xDriver, WithoutAnAnswerItIsNotFoundAndSetsNothing)
-{
-    CGraphicsDevice& device = StartWith({Chip("ltc2635", 0x20)});
-    CI2CVoltageControlAD527x pot(device.GetI2CControl(), 8, 0x2F);
-    EXPECT_FALSE(pot.Detect());
-    const std::size_t mark = TraceMark();
-    EXPECT_FALSE(pot.SetVolt(200.7));
-    EXPECT_THAT(I2CSince(mark), IsEmpty());
 }
 
 TEST(Ad527xDriver, ReadsTheWiperFromBitsNineToTwoOfItsWord)

@@ -90,6 +90,16 @@ TEST(CVGnbOnly, SmuAccessGoesThroughTheHostBridgePair)
     EXPECT_EQ(status, 42.0);
 }
 
+// A failed pair access throws the read's text, also for a write.
+TEST(CVGnbOnly, AFailedPairAccessThrowsTheReadsText)
+{
+    const DeviceHandle handle = StartMachine(GnbOnlyMachine());
+    ASSERT_NE(handle, 0u);
+    const std::string text =
+        "Could not successfully complete CCalvikGraphicsDeviceGNBOnly::SMUINDConfigRegRead32()";
+    ExpectRefusedPairTexts(handle, text, text);
+}
+
 // Indices 0x180-0x27F through the GNB window, the others below 0x10000 through the register
 // window; 0x10000 and above are refused with the byte offset.
 TEST(CVGnbOnly, MmRegistersGoThroughTheSmuWindows)

@@ -347,8 +347,16 @@ INSTANTIATE_TEST_SUITE_P(
                  "field name may not be recognized : LCLK_DPM_VOLTAGE_LEVEL"},
         LoadCase{"FlagTwoIsRefused", "LCLK_STATE_VALID,3,2\n", true, 0xE0431301,
                  "field name may not be recognized : LCLK_STATE_VALID"},
-        LoadCase{"WrongSignatureChangesNothing", "LCLK_DID,3,33\nSIG=GNBLCLKDPM01\n", false,
-                 0xE0431301, "config file signature incorrect, got = GNBLCLKDPM01"}),
+        LoadCase{"WrongSignatureKeepsTheRecordsAboveIt",
+                 "LCLK_DID,3,33\nSIG=GNBLCLKDPM01\nLCLK_DID,3,34\n", false, 0xE0432101,
+                 "config file signature incorrect, got = GNBLCLKDPM01"},
+        LoadCase{"LongLineEndsTheReading",
+                 "LCLK_DID,3,33\n;"
+                 "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+                 "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+                 "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx"
+                 "xxxxxxxxxxxxxx\nLCLK_DID,3,34\n",
+                 true, 0xE0432101, "line 2 longer than 254 characters, the reading ends"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 // What is saved loads back into a changed table as it was.

@@ -521,7 +521,8 @@ struct LoadCase {
     std::vector<const char*> lines;
 };
 
-// The reader's rules and messages; a file it refuses changes nothing.
+// The reader's rules and messages. Records take effect as they are read: a wrong signature
+// fails the load and a line that is too long ends it, the records above either kept.
 TEST_P(GLLclkDpm, LoadReadsRecordsAndRefusesBadFiles)
 {
     const std::string longLine = "LCLK_DID,3,26" + std::string(287, ' ');
@@ -576,16 +577,17 @@ TEST_P(GLLclkDpm, LoadReadsRecordsAndRefusesBadFiles)
           "CGlentGNBDPMControl::LoadConfiguration() - field name may not be recognized : "
           "LCLK_DID"}},
         {"wrong signature",
-         "LCLK_DID,3,26\r\nSIG=GNBLCLKDPM01\r\n",
+         "LCLK_DID,3,26\r\nSIG=GNBLCLKDPM01\r\nLCLK_DID,3,29\r\n",
          PRAVIK_RESULT_FAILED,
-         0xA5,
+         26,
          {"CGlentGNBDPMControl::LoadConfiguration() - config file signature incorrect, got = "
           "GNBLCLKDPM01"}},
         {"long line",
          nullptr,
-         PRAVIK_RESULT_FAILED,
-         0xA5,
-         {"CGlentGNBDPMControl::LoadConfiguration() - line 2 longer than 254 characters"}},
+         PRAVIK_RESULT_OK,
+         26,
+         {"CGlentGNBDPMControl::LoadConfiguration() - line 2 longer than 254 characters, the "
+          "reading ends"}},
     };
     const DeviceHandle handle = StartPattern();
     ASSERT_EQ(PRAVIK_CLOCK_UpdateLCLKDPMTable(handle, 0), PRAVIK_RESULT_OK);
@@ -594,8 +596,9 @@ TEST_P(GLLclkDpm, LoadReadsRecordsAndRefusesBadFiles)
         SCOPED_TRACE(c.name);
         ASSERT_EQ(PRAVIK_CLOCK_LCLKDPMLoadSettingsFromFile(handle, "pattern.txt"),
                   PRAVIK_RESULT_OK);
-        WriteFile("case.txt", c.text != nullptr ? std::string(c.text)
-                                                : "LCLK_DID,3,26\r\n" + longLine + "\r\n");
+        WriteFile("case.txt", c.text != nullptr
+                                  ? std::string(c.text)
+                                  : "LCLK_DID,3,26\r\n" + longLine + "\r\nLCLK_DID,3,29\r\n");
         const std::size_t logged = LogLines().size();
         EXPECT_EQ(PRAVIK_CLOCK_LCLKDPMLoadSettingsFromFile(handle, "case.txt"), c.result);
         const std::vector<std::string> all = LogLines();

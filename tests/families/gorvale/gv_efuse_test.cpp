@@ -59,6 +59,7 @@ TEST_P(GVEfuseChips, BitRangesJoinTheWordsLowestFirst)
     EXPECT_FALSE(Efuses().ReadEfuseByIndex(33, 32, &wide)) << "a range that runs backwards";
 }
 
+// The total counts every line read, the comment line too.
 TEST_P(GVEfuseChips, FieldChecksCountTheirLinesAndSkipUnreadFields)
 {
     ASSERT_NE(StartFuseBoard(GetParam()), 0u);
@@ -72,7 +73,7 @@ TEST_P(GVEfuseChips, FieldChecksCountTheirLinesAndSkipUnreadFields)
                                                 "WORD1, 32, 63, 10\n",
                                                 false, 0);
     EXPECT_FALSE(report.result);
-    EXPECT_EQ(report.text, EfuseMismatch(3, "B", "F") + EfuseLinesTotal(1, 5));
+    EXPECT_EQ(report.text, EfuseMismatch(3, "B", "F") + EfuseLinesTotal(1, 6));
     EXPECT_EQ(RegisterWrites(0x40, mark), (std::vector<std::uint32_t>{0x200, 0x200, 0x201, 0x201}))
         << "the FT and WS lines read nothing";
 }

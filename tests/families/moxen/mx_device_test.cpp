@@ -18,6 +18,7 @@
 #include "pravik/frame/pravik_video.h"
 #include "pravik/platform/sim/calvik/calvik_device_blocks.h"
 #include "tests/families/moxen/moxen_board.h"
+#include "tests/support/shipped_machine.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -133,6 +134,22 @@ TEST(MXDevice, RetiredSpacesFailThroughTheExports)
     EXPECT_THROW(device.ReadRCUIND32(0x600), std::logic_error);
     EXPECT_THROW(device.WriteNBMISC32(0x4D, 1), std::logic_error);
     EXPECT_THROW(device.ReadTCC32(0), std::logic_error);
+}
+
+// The shipped machine's thermal control has a TCC window, but the device has no TCC space: the
+// TCC exports fail with the device's "Not supported" and leave the value alone.
+TEST(MXDevice, TheShippedMachineHasNoTccSpace)
+{
+    InstallShippedMachine("moxen");
+    char errorText[256] = {};
+    ASSERT_EQ(PRAVIK_Initialize(errorText), 0u) << errorText;
+    DeviceHandle handle = 0;
+    ASSERT_EQ(PRAVIK_GetDevice(0, &handle), PRAVIK_RESULT_OK);
+    std::uint32_t value = 0xA5A5A5A5;
+    EXPECT_EQ(PRAVIK_TCCRead32(handle, 0, &value), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(value, 0xA5A5A5A5u);
+    EXPECT_EQ(PRAVIK_TCCWrite32(handle, 0, 1), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(LogLines("Not supported").size(), 2u);
 }
 
 struct ServiceCase {

@@ -44,7 +44,8 @@ TEST(TZEfuse, BitRangesJoinTheSmuFuseWordsLowestFirst)
     EXPECT_EQ(wide, 0xCBA900000002C000u);
 }
 
-// An empty line is skipped: the checks after it are made and counted.
+// An empty line is skipped: the checks after it are made; the total counts every line read,
+// the comment lines too.
 TEST(TZEfuse, FuseFileGoesOnAfterAnEmptyLine)
 {
     ASSERT_NE(StartWithFuses(), 0u);
@@ -55,7 +56,7 @@ TEST(TZEfuse, FuseFileGoesOnAfterAnEmptyLine)
     };
     const FuseFile files[] = {
         {"# name, first, last, expected\nBIT5, 5, 0, 1\n\nWORD1, 32, 35, 0010\nTEST, 40, 47, FT\n",
-         true, EfuseLinesTotal(0, 3)},
+         true, EfuseLinesTotal(0, 4)},
         {"BIT5, 5, 0, 1\n\nBIT6, 6, 0, 1\n", false,
          EfuseMismatch(2, "0", "1") + EfuseLinesTotal(1, 2)},
         {"BIT5, 5, 0, 1\n\nSPEED, 10, 13, 1012\nBIT6, 6, 0, 1\n", false,

@@ -103,6 +103,17 @@ TEST(TZGnbOnly, SmuAccessGoesThroughTheHostBridgePairUnderTheIndexLock)
               1u);
 }
 
+// A failed pair access throws the text of the operation that failed.
+TEST(TZGnbOnly, AFailedPairAccessThrowsTheOperationsText)
+{
+    const DeviceHandle handle = StartMachine(GnbOnlyMachine());
+    ASSERT_NE(handle, 0u);
+    ExpectRefusedPairTexts(
+        handle,
+        "Could not successfully complete CTezlinGraphicsDeviceGNBOnly::SMUINDConfigRegRead32()",
+        "Could not successfully complete CTezlinGraphicsDeviceGNBOnly::SMUINDConfigRegWrite32()");
+}
+
 // Every index below 0x10000 goes through the register window, the GNB range too; 0x10000 and
 // above are refused with the byte offset.
 TEST(TZGnbOnly, MmRegistersGoThroughTheRegisterWindow)

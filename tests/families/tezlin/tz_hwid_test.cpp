@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "pravik/device/controls/hwid_control.h"
+#include "pravik/families/tezlin/tezlin_hwid_control.h"
 #include "pravik/frame/pravik.h"
 #include "tests/families/tezlin/tezlin_board.h"
+#include "tests/support/cu_count_failure.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -68,6 +70,12 @@ TEST(TezlinHwid, TightBufferAndNoLeakageId)
     std::uint32_t id = 7;
     float current = 0.0f;
     EXPECT_NE(PRAVIK_GetLeakageID(handle, &id, &current), PRAVIK_RESULT_OK);
+}
+
+TEST(TezlinHwid, AFailedCountNamesTheTezlinClass)
+{
+    ASSERT_NE(TezlinApuBoard().Start(), 0u);
+    ExpectCUCountFailuresNamed<CTezlinHWIDControl>(&TezlinBoard::Device(), "CTezlinHWIDControl");
 }
 
 }  // namespace

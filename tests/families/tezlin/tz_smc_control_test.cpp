@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, TZSmcMessage,
                          CaseName);
 
 // Any non-zero response other than 0xFF and 0xFE is success; the result is the argument
-// register's low byte.
+// register's low byte. The argument register is read before the argument goes in.
 TEST(TZSmc, TheArgumentGoesFirstAndTheAnswerByteComesBack)
 {
     const DeviceHandle handle = StartTezlin();
@@ -78,9 +78,20 @@ TEST(TZSmc, TheArgumentGoesFirstAndTheAnswerByteComesBack)
     TezlinMailbox().SetScript(0x90, {Answer::kSuccess, 2, {0x12345678}});
     std::uint32_t argument = 0xC0DE;
     std::uint32_t response = 0;
+    const std::size_t from = TraceLines().size();
     EXPECT_EQ(PRAVIK_SMC_SendMsg(handle, 0x90, &argument, &response), PRAVIK_RESULT_OK);
     EXPECT_EQ(response, 0x78u);
     EXPECT_EQ(MessagesSent(), (std::vector<std::pair<std::uint32_t, Words>>{{0x90, {0xC0DE}}}));
+    // 0xA5 is read before the argument is written, and read again for the answer.
+    const std::vector<std::string> trace = TraceLines();
+    std::vector<std::string> argumentAccesses;
+    for (std::size_t i = from; i < trace.size(); ++i) {
+        if (trace[i].find(" offset=0x294 ") != std::string::npos) {
+            argumentAccesses.push_back(trace[i].find(" WRITE ") != std::string::npos ? "write"
+                                                                                     : "read");
+        }
+    }
+    EXPECT_EQ(argumentAccesses, (std::vector<std::string>{"read", "write", "read"}));
 }
 
 TEST(TZSmc, TheHeaderNeeds256BytesAndIsDumpedAtVerbosity3)

@@ -13,10 +13,13 @@
 #include "pravik/device/controls/efuse_control.h"
 #include "pravik/device/controls/hwid_control.h"
 #include "pravik/device/controls/sid_control.h"
+#include "pravik/families/varrow/varrow_hwid_control.h"
+#include "pravik/families/varrow/varrow_sid_control.h"
 #include "pravik/frame/pravik_controls.h"
 #include "pravik/frame/pravik_storage.h"
 #include "pravik/platform/sim/varrow/varrow_id_blocks.h"
 #include "tests/families/varrow/varrow_board.h"
+#include "tests/support/cu_count_failure.h"
 #include "tests/support/efuse_check_report.h"
 #include "tests/support/sim_machine.h"
 
@@ -64,8 +67,8 @@ TEST(VRIdControls, EfuseRangesComeFromTheSmcFuseWords)
     EXPECT_EQ(wide, 0x000000000002C000u) << "three words, the first's upper half first";
 }
 
-// The fuse file's report is the Gorvale one: a mismatch line in red and the total over the lines;
-// a field with a note in parentheses reads as its number.
+// The fuse file's report is the Gorvale one: a mismatch line in red and the total over every line
+// read, the comment included; a field with a note in parentheses reads as its number.
 TEST(VRIdControls, FuseFileChecksTheSmcFuses)
 {
     ASSERT_NE(StartWithFuses(LeakageFuses()), 0u);
@@ -76,7 +79,7 @@ TEST(VRIdControls, FuseFileChecksTheSmcFuses)
                                                 "TEST, 40, 47, FT\n",
                                                 false, 0);
     EXPECT_FALSE(report.result);
-    EXPECT_EQ(report.text, EfuseMismatch(3, "0", "1") + EfuseLinesTotal(1, 3));
+    EXPECT_EQ(report.text, EfuseMismatch(3, "0", "1") + EfuseLinesTotal(1, 4));
 }
 
 struct LeakageCase {
@@ -215,6 +218,19 @@ TEST(VRIdControls, SerialIdDecodesBothFuseWords)
     EXPECT_EQ(control.GetFieldValue(0), "A");
     ASSERT_TRUE(control.ReadSerialID(true));
     EXPECT_EQ(control.GetFieldValue(0), "B");
+}
+
+// The Error lines name the Varrow classes: a compute-unit count that fails, and revision digits
+// out of range (which a 12-bit code never gives).
+TEST(VRIdControls, TheErrorLinesNameTheVarrowClasses)
+{
+    ASSERT_NE(StartWithFuses(nlohmann::json::object()), 0u);
+    ExpectCUCountFailuresNamed<CVarrowHWIDControl>(&VarrowBoard::Device(), "CVarrowHWIDControl");
+    auto& sid = dynamic_cast<CVarrowSIDControl&>(*VarrowBoard::Device().GetSIDControl());
+    EXPECT_EQ(sid.LookupAsicRevCodeChar(27), '#');
+    EXPECT_EQ(sid.LookupAsicRevCodeNum(11), '#');
+    EXPECT_EQ(LogLines("CVarrowSIDControl::LookupAsicRevCodeChar Unvalid Char27").size(), 1u);
+    EXPECT_EQ(LogLines("CVarrowSIDControl::LookupAsicRevCodeNum Unvalid Num11").size(), 1u);
 }
 
 }  // namespace

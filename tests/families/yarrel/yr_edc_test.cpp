@@ -342,6 +342,8 @@ TEST_P(YREdc, QualityCheckAndTrainingWordsOfEachTileAndSubChannel)
     EXPECT_EQ(Dram().Function2().PeekIndexed(kBankOfTile[1], 7), 0u);
 }
 
+// The tick period of the reference clock, divided by 4 with bit 1 of the clock generator; the
+// maximum is left as the caller passed it, for the family has no source of one.
 TEST_P(YREdc, TheTrainingTimeGivesOnlyTheTickPeriod)
 {
     struct TickCase {
@@ -351,17 +353,12 @@ TEST_P(YREdc, TheTrainingTimeGivesOnlyTheTickPeriod)
     for (const TickCase c : {TickCase{0, 10}, TickCase{2, 40}}) {
         YarrelBoard::Registers().Smu().Write(0xC05001A0, c.clockGenerator);
         std::uint32_t maximum = 77;
-        std::uint32_t tick = 0;
-        EXPECT_FALSE(Control().GetMaxTrainigTime(&maximum, &tick)) << "no maximum to report";
+        std::uint32_t tick = kUntouched;
+        ASSERT_EQ(PRAVIK_MC_GetMaxTrainigTime(handle, &maximum, &tick), PRAVIK_RESULT_OK);
         EXPECT_EQ(tick, c.tick);
         EXPECT_EQ(maximum, 77u);
     }
     EXPECT_THAT(LogLines("MCLK_TRAINING_MAX = 77"), SizeIs(2));
-    std::uint32_t maximum = kUntouched;
-    std::uint32_t unit = kUntouched;
-    EXPECT_EQ(PRAVIK_MC_GetMaxTrainigTime(handle, &maximum, &unit), PRAVIK_RESULT_NOT_SUPPORTED);
-    EXPECT_EQ(maximum, kUntouched);
-    EXPECT_EQ(unit, kUntouched);
     EXPECT_EQ(PRAVIK_MC_MaxTrainigTimeReset(handle, 1), PRAVIK_RESULT_OK);
 }
 

@@ -49,7 +49,7 @@ TEST(YarrelEfuse, FuseFileGoesOnAfterAnEmptyLine)
         Efuses(), "# name, first, last, expected\nBIT5, 5, 0, 1\n\nLEAKAGE, 301, 310, 0101010101\n",
         false, 0);
     EXPECT_TRUE(passing.result);
-    EXPECT_EQ(passing.text, EfuseLinesTotal(0, 2));
+    EXPECT_EQ(passing.text, EfuseLinesTotal(0, 3)) << "the comment line counts";
     const EfuseReport failing =
         CheckEfuseFields(Efuses(), "BIT5, 5, 0, 1\n\nBIT6, 6, 0, 1\n", false, 0);
     EXPECT_FALSE(failing.result) << "a mismatch after an empty line still counts";

@@ -9,8 +9,10 @@
 #include <vector>
 
 #include "pravik/device/controls/hwid_control.h"
+#include "pravik/families/yarrel/yarrel_hwid_control.h"
 #include "pravik/frame/pravik.h"
 #include "tests/families/yarrel/yarrel_board.h"
+#include "tests/support/cu_count_failure.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -99,6 +101,12 @@ TEST(YarrelHwid, NoHardwareIdWordAndATightBuffer)
     EXPECT_NE(PRAVIK_GetCUConfig(handle, tight, sizeof tight), PRAVIK_RESULT_OK)
         << "\"64 Active CUs\" needs 14 bytes";
     EXPECT_EQ(tight[0], 'x');
+}
+
+TEST(YarrelHwid, AFailedCountNamesTheYarrelClass)
+{
+    ASSERT_NE(YarrelApuBoard().Start(), 0u);
+    ExpectCUCountFailuresNamed<CYarrelHWIDControl>(&YarrelBoard::Device(), "CYarrelHWIDControl");
 }
 
 }  // namespace

@@ -543,7 +543,10 @@ TEST_P(YRMcDispatch, PerfCountersOfEachDct)
     EXPECT_EQ(Reg(0x9F7), 0x1A540FC0u);
     EXPECT_EQ(Reg(0x9C6) & 0xFFFF, 0x1813u);
     EXPECT_EQ(Reg(0x9F6), 0x1FFF000u);
-    EXPECT_FALSE(Control().SelectPerfCounterEvent(6));
+    SetReg(0x9F6, 0);
+    EXPECT_TRUE(Control().SelectPerfCounterEvent(6)) << "a mode without an event enables";
+    EXPECT_EQ(Reg(0x9F7), 0x1A540FC0u);
+    EXPECT_EQ(Reg(0x9F6), 0x1FFF000u);
     for (std::uint32_t copy = 0; copy < 2; ++copy) {
         Dram().PokeMc(copy, 0x9F8, 10 + copy);
         Dram().PokeMc(copy, 0x9F9, 20 + copy);
