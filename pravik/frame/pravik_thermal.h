@@ -66,7 +66,8 @@ PRAVIK_API ExportResult PRAVIK_VCTF_GetThermalBAPMParameter(DeviceHandle handle,
 
 /* Fan: 1 without a thermal control or when it has no fan control, and when the control
    refuses a setting. *manual is 0 while the fan runs under manual control, 1 when it does not;
-   a non-zero value switches manual control off. speed is the control's setting (percent). */
+   a non-zero value switches manual control off. speed is the control's setting (percent).
+   GetFanRPM writes 0 when the thermal control has no fan control. */
 PRAVIK_API ExportResult PRAVIK_VCTF_GetManualFanSpeedControl(DeviceHandle handle, uint32_t* manual);
 PRAVIK_API ExportResult PRAVIK_VCTF_SetManualFanSpeedControl(DeviceHandle handle, uint32_t manual);
 PRAVIK_API ExportResult PRAVIK_VCTF_GetFanSpeed(DeviceHandle handle, uint8_t* speed);
@@ -81,7 +82,7 @@ PRAVIK_API ExportResult PRAVIK_VCTF_SetFanEdgePerRevolution(DeviceHandle handle,
 PRAVIK_API ExportResult PRAVIK_VCTF_QueryCurrentControlCapability(DeviceHandle handle,
                                                                   uint32_t capability);
 /* Amperes of source 0 to 3 (a larger source reads source 0); 1 when the reading is not above
-   0.0. */
+   0.0. *amperes is the reading, also when it fails, and 0.0 without a current control. */
 PRAVIK_API ExportResult PRAVIK_VCTF_GetCurrent(DeviceHandle handle, double* amperes,
                                                uint32_t source);
 /* The monitor chip's firmware text, at most PRAVIK_CURRENT_FIRMWARE_TEXT_SIZE bytes with its
@@ -89,7 +90,8 @@ PRAVIK_API ExportResult PRAVIK_VCTF_GetCurrent(DeviceHandle handle, double* ampe
 #define PRAVIK_CURRENT_FIRMWARE_TEXT_SIZE 14u
 PRAVIK_API ExportResult PRAVIK_VCTF_GetFirmwareVersion(DeviceHandle handle, char* text);
 
-/* The device's leakage id and leakage current value. */
+/* The device's own leakage id and leakage current value (0 where it keeps none), with result 0
+   for every device; PRAVIK_GetLeakageID asks the family's hardware-id control instead. */
 PRAVIK_API ExportResult PRAVIK_VCTF_GetLeakageID(DeviceHandle handle, uint32_t* leakageId);
 PRAVIK_API ExportResult PRAVIK_VCTF_GetLeakageCurrentValue(DeviceHandle handle, float* value);
 

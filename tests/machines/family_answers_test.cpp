@@ -141,6 +141,9 @@ TEST_P(LeakageValues, AnswerAsTheFamilyKeepsThem)
     EXPECT_EQ(PRAVIK_GetLeakageID(handle, &id, &current), test.result);
     EXPECT_EQ(id, test.id);
     EXPECT_NEAR(current, test.current, 1e-6);
+    std::uint32_t deviceId = kUntouched;
+    EXPECT_EQ(PRAVIK_VCTF_GetLeakageID(handle, &deviceId), PRAVIK_RESULT_OK)
+        << "the device's own value answers on every family";
 }
 
 // Gorvale keeps the device's values (id 0x123); Varrow and Yarrel read the fused id (0 and 341,
