@@ -10,7 +10,7 @@
    50 to 94 become 44 to 88, every other id 89 (a sensor no control serves).
    The ids a family's control may serve, as these exports number them; which of them a device
    serves depends on its ASIC and board (PRAVIK_VCTF_QueryTempSensor query 0 tells):
-   - Sorlen: 39 to 41 the on-die sensors (42 too on Jostra and its kin), 45 the board's
+   - Sorlen: 39 to 41 the on-die sensors (42 too on Jostra, Kelmo and Ilvar), 45 the board's
      sensor chip.
    - Tamsel, Farvale: 39 the internal sensor, 40 to 43 the further on-die sensors (39 and 40
      alone on the one-sensor ASICs such as Kettar and Nambre), 45 a board sensor chip.
