@@ -50,7 +50,8 @@ PRAVIK_API ExportResult PRAVIK_QueryRegistryPath(DeviceHandle handle, char* buff
 
 /* The board's identity from its video BIOS image (the board name from PRAVIK_OverrideBoardID
    when it was set before the device first needed it), into buffers of these sizes, zero
-   padded; 1 for a device without a video BIOS image. */
+   padded; 1 for a device without a board-id control: one without a video BIOS image, and
+   every Tezlin and Yarrel device (their families have no board-id control). */
 #define PRAVIK_BOARD_ID_SIZE 8u
 #define PRAVIK_ASIC_TYPE_SIZE 16u
 #define PRAVIK_PRODUCT_NAME_SIZE 256u
@@ -59,7 +60,8 @@ PRAVIK_API ExportResult PRAVIK_GetASICType(DeviceHandle handle, char* asicType);
 PRAVIK_API ExportResult PRAVIK_GetProductName(DeviceHandle handle, char* productName);
 /* The device's identification text: ids and location, then "(<board>-<ASIC type>)" when its
    video BIOS image gives a board name that starts with B or C (nothing for another name), or
-   "No VBIOS" for a device without an image. */
+   "No VBIOS" for a device without a board-id control: one without an image, and every Tezlin
+   and Yarrel device, whose image may well be valid. */
 PRAVIK_API ExportResult PRAVIK_GetDeviceIDString(DeviceHandle handle, char* buffer,
                                                  uint32_t size);
 PRAVIK_API ExportResult PRAVIK_GetDeviceID(DeviceHandle handle, uint16_t* deviceId);

@@ -10,10 +10,12 @@
    begin with the 8-bit device address and its count includes it; a read takes the address
    byte with the read bit set (0 to 0xFF; a larger number returns 1). Status bits: 1 not
    acknowledged, 2 engine time-out, 4 the control's own time limit, 8 no line selected; they
-   reach *status only when the transfer succeeded (result 0): a failed transfer, or a mode
-   outside 0 to 2, returns 1 and leaves *status as it was. A device
-   without an I2C control returns 1 and leaves "I2C control not supported on this device" as
-   the last error message. Clocks are in kHz. */
+   reach *status only when the transfer succeeded (result 0). A failed transfer returns 1 and
+   leaves *status as it was; every family's control fails a transfer that raised any of these
+   bits (a missing acknowledge or a time-out is result 1), so a result 0 comes with *status
+   0. A mode outside 0 to 2 returns 1: SetData writes 1 to *status, GetData leaves it as it
+   was. A device without an I2C control returns 1, leaves *status as it was and "I2C control
+   not supported on this device" as the last error message. Clocks are in kHz. */
 PRAVIK_API ExportResult PRAVIK_I2C_SetLine(DeviceHandle handle, uint32_t line);
 PRAVIK_API ExportResult PRAVIK_I2C_SetLine_Debug(DeviceHandle handle, uint32_t line);
 PRAVIK_API ExportResult PRAVIK_I2C_SetData(DeviceHandle handle, uint32_t count, uint8_t* bytes,

@@ -40,7 +40,16 @@ PRAVIK_API ExportResult PRAVIK_GPU_MemWrite(DeviceHandle handle, uint32_t offset
 /* Leaves the active device as it was. A wait over a millisecond sleeps its whole milliseconds;
    the device counts the rest on its clock counter, which it reads at least once (also for 0). */
 PRAVIK_API ExportResult PRAVIK_MicroSecondDelay(DeviceHandle handle, uint32_t microseconds);
-/* Indirect spaces of the APU families; 1 (with a log line) on a device without the space. */
+/* Indirect spaces of the APU families. A read writes *value only when it returns 0. A device
+   without the space returns 1 with "<export> : Not supported" on the Error stream (the NBMISC
+   pair logs "PRAVIK_ReadNBMISC32 : " and "PRAVIK_WriteNBMISC32 : "), except where said:
+   - SMU: Glent, Calvik, Moxen, Tezlin, Yarrel and Varrow (north-bridge-only devices too).
+   - RCU: Glent. Calvik returns 1 with its own line ("... should not be used on Calvik").
+   - NBMISC: Glent and Calvik.
+   - TCC: Glent and Calvik, once a thermal export has built the thermal control (before that
+     1, "Not supported"). Moxen returns 1.
+   - Varrow: RCU, NBMISC and TCC log "CVarrowGraphicsDevice::ReadTCC32 - not supported on
+     Varrow." (and the like for each), touch nothing and return 0 with *value 0. */
 PRAVIK_API ExportResult PRAVIK_SMUINDRead32(DeviceHandle handle, uint32_t reg, uint32_t* value);
 PRAVIK_API ExportResult PRAVIK_SMUINDWrite32(DeviceHandle handle, uint32_t reg, uint32_t value);
 PRAVIK_API ExportResult PRAVIK_RCUINDRead32(DeviceHandle handle, uint32_t reg, uint32_t* value);

@@ -9,6 +9,10 @@
    refused with 1. Text results copy at most size - 1 characters and terminate inside the
    buffer; a size of 0 writes nothing and returns 1. */
 PRAVIK_API ExportResult PRAVIK_GetVersion(char* buffer, uint32_t size);
+/* The log streams TOOL.LOG gets: 0 none (no file is made), 1 Error (the default), 2 Error,
+   Warning and Info, 3 those and Debug, 4 those and Register (every register access). Levels 3
+   and 4 also reopen the file for every line and stamp every line, and both stay on when a
+   lower level follows. A level above 4 returns 1 and changes nothing. */
 PRAVIK_API ExportResult PRAVIK_SetVerbosity(uint32_t level);
 PRAVIK_API ExportResult PRAVIK_SetLogFilePath(const char* directory);
 PRAVIK_API ExportResult PRAVIK_SetDriverPath(const char* directory);

@@ -77,8 +77,14 @@ PRAVIK_API ExportResult PRAVIK_ReadEfuseByIndex(DeviceHandle handle, uint32_t fi
                                                 uint32_t lastBit, uint32_t* value);
 
 /* Hardware identity. GetROMInfo copies the first count bytes (at most 24) of the image's PCI
-   data structure and its vendor and device ids. GetLeakageID gives the leakage id and current;
-   either being 0 returns 1 and writes neither. A device without the control returns 1. */
+   data structure and its vendor and device ids. A device without the control (the Sorlen, Ravo and
+   Mekko families, Glent, Calvik and Moxen) returns 1. GetLeakageID writes the leakage id, then
+   the current, and returns 0 when both were had:
+   - Tamsel, Farvale, Gorvale: the device's values; an id of 0 is written and returns 1 with the
+     current left as it was; a current of 0.0 is written and returns 1.
+   - Varrow, Yarrel: the id fused into the chip (0 to 1023, 0 included) and the current
+     0.05 x 1000^(id / 1023); a failed efuse read writes 0 and 0.0 and returns 1.
+   - Tezlin: returns 1 and writes neither. */
 PRAVIK_API ExportResult PRAVIK_GetBiosPN(DeviceHandle handle, char* text, uint32_t size);
 PRAVIK_API ExportResult PRAVIK_GetROMInfo(DeviceHandle handle, uint8_t* buffer, uint32_t count,
                                           uint16_t* vendorId, uint16_t* deviceId);

@@ -32,7 +32,8 @@ typedef uint32_t DeviceHandle;
    fields a NULL leaves out (pravik_mc.h). A PCI location, register or
    address outside its range is refused the same way, with a line naming it, and touches
    nothing. An export that fails writes its failure value where it has one (a value 0, handle
-   0, line 255, all ones from a failed configuration read, the reading it refused) and
+   0, line 255, status 1 of an I2C write in a bad mode, all ones from a failed configuration
+   read, the reading it refused) and
    otherwise none of its out-values; PRAVIK_Initialize's error text, the counts of the two list
    exports, the lengths done of the ROM exports, the entries done of the memory-controller
    register lists and the BACO state are also written with result 1. Data buffers (I2C and

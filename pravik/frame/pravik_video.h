@@ -63,7 +63,8 @@ PRAVIK_API ExportResult PRAVIK_QVX_GetQVXClockGating(DeviceHandle handle, uint32
    when a decode error is seen, else 0, and 3: 1 while counting, else 0. Another which returns 1
    with an Error line, and every which but 0 returns 1 without the control. ACP status which 0:
    1 on a device with an ACP block (Varrow, Moxen, Yarrel), else 0; which 1: 1 when the block is
-   active, 0 when not or when the device has none. */
+   active, 0 when not, result 1 when it cannot be read; a device without the block returns 0
+   and writes nothing. */
 PRAVIK_API ExportResult PRAVIK_QVX_SetQVXControl(DeviceHandle handle, uint32_t command);
 PRAVIK_API ExportResult PRAVIK_QVX_GetCounter(DeviceHandle handle, uint32_t index, uint32_t* count);
 PRAVIK_API ExportResult PRAVIK_QVX_GetQVXStatus(DeviceHandle handle, uint32_t which,
