@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <string_view>
 #include <unordered_map>
 
 #include "pravik/platform/problems.h"
@@ -167,6 +168,46 @@ CToolLogBuf::int_type CToolLogBuf::overflow(int_type c)
     return c;
 }
 
+namespace {
+
+// The buffer of the log's streams. A text inserted into a line keeps to it: its line breaks,
+// carriage returns and other control characters (a tab aside) are written as \n, \r or \xHH,
+// so that no text, a caller's among them, forges a line; only a line break put by itself
+// (std::endl) ends the line.
+class LineKeepingLogBuf final : public CToolLogBuf {
+public:
+    using CToolLogBuf::CToolLogBuf;
+
+protected:
+    std::streamsize xsputn(const char* text, std::streamsize count) override
+    {
+        for (const char c : std::string_view(text, static_cast<std::size_t>(count))) {
+            Insert(c);
+        }
+        return count;
+    }
+
+private:
+    void Insert(char c)
+    {
+        const auto code = static_cast<unsigned char>(c);
+        if ((code >= 0x20 && code != 0x7F) || c == '\t') {
+            overflow(traits_type::to_int_type(c));
+            return;
+        }
+        constexpr std::string_view kDigits = "0123456789abcdef";
+        const std::string escape =
+            c == '\n'   ? std::string("\\n")
+            : c == '\r' ? std::string("\\r")
+                        : std::string{'\\', 'x', kDigits[code >> 4], kDigits[code & 0xF]};
+        for (const char part : escape) {
+            overflow(traits_type::to_int_type(part));
+        }
+    }
+};
+
+}  // namespace
+
 CToolLog* CToolLog::Instance()
 {
     // Never destroyed, so objects torn down at exit can still log; every line is flushed
@@ -176,11 +217,11 @@ CToolLog* CToolLog::Instance()
 }
 
 CToolLog::CToolLog()
-    : Debug(new CToolLogBuf("Debug", pravik::GetLogDirectory())),
-      Info(new CToolLogBuf("Info", pravik::GetLogDirectory())),
-      Warning(new CToolLogBuf("Warning", pravik::GetLogDirectory())),
-      Error(new CToolLogBuf("Error", pravik::GetLogDirectory())),
-      Register(new CToolLogBuf("Register", pravik::GetLogDirectory()))
+    : Debug(new LineKeepingLogBuf("Debug", pravik::GetLogDirectory())),
+      Info(new LineKeepingLogBuf("Info", pravik::GetLogDirectory())),
+      Warning(new LineKeepingLogBuf("Warning", pravik::GetLogDirectory())),
+      Error(new LineKeepingLogBuf("Error", pravik::GetLogDirectory())),
+      Register(new LineKeepingLogBuf("Register", pravik::GetLogDirectory()))
 {
     SetVerbosity(1);
     SetTimestamp(true);

@@ -354,6 +354,12 @@ CSVID2VoltageControl::LookupTable CSVID2VoltageControl::ReadMVDDLookupTable() co
         Debug() << "CSVID2VoltageControl::ReadMVDDLookupTable() - " << reason << std::endl;
         return {};
     }
+    return ParseMVDDLookupTable(content);
+}
+
+CSVID2VoltageControl::LookupTable CSVID2VoltageControl::ParseMVDDLookupTable(
+    std::string_view content)
+{
     LookupTable table;
     for (std::string_view rest = content; !rest.empty();) {
         const std::size_t newline = rest.find('\n');

@@ -48,6 +48,16 @@ public:
 
     std::unique_ptr<CSVID2VoltageControl> Clone() const;
 
+    struct LookupEntry {
+        std::uint8_t code;
+        double volts;
+    };
+    using LookupTable = std::vector<LookupEntry>;
+    // The entries of a lookup file's content in its order.
+    static LookupTable ParseMVDDLookupTable(std::string_view content);
+    // The code of the entry nearest the volts within the table's range (the lower on a tie).
+    static std::optional<std::uint8_t> NearestCode(LookupTable table, double volts);
+
 private:
     using Regulator = std::shared_ptr<CGenericVoltageControl>;
     enum Plane : std::uint32_t { kVDDCIPlane = 0, kVDDCPlane = 1 };
@@ -55,12 +65,6 @@ private:
         double volts = 0.0;
         double current = 0.0;
     };
-    struct LookupEntry {
-        std::uint8_t code;
-        double volts;
-    };
-    using LookupTable = std::vector<LookupEntry>;
-
     CSVID2VoltageControl(const CSVID2VoltageControl& other);
 
     void SetupRegulators();
@@ -77,8 +81,6 @@ private:
     LookupTable ReadMVDDLookupTable() const;
     // One line of the file, read as a buffer of 256 bytes takes it.
     static std::optional<LookupEntry> ParseLookupLine(std::string_view line);
-    // The code of the entry nearest the volts within the table's range (the lower on a tie).
-    static std::optional<std::uint8_t> NearestCode(LookupTable table, double volts);
     // The volts of the file's first line with the wiper position's code; 0.0 without one.
     double VoltsOfWiper(double wiper) const;
 

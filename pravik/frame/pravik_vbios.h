@@ -7,7 +7,7 @@
 /* Video BIOS image. The dump writes the device's first 64 KB as raw bytes (the buffer even
    when no valid image was read) to fileName; an empty fileName dumps to vanta<device id>.bin
    (four lower-case hexadecimal digits), whose name is copied back into fileName (size bytes,
-   terminated). 1 when the file cannot be written. */
+   terminated). 1 when the file cannot be written, and for a size of 0 (no room for a name). */
 PRAVIK_API ExportResult PRAVIK_DumpVBIOSImage(DeviceHandle handle, char* fileName,
                                               uint32_t size);
 /* Copies the first 64 KB of the device's image into buffer (size at least 0x10000) and 0x10000

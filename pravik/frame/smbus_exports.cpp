@@ -122,7 +122,7 @@ ExportResult OnGpu(const char* exportName, std::uint32_t address, Transfers&& tr
     return pravik::HandleKindA(name + "() : Exception - ", [&] {
         CSMBUS& smbus = *CSMBUSManager::Instance()->GetSMBUS(static_cast<int>(Detection().bus[address]));
         if (!transfers(smbus)) {
-            CToolLog::Instance()->Error << name << "() : SRBM access via SMBUS returned no ACK.\n"
+            CToolLog::Instance()->Error << name << "() : SRBM access via SMBUS returned no ACK."
                                         << std::endl;
             return PRAVIK_RESULT_FAILED;
         }

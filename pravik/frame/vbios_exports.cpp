@@ -63,7 +63,7 @@ try {
         return PRAVIK_RESULT_FAILED;
     }
     CGraphicsDevice* device = pravik::ActivateDevice(handle, "PRAVIK_DumpVBIOSImage");
-    if (device == nullptr) {
+    if (device == nullptr || !pravik::TextBufferHasRoom("PRAVIK_DumpVBIOSImage", size)) {
         return PRAVIK_RESULT_FAILED;
     }
     const std::string callerName = fileName;

@@ -17,6 +17,8 @@
 #include <limits>
 #include <thread>
 
+#include "pravik/platform/regular_file.h"
+
 namespace pravik::platform {
 
 namespace {
@@ -224,6 +226,27 @@ std::string WithSlash(std::string directory)
 
 }  // namespace
 
+int OpenRegularForWriting(const std::string& path, int flags, const char* what, std::string* error)
+{
+    const int descriptor =
+        open(path.c_str(), flags | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+        Keep(error,
+             errno == ENXIO ? Failure(path, "not a regular file") : Failure(path, what, errno));
+        return -1;
+    }
+    struct stat status {};
+    if (fstat(descriptor, &status) != 0) {
+        Keep(error, Failure(path, "cannot read its status", errno));
+    } else if (!S_ISREG(status.st_mode)) {
+        Keep(error, Failure(path, "not a regular file"));
+    } else {
+        return descriptor;
+    }
+    close(descriptor);
+    return -1;
+}
+
 InputFile::~InputFile()
 {
     Close();
@@ -294,12 +317,9 @@ AppendFile::~AppendFile()
 bool AppendFile::Open(const std::string& path, std::string* error)
 {
     Close();
-    m_descriptor = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (m_descriptor < 0) {
-        Keep(error, Failure(path, "cannot open for appending", errno));
-        return false;
-    }
-    return true;
+    m_descriptor = OpenRegularForWriting(path, O_WRONLY | O_APPEND | O_CREAT,
+                                         "cannot open for appending", error);
+    return m_descriptor >= 0;
 }
 
 bool AppendFile::Append(std::string_view text)
@@ -323,9 +343,9 @@ OutputFile::~OutputFile()
 bool OutputFile::Open(const std::string& path, std::string* error)
 {
     Close();
-    m_descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    m_descriptor =
+        OpenRegularForWriting(path, O_WRONLY | O_CREAT | O_TRUNC, "cannot open for writing", error);
     if (m_descriptor < 0) {
-        Keep(error, Failure(path, "cannot open for writing", errno));
         return false;
     }
     m_buffer.clear();
@@ -386,9 +406,9 @@ FileLock::~FileLock()
 bool FileLock::Acquire(const std::string& path, std::string* error, std::chrono::milliseconds wait)
 {
     Release();
-    const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int descriptor =
+        OpenRegularForWriting(path, O_RDWR | O_CREAT, "cannot open the lock file", error);
     if (descriptor < 0) {
-        Keep(error, Failure(path, "cannot open the lock file", errno));
         return false;
     }
     const auto deadline = std::chrono::steady_clock::now() + wait;
@@ -449,6 +469,10 @@ bool ReplacementFile::Open(const std::string& target, std::string* error, Access
     const bool exists = lstat(target.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode)) {
         Keep(error, Failure(target, "is a directory"));
+        return false;
+    }
+    if (exists && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
+        Keep(error, Failure(target, "not a regular file"));
         return false;
     }
     m_path = target;

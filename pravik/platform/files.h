@@ -58,8 +58,8 @@ private:
     bool m_failed = false;
 };
 
-// A file opened for appending, created (mode 0666 less the umask) when missing; a link at the
-// path is refused. Each Append is one write at the end of the file.
+// A file appended to, created (mode 0666 less the umask) when missing; a link, a directory, a pipe
+// or a device at the path is refused at once. Each Append is one write at the end of the file.
 class AppendFile {
 public:
     AppendFile() = default;
@@ -76,9 +76,9 @@ private:
     int m_descriptor = -1;
 };
 
-// A file written from its start: created (mode 0666 less the umask) or truncated, a link at
-// the path refused. Writes collect in a buffer that goes to the file when it fills, on Flush
-// and on Close; once a write to the file has failed, the file stays failed until closed.
+// A file written from its start: created (mode 0666 less the umask) or truncated, a link, a
+// directory, a pipe or a device at the path refused at once. Writes collect in a buffer that goes
+// to the file when it fills, on Flush and on Close; a failed write leaves it failed until closed.
 class OutputFile {
 public:
     OutputFile() = default;
@@ -111,9 +111,9 @@ private:
 // Commit, so the path holds the old content or the new, never a part. The temporary file has
 // no name until Commit where the file system allows (a writer killed part-way leaves nothing);
 // elsewhere it is ".pravik-<pid>-<n>.tmp", and Open removes those of writers that have ended. A
-// link at the path is replaced, not followed; a directory there is refused. A regular file keeps
-// its permissions; new files get mode 0666 less the umask. Dropped without Commit, the temporary
-// file goes and the path is left as it was.
+// link at the path is replaced, not followed; a directory, a pipe or a device there is refused. A
+// regular file keeps its permissions; new files get mode 0666 less the umask. Dropped without
+// Commit, the temporary file goes and the path is left as it was.
 class ReplacementFile {
 public:
     ReplacementFile() = default;
@@ -145,10 +145,10 @@ private:
 };
 
 // An exclusive advisory lock on a file that the holders agree on, created (mode 0666 less the
-// umask) when missing; a link at the path is refused. Taking it waits at most the time asked
-// (by default not at all). The lock is held until Release or destruction, and the system drops
-// it when the process ends, however it ends. Two holders never share it, even two in one
-// process.
+// umask) when missing; a link at the path is refused, and so is anything but a regular file.
+// Taking it waits at most the time asked (by default not at all). The lock is held until Release
+// or destruction, and the system drops it when the process ends, however it ends. Two holders
+// never share it, even two in one process.
 class FileLock {
 public:
     FileLock() = default;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "pravik/frame/pravik.h"
@@ -12,6 +13,8 @@
 
 namespace pravik::test {
 namespace {
+
+using testing::EndsWith;
 
 struct UnusableFile {
     const char* name;
@@ -54,8 +57,35 @@ INSTANTIATE_TEST_SUITE_P(
                         R"({"pci": [{"bars": [{"address": "0xE0000000", "size": "0x40000",
                          "model": "tamsel_registers", "params": {"dwords": {"0x38": 1}}}]}]})",
                         "pci[0].bars[0].params.dwords.0x38: offset=0x38 is served by the block "
-                        "IndexDataPair and would hide the value"}),
+                        "IndexDataPair and would hide the value"},
+                    UnusableFile{"NumberThatIsNoInteger", R"({"pci": [{"bus": 1e30}]})",
+                                 "pci[0].bus: expected an integer, not 1e+30"},
+                    UnusableFile{"NullList", R"({"pci": null})", "machine.pci: expected an array"},
+                    UnusableFile{"NullTables",
+                                 R"({"memory": [{"base": "0xC0000", "size": "0x10000",
+                         "model": "vbios_image", "params": {"image": {"dataTables": null}}}]})",
+                                 "memory[0].params.image: dataTables: not an object"}),
     [](const testing::TestParamInfo<UnusableFile>& test) { return std::string(test.param.name); });
+
+// A path too long for the 254 characters of the error text keeps only its end, so that the field
+// and the reason still fit; the Error line has the whole path.
+TEST(MachineFileErrorText, ALongPathGivesWayToTheField)
+{
+    const std::string directory(200, 'd');
+    std::filesystem::create_directories(directory + "/" + directory);
+    const std::string path = directory + "/" + directory + "/machine.json";
+    WriteFile(path, R"({"pci": [{"vendor_id": "0x1002", "devcie_id": "0x6880"}]})");
+    setenv("PRAVIK_MACHINE", path.c_str(), 1);
+    char errorText[256] = {};
+    ASSERT_EQ(PRAVIK_Initialize(errorText), PRAVIK_RESULT_FAILED);
+    const std::string text = errorText;
+    const std::string reason = ": unknown field \"devcie_id\" in pci[0]";
+    EXPECT_EQ(text.size(), 254u);
+    EXPECT_THAT(text, testing::StartsWith("Cannot use the machine file ...ddd"));
+    EXPECT_THAT(text, EndsWith("ddd/machine.json" + reason));
+    EXPECT_THAT(LogLines("cannot use the machine file"),
+                testing::ElementsAre(EndsWith(" : " + path + reason)));
+}
 
 }  // namespace
 }  // namespace pravik::test

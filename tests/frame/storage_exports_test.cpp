@@ -305,6 +305,7 @@ TEST_F(StorageExports, LeakageIdOfZeroLeavesTheCurrent)
     EXPECT_EQ(current, -1.0f);
 }
 
+// The first count bytes of the 24-byte structure, and not one byte past them or past 24.
 TEST_F(StorageExports, RomInfoCopiesAtMostThePciDataStructure)
 {
     const DeviceHandle handle = Start(nlohmann::json::object());
@@ -314,16 +315,23 @@ TEST_F(StorageExports, RomInfoCopiesAtMostThePciDataStructure)
     image[0x18] = 0x40;
     const char pcir[] = "PCIR\x02\x10\xE0\x0F";
     std::memcpy(&image[0x40], pcir, 8);
-    std::fill(image.begin() + 0x48, image.begin() + 0x60, 0x41);
+    std::fill(image.begin() + 0x48, image.begin() + 0x58, 0x41);
     static_cast<CRegisterTestDevice&>(DeviceAt()).LoadImage(image);
-    std::vector<std::uint8_t> buffer(40, 0xEE);
-    std::uint16_t vendor = 0;
-    std::uint16_t device = 0;
-    ASSERT_EQ(PRAVIK_GetROMInfo(handle, buffer.data(), 40, &vendor, &device), PRAVIK_RESULT_OK);
-    EXPECT_EQ(vendor, 0x1002);
-    EXPECT_EQ(device, 0x0FE0);
-    EXPECT_EQ(std::string(buffer.begin(), buffer.begin() + 4), "PCIR");
-    EXPECT_EQ(std::count(buffer.begin() + 24, buffer.end(), 0), 16) << "nothing past 24 bytes read";
+    const std::vector<std::uint8_t> structure(image.begin() + 0x40, image.begin() + 0x58);
+    for (const std::uint32_t count : {0u, 6u, 24u, 25u, 40u}) {
+        SCOPED_TRACE(count);
+        std::vector<std::uint8_t> buffer(48, 0xEE);
+        std::uint16_t vendor = 0;
+        std::uint16_t device = 0;
+        ASSERT_EQ(PRAVIK_GetROMInfo(handle, buffer.data(), count, &vendor, &device),
+                  PRAVIK_RESULT_OK);
+        EXPECT_EQ(vendor, 0x1002);
+        EXPECT_EQ(device, 0x0FE0);
+        const std::size_t copied = std::min<std::size_t>(count, structure.size());
+        std::vector<std::uint8_t> expected(structure.begin(), structure.begin() + copied);
+        expected.resize(buffer.size(), 0xEE);
+        EXPECT_EQ(buffer, expected);
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // The video BIOS dump and retrieval exports on a device of the test family.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -76,6 +77,24 @@ TEST(DumpVBIOSImage, NoDeviceOrNoNameGivesOne)
     EXPECT_EQ(PRAVIK_DumpVBIOSImage(0, name, sizeof name), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_DumpVBIOSImage(HandleAt(), nullptr, 0), PRAVIK_RESULT_FAILED);
     EXPECT_FALSE(std::filesystem::exists("vanta0fe0.bin"));
+}
+
+// A size of 0 gives the name no room: it is not read, and nothing is dumped or handed back.
+TEST(DumpVBIOSImage, SizeZeroIsRefused)
+{
+    StartWithImage();
+    for (const std::string given : {"", "image.rom"}) {
+        char name[32] = {};
+        given.copy(name, sizeof name - 1);
+        EXPECT_EQ(PRAVIK_DumpVBIOSImage(HandleAt(), name, 0), PRAVIK_RESULT_FAILED) << given;
+        EXPECT_EQ(std::string(name), given);
+    }
+    EXPECT_FALSE(std::filesystem::exists("image.rom"));
+    EXPECT_FALSE(std::filesystem::exists("vanta0fe0.bin"));
+    EXPECT_THAT(LogLines("PRAVIK_DumpVBIOSImage"),
+                testing::Each("(Error) PRAVIK_ERROR : PRAVIK_DumpVBIOSImage() - a buffer of size 0 "
+                              "holds no text"));
+    EXPECT_EQ(LogLines("PRAVIK_DumpVBIOSImage").size(), 2u);
 }
 
 TEST(RetrieveVBIOSImage, ADeviceWithoutAnImageGivesOneAndNothingElse)

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "pravik/platform/files.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 
@@ -299,13 +300,27 @@ TEST(Files, OutputFilesStartEmptyBufferTheirWritesAndRefuseLinks)
 
 TEST(Files, AnOutputFileThatCannotBeWrittenStaysFailed)
 {
+    pravik::test::LimitFileSizes(4);
     OutputFile file;
-    ASSERT_TRUE(file.Open("/dev/full", nullptr));
+    ASSERT_TRUE(file.Open("full.out", nullptr));
     EXPECT_TRUE(file.Write("buffered"));
     EXPECT_FALSE(file.Flush());
     EXPECT_TRUE(file.Failed());
     EXPECT_FALSE(file.Write("more"));
     EXPECT_FALSE(file.Close());
+}
+
+TEST(Files, ALockFileThatIsNoRegularFileIsRefused)
+{
+    ASSERT_EQ(mkfifo("pipe.lock", 0666), 0);
+    fs::create_directory("folder.lock");
+    for (const std::string path : {"pipe.lock", "folder.lock"}) {
+        FileLock lock;
+        std::string error;
+        EXPECT_FALSE(lock.Acquire(path, &error)) << path;
+        EXPECT_THAT(error, StartsWith(path + ": ")) << path;
+        EXPECT_FALSE(lock.IsHeld());
+    }
 }
 
 TEST(Files, PathsDirectoriesAndTheEnvironment)

@@ -83,7 +83,7 @@ bool CHWIDControl::GetROMInfo(char* buffer, std::uint32_t size, std::uint16_t* v
     const std::uint32_t copied = std::min(size, kRomPCIDataSize);
     const auto* text = m_RomPCIData.data();
     const auto* textEnd = std::find(text, text + copied, std::uint8_t{0});
-    std::fill(std::copy(text, textEnd, buffer), buffer + size, '\0');
+    std::fill(std::copy(text, textEnd, buffer), buffer + copied, '\0');
     return true;
 }
 

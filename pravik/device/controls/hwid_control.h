@@ -16,8 +16,8 @@ public:
 
     // The image's part number in lower case, without terminating zero, when it fits in size.
     virtual bool GetBiosPN(char* buffer, std::uint32_t size);
-    // The image's PCI data structure: its first size (at most 24) bytes as a C string, and
-    // the vendor and device ids it names.
+    // The image's PCI data structure: its first size (at most 24) bytes as a C string, zero-filled
+    // to those bytes (nothing past them written), and the vendor and device ids it names.
     virtual bool GetROMInfo(char* buffer, std::uint32_t size, std::uint16_t* vendorId,
                             std::uint16_t* deviceId);
     virtual bool GetShaderConfig(char* text, std::uint32_t size) = 0;

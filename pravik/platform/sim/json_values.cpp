@@ -56,6 +56,8 @@ std::uint64_t NumberAt(const nlohmann::json& value, const std::string& where, st
         number = value.get<std::uint64_t>();
     } else if (value.is_string()) {
         number = ParseNumberText(value.get<std::string>(), where);
+    } else if (value.is_number_float()) {
+        Fail(where, "expected an integer, not " + value.dump());
     } else {
         Fail(where, "expected a number");
     }

@@ -6,10 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <limits>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -22,7 +20,7 @@ namespace pravik::sim {
 
 namespace {
 
-constexpr std::uintmax_t kMaxFileSize = 64u << 20;
+constexpr std::uint64_t kMaxFileSize = 64u << 20;
 
 std::string ProcessIdentity()
 {
@@ -89,18 +87,12 @@ std::unique_ptr<Machine> Machine::FromJson(const nlohmann::json& description)
 
 std::unique_ptr<Machine> Machine::FromFile(const std::string& path)
 {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) {
-        throw MachineError(path + ": cannot read the machine file (" + error.message() + ")");
+    std::string text;
+    std::string reason;
+    if (!platform::ReadWholeFile(path, kMaxFileSize, &text, &reason)) {
+        throw MachineError(reason);
     }
-    if (size > kMaxFileSize) {
-        throw MachineError(path + ": machine file larger than 64 MB");
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    nlohmann::json description = nlohmann::json::parse(text.str(), nullptr, false);
+    nlohmann::json description = nlohmann::json::parse(text, nullptr, false);
     if (description.is_discarded()) {
         throw MachineError(path + ": not a JSON document");
     }

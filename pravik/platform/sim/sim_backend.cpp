@@ -1,7 +1,9 @@
 #include "pravik/platform/sim/sim_backend.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -297,6 +299,27 @@ std::unique_ptr<Machine> MachineWithoutDrivers()
     return machine;
 }
 
+constexpr std::string_view kUnusableFile = "Cannot use the machine file ";
+// The characters of the error text PRAVIK_Initialize hands back.
+constexpr std::size_t kUnavailableRoom = 254;
+constexpr std::string_view kCut = "...";
+
+// Why the file's machine has no drivers: the refusal, which starts with the path. A path too
+// long for the text keeps its end after "...", so the field and the reason still fit.
+std::string UnavailableText(const std::string& path, const std::string& refusal)
+{
+    const std::size_t rest = refusal.starts_with(path) ? refusal.size() - path.size() : 0;
+    const std::size_t room =
+        kUnavailableRoom - std::min(kUnavailableRoom, kUnusableFile.size() + rest);
+    const std::size_t slash = path.rfind('/');
+    const std::size_t name = slash == std::string::npos ? path.size() : path.size() - slash - 1;
+    const std::size_t kept = std::max(room, kCut.size() + name) - kCut.size();
+    if (rest == 0 || path.size() <= room || kept >= path.size()) {
+        return std::string(kUnusableFile) + refusal;
+    }
+    return std::string(kUnusableFile) + std::string(kCut) + refusal.substr(path.size() - kept);
+}
+
 }  // namespace
 
 std::unique_ptr<platform::Backend> MakeBackendFromFile(const std::string& path)
@@ -308,7 +331,7 @@ std::unique_ptr<platform::Backend> MakeBackendFromFile(const std::string& path)
         refusal = error.what();
     }
     platform::ReportProblem("sim::Machine - cannot use the machine file : " + refusal);
-    return MakeBackend(MachineWithoutDrivers(), "Cannot use the machine file " + refusal);
+    return MakeBackend(MachineWithoutDrivers(), UnavailableText(path, refusal));
 }
 
 bool InstallMachine(std::unique_ptr<Machine> machine)

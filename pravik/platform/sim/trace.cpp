@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "pravik/platform/regular_file.h"
+
 namespace pravik::sim {
 
 Trace::~Trace()
@@ -14,7 +16,8 @@ Trace::~Trace()
 
 bool Trace::Open(const std::string& path)
 {
-    const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const int descriptor = platform::OpenRegularForWriting(path, O_WRONLY | O_CREAT | O_APPEND,
+                                                           "cannot open", nullptr);
     if (descriptor < 0) {
         return false;
     }

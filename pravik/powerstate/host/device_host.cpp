@@ -1,6 +1,7 @@
 #include "pravik/powerstate/host/device_host.h"
 
 #include <iomanip>
+#include <string_view>
 
 #include "pravik/base/callback_barrier.h"
 #include "pravik/base/tool_log.h"
@@ -103,10 +104,17 @@ void Delay(KIVO_Context* context, std::uint32_t microseconds)
     }
 }
 
-// The library's texts carry their own line ends.
+// The library's texts carry their own line ends; a text without one leaves its line open.
 void Log(const char* text)
 {
-    CToolLog::Instance()->Debug << "KIVO_LOG : " << text << std::flush;
+    std::ostream& debug = CToolLog::Instance()->Debug;
+    debug << "KIVO_LOG : ";
+    std::string_view rest = text;
+    for (std::size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
+        debug << rest.substr(0, end) << std::endl;
+        rest.remove_prefix(end + 1);
+    }
+    debug << rest << std::flush;
 }
 
 }  // namespace host

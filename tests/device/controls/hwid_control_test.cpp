@@ -94,8 +94,9 @@ TEST(HWIDControl, ROMInfoCopiesThePCIDataAsTextOfAtMostSizeBytes)
     EXPECT_EQ(text[0], '#');
     EXPECT_TRUE(control.GetROMInfo(text.data(), 32, &vendor, &device));
     EXPECT_EQ(std::string(text.data(), 8), "PCIR\x02\x10\xE0\x0F");
-    EXPECT_TRUE(std::all_of(text.begin() + 8, text.begin() + 32, [](char c) { return c == 0; }));
-    EXPECT_EQ(text[32], '#');
+    EXPECT_TRUE(std::all_of(text.begin() + 8, text.begin() + 24, [](char c) { return c == 0; }));
+    EXPECT_TRUE(std::all_of(text.begin() + 24, text.end(), [](char c) { return c == '#'; }))
+        << "nothing written past the 24 bytes of the structure";
 }
 
 TEST(HWIDControl, LeakageAnswersFromTheDevice)

@@ -12,6 +12,7 @@
 #include "tests/regdb/capture/capture_steps.h"
 #include "tests/regdb/capture/log_layout.h"
 #include "tests/regdb/capture_device.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/graphics_test_family.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"
@@ -246,7 +247,8 @@ TEST_F(CaptureLog, ALogThatCannotBeWrittenFailsItsFlushAndEverySampleAfter)
 {
     std::string error;
     ASSERT_TRUE(LoadInputText("GPUINFO : SCLK\n", error));
-    Control().SetOutputFileName("/dev/full");
+    LimitFileSizes(0);
+    Control().SetOutputFileName("full.zlog");
     ASSERT_TRUE(Control().RegCaptureReset()) << "the records wait in the log's buffer";
     EXPECT_FALSE(Control().FlushLog());
     EXPECT_FALSE(Control().RegCaptureTakeSample());

@@ -30,6 +30,8 @@ std::uint32_t Number(const nlohmann::json& value, const std::string& name, unsig
         } catch (const AssemblerError&) {
             throw std::invalid_argument(name + ": not a number");
         }
+    } else if (value.is_number_float()) {
+        throw std::invalid_argument(name + ": not an integer");
     } else {
         throw std::invalid_argument(name + ": not a number");
     }
@@ -78,6 +80,20 @@ void CheckMembers(const nlohmann::json& object, const std::string& name,
             throw std::invalid_argument("unknown field \"" + item.key() + "\" in " + name);
         }
     }
+}
+
+// The object of tables under name, or null when the description has none: anything else there,
+// null too, is refused rather than taken as no tables.
+const nlohmann::json* TablesOf(const nlohmann::json& description, const char* name)
+{
+    const auto found = description.find(name);
+    if (found == description.end()) {
+        return nullptr;
+    }
+    if (!found->is_object()) {
+        throw std::invalid_argument(std::string(name) + ": not an object");
+    }
+    return &*found;
 }
 
 std::uint8_t TableIndex(const std::string& key)
@@ -156,7 +172,7 @@ void DescribeFirmwareAndStrings(VbiosImageBuilder& builder, const nlohmann::json
         VbiosSetVoltageTable table;
         table.levelRegister = Member(*voltage, "levelRegister", table.levelRegister);
         table.maxVddc = Member(*voltage, "maxVddc", table.maxVddc);
-        if (const auto levels = voltage->find("voltageIdLevels"); levels != voltage->end()) {
+        if (const nlohmann::json* levels = TablesOf(*voltage, "voltageIdLevels")) {
             for (const auto& [id, level] : levels->items()) {
                 table.voltageIdLevels[static_cast<std::uint16_t>(
                     Number(nlohmann::json(id), "voltage id", 16))] =
@@ -183,7 +199,7 @@ void DescribeFirmwareAndStrings(VbiosImageBuilder& builder, const nlohmann::json
 
 void DescribeTables(VbiosImageBuilder& builder, const nlohmann::json& description)
 {
-    if (const auto tables = description.find("commandTables"); tables != description.end()) {
+    if (const nlohmann::json* tables = TablesOf(description, "commandTables")) {
         for (const auto& [key, source] : tables->items()) {
             builder.SetCommandTableSource(TableIndex(key), Text(source, "command table " + key));
         }
@@ -191,7 +207,7 @@ void DescribeTables(VbiosImageBuilder& builder, const nlohmann::json& descriptio
     if (const auto programs = description.find("indirectIo"); programs != description.end()) {
         builder.SetIndirectIoSource(Text(*programs, "indirectIo"));
     }
-    if (const auto tables = description.find("dataTables"); tables != description.end()) {
+    if (const nlohmann::json* tables = TablesOf(description, "dataTables")) {
         for (const auto& [key, bytes] : tables->items()) {
             if (!bytes.is_array()) {
                 throw std::invalid_argument("data table " + key + ": not an array of bytes");
