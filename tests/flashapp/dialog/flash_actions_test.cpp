@@ -279,8 +279,7 @@ TEST_F(FlashActionsTest, ConfirmationOfAnMcsWithFaultsCountsThem)
 TEST_F(FlashActionsTest, ImageWithoutDataCannotBeWritten)
 {
     const QString refused = "Nothing written: no selected block holds data to write.";
-    for (const std::string text :
-         {"", ":00000001FF\n", ":020000040002F8\n:00000001FF\n"}) {
+    for (const std::string text : {"", ":00000001FF\n", ":020000040002F8\n:00000001FF\n"}) {
         OpenFile("empty.mcs", Bytes(text.begin(), text.end()));
         EXPECT_FALSE(ButtonEnabled("pushButtonWriteToFlash")) << text;
         EXPECT_FALSE(ButtonEnabled("pushButtonReadFromFlash")) << text;
