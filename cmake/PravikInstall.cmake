@@ -2,7 +2,9 @@
 # way C libraries on Linux are used:
 #   lib/libpravik.so.1 (the SONAME) and its links, include/pravik/frame/pravik*.h (the public C
 #   headers, which include each other as "pravik/frame/..."), lib/pkgconfig/pravik.pc,
-#   lib/cmake/pravik/ (find_package(pravik) gives pravik::pravik), and bin/TarnFlashApp.
+#   lib/cmake/pravik/ (find_package(pravik) gives pravik::pravik), bin/TarnFlashApp, and the
+#   shipped machine files with their format under share/pravik/ (machines/*.json,
+#   MACHINE_FORMAT.md), so an installed program can run on a simulated machine.
 include(CMakePackageConfigHelpers)
 
 set(PRAVIK_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/pravik)
@@ -31,3 +33,8 @@ if(TARGET TarnFlashApp)
   set_target_properties(TarnFlashApp PROPERTIES INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
   install(TARGETS TarnFlashApp RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
+
+set(PRAVIK_DATA_DIR ${CMAKE_INSTALL_DATADIR}/pravik)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/machines/ DESTINATION ${PRAVIK_DATA_DIR}/machines
+        FILES_MATCHING PATTERN "*.json")
+install(FILES ${PROJECT_SOURCE_DIR}/pravik/platform/sim/MACHINE_FORMAT.md DESTINATION ${PRAVIK_DATA_DIR})

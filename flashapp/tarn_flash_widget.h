@@ -60,6 +60,7 @@ private:
     bool BitstreamFitsUserArea();
     bool SelectBlocks(const QString& caption);
     void FlashBlocks();
+    bool SelectionHasData();
     bool SelectedBlocksFitFlash();
     QString McsConfirmText() const;
     void VerifyBlocks();
@@ -75,6 +76,8 @@ private:
                          std::uint32_t count);
     // Appends the line, shows the log and gives false.
     bool ReportFailure(const QString& line);
+    // A write refused before anything reached the flash: the reason in the log and in a box.
+    bool RefuseWrite(const QString& reason);
     bool RunReadThread(const QString& caption, std::uint8_t* destination, std::uint32_t address,
                        std::uint32_t count, int mode);
     bool RunWriteThread(const QString& caption, const std::uint8_t* source, std::uint32_t address,
@@ -91,6 +94,8 @@ private:
     bool ReadImageFile(const QString& path, const QString& name);
     void LoadMcsImage(const QString& name, const QString& path, bool fileRead);
     void LoadBitImage(const QString& name, const QString& path, bool fileRead);
+    // True when a block (a selected one, if asked) holds bytes to write.
+    bool McsHasData(bool selectedOnly) const;
     QString McsSummary() const;
     void SetBitLabelsUnavailable();
     void SetActionButtonsEnabled(bool enabled);

@@ -132,9 +132,7 @@ bool CTarnFlashWidget::BitstreamFitsUserArea()
                              "The bitstream (%1) does not fit the flash's user area (%2): it is "
                              "%3 too long. Nothing was written.")
                              .arg(ByteCount(length), ByteCount(room), ByteCount(length - room));
-    ReportFailure(text);
-    prompts.Message(this, Icon::Critical, kFlashTitle, text);
-    return false;
+    return RefuseWrite(text);
 }
 
 bool CTarnFlashWidget::SelectBlocks(const QString& caption)
@@ -181,11 +179,8 @@ bool CTarnFlashWidget::SelectBlocks(const QString& caption)
 // refused image leaves the flash as it was.
 void CTarnFlashWidget::FlashBlocks()
 {
-    if (!SelectBlocks("Please select data blocks to Flash")) {
-        return;
-    }
-    if (!SelectedBlocksFitFlash()) {
-        prompts.Message(this, Icon::Critical, kFlashTitle, kFlashFailed);
+    if (!SelectBlocks("Please select data blocks to Flash") || !SelectionHasData() ||
+        !SelectedBlocksFitFlash()) {
         return;
     }
     if (!prompts.Confirm(this, "Flash bitstream data from .MCS", McsConfirmText())) {
@@ -211,8 +206,16 @@ bool CTarnFlashWidget::SelectedBlocksFitFlash()
     if (fit) {
         return true;
     }
-    AppendFlashLog();
-    return ReportFailure("Nothing written: every selected block must lie inside the flash\n");
+    const QString ranges = QString::fromStdString(flash->GetLog());
+    flash->ClearLog();
+    return RefuseWrite(ranges + "Nothing written: every selected block must lie inside the flash");
+}
+
+// A choice of no block, or of blocks without bytes, would write nothing: it is not a write.
+bool CTarnFlashWidget::SelectionHasData()
+{
+    return McsHasData(true) ||
+           RefuseWrite("Nothing written: no selected block holds data to write.");
 }
 
 // An image whose file had faults may lack records: the question says so before the usual text.
@@ -303,6 +306,13 @@ bool CTarnFlashWidget::ReportFailure(const QString& line)
 {
     AppendLog(line);
     RefreshLog();
+    return false;
+}
+
+bool CTarnFlashWidget::RefuseWrite(const QString& reason)
+{
+    ReportFailure(reason);
+    prompts.Message(this, Icon::Critical, kFlashTitle, reason);
     return false;
 }
 

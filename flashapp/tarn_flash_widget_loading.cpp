@@ -1,4 +1,5 @@
 // Image loading of the flash widget: the open action and what it shows.
+#include <algorithm>
 #include <new>
 
 #include <QFile>
@@ -71,13 +72,25 @@ void CTarnFlashWidget::LoadMcsImage(const QString& name, const QString& path, bo
     prompts.Message(this, UserPrompts::Icon::Information, QString("Loaded - %1").arg(name),
                     McsSummary());
     AppendLog(QString::fromStdString(mcsFile->GetLog()));
+    const bool hasData = McsHasData(false);
+    if (!hasData) {
+        AppendLog("The image holds no data: there is nothing to write or verify.");
+    }
     RefreshLog();
-    SetActionButtonsEnabled(flashIs4Mbit);
+    SetActionButtonsEnabled(flashIs4Mbit && hasData);
     if (flashIs4Mbit) {
         ShowFileName(name, path);
     } else {
         ClearFileName();
     }
+}
+
+bool CTarnFlashWidget::McsHasData(bool selectedOnly) const
+{
+    const auto& blocks = mcsFile->GetBlocks();
+    return std::any_of(blocks.begin(), blocks.end(), [selectedOnly](const CMCSRecord& block) {
+        return block.GetLength() != 0 && (block.IsSelected() || !selectedOnly);
+    });
 }
 
 QString CTarnFlashWidget::McsSummary() const

@@ -3,7 +3,7 @@
 # (build/release, or PRAVIK_BUILD_DIR) into a scratch prefix under build/, checks what was
 # installed, builds the example of examples/ against it with pkg-config (run with
 # LD_LIBRARY_PATH, and built with the prefix's rpath) and with CMake's find_package, and runs
-# each on the simulated demo machine with a state file of their own.
+# each on the installed demo machine (share/pravik/machines/) with a state file of their own.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${PRAVIK_BUILD_DIR:-$root/build/release}
@@ -25,6 +25,12 @@ soname=$(readelf -d "$libdir/libpravik.so" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1
 [ -e "$libdir/$soname" ] || fail "no $soname beside libpravik.so"
 [ -f "$prefix/include/pravik/frame/pravik.h" ] || fail "no include/pravik/frame/pravik.h"
 [ -x "$prefix/bin/TarnFlashApp" ] || fail "no bin/TarnFlashApp"
+data=$prefix/share/pravik
+[ -f "$data/MACHINE_FORMAT.md" ] || fail "no share/pravik/MACHINE_FORMAT.md"
+for machine in "$root"/machines/*.json; do
+    cmp -s "$machine" "$data/machines/${machine##*/}" \
+        || fail "share/pravik/machines/${machine##*/} is not the shipped machine file"
+done
 loaded=$(ldd "$prefix/bin/TarnFlashApp" | sed -n "s/.*$soname => \([^ ]*\) .*/\1/p")
 [ -n "$loaded" ] && [ "$(realpath "$loaded")" = "$(realpath "$libdir/$soname")" ] \
     || fail "the installed TarnFlashApp loads '$loaded', not the installed library"
@@ -43,9 +49,9 @@ cmake -S "$root/examples" -B "$scratch/example" -G Ninja -DCMAKE_PREFIX_PATH="$p
       -DCMAKE_C_COMPILER="${CC:-gcc}" >"$scratch/example.log"
 cmake --build "$scratch/example" >>"$scratch/example.log"
 
-# Runs the command on the demo machine, in a directory of its own.
+# Runs the command on the installed demo machine, in a directory of its own.
 on_demo() {
-    (cd "$scratch/run" && XDG_CACHE_HOME="$scratch/cache" PRAVIK_MACHINE="$root/machines/demo.json" "$@")
+    (cd "$scratch/run" && XDG_CACHE_HOME="$scratch/cache" PRAVIK_MACHINE="$data/machines/demo.json" "$@")
 }
 # Checks what the example prints there.
 check() {
@@ -68,4 +74,4 @@ check "$scratch/example/flash_id"
 if [ -f "$scratch/run/TOOL.LOG" ] && grep -q '(Error)' "$scratch/run/TOOL.LOG"; then
     fail "errors in TOOL.LOG: $(grep '(Error)' "$scratch/run/TOOL.LOG")"
 fi
-echo "install test: libpravik.so ($soname), headers, pravik.pc, the CMake package and TarnFlashApp installed; the example built with pkg-config (LD_LIBRARY_PATH, rpath) and CMake ran on the demo machine"
+echo "install test: libpravik.so ($soname), headers, pravik.pc, the CMake package, TarnFlashApp and the machine files installed; the example built with pkg-config (LD_LIBRARY_PATH, rpath) and CMake ran on the demo machine"

@@ -274,20 +274,52 @@ TEST_F(FlashActionsTest, ConfirmationOfAnMcsWithFaultsCountsThem)
     EXPECT_EQ(board->Contents(0x1F040, 1), Bytes{0xFF}) << "No writes nothing";
 }
 
-TEST_F(FlashActionsTest, NoSelectedBlockStillReportsSuccess)
+// An image without bytes to write leaves Write and Verify disabled and says why; its write,
+// reached all the same, is refused before the question.
+TEST_F(FlashActionsTest, ImageWithoutDataCannotBeWritten)
 {
-    const std::string text = McsText({{0x10000, 300}});
+    const QString refused = "Nothing written: no selected block holds data to write.";
+    for (const std::string text : {"", ":00000001FF\n", ":020000040002F8\n:00000001FF\n"}) {
+        OpenFile("empty.mcs", Bytes(text.begin(), text.end()));
+        EXPECT_FALSE(ButtonEnabled("pushButtonWriteToFlash")) << text;
+        EXPECT_FALSE(ButtonEnabled("pushButtonReadFromFlash")) << text;
+        EXPECT_TRUE(
+            Log().endsWith("The image holds no data: there is nothing to write or verify.\n"))
+            << Log().toStdString();
+        Invoke("on_pushButtonWriteToFlash_clicked");
+        EXPECT_TRUE(prompts.confirmTitles.empty()) << text;
+        EXPECT_EQ(LastMessage().icon, Icon::Critical) << text;
+        EXPECT_EQ(LastMessage().title, "Flash bitstream data") << text;
+        EXPECT_EQ(LastMessage().text, refused) << text;
+        EXPECT_TRUE(Log().endsWith(refused + "\n")) << Log().toStdString();
+    }
+}
+
+// Choosing no block, or only a block of no bytes, writes nothing and is not reported as done;
+// the verification of such a choice compares nothing and matches.
+TEST_F(FlashActionsTest, ChoiceWithoutDataIsRefusedBeforeTheQuestion)
+{
+    const std::string text = ":020000040002F8\n" + McsText({{0x10000, 300}});
     OpenFile("blocks.mcs", Bytes(text.begin(), text.end()));
-    prompts.runDialog = [](QDialog& dialog) {
-        for (auto* box : dialog.findChildren<QCheckBox*>()) {
-            box->setChecked(false);
-        }
-        return true;
-    };
-    Click("pushButtonWriteToFlash");
-    EXPECT_EQ(LastMessage().text, "Flash operation completed successfully.");
-    Click("pushButtonReadFromFlash");
-    EXPECT_EQ(LastMessage().text, "ROM content matches data from blocks selected.");
+    ASSERT_TRUE(ButtonEnabled("pushButtonWriteToFlash"));
+    for (const std::vector<bool>& ticks : {std::vector<bool>{false, false}, {true, false}}) {
+        prompts.runDialog = [&ticks](QDialog& dialog) {
+            const auto boxes = dialog.findChildren<QCheckBox*>();
+            EXPECT_EQ(boxes.size(), 2);
+            for (qsizetype index = 0; index < boxes.size() && index < 2; ++index) {
+                boxes[index]->setChecked(ticks[static_cast<std::size_t>(index)]);
+            }
+            return true;
+        };
+        pravik.ClearCalls();
+        Click("pushButtonWriteToFlash");
+        EXPECT_TRUE(prompts.confirmTitles.empty());
+        EXPECT_EQ(LastMessage().icon, Icon::Critical);
+        EXPECT_EQ(LastMessage().text, "Nothing written: no selected block holds data to write.");
+        EXPECT_TRUE(pravik.Calls().empty()) << "nothing sent to the board";
+        Click("pushButtonReadFromFlash");
+        EXPECT_EQ(LastMessage().text, "ROM content matches data from blocks selected.");
+    }
     EXPECT_EQ(board->Contents(0x1F040, 1), Bytes{0xFF});
 }
 

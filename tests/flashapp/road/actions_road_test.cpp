@@ -139,12 +139,12 @@ TEST_F(FlashActionsRoadTest, McsWhoseLastBlockPassesTheEndChangesNothing)
     const Bytes before = Flash(0, kWholeFlash);
     Open("blocks.mcs", Bytes(text.begin(), text.end()));
     Click("pushButtonWriteToFlash");
-    EXPECT_EQ(LastText(), "Flash operation failed!");
+    const QString reason =
+        "Flash range at address = 0xffe08, length = 400 passes the end of the flash\n"
+        "Nothing written: every selected block must lie inside the flash";
+    EXPECT_EQ(LastText(), reason) << "the box gives the reason";
     EXPECT_TRUE(prompts.confirmTitles.empty()) << "a refused image is not offered for writing";
-    EXPECT_TRUE(Log().endsWith(
-        "\nFlash range at address = 0xffe08, length = 400 passes the end of the flash\n"
-        "Nothing written: every selected block must lie inside the flash\n"))
-        << Log().toStdString();
+    EXPECT_TRUE(Log().endsWith("\n" + reason + "\n")) << Log().toStdString();
     EXPECT_TRUE(Flash(0, kWholeFlash) == before) << "the flash is unchanged";
 }
 
