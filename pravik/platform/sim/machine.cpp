@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <random>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -24,10 +25,16 @@ namespace {
 
 constexpr std::uintmax_t kMaxFileSize = 64u << 20;
 
+// The process id with a number drawn for each machine: an id comes back once its process has
+// ended, and what that process left (a child that outlived it holding the registry, objects it
+// never removed) must not meet this machine's mutexes.
 std::string ProcessIdentity()
 {
     static std::atomic<unsigned> count{0};
-    return "p" + std::to_string(getpid()) + "-" + std::to_string(count++);
+    char text[48];
+    std::snprintf(text, sizeof text, "p%ld-%08x-%u", static_cast<long>(getpid()),
+                  std::random_device{}(), count++);
+    return text;
 }
 
 std::string FileIdentity(const std::string& path)
@@ -50,11 +57,13 @@ std::string DirectoryOf(const std::string& path)
     return directory;
 }
 
+// The description's name, where it has one, is the identity unless one is imposed.
 std::unique_ptr<Machine> Build(const nlohmann::json& description, std::string identity,
-                               std::string directory)
+                               std::string directory, bool imposed = false)
 {
     if (description.is_object()) {
-        identity = TextOr(description, "name", "machine", identity);
+        const std::string named = TextOr(description, "name", "machine", identity);
+        identity = imposed ? identity : named;
     }
     auto machine = std::make_unique<Machine>(identity, std::move(directory));
     MachineLoader(*machine).Load(description);
@@ -89,6 +98,11 @@ std::unique_ptr<Machine> Machine::FromJson(const nlohmann::json& description)
 
 std::unique_ptr<Machine> Machine::FromFile(const std::string& path)
 {
+    return FromFile(path, std::string());
+}
+
+std::unique_ptr<Machine> Machine::FromFile(const std::string& path, const std::string& identity)
+{
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error) {
@@ -105,7 +119,8 @@ std::unique_ptr<Machine> Machine::FromFile(const std::string& path)
         throw MachineError(path + ": not a JSON document");
     }
     try {
-        return Build(description, FileIdentity(path), DirectoryOf(path));
+        return identity.empty() ? Build(description, FileIdentity(path), DirectoryOf(path))
+                                : Build(description, identity, DirectoryOf(path), true);
     } catch (const MachineError& refusal) {
         throw MachineError(path + ": " + refusal.what());
     }
