@@ -7,9 +7,12 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <mutex>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/sim_backend.h"
@@ -79,12 +82,22 @@ private:
     std::thread m_watchdog;
 };
 
+// The machine of the file as the process's own: its name left out, so that no other process
+// running the file shares its named mutexes (the files keep their state in the user's cache
+// directory, so the directory the machine lies in does not matter).
+bool InstallOwnMachine(const std::string& machine)
+{
+    std::ifstream in(MachineFile(machine));
+    nlohmann::json description = nlohmann::json::parse(in);
+    description.erase("name");
+    return sim::InstallMachine(sim::Machine::FromJson(description));
+}
+
 // The start's device, 0 when it found none; the process ends with the code when the start runs
 // past its guard.
 DeviceHandle Start(const std::string& machine, int guardCode)
 {
-    const std::string identity = "test-p" + std::to_string(getpid());
-    if (!sim::InstallMachine(sim::Machine::FromFile(MachineFile(machine).string(), identity))) {
+    if (!InstallOwnMachine(machine)) {
         return 0;
     }
     const VirtualGuard guard(kStartGuardSeconds, guardCode);

@@ -57,13 +57,11 @@ std::string DirectoryOf(const std::string& path)
     return directory;
 }
 
-// The description's name, where it has one, is the identity unless one is imposed.
 std::unique_ptr<Machine> Build(const nlohmann::json& description, std::string identity,
-                               std::string directory, bool imposed = false)
+                               std::string directory)
 {
     if (description.is_object()) {
-        const std::string named = TextOr(description, "name", "machine", identity);
-        identity = imposed ? identity : named;
+        identity = TextOr(description, "name", "machine", identity);
     }
     auto machine = std::make_unique<Machine>(identity, std::move(directory));
     MachineLoader(*machine).Load(description);
@@ -98,11 +96,6 @@ std::unique_ptr<Machine> Machine::FromJson(const nlohmann::json& description)
 
 std::unique_ptr<Machine> Machine::FromFile(const std::string& path)
 {
-    return FromFile(path, std::string());
-}
-
-std::unique_ptr<Machine> Machine::FromFile(const std::string& path, const std::string& identity)
-{
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
     if (error) {
@@ -119,8 +112,7 @@ std::unique_ptr<Machine> Machine::FromFile(const std::string& path, const std::s
         throw MachineError(path + ": not a JSON document");
     }
     try {
-        return identity.empty() ? Build(description, FileIdentity(path), DirectoryOf(path))
-                                : Build(description, identity, DirectoryOf(path), true);
+        return Build(description, FileIdentity(path), DirectoryOf(path));
     } catch (const MachineError& refusal) {
         throw MachineError(path + ": " + refusal.what());
     }

@@ -41,10 +41,6 @@ public:
     // Throw MachineError for a description that cannot be used.
     static std::unique_ptr<Machine> FromJson(const nlohmann::json& description);
     static std::unique_ptr<Machine> FromFile(const std::string& path);
-    // The machine of the file under the identity given in place of its name or path, so that
-    // its named mutexes meet only those of processes that give the same one (empty: the file's
-    // own).
-    static std::unique_ptr<Machine> FromFile(const std::string& path, const std::string& identity);
 
     const std::string& Identity() const { return m_identity; }
     // The directory of the machine file, with a trailing '/'.
