@@ -1,11 +1,21 @@
 #include "tests/machines/shipped_machines_fixture.h"
 
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <thread>
 
+#include <nlohmann/json.hpp>
+
+#include "pravik/platform/sim/machine.h"
+#include "pravik/platform/sim/sim_backend.h"
 #include "tests/support/child_process.h"
 #include "tests/support/source_paths.h"
 
@@ -18,31 +28,117 @@ constexpr int kSucceededCode = 0;
 constexpr int kFailedCode = 1;
 constexpr int kNoDeviceCode = 2;
 constexpr int kGuardCode = 3;
-// The library's start on a machine takes well under a second.
+// The library's start on a machine takes well under a second of virtual time.
 constexpr unsigned kStartGuardSeconds = 10;
 
-void OnGuard(int)
+std::uint64_t VirtualNow()
 {
-    _exit(kGuardCode);
+    sim::Machine& machine = *sim::ActiveMachine();
+    const std::lock_guard<std::recursive_mutex> lock(machine.Lock());
+    return machine.Clock().Now();
 }
 
-[[noreturn]] void RunChild(const std::string& machine, unsigned guardSeconds,
-                           const std::function<bool(DeviceHandle)>& call)
+// Ends the process with the code once the machine's virtual time has moved on by more than the
+// seconds (a spin on a register that never changes): a watchdog thread looks every few
+// milliseconds, and Passed() tells the same of a call that returned late, whenever the watchdog
+// last looked.
+class VirtualGuard {
+public:
+    VirtualGuard(unsigned seconds, int code)
+        : m_end(VirtualNow() + std::uint64_t{seconds} * sim::VirtualClock::kFrequency),
+          m_watchdog([this, seconds, code] { Watch(seconds, code); })
+    {
+    }
+    ~VirtualGuard()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_one();
+        m_watchdog.join();
+    }
+    VirtualGuard(const VirtualGuard&) = delete;
+    VirtualGuard& operator=(const VirtualGuard&) = delete;
+
+    bool Passed() const { return VirtualNow() > m_end; }
+
+private:
+    void Watch(unsigned seconds, int code)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_wake.wait_for(lock, std::chrono::milliseconds(5), [this] { return m_done; })) {
+            if (Passed()) {
+                std::cerr << "still running after " << seconds << " s of virtual time" << std::endl;
+                _exit(code);
+            }
+        }
+    }
+
+    const std::uint64_t m_end;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::thread m_watchdog;
+};
+
+// The machine of the file as the process's own: its name left out, so that no other process
+// running the file shares its named mutexes (the files keep their state in the user's cache
+// directory, so the directory the machine lies in does not matter).
+bool InstallOwnMachine(const std::string& machine)
 {
-    signal(SIGALRM, OnGuard);
-    alarm(kStartGuardSeconds);
-    setenv("PRAVIK_MACHINE", MachineFile(machine).c_str(), 1);
+    std::ifstream in(MachineFile(machine));
+    nlohmann::json description = nlohmann::json::parse(in);
+    description.erase("name");
+    return sim::InstallMachine(sim::Machine::FromJson(description));
+}
+
+// The start's device, 0 when it found none; the process ends with the code when the start runs
+// past its guard.
+DeviceHandle Start(const std::string& machine, int guardCode)
+{
+    if (!InstallOwnMachine(machine)) {
+        return 0;
+    }
+    const VirtualGuard guard(kStartGuardSeconds, guardCode);
     char errorText[256] = {};
     DeviceHandle handle = 0;
     if (PRAVIK_Initialize(errorText) != PRAVIK_RESULT_OK ||
         PRAVIK_GetDevice(0, &handle) != PRAVIK_RESULT_OK) {
-        std::exit(kNoDeviceCode);
+        return 0;
     }
-    alarm(guardSeconds);
-    const bool succeeded = call(handle);
-    alarm(0);
+    return handle;
+}
+
+[[noreturn]] void RunCall(DeviceHandle handle, unsigned guardSeconds,
+                          const std::function<bool(DeviceHandle)>& call)
+{
+    int code = kGuardCode;
+    {
+        const VirtualGuard guard(guardSeconds, kGuardCode);
+        const bool succeeded = call(handle);
+        if (!guard.Passed()) {
+            code = succeeded ? kSucceededCode : kFailedCode;
+        }
+    }
     PRAVIK_DeInitialize();
-    std::exit(succeeded ? kSucceededCode : kFailedCode);
+    std::exit(code);
+}
+
+CallOutcome OutcomeOf(int code)
+{
+    switch (code) {
+    case kSucceededCode:
+        return CallOutcome::kSucceeded;
+    case kFailedCode:
+        return CallOutcome::kFailed;
+    case kNoDeviceCode:
+        return CallOutcome::kNoDevice;
+    case kGuardCode:
+        return CallOutcome::kDidNotReturn;
+    default:
+        return CallOutcome::kCrashed;
+    }
 }
 
 }  // namespace
@@ -64,21 +160,27 @@ std::filesystem::path MachineFile(const std::string& machine)
     return SourceDir() / "machines" / (machine + ".json");
 }
 
+DeviceHandle StartOnMachine(const std::string& machine)
+{
+    return Start(machine, EXIT_FAILURE);
+}
+
+CallOutcome RunStarted(DeviceHandle handle, unsigned guardSeconds,
+                       const std::function<bool(DeviceHandle)>& call)
+{
+    return OutcomeOf(RunInChildProcess([&] { RunCall(handle, guardSeconds, call); }));
+}
+
 CallOutcome RunOnMachine(const std::string& machine, unsigned guardSeconds,
                          const std::function<bool(DeviceHandle)>& call)
 {
-    switch (RunInChildProcess([&] { RunChild(machine, guardSeconds, call); })) {
-    case kSucceededCode:
-        return CallOutcome::kSucceeded;
-    case kFailedCode:
-        return CallOutcome::kFailed;
-    case kNoDeviceCode:
-        return CallOutcome::kNoDevice;
-    case kGuardCode:
-        return CallOutcome::kDidNotReturn;
-    default:
-        return CallOutcome::kCrashed;
-    }
+    return OutcomeOf(RunInChildProcess([&] {
+        const DeviceHandle handle = Start(machine, kGuardCode);
+        if (handle == 0) {
+            std::exit(kNoDeviceCode);
+        }
+        RunCall(handle, guardSeconds, call);
+    }));
 }
 
 }  // namespace pravik::test

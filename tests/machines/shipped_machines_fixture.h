@@ -7,8 +7,10 @@
 
 #include "pravik/frame/pravik.h"
 
-// The machine files of machines/, as a user runs them (PRAVIK_MACHINE), each in a forked child
-// so that every run starts a fresh process.
+// The machine files of machines/, each started under an identity of the test's own process, so
+// that no other process on the same file (another test, another checkout) shares its named
+// mutexes. Calls run in forked children of the started process, each a fresh copy of it, and
+// their guards count the machine's virtual time.
 namespace pravik::test {
 
 // The names of the shipped machines (machines/<name>.json), sorted.
@@ -18,9 +20,17 @@ std::filesystem::path MachineFile(const std::string& machine);
 // What a child that ran one call on a machine reports.
 enum class CallOutcome { kSucceeded, kFailed, kNoDevice, kDidNotReturn, kCrashed };
 
-// Starts the library on the machine in a child process, takes its first device and gives it to
-// call; the call's outcome: kNoDevice when the start found none, kDidNotReturn when the call
-// (or the start) had not returned within its guard, guardSeconds for the call.
+// Starts the library on the machine in this process; its first device, 0 when the start found
+// none. A start that spins past its guard ends the process with a line that says so.
+DeviceHandle StartOnMachine(const std::string& machine);
+
+// Gives the started device to call in a child process: kDidNotReturn when the call had not
+// returned within guardSeconds of virtual time.
+CallOutcome RunStarted(DeviceHandle handle, unsigned guardSeconds,
+                       const std::function<bool(DeviceHandle)>& call);
+
+// StartOnMachine and the call, both in a child process: kNoDevice when the start found none,
+// kDidNotReturn when the start or the call ran past its guard.
 CallOutcome RunOnMachine(const std::string& machine, unsigned guardSeconds,
                          const std::function<bool(DeviceHandle)>& call);
 

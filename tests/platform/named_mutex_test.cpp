@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -93,6 +96,25 @@ TEST(NamedMutex, RefusedNamesAndSeparators)
     EXPECT_NE(NamedMutex::OpenExisting("Global\\TEST/SLASHED", &error), nullptr);
     slashed.reset();
     EXPECT_FALSE(std::filesystem::exists(shared)) << "the last user removes the shared object";
+}
+
+// A process id comes back once its process has ended: a registry that another process holds
+// under a name made of this process's id and its first machine's number (as a child that outlived
+// an earlier process of this id could) is not the one of this process's machine.
+TEST(NamedMutex, AnEarlierProcessOfTheSameIdIsNotInTheWay)
+{
+    const std::string registry = "/pravik-sim.p" + std::to_string(getpid()) + "-0.u" +
+                                 std::to_string(geteuid()) + "-registry";
+    HelperProcess holder([&] {
+        const int descriptor = shm_open(registry.c_str(), O_RDWR | O_CREAT, 0600);
+        return descriptor >= 0 && flock(descriptor, LOCK_EX) == 0;
+    });
+    ASSERT_TRUE(holder.Ready());
+    InstallTestMachine(nlohmann::json::object());
+    std::uint32_t error = 0;
+    EXPECT_NE(NamedMutex::Create("TEST_FRESH", &error), nullptr) << "error " << error;
+    holder.Release();
+    shm_unlink(registry.c_str());
 }
 
 using testing::HasSubstr;

@@ -12,7 +12,12 @@ namespace pravik::test {
 
 sim::Machine& InstallTestMachine(const nlohmann::json& description)
 {
-    auto machine = sim::Machine::FromJson(description);
+    // A shipped machine's name would share its named mutexes with every process that runs it.
+    nlohmann::json own = description;
+    if (own.is_object()) {
+        own.erase("name");
+    }
+    auto machine = sim::Machine::FromJson(own);
     sim::Machine& installed = *machine;
     installed.GetTrace().Open("sim.trace");
     if (!sim::InstallMachine(std::move(machine))) {

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <random>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -22,10 +24,16 @@ namespace {
 
 constexpr std::uint64_t kMaxFileSize = 64u << 20;
 
+// The process id with a number drawn for each machine: an id comes back once its process has
+// ended, and what that process left (a child that outlived it holding the registry, objects it
+// never removed) must not meet this machine's mutexes.
 std::string ProcessIdentity()
 {
     static std::atomic<unsigned> count{0};
-    return "p" + std::to_string(getpid()) + "-" + std::to_string(count++);
+    char text[48];
+    std::snprintf(text, sizeof text, "p%ld-%08x-%u", static_cast<long>(getpid()),
+                  std::random_device{}(), count++);
+    return text;
 }
 
 std::string FileIdentity(const std::string& path)
