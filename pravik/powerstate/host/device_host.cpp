@@ -23,6 +23,9 @@ CGraphicsDevice* DeviceFor(const KIVO_Context* context, const char* callback)
 
 void HexLine(std::ostream& out, const char* text, std::uint32_t value)
 {
+    if (!out) {
+        return;
+    }
     const std::ios_base::fmtflags flags = out.flags();
     const char fill = out.fill();
     out << text;
@@ -49,13 +52,15 @@ std::uint32_t ReadRegister(KIVO_Context* context, std::uint32_t index)
 
 void WriteRegister(KIVO_Context* context, std::uint32_t index, std::uint32_t value)
 {
-    std::ostream& debug = CToolLog::Instance()->Debug;
-    // The upper-case digits stay in this line; other lines keep the stream's own case.
-    const std::ios_base::fmtflags flags = debug.flags();
-    debug << "KIVO_WriteRegister [0x";
-    FormatHexBits(debug, 32) << index * 4 << "] = 0x";
-    FormatHexBits(debug, 32) << value << std::endl;
-    debug.flags(flags);
+    // Built only when the Debug stream writes it (a power-state change writes thousands).
+    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+        // The upper-case digits stay in this line; other lines keep the stream's own case.
+        const std::ios_base::fmtflags flags = debug.flags();
+        debug << "KIVO_WriteRegister [0x";
+        FormatHexBits(debug, 32) << index * 4 << "] = 0x";
+        FormatHexBits(debug, 32) << value << std::endl;
+        debug.flags(flags);
+    }
     if (CGraphicsDevice* device = DeviceFor(context, "KIVO_WriteRegister")) {
         device->MMRegWrite32(index, value);
     }
@@ -96,8 +101,9 @@ void IOWriteRegister(KIVO_Context* context, std::uint32_t index, std::uint32_t v
 // The wait is in microseconds, whatever the line's unit says.
 void Delay(KIVO_Context* context, std::uint32_t microseconds)
 {
-    CToolLog::Instance()->Debug << "KIVO_Delay - " << std::dec << microseconds << " msec"
-                                << std::endl;
+    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+        debug << "KIVO_Delay - " << std::dec << microseconds << " msec" << std::endl;
+    }
     if (CGraphicsDevice* device = DeviceFor(context, "KIVO_Delay")) {
         device->MicroSecondDelay(microseconds);
     }
@@ -106,7 +112,14 @@ void Delay(KIVO_Context* context, std::uint32_t microseconds)
 // The library's texts carry their own line ends.
 void Log(const char* text)
 {
-    CToolLog::Instance()->Debug << "KIVO_LOG : " << text << std::flush;
+    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+        debug << "KIVO_LOG : " << text << std::flush;
+    }
+}
+
+int Logging()
+{
+    return CToolLog::Instance()->Debug ? 1 : 0;
 }
 
 }  // namespace host
@@ -140,6 +153,7 @@ constexpr KIVO_HostFunctions kDeviceHost = {
         Barred<"KIVO_RestoreFloatingPointState", host::RestoreFloatingPointState, kFailed>,
     .syncExecution = Barred<"KIVO_SyncExecution", host::SyncExecution, kFailed>,
     .log = Barred<"KIVO_LOG", host::Log>,
+    .logging = Barred<"KIVO_Logging", host::Logging, 0>,
     .readRegistry = Barred<"KIVO_ReadRegistry", host::ReadRegistry, kFailed>,
     .writeRegistry = Barred<"KIVO_WriteRegistry", host::WriteRegistry, kFailed>,
     .getRegistrySize = Barred<"KIVO_GetRegistrySize", host::GetRegistrySize, kFailed>,
