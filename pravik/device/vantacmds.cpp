@@ -77,8 +77,9 @@ bool VANTABIOS_ExecCMD(CGraphicsDevice* device, CommandTableContext& context,
                        std::uint8_t tableIndex)
 {
     const std::uint32_t saved = device->ReadPCIReg32(kCommandRegister);
-    CToolLog::Instance()->Debug << "VANTABIOS_ExecCMD(), save_cmd = 0x" << std::hex << saved
-                                << std::endl;
+    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+        debug << "VANTABIOS_ExecCMD(), save_cmd = 0x" << std::hex << saved << std::endl;
+    }
     device->WritePCIReg32(kCommandRegister, saved | kIOMemoryAndBusMaster);
     const CommandRegisterRestore restore(device, saved);
     const std::uint8_t* image = device->GetVBIOSImage();
@@ -91,9 +92,10 @@ bool VANTABIOS_ExecCMD(CGraphicsDevice* device, CommandTableContext& context,
     context.image = image;
     context.imageSize = device->GetROMSize();
     const std::uint32_t result = RunCommandTable(context, tableIndex, device);
-    CToolLog::Instance()->Debug << "VANTABIOS_ExecCMD(), tblIndex = " << std::dec
-                                << unsigned{tableIndex} << ", result = 0x" << std::hex << result
-                                << std::endl;
+    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+        debug << "VANTABIOS_ExecCMD(), tblIndex = " << std::dec << unsigned{tableIndex}
+              << ", result = 0x" << std::hex << result << std::endl;
+    }
     return result == kCommandTableOk;
 }
 

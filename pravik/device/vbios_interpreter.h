@@ -35,6 +35,7 @@ private:
         std::array<std::uint32_t, kWorkSpaceDwords> work;
     };
 
+    // The helpers of the instructions are inlined into the dispatch of each one.
     // How the code bytes of an instruction are read: unchecked once the whole instruction is
     // known to lie inside its table, or each byte against the table's end, for an instruction
     // that may run past it and for what follows a switch.
@@ -45,60 +46,61 @@ private:
     void LogStop(std::uint8_t tableIndex, const CommandTableStop& stop) const;
 
     bool Step();
-    bool FitsInTable(const CommandOpcode& info) const;
+    [[gnu::always_inline]] inline bool FitsInTable(const CommandOpcode& info) const;
     template <CodeBound kBound>
     bool Execute(const CommandOpcode& info, std::uint8_t opcode);
     void EnterTable(std::uint32_t offset, std::uint32_t parameterBase);
     bool EndTable();
-    void DecodeAttribute(std::uint8_t attribute);
+    [[gnu::always_inline]] inline void DecodeAttribute(std::uint8_t attribute);
 
     template <CodeBound kBound>
-    std::uint8_t Code8();
+    [[gnu::always_inline]] inline std::uint8_t Code8();
     template <CodeBound kBound>
-    std::uint16_t Code16();
+    [[gnu::always_inline]] inline std::uint16_t Code16();
     template <CodeBound kBound>
-    std::uint32_t Code32();
+    [[gnu::always_inline]] inline std::uint32_t Code32();
     template <CodeBound kBound, std::uint32_t kBytes>
-    std::uint32_t CodeValue();
+    [[gnu::always_inline]] inline std::uint32_t CodeValue();
     template <CodeBound kBound>
-    std::uint32_t CodeImmediate();
+    [[gnu::always_inline]] inline std::uint32_t CodeImmediate();
     void JumpTo(std::uint16_t target);
 
     template <CodeBound kBound>
-    void DecodeDestination();
-    std::uint32_t LoadDestination();
-    void StoreDestination(std::uint32_t value);
+    [[gnu::always_inline]] inline void DecodeDestination();
+    [[gnu::always_inline]] inline std::uint32_t LoadDestination();
+    [[gnu::always_inline]] inline void StoreDestination(std::uint32_t value);
     template <CodeBound kBound>
-    std::uint32_t LoadSource();
-    std::uint32_t ReadRegisterOperand(std::uint32_t index);
-    void WriteRegisterOperand(std::uint32_t index, std::uint32_t value);
+    [[gnu::always_inline]] inline std::uint32_t LoadSource();
+    [[gnu::always_inline]] inline std::uint32_t ReadRegisterOperand(std::uint32_t index);
+    [[gnu::always_inline]] inline void WriteRegisterOperand(std::uint32_t index,
+                                                            std::uint32_t value);
     std::uint32_t RunIndirectProgram(std::uint8_t programId, std::uint32_t index,
                                      std::uint32_t value);
-    std::uint32_t& Parameter(std::uint32_t index);
+    [[gnu::always_inline]] inline std::uint32_t& Parameter(std::uint32_t index);
     std::uint32_t& FirstUseOfParameter(std::uint32_t position);
-    std::uint32_t& WorkDword(std::uint32_t index);
-    std::uint32_t ReadWork(std::uint32_t index);
-    void WriteWork(std::uint32_t index, std::uint32_t value);
-    unsigned AccessBits() const;
+    [[gnu::always_inline]] inline std::uint32_t& WorkDword(std::uint32_t index);
+    [[gnu::always_inline]] inline std::uint32_t ReadWork(std::uint32_t index);
+    [[gnu::always_inline]] inline void WriteWork(std::uint32_t index, std::uint32_t value);
+    [[gnu::always_inline]] inline unsigned AccessBits() const;
 
-    std::uint32_t SourceField(std::uint32_t source) const;
-    std::uint32_t PlacedSource(std::uint32_t source) const;
-    std::uint32_t DestinationMask() const;
+    [[gnu::always_inline]] inline std::uint32_t SourceField(std::uint32_t source) const;
+    [[gnu::always_inline]] inline std::uint32_t PlacedSource(std::uint32_t source) const;
+    [[gnu::always_inline]] inline std::uint32_t DestinationMask() const;
 
     template <CodeBound kBound>
-    void Move();
+    [[gnu::always_inline]] inline void Move();
     template <CodeBound kBound>
-    void Combine(CommandOperation operation);
+    [[gnu::always_inline]] inline void Combine(CommandOperation operation);
     template <CodeBound kBound>
-    void ShiftField(bool left);
+    [[gnu::always_inline]] inline void ShiftField(bool left);
     template <CodeBound kBound>
-    void ClearField();
+    [[gnu::always_inline]] inline void ClearField();
     template <CodeBound kBound>
-    void Mask();
+    [[gnu::always_inline]] inline void Mask();
     template <CodeBound kBound>
-    void Arithmetic(CommandOperation operation);
+    [[gnu::always_inline]] inline void Arithmetic(CommandOperation operation);
     template <CodeBound kBound>
-    void Jump(std::uint8_t opcode);
+    [[gnu::always_inline]] inline void Jump(std::uint8_t opcode);
     template <CodeBound kBound>
     void Switch();
     template <CodeBound kBound>

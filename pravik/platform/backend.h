@@ -65,6 +65,8 @@ public:
     virtual std::uint64_t PerformanceFrequency() = 0;
     virtual std::uint32_t TickCount() = 0;
     virtual void Sleep(std::uint32_t milliseconds) = 0;
+    // Waits at least the time given; a simulated clock moves on by it in one step.
+    virtual void Delay(std::uint32_t microseconds) = 0;
 };
 
 class MutexOps {

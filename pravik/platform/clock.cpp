@@ -24,4 +24,9 @@ void Sleep(std::uint32_t milliseconds)
     ActiveBackend().Clock().Sleep(milliseconds);
 }
 
+void Delay(std::uint32_t microseconds)
+{
+    ActiveBackend().Clock().Delay(microseconds);
+}
+
 }  // namespace pravik::platform

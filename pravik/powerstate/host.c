@@ -27,10 +27,15 @@ const KIVO_HostFunctions* KIVO_GetHost(void)
     return g_host;
 }
 
+int KIVO_Logging(void)
+{
+    return g_host != NULL && g_host->log != NULL && (g_host->logging == NULL || g_host->logging());
+}
+
 void KIVO_LOG(const char* format, ...)
 {
     va_list arguments;
-    if (g_host == NULL || g_host->log == NULL) {
+    if (!KIVO_Logging()) {
         return;
     }
     va_start(arguments, format);

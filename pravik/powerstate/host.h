@@ -133,6 +133,8 @@ typedef struct KIVO_HostFunctions {
                                uint32_t mode);
     /* One formatted trace text of at most KIVO_LOG_TEXT_LIMIT characters. */
     void (*log)(const char* text);
+    /* Nonzero when a trace text would be written anywhere; NULL counts as always. */
+    int (*logging)(void);
 
     /* Registry and configuration. */
     WM_Result (*readRegistry)(KIVO_Context* context, const char* key, uint32_t* value,
@@ -234,6 +236,8 @@ WM_Result KIVO_SyncExecution(KIVO_Context* context, KIVO_SyncCallback callback, 
                              uint32_t mode);
 /* printf-style trace of the library; a text longer than KIVO_LOG_TEXT_LIMIT is cut. */
 void KIVO_LOG(const char* format, ...) WM_PRINTF_FORMAT(1, 2);
+/* Nonzero when a KIVO_LOG text would be written: a text nobody writes is not formatted. */
+int KIVO_Logging(void);
 
 WM_Result KIVO_ReadRegistry(KIVO_Context* context, const char* key, uint32_t* value,
                             uint32_t defaultValue);

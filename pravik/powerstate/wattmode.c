@@ -46,7 +46,7 @@ void WM_DebugPrint(uint32_t source, const char* functionName, uint32_t line, con
     (void)functionName;
     (void)line;
     (void)fileName;
-    if (!PassesFilter(source, severity)) {
+    if (!PassesFilter(source, severity) || !KIVO_Logging()) {
         return;
     }
     va_start(arguments, format);

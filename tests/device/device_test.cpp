@@ -106,17 +106,21 @@ TEST(Environment, MicroSecondDelaySleepsWholeMillisecondsThenSpins)
     constexpr std::uint64_t kTicksPerMicrosecond = pravik::sim::VirtualClock::kFrequency / 1000000;
     RecordingEnvironment environment;
 
+    // The simulated clock moves on by the wait in one step: no spin overshoots it.
     std::uint64_t start = Now();
     environment.MicroSecondDelay(500);
     EXPECT_THAT(environment.sleeps, testing::IsEmpty());
-    EXPECT_GE(Now() - start, 500 * kTicksPerMicrosecond);
-    EXPECT_LT(Now() - start, 510 * kTicksPerMicrosecond);
+    EXPECT_EQ(Now() - start, 500 * kTicksPerMicrosecond);
+
+    start = Now();
+    environment.MicroSecondDelay(1000);
+    EXPECT_THAT(environment.sleeps, testing::IsEmpty());
+    EXPECT_EQ(Now() - start, 1000 * kTicksPerMicrosecond);
 
     start = Now();
     environment.MicroSecondDelay(2500);
     EXPECT_THAT(environment.sleeps, ElementsAre(2u));
-    EXPECT_GE(Now() - start, 2500 * kTicksPerMicrosecond);
-    EXPECT_LT(Now() - start, 2510 * kTicksPerMicrosecond);
+    EXPECT_EQ(Now() - start, 2500 * kTicksPerMicrosecond);
 }
 
 // The device's own delay waits at least as long as asked, also below a millisecond.

@@ -26,10 +26,11 @@ std::uint16_t EffectiveDivider(std::uint16_t setting)
 void LogCandidate(std::uint32_t vco, std::uint32_t made, const Candidate& rated,
                   std::int64_t favoured)
 {
-    CToolLog::Instance()->Debug << "VCO = " << std::dec << vco / 100
-                                << ", VCO_CALC = " << made / 100
-                                << ", DIFF_SCORE = " << rated.score / 100
-                                << ", DIFF_FAVORED = " << favoured / 100 << std::endl;
+    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+        debug << "VCO = " << std::dec << vco / 100 << ", VCO_CALC = " << made / 100
+              << ", DIFF_SCORE = " << rated.score / 100 << ", DIFF_FAVORED = " << favoured / 100
+              << std::endl;
+    }
 }
 
 }  // namespace

@@ -46,6 +46,7 @@
 #include "pravik/families/shared/ulmar_i2c_control.h"
 #include "pravik/families/shared/ulmar_qvx_control.h"
 #include "pravik/hwaccess/environment/environment.h"
+#include "pravik/platform/clock.h"
 
 namespace {
 
@@ -413,6 +414,7 @@ void CRavoGraphicsDevice::MicroSecondDelay(std::uint32_t microseconds)
     if (target <= start) {
         return;
     }
+    pravik::platform::Delay(microseconds);
     while (ReadTimer() < target) {
     }
 }

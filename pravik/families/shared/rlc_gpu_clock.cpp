@@ -1,6 +1,7 @@
 #include "pravik/families/shared/rlc_gpu_clock.h"
 
 #include "pravik/device/graphics_device.h"
+#include "pravik/platform/clock.h"
 
 namespace pravik {
 
@@ -34,6 +35,7 @@ bool WaitOnRlcGpuClock(CGraphicsDevice& device, std::uint32_t microseconds)
     if (end <= reading) {
         return true;
     }
+    pravik::platform::Delay(microseconds);
     while (reading < end) {
         const std::uint64_t next = ReadRlcGpuClock(device);
         if (next == reading) {

@@ -7,6 +7,7 @@
 #include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
+#include "pravik/platform/clock.h"
 
 namespace pravik::sorlen {
 
@@ -90,6 +91,9 @@ bool WaitOnTimestamp(CGraphicsDevice& device, std::uint32_t microseconds)
     const std::uint64_t wait = std::uint64_t{device.GetReferenceClock() / 100} * microseconds;
     std::uint64_t timestamp = ReadTimestamp(device);
     const std::uint64_t deadline = timestamp + wait;
+    if (timestamp < deadline) {
+        pravik::platform::Delay(microseconds);
+    }
     std::uint32_t unchanged = 0;
     while (timestamp < deadline) {
         const std::uint64_t next = ReadTimestamp(device);

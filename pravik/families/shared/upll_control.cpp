@@ -38,9 +38,11 @@ std::uint32_t RefDivOf(std::uint32_t control)
 
 void LogHighLowDivider(const char* name, const UPLL_POST_DIV& divider)
 {
-    Debug() << "m_POST_DIV_" << name << ".DIV_EN = " << unsigned{divider.DIV_EN} << std::endl;
-    Debug() << "m_POST_DIV_" << name << ".HILEN  = " << divider.HILEN << std::endl;
-    Debug() << "m_POST_DIV_" << name << ".LOLEN  = " << divider.LOLEN << std::endl;
+    if (std::ostream& debug = Debug()) {
+        debug << "m_POST_DIV_" << name << ".DIV_EN = " << unsigned{divider.DIV_EN} << std::endl;
+        debug << "m_POST_DIV_" << name << ".HILEN  = " << divider.HILEN << std::endl;
+        debug << "m_POST_DIV_" << name << ".LOLEN  = " << divider.LOLEN << std::endl;
+    }
 }
 
 }  // namespace
@@ -59,17 +61,23 @@ CUPLLControl::CUPLLControl(CGraphicsDevice* device, const UPLLLayout& layout)
 
 void CUPLLControl::ReadAtConstruction(const std::function<void()>& logIdentity)
 {
-    Debug() << m_layout.className << "()" << std::endl;
+    if (std::ostream& debug = Debug()) {
+        debug << m_layout.className << "()" << std::endl;
+    }
     LogReference();
     logIdentity();
     UpdateUPLL(0);
-    Debug() << m_layout.className << "() complete" << std::endl;
+    if (std::ostream& debug = Debug()) {
+        debug << m_layout.className << "() complete" << std::endl;
+    }
 }
 
 void CUPLLControl::LogReference()
 {
-    Debug() << "RefClock  = " << m_RefClock << std::endl;
-    Debug() << "RefDiv  = " << m_layout.refDiv << std::endl;
+    if (std::ostream& debug = Debug()) {
+        debug << "RefClock  = " << m_RefClock << std::endl;
+        debug << "RefDiv  = " << m_layout.refDiv << std::endl;
+    }
 }
 
 std::uint32_t CUPLLControl::HeldVCO() const
@@ -104,8 +112,11 @@ bool CUPLLControl::SetUPLLVCO(std::uint32_t vco)
     m_UPLL_REF_DIV = m_layout.refDiv;
     m_UPLL_FB_DIV = FeedbackFor(vco);
     if (m_layout.logsSettings) {
-        Debug() << "VCO = " << vco << ", REF_DIV = " << m_UPLL_REF_DIV
-                << ", FB_DIV = " << m_UPLL_FB_DIV << ", ref_div = " << m_layout.refDiv << std::endl;
+        if (std::ostream& debug = Debug()) {
+            debug << "VCO = " << vco << ", REF_DIV = " << m_UPLL_REF_DIV
+                  << ", FB_DIV = " << m_UPLL_FB_DIV << ", ref_div = " << m_layout.refDiv
+                  << std::endl;
+        }
     }
     return true;
 }
@@ -178,27 +189,35 @@ CUPLLControl::Clocks CUPLLControl::SearchPostDividers(const Clocks& targets)
     const std::uint32_t dclkDivisor = pravik::upll::DivisorOf(form, m_POST_DIV_DCLK);
     const Clocks reached{vco / vclkDivisor, vco / dclkDivisor};
     if (m_layout.logsSettings) {
-        Debug() << "new_vclk = " << reached.vclk << ", pd = " << vclkDivisor << std::endl;
-        Debug() << "new_dclk = " << reached.dclk << ", pd = " << dclkDivisor << std::endl;
+        if (std::ostream& debug = Debug()) {
+            debug << "new_vclk = " << reached.vclk << ", pd = " << vclkDivisor << std::endl;
+            debug << "new_dclk = " << reached.dclk << ", pd = " << dclkDivisor << std::endl;
+        }
     }
     return reached;
 }
 
 void CUPLLControl::LogSearchBounds()
 {
-    Debug() << "m_ulMaxVCO = " << m_ulMaxVCO << std::endl;
-    Debug() << "min_vco    = " << m_layout.minVCO << std::endl;
-    Debug() << "VCO STEP   = " << m_layout.vcoStep << std::endl;
+    if (std::ostream& debug = Debug()) {
+        debug << "m_ulMaxVCO = " << m_ulMaxVCO << std::endl;
+        debug << "min_vco    = " << m_layout.minVCO << std::endl;
+        debug << "VCO STEP   = " << m_layout.vcoStep << std::endl;
+    }
 }
 
 void CUPLLControl::LogChosenDividers()
 {
     const DividerLabels& labels = m_layout.compactDividerLines ? kCompactLabels : kAlignedLabels;
-    Debug() << labels.feedback << m_UPLL_FB_DIV << std::endl;
-    Debug() << labels.refDiv << m_UPLL_REF_DIV << std::endl;
+    if (std::ostream& debug = Debug()) {
+        debug << labels.feedback << m_UPLL_FB_DIV << std::endl;
+        debug << labels.refDiv << m_UPLL_REF_DIV << std::endl;
+    }
     if (m_layout.postDividers == PostDividerForm::kSingle) {
-        Debug() << "m_POST_DIV_VCLK.PDIV  = " << m_POST_DIV_VCLK.PDIV << std::endl;
-        Debug() << "m_POST_DIV_DCLK.PDIV  = " << m_POST_DIV_DCLK.PDIV << std::endl;
+        if (std::ostream& debug = Debug()) {
+            debug << "m_POST_DIV_VCLK.PDIV  = " << m_POST_DIV_VCLK.PDIV << std::endl;
+            debug << "m_POST_DIV_DCLK.PDIV  = " << m_POST_DIV_DCLK.PDIV << std::endl;
+        }
         return;
     }
     LogHighLowDivider("VCLK", m_POST_DIV_VCLK);
@@ -208,8 +227,10 @@ void CUPLLControl::LogChosenDividers()
 void CUPLLControl::ReportClocks(std::uint32_t* vclk, std::uint32_t* dclk)
 {
     GetQVXCLK(vclk, dclk);
-    Debug() << "current vclk = " << *vclk << std::endl;
-    Debug() << "current dclk = " << *dclk << std::endl;
+    if (std::ostream& debug = Debug()) {
+        debug << "current vclk = " << *vclk << std::endl;
+        debug << "current dclk = " << *dclk << std::endl;
+    }
 }
 
 bool CUPLLControl::SetClocks(std::uint32_t vclk, std::uint32_t* vclkReached, std::uint32_t dclk,
@@ -220,8 +241,10 @@ bool CUPLLControl::SetClocks(std::uint32_t vclk, std::uint32_t* vclkReached, std
         return false;
     }
     const Clocks targets = *found;
-    Debug() << "target vclk = " << targets.vclk << std::endl;
-    Debug() << "target dclk = " << targets.dclk << std::endl;
+    if (std::ostream& debug = Debug()) {
+        debug << "target vclk = " << targets.vclk << std::endl;
+        debug << "target dclk = " << targets.dclk << std::endl;
+    }
     if (m_layout.floorsMaxVCO) {
         LogSearchBounds();
     }
@@ -254,10 +277,14 @@ CUPLLControl::Values CUPLLControl::ReadValues()
     const std::uint32_t control = ReadPLL(registers.control);
     const std::uint32_t postDividers = ReadPLL(registers.postDividers);
     const std::uint32_t feedback = ownFeedback ? ReadPLL(registers.feedback) : control;
-    Debug() << "upll_func_cntl  = 0x" << pravik::Hex(control, 8) << std::endl;
-    Debug() << "upll_func_cntl2 = 0x" << pravik::Hex(postDividers, 8) << std::endl;
+    if (std::ostream& debug = Debug()) {
+        debug << "upll_func_cntl  = 0x" << pravik::Hex(control, 8) << std::endl;
+        debug << "upll_func_cntl2 = 0x" << pravik::Hex(postDividers, 8) << std::endl;
+    }
     if (ownFeedback) {
-        Debug() << "upll_func_cntl3 = 0x" << pravik::Hex(feedback, 8) << std::endl;
+        if (std::ostream& debug = Debug()) {
+            debug << "upll_func_cntl3 = 0x" << pravik::Hex(feedback, 8) << std::endl;
+        }
     }
     if (m_layout.loggedFifthControl != 0) {
         Debug() << "upll_func_cntl5 = 0x" << pravik::Hex(ReadPLL(m_layout.loggedFifthControl), 8)
@@ -339,8 +366,10 @@ bool CUPLLControl::PollBits(std::uint32_t reg, std::uint32_t bits, std::uint32_t
 
 void CUPLLControl::Trace(const char* access, std::uint32_t label, std::uint32_t value)
 {
-    Debug() << access << " : 0x" << pravik::Hex(label, 8) << " = 0x" << pravik::Hex(value, 8)
-            << std::endl;
+    if (std::ostream& debug = Debug()) {
+        debug << access << " : 0x" << pravik::Hex(label, 8) << " = 0x" << pravik::Hex(value, 8)
+              << std::endl;
+    }
 }
 
 bool CUPLLControl::SetMaxVCO(std::uint32_t vco)
@@ -349,7 +378,9 @@ bool CUPLLControl::SetMaxVCO(std::uint32_t vco)
         m_ulMaxVCO = vco;
         return true;
     }
-    Debug() << m_layout.className << "::SetMaxVCO(), MaxVCO = " << vco << std::endl;
+    if (std::ostream& debug = Debug()) {
+        debug << m_layout.className << "::SetMaxVCO(), MaxVCO = " << vco << std::endl;
+    }
     m_ulMaxVCO = std::max(vco, m_layout.minVCO);
     return true;
 }
@@ -400,11 +431,13 @@ bool CUPLLControl::SpreadStepsFor(const SpreadBase& base, std::uint32_t modulati
                                   double depthPercent, std::uint32_t* steps,
                                   std::uint32_t* stepSize)
 {
-    Debug() << "SetSpreadSpectrum() : fs_in_kz       =  " << modulationKHz << std::endl;
-    Debug() << "SetSpreadSpectrum() : d_in_percent   =  " << depthPercent << std::endl;
-    Debug() << "SetSpreadSpectrum() : Fref           =  " << base.referenceKHz << std::endl;
-    Debug() << "SetSpreadSpectrum() : REFDIV         =  " << base.refDiv << std::endl;
-    Debug() << "SetSpreadSpectrum() : FBDIV          =  " << base.feedback << std::endl;
+    if (std::ostream& debug = Debug()) {
+        debug << "SetSpreadSpectrum() : fs_in_kz       =  " << modulationKHz << std::endl;
+        debug << "SetSpreadSpectrum() : d_in_percent   =  " << depthPercent << std::endl;
+        debug << "SetSpreadSpectrum() : Fref           =  " << base.referenceKHz << std::endl;
+        debug << "SetSpreadSpectrum() : REFDIV         =  " << base.refDiv << std::endl;
+        debug << "SetSpreadSpectrum() : FBDIV          =  " << base.feedback << std::endl;
+    }
     const std::uint64_t rate = std::max<std::uint64_t>(modulationKHz, 1);
     *steps = static_cast<std::uint32_t>(
         std::max<std::uint64_t>(base.referenceKHz / (2 * (base.refDiv + 1) * rate), 1));
@@ -416,8 +449,10 @@ bool CUPLLControl::SpreadStepsFor(const SpreadBase& base, std::uint32_t modulati
         return false;
     }
     *stepSize = static_cast<std::uint32_t>(size);
-    Debug() << "SetSpreadSpectrum() : CLKS           = 0x" << std::hex << *steps << std::endl;
-    Debug() << "SetSpreadSpectrum() : CLKV           = 0x" << std::hex << *stepSize << std::endl;
+    if (std::ostream& debug = Debug()) {
+        debug << "SetSpreadSpectrum() : CLKS           = 0x" << std::hex << *steps << std::endl;
+        debug << "SetSpreadSpectrum() : CLKV           = 0x" << std::hex << *stepSize << std::endl;
+    }
     return true;
 }
 
@@ -461,11 +496,13 @@ bool CUPLLControl::GetUPLLSpreadSpectrum(std::uint32_t* modulationKHz, double* d
         (ReadPLL(registers.spreadControl) >> kStepCountShift) & kStepCountMask;
     const std::uint32_t stepSize = ReadPLL(registers.spreadStep) & kStepSizeMask;
     const SpreadBase base = ReadSpreadBase();
-    Debug() << "GetSpreadSpectrum() : Fref           =  " << base.referenceKHz << std::endl;
-    Debug() << "GetSpreadSpectrum() : REFDIV         =  " << base.refDiv << std::endl;
-    Debug() << "GetSpreadSpectrum() : FBDIV          =  " << base.feedback << std::endl;
-    Debug() << "GetSpreadSpectrum() : CLKS           = 0x" << std::hex << steps << std::endl;
-    Debug() << "GetSpreadSpectrum() : CLKV           = 0x" << std::hex << stepSize << std::endl;
+    if (std::ostream& debug = Debug()) {
+        debug << "GetSpreadSpectrum() : Fref           =  " << base.referenceKHz << std::endl;
+        debug << "GetSpreadSpectrum() : REFDIV         =  " << base.refDiv << std::endl;
+        debug << "GetSpreadSpectrum() : FBDIV          =  " << base.feedback << std::endl;
+        debug << "GetSpreadSpectrum() : CLKS           = 0x" << std::hex << steps << std::endl;
+        debug << "GetSpreadSpectrum() : CLKV           = 0x" << std::hex << stepSize << std::endl;
+    }
     if (steps == 0) {
         Warning() << "GetSpreadSpectrum() : CLKS is zero, SS probably not configured correctly"
                   << std::endl;
@@ -480,7 +517,9 @@ bool CUPLLControl::GetUPLLSpreadSpectrum(std::uint32_t* modulationKHz, double* d
     *modulationKHz = static_cast<std::uint32_t>(base.referenceKHz /
                                                 (2 * (base.refDiv + 1) * std::uint64_t{steps}));
     *depthPercent = stepSize / 65535.0 / whole * steps * 100;
-    Debug() << "GetSpreadSpectrum() : fs_in_kz       =  " << *modulationKHz << std::endl;
-    Debug() << "GetSpreadSpectrum() : d_in_percent   =  " << *depthPercent << std::endl;
+    if (std::ostream& debug = Debug()) {
+        debug << "GetSpreadSpectrum() : fs_in_kz       =  " << *modulationKHz << std::endl;
+        debug << "GetSpreadSpectrum() : d_in_percent   =  " << *depthPercent << std::endl;
+    }
     return true;
 }

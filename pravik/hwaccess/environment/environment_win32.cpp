@@ -2,17 +2,6 @@
 
 #include "pravik/platform/clock.h"
 
-namespace {
-
-constexpr std::int64_t kMicrosecondsPerSecond = 1000000;
-
-std::int64_t Counter()
-{
-    return static_cast<std::int64_t>(pravik::platform::PerformanceCounter());
-}
-
-}  // namespace
-
 CEnvironmentWin32::CEnvironmentWin32()
     : m_CounterFrequency(static_cast<std::int64_t>(pravik::platform::PerformanceFrequency())),
       m_pYadx(std::make_unique<CYadxWrapper>())
@@ -29,21 +18,19 @@ void CEnvironmentWin32::Sleep(std::uint32_t milliseconds)
     pravik::platform::Sleep(milliseconds);
 }
 
-// Sleeps away whole milliseconds, then spins on the counter, so that waits of a few
-// microseconds are honoured without waiting for a scheduler tick.
+// Sleeps away whole milliseconds, then waits the rest on the platform's counter, so that waits
+// of a few microseconds are honoured without waiting for a scheduler tick.
 void CEnvironmentWin32::MicroSecondDelay(std::uint32_t microseconds)
 {
     if (m_CounterFrequency == 0) {
         Sleep((microseconds + 999u) / 1000u);
         return;
     }
-    const std::int64_t target =
-        Counter() + (std::int64_t{microseconds} * m_CounterFrequency) / kMicrosecondsPerSecond;
     if (microseconds > 1000) {
         Sleep(microseconds / 1000u);
+        microseconds %= 1000u;
     }
-    while (Counter() < target) {
-    }
+    pravik::platform::Delay(microseconds);
 }
 
 bool CEnvironmentWin32::EnableULPS(std::uint8_t /*bus*/, std::uint8_t /*device*/,

@@ -57,6 +57,17 @@ public:
     {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
+    // Sleeps away whole milliseconds, then spins on the counter, so that waits of a few
+    // microseconds are honoured without waiting for a scheduler tick.
+    void Delay(std::uint32_t microseconds) override
+    {
+        const std::uint64_t target = PerformanceCounter() + std::uint64_t{microseconds} * 1000u;
+        if (microseconds > 1000) {
+            Sleep(microseconds / 1000u);
+        }
+        while (PerformanceCounter() < target) {
+        }
+    }
 };
 
 class HostMutexes : public MutexOps {

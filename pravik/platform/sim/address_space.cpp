@@ -44,12 +44,20 @@ AddressSpace::Regions::const_iterator AddressSpace::FirstRegionAbove(std::uint64
 
 Region* AddressSpace::RegionAt(std::uint64_t address) const
 {
+    Region* last = m_lastFound.load(std::memory_order_relaxed);
+    if (last != nullptr && address - last->base < last->size) {
+        return last;
+    }
     const auto after = FirstRegionAbove(address);
     if (after == m_regions.begin()) {
         return nullptr;
     }
     Region* region = (after - 1)->get();
-    return address - region->base < region->size ? region : nullptr;
+    if (address - region->base >= region->size) {
+        return nullptr;
+    }
+    m_lastFound.store(region, std::memory_order_relaxed);
+    return region;
 }
 
 std::size_t AddressSpace::GapLength(std::uint64_t address, std::size_t left) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -51,6 +52,9 @@ private:
     std::string m_name;
     std::uint64_t m_limit;
     Regions m_regions;  // by base
+    // The region found last (regions stay where they are once added): runs of accesses to one
+    // device skip the search.
+    mutable std::atomic<Region*> m_lastFound{nullptr};
 };
 
 }  // namespace pravik::sim

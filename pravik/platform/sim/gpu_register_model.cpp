@@ -287,19 +287,17 @@ void GpuRegisterModel::Poke(std::uint32_t offset, std::uint32_t value)
     m_registers->Write(offset, 4, value);
 }
 
-void GpuRegisterModel::Note(const char* access, const char* path, std::uint32_t offset,
-                            std::uint32_t value)
+void GpuRegisterModel::NoteLine(const char* access, const char* path, std::uint32_t offset,
+                                std::uint32_t value)
 {
-    if (m_trace.Enabled()) {
-        m_trace.Append(platform::TraceText()
-                           .Word("gpu")
-                           .Word(m_name)
-                           .Word(access)
-                           .Word(path)
-                           .Hex("offset", offset)
-                           .Hex("value", value)
-                           .Text());
-    }
+    m_trace.Append(platform::TraceText()
+                       .Word("gpu")
+                       .Word(m_name)
+                       .Word(access)
+                       .Word(path)
+                       .Hex("offset", offset)
+                       .Hex("value", value)
+                       .Text());
 }
 
 GpuRegisterModel* FindGpuRegisters(Machine& machine, std::uint64_t address)

@@ -17,10 +17,9 @@
 #include "pravik/platform/sim/model_params.h"
 #include "pravik/platform/sim/register_file_model.h"
 #include "pravik/platform/sim/register_space.h"
+#include "pravik/platform/sim/trace.h"
 
 namespace pravik::sim {
-
-class Trace;
 
 // A GPU's registers behind its register BAR ("gpu_registers"). The register space is 4 GB
 // of byte offsets; the BAR shows its start directly, and the index/data pair at bytes 0
@@ -117,7 +116,14 @@ private:
     void RefuseHiddenDwords() const;
     // The block that claims the offset without access to the plain registers, or null.
     const RegisterBlock* HiderOf(std::uint32_t offset) const;
-    void Note(const char* access, const char* path, std::uint32_t offset, std::uint32_t value);
+    // A trace line of the access, built only while the trace is on.
+    void Note(const char* access, const char* path, std::uint32_t offset, std::uint32_t value)
+    {
+        if (m_trace.Enabled()) {
+            NoteLine(access, path, offset, value);
+        }
+    }
+    void NoteLine(const char* access, const char* path, std::uint32_t offset, std::uint32_t value);
 
     std::string m_name;
     Trace& m_trace;

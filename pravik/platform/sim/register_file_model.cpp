@@ -46,13 +46,11 @@ RegisterFileModel::RegisterFileModel(const ModelSetup& setup)
 
 RegisterFileModel::Page* RegisterFileModel::PageAt(std::uint64_t number) const
 {
-    if (m_lastPage == nullptr || m_lastNumber != number) {
+    if (!m_lastKnown || m_lastNumber != number) {
         const auto page = m_pages.find(number);
-        if (page == m_pages.end()) {
-            return nullptr;
-        }
         m_lastNumber = number;
-        m_lastPage = page->second.get();
+        m_lastPage = page == m_pages.end() ? nullptr : page->second.get();
+        m_lastKnown = true;
     }
     return m_lastPage;
 }
@@ -65,6 +63,9 @@ RegisterFileModel::Page& RegisterFileModel::WritablePage(std::uint64_t offset)
     std::unique_ptr<Page>& page = m_pages[offset / kPageSize];
     page = std::make_unique<Page>();
     page->fill(m_fill);
+    m_lastNumber = offset / kPageSize;
+    m_lastPage = page.get();
+    m_lastKnown = true;
     return *page;
 }
 
@@ -74,11 +75,12 @@ std::uint64_t RegisterFileModel::Read(std::uint64_t offset, unsigned width)
     static_assert(std::endian::native == std::endian::little);
     std::uint64_t value = 0;
     const std::uint64_t start = offset % kPageSize;
-    const Page* page = start + width <= kPageSize ? PageAt(offset / kPageSize) : nullptr;
-    if (page != nullptr) {
+    if (start + width > kPageSize) {
+        ReadBytes(offset, std::span(reinterpret_cast<std::uint8_t*>(&value), width));
+    } else if (const Page* page = PageAt(offset / kPageSize)) {
         std::memcpy(&value, page->data() + start, width);
     } else {
-        ReadBytes(offset, std::span(reinterpret_cast<std::uint8_t*>(&value), width));
+        std::memset(&value, m_fill, width);
     }
     return value;
 }

@@ -31,9 +31,11 @@ private:
 
     std::uint8_t m_fill = 0;
     std::unordered_map<std::uint64_t, std::unique_ptr<Page>> m_pages;
-    // The page found last: polls and runs of registers stay on one page.
+    // The page looked up last, null when nothing was written there: polls and runs of registers
+    // stay on one page.
     mutable std::uint64_t m_lastNumber = 0;
     mutable Page* m_lastPage = nullptr;
+    mutable bool m_lastKnown = false;
 };
 
 }  // namespace pravik::sim

@@ -97,10 +97,23 @@ class SimClock : public platform::ClockOps {
 public:
     explicit SimClock(Machine& machine) : m_machine(machine) {}
 
-    std::uint64_t PerformanceCounter() override { return m_machine.Clock().ReadCounter(); }
+    std::uint64_t PerformanceCounter() override
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_machine.Lock());
+        return m_machine.Clock().ReadCounter();
+    }
     std::uint64_t PerformanceFrequency() override { return VirtualClock::kFrequency; }
     std::uint32_t TickCount() override { return m_machine.Clock().TickCount(); }
-    void Sleep(std::uint32_t milliseconds) override { m_machine.Clock().Sleep(milliseconds); }
+    void Sleep(std::uint32_t milliseconds) override
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_machine.Lock());
+        m_machine.Clock().Sleep(milliseconds);
+    }
+    void Delay(std::uint32_t microseconds) override
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_machine.Lock());
+        m_machine.Clock().Delay(microseconds);
+    }
 
 private:
     Machine& m_machine;

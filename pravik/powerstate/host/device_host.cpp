@@ -24,6 +24,9 @@ CGraphicsDevice* DeviceFor(const KIVO_Context* context, const char* callback)
 
 void HexLine(std::ostream& out, const char* text, std::uint32_t value)
 {
+    if (!out) {
+        return;
+    }
     const std::ios_base::fmtflags flags = out.flags();
     const char fill = out.fill();
     out << text;
@@ -50,13 +53,15 @@ std::uint32_t ReadRegister(KIVO_Context* context, std::uint32_t index)
 
 void WriteRegister(KIVO_Context* context, std::uint32_t index, std::uint32_t value)
 {
-    std::ostream& debug = CToolLog::Instance()->Debug;
-    // The upper-case digits stay in this line; other lines keep the stream's own case.
-    const std::ios_base::fmtflags flags = debug.flags();
-    debug << "KIVO_WriteRegister [0x";
-    FormatHexBits(debug, 32) << index * 4 << "] = 0x";
-    FormatHexBits(debug, 32) << value << std::endl;
-    debug.flags(flags);
+    // Built only when the Debug stream writes it (a power-state change writes thousands).
+    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+        // The upper-case digits stay in this line; other lines keep the stream's own case.
+        const std::ios_base::fmtflags flags = debug.flags();
+        debug << "KIVO_WriteRegister [0x";
+        FormatHexBits(debug, 32) << index * 4 << "] = 0x";
+        FormatHexBits(debug, 32) << value << std::endl;
+        debug.flags(flags);
+    }
     if (CGraphicsDevice* device = DeviceFor(context, "KIVO_WriteRegister")) {
         device->MMRegWrite32(index, value);
     }
@@ -97,8 +102,9 @@ void IOWriteRegister(KIVO_Context* context, std::uint32_t index, std::uint32_t v
 // The wait is in microseconds, whatever the line's unit says.
 void Delay(KIVO_Context* context, std::uint32_t microseconds)
 {
-    CToolLog::Instance()->Debug << "KIVO_Delay - " << std::dec << microseconds << " msec"
-                                << std::endl;
+    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+        debug << "KIVO_Delay - " << std::dec << microseconds << " msec" << std::endl;
+    }
     if (CGraphicsDevice* device = DeviceFor(context, "KIVO_Delay")) {
         device->MicroSecondDelay(microseconds);
     }
@@ -108,6 +114,9 @@ void Delay(KIVO_Context* context, std::uint32_t microseconds)
 void Log(const char* text)
 {
     std::ostream& debug = CToolLog::Instance()->Debug;
+    if (!debug) {
+        return;
+    }
     debug << "KIVO_LOG : ";
     std::string_view rest = text;
     for (std::size_t end = rest.find('\n'); end != std::string_view::npos; end = rest.find('\n')) {
@@ -115,6 +124,11 @@ void Log(const char* text)
         rest.remove_prefix(end + 1);
     }
     debug << rest << std::flush;
+}
+
+int Logging()
+{
+    return CToolLog::Instance()->Debug ? 1 : 0;
 }
 
 }  // namespace host
@@ -148,6 +162,7 @@ constexpr KIVO_HostFunctions kDeviceHost = {
         Barred<"KIVO_RestoreFloatingPointState", host::RestoreFloatingPointState, kFailed>,
     .syncExecution = Barred<"KIVO_SyncExecution", host::SyncExecution, kFailed>,
     .log = Barred<"KIVO_LOG", host::Log>,
+    .logging = Barred<"KIVO_Logging", host::Logging, 0>,
     .readRegistry = Barred<"KIVO_ReadRegistry", host::ReadRegistry, kFailed>,
     .writeRegistry = Barred<"KIVO_WriteRegistry", host::WriteRegistry, kFailed>,
     .getRegistrySize = Barred<"KIVO_GetRegistrySize", host::GetRegistrySize, kFailed>,

@@ -45,6 +45,8 @@ WM_Result RestoreFloatingPointState(KIVO_Context* context, void* buffer);
 WM_Result SyncExecution(KIVO_Context* context, KIVO_SyncCallback callback, void* argument,
                         uint32_t mode);
 void Log(const char* text);
+// Whether the Debug stream writes Log's texts.
+int Logging();
 
 // Registry and configuration.
 WM_Result ReadRegistry(KIVO_Context* context, const char* key, uint32_t* value,

@@ -63,8 +63,10 @@ std::uint32_t AsicLinkSpeeds(std::uint32_t asicCode)
 WM_Result ReadPCIeConfigDword(KIVO_Context* context, std::uint32_t deviceKind, std::uint32_t offset,
                               std::uint32_t* data)
 {
-    CToolLog::Instance()->Debug << "KIVO_ReadPCIeConfigDword - offset = 0x" << std::hex << offset
-                                << std::dec << std::endl;
+    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+        debug << "KIVO_ReadPCIeConfigDword - offset = 0x" << std::hex << offset << std::dec
+              << std::endl;
+    }
     CPCIDevice* target = ConfigTarget(
         context, deviceKind,
         "PRAVIK_ERROR: KIVO_ReadPCIeConfigDword - Cannot find target device in PCI device "
@@ -87,8 +89,10 @@ WM_Result ReadPCIeConfigDword(KIVO_Context* context, std::uint32_t deviceKind, s
         value = high << (8 * (4 - shift)) | value >> (8 * shift);
     }
     *data = value;
-    CToolLog::Instance()->Debug << "KIVO_ReadPCIeConfigDword - Data = 0x" << std::hex << value
-                                << std::dec << std::endl;
+    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+        debug << "KIVO_ReadPCIeConfigDword - Data = 0x" << std::hex << value << std::dec
+              << std::endl;
+    }
     return WM_Result_OK;
 }
 
@@ -96,8 +100,10 @@ WM_Result WritePCIeConfigDwords(KIVO_Context* context, std::uint32_t deviceKind,
                                 std::uint32_t offset, const std::uint32_t* data,
                                 std::uint32_t count)
 {
-    CToolLog::Instance()->Debug << "KIVO_WritePCIeConfigDwords - offset = 0x" << std::hex << offset
-                                << std::dec << ", PCI device = " << deviceKind << std::endl;
+    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+        debug << "KIVO_WritePCIeConfigDwords - offset = 0x" << std::hex << offset << std::dec
+              << ", PCI device = " << deviceKind << std::endl;
+    }
     CPCIDevice* target = ConfigTarget(
         context, deviceKind,
         "PRAVIK_ERROR: KIVO_WritePCIeConfigDwords - Cannot find target device in PCI device "
@@ -133,8 +139,10 @@ WM_Result GetPcieCapabilities(KIVO_Context* context, std::uint32_t* caps)
         }
     }
     *caps |= AsicLinkSpeeds(AsicCodeOf(*device));
-    CToolLog::Instance()->Debug << "KIVO_GetPcieCapabilities() - PCIE Link Speed Cap = 0x"
-                                << std::hex << *caps << std::dec << std::endl;
+    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+        debug << "KIVO_GetPcieCapabilities() - PCIE Link Speed Cap = 0x" << std::hex << *caps
+              << std::dec << std::endl;
+    }
     return WM_Result_OK;
 }
 
@@ -161,8 +169,9 @@ std::uint16_t SelectPCIeGen(KIVO_Context* /*context*/, std::uint32_t caps, std::
 
 WM_Result SetPCIeLaneWidth(KIVO_Context* context, std::uint32_t lanes)
 {
-    CToolLog::Instance()->Debug << "PKIVO_SetPCIeLaneWidth - numLanes = " << std::dec << lanes
-                                << std::endl;
+    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+        debug << "PKIVO_SetPCIeLaneWidth - numLanes = " << std::dec << lanes << std::endl;
+    }
     CPCIEControl* control = PCIEControlOf(DeviceOf(context));
     return control != nullptr && control->SetDebugControl(CPCIEControl::kLinkWidthItem, lanes) != 0
                ? WM_Result_OK
@@ -171,8 +180,10 @@ WM_Result SetPCIeLaneWidth(KIVO_Context* context, std::uint32_t lanes)
 
 WM_Result SetupQvxClocks(KIVO_Context* context, std::uint32_t vclk, std::uint32_t dclk)
 {
-    CToolLog::Instance()->Debug << "KIVO_SetupQvxClocks - VClkFreq = " << std::dec << vclk
-                                << " DClkFreq = " << dclk << std::endl;
+    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+        debug << "KIVO_SetupQvxClocks - VClkFreq = " << std::dec << vclk << " DClkFreq = " << dclk
+              << std::endl;
+    }
     CGraphicsDevice* device = DeviceOf(context);
     CQVXPLLControl* control = device != nullptr ? device->GetQVXPLLControl() : nullptr;
     if (control == nullptr) {

@@ -191,11 +191,11 @@ bool CopyWattmodeTable(KIVO_Context* context, void** table, WM_Result* result)
 
 WM_Result ExecuteBiosCmdTable(KIVO_Context* context, std::uint32_t tableIndex, void* parameters)
 {
-    CToolLog::Instance()->Debug << "KIVO_ExecuteBiosCmdTable - CMD TABLE NAME = "
-                                << (tableIndex < std::size(kCommandTableNames)
-                                        ? kCommandTableNames[tableIndex]
-                                        : "?")
-                                << std::endl;
+    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+        debug << "KIVO_ExecuteBiosCmdTable - CMD TABLE NAME = "
+              << (tableIndex < std::size(kCommandTableNames) ? kCommandTableNames[tableIndex] : "?")
+              << std::endl;
+    }
     CGraphicsDevice* device = DeviceFor(context, "KIVO_ExecuteBiosCmdTable");
     if (device == nullptr || parameters == nullptr || tableIndex > 0xFF) {
         return WM_Result_Failed;
@@ -217,16 +217,19 @@ WM_Result ExecuteBiosCmdTable(KIVO_Context* context, std::uint32_t tableIndex, v
         LogPLLParametersAfter(block);
     }
     const WM_Result result = ran ? WM_Result{WM_Result_OK} : WM_Result{WM_Result_Failed};
-    CToolLog::Instance()->Debug << "KIVO_ExecuteBiosCmdTable - result = " << std::dec << result
-                                << std::endl;
+    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+        debug << "KIVO_ExecuteBiosCmdTable - result = " << std::dec << result << std::endl;
+    }
     return result;
 }
 
 WM_Result LookupDataTableOffset(KIVO_Context* context, std::uint32_t tableIndex,
                                 std::uint32_t* offset)
 {
-    CToolLog::Instance()->Debug << "KIVO_LookupDataTableOffset - tableIndex = " << std::dec
-                                << tableIndex << ", tableOffset = " << *offset << std::endl;
+    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+        debug << "KIVO_LookupDataTableOffset - tableIndex = " << std::dec << tableIndex
+              << ", tableOffset = " << *offset << std::endl;
+    }
     KIVO_LOG("KIVO_LookupDataTableOffset - tableIndex = %d\n", static_cast<int>(tableIndex));
     const char* callback = "KIVO_LookupDataTableOffset";
     const Image image = ImageOf(DeviceFor(context, callback));

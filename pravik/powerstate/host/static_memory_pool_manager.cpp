@@ -76,8 +76,10 @@ std::ostream& Address(std::ostream& out, std::uint64_t address)
 CStaticMemoryPoolManager* CStaticMemoryPoolManager::Instance(std::uint8_t bus, std::uint8_t devfn)
 {
     const auto key = static_cast<std::uint16_t>(bus << 8 | devfn);
-    CToolLog::Instance()->Debug << "CStaticMemoryPoolManager::Instance(), bndn = 0x" << std::hex
-                                << key << std::dec << std::endl;
+    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+        debug << "CStaticMemoryPoolManager::Instance(), bndn = 0x" << std::hex << key << std::dec
+              << std::endl;
+    }
     std::vector<PoolEntry>& pools = Pools();
     for (const PoolEntry& entry : pools) {
         if (entry.key == key) {
@@ -206,8 +208,9 @@ bool CStaticMemoryPoolManager::Save()
     if (m_saveBlocked || !m_inUse) {
         return false;
     }
-    CToolLog::Instance()->Debug << "CStaticMemoryPoolManager::Save() FileName = " << m_fileName
-                                << std::endl;
+    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+        debug << "CStaticMemoryPoolManager::Save() FileName = " << m_fileName << std::endl;
+    }
     DumpState();
     m_checksum = 0;
     const std::vector<std::uint8_t> bytes = SaveFileBytes();
@@ -234,7 +237,9 @@ bool CStaticMemoryPoolManager::IsFileThisPoolSaved(std::span<const std::uint8_t>
 
 bool CStaticMemoryPoolManager::Restore()
 {
-    CToolLog::Instance()->Debug << "CStaticMemoryPoolManager::Restore()" << std::endl;
+    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+        debug << "CStaticMemoryPoolManager::Restore()" << std::endl;
+    }
     std::vector<std::uint8_t> file;
     bool missing = false;
     std::string error;

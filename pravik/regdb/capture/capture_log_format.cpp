@@ -10,11 +10,17 @@ namespace {
 constexpr std::size_t kChunkSize = 64 * 1024;
 constexpr std::uint32_t kDefinitionHeader = 8;
 
-void Put32(std::vector<std::uint8_t>& bytes, std::uint32_t value)
+void Store32(std::uint8_t* at, std::uint32_t value)
 {
     for (int i = 0; i < 4; ++i) {
-        bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        at[i] = static_cast<std::uint8_t>(value >> (8 * i));
     }
+}
+
+void Put32(std::vector<std::uint8_t>& bytes, std::uint32_t value)
+{
+    bytes.resize(bytes.size() + 4);
+    Store32(bytes.data() + bytes.size() - 4, value);
 }
 
 void Put16(std::vector<std::uint8_t>& bytes, std::uint16_t value)
@@ -132,11 +138,16 @@ std::vector<std::uint8_t> DefinitionRecord(const std::vector<CaptureItemDef>& it
     return record;
 }
 
+// The record grows once: a sample of many registers is a few instructions a word.
 void AppendValueRecord(std::span<const std::uint32_t> block, std::vector<std::uint8_t>& record)
 {
-    Put32(record, static_cast<std::uint32_t>(block.size() * 4));
+    const std::size_t start = record.size();
+    record.resize(start + 4 * (block.size() + 1));
+    std::uint8_t* at = record.data() + start;
+    Store32(at, static_cast<std::uint32_t>(block.size() * 4));
     for (const std::uint32_t word : block) {
-        Put32(record, word);
+        at += 4;
+        Store32(at, word);
     }
 }
 

@@ -210,11 +210,14 @@ TEST(TamselDevice, MicroSecondDelayWaitsOnTheGPUClockCounter)
     TamselBoard::Device().MicroSecondDelay(0);
     EXPECT_EQ(RegisterWrites(4048).size(), latches + 1);
 
+    // The simulated clock moves on by the wait at once: the counter is read before it and once
+    // after it, which finds the time passed.
     const std::uint64_t before = clock.Now();
     TamselBoard::Device().MicroSecondDelay(250);
     const std::uint64_t waited = (clock.Now() - before) / 10;  // microseconds
     EXPECT_GE(waited, 250u);
     EXPECT_LE(waited, 260u);
+    EXPECT_EQ(RegisterWrites(4048).size(), latches + 3);
 }
 
 // Through the export: no wait latches the counter once, and so does the rest of 0 after whole

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pravik/base/tool_log.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/host/device_host.h"
 #include "tests/support/graphics_test_family.h"
@@ -118,6 +119,32 @@ TEST(PowerStateHostTable, CallsGoToTheInstalledHost)
     EXPECT_EQ(KIVO_ReadRegister(nullptr, 3), 0u);
     KIVO_LOG("dropped");
     EXPECT_THAT(g_calls, testing::SizeIs(4));
+
+    // A host that writes no trace now is given none.
+    static bool logging = false;
+    recorder.logging = [] { return logging ? 1 : 0; };
+    KIVO_SetHost(&recorder);
+    EXPECT_EQ(KIVO_Logging(), 0);
+    KIVO_LOG("quiet %d", 9);
+    logging = true;
+    EXPECT_EQ(KIVO_Logging(), 1);
+    KIVO_LOG("heard %d", 10);
+    EXPECT_THAT(g_calls, ElementsAre("read 3", "write 4", "delay 6", "text 8", "heard 10"));
+    KIVO_SetHost(nullptr);
+}
+
+// The device host traces only while the log's Debug stream writes.
+TEST_F(PowerStateHost, TracesFollowTheDebugStream)
+{
+    CToolLog::Instance()->SetVerbosity(1);
+    EXPECT_EQ(KIVO_Logging(), 0);
+    KIVO_LOG("unseen\n");
+    KIVO_WriteRegister(&m_host, 0x1F0, 0x12);
+    CToolLog::Instance()->SetVerbosity(3);
+    EXPECT_EQ(KIVO_Logging(), 1);
+    KIVO_LOG("seen\n");
+    EXPECT_EQ(GpuOn().Peek(0x7C0), 0x12u);
+    EXPECT_THAT(LogLines("KIVO_"), ElementsAre("(Debug) KIVO_LOG : seen"));
 }
 
 }  // namespace

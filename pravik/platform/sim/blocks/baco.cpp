@@ -23,7 +23,7 @@ bool Baco::Powered(std::uint32_t offset) const
 
 bool Baco::Serves(std::uint32_t offset) const
 {
-    return RegisterBlock::Serves(offset) || (Off() && !Powered(offset));
+    return (Off() && !Powered(offset)) || RegisterBlock::Serves(offset);
 }
 
 std::uint32_t Baco::Read(std::uint32_t offset)

@@ -63,6 +63,18 @@ void BlockTable::Build(const Blocks& overlays, const Blocks& blocks)
     for (const auto& [first, painted] : canvas) {
         m_entries.push_back({first, painted.last, painted.block});
     }
+    const std::size_t pages =
+        m_entries.empty()
+            ? 0
+            : std::min<std::size_t>((m_entries.back().last >> kPageShift) + 1, kMaxPages);
+    m_pageStart.assign(pages, 0);
+    std::size_t entry = 0;
+    for (std::size_t page = 0; page < pages; ++page) {
+        while (entry < m_entries.size() && m_entries[entry].last < page << kPageShift) {
+            ++entry;
+        }
+        m_pageStart[page] = static_cast<std::uint32_t>(entry);
+    }
 }
 
 }  // namespace pravik::sim

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -12,7 +13,8 @@ namespace pravik::sim {
 
 // Which block serves each offset of a GPU's register space, built once from the blocks' claims:
 // disjoint runs sorted by offset. Among blocks the first that claims an offset has it; an overlay's
-// claims lie over those of every block.
+// claims lie over those of every block. A search looks only among the runs that reach into the
+// offset's 4 KB page (the pages up to the last claimed one, and at most 64 MB of them).
 class BlockTable {
 public:
     using Blocks = std::vector<std::unique_ptr<RegisterBlock>>;
@@ -24,10 +26,18 @@ public:
         if (m_entries.empty()) {
             return nullptr;
         }
+        const std::size_t page =
+            std::min<std::size_t>(offset >> kPageShift, m_pageStart.size() - 1);
+        // A run that reaches into the next page is the first of its list, so it is searched too.
+        const auto first = m_entries.begin() + m_pageStart[page];
+        const auto last = page + 1 < m_pageStart.size()
+                              ? m_entries.begin() + std::min<std::size_t>(m_pageStart[page + 1] + 1,
+                                                                          m_entries.size())
+                              : m_entries.end();
         const auto after = std::upper_bound(
-            m_entries.begin(), m_entries.end(), offset,
+            first, last, offset,
             [](std::uint32_t value, const Entry& entry) { return value < entry.first; });
-        if (after == m_entries.begin()) {
+        if (after == first) {
             return nullptr;
         }
         const Entry& entry = *std::prev(after);
@@ -35,6 +45,9 @@ public:
     }
 
 private:
+    static constexpr unsigned kPageShift = 12;
+    static constexpr std::size_t kMaxPages = std::size_t{1} << 14;
+
     struct Entry {
         std::uint32_t first;
         std::uint32_t last;
@@ -42,6 +55,8 @@ private:
     };
 
     std::vector<Entry> m_entries;
+    // For each page, the first run that ends in it or later; the last page stands for all above.
+    std::vector<std::uint32_t> m_pageStart;
 };
 
 }  // namespace pravik::sim
