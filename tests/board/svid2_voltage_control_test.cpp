@@ -9,7 +9,9 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pravik/board/svid2_voltage_control.h"
@@ -342,6 +344,52 @@ constexpr const char* kTableFile = "mvdd_lookup.txt";
 void WriteTable(const std::string& text)
 {
     std::ofstream(kTableFile, std::ios::binary | std::ios::trunc) << text;
+}
+
+// The lookup file's reader and the choice of a code, which the potentiometer rails use.
+using LookupTable = CSVID2VoltageControl::LookupTable;
+
+std::vector<std::pair<int, double>> Entries(const LookupTable& table)
+{
+    std::vector<std::pair<int, double>> entries;
+    for (const CSVID2VoltageControl::LookupEntry& entry : table) {
+        entries.emplace_back(entry.code, entry.volts);
+    }
+    return entries;
+}
+
+struct TableSetCase {
+    double volts;
+    std::optional<int> code;
+};
+
+// The nearest entry within the table's range; on a tie the lower one.
+TEST(SVID2MemoryTable, ASetTakesTheCodeOfTheNearestEntry)
+{
+    const LookupTable table =
+        CSVID2VoltageControl::ParseMVDDLookupTable("10 1.00\n20:1.25;\n30-1.50\n");
+    ASSERT_THAT(Entries(table), ElementsAre(std::pair{10, 1.0}, std::pair{20, 1.25},
+                                            std::pair{30, 1.5}));
+    const TableSetCase cases[] = {
+        {1.1, 10}, {1.2, 20},  {1.125, 10},          {1.5, 30},
+        {1.0, 10}, {1.45, 30}, {0.99, std::nullopt}, {1.51, std::nullopt}};
+    for (const TableSetCase& test : cases) {
+        const std::optional<std::uint8_t> code = CSVID2VoltageControl::NearestCode(table, test.volts);
+        EXPECT_EQ(code ? std::optional<int>(*code) : std::nullopt, test.code) << test.volts;
+    }
+    EXPECT_EQ(CSVID2VoltageControl::NearestCode({}, 1.0), std::nullopt);
+}
+
+// Codes keep their low eight bits; the volts are held in single precision; a line longer than
+// the reader's buffer goes on as the next line.
+TEST(SVID2MemoryTable, LinesWithoutBothNumbersAddNothing)
+{
+    const std::string longLine = std::string(254, ' ') + "7 1.3\n";
+    const LookupTable table = CSVID2VoltageControl::ParseMVDDLookupTable(
+        "10 1.0\n\n40\n1\n" + longLine + "x 1.1\n41 volts\n300 1.75\n30 1.5\n");
+    EXPECT_THAT(Entries(table),
+                ElementsAre(std::pair{10, 1.0}, std::pair{44, static_cast<double>(1.75f)},
+                            std::pair{30, 1.5}));
 }
 
 // An AD5274 at bus address 0x5C, where other chips answer too: the potentiometer is never found,
