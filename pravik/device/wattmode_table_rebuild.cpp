@@ -87,6 +87,11 @@ bool GrownTable::Finish(std::uint32_t stateArray, std::uint32_t clockArray,
 bool LayExtendedBlock(const std::uint8_t* table, std::uint32_t size, std::uint32_t offset,
                       const ExtendedBlockKind& kind, ExtendedBlockParts* parts)
 {
+    if (kind.fixedLength != 0) {
+        *parts = {};
+        parts->end = offset + 1 + kind.fixedLength;
+        return Inside(size, offset, 1 + kind.fixedLength);
+    }
     std::uint32_t position = offset + 1;
     parts->records = position;
     if (!StepOver(table, size, kind.recordSize, &position)) {

@@ -47,13 +47,15 @@ private:
 
 // A kind of block the extended header names at its field: a revision byte, then a count byte and
 // its records, behind them the limits that name records by index (3 bytes each) and a state
-// table (2 bytes each) where the kind has them.
+// table (2 bytes each) where the kind has them. A kind with a fixed length has no count: that
+// many bytes follow the revision byte.
 struct ExtendedBlockKind {
     std::uint32_t field;
     std::uint32_t recordSize;
     bool limits;
     bool states;
     const char* name;
+    std::uint32_t fixedLength = 0;
 };
 
 inline constexpr std::uint32_t kBlockLimitSize = 3;

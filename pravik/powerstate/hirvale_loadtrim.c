@@ -220,17 +220,25 @@ static int PopulateSviLoadLine(ZYM_HwMgr* hwMgr, uint8_t* fuses)
     return 1;
 }
 
-/* A value of the table's Loadtrim record; 0 when the table has none. */
-static uint32_t TableLoadtrimValue(ZYM_HwMgr* hwMgr, uint32_t index)
+/* The table's Loadtrim record; a table without one is reported (null). */
+static const uint16_t* TableLoadtrim(ZYM_HwMgr* hwMgr)
 {
     const uint16_t* values = hwMgr->dynamicStateInformation.loadtrimDefaults;
-    return values != NULL ? values[index] : 0;
+    if (values == NULL) {
+        REPORT("NULL != pHwMgr->dynamicStateInformation.loadtrimDefaults",
+               "The power-state table has no Loadtrim record!");
+    }
+    return values;
 }
 
 static int PopulateTdcLimit(ZYM_HwMgr* hwMgr, uint8_t* fuses)
 {
     const ZylHirvaleLoadtrimDefaults* defaults = &LoadtrimOf(hwMgr)->deviceDefaults;
-    fuses[kFuseTdc] = (uint8_t)TableLoadtrimValue(hwMgr, 2);
+    const uint16_t* loadtrim = TableLoadtrim(hwMgr);
+    if (loadtrim == NULL) {
+        return 0;
+    }
+    fuses[kFuseTdc] = (uint8_t)loadtrim[2];
     fuses[kFuseTdc + 1] = 0;
     fuses[kFuseTdc + 2] = defaults->tdcVddcThrottleReleaseLimitPercent;
     fuses[kFuseTdc + 3] = defaults->tdcMawt;
@@ -286,9 +294,13 @@ static int MinMaxVidFromBapmVddC(ZYM_HwMgr* hwMgr, uint8_t* fuses)
 
 static int PopulateBaseLeakage(ZYM_HwMgr* hwMgr, uint8_t* fuses)
 {
-    fuses[kFuseBaseLeakage] = (uint8_t)(TableLoadtrimValue(hwMgr, 6) / 100);
+    const uint16_t* loadtrim = TableLoadtrim(hwMgr);
+    if (loadtrim == NULL) {
+        return 0;
+    }
+    fuses[kFuseBaseLeakage] = (uint8_t)(loadtrim[6] / 100);
     fuses[kFuseBaseLeakage + 1] = 0;
-    fuses[kFuseBaseLeakage + 2] = (uint8_t)((TableLoadtrimValue(hwMgr, 5) / 100) & 0xFFu);
+    fuses[kFuseBaseLeakage + 2] = (uint8_t)((loadtrim[5] / 100) & 0xFFu);
     fuses[kFuseBaseLeakage + 3] = 0;
     return 1;
 }

@@ -173,12 +173,6 @@ TEST_F(HirvaleLoadtrim, TheFuseTableGoesToTheAddressOfTheFirmwareHeader)
     EXPECT_THAT(std::vector<std::uint8_t>(fuses.begin() + 72, fuses.end()),
                 ElementsAre(210, 0, 255, 0));
 
-    // A table without a Loadtrim record gives no package limit and no base leakages.
-    Info().loadtrimDefaults = nullptr;
-    ASSERT_EQ(Fuses(), 1u);
-    EXPECT_EQ(Ram(kFuseTable + 28), 0x0000FD19u);
-    EXPECT_EQ(Ram(kFuseTable + 72), 0u);
-
     // Without power containment nothing is written.
     smc->Memory().Write(kFuseTable, 0);
     ZYM_ClearCap(Manager(), ZYM_CAP(2, 12));
@@ -188,7 +182,7 @@ TEST_F(HirvaleLoadtrim, TheFuseTableGoesToTheAddressOfTheFirmwareHeader)
 
 TEST_F(HirvaleLoadtrim, AFuseTableThatCannotBeBuiltFailsWithItsMessageAndIsNotWritten)
 {
-    enum Change { kAll1550, kNineEntries, kNoLeakage, kTooManyVoltages };
+    enum Change { kAll1550, kNineEntries, kNoLeakage, kTooManyVoltages, kNoLoadtrim };
     struct Case {
         Change change;
         const char* message;
@@ -198,6 +192,7 @@ TEST_F(HirvaleLoadtrim, AFuseTableThatCannotBeBuiltFailsWithItsMessageAndIsNotWr
         {kNineEntries, "There should never be more than 8 entries for BapmVddcVid!!!"},
         {kNoLeakage, "Attempt to populate BapmVddCVidSidd Failed!"},
         {kTooManyVoltages, "There should never be more than 8 entries for VddcVid!!!"},
+        {kNoLoadtrim, "Attempt to populate TDCLimit Failed!"},
     };
     ZYM_SetCap(Manager(), ZYM_CAP(2, 12));
     for (const Case& c : cases) {
@@ -219,6 +214,9 @@ TEST_F(HirvaleLoadtrim, AFuseTableThatCannotBeBuiltFailsWithItsMessageAndIsNotWr
             break;
         case kTooManyVoltages:
             data->dpm.vddcVoltageTable.count = 9;
+            break;
+        case kNoLoadtrim:
+            Info().loadtrimDefaults = nullptr;
             break;
         }
         const std::size_t before = LogLines(c.message).size();

@@ -165,8 +165,9 @@ VarrowBoard WithDataTable(const char* index,
     return board;
 }
 
-// The machine file's video BIOS gives the back end its pins, SVI2 control and leakage
-// voltages, and the enable runs through.
+// The machine file's video BIOS gives the back end its pins, SVI2 control, leakage voltages
+// and Loadtrim record (the package limit and the base leakages of the PM fuse table), and the
+// enable runs through.
 TEST_F(HirvaleBoard, TheShippedMachineReachesTheBackEnd)
 {
     InstallShippedMachine("varrow");
@@ -183,6 +184,9 @@ TEST_F(HirvaleBoard, TheShippedMachineReachesTheBackEnd)
     ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
     EXPECT_EQ(Hirvale_IsSmcRunning(hwMgr), 1u);
     EXPECT_EQ(Messages().front(), HirvaleSmc_EnableRegulatorHotGpio);
+    // SMC words are big-endian: bytes 28 and 29, then 72 to 75.
+    EXPECT_EQ(Ram(HirvaleImage_PmFuseTable + 28) >> 16, 0x5A00u);
+    EXPECT_EQ(Ram(HirvaleImage_PmFuseTable + 72), 0x15001900u);
 }
 
 // The machine file's 0x6640 board through the exports' start-up and the power-state manager:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
 #include "pravik/platform/sim/vbios/asic_profiling_table.h"
@@ -86,6 +87,7 @@ sim::WattmodeTable HirvaleBoardTable()
     table.headerSize = 88;
     table.backBiasTime = 850;
     table.clockInfoSize = 9;
+    table.nonClockSize = 24;  // the stride the Varrow table reads them at
     table.clockInfos = {HirvaleClockInfo(30000, 15000, 0, 16),
                         HirvaleClockInfo(80000, 60000, 2, 16)};
     table.nonClockInfos = {
@@ -97,14 +99,15 @@ sim::WattmodeTable HirvaleBoardTable()
     table.vddcOnMclk = {{{15000, 900}, {60000, 1000}}};
     table.vddciOnMclk = {{{15000, 850}, {60000, 900}}};
     table.cacLeakageTable = {{{950, 900}, {1150, 1100}}};
-    table.extendedHeader = sim::WattmodeExtendedHeader{.highestEngineClock = 80000,
-                                                       .highestMemoryClock = 60000,
-                                                       .qvn = VideoEngine(30000, 30000),
-                                                       .qvx = VideoEngine(40000, 35000),
-                                                       .samu = {{{30000, 900}}},
-                                                       .platformPowerManagement = std::nullopt,
-                                                       .acp = {{{30000, 900}}},
-                                                       .loadtrim = std::nullopt};
+    table.extendedHeader = sim::WattmodeExtendedHeader{
+        .highestEngineClock = 80000,
+        .highestMemoryClock = 60000,
+        .qvn = VideoEngine(30000, 30000),
+        .qvx = VideoEngine(40000, 35000),
+        .samu = {{{30000, 900}}},
+        .platformPowerManagement = std::nullopt,
+        .acp = {{{30000, 900}}},
+        .loadtrim = std::array<std::uint16_t, 7>{0, 0, 90, 0, 0, 2500, 2100}};
     return table;
 }
 

@@ -41,6 +41,9 @@ public:
     static constexpr std::uint32_t kQvxBlock = 0x0C;
     static constexpr std::uint32_t kSamuBlock = 0x0E;
     static constexpr std::uint32_t kAcpBlock = 0x12;
+    static constexpr std::uint32_t kLoadtrimBlock = 0x14;
+    // The Loadtrim block: seven u16 values behind its revision byte, no count.
+    static constexpr std::uint32_t kLoadtrimLength = 14;
 
     using CGVWattmodeTable::CGVWattmodeTable;
     using CGVWattmodeTable::GetDCLK;
@@ -180,7 +183,7 @@ protected:
     std::string OverrideText() override;
     bool CheckTableLayout(const std::uint8_t* table, std::uint32_t size,
                           std::string* problem) override;
-    // The QVN, QVX, SAMU and ACP blocks; false when the extended header names another.
+    // The QVN, QVX, SAMU, ACP and Loadtrim blocks; false when the extended header names another.
     bool MovableExtendedBlocks(const std::uint8_t* table,
                                std::vector<wattmode::ExtendedBlock>* blocks) override;
 

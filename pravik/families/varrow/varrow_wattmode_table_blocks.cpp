@@ -1,5 +1,6 @@
 // The Varrow power-state table's record arrays (the dependency tables and the extended header's
-// QVN, QVX, SAMU and ACP blocks) and the multimedia clocks the blocks hold.
+// QVN, QVX, SAMU and ACP blocks), the Loadtrim block a rebuild moves with them, and the
+// multimedia clocks the blocks hold.
 #include <algorithm>
 #include <array>
 #include <ostream>
@@ -21,13 +22,16 @@ constexpr ExtendedBlockKind kSamu = {CVarrowWattmodeTable::kSamuBlock,
                                      CVarrowWattmodeTable::kMMClockSize, false, false, "SAMU"};
 constexpr ExtendedBlockKind kAcp = {CVarrowWattmodeTable::kAcpBlock,
                                     CVarrowWattmodeTable::kMMClockSize, false, false, "ACP"};
+constexpr ExtendedBlockKind kLoadtrim = {
+    CVarrowWattmodeTable::kLoadtrimBlock, 0, false, false, "Loadtrim",
+    CVarrowWattmodeTable::kLoadtrimLength};
 
 // The blocks of a layout, QVN with or without its state table.
-std::array<ExtendedBlockKind, 4> BlockKinds(bool qvnStates)
+std::array<ExtendedBlockKind, 5> BlockKinds(bool qvnStates)
 {
     ExtendedBlockKind qvn = kQvn;
     qvn.states = qvnStates;
-    return {qvn, kQvx, kSamu, kAcp};
+    return {qvn, kQvx, kSamu, kAcp, kLoadtrim};
 }
 
 // The offset the extended header of a checked table gives the block, 0 for none.
@@ -66,7 +70,7 @@ std::vector<CVarrowWattmodeTable::RecordArray> CVarrowWattmodeTable::RecordArray
     const std::uint8_t* table)
 {
     const RecordLayout layout = ArrayLayout();
-    const std::array<ExtendedBlockKind, 4> kinds = BlockKinds(layout.qvnStates);
+    const std::array<ExtendedBlockKind, 5> kinds = BlockKinds(layout.qvnStates);
     const ExtendedBlockParts qvn = PartsOf(table, kinds[0]);
     const ExtendedBlockParts qvx = PartsOf(table, kinds[1]);
     const auto memory = [&](std::uint32_t field) {

@@ -2,6 +2,7 @@
 // in the dependency tables, the ULV state's shared records repaired before an all-levels write.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
@@ -51,7 +52,7 @@ sim::WattmodeTable VarrowUlvTable()
 }
 
 // VarrowUlvTable with its multimedia clocks in the extended header's blocks (mode 1's levels
-// on VDDC 950, 950 and 1100) and an MVDD table.
+// on VDDC 950, 950 and 1100), a Loadtrim block and an MVDD table.
 sim::WattmodeTable VarrowBlockTable()
 {
     sim::WattmodeTable table = VarrowUlvTable();
@@ -62,6 +63,7 @@ sim::WattmodeTable VarrowBlockTable()
         sim::WattmodeVideoEngineBlock{{{40000, 30000}, {53300, 40000}}, {{950, 0}, {1100, 1}}};
     extended.samu = std::vector<sim::WattmodeClockVoltage>{{20000, 950}, {30000, 1100}};
     extended.acp = std::vector<sim::WattmodeClockVoltage>{{30000, 950}, {40000, 1100}};
+    extended.loadtrim = std::array<std::uint16_t, 7>{0, 0, 90, 0, 0, 2500, 2100};
     table.extendedHeader = extended;
     table.mvddOnMclk = {{{15000, 1350}, {80000, 1500}}};
     return table;
@@ -191,8 +193,8 @@ TEST(VarrowWattmodeTable, TheShippedBoardLoadsTheTableOfItsImage)
 }
 
 // A rebuild that gives the ULV state records of its own moves the extended header's blocks
-// and the MVDD table with the rest, so that the multimedia clocks read as before; the counts
-// are those of the records copied.
+// and the MVDD table with the rest, so that the multimedia clocks and the Loadtrim values read
+// as before; the counts are those of the records copied.
 TEST(VarrowWattmodeTable, RebuildCarriesTheBlocksAndTheMvddTable)
 {
     InstallShippedMachine("varrow");
@@ -217,6 +219,12 @@ TEST(VarrowWattmodeTable, RebuildCarriesTheBlocksAndTheMvddTable)
         EXPECT_EQ(table.GetSAMUCLK(l.mode, l.level), l.samu);
         EXPECT_EQ(table.GetACPCLK(l.mode, l.level), l.acp);
     }
+    const std::uint8_t* extended = bytes + wattmode::Word(bytes + wattmode::kExtendedHeaderOffset);
+    const std::uint8_t* loadtrim =
+        bytes + wattmode::Word(extended + CVarrowWattmodeTable::kLoadtrimBlock);
+    EXPECT_EQ(wattmode::Word(loadtrim + 1 + 2 * 2), 90u);
+    EXPECT_EQ(wattmode::Word(loadtrim + 1 + 2 * 5), 2500u);
+    EXPECT_EQ(wattmode::Word(loadtrim + 1 + 2 * 6), 2100u);
     const std::uint8_t* mvdd = bytes + wattmode::Word(bytes + wattmode::kMvddOnMemoryClockOffset);
     ASSERT_EQ(mvdd[0], 2u);
     EXPECT_EQ(wattmode::Clock(mvdd + 1), 60000u);
@@ -466,7 +474,13 @@ INSTANTIATE_TEST_SUITE_P(
                     0xF0},
         RefusedCase{"AcpClocksPastTheEnd",
                     [](const auto& b) { return BlockCount(b, CVarrowWattmodeTable::kAcpBlock); },
-                    0xF0}),
+                    0xF0},
+        RefusedCase{"LoadtrimPastTheEnd",
+                    [](const auto& b) {
+                        return Fixed(b, wattmode::Word(b.data() + wattmode::kExtendedHeaderOffset) +
+                                            CVarrowWattmodeTable::kLoadtrimBlock + 1);
+                    },
+                    0xFF}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace
