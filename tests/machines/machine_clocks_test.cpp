@@ -1,16 +1,17 @@
 // The family machines' video BIOS clock tables: PRAVIK_CLOCK_GetClocks reads the engine and
 // memory clock that the image's clock tables keep in dwords 600 and 601 (600 and 500 MHz), and
 // the defaults come from its firmware information. The demo's image has no clock tables, and the
-// Glent APU's clocks come from its north bridge's dividers; the Moxen device has a clock control
-// only when its image was read before the first clock call. The
-// Lorvik part takes its memory clock from the side-port divider set of its northbridge, which
-// its machine file sets to the image's 500 MHz.
+// Glent APU's clocks come from its north bridge's dividers. The Moxen device has the image's
+// clock control only when its image was read before the first clock call, so there the image is
+// read first. The Lorvik part takes its memory clock from the side-port divider set of its
+// northbridge, which its machine file sets to the image's 500 MHz.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "pravik/frame/pravik_vbios.h"
 #include "tests/machines/shipped_machines_fixture.h"
 
 namespace pravik::test {
@@ -24,11 +25,11 @@ std::vector<std::string> MachinesWithClockTables()
 {
     std::vector<std::string> machines = ShippedMachines();
     std::erase(machines, "demo");
+    std::erase(machines, "moxen");
     std::erase(machines, "glent");
     std::erase(machines, "calvik");
     std::erase(machines, "calvik_gnb_only");
     std::erase(machines, "glent_gnb_only");
-    std::erase(machines, "moxen");
     std::erase(machines, "tezlin");
     std::erase(machines, "tezlin_gnb_only");
     std::erase(machines, "yarrel");
@@ -48,11 +49,26 @@ bool ReadsTheImageClocks(DeviceHandle handle)
            defaultMemory == kMemoryClock;
 }
 
+bool ReadsTheImageClocksAfterItsImage(DeviceHandle handle)
+{
+    std::vector<std::uint8_t> image(0x10000);
+    std::uint32_t written = 0;
+    return PRAVIK_RetrieveVBIOSImage(handle, image.data(), 0x10000, &written, 0) ==
+               PRAVIK_RESULT_OK &&
+           ReadsTheImageClocks(handle);
+}
+
 class MachineClocks : public testing::TestWithParam<std::string> {};
 
 TEST_P(MachineClocks, AreTheVideoBiosClocks)
 {
     EXPECT_EQ(RunOnMachine(GetParam(), kGuardSeconds, ReadsTheImageClocks),
+              CallOutcome::kSucceeded);
+}
+
+TEST(MoxenMachineClocks, AreTheVideoBiosClocksOnceItsImageWasRead)
+{
+    EXPECT_EQ(RunOnMachine("moxen", kGuardSeconds, ReadsTheImageClocksAfterItsImage),
               CallOutcome::kSucceeded);
 }
 

@@ -16,7 +16,6 @@ namespace {
 constexpr std::uint32_t kTimestampLow = 4046;
 constexpr std::uint32_t kTimestampHigh = 4047;
 constexpr std::uint32_t kTimestampLatch = 4048;
-constexpr std::uint32_t kStalledTimestampReads = 1000;
 
 constexpr std::uint32_t kStatusCountMask = 0xFFFF;
 constexpr std::uint32_t kStatusCountValid = 1u << 16;
@@ -86,7 +85,8 @@ std::uint64_t ReadTimestamp(CGraphicsDevice& device)
            device.MMRegRead32(kTimestampLow);
 }
 
-bool WaitOnTimestamp(CGraphicsDevice& device, std::uint32_t microseconds)
+bool WaitOnTimestamp(CGraphicsDevice& device, std::uint32_t microseconds,
+                     std::uint32_t stalledReads)
 {
     const std::uint64_t wait = std::uint64_t{device.GetReferenceClock() / 100} * microseconds;
     std::uint64_t timestamp = ReadTimestamp(device);
@@ -98,7 +98,7 @@ bool WaitOnTimestamp(CGraphicsDevice& device, std::uint32_t microseconds)
     while (timestamp < deadline) {
         const std::uint64_t next = ReadTimestamp(device);
         unchanged = next == timestamp ? unchanged + 1 : 0;
-        if (unchanged == kStalledTimestampReads) {
+        if (unchanged == stalledReads) {
             return false;
         }
         timestamp = next;

@@ -22,8 +22,11 @@ inline constexpr std::uint32_t kClockCounterNameSize = 28;
 // Latches and reads the timestamp (dwords 4046-4048).
 std::uint64_t ReadTimestamp(CGraphicsDevice& device);
 // Busy-waits on the timestamp (reference clock / 100 ticks a microsecond); false when it
-// stood still for 1000 readings in a row.
-bool WaitOnTimestamp(CGraphicsDevice& device, std::uint32_t microseconds);
+// stood still for stalledReads readings in a row (kStalledTimestampReads, or fewer where the
+// caller knows it stopped).
+inline constexpr std::uint32_t kStalledTimestampReads = 1000;
+bool WaitOnTimestamp(CGraphicsDevice& device, std::uint32_t microseconds,
+                     std::uint32_t stalledReads);
 
 // The counter's count (index in bits 7:0 of the select register 439) x 100 / 127.
 std::uint32_t MeasureClockCounter(CGraphicsDevice& device, std::uint32_t counter);

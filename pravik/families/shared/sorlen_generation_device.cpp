@@ -138,11 +138,17 @@ bool CSorlenGenerationDevice::PostASICIfNeeded()
     return pravik::sorlen::PostIfNotPosted(*this);
 }
 
+// A timestamp that stands still is logged by the first wait it stops; the waits after it (a
+// poll of thousands) give up at the first reading that has not moved, without a line, until
+// one runs its time again.
 void CSorlenGenerationDevice::MicroSecondDelay(std::uint32_t microseconds)
 {
-    if (!pravik::sorlen::WaitOnTimestamp(*this, microseconds)) {
+    const bool waited = pravik::sorlen::WaitOnTimestamp(
+        *this, microseconds, m_delayStalled ? 1 : pravik::sorlen::kStalledTimestampReads);
+    if (!waited && !m_delayStalled) {
         CToolLog::Instance()->Error << m_layout.stalledDelayText << std::endl;
     }
+    m_delayStalled = !waited;
 }
 
 std::unique_ptr<CWattmodeTable> CSorlenGenerationDevice::BuildWattmodeTable(

@@ -85,4 +85,6 @@ protected:
 
 private:
     const SorlenGenerationLayout& m_layout;
+    // The last wait ended on a timestamp that stood still.
+    bool m_delayStalled = false;
 };

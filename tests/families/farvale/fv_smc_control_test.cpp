@@ -73,6 +73,27 @@ INSTANTIATE_TEST_SUITE_P(
                     3000}),
     [](const testing::TestParamInfo<MessageCase>& param) { return std::string(param.param.name); });
 
+// On a GPU whose timestamp stands still the 3000 polls end at once, and the message writes two
+// Error lines: the stopped timestamp (by the first wait) and its time-out.
+TEST(FVSmc, AMessageTimedOutOnAStoppedTimestampLogsOneLineOfEach)
+{
+    FarvaleBoard board = SmcBoard(kNambreId);
+    board.block["counter_stopped"] = true;
+    const DeviceHandle handle = board.Start();
+    ASSERT_NE(handle, 0u);
+    FarvaleBoard::Registers().Smc().SetScript(0x5C, {Answer::kNever, {}, {}});
+    const std::string stopped =
+        "(Error) CFVGraphicsDevice::MicroSecondDelay() - GPU timestamp does not advance";
+    const std::size_t errorsBefore = LogLines("(Error) ").size();
+    const std::size_t reads = TraceLines(kMessageReads).size();
+
+    EXPECT_EQ(PRAVIK_SMC_SendMsg(handle, 0x5C, nullptr, nullptr), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(TraceLines(kMessageReads).size() - reads, 3001u);
+    EXPECT_EQ(LogLines("Timed out waiting for SMC response, command id = 0x5c").size(), 1u);
+    EXPECT_EQ(LogLines(stopped).size(), 1u);
+    EXPECT_EQ(LogLines("(Error) ").size() - errorsBefore, 2u);
+}
+
 TEST(FVSmc, MessagesOutOfRangeOrToAStoppedSmcNeverReachTheMessageRegister)
 {
     const DeviceHandle handle = SmcBoard(kQuistId, 0x1).Start();

@@ -1,4 +1,5 @@
-// The Lumet and Quarn boards of the shipped Gorvale machine file as the EDC exports see them.
+// The boards of the shipped Gorvale machine file as the EDC exports see them: each takes its
+// memory type from MC_SEQ_MISC0 and builds an EDC control only for GDDR5.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,8 +14,8 @@
 namespace pravik::test {
 namespace {
 
-// The Lumet board is GDDR5 with four tiles, the Quarn board GDDR3 (no EDC control).
-TEST(GVEDCMachine, TheLumetAndQuarnBoardsOfTheMachineFile)
+// The Borrak, Ziben and Lumet boards are GDDR5, the Quarn board GDDR3 (no EDC control).
+TEST(GVEDCMachine, TheBoardsOfTheMachineFile)
 {
     const std::string file = (SourceDir() / "machines" / "gorvale.json").string();
     setenv("PRAVIK_MACHINE", file.c_str(), 1);
@@ -27,12 +28,21 @@ TEST(GVEDCMachine, TheLumetAndQuarnBoardsOfTheMachineFile)
         ASSERT_EQ(PRAVIK_GetDeviceID(handle, &id), PRAVIK_RESULT_OK);
         devices[id] = handle;
     }
-    ASSERT_EQ(devices.count(kLumetId), 1u);
-    ASSERT_EQ(devices.count(kQuarnId), 1u);
-    std::uint32_t tiles = 0;
-    ASSERT_EQ(PRAVIK_EDC_GetMCTiles(devices[kLumetId], &tiles), PRAVIK_RESULT_OK);
-    EXPECT_EQ(tiles, 4u);
-    EXPECT_EQ(PRAVIK_EDC_GetMCTiles(devices[kQuarnId], &tiles), PRAVIK_RESULT_NOT_SUPPORTED);
+    const struct {
+        std::uint16_t id;
+        ExportResult result;
+        std::uint32_t tiles;
+    } boards[] = {{kBorrakId, PRAVIK_RESULT_OK, 6},
+                  {kZibenId, PRAVIK_RESULT_OK, 6},
+                  {kLumetId, PRAVIK_RESULT_OK, 4},
+                  {kQuarnId, PRAVIK_RESULT_NOT_SUPPORTED, 0}};
+    for (const auto& board : boards) {
+        ASSERT_EQ(devices.count(board.id), 1u) << std::hex << board.id;
+        std::uint32_t tiles = 0;
+        EXPECT_EQ(PRAVIK_EDC_GetMCTiles(devices[board.id], &tiles), board.result)
+            << std::hex << board.id;
+        EXPECT_EQ(tiles, board.tiles) << std::hex << board.id;
+    }
     PRAVIK_DeInitialize();
 }
 

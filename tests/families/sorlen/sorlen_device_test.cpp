@@ -310,11 +310,14 @@ TEST(SorlenDevice, MicroSecondDelayGivesUpOnAStoppedTimestamp)
     SorlenBoard board;
     board.block = {{"counter_stopped", true}};
     ASSERT_NE(board.Start(), 0u);
+    // The start-up's first wait logs the stopped timestamp; the waits after it return without a
+    // line of their own.
     const char* const stopped =
         "CSorlenGraphicsDevice::MicroSecondDelay() - GPU timestamp does not advance";
-    const std::size_t before = LogLines(stopped).size();
+    EXPECT_EQ(LogLines(stopped).size(), 1u);
     SorlenBoard::Device().MicroSecondDelay(10);
-    EXPECT_EQ(LogLines(stopped).size(), before + 1);
+    SorlenBoard::Device().MicroSecondDelay(10);
+    EXPECT_EQ(LogLines(stopped).size(), 1u);
 }
 
 TEST(SorlenDevice, DisplaysAreStoppedAndRestartedAsTheyWere)

@@ -255,12 +255,14 @@ TEST(TamselDevice, MicroSecondDelayGivesUpOnAStoppedCounter)
     TamselBoard board;
     board.block = {{"counter_stopped", true}};
     ASSERT_NE(board.Start(), 0u);
-    // The board's chips are probed with waits at start-up too.
+    // The board's chips are probed with waits at start-up too: the first of them logs the
+    // stopped counter, and the waits after it return without a line of their own.
     const char* stopped =
         "CTamselGraphicsDevice::MicroSecondDelay() - GPU clock counter does not advance";
-    const std::size_t before = LogLines(stopped).size();
+    EXPECT_EQ(LogLines(stopped).size(), 1u);
     TamselBoard::Device().MicroSecondDelay(10);
-    EXPECT_EQ(LogLines(stopped).size(), before + 1);
+    TamselBoard::Device().MicroSecondDelay(10);
+    EXPECT_EQ(LogLines(stopped).size(), 1u);
 }
 
 // The counter block counts 1.27 per MHz; clock 0 (the 100 MHz PCIe reference) calibrates
