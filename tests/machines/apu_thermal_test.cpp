@@ -1,6 +1,7 @@
-// The thermal exports on the shipped Calvik and Moxen machine files: the TCEN words of the TCC
-// window, its thermal-trip codes, the SMU's remote temperature and the HTC limit answer as the
-// files set them.
+// The thermal exports on the shipped APU machine files: the TCEN words of the TCC window, its
+// thermal-trip codes, the SMU's remote temperature, the GNB temperature and the HTC limit answer
+// as the files set them, the GNB-only machines included.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -44,7 +45,41 @@ INSTANTIATE_TEST_SUITE_P(
                     ThermalCase{"calvik", 9, 45.0}, ThermalCase{"calvik", 17, 45.0},
                     ThermalCase{"calvik", 26, 50.0}, ThermalCase{"calvik", 8, 45.0},
                     ThermalCase{"moxen", 0, 50.0}, ThermalCase{"moxen", 13, 48.0},
-                    ThermalCase{"moxen", 17, 45.0}, ThermalCase{"moxen", 8, 45.0}));
+                    ThermalCase{"moxen", 17, 45.0}, ThermalCase{"moxen", 8, 45.0},
+                    ThermalCase{"calvik_gnb_only", 0, 50.0},
+                    ThermalCase{"calvik_gnb_only", 8, 45.0}, ThermalCase{"glent_gnb_only", 8, 45.0},
+                    ThermalCase{"tezlin_gnb_only", 46, 47.25}));
+
+struct RemoteCase {
+    const char* machine;
+    std::uint32_t hottest;  // the export's id of the sensor that reading comes from
+    double degrees;
+};
+
+class ShippedApuRemote : public testing::TestWithParam<RemoteCase> {};
+
+// The hottest reading the device names is one the hardware marks valid, and the device says so.
+TEST_P(ShippedApuRemote, IsTheFilesValidTemperature)
+{
+    const RemoteCase& test = GetParam();
+    std::ifstream in(MachineFile(test.machine));
+    const DeviceHandle handle = StartMachine(nlohmann::json::parse(in));
+    ASSERT_NE(handle, 0u);
+    double degrees = -1000.0;
+    ASSERT_EQ(PRAVIK_VCTF_GetRemoteTemperature(handle, &degrees), PRAVIK_RESULT_OK);
+    EXPECT_DOUBLE_EQ(degrees, test.degrees);
+    std::uint32_t valid = 2;
+    ASSERT_EQ(PRAVIK_VCTF_QueryTempSensor(handle, test.hottest, 1, &valid), PRAVIK_RESULT_OK);
+    EXPECT_EQ(valid, 1u);
+    EXPECT_THAT(LogLines("Valid = 0"), testing::IsEmpty());
+}
+
+// GNB codes 0x5E and 0x2F0 (range set): 45 degrees; the Tezlin TCEN maximum is code 0xB02.
+INSTANTIATE_TEST_SUITE_P(Machines, ShippedApuRemote,
+                         testing::Values(RemoteCase{"glent_gnb_only", 8, 45.0},
+                                         RemoteCase{"calvik_gnb_only", 8, 45.0},
+                                         RemoteCase{"tezlin_gnb_only", 46, 47.25},
+                                         RemoteCase{"tezlin", 46, 47.25}));
 
 class ShippedApuHtc : public testing::TestWithParam<const char*> {};
 
