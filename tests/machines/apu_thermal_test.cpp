@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -95,6 +96,41 @@ TEST_P(ShippedApuHtc, LimitAnswersTheFilesValue)
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, ShippedApuHtc, testing::Values("calvik", "moxen"));
+
+struct ValidityCase {
+    std::vector<const char*> invalidWords;  // TCC words whose valid bit the board clears
+    std::uint32_t sensor;                   // the export's id
+    std::uint32_t valid;
+};
+
+class TezlinSensorValidity : public testing::TestWithParam<ValidityCase> {};
+
+// The validity query answers the TCEN valid bit: export ids 53 to 60 are TCEN sensors 0 to 7,
+// export id 46 their maximum.
+TEST_P(TezlinSensorValidity, AnswersTheValidBit)
+{
+    const ValidityCase& test = GetParam();
+    std::ifstream in(MachineFile("tezlin"));
+    nlohmann::json machine = nlohmann::json::parse(in);
+    nlohmann::json& words = machine["pci"][1]["bars"][1]["params"]["tcc"]["words"];
+    for (const char* word : test.invalidWords) {
+        words[word] = "0x2F0";
+    }
+    const DeviceHandle handle = StartMachine(machine);
+    ASSERT_NE(handle, 0u);
+    std::uint32_t valid = 2;
+    ASSERT_EQ(PRAVIK_VCTF_QueryTempSensor(handle, test.sensor, 1, &valid), PRAVIK_RESULT_OK);
+    EXPECT_EQ(valid, test.valid);
+}
+
+const std::vector<const char*> kEveryTcenWord = {"0x0", "0x1", "0x2", "0x3",
+                                                 "0x4", "0x5", "0x6", "0x7"};
+
+INSTANTIATE_TEST_SUITE_P(Sensors, TezlinSensorValidity,
+                         testing::Values(ValidityCase{{}, 53, 1}, ValidityCase{{"0x3"}, 56, 0},
+                                         ValidityCase{{"0x3"}, 57, 1}, ValidityCase{{"0x3"}, 46, 1},
+                                         ValidityCase{kEveryTcenWord, 46, 0},
+                                         ValidityCase{{}, 45, 0}));
 
 }  // namespace
 }  // namespace pravik::test

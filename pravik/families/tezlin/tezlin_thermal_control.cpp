@@ -1,7 +1,9 @@
 #include "pravik/families/tezlin/tezlin_thermal_control.h"
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
+#include <ranges>
 #include <stdexcept>
 
 #include "pravik/base/device_access.h"
@@ -120,6 +122,24 @@ bool CTezlinThermalControl::QueryThermalSensor(std::uint32_t sensor)
     return sensor == kMaximumSensor || IsTcenSensor(sensor);
 }
 
+bool CTezlinThermalControl::ThermalSensorValid(std::uint32_t sensor)
+{
+    const auto valid = [this](std::uint32_t tcen) {
+        return (ReadTcenCode(tcen) & kCodeValid) != 0;
+    };
+    if (IsTcenSensor(sensor)) {
+        return valid(sensor);
+    }
+    return QueryThermalSensor(sensor) &&
+           std::ranges::any_of(std::views::iota(kFirstTcenSensor, kLastTcenSensor + 1), valid);
+}
+
+std::uint32_t CTezlinThermalControl::ReadTcenCode(std::uint32_t sensor)
+{
+    CheckTMONPowerDownDisable();
+    return ReadTCC(sensor - kFirstTcenSensor);
+}
+
 double CTezlinThermalControl::GetThermalSensorReading(std::uint32_t sensor)
 {
     Debug() << Layout().name << "::GetThermalSensorReading, id = " << std::dec << sensor
@@ -130,8 +150,7 @@ double CTezlinThermalControl::GetThermalSensorReading(std::uint32_t sensor)
     if (!IsTcenSensor(sensor)) {
         RefuseSensor();
     }
-    CheckTMONPowerDownDisable();
-    const std::uint32_t code = ReadTCC(sensor - kFirstTcenSensor);
+    const std::uint32_t code = ReadTcenCode(sensor);
     if ((code & kCodeValid) == 0) {
         Error() << Layout().name
                 << ":GetThermalSensorReading() - TCEN reading : Temperature Valid = 0" << std::endl;
