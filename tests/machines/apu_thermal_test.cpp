@@ -20,26 +20,43 @@
 namespace pravik::test {
 namespace {
 
+nlohmann::json ShippedMachine(const std::string& name)
+{
+    std::ifstream in(MachineFile(name));
+    return nlohmann::json::parse(in);
+}
+
 struct ThermalCase {
     const char* machine;
     std::uint32_t sensor;  // the export's id
     double degrees;
+    bool hottest = false;  // the remote temperature is this sensor's reading
 };
 
 class ShippedApuThermal : public testing::TestWithParam<ThermalCase> {};
 
-TEST_P(ShippedApuThermal, SensorAnswersTheFilesTemperature)
+// Each reading is one the hardware marks valid, and the device says so.
+TEST_P(ShippedApuThermal, SensorAnswersTheFilesValidTemperature)
 {
     const ThermalCase& test = GetParam();
-    std::ifstream in(MachineFile(test.machine));
-    const DeviceHandle handle = StartMachine(nlohmann::json::parse(in));
+    const DeviceHandle handle = StartMachine(ShippedMachine(test.machine));
     ASSERT_NE(handle, 0u);
     double degrees = -1000.0;
     ASSERT_EQ(PRAVIK_VCTF_GetTemperature(handle, test.sensor, &degrees), PRAVIK_RESULT_OK);
     EXPECT_DOUBLE_EQ(degrees, test.degrees);
+    if (test.hottest) {
+        degrees = -1000.0;
+        ASSERT_EQ(PRAVIK_VCTF_GetRemoteTemperature(handle, &degrees), PRAVIK_RESULT_OK);
+        EXPECT_DOUBLE_EQ(degrees, test.degrees);
+    }
+    std::uint32_t valid = 2;
+    ASSERT_EQ(PRAVIK_VCTF_QueryTempSensor(handle, test.sensor, 1, &valid), PRAVIK_RESULT_OK);
+    EXPECT_EQ(valid, 1u);
+    EXPECT_THAT(LogLines("Valid = 0"), testing::IsEmpty());
 }
 
-// TCEN codes 792, 776 and 752 with the range bit set: 50, 48 and 45 degrees.
+// TCEN codes 792, 776 and 752 with the range bit set: 50, 48 and 45 degrees; the GNB codes 0x5E
+// and 0x2F0 (range set): 45 degrees; the Tezlin TCEN maximum is code 0xB02.
 INSTANTIATE_TEST_SUITE_P(
     Sensors, ShippedApuThermal,
     testing::Values(ThermalCase{"calvik", 0, 50.0}, ThermalCase{"calvik", 1, 48.0},
@@ -48,47 +65,17 @@ INSTANTIATE_TEST_SUITE_P(
                     ThermalCase{"moxen", 0, 50.0}, ThermalCase{"moxen", 13, 48.0},
                     ThermalCase{"moxen", 17, 45.0}, ThermalCase{"moxen", 8, 45.0},
                     ThermalCase{"calvik_gnb_only", 0, 50.0},
-                    ThermalCase{"calvik_gnb_only", 8, 45.0}, ThermalCase{"glent_gnb_only", 8, 45.0},
-                    ThermalCase{"tezlin_gnb_only", 46, 47.25}));
-
-struct RemoteCase {
-    const char* machine;
-    std::uint32_t hottest;  // the export's id of the sensor that reading comes from
-    double degrees;
-};
-
-class ShippedApuRemote : public testing::TestWithParam<RemoteCase> {};
-
-// The hottest reading the device names is one the hardware marks valid, and the device says so.
-TEST_P(ShippedApuRemote, IsTheFilesValidTemperature)
-{
-    const RemoteCase& test = GetParam();
-    std::ifstream in(MachineFile(test.machine));
-    const DeviceHandle handle = StartMachine(nlohmann::json::parse(in));
-    ASSERT_NE(handle, 0u);
-    double degrees = -1000.0;
-    ASSERT_EQ(PRAVIK_VCTF_GetRemoteTemperature(handle, &degrees), PRAVIK_RESULT_OK);
-    EXPECT_DOUBLE_EQ(degrees, test.degrees);
-    std::uint32_t valid = 2;
-    ASSERT_EQ(PRAVIK_VCTF_QueryTempSensor(handle, test.hottest, 1, &valid), PRAVIK_RESULT_OK);
-    EXPECT_EQ(valid, 1u);
-    EXPECT_THAT(LogLines("Valid = 0"), testing::IsEmpty());
-}
-
-// GNB codes 0x5E and 0x2F0 (range set): 45 degrees; the Tezlin TCEN maximum is code 0xB02.
-INSTANTIATE_TEST_SUITE_P(Machines, ShippedApuRemote,
-                         testing::Values(RemoteCase{"glent_gnb_only", 8, 45.0},
-                                         RemoteCase{"calvik_gnb_only", 8, 45.0},
-                                         RemoteCase{"tezlin_gnb_only", 46, 47.25},
-                                         RemoteCase{"tezlin", 46, 47.25}));
+                    ThermalCase{"calvik_gnb_only", 8, 45.0, true},
+                    ThermalCase{"glent_gnb_only", 8, 45.0, true},
+                    ThermalCase{"tezlin_gnb_only", 46, 47.25, true},
+                    ThermalCase{"tezlin", 46, 47.25, true}));
 
 class ShippedApuHtc : public testing::TestWithParam<const char*> {};
 
 // The HTC register's temperature limit: code 76 in half degrees above 52.
 TEST_P(ShippedApuHtc, LimitAnswersTheFilesValue)
 {
-    std::ifstream in(MachineFile(GetParam()));
-    const DeviceHandle handle = StartMachine(nlohmann::json::parse(in));
+    const DeviceHandle handle = StartMachine(ShippedMachine(GetParam()));
     ASSERT_NE(handle, 0u);
     double limit = 0.0;
     ASSERT_EQ(PRAVIK_VCTF_GetThermalBAPMParameter(handle, 18, 1, &limit), PRAVIK_RESULT_OK);
@@ -110,8 +97,7 @@ class TezlinSensorValidity : public testing::TestWithParam<ValidityCase> {};
 TEST_P(TezlinSensorValidity, AnswersTheValidBit)
 {
     const ValidityCase& test = GetParam();
-    std::ifstream in(MachineFile("tezlin"));
-    nlohmann::json machine = nlohmann::json::parse(in);
+    nlohmann::json machine = ShippedMachine("tezlin");
     nlohmann::json& words = machine["pci"][1]["bars"][1]["params"]["tcc"]["words"];
     for (const char* word : test.invalidWords) {
         words[word] = "0x2F0";
