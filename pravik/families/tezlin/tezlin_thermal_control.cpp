@@ -1,9 +1,7 @@
 #include "pravik/families/tezlin/tezlin_thermal_control.h"
 
-#include <algorithm>
 #include <optional>
 #include <ostream>
-#include <ranges>
 #include <stdexcept>
 
 #include "pravik/base/device_access.h"
@@ -124,14 +122,18 @@ bool CTezlinThermalControl::QueryThermalSensor(std::uint32_t sensor)
 
 bool CTezlinThermalControl::ThermalSensorValid(std::uint32_t sensor)
 {
-    const auto valid = [this](std::uint32_t tcen) {
-        return (ReadTcenCode(tcen) & kCodeValid) != 0;
-    };
     if (IsTcenSensor(sensor)) {
-        return valid(sensor);
+        return (ReadTcenCode(sensor) & kCodeValid) != 0;
     }
-    return QueryThermalSensor(sensor) &&
-           std::ranges::any_of(std::views::iota(kFirstTcenSensor, kLastTcenSensor + 1), valid);
+    if (!QueryThermalSensor(sensor)) {
+        return false;
+    }
+    for (std::uint32_t tcen = kFirstTcenSensor; tcen <= kLastTcenSensor; ++tcen) {
+        if ((ReadTcenCode(tcen) & kCodeValid) != 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::uint32_t CTezlinThermalControl::ReadTcenCode(std::uint32_t sensor)
