@@ -124,6 +124,28 @@ bool CTezlinThermalControl::QueryThermalSensor(std::uint32_t sensor)
     return sensor == kMaximumSensor || IsTcenSensor(sensor);
 }
 
+bool CTezlinThermalControl::ThermalSensorValid(std::uint32_t sensor)
+{
+    if (IsTcenSensor(sensor)) {
+        return (ReadTcenCode(sensor) & kCodeValid) != 0;
+    }
+    if (!QueryThermalSensor(sensor)) {
+        return false;
+    }
+    for (std::uint32_t tcen = kFirstTcenSensor; tcen <= kLastTcenSensor; ++tcen) {
+        if ((ReadTcenCode(tcen) & kCodeValid) != 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::uint32_t CTezlinThermalControl::ReadTcenCode(std::uint32_t sensor)
+{
+    CheckTMONPowerDownDisable();
+    return ReadTCC(sensor - kFirstTcenSensor);
+}
+
 double CTezlinThermalControl::GetThermalSensorReading(std::uint32_t sensor)
 {
     Debug() << Layout().name << "::GetThermalSensorReading, id = " << std::dec << sensor
@@ -134,8 +156,7 @@ double CTezlinThermalControl::GetThermalSensorReading(std::uint32_t sensor)
     if (!IsTcenSensor(sensor)) {
         RefuseSensor();
     }
-    CheckTMONPowerDownDisable();
-    const std::uint32_t code = ReadTCC(sensor - kFirstTcenSensor);
+    const std::uint32_t code = ReadTcenCode(sensor);
     if ((code & kCodeValid) == 0) {
         Error() << Layout().name
                 << ":GetThermalSensorReading() - TCEN reading : Temperature Valid = 0" << std::endl;

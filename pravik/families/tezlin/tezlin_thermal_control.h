@@ -24,7 +24,9 @@ public:
     bool SetFanSpeedSetting(std::uint32_t percent) override;
     std::uint32_t GetThermalSensorCount() override { return 8; }
     bool QueryThermalSensor(std::uint32_t sensor) override;
-    bool ThermalSensorValid(std::uint32_t sensor) override { return QueryThermalSensor(sensor); }
+    // What the hardware says: a TCEN sensor's valid bit, and for the maximum that of any TCEN
+    // sensor; false for another id.
+    bool ThermalSensorValid(std::uint32_t sensor) override;
     double GetThermalSensorReading(std::uint32_t sensor) override;
     // Parameter ids 1-3, 10-12, 15-26 and 30-35.
     bool IsThermalBAPMEntitySupported(std::uint32_t id) override;
@@ -57,6 +59,9 @@ protected:
     static bool IsTcenSensor(std::uint32_t sensor);
 
 private:
+    // The TCC word of a TCEN sensor, after the TMON power-down is handled.
+    std::uint32_t ReadTcenCode(std::uint32_t sensor);
+
     struct SensorLocation {
         double x;
         double y;

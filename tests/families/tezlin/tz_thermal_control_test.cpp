@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "pravik/device/controls/thermal_control.h"
 #include "pravik/frame/pravik.h"
@@ -77,10 +78,13 @@ TEST(TZThermal, MaximumIsTheHottestSensorAndInvalidReadingsCountAsZero)
     double degrees = 0.0;
     EXPECT_EQ(PRAVIK_VCTF_GetTemperature(handle, 47, &degrees), PRAVIK_RESULT_NOT_SUPPORTED)
         << "id 36";
-    std::uint32_t answer = 2;
-    ASSERT_EQ(PRAVIK_VCTF_QueryTempSensor(handle, kFirstExportSensor + 7, 1, &answer),
-              PRAVIK_RESULT_OK);
-    EXPECT_EQ(answer, 1u);
+    // The validity query answers the valid bit of the word that was read.
+    for (const auto& [sensor, valid] : {std::pair{5u, 1u}, std::pair{7u, 0u}}) {
+        std::uint32_t answer = 2;
+        ASSERT_EQ(PRAVIK_VCTF_QueryTempSensor(handle, kFirstExportSensor + sensor, 1, &answer),
+                  PRAVIK_RESULT_OK);
+        EXPECT_EQ(answer, valid) << "sensor " << sensor;
+    }
     try {
         Control().GetThermalSensorReading(36);
         ADD_FAILURE() << "id 36 read";

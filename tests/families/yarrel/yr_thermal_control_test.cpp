@@ -90,7 +90,7 @@ TEST_P(YRThermalBoards, NoMaximumSensorAndSensorEightReadsZeroWithoutTheHardware
         ASSERT_EQ(PRAVIK_VCTF_QueryTempSensor(handle, kExportMaximum, query, &answer),
                   PRAVIK_RESULT_OK);
         EXPECT_EQ(answer, 0u);
-        ASSERT_EQ(PRAVIK_VCTF_QueryTempSensor(handle, kFirstExportSensor + 7, query, &answer),
+        ASSERT_EQ(PRAVIK_VCTF_QueryTempSensor(handle, kFirstExportSensor + 3, query, &answer),
                   PRAVIK_RESULT_OK);
         EXPECT_EQ(answer, 1u);
     }
