@@ -368,13 +368,14 @@ TEST(SVID2MemoryTable, ASetTakesTheCodeOfTheNearestEntry)
 {
     const LookupTable table =
         CSVID2VoltageControl::ParseMVDDLookupTable("10 1.00\n20:1.25;\n30-1.50\n");
-    ASSERT_THAT(Entries(table), ElementsAre(std::pair{10, 1.0}, std::pair{20, 1.25},
-                                            std::pair{30, 1.5}));
+    ASSERT_THAT(Entries(table),
+                ElementsAre(std::pair{10, 1.0}, std::pair{20, 1.25}, std::pair{30, 1.5}));
     const TableSetCase cases[] = {
         {1.1, 10}, {1.2, 20},  {1.125, 10},          {1.5, 30},
         {1.0, 10}, {1.45, 30}, {0.99, std::nullopt}, {1.51, std::nullopt}};
     for (const TableSetCase& test : cases) {
-        const std::optional<std::uint8_t> code = CSVID2VoltageControl::NearestCode(table, test.volts);
+        const std::optional<std::uint8_t> code =
+            CSVID2VoltageControl::NearestCode(table, test.volts);
         EXPECT_EQ(code ? std::optional<int>(*code) : std::nullopt, test.code) << test.volts;
     }
     EXPECT_EQ(CSVID2VoltageControl::NearestCode({}, 1.0), std::nullopt);
