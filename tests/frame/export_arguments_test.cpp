@@ -1519,18 +1519,29 @@ void RunNullCases(DeviceHandle handle)
     }
 }
 
+// Each (export, argument) pair the public headers declare for the listed exports.
+std::set<std::pair<std::string, std::string>> ListedArguments(
+    const std::map<std::string, std::vector<std::string>>& declared)
+{
+    std::set<std::pair<std::string, std::string>> listed;
+    for (const std::string& name : ListedExports()) {
+        const auto found = declared.find(name);
+        if (found == declared.end()) {
+            ADD_FAILURE() << name << " is not declared in a public header";
+            continue;
+        }
+        for (const std::string& argument : found->second) {
+            listed.emplace(name, argument);
+        }
+    }
+    return listed;
+}
+
 // The table names every pointer argument of every listed export, and nothing else.
 TEST(NullPointers, TheTableCoversEveryPointerOfEveryExport)
 {
-    const std::map<std::string, std::vector<std::string>> declared = DeclaredPointerParameters();
-    std::set<std::pair<std::string, std::string>> expected;
-    for (const std::string& name : ListedExports()) {
-        const auto found = declared.find(name);
-        ASSERT_NE(found, declared.end()) << name << " is not declared in a public header";
-        for (const std::string& argument : found->second) {
-            expected.emplace(name, argument);
-        }
-    }
+    const std::set<std::pair<std::string, std::string>> expected =
+        ListedArguments(DeclaredPointerParameters());
     std::set<std::pair<std::string, std::string>> covered;
     for (const NullCase& c : NullCases()) {
         EXPECT_TRUE(covered.emplace(c.exportName, c.argument).second)
@@ -1758,15 +1769,8 @@ std::vector<FloatingCase> FloatingCases()
 
 TEST(NonFiniteNumbers, TheTableCoversEveryFloatingArgumentOfEveryExport)
 {
-    const std::map<std::string, std::vector<std::string>> declared = DeclaredFloatingParameters();
-    std::set<std::pair<std::string, std::string>> expected;
-    for (const std::string& name : ListedExports()) {
-        const auto found = declared.find(name);
-        ASSERT_NE(found, declared.end()) << name << " is not declared in a public header";
-        for (const std::string& argument : found->second) {
-            expected.emplace(name, argument);
-        }
-    }
+    const std::set<std::pair<std::string, std::string>> expected =
+        ListedArguments(DeclaredFloatingParameters());
     std::set<std::pair<std::string, std::string>> covered;
     for (const FloatingCase& c : FloatingCases()) {
         EXPECT_TRUE(covered.emplace(c.exportName, c.argument).second)
