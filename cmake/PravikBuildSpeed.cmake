@@ -1,4 +1,4 @@
-# Build time. Every test program and fuzz target links the whole static core; with the sanitizer
+# Build time. Every test program and fuzz target links the whole core; with the sanitizer
 # build's objects the BFD linker takes a quarter of a minute for each, the LLVM linker a few
 # seconds, so clang links with lld where it is installed.
 if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")

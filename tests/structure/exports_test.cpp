@@ -146,6 +146,10 @@ TEST(Exports, TheSharedLibraryExportsExactlyTheListedNames)
 // visibility that the core's objects define.
 TEST(Exports, TheCoreMarksOnlyTheListedNamesForExport)
 {
+    if (PRAVIK_CORE_SHARED) {
+        GTEST_SKIP() << "this build's shared core compiles every symbol with default visibility; "
+                        "a build with the static core checks the marks";
+    }
     Names marked;
     for (const std::string& line :
          OutputLines(std::string(PRAVIK_READELF) + " -sW " + PRAVIK_CORE_ARCHIVE)) {
