@@ -186,6 +186,7 @@ const std::map<std::string, std::string>& ReadsOn()
         {"PRAVIK_MC_GetSubChannels", "demo"},
         {"PRAVIK_MC_GetTRxoffset", "demo"},
         {"PRAVIK_MC_GetTerm", "demo"},
+        {"PRAVIK_MC_GetVrefInt", "varrow"},
         {"PRAVIK_MC_GetWdly", "demo"},
         {"PRAVIK_MC_ReadReg", "calvik"},
         {"PRAVIK_MC_ReadRegGroup", "demo"},
@@ -349,9 +350,6 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
     static const std::string kTamselSmc =
         "the Tamsel SMC control answers no (its base answer); Farvale, Gorvale and Tezlin SMCs "
         "serve it";
-    static const std::string kBuiltMcNo =
-        "the built families' memory controls answer no (their base answer); Farvale and later "
-        "implement it";
     static const std::string kTraining =
         "training counts and quality-check kind 0: the Farvale and Varrow EDC controls";
     static const std::string kVideoPll =
@@ -385,7 +383,6 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
         {"PRAVIK_MC_GetQualityCheckControl", kTraining},
         {"PRAVIK_MC_GetQualityCheckCounter", kTraining},
         {"PRAVIK_MC_GetTrainingCount", kTraining},
-        {"PRAVIK_MC_GetVrefInt", kBuiltMcNo},
         {"PRAVIK_PMM_GetRegFieldVal", kPowerManagement},
         {"PRAVIK_PM_GetPowerGatingCount", kPowerManagement},
         {"PRAVIK_QVN_GetQVNPLLSpreadSpectrum", kQvn},

@@ -185,6 +185,9 @@ void DumpLevel(std::ostream& debug, const char* name, const ZylJostraPerformance
 void CFVWattmodeControl::dump_ZylJostra_PowerState(ZYM_PowerState* state)
 {
     std::ostream& debug = Debug();
+    if (!debug) {
+        return;
+    }
     ZylJostraPowerState read{};
     std::memcpy(&read, ZYM_BackEndPartOf(state), std::min(sizeof read, ManagerStateBytes()));
     const ZylJostraPowerState* part = &read;

@@ -104,13 +104,19 @@ bool CUPLLControl::GetUPLLVCO(std::uint32_t* vco)
     return true;
 }
 
-bool CUPLLControl::SetUPLLVCO(std::uint32_t vco)
+std::uint32_t CUPLLControl::HoldDividersFor(std::uint32_t vco)
 {
     const std::uint32_t limit =
         std::min(m_RefClock * m_layout.registers.feedbackLimit / (m_layout.refDiv + 1), m_ulMaxVCO);
     vco = std::min(vco, limit);
     m_UPLL_REF_DIV = m_layout.refDiv;
     m_UPLL_FB_DIV = FeedbackFor(vco);
+    return vco;
+}
+
+bool CUPLLControl::SetUPLLVCO(std::uint32_t vco)
+{
+    vco = HoldDividersFor(vco);
     if (m_layout.logsSettings) {
         if (std::ostream& debug = Debug()) {
             debug << "VCO = " << vco << ", REF_DIV = " << m_UPLL_REF_DIV
@@ -179,9 +185,8 @@ bool CUPLLControl::GetQVXCLK(std::uint32_t* vclk, std::uint32_t* dclk)
     return true;
 }
 
-CUPLLControl::Clocks CUPLLControl::SearchPostDividers(const Clocks& targets)
+CUPLLControl::Clocks CUPLLControl::SearchPostDividers(const Clocks& targets, std::uint32_t vco)
 {
-    const std::uint32_t vco = HeldVCO();
     const PostDividerForm form = m_layout.postDividers;
     pravik::upll::FitDivider(form, m_POST_DIV_VCLK, vco, targets.vclk);
     pravik::upll::FitDivider(form, m_POST_DIV_DCLK, vco, targets.dclk);
@@ -251,14 +256,17 @@ bool CUPLLControl::SetClocks(std::uint32_t vclk, std::uint32_t* vclkReached, std
     const pravik::upll::Choice best = pravik::upll::SearchVCO(
         {m_ulMaxVCO, m_layout.minVCO, m_layout.vcoStep}, targets, mode, m_layout.logsCandidates,
         [this, &targets](std::uint32_t candidate, std::uint32_t* made) {
-            SetUPLLVCO(candidate);
-            const Clocks reached = SearchPostDividers(targets);
+            if (m_layout.logsSettings) {
+                SetUPLLVCO(candidate);
+            } else {
+                HoldDividersFor(candidate);
+            }
             *made = HeldVCO();
-            return reached;
+            return SearchPostDividers(targets, *made);
         });
     pravik::upll::LogChoice(best);
     SetUPLLVCO(best.vco);
-    SearchPostDividers(targets);
+    SearchPostDividers(targets, HeldVCO());
     LogChosenDividers();
     if (m_layout.readsClocksAfterProgramming) {
         const bool result = UpdateUPLL(1);

@@ -189,8 +189,11 @@ private:
     std::uint32_t FeedbackFor(std::uint32_t vco) const;
     std::uint32_t ClockOf(const UPLL_POST_DIV& divider, unsigned sourceShift, const char* name);
     Clocks CurrentClocks();
-    // Post dividers for the targets at the held VCO; the clocks they give.
-    Clocks SearchPostDividers(const Clocks& targets);
+    // The held dividers for the VCO, at most the feedback field's limit and the maximum VCO;
+    // the VCO they are for.
+    std::uint32_t HoldDividersFor(std::uint32_t vco);
+    // Post dividers for the targets at the held VCO (vco); the clocks they give.
+    Clocks SearchPostDividers(const Clocks& targets, std::uint32_t vco);
     void LogSearchBounds();
     void LogChosenDividers();
     void ReportClocks(std::uint32_t* vclk, std::uint32_t* dclk);

@@ -143,7 +143,7 @@ TEST(FvMcDmaMachine, EveryBoardOfTheMachineFileCopies)
     ASSERT_EQ(PRAVIK_Initialize(errorText), 0u) << errorText;
     std::uint32_t count = 0;
     ASSERT_EQ(PRAVIK_GetDeviceCount(&count), 0u);
-    ASSERT_EQ(count, 3u);
+    ASSERT_EQ(count, 5u);
     for (std::uint32_t index = 0; index < count; ++index) {
         DeviceHandle handle = 0;
         ASSERT_EQ(PRAVIK_GetDevice(index, &handle), 0u);

@@ -112,7 +112,8 @@ std::optional<std::uint32_t> StartMachineFilesMorvane()
 }
 
 // The Morvane board of the family's machine file: the back end's enable leaves the state table
-// and the SPLL table in its SMC RAM.
+// and the SPLL table in its SMC RAM; the boot state's three levels carry the firmware
+// information's default engine clock (500 MHz), patched in by the back end.
 TEST(FarvalePowerBackEnd, RunsOnTheMachineFilesMorvaneBoard)
 {
     const std::optional<std::uint32_t> position = StartMachineFilesMorvane();
@@ -128,7 +129,7 @@ TEST(FarvalePowerBackEnd, RunsOnTheMachineFilesMorvaneBoard)
     ASSERT_EQ(ZYM_SetupAsic(hwMgr), 1u);
     ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, StateOf(boot)), 1u);
     EXPECT_THAT(FarvaleSmcMessages(*gpu), ElementsAre(93u));
-    EXPECT_EQ(FarvaleSmcWord(kStateTable + 200 + 4 + kEngineClock, *gpu), 10000u);
+    EXPECT_EQ(FarvaleSmcWord(kStateTable + 200 + 4 + kEngineClock, *gpu), 50000u);
     EXPECT_EQ(FarvaleSmcWord(kSpllTable, *gpu) >> 25, 2u);
     EXPECT_EQ(WM_UnInitialize(instance), 1u);
     KIVO_SetHost(nullptr);

@@ -112,6 +112,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Below 80000 / 126 no candidate counts: the highest VCO, VCLK divided by 126.
         SearchCase{"VclkBelowEveryCandidate", 150000, 600, 40000, 0, 0xF0000, 0x0420047E, 1190,
                    37500},
+        // Clocks between the dividers' steps, in every mode and below a lower maximum.
+        SearchCase{"UnevenClocks", 150000, 27123, 19999, 0, 0xAD851, 0x04200604, 27112, 18074},
+        SearchCase{"UnevenClocksMode1", 150000, 27123, 19999, 1, 0xBFEB8, 0x04200605, 23989, 19991},
+        SearchCase{"UnevenClocksMode2", 150000, 27123, 19999, 2, 0xD8F5C, 0x04200805, 27119, 16949},
+        SearchCase{"LowClocksBelowALowerMaximum", 97000, 1333, 2501, 0, 0x80000, 0x0420203C, 1333,
+                   2500},
+        SearchCase{"ClocksAboveTheVCO", 150000, 200000, 160000, 0, 0xF0000, 0x04200101, 150000,
+                   150000},
         // A maximum below the minimum VCO is raised to it: one candidate.
         SearchCase{"MaximumRaisedToTheMinimum", 0, 53000, 40000, 0, 0x80000, 0x04200202, 40000,
                    40000}),
