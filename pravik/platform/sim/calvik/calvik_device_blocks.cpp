@@ -4,6 +4,7 @@
 
 #include "pravik/platform/sim/blocks/index_data_pair.h"
 #include "pravik/platform/sim/blocks/misreading_register.h"
+#include "pravik/platform/sim/blocks/smu_service_request.h"
 
 namespace pravik::sim {
 
@@ -15,51 +16,8 @@ constexpr IndexDataPair::Layout kSmcInd0 = {0x80 * 4, 0x81 * 4};
 constexpr std::uint64_t kU32 = 0xFFFFFFFF;
 
 constexpr const char* kPath = "smc_ind1";
-constexpr std::uint32_t kToggle = 1u << 0;
-constexpr std::uint32_t kDone = 1u << 0;
-constexpr std::uint32_t kReady = 1u << 1;
-constexpr std::uint32_t kServiceBits = 0xFFFF;
 
 }  // namespace
-
-class CalvikDeviceBlocks::ServiceRequest : public RegisterBlock {
-public:
-    struct Layout {
-        std::uint32_t request;
-        std::uint32_t status;
-    };
-
-    ServiceRequest(RegisterStore& store, bool answers, CalvikDeviceBlocks& owner,
-                   const Layout& layout)
-        : m_store(store), m_answers(answers), m_owner(owner), m_layout(layout)
-    {
-        Claim(layout.request);
-        Claim(layout.status);
-    }
-
-    std::uint32_t Read(std::uint32_t offset) override
-    {
-        if (offset == m_layout.status) {
-            return kReady | (m_done ? kDone : 0);
-        }
-        return m_store.Peek(offset);
-    }
-    void Write(std::uint32_t offset, std::uint32_t value) override
-    {
-        if (offset == m_layout.request && ((value ^ m_store.Peek(offset)) & kToggle) != 0) {
-            m_owner.Serve((value >> 1) & kServiceBits);
-            m_done = m_answers;
-        }
-        m_store.Poke(offset, value);
-    }
-
-private:
-    RegisterStore& m_store;
-    bool m_answers;
-    bool m_done = false;
-    CalvikDeviceBlocks& m_owner;
-    Layout m_layout;
-};
 
 CalvikDeviceBlocks::CalvikDeviceBlocks(CalvikRegisterBlock& gpu, Machine& /*machine*/)
     : m_windows(gpu, kPath)
@@ -69,11 +27,16 @@ CalvikDeviceBlocks::CalvikDeviceBlocks(CalvikRegisterBlock& gpu, Machine& /*mach
         Smu().Write(address, value);
     }
     const bool answers = gpu.Params().Bool("smu_service_answers", true);
-    m_smuBlocks.Add<ServiceRequest>(m_smuBlocks, answers, *this,
-                                    ServiceRequest::Layout{kServiceRequest, kServiceStatus});
-    m_smuBlocks.Add<ServiceRequest>(
-        m_smuBlocks, answers, *this,
-        ServiceRequest::Layout{kMoxenServiceRequest, kMoxenServiceStatus});
+    for (const SmuServiceRequest::Layout& layout :
+         {SmuServiceRequest::kCalvik, SmuServiceRequest::kMoxen}) {
+        m_smuBlocks.Add<SmuServiceRequest>(
+            m_smuBlocks,
+            [this, answers](std::uint32_t serviceIndex) {
+                Serve(serviceIndex);
+                return answers;
+            },
+            layout);
+    }
     gpu.AddBlock<IndexDataPair>(kSmcInd1).AddSpace(0, m_windows.Space());
     gpu.AddBlock<IndexDataPair>(kSmcInd0).AddSpace(0, m_windows.Space());
 }

@@ -15,20 +15,15 @@ namespace pravik::sim {
 // 0x184A of the aperture test and the SMU's space behind the SMC_IND1 pair 0x82 (address) and
 // 0x83 (data). In that space, 0xE0001A00 + 4i reads and writes the GPU register i for i of
 // 0x180-0x27F, and 0x80080000 + 4i the GPU register i; 0xE0003000/0xE0003004 are the BIOS
-// service request: a write of 0xE0003000 that inverts bit 0 requests the service in bits 16:1,
-// and 0xE0003004 reads ready (bit 1) and, from the first request on, done (bit 0). The Moxen
-// generation's service at 0xC2100000/0xC2100004 answers alike. The SMC_IND0 pair 0x80/0x81
-// reaches the same space.
+// service request (SmuServiceRequest): a write of 0xE0003000 that inverts bit 0 requests the
+// service in bits 16:1, and 0xE0003004 reads ready (bit 1) and, from the first request on, done
+// (bit 0). The Moxen generation's service at 0xC2100000/0xC2100004 answers alike. The SMC_IND0
+// pair 0x80/0x81 reaches the same space.
 //
 // Parameters: "scratch_misreads" ({value written: value read back}), "smu" ({address: value})
 // and "smu_service_answers" (true; false: done never sets).
 class CalvikDeviceBlocks : public BlockGroup {
 public:
-    static constexpr std::uint32_t kServiceRequest = 0xE0003000;
-    static constexpr std::uint32_t kServiceStatus = 0xE0003004;
-    static constexpr std::uint32_t kMoxenServiceRequest = 0xC2100000;
-    static constexpr std::uint32_t kMoxenServiceStatus = 0xC2100004;
-
     CalvikDeviceBlocks(CalvikRegisterBlock& gpu, Machine& machine);
 
     // The SMU space, without the GPU registers' aliases.
@@ -41,8 +36,6 @@ public:
     void OnService(std::uint32_t serviceIndex, std::function<void()> effect);
 
 private:
-    class ServiceRequest;
-
     void Serve(std::uint32_t serviceIndex);
 
     SmuRegisterWindows m_windows;

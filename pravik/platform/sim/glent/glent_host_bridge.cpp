@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "pravik/platform/sim/blocks/smu_service_request.h"
 #include "pravik/platform/sim/json_values.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/machine_error.h"
@@ -179,14 +180,42 @@ GlentHostBridge::GlentHostBridge(Machine& machine, const nlohmann::json& params,
     }
     m_serviceAnswers = service == "answers";
     if (params.contains("smu_pair")) {
-        m_mmView = std::make_unique<MmView>(m_mm);
-        m_smu = std::make_unique<SmuRegisterWindows>(*m_mmView, "smu_pair");
-        for (const auto& [address, value] :
-             NumberMap(ObjectOr(params, "smu_pair", at), at + ".smu_pair", kU32)) {
-            m_smu->Space().Plain().Write(address, value);
-        }
+        AttachSmuPair(params, at);
     }
     AttachNorthbridgeFunctions(params, at);
+}
+
+void GlentHostBridge::AttachSmuPair(const nlohmann::json& params, const std::string& where)
+{
+    m_mmView = std::make_unique<MmView>(m_mm);
+    m_smu = std::make_unique<SmuRegisterWindows>(*m_mmView, "smu_pair");
+    for (const auto& [address, value] :
+         NumberMap(ObjectOr(params, "smu_pair", where), where + ".smu_pair", kU32)) {
+        m_smu->Space().Plain().Write(address, value);
+    }
+    m_smuBlocks = std::make_unique<SpaceBlocks>(m_smu->Space());
+    for (const SmuServiceRequest::Layout& layout :
+         {SmuServiceRequest::kCalvik, SmuServiceRequest::kMoxen}) {
+        m_smuBlocks->Add<SmuServiceRequest>(
+            *m_smuBlocks, [this](std::uint32_t service) { return ServePairRequest(service); },
+            layout);
+    }
+}
+
+bool GlentHostBridge::ServePairRequest(std::uint32_t service)
+{
+    if (m_serviceAnswers) {
+        Answer(service);
+    }
+    return m_serviceAnswers;
+}
+
+void GlentHostBridge::Answer(std::uint32_t service)
+{
+    m_services.push_back(service);
+    for (const auto& listener : m_serviceListeners) {
+        listener(service);
+    }
 }
 
 std::uint32_t GlentHostBridge::SmuWord(std::uint32_t address)
@@ -380,13 +409,10 @@ void GlentHostBridge::WriteCell(std::uint32_t cell, std::uint32_t value)
         m_serviceDone = false;
     } else if (m_serviceAnswers) {
         const std::uint32_t service = (value >> kServiceShift) & kCellBits;
-        m_services.push_back(service);
         if (service == kMmService) {
             RunMmService();
         }
-        for (const auto& listener : m_serviceListeners) {
-            listener(service);
-        }
+        Answer(service);
         m_serviceDone = true;
     }
 }

@@ -12,6 +12,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "pravik/platform/sim/blocks/smu_register_windows.h"
+#include "pravik/platform/sim/blocks/space_blocks.h"
 #include "pravik/platform/sim/blocks/tcc_window.h"
 #include "pravik/platform/sim/pci_bus.h"
 
@@ -40,7 +41,9 @@ class Machine;
 // the dword.
 //
 // A Calvik or Tezlin host bridge ("smu_pair" given) has the SMU's address and data at configuration
-// dwords 0xB8 and 0xBC, the SMU's windows reaching the SMU's view of the MM dwords.
+// dwords 0xB8 and 0xBC, the SMU's windows reaching the SMU's view of the MM dwords, and the SMU's
+// BIOS service request of either generation there (SmuServiceRequest), which answers as the
+// configuration cells' service does.
 //
 // Parameters: "nbmisc" ({index: value}), "smu_cells" ({cell: 16-bit value}), "smu_service"
 // ("answers" by default, "never": done never sets), "d18f3" and "d18f6" ({register: value}) and
@@ -92,6 +95,11 @@ private:
     void AttachNorthbridgeFunctions(const nlohmann::json& params, const std::string& where);
     void WriteNbmisc(std::uint32_t index, std::uint32_t value);
     void SmuRequest(std::uint32_t request);
+    // Records an answered service and tells the listeners.
+    void Answer(std::uint32_t service);
+    // A service requested through the SMU pair: whether it is answered.
+    bool ServePairRequest(std::uint32_t service);
+    void AttachSmuPair(const nlohmann::json& params, const std::string& where);
     void WriteCell(std::uint32_t cell, std::uint32_t value);
     // The RCU register cell 11 selects, if it does.
     std::optional<std::uint32_t> SelectedRcu() const;
@@ -114,6 +122,7 @@ private:
     std::map<std::uint32_t, std::uint32_t> m_mm;
     std::unique_ptr<MmView> m_mmView;
     std::unique_ptr<SmuRegisterWindows> m_smu;
+    std::unique_ptr<SpaceBlocks> m_smuBlocks;
     std::uint32_t m_smuAddress = 0;
 };
 

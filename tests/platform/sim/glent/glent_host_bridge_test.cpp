@@ -1,7 +1,11 @@
 // The Glent host bridge model: NBMISC behind configuration 0x60/0x64 with the index's write
 // enable, the SMU configuration cells behind NBMISC 0x4D/0x4E with the request toggle, the
-// service status cell and the north bridge's functions 3 and 6.
+// service status cell, the BIOS service request behind the SMU pair 0xB8/0xBC and the north
+// bridge's functions 3 and 6.
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -81,6 +85,50 @@ TEST_F(GlentHostBridgeTest, ServiceStatusIsTheModels)
     WriteNbmisc(0x4D, 0x03030000);
     EXPECT_EQ(Bridge().SmuCell(4), 0x4u);
 }
+
+struct PairServiceCase {
+    const char* smuService;
+    std::uint32_t request;
+    std::uint32_t status;
+    std::uint32_t statusAfter;  // after the request
+    std::vector<std::uint32_t> services;
+};
+
+class GlentHostBridgePairService : public GlentHostBridgeTest,
+                                   public ::testing::WithParamInterface<PairServiceCase> {
+protected:
+    void WriteSmu(std::uint32_t address, std::uint32_t value)
+    {
+        m_machine->Pci().Write(kHostBridge, 0xB8, 4, address);
+        m_machine->Pci().Write(kHostBridge, 0xBC, 4, value);
+    }
+    std::uint32_t ReadSmu(std::uint32_t address)
+    {
+        m_machine->Pci().Write(kHostBridge, 0xB8, 4, address);
+        return m_machine->Pci().Read(kHostBridge, 0xBC, 4);
+    }
+};
+
+// A write of the request that inverts bit 0 asks for the service in bits 16:1; one that keeps
+// bit 0 asks for none. Done (status bit 0) shows beside ready (bit 1) unless the SMU never
+// answers.
+TEST_P(GlentHostBridgePairService, RequestsTheServiceOnTheToggle)
+{
+    const PairServiceCase& test = GetParam();
+    Start({{"smu_pair", nlohmann::json::object()}, {"smu_service", test.smuService}});
+    EXPECT_EQ(ReadSmu(test.status), 0x2u);
+    WriteSmu(test.request, (28u << 1) | 1u);
+    WriteSmu(test.request, (29u << 1) | 1u);
+    EXPECT_EQ(ReadSmu(test.status), test.statusAfter);
+    EXPECT_EQ(ReadSmu(test.request), (29u << 1) | 1u);
+    EXPECT_EQ(Bridge().Services(), test.services);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Generations, GlentHostBridgePairService,
+    ::testing::Values(PairServiceCase{"answers", 0xE0003000, 0xE0003004, 0x3, {28}},
+                      PairServiceCase{"answers", 0xC2100000, 0xC2100004, 0x3, {28}},
+                      PairServiceCase{"never", 0xE0003000, 0xE0003004, 0x2, {}}));
 
 TEST_F(GlentHostBridgeTest, NorthbridgeFunctionsReadBackAndTraceWrites)
 {
