@@ -37,7 +37,7 @@ constexpr unsigned kGuardSeconds = 60;
 // The calls of a machine, all its devices', run in shards of the list, each a test of its own.
 // Each call takes a few milliseconds (the fork, the call, the child's end): a machine's calls run
 // in this many shards for each device its table lists (one for a machine without a table yet).
-constexpr std::size_t kShardsPerDevice = 4;
+constexpr std::size_t kShardsPerDevice = 8;
 constexpr const char* kErrorStream = "(Error) ";
 constexpr const char* kNoLine = "(no Error line)";
 constexpr const char* kSummaryBegin =
