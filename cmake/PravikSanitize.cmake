@@ -1,9 +1,12 @@
 # Sanitizer and fuzzing instrumentation, applied to everything the build compiles.
 if(PRAVIK_SANITIZE)
   # A report names file and line from the line tables alone (-g1); the rest of the debug
-  # information only made the objects larger and the links slower.
+  # information only made the objects larger and the links slower. -O1, as the sanitizers'
+  # own documentation advises: unoptimised, each simulated register access (the block lookup,
+  # the machine's lock, the mapped window) cost some fifty times its release time, and the
+  # tests that move a flash's whole user area through the I2C engine ran for minutes.
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined
-                      -fno-omit-frame-pointer -g1)
+                      -fno-omit-frame-pointer -g1 -O1)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(PRAVIK_FUZZ)

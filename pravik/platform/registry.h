@@ -9,7 +9,7 @@
 #include "pravik/platform/registry_hive.h"
 
 // The machine's registry, read-only: the simulated machine's keys come from its machine file;
-// the Linux host has none.
+// the Linux host's holds only the ACPI root tables' record (host_acpi_root.h).
 namespace pravik::platform {
 
 constexpr std::uint32_t kErrorMoreData = 234;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -58,6 +59,9 @@ struct ReadCall {
 std::vector<ReadCall> ReadCalls();
 // A case is named by its export.
 void PrintTo(const ReadCall& read, std::ostream* out);
+
+// The read-style exports that fail on every shipped machine, each with the reason.
+const std::map<std::string, std::string>& FailsOnEveryMachine();
 
 // Whether the name is one of a read-style export.
 bool IsReadStyleName(const std::string& name);

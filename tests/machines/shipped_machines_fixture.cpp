@@ -171,6 +171,33 @@ CallOutcome RunStarted(DeviceHandle handle, unsigned guardSeconds,
     return OutcomeOf(RunInChildProcess([&] { RunCall(handle, guardSeconds, call); }));
 }
 
+CallAnswer AnswerStarted(DeviceHandle handle, unsigned guardSeconds,
+                         const std::function<ExportResult(DeviceHandle)>& call)
+{
+    // The child hands the result back through a pipe; the few bytes never fill it.
+    int ends[2] = {-1, -1};
+    if (pipe(ends) != 0) {
+        return {CallOutcome::kCrashed, PRAVIK_RESULT_FAILED};
+    }
+    CallAnswer answer{CallOutcome::kCrashed, PRAVIK_RESULT_FAILED};
+    answer.outcome = RunStarted(handle, guardSeconds, [&](DeviceHandle started) {
+        close(ends[0]);
+        const ExportResult result = call(started);
+        return write(ends[1], &result, sizeof result) == sizeof result;
+    });
+    close(ends[1]);
+    if (answer.outcome == CallOutcome::kSucceeded || answer.outcome == CallOutcome::kFailed) {
+        // A failed child did not hand its result over.
+        ExportResult result = 0;
+        const bool handed = answer.outcome == CallOutcome::kSucceeded &&
+                            read(ends[0], &result, sizeof result) == sizeof result;
+        answer = handed ? CallAnswer{CallOutcome::kSucceeded, result}
+                        : CallAnswer{CallOutcome::kCrashed, PRAVIK_RESULT_FAILED};
+    }
+    close(ends[0]);
+    return answer;
+}
+
 CallOutcome RunOnMachine(const std::string& machine, unsigned guardSeconds,
                          const std::function<bool(DeviceHandle)>& call)
 {

@@ -29,6 +29,16 @@ DeviceHandle StartOnMachine(const std::string& machine);
 CallOutcome RunStarted(DeviceHandle handle, unsigned guardSeconds,
                        const std::function<bool(DeviceHandle)>& call);
 
+// How a call given to a child process ended, and what it answered when it returned.
+struct CallAnswer {
+    CallOutcome outcome;
+    ExportResult result;
+};
+
+// RunStarted for a call whose result is kept: kSucceeded when it returned, with its result.
+CallAnswer AnswerStarted(DeviceHandle handle, unsigned guardSeconds,
+                         const std::function<ExportResult(DeviceHandle)>& call);
+
 // StartOnMachine and the call, both in a child process: kNoDevice when the start found none,
 // kDidNotReturn when the start or the call ran past its guard.
 CallOutcome RunOnMachine(const std::string& machine, unsigned guardSeconds,

@@ -1,11 +1,13 @@
 #include "pravik/platform/host/host_backend.h"
 
 #include <filesystem>
+#include <mutex>
 #include <thread>
 
 #include <time.h>
 
 #include "pravik/platform/host/host_acpi.h"
+#include "pravik/platform/host/host_acpi_root.h"
 #include "pravik/platform/host/host_processors.h"
 #include "pravik/platform/host/host_system_info.h"
 #include "pravik/platform/host/host_tools_endpoint.h"
@@ -144,8 +146,12 @@ public:
     ClockOps& Clock() override { return m_clock; }
     MutexOps& Mutexes() override { return m_mutexes; }
     AcpiOps& Acpi() override { return m_acpi; }
-    // Linux keeps no registry.
-    const RegistryHive& Registry() override { return m_registry; }
+    // Linux keeps no registry: the one key is the ACPI root tables' record, read at first use.
+    const RegistryHive& Registry() override
+    {
+        std::call_once(m_registryRead, [this] { RecordAcpiRoot(m_registry); });
+        return m_registry;
+    }
     SystemInfoOps& System() override { return m_system; }
     ServiceOps& Services() override { return m_services; }
     ModuleOps& Modules() override { return m_modules; }
@@ -156,6 +162,7 @@ private:
     HostClock m_clock;
     HostMutexes m_mutexes;
     HostAcpi m_acpi;
+    std::once_flag m_registryRead;
     RegistryHive m_registry;
     HostSystemInfo m_system;
     HostServices m_services;
