@@ -12,6 +12,7 @@
 
 #include "pravik/families/calvik/calvik_wattmode_clock_control.h"
 #include "pravik/frame/pravik.h"
+#include "pravik/platform/display_protocol.h"
 #include "pravik/platform/sim/calvik/calvik_clock_blocks.h"
 #include "pravik/platform/sim/calvik/calvik_device_blocks.h"
 #include "pravik/platform/sim/machine.h"
@@ -152,7 +153,8 @@ struct DriverCase {
 
 class CVWattmodeClocksMachine : public testing::TestWithParam<DriverCase> {};
 
-// The shipped Calvik's display driver runs its power states. While SCLK DPM runs, a VCLK change
+// The shipped Calvik with its display driver running its power states (the shipped driver
+// declines them, so that the library's back end runs there). While SCLK DPM runs, a VCLK change
 // through the export follows into the driver's HD video state (the clock and its margin of 5,
 // DCLK kept), the driver's restart reprograms the VCLK and DCLK dividers (to 0x1E and 0x28), and
 // the control writes back the dividers the change had left. Without SCLK DPM the driver is not
@@ -161,6 +163,7 @@ TEST_P(CVWattmodeClocksMachine, AVclkChangeFollowsIntoTheDriverAndKeepsTheDivide
 {
     const DriverCase& test = GetParam();
     sim::Machine& machine = InstallShippedMachine("calvik");
+    machine.DisplayDriver().Adapter(0)->results.erase(platform::display::kPowerStateInfo);
     char errorText[256] = {};
     ASSERT_EQ(PRAVIK_Initialize(errorText), 0u) << errorText;
     DeviceHandle handle = 0;

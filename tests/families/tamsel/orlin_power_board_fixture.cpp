@@ -3,7 +3,6 @@
 #include <string>
 #include <utility>
 
-#include "pravik/platform/sim/blocks/command_acknowledge.h"
 #include "pravik/platform/sim/blocks/smc_mailbox.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "pravik/platform/sim/vbios/voltage_tables.h"
@@ -53,12 +52,8 @@ TamselBoard OrlinBackEndBoard(nlohmann::json registers)
 
 void AddOrlinBackEndBlocks()
 {
-    sim::TamselRegisterBlock& gpu = TamselBoard::Registers();
-    auto& sequencer = gpu.AddBlock<sim::CommandAcknowledge>(
-        gpu, sim::CommandAcknowledge::Layout{0xA9A * 4, 0xFF, 8});
-    sequencer.SetChanges(5, {{.offset = 0xA7D * 4, .clear = 1u << 16}});
-    sequencer.SetChanges(6, {{.offset = 0xA7D * 4, .set = 1u << 16}});
-    sim::ScriptSmcHalting(gpu.Smc(), kSmc, {JostraSmc_Halt, JostraSmc_Resume, JostraSmc_StopMode});
+    sim::ScriptSmcHalting(TamselBoard::Registers().Smc(), kSmc,
+                          {JostraSmc_Halt, JostraSmc_Resume, JostraSmc_StopMode});
 }
 
 DeviceHandle StartOrlinBoard(nlohmann::json registers)

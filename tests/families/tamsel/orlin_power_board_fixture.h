@@ -23,8 +23,7 @@ TamselBoard PowerStateBoard(nlohmann::json registers = nlohmann::json::object())
 // The board of the Orlin back end (the registry key not set): GDDR5, the voltage, memory and
 // clock tables it reads from the video BIOS.
 TamselBoard OrlinBackEndBoard(nlohmann::json registers = nlohmann::json::object());
-// What the Orlin back end needs of the started board's GPU: the MC sequencer's register-set
-// switches and the SMC's halt.
+// What the Orlin back end needs of the started board's GPU: the SMC's halt.
 void AddOrlinBackEndBlocks();
 
 // The Orlin back end's board started (its handle, 0 when it starts no device).

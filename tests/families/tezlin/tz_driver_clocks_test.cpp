@@ -319,11 +319,13 @@ TEST(TZDriverClocks, WithoutTheDriverNoControlIsBuilt)
     EXPECT_EQ(CurrentSclkDid(), 48u);
 }
 
-// The shipped Tezlin's display driver runs its power states: an engine clock goes up to it, and
+// The shipped Tezlin with its display driver running its power states (the shipped driver
+// declines them, so that the library's back end runs there): an engine clock goes up to it, and
 // its restart leaves the SCLK divider of its state (DID 24, 600 MHz).
 TEST(TZDriverClocks, TheShippedMachinesDriverTakesTheEngineClock)
 {
     sim::Machine& machine = InstallShippedMachine("tezlin");
+    machine.DisplayDriver().Adapter(0)->results.erase(platform::display::kPowerStateInfo);
     char errorText[256] = {};
     ASSERT_EQ(PRAVIK_Initialize(errorText), 0u) << errorText;
     DeviceHandle handle = 0;

@@ -194,6 +194,7 @@ VbiosImageBuilder& VbiosImageBuilder::SetFirmwareInfo(const VbiosFirmwareInfo& i
 {
     FirmwareInfoPowerFields power;
     power.bootVddc = info.bootUpVddc;
+    power.size = info.tableSize;
     return SetDataTable(kFirmwareInfoTable, FirmwareInfoTable(info, power));
 }
 

@@ -23,6 +23,8 @@ struct VbiosFirmwareInfo {
     std::uint16_t minEnginePllOutput = 30000;
     std::uint16_t minMemoryPllOutput = 40000;
     std::uint16_t bootUpVddc = 0;  // millivolts
+    // The table's size: 84 bytes, or more for the power-state manager's limits.
+    std::uint16_t tableSize = 0x54;
 };
 
 // Command tables 10 and 11 (set the engine and memory clock) write their parameter word to a

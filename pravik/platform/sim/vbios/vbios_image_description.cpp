@@ -15,6 +15,9 @@ namespace pravik::sim {
 
 namespace {
 
+// A data table's header: its u16 size and the format and content revisions.
+constexpr std::uint16_t kTableHeaderBytes = 4;
+
 std::uint32_t Number(const nlohmann::json& value, const std::string& name, unsigned bits)
 {
     std::uint64_t number = 0;
@@ -135,7 +138,7 @@ void DescribeFirmwareAndStrings(VbiosImageBuilder& builder, const nlohmann::json
             *info, "firmwareInfo",
             {"formatRevision", "contentRevision", "defaultEngineClock", "defaultMemoryClock",
              "gpuPllOutput", "maxEnginePllOutput", "maxMemoryPllOutput", "minEnginePllOutput",
-             "minMemoryPllOutput", "referenceClock"});
+             "minMemoryPllOutput", "referenceClock", "bootUpVddc", "size"});
         VbiosFirmwareInfo firmware;
         firmware.formatRevision = Member(*info, "formatRevision", firmware.formatRevision);
         firmware.contentRevision = Member(*info, "contentRevision", firmware.contentRevision);
@@ -151,6 +154,11 @@ void DescribeFirmwareAndStrings(VbiosImageBuilder& builder, const nlohmann::json
         firmware.minMemoryPllOutput =
             Member(*info, "minMemoryPllOutput", firmware.minMemoryPllOutput);
         firmware.referenceClock = Member(*info, "referenceClock", firmware.referenceClock);
+        firmware.bootUpVddc = Member(*info, "bootUpVddc", firmware.bootUpVddc);
+        firmware.tableSize = Member(*info, "size", firmware.tableSize);
+        if (firmware.tableSize < kTableHeaderBytes) {
+            throw std::invalid_argument("firmwareInfo: size below the 4-byte table header");
+        }
         builder.SetFirmwareInfo(firmware);
     }
     if (const auto clocks = description.find("clockTables"); clocks != description.end()) {

@@ -17,7 +17,7 @@ namespace pravik::sim {
 //                       "defaultMemoryClock": 90000, "gpuPllOutput": 0,
 //                       "maxEnginePllOutput": 120000, "maxMemoryPllOutput": 140000,
 //                       "minEnginePllOutput": 30000, "minMemoryPllOutput": 40000,
-//                       "referenceClock": 2700 },
+//                       "referenceClock": 2700, "bootUpVddc": 1100, "size": 92 },
 //     "clockTables": { "engineRequest": "0x100", "engineReached": "0x101",
 //                      "memoryRequest": "0x102", "memoryReached": "0x103",
 //                      "memoryClockFormat": 1, "memoryClockContent": 1 },
@@ -30,6 +30,8 @@ namespace pravik::sim {
 //     "indirectIo": ["PROGRAM 1", "READ 0x20", "END_PROGRAM"],
 //     "dataTables": { "15": [4, 0, 1, 1] } }
 //
+// "firmwareInfo" is data table 4: its "size" (84 bytes unless given, 4 at least) leaves out the
+// fields past it; the power-state manager takes its limits from tables of 89 bytes and more.
 // "clockTables" and "setVoltageTable" are the command tables of VbiosClockTables and
 // VbiosSetVoltageTable (voltage_tables.h); voltage tables go in "dataTables" as bytes.
 //

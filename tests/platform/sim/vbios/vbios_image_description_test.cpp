@@ -56,7 +56,7 @@ TEST(VbiosImageDescription, ClockAndVoltageTables)
 {
     const nlohmann::json description = nlohmann::json::parse(R"({
         "firmwareInfo": { "gpuPllOutput": 160000, "maxEnginePllOutput": "0x1D4C0",
-                          "minMemoryPllOutput": 35000 },
+                          "minMemoryPllOutput": 35000, "bootUpVddc": 1100, "size": 92 },
         "clockTables": { "engineRequest": "0x100", "engineReached": 257, "memoryRequest": "0x102",
                          "memoryReached": "0x103", "memoryClockFormat": 0, "memoryClockContent": 0 },
         "setVoltageTable": { "levelRegister": "0x1C0", "maxVddc": 1150,
@@ -66,6 +66,8 @@ TEST(VbiosImageDescription, ClockAndVoltageTables)
     firmware.gpuPllOutput = 160000;
     firmware.maxEnginePllOutput = 120000;
     firmware.minMemoryPllOutput = 35000;
+    firmware.bootUpVddc = 1100;
+    firmware.tableSize = 92;
     const std::vector<std::uint8_t> expected =
         pravik::sim::VbiosImageBuilder()
             .SetFirmwareInfo(firmware)
@@ -88,6 +90,7 @@ TEST(VbiosImageDescription, RejectsBadMembers)
         R"({"commandTables": {"1": 5}})",
         R"({"dataTables": {"15": [256]}})",
         R"({"romHeaderRevision": 1})",
+        R"({"firmwareInfo": {"size": 3}})",
     };
     for (const char* text : descriptions) {
         SCOPED_TRACE(text);
