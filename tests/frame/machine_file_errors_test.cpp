@@ -67,6 +67,30 @@ INSTANTIATE_TEST_SUITE_P(
                                  "memory[0].params.image: dataTables: not an object"}),
     [](const testing::TestParamInfo<UnusableFile>& test) { return std::string(test.param.name); });
 
+// Values a block would never show: the BACO control's status bits, an SMC word the fuses serve.
+INSTANTIATE_TEST_SUITE_P(
+    HiddenValues, MachineFileErrors,
+    testing::Values(
+        UnusableFile{"BacoModeBit",
+                     R"({"pci": [{"bars": [{"address": "0xE0000000", "size": "0x40000",
+                         "model": "farvale_registers",
+                         "params": {"dwords": {"0x5394": "0x40"}}}]}]})",
+                     "pci[0].bars[0].params.dwords.0x5394: offset=0x5394 is served by the "
+                     "block Baco and would hide the value"},
+        UnusableFile{"BacoPowerGood",
+                     R"({"pci": [{"bars": [{"address": "0xE0000000", "size": "0x40000",
+                         "model": "gorvale_registers",
+                         "params": {"dwords": {"0x5394": "0x208"}}}]}]})",
+                     "pci[0].bars[0].params.dwords.0x5394: offset=0x5394 is served by the "
+                     "block GorvaleBaco and would hide the value"},
+        UnusableFile{"SmcWordOfTheFuses",
+                     R"({"pci": [{"bars": [{"address": "0xE0000000", "size": "0x40000",
+                         "model": "varrow_registers",
+                         "params": {"smc_registers": {"0xC0100004": "0x5"}}}]}]})",
+                     "pci[0].bars[0].params.smc_registers.0xC0100004: address=0xC0100004 is "
+                     "a fuse word (\"fuses\") and would hide the value"}),
+    [](const testing::TestParamInfo<UnusableFile>& test) { return std::string(test.param.name); });
+
 // A path too long for the 254 characters of the error text keeps only its end, so that the field
 // and the reason still fit; the Error line has the whole path.
 TEST(MachineFileErrorText, ALongPathGivesWayToTheField)

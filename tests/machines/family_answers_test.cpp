@@ -203,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
     Machines, ServedSensors,
     testing::Values(
         SensorCase{"sorlen", 0, {39, 40, 41, 42, 45}}, SensorCase{"tamsel", 0, Range(39, 43)},
-        SensorCase{"kettar", 0, {39, 40}}, SensorCase{"farvale", 1, {39, 40}},
+        SensorCase{"kettar", 0, {39, 40}}, SensorCase{"farvale", 1, {39, 40, 45}},
         SensorCase{"farvale", 3, {39, 40}}, SensorCase{"farvale", 4, {39, 40}},
         SensorCase{"gorvale", 0, Join({{45, 46, 47}, Range(51, 60), Range(65, 72), Range(77, 93)})},
         SensorCase{"varrow", 1, Join({{45, 46, 47, 51}, Range(53, 60), Range(65, 72)})},

@@ -144,6 +144,8 @@ VarrowBoard HirvalePowerBoard(const nlohmann::json& block, const sim::WattmodeTa
     VarrowBoard board = DiscreteChipBoard<VarrowBoard>(kVarrowId);
     board.image = HirvaleImage(table);
     board.registers = nlohmann::json::object({{std::to_string(kMemoryType), kGddr5}});
+    // The fan's tachometer counts the image's reference clock.
+    board.block["xclk_mhz"] = kVarrowLayout.referenceClock / 100;
     board.block.update(block);
     return board;
 }

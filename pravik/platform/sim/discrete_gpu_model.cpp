@@ -20,6 +20,7 @@ namespace {
 constexpr std::uint64_t kU32 = 0xFFFFFFFF;
 constexpr std::uint32_t kPadsHigh = 0x101;
 constexpr std::uint64_t kSmcRamAddresses = 0xFFFF;
+constexpr std::uint64_t kSmcMessages = 0xFF;
 
 constexpr std::uint32_t Byte(std::uint32_t index)
 {
@@ -155,6 +156,7 @@ void DiscreteGpuModel::AddFirmwareBlocks(const DiscreteGpuLayout& layout)
     }
     if (layout.smc.has_value()) {
         m_smc = &AddBlock<Mailbox>(*this, SmcMailboxLayout(*layout.smc));
+        ScriptSmcAnswers(*m_smc, params, kSmcMessages);
         for (const auto& [address, value] : params.Numbers("smc_ram", kSmcRamAddresses)) {
             m_smc->Memory().Write(address & ~3u, value);
         }

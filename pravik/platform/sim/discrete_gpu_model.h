@@ -67,7 +67,8 @@ struct DiscreteGpuLayout {
 // with a speed control "pcie_endpoint" and "pcie_upstream" (the two ends of the link), with pad
 // levels "missing_pullups" (the lines 1 to 4 whose pads read low), with a scratch register
 // "scratch_misreads" ({value written: value read back}), with an SMC "smc_ram" ({byte address:
-// dword}), with an RLC RAM "rlc_misreads" ({word address: value read}).
+// dword}) and "smc_answers" (ScriptSmcAnswers), with an RLC RAM "rlc_misreads" ({word address:
+// value read}).
 class DiscreteGpuModel : public GpuRegisterModel {
 public:
     ClockCounterBlock& ClockCounters() { return *m_clockCounters; }

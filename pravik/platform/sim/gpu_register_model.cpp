@@ -103,15 +103,16 @@ void GpuRegisterModel::Start()
 }
 
 // A value the machine file gives where a block serves the registers would never be seen.
-void GpuRegisterModel::RefuseHiddenDwords() const
+void GpuRegisterModel::RefuseHiddenDwords()
 {
     for (const auto& [offset, field] : m_givenDwords) {
         for (const std::uint64_t dword :
              {offset & ~std::uint64_t{3}, (offset + 3) & ~std::uint64_t{3}}) {
-            if (const RegisterBlock* block = HiderOf(static_cast<std::uint32_t>(dword))) {
+            const auto at = static_cast<std::uint32_t>(dword);
+            if (const RegisterBlock* block = HiderOf(at, Peek(at))) {
                 throw MachineError(field + ": " +
                                    platform::TraceText()
-                                       .Hex("offset", static_cast<std::uint32_t>(dword))
+                                       .Hex("offset", at)
                                        .Word("is served by the block")
                                        .Word(block->Name())
                                        .Word("and would hide the value")
@@ -121,12 +122,19 @@ void GpuRegisterModel::RefuseHiddenDwords() const
     }
 }
 
-const RegisterBlock* GpuRegisterModel::HiderOf(std::uint32_t offset) const
+const RegisterBlock* GpuRegisterModel::HiderOf(std::uint32_t offset, std::uint32_t value) const
 {
     for (const RegisterBlock* block : m_hidingBlocks) {
         for (const RegisterBlock::Run& run : block->Claims()) {
             if (offset >= run.first && offset <= run.last) {
                 return block;
+            }
+        }
+    }
+    for (const Blocks* kind : {&m_overlays, &m_blocks}) {
+        for (const std::unique_ptr<RegisterBlock>& block : *kind) {
+            if ((block->HiddenBits(offset) & value) != 0) {
+                return block.get();
             }
         }
     }

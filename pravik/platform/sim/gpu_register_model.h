@@ -113,9 +113,10 @@ private:
                                        std::uint32_t offset);
     void BuildTable();
     static std::vector<RegisterBlock*> AnsweringUnclaimed(const Blocks& kind);
-    void RefuseHiddenDwords() const;
-    // The block that claims the offset without access to the plain registers, or null.
-    const RegisterBlock* HiderOf(std::uint32_t offset) const;
+    void RefuseHiddenDwords();
+    // The block that claims the offset without access to the plain registers, or shows its own
+    // bits in place of some the value sets; null when none does.
+    const RegisterBlock* HiderOf(std::uint32_t offset, std::uint32_t value) const;
     // A trace line of the access, built only while the trace is on.
     void Note(const char* access, const char* path, std::uint32_t offset, std::uint32_t value)
     {

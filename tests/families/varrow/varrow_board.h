@@ -27,11 +27,11 @@ inline constexpr std::uint32_t kMemoryClockRegister = 601;
 nlohmann::json VarrowImage(std::uint16_t deviceId = kVarrowId, std::uint16_t referenceClock = 2700);
 
 // A board of the chip (DiscreteChipBoard) with VarrowImage and the crystal (27 MHz) on the
-// frequency counter. Start() runs PRAVIK_Initialize on its machine.
+// frequency counter and the fan's tachometer. Start() runs PRAVIK_Initialize on its machine.
 VarrowBoard VarrowChipBoard(std::uint16_t deviceId = kVarrowId);
 
 // VarrowChipBoard with a 100 MHz reference clock and a 600 MHz GPU PLL in the image's firmware
-// information, and the SMC registers given.
+// information (which the tachometer counts), and the SMC registers given.
 VarrowBoard VarrowClockBoard(const nlohmann::json& smc);
 
 // The SMC register space of the started board.

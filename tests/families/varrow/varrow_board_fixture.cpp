@@ -18,7 +18,8 @@ VarrowBoard VarrowChipBoard(std::uint16_t deviceId)
 {
     VarrowBoard board = DiscreteChipBoard<VarrowBoard>(deviceId);
     board.image = VarrowImage(deviceId);
-    board.block = {{"observed_clocks", {{"1", 2700}}}};
+    board.block = {{"observed_clocks", {{"1", 2700}}},
+                   {"xclk_mhz", kVarrowLayout.referenceClock / 100}};
     return board;
 }
 
@@ -32,6 +33,7 @@ VarrowBoard VarrowClockBoard(const nlohmann::json& smc)
                            {"contentRevision", 2u},
                            {"gpuPllOutput", 60000u}}}});
     board.block["smc_registers"] = smc;
+    board.block["xclk_mhz"] = 100;
     return board;
 }
 

@@ -31,6 +31,11 @@ std::uint32_t Baco::Read(std::uint32_t offset)
     return offset == m_layout.control ? m_mode.Read(offset) : 0;
 }
 
+std::uint32_t Baco::HiddenBits(std::uint32_t offset) const
+{
+    return offset == m_layout.control ? m_layout.modeBit : 0;
+}
+
 void Baco::Write(std::uint32_t offset, std::uint32_t value)
 {
     if (offset == m_layout.control) {

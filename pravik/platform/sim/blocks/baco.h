@@ -48,6 +48,7 @@ public:
     bool AnswersUnclaimed() const override { return true; }
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
+    std::uint32_t HiddenBits(std::uint32_t offset) const override;
 
 private:
     bool Powered(std::uint32_t offset) const;

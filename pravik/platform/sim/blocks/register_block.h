@@ -30,6 +30,9 @@ public:
     virtual bool AnswersUnclaimed() const { return false; }
     virtual std::uint32_t Read(std::uint32_t offset) = 0;
     virtual void Write(std::uint32_t offset, std::uint32_t value) = 0;
+    // The bits of a claimed register that the block shows in place of what the plain registers
+    // hold (status it computes): a start value with them set would never be seen.
+    virtual std::uint32_t HiddenBits(std::uint32_t /*offset*/) const { return 0; }
 
     const std::vector<Run>& Claims() const { return m_claims; }
     // The lowest offset both blocks claim, none when they share none.

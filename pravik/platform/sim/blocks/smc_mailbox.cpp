@@ -8,6 +8,7 @@ constexpr std::uint32_t kRamAddressBits = 0xFFFC;
 constexpr std::uint32_t kSingleAccess = 1u << 16;
 constexpr std::uint32_t kMessageBits = 0xFF;
 constexpr std::uint32_t kResponseBits = 0xFF00;
+constexpr std::uint32_t kCarriedOut = 1;
 
 }  // namespace
 
@@ -26,6 +27,20 @@ void ScriptSmcHalting(Mailbox& smc, const SmcRegisters& registers, const SmcHalt
 {
     smc.SetChanges(halting.halt, {{registers.control, halting.stopBits, 0}});
     smc.SetChanges(halting.resume, {{registers.control, 0, halting.stopBits}});
+}
+
+void ScriptSmcAnswers(Mailbox& smc, ModelParams& params, std::uint64_t lastMessage)
+{
+    for (const auto& [message, response] : params.Numbers("smc_answers", lastMessage)) {
+        Mailbox::Script script;
+        if (response == 0) {
+            script.answer = Mailbox::Answer::kNever;
+        } else if (response != kCarriedOut) {
+            script.answer = Mailbox::Answer::kNotOk;
+        }
+        script.response = response;
+        smc.SetScript(message, script);
+    }
 }
 
 std::vector<std::uint8_t> SmcRamBytes(Mailbox& smc, std::uint32_t address, std::uint32_t count)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "pravik/platform/sim/blocks/mailbox.h"
+#include "pravik/platform/sim/model_params.h"
 
 namespace pravik::sim {
 
@@ -32,6 +33,11 @@ struct SmcHalting {
     std::uint32_t stopBits;
 };
 void ScriptSmcHalting(Mailbox& smc, const SmcRegisters& registers, const SmcHalting& halting);
+
+// The machine file's "smc_answers" ({message: response}, messages up to lastMessage) as the
+// mailbox's scripts: 1 the SMC carries the message out, 0 it never answers, any other response
+// is answered without carrying the message out.
+void ScriptSmcAnswers(Mailbox& smc, ModelParams& params, std::uint64_t lastMessage);
 
 // Bytes of the SMC RAM from a byte address on; each dword holds its four bytes big-endian.
 std::vector<std::uint8_t> SmcRamBytes(Mailbox& smc, std::uint32_t address, std::uint32_t count);

@@ -38,4 +38,9 @@ void StatusBaco::Write(std::uint32_t offset, std::uint32_t value)
     Baco::Write(offset, value & (offset == m_control ? ~kStatusBits : ~0u));
 }
 
+std::uint32_t StatusBaco::HiddenBits(std::uint32_t offset) const
+{
+    return Baco::HiddenBits(offset) | (offset == m_control ? kStatusBits : 0);
+}
+
 }  // namespace pravik::sim

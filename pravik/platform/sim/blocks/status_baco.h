@@ -22,6 +22,7 @@ public:
 
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
+    std::uint32_t HiddenBits(std::uint32_t offset) const override;
 
 private:
     std::uint32_t ControlStatus(std::uint32_t control) const;

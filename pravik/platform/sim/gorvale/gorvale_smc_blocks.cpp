@@ -1,5 +1,7 @@
 #include "pravik/platform/sim/gorvale/gorvale_smc_blocks.h"
 
+#include "pravik/platform/sim/blocks/smc_mailbox.h"
+
 namespace pravik::sim {
 
 namespace {
@@ -8,6 +10,7 @@ constexpr std::uint32_t kCacRegister = 0x190 * 4;
 constexpr std::uint32_t kOn = 1u << 0;
 constexpr std::uint32_t kHaltedWord = 0x80000000;
 constexpr std::uint64_t kSmcAddresses = 0xFFFFFFFF;
+constexpr std::uint64_t kMessages = 0xFFFFFFFF;
 
 constexpr std::uint32_t kMessageCacOn = 0x53;
 constexpr std::uint32_t kMessageCacOff = 0x54;
@@ -39,6 +42,7 @@ GorvaleSmcBlocks::GorvaleSmcBlocks(GorvaleRegisterBlock& gpu, Machine& /*machine
     for (const auto& [address, value] : gpu.Params().Numbers("smc_ram", kSmcAddresses)) {
         Memory().Write(address & ~3u, value);
     }
+    ScriptSmcAnswers(m_smc, gpu.Params(), kMessages);
     m_smc.SetChanges(kMessageCacOn, {{kCacRegister, kOn, 0}});
     m_smc.SetChanges(kMessageCacOff, {{kCacRegister, 0, kOn}});
     m_smc.SetMemoryChanges(kMessageLoadtrimOn, {{kDpm2Status, kOn, 0}});

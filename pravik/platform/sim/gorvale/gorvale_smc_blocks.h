@@ -14,7 +14,8 @@ namespace pravik::sim {
 // below. Messages 0x53/0x54 set and clear bit 0 of register 0x190 (CAC), 0x59/0x5A bit 0 of the
 // dpm2Status word (Loadtrim). The DPM history ring at kHistory is written through Ring().
 //
-// Parameters: "smc_ram" ({address: value}, words of SMC memory after the header is laid out).
+// Parameters: "smc_ram" ({address: value}, words of SMC memory after the header is laid out),
+// "smc_answers" (the mailbox's answers by message, ScriptSmcAnswers).
 class GorvaleSmcBlocks : public GorvaleBlockGroup {
 public:
     static constexpr std::uint32_t kHeader = 0x10000;

@@ -13,9 +13,6 @@ constexpr std::uint32_t kCUCopies = 4;
 const BankedRegisters::Layout kInactiveCUs = {0, 0x226F * 4, 2, kCUCopies, {0, 0x3}};
 constexpr std::uint32_t kInactiveMask = 0x2270 * 4;
 
-constexpr std::uint32_t kFirstFuseWord = 0xC0100000;
-constexpr std::uint32_t kFuseWordBytes = 4;
-
 }  // namespace
 
 VarrowIdBlocks::VarrowIdBlocks(VarrowRegisterBlock& gpu, Machine& /*machine*/)
@@ -33,8 +30,7 @@ VarrowIdBlocks::VarrowIdBlocks(VarrowRegisterBlock& gpu, Machine& /*machine*/)
         m_fuses.Program(word, value);
     }
     m_fuseWords = std::make_unique<FuseWordWindow>(m_fuses, kFirstFuseWord);
-    gpu.Blocks<VarrowSmcBlocks>().Space().Route(
-        kFirstFuseWord, kFirstFuseWord + kFuseWordBytes * kFuseWords - 1, *m_fuseWords);
+    gpu.Blocks<VarrowSmcBlocks>().Space().Route(kFirstFuseWord, kLastFuseWord + 3, *m_fuseWords);
 }
 
 }  // namespace pravik::sim

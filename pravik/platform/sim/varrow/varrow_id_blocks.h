@@ -17,6 +17,8 @@ namespace pravik::sim {
 class VarrowIdBlocks : public VarrowBlockGroup {
 public:
     static constexpr std::uint32_t kFuseWords = 64;
+    static constexpr std::uint32_t kFirstFuseWord = 0xC0100000;
+    static constexpr std::uint32_t kLastFuseWord = kFirstFuseWord + 4 * (kFuseWords - 1);
 
     VarrowIdBlocks(VarrowRegisterBlock& gpu, Machine& machine);
 

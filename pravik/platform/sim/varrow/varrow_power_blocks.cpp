@@ -1,5 +1,6 @@
 #include "pravik/platform/sim/varrow/varrow_power_blocks.h"
 
+#include "pravik/platform/sim/blocks/smc_mailbox.h"
 #include "pravik/platform/sim/varrow/varrow_smc_blocks.h"
 
 namespace pravik::sim {
@@ -14,7 +15,6 @@ constexpr std::uint32_t Byte(std::uint32_t index)
 constexpr std::uint32_t kOwnWordsEnd = 0x80000FFF;
 constexpr std::uint32_t kBootDone = 1u << 7;
 constexpr std::uint32_t kHeld = 1u << 0;
-constexpr std::uint32_t kOk = 1;
 constexpr std::uint64_t kMessages = 0xFFFF;
 
 Mailbox::Layout HirvaleMailbox()
@@ -82,19 +82,9 @@ VarrowPowerBlocks::VarrowPowerBlocks(VarrowRegisterBlock& gpu, Machine& /*machin
     if (gpu.Params().Bool("smc_running", false)) {
         m_ownWords->Start();
     }
-    ScriptAnswers(gpu);
+    ScriptSmcAnswers(m_smc, gpu.Params(), kMessages);
 }
 
 VarrowPowerBlocks::~VarrowPowerBlocks() = default;
-
-void VarrowPowerBlocks::ScriptAnswers(VarrowRegisterBlock& gpu)
-{
-    for (const auto& [message, response] : gpu.Params().Numbers("smc_answers", kMessages)) {
-        Mailbox::Script script;
-        script.answer = response == kOk ? Mailbox::Answer::kSuccess : Mailbox::Answer::kNotOk;
-        script.response = response;
-        m_smc.SetScript(message, script);
-    }
-}
 
 }  // namespace pravik::sim

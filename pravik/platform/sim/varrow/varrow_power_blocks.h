@@ -26,7 +26,7 @@ class Machine;
 //
 // Parameters: "smc_running" (the firmware runs at start; false), "smc_stays_halted" (the
 // firmware never starts; false), "smc_clock_stopped" (the SMC's clock is stopped at start;
-// false), "smc_answers" ({message: response}; a response other than 1 is "not OK").
+// false), "smc_answers" (ScriptSmcAnswers; the mailbox 0x96 answers them too).
 class VarrowPowerBlocks : public VarrowBlockGroup {
 public:
     static constexpr std::uint32_t kRamEnd = 0x40000;
@@ -50,8 +50,6 @@ public:
 
 private:
     class OwnWordSpace;
-
-    void ScriptAnswers(VarrowRegisterBlock& gpu);
 
     Mailbox& m_smc;
     IndexedStore& m_ram;

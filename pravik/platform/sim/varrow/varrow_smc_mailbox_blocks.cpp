@@ -1,5 +1,6 @@
 #include "pravik/platform/sim/varrow/varrow_smc_mailbox_blocks.h"
 
+#include "pravik/platform/sim/blocks/smc_mailbox.h"
 #include "pravik/platform/sim/blocks/smc_message_mailbox.h"
 #include "pravik/platform/sim/varrow/varrow_smc_blocks.h"
 
@@ -27,6 +28,7 @@ constexpr Messages::Mask kMasks[] = {
     {0x130, {kMoreActiveMasks, 16, 8}}};
 
 constexpr std::uint32_t kAcknowledged[] = {0x5B, 0x5C, 0x5D, 0x90, 0x91};
+constexpr std::uint64_t kMessages = 0xFFFF;
 
 }  // namespace
 
@@ -49,8 +51,10 @@ void VarrowSmcMailboxBlocks::AddDpmEffects()
     AddSmcDpmEffects(m_smc, m_space, kDpmMessages, true);
 }
 
+// The SMC answers a message alike on either of its mailboxes; "mailbox_answers" are this one's.
 void VarrowSmcMailboxBlocks::AddAnswers(VarrowRegisterBlock& gpu)
 {
+    ScriptSmcAnswers(m_smc, gpu.Params(), kMessages);
     SetSmcMessageAnswers(m_smc, gpu);
 }
 

@@ -19,7 +19,8 @@ namespace pravik::sim {
 // 0x91 are acknowledged; any other message is unknown.
 //
 // Parameters: "mailbox_polls" (reads of 0x97 before the answer, 0), "mailbox_clears_response"
-// (a message clears 0x97; false), "mailbox_answers" ({message: response}, 0 never answered).
+// (a message clears 0x97; false), "smc_answers" (the SMC's answers, ScriptSmcAnswers) and
+// "mailbox_answers" ({message: response} of this mailbox alone, 0 never answered), which win.
 class VarrowSmcMailboxBlocks : public VarrowBlockGroup {
 public:
     // What the firmware's DPM messages do, on whichever of its mailboxes they come.

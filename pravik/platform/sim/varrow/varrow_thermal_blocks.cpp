@@ -35,8 +35,8 @@ constexpr std::uint32_t kXclkQuarter = 1u << 1;
 constexpr std::uint32_t kXclkFixed = 0xC05001A4;
 constexpr std::uint32_t kXclkFixedBit = 1u << 8;
 constexpr std::uint64_t kFixedXclkHz = 10'000'000;
-constexpr std::uint64_t kTenKilohertz = 10'000;
-constexpr std::uint64_t kDefaultReference = 2700;
+constexpr std::uint64_t kMegahertz = 1'000'000;
+constexpr std::uint64_t kDefaultXclkMhz = 100;
 
 // The tachometer counting xclk as the clock generator selects it at each read.
 class XclkTachometer : public FanTachometer {
@@ -95,7 +95,7 @@ VarrowThermalBlocks::VarrowThermalBlocks(VarrowRegisterBlock& gpu, Machine& /*ma
     m_die = &m_blocks.Add<TemperatureSensors>(m_blocks, DieLayout(), celsius);
     m_array = &m_blocks.Add<TemperatureSensors>(m_blocks, ArrayLayout(), celsius);
     const std::uint64_t referenceHz =
-        params.Number("reference_clock", 0xFFFF, kDefaultReference) * kTenKilohertz;
+        params.Number("xclk_mhz", 10000, kDefaultXclkMhz) * kMegahertz;
     m_tachometer = &m_blocks.Add<XclkTachometer>(
         gpu.Blocks<VarrowSmcBlocks>().Space(), referenceHz,
         static_cast<std::uint32_t>(params.Number("fan_rpm", 100000, 0)));

@@ -21,8 +21,8 @@ class TemperatureSensors;
 //   else the reference clock, divided by 4 while 0xC05001A0 bit 1 is set.
 // Every other thermal register (fan duties and modes, temperature limits) is a plain word.
 //
-// Parameters: "temperature_c" (every sensor, 30), "fan_rpm" (0), "reference_clock" (10 kHz
-// units, 2700).
+// Parameters: "temperature_c" (every sensor, 30), "fan_rpm" (0), "xclk_mhz" (the reference
+// clock, 100, the rate the Tamsel generation's tachometer counts too).
 class VarrowThermalBlocks : public VarrowBlockGroup {
 public:
     // The die sensors' order.

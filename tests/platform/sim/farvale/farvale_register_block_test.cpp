@@ -84,4 +84,14 @@ TEST(FarvaleRegisterBlock, BacoKeepsThePcieAndPortPairsAndTheBusInterfacePowered
     EXPECT_EQ(bar.Read(0x2004), 0u);
 }
 
+// The control's plain bits take a start value (the mode bit would not show one: the machine
+// refuses it); the start value of the request bit requests nothing.
+TEST(FarvaleRegisterBlock, BacoControlKeepsAStartValueOfItsPlainBits)
+{
+    Bar bar(nlohmann::json::object({{"dwords", {{"0x5394", "0x18"}}}}));
+    EXPECT_EQ(bar.Read(kBacoControl), 0x18u);
+    bar.Write(0x1844, 0x5A);
+    EXPECT_EQ(bar.Read(0x1844), 0x5Au) << "the chip stays on";
+}
+
 }  // namespace

@@ -86,7 +86,7 @@ struct TachometerCase {
 
 class VarrowSmcTachometer : public ::testing::TestWithParam<TachometerCase> {};
 
-// The reference clock 27 MHz; the fixed xclk 10 MHz wins over the quarter bit.
+// The reference clock 100 MHz; the fixed xclk 10 MHz wins over the quarter bit.
 TEST_P(VarrowSmcTachometer, CountsTheSelectedXclkPerRevolution)
 {
     VarrowSimBoard smc(nlohmann::json::object({{"fan_rpm", 3000}}));
@@ -99,16 +99,16 @@ TEST_P(VarrowSmcTachometer, CountsTheSelectedXclkPerRevolution)
 }
 
 INSTANTIATE_TEST_SUITE_P(Xclk, VarrowSmcTachometer,
-                         ::testing::Values(TachometerCase{0, 0, 3000, 540000},
-                                           TachometerCase{0x2, 0, 3000, 135000},
+                         ::testing::Values(TachometerCase{0, 0, 3000, 2000000},
+                                           TachometerCase{0x2, 0, 3000, 500000},
                                            TachometerCase{0x2, 0x100, 3000, 200000},
-                                           TachometerCase{0xFD, 0xFEFF, 1500, 1080000},
+                                           TachometerCase{0xFD, 0xFEFF, 1500, 4000000},
                                            TachometerCase{0, 0, 0, 0}));
 
 TEST(VarrowSmcThermal, ReferenceClockAndFanSpeedComeFromTheParameters)
 {
-    VarrowSimBoard smc(nlohmann::json::object({{"reference_clock", 10000}, {"fan_rpm", 6000}}));
-    EXPECT_EQ(smc.Smc(kTachometer), 1000000u);
+    VarrowSimBoard smc(nlohmann::json::object({{"xclk_mhz", 27}, {"fan_rpm", 6000}}));
+    EXPECT_EQ(smc.Smc(kTachometer), 270000u);
 }
 
 // The fan duties, modes and temperature limits are plain words.
