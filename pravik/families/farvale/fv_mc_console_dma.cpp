@@ -4,8 +4,8 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/farvale/fv_mc_console.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_gddr5_tools.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "pravik/families/farvale/fv_mc_console.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_gddr5_tools.h"
 
 using pravik::mc::Printf;
 

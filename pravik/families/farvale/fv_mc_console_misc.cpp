@@ -5,8 +5,8 @@
 #include "pravik/device/controls/mc_frame_buffer_save_file.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/farvale/fv_mc_console.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_frame_buffer_stress.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_frame_buffer_stress.h"
 
 namespace {
 

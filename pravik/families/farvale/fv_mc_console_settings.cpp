@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "pravik/families/farvale/fv_mc_console.h"
-#include "pravik/families/shared/mc_console_text.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_gddr5_tools.h"
-#include "pravik/families/shared/mc_help_text.h"
+#include "pravik/families/shared/mc/mc_console_text.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc/mc_help_text.h"
 
 using pravik::mc::Printf;
 

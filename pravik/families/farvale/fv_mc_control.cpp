@@ -9,10 +9,10 @@
 
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_channel_map.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_memory_identity.h"
-#include "pravik/families/shared/mc_phy_layout.h"
+#include "pravik/families/shared/mc/mc_channel_map.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_memory_identity.h"
+#include "pravik/families/shared/mc/mc_phy_layout.h"
 
 using pravik::mc::Bits;
 using pravik::mc::WithBits;

@@ -7,9 +7,9 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/farvale/fv_mc_console.h"
 #include "pravik/families/farvale/fv_mc_control.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_memory_identity.h"
-#include "pravik/families/shared/mcd_selection.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_memory_identity.h"
+#include "pravik/families/shared/mc/mcd_selection.h"
 
 // The control as its console tools' host.
 class CFVMcControlConsoleHost final : public CFVMcConsoleHost {

@@ -11,7 +11,7 @@
 #include "pravik/base/tool_root.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/farvale/fv_mc_control.h"
-#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/hwaccess/environment/environment.h"
 
 using pravik::mc::Bits;

@@ -4,8 +4,8 @@
 
 #include "pravik/device/controls/mc_frame_buffer_save_file.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_help_text.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_help_text.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_arb_config_items.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_help_text.h"
+#include "pravik/families/shared/mc/mc_arb_config_items.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_help_text.h"
 
 namespace {
 

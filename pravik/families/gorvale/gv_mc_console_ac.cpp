@@ -1,8 +1,8 @@
 // The console tools' AC parameters: the timing display and the change of one timing parameter
 // from standard input.
 #include "pravik/families/gorvale/gv_mc_console.h"
-#include "pravik/families/shared/mc_ac_parameters.h"
-#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_ac_parameters.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "pravik/families/gorvale/gv_mc_console.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_gddr5_tools.h"
-#include "pravik/families/shared/mc_training_logs.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc/mc_training_logs.h"
 
 using pravik::mc::Appendf;
 using pravik::mc::Printf;

@@ -2,10 +2,10 @@
 // status, the tuning menu, the pattern test and single register fields; GECC and the DMA copy.
 #include "pravik/device/controls/mc_frame_buffer_save_file.h"
 #include "pravik/families/gorvale/gv_mc_console.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_gddr5_tools.h"
-#include "pravik/families/shared/mc_misc_functions.h"
-#include "pravik/families/shared/mc_training_logs.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc/mc_misc_functions.h"
+#include "pravik/families/shared/mc/mc_training_logs.h"
 
 using pravik::mc::Appendf;
 

@@ -1,9 +1,9 @@
 // The console tools' GDDR5 device readout: the DRAMs' vendor-id and temperature words, the
 // temperature log "agtvid.log" and the device information report.
 #include "pravik/families/gorvale/gv_mc_console.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_dram_temperature.h"
-#include "pravik/families/shared/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_dram_temperature.h"
+#include "pravik/families/shared/mc/mc_gddr5_tools.h"
 
 using pravik::mc::Printf;
 

@@ -1,8 +1,8 @@
 // The console tools' settings display: the pad, delay, strength, VREF and DRAM settings of
 // channel A.
 #include "pravik/families/gorvale/gv_mc_console.h"
-#include "pravik/families/shared/mc_console_text.h"
-#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_console_text.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
 
 using pravik::mc::Printf;
 

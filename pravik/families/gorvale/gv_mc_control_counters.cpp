@@ -6,7 +6,7 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/gorvale/gv_mc_control.h"
-#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
 
 using pravik::mc::Bits;
 using pravik::mc::WithBits;

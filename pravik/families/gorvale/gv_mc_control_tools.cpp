@@ -8,7 +8,7 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/gorvale/gv_mc_console.h"
 #include "pravik/families/gorvale/gv_mc_control.h"
-#include "pravik/families/shared/mc_register_catalogue.h"
+#include "pravik/families/shared/mc/mc_register_catalogue.h"
 #include "pravik/hwaccess/environment/environment.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/gorvale/gv_mc_control.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_phase_settings.h"
-#include "pravik/families/shared/mc_phy_copies.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_phase_settings.h"
+#include "pravik/families/shared/mc/mc_phy_copies.h"
 
 using pravik::mc::Bits;
 using pravik::mc::WithBits;

@@ -6,7 +6,7 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/ravo/ravo_mc_control.h"
 #include "pravik/families/ravo/ravo_mc_registers.h"
-#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
 
 using namespace ravo_mc;
 

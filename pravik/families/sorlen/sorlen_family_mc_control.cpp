@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
 
 using namespace sorlen_mc;
 

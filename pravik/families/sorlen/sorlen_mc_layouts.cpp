@@ -1,7 +1,7 @@
 // The pad layouts of the Sorlen family's memory controllers: the Jostra and Ilvar PHYs and the
 // Hemro and Gorlo pad registers.
-#include "pravik/families/shared/mc_pad_layout.h"
-#include "pravik/families/shared/mc_phy_layout.h"
+#include "pravik/families/shared/mc/mc_pad_layout.h"
+#include "pravik/families/shared/mc/mc_phy_layout.h"
 #include "pravik/families/sorlen/sorlen_mc_registers.h"
 
 namespace sorlen_mc {

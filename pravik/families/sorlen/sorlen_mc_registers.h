@@ -4,7 +4,7 @@
 #include <span>
 
 #include "pravik/device/register_bits.h"
-#include "pravik/families/shared/mc_field_control.h"
+#include "pravik/families/shared/mc/mc_field_control.h"
 
 // Registers (dword indices) of the memory controllers of the Sorlen family, their register
 // tables (the rows a user may name) and their pad layouts.

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_help_text.h"
+#include "pravik/families/shared/mc/mc_help_text.h"
 #include "pravik/families/sorlen/sorlen_mc_control.h"
 
 using namespace sorlen_mc;

@@ -5,7 +5,7 @@
 #include "pravik/base/tool_log.h"
 #include "pravik/base/tool_root.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_channel_map.h"
+#include "pravik/families/shared/mc/mc_channel_map.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
 #include "pravik/hwaccess/environment/environment.h"

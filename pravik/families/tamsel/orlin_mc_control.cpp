@@ -5,8 +5,8 @@
 #include <new>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_memory_identity.h"
-#include "pravik/families/shared/mc_phy_layout.h"
+#include "pravik/families/shared/mc/mc_memory_identity.h"
+#include "pravik/families/shared/mc/mc_phy_layout.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
 
 using namespace orlin_mc;

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mcd_selection.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mcd_selection.h"
 
 // Registers (dword indices) and training words of the Orlin memory controller, and the field
 // arithmetic its control uses.

@@ -7,8 +7,8 @@
 
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_console_text.h"
-#include "pravik/families/shared/mc_help_text.h"
+#include "pravik/families/shared/mc/mc_console_text.h"
+#include "pravik/families/shared/mc/mc_help_text.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
 

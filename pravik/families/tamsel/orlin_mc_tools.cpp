@@ -5,7 +5,7 @@
 
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_dram_temperature.h"
+#include "pravik/families/shared/mc/mc_dram_temperature.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
 

@@ -5,9 +5,9 @@
 #include <optional>
 
 #include "pravik/device/controls/mc_frame_buffer_probe.h"
-#include "pravik/families/shared/mc_arb_config_items.h"
-#include "pravik/families/shared/mc_channel_map.h"
-#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_arb_config_items.h"
+#include "pravik/families/shared/mc/mc_channel_map.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/families/varrow/varrow_mc_control.h"
 #include "pravik/families/varrow/varrow_mc_control_tool_port.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "pravik/device/controls/mc_frame_buffer_save_file.h"
-#include "pravik/families/shared/mc_channel_map.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_misc_functions.h"
+#include "pravik/families/shared/mc/mc_channel_map.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_misc_functions.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/families/varrow/varrow_mc_control.h"
 #include "pravik/families/varrow/varrow_mc_control_tool_port.h"

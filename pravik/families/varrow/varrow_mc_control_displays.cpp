@@ -2,9 +2,9 @@
 // delays, strengths, VREF, DRAM drive, ODT and VREF) and the AC parameters of the active timing
 // set with the change of one parameter from the console's input.
 #include "pravik/device/controls/clock_control.h"
-#include "pravik/families/shared/mc_ac_parameters.h"
-#include "pravik/families/shared/mc_console_text.h"
-#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_ac_parameters.h"
+#include "pravik/families/shared/mc/mc_console_text.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/families/varrow/varrow_mc_control.h"
 #include "pravik/families/varrow/varrow_mc_control_tool_port.h"

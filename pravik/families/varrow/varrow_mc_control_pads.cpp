@@ -2,9 +2,9 @@
 // and impedance calibration, the receivers' internal VREF and offsets, the DRAM's VREF code,
 // GECC, the DLL resets, the display controllers' memory reads and the DMA copy.
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_gddr5_tools.h"
-#include "pravik/families/shared/mcd_selection.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc/mcd_selection.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/families/varrow/varrow_mc_control.h"
 #include "pravik/families/varrow/varrow_mc_control_tool_port.h"

@@ -1,9 +1,9 @@
 // The Varrow memory-controller control's MCLK/YCLK sync, training rerun, receiver calibration,
 // transmit and receive phases, replay and error counters, each pair walk with MCD n and MCC n.
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_phase_settings.h"
-#include "pravik/families/shared/mcd_selection.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_phase_settings.h"
+#include "pravik/families/shared/mc/mcd_selection.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/families/varrow/varrow_mc_control.h"
 #include "pravik/platform/clock.h"

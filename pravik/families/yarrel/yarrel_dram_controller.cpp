@@ -2,7 +2,7 @@
 
 #include "pravik/base/device_access.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "pravik/base/tool_log.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_arb_config_items.h"
-#include "pravik/families/shared/mc_channel_map.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc/mc_arb_config_items.h"
+#include "pravik/families/shared/mc/mc_channel_map.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_gddr5_tools.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_ac_parameters.h"
-#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_ac_parameters.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/families/yarrel/yarrel_mc_control.h"
 
 namespace {

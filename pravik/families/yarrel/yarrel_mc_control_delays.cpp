@@ -1,8 +1,8 @@
 #include <cstdint>
 
 #include "pravik/base/tool_log.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mcd_selection.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mcd_selection.h"
 #include "pravik/families/yarrel/yarrel_mc_control.h"
 
 namespace {

@@ -4,11 +4,11 @@
 
 #include "pravik/device/controls/mc_frame_buffer_save_file.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/edc_monitor.h"
-#include "pravik/families/shared/mc_channel_map.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_gddr5_tools.h"
-#include "pravik/families/shared/mcd_selection.h"
+#include "pravik/families/shared/mc/edc_monitor.h"
+#include "pravik/families/shared/mc/mc_channel_map.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc/mcd_selection.h"
 #include "pravik/families/yarrel/yarrel_mc_control.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <span>
 
-#include "pravik/families/shared/mc_console_text.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_gddr5_tools.h"
-#include "pravik/families/shared/mc_help_text.h"
-#include "pravik/families/shared/mc_training_logs.h"
+#include "pravik/families/shared/mc/mc_console_text.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc/mc_help_text.h"
+#include "pravik/families/shared/mc/mc_training_logs.h"
 #include "pravik/families/yarrel/yarrel_mc_control.h"
 
 using pravik::mc::Bits;

@@ -2,7 +2,7 @@
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/register_bits.h"
-#include "pravik/families/shared/mcd_selection.h"
+#include "pravik/families/shared/mc/mcd_selection.h"
 
 namespace {
 
