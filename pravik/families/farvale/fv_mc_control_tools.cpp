@@ -37,7 +37,7 @@ public:
         m_control.Selection().Select(mcd);
         m_device->MMRegRead32(pravik::mc::kMcConfig);
         if (m_control.Selection().HasTileSelect()) {
-            m_device->MMRegRead32(pravik::mc::kTileSelect);
+            m_device->MMRegRead32(pravik::mc::kMcTileSelect);
         }
     }
     void ToolSelectAllMcds() override { m_control.Selection().SelectAll(true); }
@@ -45,14 +45,14 @@ public:
     {
         m_savedMcConfig = m_device->MMRegRead32(pravik::mc::kMcConfig);
         if (m_control.Selection().HasTileSelect()) {
-            m_savedTileSelect = m_device->MMRegRead32(pravik::mc::kTileSelect);
+            m_savedTileSelect = m_device->MMRegRead32(pravik::mc::kMcTileSelect);
         }
     }
     void ToolRestoreSelection() override
     {
         m_device->MMRegWrite32(pravik::mc::kMcConfig, m_savedMcConfig);
         if (m_control.Selection().HasTileSelect()) {
-            m_device->MMRegWrite32(pravik::mc::kTileSelect, m_savedTileSelect);
+            m_device->MMRegWrite32(pravik::mc::kMcTileSelect, m_savedTileSelect);
         }
     }
     std::uint32_t ToolChannelCount() override { return m_control.GetChannelCount(); }

@@ -11,12 +11,14 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/register_bits.h"
 #include "pravik/families/gorvale/gv_graphics_device.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace {
 
 constexpr char kOwner[] = "CGVEDCControl";
 
-constexpr std::uint32_t kChannelMap = 0x801;
 constexpr std::uint32_t kSmcIndex = 0x82;
 constexpr std::uint32_t kSmcData = 0x83;
 constexpr std::uint32_t kFirmwareSoftRegisters = 0x1000C;
@@ -97,7 +99,7 @@ constexpr unsigned ArbEventLow(std::uint32_t counter)
 
 std::uint32_t CGVEDCControl::GetMemoryChannelCount(CGraphicsDevice* device)
 {
-    const std::uint32_t code = Bits(device->MMRegRead32(kChannelMap), 15, 12);
+    const std::uint32_t code = Bits(device->MMRegRead32(kMcSharedChmap), 15, 12);
     return std::min(kChannelsOfCode[code], kMaxChannels);
 }
 

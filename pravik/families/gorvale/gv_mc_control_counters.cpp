@@ -7,6 +7,9 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/gorvale/gv_mc_control.h"
 #include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Bits;
 using pravik::mc::WithBits;
@@ -18,15 +21,10 @@ constexpr std::uint32_t kSmcData = 0x81;
 constexpr std::uint32_t kSmcRunState = 0x80000000;
 constexpr std::uint32_t kDpmLevelSource = 0x1E6;
 constexpr std::uint32_t kDpmSetSource = 0x1E0;
-constexpr std::uint32_t kTimingSet = 0xA7D;
 constexpr std::uint32_t kAddressHash = 0xC80;
 constexpr std::uint32_t kTwoChannel = 0xC8C;
-constexpr std::uint32_t kMccSelect = 0x800;
-constexpr std::uint32_t kMcdSelect = 0x828;
 constexpr std::uint32_t kReplayControl0 = 0x992;
 constexpr std::uint32_t kReplayControl1 = 0x993;
-constexpr std::uint32_t kArbReplay = 0x9F3;
-constexpr std::uint32_t kSeqMisc7 = 0xA99;
 constexpr std::uint32_t kPerfSetup = 0x9F6;
 constexpr std::uint32_t kPerfSelect = 0x9F7;
 constexpr std::uint32_t kPerfFirst = 0x9F8;
@@ -35,7 +33,6 @@ constexpr std::uint32_t kPerfPairSelect = 0x9C6;
 constexpr std::uint32_t kPerfPairFirst = 0x9C7;
 constexpr std::uint32_t kPerfPairSecond = 0x9C8;
 constexpr std::uint32_t kSeqPerfLoad = 0xA77;
-constexpr std::uint32_t kSeqPerfControl = 0xA78;
 constexpr std::uint32_t kSeqPerfControl2 = 0xAFD;
 constexpr std::uint32_t kSeqPerfA = 0xA7B;
 constexpr std::uint32_t kSeqPerfB = 0xA7C;
@@ -139,7 +136,7 @@ bool CGVMcControl::GetMemoryModuleCode(std::uint32_t* state)
     }
     *state = Bits(m_pDevice->MMRegRead32(kDpmLevelSource), 7, 4) |
              (m_pDevice->MMRegRead32(kDpmSetSource) & 1) << 4 |
-             Bits(m_pDevice->MMRegRead32(kTimingSet), 16, 16) << 5;
+             Bits(m_pDevice->MMRegRead32(kMcTimingSet), 16, 16) << 5;
     return true;
 }
 
@@ -149,7 +146,7 @@ bool CGVMcControl::SelectPerfCounterEvent(std::uint32_t mode)
                                                  0x195C0000, 0x1A540FC0, 0x19500FC0};
     if (mode == kSeqPerfMode) {
         m_pDevice->MMRegWrite32(kSeqPerfLoad, 0x80000000);
-        m_pDevice->MMRegWrite32(kSeqPerfControl, 0xA291A291);
+        m_pDevice->MMRegWrite32(kMcSeqPerfSeqCtl, 0xA291A291);
         m_pDevice->MMRegWrite32(kSeqPerfControl2, 0xA291A291);
         m_pDevice->MMRegWrite32(kSeqPerfLoad, 0);
         return true;
@@ -176,8 +173,8 @@ bool CGVMcControl::ReadPerfCounters(std::uint32_t kind, std::uint32_t* record)
     SaveInstanceSelect();
     const std::uint32_t pairs = std::min(GetChannelCount() / 2, kMaximumTiles);
     for (std::uint32_t i = 0; i < pairs; ++i) {
-        m_pDevice->MMRegWrite32(kMcdSelect, (i << 8) | (1u << i));
-        m_pDevice->MMRegWrite32(kMccSelect, (i << 4) | (1u << i));
+        m_pDevice->MMRegWrite32(kMcTileSelect, (i << 8) | (1u << i));
+        m_pDevice->MMRegWrite32(kMcConfig, (i << 4) | (1u << i));
         const bool arbiter = kind == 1;
         const std::uint32_t first = m_pDevice->MMRegRead32(arbiter ? kPerfFirst : kSeqPerfC);
         const std::uint32_t second = m_pDevice->MMRegRead32(arbiter ? kPerfSecond : kSeqPerfD);
@@ -207,13 +204,13 @@ bool CGVMcControl::SetReplay(std::uint32_t enable)
     if (enable != 0) {
         modify(kReplayControl0, 0, 0x40000);
         modify(kReplayControl1, 0, 0x40000);
-        modify(kArbReplay, 0x20, 3);
+        modify(kMcArbReplay, 0x20, 3);
     } else {
         modify(kReplayControl0, 0x040C0000, 0);
         modify(kReplayControl1, 0xC0000, 0);
-        modify(kArbReplay, 1, 0x24);
+        modify(kMcArbReplay, 1, 0x24);
     }
-    modify(kSeqMisc7, 0, 0x04000000);
+    modify(kMcSeqMisc7, 0, 0x04000000);
     return true;
 }
 

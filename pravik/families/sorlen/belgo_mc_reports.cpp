@@ -33,7 +33,7 @@ std::uint32_t CBelgoMcControl::ComputeMemoryClock() const
 bool CBelgoMcControl::DisplayAcParams(std::uint32_t)
 {
     UpdateMemoryTypeName(false);
-    PrintAcParameters(true, (Bits(Read(kArbRefreshRate), 23, 16) + 1) * 640000,
+    PrintAcParameters(true, (Bits(Read(kMcArbRfshRate), 23, 16) + 1) * 640000,
                       ComputeMemoryClock());
     return true;
 }

@@ -27,10 +27,10 @@ bool COrlinMcControl::SyncMclkYclk()
     SaveSelection();
     for (std::uint32_t mcd = 0; mcd < kMcdCount; ++mcd) {
         SelectMcd(mcd);
-        m_pDevice->MMRegRead32(kTileSelect);
+        m_pDevice->MMRegRead32(kMcTileSelect);
         const auto step = [this](std::uint32_t clear, std::uint32_t set) {
-            const std::uint32_t value = m_pDevice->MMRegRead32(kSeqFifoControl);
-            m_pDevice->MMRegWrite32(kSeqFifoControl, (value & ~clear) | set);
+            const std::uint32_t value = m_pDevice->MMRegRead32(kMcSeqFifoCtl);
+            m_pDevice->MMRegWrite32(kMcSeqFifoCtl, (value & ~clear) | set);
             m_pDevice->MicroSecondDelay(kSyncStepMicroseconds);
         };
         step(0, 0x300);
@@ -55,15 +55,15 @@ void COrlinMcControl::RetrainMemory()
         return;
     }
     m_pDevice->MMRegWrite32(kDisplayHold, 1);
-    const std::uint32_t control = m_pDevice->MMRegRead32(kSeqTrainControl) | 0x5;
-    m_pDevice->MMRegWrite32(kSeqTrainControl, control);
-    m_pDevice->MMRegWrite32(kSeqTrainControl, m_pDevice->MMRegRead32(kSeqTrainControl) & ~0x4u);
+    const std::uint32_t control = m_pDevice->MMRegRead32(kMcSeqSupCntl) | 0x5;
+    m_pDevice->MMRegWrite32(kMcSeqSupCntl, control);
+    m_pDevice->MMRegWrite32(kMcSeqSupCntl, m_pDevice->MMRegRead32(kMcSeqSupCntl) & ~0x4u);
     SaveSelection();
     for (std::uint32_t mcd = 0; mcd < GetChannelCount() / 2; ++mcd) {
         m_pDevice->MMRegWrite32(kMcConfig, McConfigOf(mcd));
         m_pDevice->MMRegRead32(kMcConfig);
-        m_pDevice->MMRegWrite32(kTileSelect, TileSelectOf(mcd));
-        m_pDevice->MMRegRead32(kTileSelect);
+        m_pDevice->MMRegWrite32(kMcTileSelect, TileSelectOf(mcd));
+        m_pDevice->MMRegRead32(kMcTileSelect);
         std::uint32_t reads = 0;
         while (Bits(m_pDevice->MMRegRead32(kRetrainStatus), 17, 17) == 0 &&
                ++reads < kRetrainWaitReads) {

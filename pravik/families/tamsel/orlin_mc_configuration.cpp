@@ -41,8 +41,8 @@ bool COrlinMcControl::SetChannel(const char* text)
     }
     SaveSelection();
     m_pDevice->MMRegWrite32(kMcConfig, kAllMcds);
-    m_pDevice->MMRegWrite32(kTileSelect, kAllMcds);
-    m_pDevice->MMRegRead32(kTileSelect);
+    m_pDevice->MMRegWrite32(kMcTileSelect, kAllMcds);
+    m_pDevice->MMRegRead32(kMcTileSelect);
     const bool result = parsed.channelCode >= 0
                             ? SetConfig(8, static_cast<std::uint32_t>(parsed.channelCode))
                             : pravik::mc::WriteChannelMap(m_pDevice, *this, parsed.entries);

@@ -50,7 +50,7 @@ void COrlinMcControl::ToolSelectMcd(std::uint32_t mcd)
 void COrlinMcControl::ToolSelectAllMcds()
 {
     SelectAllMcds();
-    m_pDevice->MMRegRead32(kTileSelect);
+    m_pDevice->MMRegRead32(kMcTileSelect);
 }
 
 void COrlinMcControl::ToolSaveSelection()
@@ -76,7 +76,7 @@ void COrlinMcControl::ToolDelay(std::uint32_t microseconds)
 void COrlinMcControl::SelectReportMcd(std::uint32_t mcd)
 {
     SelectMcd(mcd);
-    m_pDevice->MMRegRead32(kTileSelect);
+    m_pDevice->MMRegRead32(kMcTileSelect);
 }
 
 bool COrlinMcControl::ReportFAStatus()
@@ -102,7 +102,7 @@ void COrlinMcControl::ReportEDCCounters(const std::uint32_t* header)
     Appendf(text, "%.0fm(%.0fe),", m_memoryClock / 100.0, m_engineClock / 100.0);
     const TestLogCounts counts = pravik::mc::ReadTestToolLog();
     Appendf(text, "%u,%u,", counts.fails, counts.underflows);
-    const std::uint32_t remap = m_pDevice->MMRegRead32(kSharedChannelRemap);
+    const std::uint32_t remap = m_pDevice->MMRegRead32(kMcSharedChremap);
     std::uint32_t total = 0;
     for (std::uint32_t i = 0; i < channels; ++i) {
         const std::uint32_t entry = Bits(remap, 3 * i + 2, 3 * i);

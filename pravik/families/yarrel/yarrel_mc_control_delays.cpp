@@ -3,7 +3,10 @@
 #include "pravik/base/tool_log.h"
 #include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/families/shared/mc/mcd_selection.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/families/yarrel/yarrel_mc_control.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace {
 
@@ -22,7 +25,6 @@ constexpr std::uint32_t kPerfSelect = 0xDE0;
 constexpr std::uint32_t kReadDllCode = 0xE9;
 // MM.
 constexpr std::uint32_t kSeqControl = 0x82B;
-constexpr std::uint32_t kMcConfig = 0x800;
 constexpr std::uint32_t kPerfEvent = 0x9F7;
 constexpr std::uint32_t kPerfEnable = 0x9F6;
 constexpr std::uint32_t kPerfFilter = 0x9C6;

@@ -1,17 +1,13 @@
 #include "pravik/families/shared/mc/mc_arb_config_items.h"
 
 #include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace pravik::mc {
 
 namespace {
-
-constexpr std::uint32_t kChannelMap = 0x801;
-constexpr std::uint32_t kFrameBufferLocation = 0x809;
-constexpr std::uint32_t kBankMap = 0x9D7;
-constexpr std::uint32_t kRamConfig = 0x9D8;
-constexpr std::uint32_t kSeqMisc0 = 0xA80;
-constexpr std::uint32_t kMemorySize = 0x150A;
 
 // Items first to last are the nibbles of a register, each + 8.
 struct NibbleItems {
@@ -20,7 +16,7 @@ struct NibbleItems {
     std::uint32_t reg;
 };
 
-constexpr NibbleItems kNibbleItems[] = {{12, 14, kChannelMap}, {15, 19, kBankMap}};
+constexpr NibbleItems kNibbleItems[] = {{12, 14, kMcSharedChmap}, {15, 19, kMcArbBankmap}};
 
 }  // namespace
 
@@ -31,7 +27,7 @@ std::uint32_t ArbWidthCode(std::uint32_t ramcfg)
 
 std::uint64_t ArbGeometryMb(CMcToolPort& port)
 {
-    const std::uint32_t ramcfg = port.ToolRead(kRamConfig);
+    const std::uint32_t ramcfg = port.ToolRead(kMcArbRamcfg);
     const std::uint32_t codes = Bits(ramcfg, 1, 0) + Bits(ramcfg, 5, 3) + Bits(ramcfg, 7, 6) +
                                 Bits(ramcfg, 2, 2) + ArbWidthCode(ramcfg);
     return std::uint64_t{port.ToolChannelCount()} << codes;
@@ -46,16 +42,16 @@ std::optional<std::uint32_t> ReadArbConfigItem(CMcToolPort& port, std::uint32_t 
             return Bits(port.ToolRead(nibbles.reg), low + 3, low) + 8;
         }
     }
-    const auto ram = [&port] { return port.ToolRead(kRamConfig); };
+    const auto ram = [&port] { return port.ToolRead(kMcArbRamcfg); };
     switch (item) {
     case 1:
-        return port.ToolRead(kMemorySize);
+        return port.ToolRead(kMcMemorySize);
     case 3:
         return static_cast<std::uint32_t>(ArbGeometryMb(port));
     case 4:
-        return port.ToolRead(kFrameBufferLocation) << 24;
+        return port.ToolRead(kMcFrameBufferLocation) << 24;
     case 5:
-        return (port.ToolRead(kFrameBufferLocation) << 8) | 0xFFFFFF;
+        return (port.ToolRead(kMcFrameBufferLocation) << 8) | 0xFFFFFF;
     case 6:
         return Bits(ram(), 7, 6) + 8;
     case 7:
@@ -69,9 +65,9 @@ std::optional<std::uint32_t> ReadArbConfigItem(CMcToolPort& port, std::uint32_t 
     case 11:
         return 8u << ArbWidthCode(ram());
     case 20:
-        return Bits(port.ToolRead(kSeqMisc0), 11, 8);
+        return Bits(port.ToolRead(kMcSeqMisc0), 11, 8);
     case 21:
-        return typeCode(port.ToolRead(kSeqMisc0));
+        return typeCode(port.ToolRead(kMcSeqMisc0));
     default:
         return std::nullopt;
     }

@@ -8,15 +8,14 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/families/shared/mc/mcd_selection.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace pravik::mc {
 
 namespace {
 
-constexpr std::uint32_t kSharedChannelMap = 0x801;
-constexpr std::uint32_t kSharedChannelRemap = 0x802;
-constexpr std::uint32_t kArbBankMap = 0x9D7;
-constexpr std::uint32_t kArbRamConfig = 0x9D8;
 constexpr std::uint32_t kMaximumChannels = 8;
 constexpr std::uint32_t kFrameBufferIndex = 0;
 constexpr std::uint32_t kFrameBufferData = 1;
@@ -79,14 +78,14 @@ ChannelText ParseChannelText(const char* text, const ChannelTextRules& rules)
 
 std::uint32_t ChannelCount(CGraphicsDevice* device)
 {
-    return 1u << Bits(device->MMRegRead32(kSharedChannelMap), 13, 12);
+    return 1u << Bits(device->MMRegRead32(kMcSharedChmap), 13, 12);
 }
 
 void ChannelMapText(CGraphicsDevice* device, char* text)
 {
     char* next = text;
-    if (Bits(device->MMRegRead32(kArbRamConfig), 8, 8) == 0) {
-        const std::uint32_t remap = device->MMRegRead32(kSharedChannelRemap);
+    if (Bits(device->MMRegRead32(kMcArbRamcfg), 8, 8) == 0) {
+        const std::uint32_t remap = device->MMRegRead32(kMcSharedChremap);
         for (std::uint32_t channel = 0; channel < ChannelCount(device); ++channel) {
             *next++ = static_cast<char>('A' + Bits(remap, 3 * channel + 2, 3 * channel + 1));
             *next++ = static_cast<char>('0' + Bits(remap, 3 * channel, 3 * channel));
@@ -110,19 +109,19 @@ bool WriteChannelMap(CGraphicsDevice* device, CMcControl& control,
     while ((1u << k) < channels) {
         ++k;
     }
-    device->MMRegWrite32(kArbBankMap, 0x43210 + k * 0x11111);
+    device->MMRegWrite32(kMcArbBankmap, 0x43210 + k * 0x11111);
     std::uint32_t channelMap = 0xFED;
     for (std::uint32_t j = 0; j < k; ++j) {
         channelMap = WithBits(channelMap, 4 * j + 3, 4 * j, j);
     }
-    device->MMRegWrite32(kSharedChannelMap, (k << 12) | channelMap);
-    device->MMRegRead32(kSharedChannelMap);
+    device->MMRegWrite32(kMcSharedChmap, (k << 12) | channelMap);
+    device->MMRegRead32(kMcSharedChmap);
     std::uint32_t remap = 0;
     for (std::uint32_t i = 0; i < kMaximumChannels; ++i) {
         remap |= entries[i] << (3 * i);
     }
-    device->MMRegWrite32(kSharedChannelRemap, remap);
-    device->MMRegRead32(kSharedChannelRemap);
+    device->MMRegWrite32(kMcSharedChremap, remap);
+    device->MMRegRead32(kMcSharedChremap);
     std::uint32_t size = 0;
     return control.SetConfig(11, 32) && control.GetConfig(3, &size) && control.SetConfig(1, size);
 }

@@ -4,7 +4,10 @@
 
 #include "pravik/base/tool_log.h"
 #include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/platform/files.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace pravik::mc {
 namespace {
@@ -12,12 +15,7 @@ namespace {
 const char kTemperatureFile[] = "agtvid.log";
 
 constexpr std::uint32_t kMcDisplayClient = 0x9EB;
-constexpr std::uint32_t kModeRegisterCommand = 0xA31;
-constexpr std::uint32_t kModeRegisters23 = 0xA82;
-constexpr std::uint32_t kCaptureD0 = 0xA7E;
 constexpr std::uint32_t kCaptureD1 = 0xA7F;
-constexpr std::uint32_t kByteRemapD0 = 0xA93;
-constexpr std::uint32_t kByteRemapD1 = 0xA94;
 constexpr std::uint32_t kBitRemapD0 = 0xAA3;
 constexpr std::uint32_t kBitRemapD1 = 0xAA7;
 constexpr std::uint32_t kSendModeRegister = 0x10000;
@@ -66,9 +64,9 @@ bool LogDramTemperatures(CMcToolPort& port, const char* control,
     {
         const CMcToolSelection selection(port);
         SetDisplayClient(port, 0);
-        const std::uint32_t mr3 = Bits(port.ToolRead(kModeRegisters23), 31, 16);
+        const std::uint32_t mr3 = Bits(port.ToolRead(kMcSeqReserveM), 31, 16);
         port.ToolSelectAllMcds();
-        port.ToolWrite(kModeRegisterCommand, mr3 | kTemperatureReadout | kSendModeRegister);
+        port.ToolWrite(kMcModeRegisterCommand, mr3 | kTemperatureReadout | kSendModeRegister);
         port.ToolDelay(kTemperatureReadMicroseconds);
         for (std::uint32_t mcd = 0; mcd < layout.mcds; ++mcd) {
             port.ToolSelectMcd(mcd);
@@ -76,8 +74,9 @@ bool LogDramTemperatures(CMcToolPort& port, const char* control,
                 if (sub == 1 && !layout.bothHalves) {
                     break;
                 }
-                const std::uint32_t capture = port.ToolRead(sub == 0 ? kCaptureD0 : kCaptureD1);
-                const std::uint32_t remap = port.ToolRead(sub == 0 ? kByteRemapD0 : kByteRemapD1);
+                const std::uint32_t capture = port.ToolRead(sub == 0 ? kMcCaptureD0 : kCaptureD1);
+                const std::uint32_t remap =
+                    port.ToolRead(sub == 0 ? kMcSeqByteRemapD0 : kMcSeqByteRemapD1);
                 const std::uint32_t bitRemaps = sub == 0 ? kBitRemapD0 : kBitRemapD1;
                 const int first = Temperature(port, capture, remap, 0, bitRemaps);
                 const int second = Temperature(port, capture, remap, 6, bitRemaps);
@@ -87,7 +86,7 @@ bool LogDramTemperatures(CMcToolPort& port, const char* control,
                     std::to_string(first) + "        " + (two ? std::to_string(second) : "") + "\n";
             }
         }
-        port.ToolWrite(kModeRegisterCommand, mr3 | kSendModeRegister);
+        port.ToolWrite(kMcModeRegisterCommand, mr3 | kSendModeRegister);
         port.ToolDelay(kTemperatureDoneMicroseconds);
         SetDisplayClient(port, 1);
     }

@@ -6,6 +6,9 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/families/shared/mc/mcd_selection.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::AnyGiven;
 using pravik::mc::Bits;
@@ -715,35 +718,29 @@ namespace pravik::mc {
 
 namespace {
 
-constexpr std::uint32_t kArbRamConfig = 0x9D8;
-constexpr std::uint32_t kSequencerControl = 0xA25;
-constexpr std::uint32_t kSharedChannelMap = 0x801;
-constexpr std::uint32_t kArbBankMap = 0x9D7;
-constexpr std::uint32_t kSeqMisc0 = 0xA80;
-constexpr std::uint32_t kFrameBufferLocation = 0x809;
 constexpr unsigned kWideBit = 8;
 constexpr unsigned kNarrowBit = 11;
 
 constexpr McField RamConfigField(const char* name, unsigned shift, unsigned length)
 {
-    return {name, kArbRamConfig, shift, length};
+    return {name, kMcArbRamcfg, shift, length};
 }
 
 constexpr McConfigItem kArbItems[] = {
-    {6, RamConfigField("COLUMN_CODE", 6, 2), 8, 10, {"COLUMN_COPY", kSequencerControl, 0, 2}},
+    {6, RamConfigField("COLUMN_CODE", 6, 2), 8, 10, {"COLUMN_COPY", kMcSeqCntl, 0, 2}},
     {7, RamConfigField("ROW_CODE", 3, 3), 10, 14},
-    {8, {"CHANNEL_COUNT_CODE", kSharedChannelMap, 12, 2}, 0, 3, {}, true},
-    {9, RamConfigField("BANK_CODE", 0, 2), 2, 4, {"BANK_COPY", kSequencerControl, 2, 2}},
+    {8, {"CHANNEL_COUNT_CODE", kMcSharedChmap, 12, 2}, 0, 3, {}, true},
+    {9, RamConfigField("BANK_CODE", 0, 2), 2, 4, {"BANK_COPY", kMcSeqCntl, 2, 2}},
     {10, RamConfigField("RANK_CODE", 2, 1), 0, 1},
-    {12, {"CHANNEL_BIT_0", kSharedChannelMap, 0, 4}, 8, 11},
-    {13, {"CHANNEL_BIT_1", kSharedChannelMap, 4, 4}, 8, 11},
-    {14, {"CHANNEL_BIT_2", kSharedChannelMap, 8, 4}, 8, 11},
-    {15, {"BANK_BIT_0", kArbBankMap, 0, 4}, 8, 23},
-    {16, {"BANK_BIT_1", kArbBankMap, 4, 4}, 8, 23},
-    {17, {"BANK_BIT_2", kArbBankMap, 8, 4}, 8, 23},
-    {18, {"BANK_BIT_3", kArbBankMap, 12, 4}, 8, 23},
-    {19, {"BANK_BIT_4", kArbBankMap, 16, 4}, 8, 23},
-    {20, {"MISC0_11_8", kSeqMisc0, 8, 4}},
+    {12, {"CHANNEL_BIT_0", kMcSharedChmap, 0, 4}, 8, 11},
+    {13, {"CHANNEL_BIT_1", kMcSharedChmap, 4, 4}, 8, 11},
+    {14, {"CHANNEL_BIT_2", kMcSharedChmap, 8, 4}, 8, 11},
+    {15, {"BANK_BIT_0", kMcArbBankmap, 0, 4}, 8, 23},
+    {16, {"BANK_BIT_1", kMcArbBankmap, 4, 4}, 8, 23},
+    {17, {"BANK_BIT_2", kMcArbBankmap, 8, 4}, 8, 23},
+    {18, {"BANK_BIT_3", kMcArbBankmap, 12, 4}, 8, 23},
+    {19, {"BANK_BIT_4", kMcArbBankmap, 16, 4}, 8, 23},
+    {20, {"MISC0_11_8", kMcSeqMisc0, 8, 4}},
 };
 
 }  // namespace
@@ -751,8 +748,8 @@ constexpr McConfigItem kArbItems[] = {
 McConfiguration ArbConfiguration(bool narrow, const McMemorySize& size, const McMemoryType& type)
 {
     return {kArbItems,
-            {kArbRamConfig, kWideBit, narrow ? kNarrowBit : kMcNoBit},
-            kFrameBufferLocation,
+            {kMcArbRamcfg, kWideBit, narrow ? kNarrowBit : kMcNoBit},
+            kMcFrameBufferLocation,
             size,
             type};
 }

@@ -5,7 +5,10 @@
 #include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/families/shared/mc/mc_dram_temperature.h"
 #include "pravik/families/shared/mc/mc_training_logs.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/platform/clock.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace pravik::mc {
 namespace {
@@ -25,18 +28,12 @@ constexpr std::uint32_t kBusyWaits = 5;
 constexpr std::uint32_t kBusyWaitMilliseconds = 20000;
 
 constexpr std::uint32_t kSeqPerfReset = 0xA77;
-constexpr std::uint32_t kSeqPerfControl = 0xA78;
 constexpr std::uint32_t kEdcMonitorIds = 0xA291A291;
 
 constexpr std::uint32_t kOffsetWord = 1;
 constexpr std::uint32_t kOddOffsetWord = 9;
 
-constexpr std::uint32_t kModeRegisterCommand = 0xA31;
-constexpr std::uint32_t kSeqMisc4 = 0xA8C;
 constexpr std::uint32_t kSendModeRegister = 0x10000;
-constexpr std::uint32_t kReserveM = 0xA82;
-constexpr std::uint32_t kCaptureD0 = 0xA7E;
-constexpr std::uint32_t kByteRemapD0 = 0xA93;
 constexpr std::uint32_t kBitRemapD0 = 0xAA3;
 constexpr std::uint32_t kInfoFieldClear = 0xFF3F;
 constexpr std::uint32_t kInfoVendor = 0x40;
@@ -137,8 +134,8 @@ bool SetEdcMonitorIds(CMcToolPort& port, std::uint32_t code)
         port.ToolWrite(kSeqPerfReset, t);
     };
     if (code == 15) {
-        if (port.ToolRead(kSeqPerfControl) != kEdcMonitorIds) {
-            port.ToolWrite(kSeqPerfControl, kEdcMonitorIds);
+        if (port.ToolRead(kMcSeqPerfSeqCtl) != kEdcMonitorIds) {
+            port.ToolWrite(kMcSeqPerfSeqCtl, kEdcMonitorIds);
         }
         pulse();
         return true;
@@ -146,12 +143,12 @@ bool SetEdcMonitorIds(CMcToolPort& port, std::uint32_t code)
     if (code != 3 && code != 4) {
         return false;
     }
-    const std::uint32_t old = port.ToolRead(kSeqPerfControl);
+    const std::uint32_t old = port.ToolRead(kMcSeqPerfSeqCtl);
     const std::uint32_t ids = code == 3 ? 0xA200A200 : 0x00910091;
     const std::uint32_t keep = code == 3 ? 0x00FF00FF : 0xFF91FF91;
-    port.ToolWrite(kSeqPerfControl, ids);
+    port.ToolWrite(kMcSeqPerfSeqCtl, ids);
     pulse();
-    port.ToolWrite(kSeqPerfControl, (old & keep) | ids);
+    port.ToolWrite(kMcSeqPerfSeqCtl, (old & keep) | ids);
     return true;
 }
 
@@ -267,7 +264,7 @@ void WriteChannelOffset(CMcToolPort& port, std::uint32_t kind, std::uint32_t cha
 
 void SendDramModeRegister(CMcToolPort& port, std::uint32_t word)
 {
-    port.ToolWrite(kModeRegisterCommand, word | kSendModeRegister);
+    port.ToolWrite(kMcModeRegisterCommand, word | kSendModeRegister);
 }
 
 void SetDramVrefExternal(CMcToolPort& port, std::uint32_t reg, unsigned wordHigh, unsigned wordLow,
@@ -286,7 +283,7 @@ bool SetDramVrefInternal(CMcToolPort& port, std::uint32_t level, std::int32_t of
         FlushConsole();
         return false;
     }
-    const std::uint32_t y = port.ToolRead(kSeqMisc4);
+    const std::uint32_t y = port.ToolRead(kMcSeqMisc4);
     if (Bits(y, 3, 3) != 0) {
         Printf("mcvrefintdram setting before:");
         Printf(Bits(y, 23, 23) != 0 ? "50,%d\n" : "70,%d\n", SignedNibble(Bits(y, 7, 4)));
@@ -295,12 +292,12 @@ bool SetDramVrefInternal(CMcToolPort& port, std::uint32_t level, std::int32_t of
     }
     FlushConsole();
     const auto writeBits = [&port](unsigned high, unsigned low, std::uint32_t value) {
-        port.ToolWrite(kSeqMisc4, WithBits(port.ToolRead(kSeqMisc4), high, low, value));
+        port.ToolWrite(kMcSeqMisc4, WithBits(port.ToolRead(kMcSeqMisc4), high, low, value));
     };
     writeBits(23, 23, level == 50 ? 1 : 0);
     writeBits(3, 3, 1);
     writeBits(11, 4, static_cast<std::uint32_t>(offset >= 0 ? offset : offset + 16) * 0x11);
-    const std::uint32_t updated = port.ToolRead(kSeqMisc4);
+    const std::uint32_t updated = port.ToolRead(kMcSeqMisc4);
     SendDramModeRegister(port, Bits(updated, 15, 0));
     SendDramModeRegister(port, Bits(updated, 31, 16));
     return true;
@@ -308,7 +305,7 @@ bool SetDramVrefInternal(CMcToolPort& port, std::uint32_t level, std::int32_t of
 
 bool GetDramVref(CMcToolPort& port, std::uint32_t* level, std::int32_t* offset)
 {
-    const std::uint32_t y = port.ToolRead(kSeqMisc4);
+    const std::uint32_t y = port.ToolRead(kMcSeqMisc4);
     if (Bits(y, 3, 3) == 0) {
         Printf("DRAM Vref is set to external\n");
         FlushConsole();
@@ -383,7 +380,7 @@ std::optional<bool> RunPortGddr5Function(CMcToolPort& port, std::uint32_t code, 
         return params != nullptr &&
                SetDramVrefInternal(port, static_cast<std::uint32_t>(params[1]), params[2]);
     case 22:
-        SetDramVrefExternal(port, kSeqMisc4, 15, 0, "set as mcvrefintdram before\n",
+        SetDramVrefExternal(port, kMcSeqMisc4, 15, 0, "set as mcvrefintdram before\n",
                             "set as mcvrefextdram before\n");
         return true;
     case 23: {
@@ -402,8 +399,8 @@ std::optional<bool> RunPortGddr5Function(CMcToolPort& port, std::uint32_t code, 
 std::uint32_t ReadGddr5InfoWord(CMcToolPort& port, std::uint32_t half, std::uint32_t mode,
                                 const std::function<void(std::uint32_t)>& wait)
 {
-    const std::uint32_t mr3 = Bits(port.ToolRead(kReserveM), 31, 16);
-    const std::uint32_t mr7 = Bits(port.ToolRead(kSeqMisc4), 31, 16);
+    const std::uint32_t mr3 = Bits(port.ToolRead(kMcSeqReserveM), 31, 16);
+    const std::uint32_t mr7 = Bits(port.ToolRead(kMcSeqMisc4), 31, 16);
     if (mode == 1) {
         SendDramModeRegister(port, (mr3 & kInfoFieldClear) | kInfoVendor);
     } else {
@@ -412,10 +409,10 @@ std::uint32_t ReadGddr5InfoWord(CMcToolPort& port, std::uint32_t half, std::uint
         SendDramModeRegister(port, (mr3 & kInfoFieldClear) | kInfoTemperature);
     }
     wait(2);
-    const std::uint32_t data = port.ToolRead(kCaptureD0 + half);
+    const std::uint32_t data = port.ToolRead(kMcCaptureD0 + half);
     SendDramModeRegister(port, mr3);
     SendDramModeRegister(port, mr7);
-    const std::uint32_t lanes = port.ToolRead(kByteRemapD0 + half);
+    const std::uint32_t lanes = port.ToolRead(kMcSeqByteRemapD0 + half);
     std::uint32_t word = 0;
     for (unsigned k = 0; k < 4; ++k) {
         const std::uint32_t lane = Bits(lanes, 2 * k + 1, 2 * k);

@@ -5,23 +5,15 @@
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace pravik::mc {
 
 namespace {
 
-constexpr std::uint32_t kArbRamConfig = 0x9D8;
-constexpr std::uint32_t kSeqCasTiming = 0xA29;
-constexpr std::uint32_t kSeqWriteControlD0 = 0xA2F;
 constexpr std::uint32_t kWriteLatencyExtra = 0xA58;
-constexpr std::uint32_t kTimingSet = 0xA7D;
-constexpr std::uint32_t kSeqReserveM = 0xA82;
-constexpr std::uint32_t kSeqMisc5 = 0xA95;
-constexpr std::uint32_t kSeqMisc6 = 0xA96;
-constexpr std::uint32_t kSeqMisc7 = 0xA99;
-constexpr std::uint32_t kMemoryClockCode = 0xA9A;
-constexpr std::uint32_t kSeqCasTimingLp = 0xA9C;
-constexpr std::uint32_t kSeqWriteControlD0Lp = 0xA9F;
 
 struct NamedCode {
     std::uint32_t code;
@@ -131,29 +123,29 @@ DramLatencies DecodeModeRegisters(const char* type, const char* vendor, std::uin
 
 DramGeometry ReadDramGeometry(CGraphicsDevice* device)
 {
-    const std::uint32_t ramConfig = device->MMRegRead32(kArbRamConfig);
+    const std::uint32_t ramConfig = device->MMRegRead32(kMcArbRamcfg);
     return {Bits(ramConfig, 5, 3) + 10, Bits(ramConfig, 7, 6) + 8, Bits(ramConfig, 1, 0) + 2,
             Bits(ramConfig, 2, 2)};
 }
 
 ControllerLatencies ReadControllerLatencies(CGraphicsDevice* device)
 {
-    const bool primary = Bits(device->MMRegRead32(kTimingSet), 16, 16) != 0;
+    const bool primary = Bits(device->MMRegRead32(kMcTimingSet), 16, 16) != 0;
     const std::uint32_t cas =
-        Bits(device->MMRegRead32(primary ? kSeqCasTiming : kSeqCasTimingLp), 28, 24);
+        Bits(device->MMRegRead32(primary ? kMcSeqCasTiming : kMcSeqCasTimingLp), 28, 24);
     const std::uint32_t writeControl =
-        Bits(device->MMRegRead32(primary ? kSeqWriteControlD0 : kSeqWriteControlD0Lp), 7, 4);
+        Bits(device->MMRegRead32(primary ? kMcSeqWrCtlD0 : kMcSeqWrCtlD0Lp), 7, 4);
     return {cas, (writeControl + 1) / 2 + Bits(device->MMRegRead32(kWriteLatencyExtra), 3, 2)};
 }
 
 StrobeMode ReadStrobeMode(CGraphicsDevice* device)
 {
-    if (Bits(device->MMRegRead32(kSeqReserveM), 21, 21) == 0) {
+    if (Bits(device->MMRegRead32(kMcSeqReserveM), 21, 21) == 0) {
         return {};
     }
-    const bool high = Bits(device->MMRegRead32(kMemoryClockCode), 27, 24) >=
-                      Bits(device->MMRegRead32(kSeqMisc7), 19, 16);
-    return high ? StrobeMode{2, kSeqMisc5} : StrobeMode{1, kSeqMisc6};
+    const bool high = Bits(device->MMRegRead32(kMcSeqCg), 27, 24) >=
+                      Bits(device->MMRegRead32(kMcSeqMisc7), 19, 16);
+    return high ? StrobeMode{2, kMcSeqMisc5} : StrobeMode{1, kMcSeqMisc6};
 }
 
 void NameChip(char (&name)[10], CDevice* device, std::span<const ChipName> chips)

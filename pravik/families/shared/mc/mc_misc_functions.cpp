@@ -3,12 +3,13 @@
 #include "pravik/device/controls/mc_frame_buffer_save_file.h"
 #include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/families/shared/mc/mc_frame_buffer_stress.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace pravik::mc {
 
 namespace {
-
-constexpr std::uint32_t kArbMisc2 = 0x9D5;
 
 // Status functions that read one register field: register, shift, mask.
 struct FieldRead {
@@ -35,7 +36,7 @@ bool ChangeScrambling(const MiscFunctionHost& host, std::uint32_t set, std::uint
     if (!SaveFrameBufferStart(host.frameBuffer, host.control) && host.guardVideoMemory) {
         return false;
     }
-    host.port.ToolWrite(kArbMisc2, (host.port.ToolRead(kArbMisc2) & ~clear) | set);
+    host.port.ToolWrite(kMcArbMisc2, (host.port.ToolRead(kMcArbMisc2) & ~clear) | set);
     return LoadFrameBufferStart(host) || !host.guardVideoMemory;
 }
 

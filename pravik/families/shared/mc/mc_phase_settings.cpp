@@ -2,6 +2,9 @@
 
 #include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/families/shared/mc/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace pravik::mc {
 
@@ -9,12 +12,6 @@ namespace {
 
 constexpr std::uint32_t kTrainingHold = 0x82B;
 constexpr std::uint32_t kTrainingStatus = 0xA3A;
-constexpr std::uint32_t kSeqCg = 0xA9A;
-constexpr std::uint32_t kPadCntl = 0xA73;
-constexpr std::uint32_t kRxDphy0D0 = 0xA4C;
-constexpr std::uint32_t kReadDllControl = 0xAE8;
-constexpr std::uint32_t kReadDllOff = 0xAE9;
-constexpr std::uint32_t kSeqMisc5 = 0xA95;
 
 // IO-debug words.
 constexpr std::uint32_t kDqRxPhase = 0x100;
@@ -65,15 +62,15 @@ void SetVrefStep(CMcPhasePort& port, const McPhaseMemory& memory, std::int8_t st
     if (memory.ddr3) {
         port.PhaseBroadcast(kEdcOffsetCalDdr3, pattern, kIoDebugSpace);
     }
-    Modify(port, kReadDllControl, 0x300, calibrated ? 0 : 0x300);
-    Modify(port, kReadDllOff, 0x3000000, calibrated ? 0x3000000 : 0);
+    Modify(port, kMcReadDllControl, 0x300, calibrated ? 0 : 0x300);
+    Modify(port, kMcReadDllOff, 0x3000000, calibrated ? 0x3000000 : 0);
     if (calibrated || step < 0 || step > memory.lastVrefStep) {
         return;
     }
     const bool high = step < kFirstLowRangeStep;
     const auto level = static_cast<std::uint32_t>(high ? 7 - step : 11 - step);
-    const std::uint32_t rx = port.PhaseRead(kRxDphy0D0) & ~kRxLevelFields;
-    port.PhaseBroadcast(kRxDphy0D0, rx | level << 24 | level << 20 | (high ? 1u << 28 : 0),
+    const std::uint32_t rx = port.PhaseRead(kMcIoRxcntlDphy0D0) & ~kRxLevelFields;
+    port.PhaseBroadcast(kMcIoRxcntlDphy0D0, rx | level << 24 | level << 20 | (high ? 1u << 28 : 0),
                         kRegisterSpace);
 }
 
@@ -84,9 +81,9 @@ void SetTransmitPhases(CMcPhasePort& port, const McPhaseMemory& memory, std::int
 {
     Modify(port, kTrainingHold, 0xFE, 0x1);
     Modify(port, kTrainingStatus, 0, kTransmitCommands);
-    Modify(port, kSeqCg, 0xFF, 0x04);
+    Modify(port, kMcSeqCg, 0xFF, 0x04);
     std::int8_t phases[] = {clock, address, command, data, dbi};
-    if (Bits(port.PhaseRead(kPadCntl), 16, 16) != 0) {
+    if (Bits(port.PhaseRead(kMcIoPadCntl), 16, 16) != 0) {
         for (std::int8_t& phase : phases) {
             phase = phase == kPhaseUnchanged
                         ? phase
@@ -117,7 +114,7 @@ void SetTransmitPhases(CMcPhasePort& port, const McPhaseMemory& memory, std::int
     port.PhaseSync();
     Modify(port, kTrainingHold, 0x1, 0);
     Modify(port, kTrainingStatus, kTransmitCommands, 0);
-    Modify(port, kSeqCg, 0xFF, 0x0A);
+    Modify(port, kMcSeqCg, 0xFF, 0x0A);
 }
 
 void SetReceivePhases(CMcPhasePort& port, const McPhaseMemory& memory, std::int8_t data,
@@ -136,7 +133,7 @@ void SetReceivePhases(CMcPhasePort& port, const McPhaseMemory& memory, std::int8
             const bool fixedLevel = vrefStep == kPhaseUnchanged ? port.PhaseReceiverLevel() != 0
                                                                 : vrefStep != kCalibratedVrefStep;
             const unsigned low = fixedLevel ? 16 : 8;
-            Modify(port, kSeqMisc5, 0xFu << low, nibble << low);
+            Modify(port, kMcSeqMisc5, 0xFu << low, nibble << low);
         }
     }
     if (vrefStep != kPhaseUnchanged) {

@@ -1,6 +1,9 @@
 #include "pravik/families/shared/mc/mc_phy_layout.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 
 #include <cstddef>
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace {
 
@@ -31,24 +34,6 @@ constexpr unsigned kStrengthN = 8;  // the N part of a strength value starts at 
 
 // Registers.
 constexpr std::uint32_t kMclkPowerManagement = 0x192;
-constexpr std::uint32_t kTxDphy0D0 = 0xA49;
-constexpr std::uint32_t kTxDphy1D0 = 0xA4A;
-constexpr std::uint32_t kTxAphyD0 = 0xA4B;
-constexpr std::uint32_t kRxDphy0D0 = 0xA4C;
-constexpr std::uint32_t kRxDphy1D0 = 0xA4D;
-constexpr std::uint32_t kDphyStrengthD0 = 0xA4E;
-constexpr std::uint32_t kTxDphy0D1 = 0xA4F;
-constexpr std::uint32_t kTxDphy1D1 = 0xA50;
-constexpr std::uint32_t kTxAphyD1 = 0xA51;
-constexpr std::uint32_t kRxDphy0D1 = 0xA52;
-constexpr std::uint32_t kRxDphy1D1 = 0xA53;
-constexpr std::uint32_t kDphyStrengthD1 = 0xA54;
-constexpr std::uint32_t kPadControlD1 = 0xA75;
-constexpr std::uint32_t kSeqMisc5 = 0xA95;
-constexpr std::uint32_t kAphyStrengthD0 = 0xA97;
-constexpr std::uint32_t kAphyStrengthD1 = 0xA98;
-constexpr std::uint32_t kIoReserveD0 = 0xAB7;
-constexpr std::uint32_t kIoReserveD1 = 0xAB8;
 
 // IO-debug words (D0).
 constexpr std::uint32_t kIoOffsets = 0x001;
@@ -62,28 +47,30 @@ constexpr std::uint32_t kCmdTxPhase = 0x12F;
 constexpr std::uint32_t kDbiTxPhase = 0x128;
 
 constexpr McField kDllAdjust = {"DLL_ADJ", kMclkPowerManagement, 0, 5};
-constexpr McField kRxAdjust = {"RX_ADJ", kRxDphy0D0, 20, 8};
-constexpr McField kAphyDrive = {"APHY_DRV", kTxAphyD0, 16, 4};
-constexpr McField kDphyDrive = {"DPHY_DRV", kTxDphy0D0, 16, 4};
-constexpr McField kTermination = {"DPHY_TERM", kTxDphy0D0, 8, 4};
-constexpr McField kWriteClockDelay = {"WCK_DELAY", kSeqMisc5, 16, 4};
-constexpr McField kWriteDataDelay = {"WDQ_DELAY", kSeqMisc5, 12, 4};
+constexpr McField kRxAdjust = {"RX_ADJ", kMcIoRxcntlDphy0D0, 20, 8};
+constexpr McField kAphyDrive = {"APHY_DRV", kMcIoTxcntlAphyD0, 16, 4};
+constexpr McField kDphyDrive = {"DPHY_DRV", kMcIoTxcntlDphy0D0, 16, 4};
+constexpr McField kTermination = {"DPHY_TERM", kMcIoTxcntlDphy0D0, 8, 4};
+constexpr McField kWriteClockDelay = {"WCK_DELAY", kMcSeqMisc5, 16, 4};
+constexpr McField kWriteDataDelay = {"WDQ_DELAY", kMcSeqMisc5, 12, 4};
 
 constexpr McField PhaseWord(const char* name, std::uint32_t word, unsigned length)
 {
     return {name, word, 0, length, kIoDebug};
 }
 
-constexpr std::uint32_t kRxAdjustCopies[] = {kRxDphy0D1, kRxDphy1D0, kRxDphy1D1};
+constexpr std::uint32_t kRxAdjustCopies[] = {kMcIoRxcntlDphy0D1, kMcIoRxcntlDphy1D0,
+                                             kMcIoRxcntlDphy1D1};
 constexpr auto kDqRxCopies = LaneCopies<8>(kDqRxPhase, kD1);
 constexpr std::uint32_t kCkCopies[] = {kCkTxPhase + kD1};
 constexpr std::uint32_t kCmdCopies[] = {kCmdTxPhase + kD1};
 constexpr std::uint32_t kAcmdCopies[] = {kAcmdTxPhase + kD1};
 constexpr std::uint32_t kAddrCopies[] = {kAddrLTxPhase + kD1, kAddrHTxPhase, kAddrHTxPhase + kD1};
-constexpr std::uint32_t kTxDphyCopies[] = {kTxDphy0D1, kTxDphy1D0, kTxDphy1D1};
-constexpr std::uint32_t kTxAphyCopies[] = {kTxAphyD1};
-constexpr std::uint32_t kDphyStrengthCopies[] = {kDphyStrengthD1};
-constexpr std::uint32_t kAphyStrengthCopies[] = {kAphyStrengthD1};
+constexpr std::uint32_t kTxDphyCopies[] = {kMcIoTxcntlDphy0D1, kMcIoTxcntlDphy1D0,
+                                           kMcIoTxcntlDphy1D1};
+constexpr std::uint32_t kTxAphyCopies[] = {kMcIoTxcntlAphyD1};
+constexpr std::uint32_t kDphyStrengthCopies[] = {kMcIoDphyStrCntlD1};
+constexpr std::uint32_t kAphyStrengthCopies[] = {kMcIoAphyStrCntlD1};
 
 constexpr std::uint32_t kAdjAllowed[] = {0x1F, kPhase, kPhase, kPhase};
 constexpr std::uint32_t kFiveAny[] = {kAny, kAny, kAny, kAny, kAny};
@@ -98,13 +85,15 @@ constexpr McFieldRead kDriveReads[] = {
 // Strengths are read as the 12-bit field (N over P) and written from N in bits 13:8 and P in
 // bits 5:0 of the value: strobe, data, address or command, then clock.
 constexpr McFieldRead kStrengthReads[] = {
-    {0, {"APHY_STR_CLK", kAphyStrengthD0, 12, 12}}, {1, {"APHY_STR_ACMD", kAphyStrengthD0, 0, 12}},
-    {2, {"APHY_STR_ACMD", kAphyStrengthD0, 0, 12}}, {3, {"DPHY_STR_DQ", kDphyStrengthD0, 0, 12}},
-    {4, {"DPHY_STR_QS", kDphyStrengthD0, 12, 12}},
+    {0, {"APHY_STR_CLK", kMcIoAphyStrCntlD0, 12, 12}},
+    {1, {"APHY_STR_ACMD", kMcIoAphyStrCntlD0, 0, 12}},
+    {2, {"APHY_STR_ACMD", kMcIoAphyStrCntlD0, 0, 12}},
+    {3, {"DPHY_STR_DQ", kMcIoDphyStrCntlD0, 0, 12}},
+    {4, {"DPHY_STR_QS", kMcIoDphyStrCntlD0, 12, 12}},
 };
-constexpr std::uint32_t kStrengthLatch[] = {kDphyStrengthD0, kDphyStrengthD1, kAphyStrengthD0,
-                                            kAphyStrengthD1};
-constexpr std::uint32_t kCalibrationFlags[] = {kDphyStrengthD0, kDphyStrengthD1};
+constexpr std::uint32_t kStrengthLatch[] = {kMcIoDphyStrCntlD0, kMcIoDphyStrCntlD1,
+                                            kMcIoAphyStrCntlD0, kMcIoAphyStrCntlD1};
+constexpr std::uint32_t kCalibrationFlags[] = {kMcIoDphyStrCntlD0, kMcIoDphyStrCntlD1};
 
 constexpr McFieldRead kTermReads[] = {{0, kTermination}, {1, kTermination}};
 // The strobe value first, so that the data value stays when both are given.
@@ -115,11 +104,12 @@ constexpr McFieldWrite kTermWrites[] = {{{1}, kTermination, kTxDphyCopies},
 constexpr McOffsetField kOffsets[] = {
     {0, {"TX_DQ_OFFSET", kIoOffsets, 24, 8, kIoDebug}, 1u << 10, 0xFF00, 0x3800},
     {2, {"RX_DQ_OFFSET", kIoOffsets, 16, 8, kIoDebug}, 1u << 2, 0xFF, 0x38},
-    {1, {"TX_DBI_OFFSET", kPadControlD1, 2, 6}, 1u << 1, 0x3, 0x1, 0x1},
+    {1, {"TX_DBI_OFFSET", kMcIoPadCntlD1, 2, 6}, 1u << 1, 0x3, 0x1, 0x1},
 };
 
-constexpr std::uint32_t kVrefReceive[] = {kRxDphy0D0, kRxDphy1D0, kRxDphy0D1, kRxDphy1D1};
-constexpr std::uint32_t kVrefReserve[] = {kIoReserveD0, kIoReserveD1};
+constexpr std::uint32_t kVrefReceive[] = {kMcIoRxcntlDphy0D0, kMcIoRxcntlDphy1D0,
+                                          kMcIoRxcntlDphy0D1, kMcIoRxcntlDphy1D1};
+constexpr std::uint32_t kVrefReserve[] = {kMcSeqIoReserveD0, kMcSeqIoReserveD1};
 
 }  // namespace
 
@@ -179,14 +169,18 @@ CMcPhyLayout::CMcPhyLayout(const McPhyVariant& variant, const McConfiguration& c
                       {{3, 4}, kDphyDrive, kTxDphyCopies}}};
     const McSlots command = variant.addressStrengthSlots;
     m_strengthWrites = {{
-        {{4}, {"DPHY_STR_QS_P", kDphyStrengthD0, 12, 6}, kDphyStrengthCopies},
-        {{4}, {"DPHY_STR_QS_N", kDphyStrengthD0, 18, 6}, kDphyStrengthCopies, 1, kStrengthN},
-        {{3}, {"DPHY_STR_DQ_P", kDphyStrengthD0, 0, 6}, kDphyStrengthCopies},
-        {{3}, {"DPHY_STR_DQ_N", kDphyStrengthD0, 6, 6}, kDphyStrengthCopies, 1, kStrengthN},
-        {command, {"APHY_STR_ACMD_P", kAphyStrengthD0, 0, 6}, kAphyStrengthCopies},
-        {command, {"APHY_STR_ACMD_N", kAphyStrengthD0, 6, 6}, kAphyStrengthCopies, 1, kStrengthN},
-        {{0}, {"APHY_STR_CLK_P", kAphyStrengthD0, 12, 6}, kAphyStrengthCopies},
-        {{0}, {"APHY_STR_CLK_N", kAphyStrengthD0, 18, 6}, kAphyStrengthCopies, 1, kStrengthN},
+        {{4}, {"DPHY_STR_QS_P", kMcIoDphyStrCntlD0, 12, 6}, kDphyStrengthCopies},
+        {{4}, {"DPHY_STR_QS_N", kMcIoDphyStrCntlD0, 18, 6}, kDphyStrengthCopies, 1, kStrengthN},
+        {{3}, {"DPHY_STR_DQ_P", kMcIoDphyStrCntlD0, 0, 6}, kDphyStrengthCopies},
+        {{3}, {"DPHY_STR_DQ_N", kMcIoDphyStrCntlD0, 6, 6}, kDphyStrengthCopies, 1, kStrengthN},
+        {command, {"APHY_STR_ACMD_P", kMcIoAphyStrCntlD0, 0, 6}, kAphyStrengthCopies},
+        {command,
+         {"APHY_STR_ACMD_N", kMcIoAphyStrCntlD0, 6, 6},
+         kAphyStrengthCopies,
+         1,
+         kStrengthN},
+        {{0}, {"APHY_STR_CLK_P", kMcIoAphyStrCntlD0, 12, 6}, kAphyStrengthCopies},
+        {{0}, {"APHY_STR_CLK_N", kMcIoAphyStrCntlD0, 18, 6}, kAphyStrengthCopies, 1, kStrengthN},
     }};
     m_layout = {
         .adj = {kAdjAllowed, m_adjReads, m_adjWrites},

@@ -5,11 +5,13 @@
 
 #include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/families/shared/mc/mc_training_logs.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace pravik::mc {
 namespace {
 
-constexpr std::uint32_t kSeqMisc0 = 0xA80;
 constexpr std::uint32_t kWckTxPhaseD0 = 0x12A;
 constexpr std::uint32_t kWckTxPhaseD1 = 0x13A;
 constexpr std::uint32_t kMicrocodeWord = 0x9F;
@@ -78,7 +80,7 @@ DumpRows FrameDumpRows(CMcToolPort& port)
     AddFraming(rows, port, "TX", 7, 0xA58, 0, "MC_SEQ_WR_CTL_D0", 0xA2F);
     AddFraming(rows, port, "TX", 7, 0xA60, 1, "MC_SEQ_WR_CTL_D1", 0xA30);
     rows.push_back({});
-    rows.push_back({"TRAINING FLAG", [&port] { return Bits(port.ToolRead(kSeqMisc0), 23, 16); }});
+    rows.push_back({"TRAINING FLAG", [&port] { return Bits(port.ToolRead(kMcSeqMisc0), 23, 16); }});
     AddIoDebugWord(rows, port, "WCK_D0 training", kWckTxPhaseD0);
     AddIoDebugWord(rows, port, "WCK_D1 training", kWckTxPhaseD1);
     return rows;

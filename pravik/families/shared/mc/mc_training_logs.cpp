@@ -8,17 +8,15 @@
 
 #include "pravik/base/tool_log.h"
 #include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/platform/files.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace pravik::mc {
 namespace {
 
-constexpr std::uint32_t kSharedChannelRemap = 0x802;
-constexpr std::uint32_t kSeqControl = 0xA25;
-constexpr std::uint32_t kSeqMiscTiming2 = 0xA2B;
-constexpr std::uint32_t kSeqPerfControl = 0xA78;
 constexpr std::uint32_t kEdcMonitorIds = 0xA291A291;
-constexpr std::uint32_t kSeqMisc0 = 0xA80;
 constexpr std::uint32_t kOffsetWord = 1;
 constexpr std::uint32_t kOddOffsetWord = 9;
 constexpr std::uint32_t kMicrocodeWord = 0x9F;
@@ -208,7 +206,7 @@ ChannelOffsets ReadChannelOffsets(CMcToolPort& port, PadOffset pads)
 
 std::string ChannelOffsetTable(CMcToolPort& port)
 {
-    const std::uint32_t remap = port.ToolRead(kSharedChannelRemap);
+    const std::uint32_t remap = port.ToolRead(kMcSharedChremap);
     std::vector<std::uint32_t> channels;
     for (std::uint32_t i = 0; i < port.ToolChannelCount(); ++i) {
         channels.push_back(Bits(remap, 3 * i + 2, 3 * i));
@@ -284,7 +282,7 @@ std::string FaStatusChecks(CMcToolPort& port, std::uint32_t mcds, bool* ok)
     std::string text = "WEDC Training (TWEDC):    ";
     for (std::uint32_t m = 0; m < mcds; ++m) {
         port.ToolSelectMcd(m);
-        const std::uint32_t twedc = Bits(port.ToolRead(kSeqMiscTiming2), 20, 16);
+        const std::uint32_t twedc = Bits(port.ToolRead(kMcSeqMiscTiming2), 20, 16);
         Appendf(text, "0x%08x ", twedc);
         if (twedc == kTwedcError) {
             Appendf(failures, "%c0 %c1 ", 'A' + m, 'A' + m);
@@ -294,7 +292,7 @@ std::string FaStatusChecks(CMcToolPort& port, std::uint32_t mcds, bool* ok)
     text += "\nMC_SEQ_CNTL.CHANNEL_DIS:   ";
     for (std::uint32_t m = 0; m < mcds; ++m) {
         port.ToolSelectMcd(m);
-        const std::uint32_t control = port.ToolRead(kSeqControl);
+        const std::uint32_t control = port.ToolRead(kMcSeqCntl);
         Appendf(text, "0x%01x/0x%01x    ", Bits(control, 8, 8), Bits(control, 9, 9));
         for (const unsigned sub : {0u, 1u}) {
             if (Bits(control, 8 + sub, 8 + sub) != 0) {
@@ -339,7 +337,7 @@ bool AppendEdcLineCounts(CMcToolPort& port, std::string& text, std::uint32_t mem
     Appendf(text, "%.0fm(%.0fe),", memoryClock / 100.0, engineClock / 100.0);
     const TestLogCounts counts = ReadTestToolLog();
     Appendf(text, "%d,%d,", static_cast<int>(counts.fails), static_cast<int>(counts.underflows));
-    const std::uint32_t ids = port.ToolRead(kSeqPerfControl);
+    const std::uint32_t ids = port.ToolRead(kMcSeqPerfSeqCtl);
     if (ids != kEdcMonitorIds) {
         Appendf(text, "\n\nExpected value of MC_SEQ_PERF_SEQ_CTL is 0xa291a291 but got 0x%08x\n\n",
                 ids);
@@ -385,7 +383,7 @@ bool WriteFrameLog(CMcToolPort& port, const char* control, const McLogLayout& la
                 row(frame.name, [&] { return port.ToolRead(frame.reg); });
             }
         }
-        row("TRAINING FLAG            ", [&] { return Bits(port.ToolRead(kSeqMisc0), 23, 16); });
+        row("TRAINING FLAG            ", [&] { return Bits(port.ToolRead(kMcSeqMisc0), 23, 16); });
         row("WCK_D0 training          ", [&] { return port.ToolReadIoDebug(kWckTxPhaseD0); });
         row("WCK_D1 training          ", [&] { return port.ToolReadIoDebug(kWckTxPhaseD1); });
     }

@@ -16,9 +16,9 @@ namespace {
 using pravik::mc::EDCFlag;
 using pravik::mc::kEDCEnables;
 using pravik::mc::kEDCFlagCounters;
+using pravik::mc::kMcArbReplay;
 using pravik::mc::kMcConfig;
-using pravik::mc::kReplayEnables;
-using pravik::mc::kTileSelect;
+using pravik::mc::kMcTileSelect;
 
 constexpr double kPercent = 100.0;
 
@@ -133,7 +133,7 @@ CMcdEDCControl::CMcdEDCControl(CGraphicsDevice* device, const McdEDCLayout& layo
         m_rates[i].name = kErrorRates[i % kErrorRateFields].name;
     }
     m_initialMcConfig = m_pDevice->MMRegRead32(kMcConfig);
-    m_initialMcdSelect = m_pDevice->MMRegRead32(kTileSelect);
+    m_initialMcdSelect = m_pDevice->MMRegRead32(kMcTileSelect);
 }
 
 CMcdEDCControl::~CMcdEDCControl()
@@ -142,8 +142,8 @@ CMcdEDCControl::~CMcdEDCControl()
         if (m_pDevice->MMRegRead32(kMcConfig) != m_initialMcConfig) {
             m_pDevice->MMRegWrite32(kMcConfig, m_initialMcConfig);
         }
-        if (m_pDevice->MMRegRead32(kTileSelect) != m_initialMcdSelect) {
-            m_pDevice->MMRegWrite32(kTileSelect, m_initialMcdSelect);
+        if (m_pDevice->MMRegRead32(kMcTileSelect) != m_initialMcdSelect) {
+            m_pDevice->MMRegWrite32(kMcTileSelect, m_initialMcdSelect);
         }
         EndOutlierReports();
     } catch (...) {
@@ -208,9 +208,9 @@ std::uint32_t CMcdEDCControl::SelectMCTile(std::uint32_t tile)
     }
     SelectDct(tile);
     m_savedMcConfig = m_pDevice->MMRegRead32(kMcConfig);
-    m_savedMcdSelect = m_pDevice->MMRegRead32(kTileSelect);
-    m_pDevice->MMRegWrite32(kTileSelect, ((tile & 7) << 8) | ((1u << tile) & 0x3F));
-    m_pDevice->MMRegRead32(kTileSelect);
+    m_savedMcdSelect = m_pDevice->MMRegRead32(kMcTileSelect);
+    m_pDevice->MMRegWrite32(kMcTileSelect, ((tile & 7) << 8) | ((1u << tile) & 0x3F));
+    m_pDevice->MMRegRead32(kMcTileSelect);
     if (!m_bWritesMcConfig) {
         return m_savedMcConfig;
     }
@@ -223,7 +223,7 @@ void CMcdEDCControl::RestoreMCTileSelect()
     if (m_bWritesMcConfig) {
         m_pDevice->MMRegWrite32(kMcConfig, m_savedMcConfig);
     }
-    m_pDevice->MMRegWrite32(kTileSelect, m_savedMcdSelect);
+    m_pDevice->MMRegWrite32(kMcTileSelect, m_savedMcdSelect);
     RestoreDct();
 }
 
@@ -423,7 +423,7 @@ bool CMcdEDCControl::ResetCounters(std::uint32_t tile)
 void CMcdEDCControl::TakeCounts(std::uint32_t tile)
 {
     const std::uint32_t edcEnables = ReadMcReg(kEDCEnables);
-    const std::uint32_t replayEnables = m_pDevice->MMRegRead32(kReplayEnables);
+    const std::uint32_t replayEnables = m_pDevice->MMRegRead32(kMcArbReplay);
     const std::span<EDCCounterRecord> counters = TileCounters(tile);
     for (std::uint32_t i = 0; i < kFlagCounters; ++i) {
         counters[i].current = EDCFlag(kEDCFlagCounters[i], edcEnables, replayEnables);

@@ -7,14 +7,14 @@ namespace pravik::mc {
 
 std::uint32_t ReadIoDebug(CGraphicsDevice* device, std::uint32_t index)
 {
-    device->MMRegWrite32(kIoDebugIndex, index);
-    return device->MMRegRead32(kIoDebugData);
+    device->MMRegWrite32(kMcSeqIoDebugIndex, index);
+    return device->MMRegRead32(kMcSeqIoDebugData);
 }
 
 void WriteIoDebug(CGraphicsDevice* device, std::uint32_t index, std::uint32_t value)
 {
-    device->MMRegWrite32(kIoDebugIndex, index);
-    device->MMRegWrite32(kIoDebugData, value);
+    device->MMRegWrite32(kMcSeqIoDebugIndex, index);
+    device->MMRegWrite32(kMcSeqIoDebugData, value);
 }
 
 }  // namespace pravik::mc
@@ -39,7 +39,7 @@ void CMcdSelection::Save()
 {
     m_savedMcConfig = m_device->MMRegRead32(kMcConfig);
     if (m_tileSelect) {
-        m_savedTileSelect = m_device->MMRegRead32(kTileSelect);
+        m_savedTileSelect = m_device->MMRegRead32(kMcTileSelect);
     }
     if (m_dctSelect) {
         m_savedDctSelect = ReadDctSelect(m_device);
@@ -56,7 +56,7 @@ void CMcdSelection::Restore() const
     };
     restore(kMcConfig, m_savedMcConfig);
     if (m_tileSelect) {
-        restore(kTileSelect, m_savedTileSelect);
+        restore(kMcTileSelect, m_savedTileSelect);
     }
     if (m_dctSelect) {
         WriteDctSelect(m_device, m_savedDctSelect);
@@ -67,13 +67,13 @@ void CMcdSelection::Restore() const
 void CMcdSelection::SelectAll(bool readBack) const
 {
     if (m_tileSelect) {
-        m_device->MMRegWrite32(kTileSelect, kAllMcds);
+        m_device->MMRegWrite32(kMcTileSelect, kAllMcds);
     }
     m_device->MMRegWrite32(kMcConfig, kAllMcds);
     if (readBack) {
         m_device->MMRegRead32(kMcConfig);
         if (m_tileSelect) {
-            m_device->MMRegRead32(kTileSelect);
+            m_device->MMRegRead32(kMcTileSelect);
         }
     }
 }
@@ -86,6 +86,6 @@ void CMcdSelection::Select(std::uint32_t mcd) const
     }
     m_device->MMRegWrite32(kMcConfig, McConfigOf(mcd));
     if (m_tileSelect) {
-        m_device->MMRegWrite32(kTileSelect, TileSelectOf(mcd));
+        m_device->MMRegWrite32(kMcTileSelect, TileSelectOf(mcd));
     }
 }

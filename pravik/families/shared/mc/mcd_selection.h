@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include "pravik/families/shared/mc/registers_sorlen.h"
 
 class CGraphicsDevice;
 
@@ -10,12 +11,10 @@ class CGraphicsDevice;
 // 0xF in both reaches every MCD.
 namespace pravik::mc {
 
-inline constexpr std::uint32_t kMcConfig = 0x800;
-inline constexpr std::uint32_t kTileSelect = 0x828;
+using namespace pravik::mc::sorlen_regs;
+
 inline constexpr std::uint32_t kAllMcds = 0xF;
 inline constexpr std::uint32_t kMcdCount = 4;
-inline constexpr std::uint32_t kIoDebugIndex = 0xA91;
-inline constexpr std::uint32_t kIoDebugData = 0xA92;
 // The DCT select of the APUs' north bridge: function 1 of 0:18 (devfn 0xC1), dword 0x10C.
 inline constexpr std::uint8_t kDctSelectDevfn = 0xC1;
 inline constexpr std::uint32_t kDctSelect = 0x10C;

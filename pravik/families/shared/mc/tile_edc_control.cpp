@@ -13,7 +13,7 @@ namespace {
 using pravik::mc::EDCFlag;
 using pravik::mc::kEDCEnables;
 using pravik::mc::kEDCFlagCounters;
-using pravik::mc::kReplayEnables;
+using pravik::mc::kMcArbReplay;
 
 constexpr std::uint32_t kSmcRamIndex = 128;
 constexpr std::uint32_t kSmcRamData = 129;
@@ -342,7 +342,7 @@ bool CTileEDCControl::ResetCounters(std::uint32_t tile)
 void CTileEDCControl::TakeCounts(std::uint32_t tile)
 {
     const std::uint32_t enables = m_pDevice->MMRegRead32(kEDCEnables);
-    const std::uint32_t replay = m_pDevice->MMRegRead32(kReplayEnables);
+    const std::uint32_t replay = m_pDevice->MMRegRead32(kMcArbReplay);
     Counter* counters = &m_counters[tile * m_counterCount];
     counters[kEventCounter0].current = m_pDevice->MMRegRead32(kPerfCount0);
     counters[kEventCounter1].current = m_pDevice->MMRegRead32(kPerfCount1);

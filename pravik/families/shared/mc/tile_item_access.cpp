@@ -40,14 +40,14 @@ void CTileItemAccess::Write(std::uint32_t reg, std::uint32_t value) const
 
 std::uint32_t CTileItemAccess::ReadItem(std::uint32_t item)
 {
-    Write(pravik::mc::kIoDebugIndex, item);
-    return Read(pravik::mc::kIoDebugData);
+    Write(pravik::mc::kMcSeqIoDebugIndex, item);
+    return Read(pravik::mc::kMcSeqIoDebugData);
 }
 
 void CTileItemAccess::WriteItem(std::uint32_t item, std::uint32_t value)
 {
-    Write(pravik::mc::kIoDebugIndex, item);
-    Write(pravik::mc::kIoDebugData, value);
+    Write(pravik::mc::kMcSeqIoDebugIndex, item);
+    Write(pravik::mc::kMcSeqIoDebugData, value);
 }
 
 std::uint32_t CTileItemAccess::ItemBits(std::uint32_t tile, std::uint32_t item, unsigned high,

@@ -7,13 +7,14 @@
 #include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/families/shared/mc/mc_phase_distance.h"
 #include "pravik/families/shared/mc/mcd_selection.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace {
 
 using pravik::mc::Bits;
 
-constexpr std::uint32_t kSharedChannelMap = 2049;
-constexpr std::uint32_t kSharedChannelRemap = 2050;
 constexpr std::uint32_t kRemapPositions = 8;
 
 constexpr std::uint32_t kFirstPhaseWord = 256;
@@ -103,7 +104,7 @@ std::uint32_t CTileMcOutlier::ReadIODebugReg(std::uint32_t index)
 
 std::uint32_t CTileMcOutlier::MemoryChannels()
 {
-    return 1u << Bits(m_pDevice->MMRegRead32(kSharedChannelMap), 13, 12);
+    return 1u << Bits(m_pDevice->MMRegRead32(kMcSharedChmap), 13, 12);
 }
 
 std::uint32_t CTileMcOutlier::SelectTile(std::uint32_t tile, std::uint32_t mask, bool tileSelect)
@@ -111,8 +112,8 @@ std::uint32_t CTileMcOutlier::SelectTile(std::uint32_t tile, std::uint32_t mask,
     m_pDevice->MMRegWrite32(pravik::mc::kMcConfig, ((tile & 0x3) << 4) | (mask & 0xF));
     const std::uint32_t selected = m_pDevice->MMRegRead32(pravik::mc::kMcConfig);
     if (tileSelect) {
-        m_pDevice->MMRegWrite32(pravik::mc::kTileSelect, ((tile & 0x7) << 8) | (mask & 0x3F));
-        m_pDevice->MMRegRead32(pravik::mc::kTileSelect);
+        m_pDevice->MMRegWrite32(pravik::mc::kMcTileSelect, ((tile & 0x7) << 8) | (mask & 0x3F));
+        m_pDevice->MMRegRead32(pravik::mc::kMcTileSelect);
     }
     return selected;
 }
@@ -125,7 +126,7 @@ void CTileMcOutlier::EndCapture()
 std::uint32_t CTileMcOutlier::PresentSubChannels()
 {
     const std::uint32_t channels = std::min(MemoryChannels(), 2 * kOutlierChannels);
-    const std::uint32_t remap = m_pDevice->MMRegRead32(kSharedChannelRemap);
+    const std::uint32_t remap = m_pDevice->MMRegRead32(kMcSharedChremap);
     std::uint32_t present = 0;
     for (std::uint32_t i = 0; i < channels; ++i) {
         present |= 1u << (i < kRemapPositions ? Bits(remap, 3 * i + 2, 3 * i) : i);
@@ -212,7 +213,7 @@ std::uint32_t CMcdTileMcOutlier::SelectChannel(std::uint32_t tile, std::uint32_t
 bool CMcdTileMcOutlier::BuildOutlierTable()
 {
     m_savedMcConfig = m_pDevice->MMRegRead32(pravik::mc::kMcConfig);
-    m_savedMcdSelect = m_pDevice->MMRegRead32(pravik::mc::kTileSelect);
+    m_savedMcdSelect = m_pDevice->MMRegRead32(pravik::mc::kMcTileSelect);
     return CTileMcOutlier::BuildOutlierTable();
 }
 
@@ -220,6 +221,6 @@ void CMcdTileMcOutlier::EndCapture()
 {
     m_pDevice->MMRegWrite32(pravik::mc::kMcConfig, m_savedMcConfig);
     m_pDevice->MMRegRead32(pravik::mc::kMcConfig);
-    m_pDevice->MMRegWrite32(pravik::mc::kTileSelect, m_savedMcdSelect);
-    m_pDevice->MMRegRead32(pravik::mc::kTileSelect);
+    m_pDevice->MMRegWrite32(pravik::mc::kMcTileSelect, m_savedMcdSelect);
+    m_pDevice->MMRegRead32(pravik::mc::kMcTileSelect);
 }

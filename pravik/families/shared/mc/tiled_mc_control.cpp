@@ -3,14 +3,14 @@
 #include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace {
 
 constexpr std::uint32_t kIdleStatus = 0x394;
 constexpr std::uint32_t kIdleWaitReads = 100000;
-constexpr std::uint32_t kSeqDram = 0xA26;
-constexpr std::uint32_t kModeRegisterCommand = 0xA31;
-constexpr std::uint32_t kSeqMisc1 = 0xA81;
 constexpr std::uint32_t kDllResetMicroseconds = 2000;
 
 }  // namespace
@@ -119,17 +119,17 @@ bool CTiledMcControl::WaitForMcIdle(const char* operation) const
 
 bool CTiledMcControl::ResetAsicDll()
 {
-    const std::uint32_t dram = m_pDevice->MMRegRead32(kSeqDram);
-    const std::uint32_t mr0 = pravik::mc::Bits(m_pDevice->MMRegRead32(kSeqMisc1), 15, 0);
-    m_pDevice->MMRegWrite32(kSeqDram, dram & ~(1u << 12));
+    const std::uint32_t dram = m_pDevice->MMRegRead32(kMcSeqDram);
+    const std::uint32_t mr0 = pravik::mc::Bits(m_pDevice->MMRegRead32(kMcSeqMisc1), 15, 0);
+    m_pDevice->MMRegWrite32(kMcSeqDram, dram & ~(1u << 12));
     if (WaitForMcIdle("ResetAsicDll")) {
-        m_pDevice->MMRegWrite32(kModeRegisterCommand, mr0 | 0x20000);
-        m_pDevice->MMRegWrite32(kModeRegisterCommand, mr0 | 0x110100);
+        m_pDevice->MMRegWrite32(kMcModeRegisterCommand, mr0 | 0x20000);
+        m_pDevice->MMRegWrite32(kMcModeRegisterCommand, mr0 | 0x110100);
         m_pDevice->MicroSecondDelay(kDllResetMicroseconds);
         for (const std::uint32_t command : {0x20000u, 0x30000u, 0x130000u}) {
-            m_pDevice->MMRegWrite32(kModeRegisterCommand, mr0 | command);
+            m_pDevice->MMRegWrite32(kMcModeRegisterCommand, mr0 | command);
         }
     }
-    m_pDevice->MMRegWrite32(kSeqDram, dram);
+    m_pDevice->MMRegWrite32(kMcSeqDram, dram);
     return true;
 }
