@@ -13,9 +13,7 @@ namespace {
 using pravik::mc::McConfigOf;
 using pravik::mc::TileSelectOf;
 
-constexpr std::uint32_t kPerfMonitorControl = 2550;
 constexpr std::uint32_t kPerfMonitorRestart = 0x01FFF000;
-constexpr std::uint32_t kSequencerCounterControl = 2679;
 constexpr std::uint32_t kSequencerCounterReset = 1u << 31;
 constexpr std::uint32_t kSequencerControlKept = 0x3FFFFFFF;
 constexpr std::uint32_t kSequencerEventsOfCounters = 0xA291A291;
@@ -82,14 +80,14 @@ CFVEDCControl::CFVEDCControl(CGraphicsDevice* device, std::uint32_t /*tiles*/)
 void CFVEDCControl::RestartSequencerCounts()
 {
     const std::uint32_t control =
-        m_pDevice->MMRegRead32(kSequencerCounterControl) & kSequencerControlKept;
-    m_pDevice->MMRegWrite32(kSequencerCounterControl, control | kSequencerCounterReset);
-    m_pDevice->MMRegWrite32(kSequencerCounterControl, control);
+        m_pDevice->MMRegRead32(kMcSeqPerfCounterControl) & kSequencerControlKept;
+    m_pDevice->MMRegWrite32(kMcSeqPerfCounterControl, control | kSequencerCounterReset);
+    m_pDevice->MMRegWrite32(kMcSeqPerfCounterControl, control);
 }
 
 void CFVEDCControl::RestartArbiterCounts()
 {
-    m_pDevice->MMRegWrite32(kPerfMonitorControl, kPerfMonitorRestart);
+    m_pDevice->MMRegWrite32(kMcArbPerfMonitorControl, kPerfMonitorRestart);
 }
 
 void CFVEDCControl::RestartCounts()

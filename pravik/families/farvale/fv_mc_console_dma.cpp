@@ -14,16 +14,11 @@ namespace {
 
 constexpr std::uint32_t kMostChunkBytes = 0x200000;
 
-constexpr std::uint32_t kPerfMonitorControl = 0x9F6;
-constexpr std::uint32_t kPerfMonitorEvents = 0x9F7;
 constexpr std::uint32_t kPerfMonitorRestart = 0x01FFF000;
-constexpr std::uint32_t kPerfMonitorCountFirst = 0x9F8;
-constexpr std::uint32_t kPerfMonitorCountSecond = 0x9F9;
 constexpr std::uint32_t kReadEdcD0 = 0xA7B;
 constexpr std::uint32_t kReadEdcD1 = 0xA7C;
 constexpr std::uint32_t kWriteEdcD0 = 0xADB;
 constexpr std::uint32_t kWriteEdcD1 = 0xADC;
-constexpr std::uint32_t kSeqPerfReset = 0xA77;
 constexpr std::uint32_t kEdcPerfEvents = 0xA291A291;
 constexpr std::uint32_t kReplayHold = 0x992;
 constexpr std::uint32_t kReplayLanes = 0x993;
@@ -71,15 +66,15 @@ bool CFVMcConsole::GetAddressChannel(std::uint32_t address, std::uint32_t* chann
 bool CFVMcConsole::SetupPerfCounters(std::uint32_t mode)
 {
     if (mode == 9) {
-        Write(kSeqPerfReset, 0x80000000);
+        Write(kMcSeqPerfCounterControl, 0x80000000);
         Write(kMcSeqPerfSeqCtl, kEdcPerfEvents);
-        Write(kSeqPerfReset, 0);
+        Write(kMcSeqPerfCounterControl, 0);
         return true;
     }
     if (mode < std::size(kPerfEvents)) {
-        Write(kPerfMonitorEvents, kPerfEvents[mode]);
+        Write(kMcArbPerfMonCntl1, kPerfEvents[mode]);
     }
-    Write(kPerfMonitorControl, kPerfMonitorRestart);
+    Write(kMcArbPerfMonitorControl, kPerfMonitorRestart);
     return true;
 }
 
@@ -93,9 +88,9 @@ bool CFVMcConsole::ReadPerfCounters(std::uint32_t mode, std::uint32_t* record)
         Write(kMcTileSelect, (i << 8) | (1u << i));
         Write(kMcConfig, (i << 4) | (1u << i));
         if (mode == 1) {
-            record[2 * i] = Read(kPerfMonitorCountFirst);
-            record[2 * i + 1] = Read(kPerfMonitorCountSecond);
-            const std::uint32_t event = (Read(kPerfMonitorEvents) >> 16) & 0x3FFC;
+            record[2 * i] = Read(kMcArbPerfMonitorCount0);
+            record[2 * i + 1] = Read(kMcArbPerfMonitorCount1);
+            const std::uint32_t event = (Read(kMcArbPerfMonCntl1) >> 16) & 0x3FFC;
             if (event == 0x1A54 || event == 0x1950) {
                 record[12] += record[2 * i] + record[2 * i + 1];
             } else {

@@ -21,9 +21,7 @@ using pravik::mc::Printf;
 namespace {
 
 constexpr std::uint32_t kGuiStatus = 0x394;
-constexpr std::uint32_t kSeqTrainControl = 0xA3A;
 constexpr std::uint32_t kRxControls[] = {0xA4C, 0xA4C, 0xA52, 0xA4D, 0xA53};
-constexpr std::uint32_t kBitRemapD0 = 0xAA3;
 constexpr std::uint32_t kCaptureLanes = 0x0F000000;
 // The wait for an idle memory controller before a readout.
 constexpr std::uint32_t kIdleWaitReads = 100000;
@@ -160,7 +158,7 @@ std::uint32_t CFVMcConsole::ReadDramInfoWord(std::uint32_t channel, std::uint32_
     for (std::uint32_t reads = 0; reads < kIdleWaitReads && Bits(Read(kGuiStatus), 13, 8) != 0;
          ++reads) {
     }
-    Write(kSeqTrainControl, Read(kSeqTrainControl) | kCaptureLanes);
+    Write(kMcSeqTrainStatus, Read(kMcSeqTrainStatus) | kCaptureLanes);
     CEnvironment* environment = pravik::toolroot::Environment();
     std::uint32_t word = 0;
     if (IsGddr5()) {
@@ -185,7 +183,7 @@ std::uint32_t CFVMcConsole::ReadDramInfoWord(std::uint32_t channel, std::uint32_
         for (unsigned k = 0; k < 4; ++k) {
             const std::uint32_t lane = Bits(q, 2 * k + 1, 2 * k);
             word |= pravik::mc::RemapBits(Bits(raw, 8 * lane + 7, 8 * lane),
-                                          Read(kBitRemapD0 + lane + 4 * sub))
+                                          Read(kMcSeqBitRemapD0 + lane + 4 * sub))
                     << (8 * k);
         }
         for (const std::uint32_t reg : kRxControls) {
@@ -197,7 +195,7 @@ std::uint32_t CFVMcConsole::ReadDramInfoWord(std::uint32_t channel, std::uint32_
         word = Read(kMcCaptureD0);
         pravik::mc::SendDramModeRegister(m_host, m_memory.modeRegister1);
     }
-    Write(kSeqTrainControl, Read(kSeqTrainControl) & ~kCaptureLanes);
+    Write(kMcSeqTrainStatus, Read(kMcSeqTrainStatus) & ~kCaptureLanes);
     Write(kMcConfig, savedConfig);
     if (quist) {
         Write(kMcTileSelect, savedTile);

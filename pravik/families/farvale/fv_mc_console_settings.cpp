@@ -15,7 +15,6 @@ using pravik::mc::Printf;
 
 namespace {
 
-constexpr std::uint32_t kTxFramingByte0D0 = 0xA58;
 constexpr std::uint32_t kTxFramingEdcD0 = 0xA5E;
 constexpr std::uint32_t kRasTimingLp = 0xA9B;
 constexpr std::uint32_t kSecondDeviceWord = 0x0B;
@@ -130,9 +129,9 @@ void CFVMcConsole::PrintYclkEdges()
     const std::uint32_t edc = Read(kTxFramingEdcD0);
     const std::uint32_t b = IsType("GDDR3") ? 4 - 4 * Bits(w, 8, 8) : 2;
     Printf("\n  YCLK Edge:   ");
-    Printf(
-        "%02d+%02d     ", static_cast<int>(Edge(m_host.ToolReadIoDebug(0xC0))),
-        static_cast<int>(2 * (Bits(w, 3, 0) + (Bits(Read(kTxFramingByte0D0), 3, 0) + 1) / 2) + 2));
+    Printf("%02d+%02d     ", static_cast<int>(Edge(m_host.ToolReadIoDebug(0xC0))),
+           static_cast<int>(
+               2 * (Bits(w, 3, 0) + (Bits(Read(kMcSeqTxframingByte0D0), 3, 0) + 1) / 2) + 2));
     Printf("%02d+%02d     ", static_cast<int>(Edge(m_host.ToolReadIoDebug(0xC8))),
            static_cast<int>(b + 2 * (4 * Bits(edc, 3, 3) + Bits(w, 7, 4) + Bits(edc, 1, 0)) + 2));
     Printf("%02d        ", static_cast<int>(Edge(m_host.ToolReadIoDebug(0xCB))));

@@ -27,9 +27,7 @@ constexpr std::uint32_t kMclkPowerManagement = 0x192;
 constexpr std::uint32_t kMclkPowerManagement2 = 0x193;
 constexpr std::uint32_t kDpmLevel = 0x19B;
 constexpr std::uint32_t kPowerStatus = 0x18F;
-constexpr std::uint32_t kTrainingHold = 0x82B;
 constexpr std::uint32_t kArbitrationHold = 0x9EB;
-constexpr std::uint32_t kSeqTrainStatus = 0xA3A;
 constexpr std::uint32_t kDisplayControls[] = {0x1B9C, 0x1E9C, 0x419C, 0x449C, 0x479C, 0x4A9C};
 constexpr std::uint32_t kDisplayRequests[] = {0xCC, 0xCE};
 constexpr std::uint32_t kDisplayLocks[] = {0xF8, 0xF9, 0xFA, 0xFB};
@@ -128,11 +126,11 @@ void CFVMcControl::ApplyOffsetChanges()
     if (Bits(ReadIoDebug(kMicrocodeWord), 15, 0) == 0 || !WaitForMcIdle("RunTraining")) {
         return;
     }
-    m_pDevice->MMRegWrite32(kTrainingHold, 1);
+    m_pDevice->MMRegWrite32(kMcTrainingHold, 1);
     m_pDevice->MMRegWrite32(kMcSeqSupCntl, m_pDevice->MMRegRead32(kMcSeqSupCntl) | 0x5);
     m_pDevice->MMRegWrite32(kMcSeqSupCntl, m_pDevice->MMRegRead32(kMcSeqSupCntl) & ~0x4u);
     RunTrainingOnEveryMcd();
-    m_pDevice->MMRegWrite32(kTrainingHold, 0);
+    m_pDevice->MMRegWrite32(kMcTrainingHold, 0);
     Delay(kTrainingSettleMicroseconds);
 }
 
@@ -143,7 +141,7 @@ void CFVMcControl::RunTrainingOnEveryMcd()
         m_pDevice->MMRegWrite32(pravik::mc::kMcConfig, pravik::mc::McConfigOf(mcd));
         m_pDevice->MMRegWrite32(pravik::mc::kMcTileSelect, pravik::mc::TileSelectOf(mcd));
         std::uint32_t reads = 0;
-        while (Bits(m_pDevice->MMRegRead32(kSeqTrainStatus), 31, 30) == 0 &&
+        while (Bits(m_pDevice->MMRegRead32(kMcSeqTrainStatus), 31, 30) == 0 &&
                ++reads < kTrainingWaitReads) {
         }
         if (reads == kTrainingWaitReads) {
@@ -229,8 +227,8 @@ void CFVMcControl::SetTransmitPhases(std::int8_t d1, std::int8_t d2, std::int8_t
     const auto change = [this](std::uint32_t reg, std::uint32_t keep, std::uint32_t set) {
         m_pDevice->MMRegWrite32(reg, (m_pDevice->MMRegRead32(reg) & keep) | set);
     };
-    change(kTrainingHold, 0xFFFFFF01, 1);
-    change(kSeqTrainStatus, 0xFFFFFFFF, 0x0F000000);
+    change(kMcTrainingHold, 0xFFFFFF01, 1);
+    change(kMcSeqTrainStatus, 0xFFFFFFFF, 0x0F000000);
     change(kMcSeqCg, 0xFFFFFF04, 4);
     if (Bits(m_pDevice->MMRegRead32(kMcIoPadCntl), 16, 16) != 0) {
         for (std::int8_t* delay : {&d1, &d2, &d3, &d4, &d5}) {
@@ -271,8 +269,8 @@ void CFVMcControl::SetTransmitPhases(std::int8_t d1, std::int8_t d2, std::int8_t
         }
     }
     SyncMclkYclk();
-    change(kTrainingHold, ~1u, 0);
-    change(kSeqTrainStatus, ~0x0F000000u, 0);
+    change(kMcTrainingHold, ~1u, 0);
+    change(kMcSeqTrainStatus, ~0x0F000000u, 0);
     change(kMcSeqCg, 0xFFFFFF0A, 0xA);
 }
 

@@ -14,7 +14,6 @@ namespace {
 
 const char kControl[] = "CGVMcControl";
 
-constexpr std::uint32_t kSeqTrainControl = 0xA3A;
 constexpr std::uint32_t kCaptureLanes = 0x0F000000;
 
 }  // namespace
@@ -31,7 +30,7 @@ std::uint32_t CGVMcConsole::ReadGddr5ModeData(std::uint32_t channel, std::uint32
     SelectChannel(channel);
     const std::uint32_t rx = Read(kMcIoRxcntlDphy0D0);
     m_host.WaitForMcIdle();
-    Write(kSeqTrainControl, Read(kSeqTrainControl) | kCaptureLanes);
+    Write(kMcSeqTrainStatus, Read(kMcSeqTrainStatus) | kCaptureLanes);
     std::uint32_t result = 0;
     if (IsGddr5()) {
         m_host.WriteRegAndMirrors(kMcIoRxcntlDphy0D0, rx | 0x80);
@@ -43,7 +42,7 @@ std::uint32_t CGVMcConsole::ReadGddr5ModeData(std::uint32_t channel, std::uint32
         result = Read(kMcCaptureD0);
         pravik::mc::SendDramModeRegister(m_host, m_memory.modeRegister1);
     }
-    Write(kSeqTrainControl, Read(kSeqTrainControl) & ~kCaptureLanes);
+    Write(kMcSeqTrainStatus, Read(kMcSeqTrainStatus) & ~kCaptureLanes);
     return result;
 }
 

@@ -11,7 +11,6 @@ using pravik::mc::Printf;
 
 namespace {
 
-constexpr std::uint32_t kTxFramingByte0D0 = 0xA58;
 constexpr std::uint32_t kTxFramingFckD0 = 0xA5D;
 constexpr std::uint32_t kVrefControl = 0xADF;
 constexpr std::uint32_t kSecondDeviceWord = 0x0B;
@@ -189,9 +188,9 @@ void CGVMcConsole::PrintYclkEdges()
     const std::uint32_t fck = Read(kTxFramingFckD0);
     const std::uint32_t b = IsType("GDDR3") ? 4 - 4 * Bits(w, 8, 8) : 2;
     Printf("\n  YCLK Edge:   ");
-    Printf(
-        "%02d+%02d     ", Edge(m_host.ToolReadIoDebug(0xC0)),
-        static_cast<int>(2 * ((Bits(Read(kTxFramingByte0D0), 3, 0) + 1) / 2 + Bits(w, 3, 0)) + 2));
+    Printf("%02d+%02d     ", Edge(m_host.ToolReadIoDebug(0xC0)),
+           static_cast<int>(
+               2 * ((Bits(Read(kMcSeqTxframingByte0D0), 3, 0) + 1) / 2 + Bits(w, 3, 0)) + 2));
     Printf("%02d+%02d     ", Edge(m_host.ToolReadIoDebug(0xC8)),
            static_cast<int>(b + 2 * (4 * Bits(fck, 3, 3) + Bits(w, 7, 4) + Bits(fck, 1, 0)) + 2));
     Printf("%02d        ", Edge(m_host.ToolReadIoDebug(0xCB)));

@@ -18,8 +18,6 @@ using pravik::mc::WithBits;
 
 namespace {
 
-constexpr std::uint32_t kTrainingHold = 0x82B;
-constexpr std::uint32_t kTrainingStatus = 0xA3A;
 constexpr std::uint32_t kRx1Dphy1D0 = 0xAE0;
 constexpr std::uint32_t kRx1Dphy0D1 = 0xAE1;
 constexpr std::uint32_t kRx1Dphy1D1 = 0xAE2;
@@ -144,11 +142,11 @@ void CGVMcControl::ApplyOffsetChanges()
         return;
     }
     WaitForMcIdle("RunMemoryTraining");
-    m_pDevice->MMRegWrite32(kTrainingHold, 1);
+    m_pDevice->MMRegWrite32(kMcTrainingHold, 1);
     m_pDevice->MMRegWrite32(kMcSeqSupCntl, m_pDevice->MMRegRead32(kMcSeqSupCntl) | 5);
     m_pDevice->MMRegWrite32(kMcSeqSupCntl, m_pDevice->MMRegRead32(kMcSeqSupCntl) & ~4u);
     ForEachMcd([this](std::uint32_t) { WaitForTrainingDone(); });
-    m_pDevice->MMRegWrite32(kTrainingHold, 0);
+    m_pDevice->MMRegWrite32(kMcTrainingHold, 0);
     Wait(kTrainingSettleMicroseconds);
 }
 
@@ -156,7 +154,7 @@ void CGVMcControl::ApplyOffsetChanges()
 void CGVMcControl::WaitForTrainingDone()
 {
     for (std::uint32_t reads = 0; reads < kTrainingWaitReads; ++reads) {
-        if (Bits(m_pDevice->MMRegRead32(kTrainingStatus), 31, 30) != 0) {
+        if (Bits(m_pDevice->MMRegRead32(kMcSeqTrainStatus), 31, 30) != 0) {
             return;
         }
     }

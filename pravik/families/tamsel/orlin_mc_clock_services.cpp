@@ -54,7 +54,7 @@ void COrlinMcControl::RetrainMemory()
     if (microcode == 0 || !WaitForMcIdle("RetrainMemory")) {
         return;
     }
-    m_pDevice->MMRegWrite32(kDisplayHold, 1);
+    m_pDevice->MMRegWrite32(kMcTrainingHold, 1);
     const std::uint32_t control = m_pDevice->MMRegRead32(kMcSeqSupCntl) | 0x5;
     m_pDevice->MMRegWrite32(kMcSeqSupCntl, control);
     m_pDevice->MMRegWrite32(kMcSeqSupCntl, m_pDevice->MMRegRead32(kMcSeqSupCntl) & ~0x4u);
@@ -74,7 +74,7 @@ void COrlinMcControl::RetrainMemory()
         }
     }
     RestoreSelection();
-    m_pDevice->MMRegWrite32(kDisplayHold, 0);
+    m_pDevice->MMRegWrite32(kMcTrainingHold, 0);
     pravik::toolroot::Environment()->MicroSecondDelay(kRetrainSettleMicroseconds);
 }
 

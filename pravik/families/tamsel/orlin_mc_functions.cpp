@@ -33,8 +33,6 @@ constexpr std::uint32_t kDisplayRequests[] = {248, 249, 250, 251};
 constexpr std::uint32_t kMcDisplayClient = 2539;
 constexpr std::uint32_t kReplayHold = 2416;
 constexpr std::uint32_t kReplayLanes[] = {2450, 2451};
-constexpr std::uint32_t kEdcMonitorControl = 2550;
-constexpr std::uint32_t kEdcMonitorEvents = 2551;
 constexpr std::uint32_t kEdcMonitorRestart = 0x01FFF000;
 constexpr std::uint32_t kWriteEdcEvents = 0x19500000;
 constexpr std::uint32_t kReadEdcEvents = 0x1A540000;
@@ -52,8 +50,9 @@ bool COrlinMcControl::Gddr5Functions(std::uint32_t command, std::uint32_t* value
         return SwitchReplayOff();
     case 3:
     case 4:
-        m_pDevice->MMRegWrite32(kEdcMonitorEvents, command == 3 ? kWriteEdcEvents : kReadEdcEvents);
-        m_pDevice->MMRegWrite32(kEdcMonitorControl, kEdcMonitorRestart);
+        m_pDevice->MMRegWrite32(kMcArbPerfMonCntl1,
+                                command == 3 ? kWriteEdcEvents : kReadEdcEvents);
+        m_pDevice->MMRegWrite32(kMcArbPerfMonitorControl, kEdcMonitorRestart);
         return true;
     case 5:
         if (value == nullptr) {

@@ -6,8 +6,11 @@
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/mc/mc_dram_temperature.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 using namespace orlin_mc;
 using pravik::mc::Appendf;
@@ -16,9 +19,6 @@ using pravik::mc::PrintConsole;
 namespace {
 
 const char kControl[] = "COrlinMcControl";
-
-constexpr std::uint32_t kEdcCountEven = 0x9F8;
-constexpr std::uint32_t kEdcCountOdd = 0x9F9;
 
 }  // namespace
 
@@ -107,7 +107,8 @@ void COrlinMcControl::ReportEDCCounters(const std::uint32_t* header)
     for (std::uint32_t i = 0; i < channels; ++i) {
         const std::uint32_t entry = Bits(remap, 3 * i + 2, 3 * i);
         SelectReportMcd(entry >> 1);
-        const std::uint32_t reg = (entry & 1) != 0 ? kEdcCountOdd : kEdcCountEven;
+        const std::uint32_t reg =
+            (entry & 1) != 0 ? kMcArbPerfMonitorCount1 : kMcArbPerfMonitorCount0;
         Appendf(text, "%u,", m_pDevice->MMRegRead32(reg));
         total += m_pDevice->MMRegRead32(reg);
     }

@@ -17,7 +17,6 @@ using pravik::mc::Printf;
 
 namespace {
 
-constexpr std::uint32_t kTxFramingByte0D0 = 0xA58;
 constexpr std::uint32_t kTxFramingEdcD0 = 0xA5D;
 constexpr std::uint32_t kSmcRefreshSelect = 0x80000424;
 constexpr std::uint32_t kSecondDeviceWord = 0x0B;
@@ -85,7 +84,7 @@ void CVarrowMcControl::PrintYclkEdgeLine()
 {
     ToolPort port(*this);
     pravik::mc::PrintYclkEdgeLine(port, IsMemoryType("GDDR3"), Read(kMcSeqWrCtlD0),
-                                  Read(kTxFramingEdcD0), Read(kTxFramingByte0D0));
+                                  Read(kTxFramingEdcD0), Read(kMcSeqTxframingByte0D0));
 }
 
 void CVarrowMcControl::PrintDelayLines()

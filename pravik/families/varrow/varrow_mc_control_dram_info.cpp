@@ -21,7 +21,6 @@ using pravik::mc::Printf;
 
 namespace {
 
-constexpr std::uint32_t kSeqTrainControl = 0xA3A;
 constexpr std::uint32_t kCaptureLanes = 0x0F000000;
 constexpr std::uint32_t kRxReadout = 0x80;
 constexpr std::uint32_t kMr1Readout = 0x400;
@@ -38,7 +37,7 @@ std::uint32_t CVarrowMcControl::ReadDramInfo(std::int8_t code, std::int8_t mode)
     SelectPair(subChannel / 2);
     const std::uint32_t rx = Read(kMcIoRxcntlDphy0D0);
     WaitForMcIdle();
-    Modify(kSeqTrainControl, 0, kCaptureLanes);
+    Modify(kMcSeqTrainStatus, 0, kCaptureLanes);
     ToolPort port(*this);
     std::uint32_t result = 0;
     if (IsGddr5()) {
@@ -53,7 +52,7 @@ std::uint32_t CVarrowMcControl::ReadDramInfo(std::int8_t code, std::int8_t mode)
         result = Read(kMcCaptureD0);
         pravik::mc::SendDramModeRegister(port, m_memory.mr1);
     }
-    Modify(kSeqTrainControl, kCaptureLanes, 0);
+    Modify(kMcSeqTrainStatus, kCaptureLanes, 0);
     RestoreMcConfig();
     return result;
 }

@@ -15,15 +15,12 @@ using pravik::mc::Bits;
 
 namespace {
 
-constexpr std::uint32_t kTrainingHold = 0x82B;
-constexpr std::uint32_t kTrainingStatus = 0xA3A;
 constexpr std::uint32_t kReplayControl0 = 0x992;
 constexpr std::uint32_t kReplayControl1 = 0x993;
 constexpr std::uint32_t kEventSelects[] = {0x7BC, 0x7BD, 0x7BE, 0x7BF};
 constexpr std::uint32_t kCounterControl = 0x7D4;
 constexpr std::uint32_t kCounterReadout = 0x7A6;
 constexpr std::uint32_t kEdcCounters[] = {0xADB, 0xADC, 0xA7B, 0xA7C};
-constexpr std::uint32_t kSeqPerfReset = 0xA77;
 
 constexpr std::uint32_t kFifoPulseMicroseconds = 200;
 constexpr std::uint32_t kSyncWaitMicroseconds = 10;
@@ -114,7 +111,7 @@ bool CVarrowMcControl::ResetFifosAndSyncMclkYclk()
 bool CVarrowMcControl::WaitForPairTraining() const
 {
     const std::uint32_t start = pravik::platform::TickCount();
-    while (Bits(m_device->MMRegRead32(kTrainingStatus), 31, 30) == 0) {
+    while (Bits(m_device->MMRegRead32(kMcSeqTrainStatus), 31, 30) == 0) {
         if (pravik::platform::TickCount() - start > kTrainingWaitMilliseconds) {
             return false;
         }
@@ -138,7 +135,7 @@ bool CVarrowMcControl::RerunTraining()
     if (!GetChannelPairs(&pairs) || !WaitForMcIdle()) {
         return false;
     }
-    m_device->MMRegWrite32(kTrainingHold, 1);
+    m_device->MMRegWrite32(kMcTrainingHold, 1);
     Modify(kMcSeqSupCntl, 0, 0x5);
     Modify(kMcSeqSupCntl, 0x4, 0);
     SaveMcConfig();
@@ -149,7 +146,7 @@ bool CVarrowMcControl::RerunTraining()
         trained = WaitForPairTraining();
     }
     RestoreMcConfig();
-    m_device->MMRegWrite32(kTrainingHold, 0);
+    m_device->MMRegWrite32(kMcTrainingHold, 0);
     Wait(kTrainingSettleMicroseconds);
     return trained;
 }
@@ -240,9 +237,9 @@ bool CVarrowMcControl::SetReplay(std::uint32_t enable)
 bool CVarrowMcControl::SelectPerfCounterEvent(std::uint32_t mode)
 {
     if (mode == 9) {
-        m_device->MMRegWrite32(kSeqPerfReset, kPatternLoad);
+        m_device->MMRegWrite32(kMcSeqPerfCounterControl, kPatternLoad);
         m_device->MMRegWrite32(kMcSeqPerfSeqCtl, kPattern);
-        m_device->MMRegWrite32(kSeqPerfReset, 0);
+        m_device->MMRegWrite32(kMcSeqPerfCounterControl, 0);
         return true;
     }
     std::uint32_t selects[4] = {};

@@ -16,7 +16,6 @@ const char kTemperatureFile[] = "agtvid.log";
 
 constexpr std::uint32_t kMcDisplayClient = 0x9EB;
 constexpr std::uint32_t kCaptureD1 = 0xA7F;
-constexpr std::uint32_t kBitRemapD0 = 0xAA3;
 constexpr std::uint32_t kBitRemapD1 = 0xAA7;
 constexpr std::uint32_t kSendModeRegister = 0x10000;
 constexpr std::uint32_t kTemperatureReadout = 0x80;
@@ -77,7 +76,7 @@ bool LogDramTemperatures(CMcToolPort& port, const char* control,
                 const std::uint32_t capture = port.ToolRead(sub == 0 ? kMcCaptureD0 : kCaptureD1);
                 const std::uint32_t remap =
                     port.ToolRead(sub == 0 ? kMcSeqByteRemapD0 : kMcSeqByteRemapD1);
-                const std::uint32_t bitRemaps = sub == 0 ? kBitRemapD0 : kBitRemapD1;
+                const std::uint32_t bitRemaps = sub == 0 ? kMcSeqBitRemapD0 : kBitRemapD1;
                 const int first = Temperature(port, capture, remap, 0, bitRemaps);
                 const int second = Temperature(port, capture, remap, 6, bitRemaps);
                 text += static_cast<char>('A' + mcd);

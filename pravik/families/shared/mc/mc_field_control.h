@@ -11,7 +11,8 @@
 // control (this header) and the console tools over a family's CMcToolPort (mc_tool_port.h), the
 // MCD selection and register catalogue, the PHY and pad layouts, the console screens and logs,
 // the sequencer microcode text, and the EDC controls over MCDs (mcd_*) and MC tiles (tile_*,
-// tiled_mc_control). A family brings its register numbers, layouts and tables.
+// tiled_mc_control), and the register numbers of each controller generation (registers_*.h).
+// A family brings its layouts and tables.
 
 // The memory-controller control over a layout of register fields: the pad and timing values,
 // the impedance calibration, the transmit/receive offsets, the internal VREF and the

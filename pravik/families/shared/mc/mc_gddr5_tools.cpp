@@ -27,14 +27,12 @@ constexpr std::uint32_t kFixedDestination = 1u << 29;
 constexpr std::uint32_t kBusyWaits = 5;
 constexpr std::uint32_t kBusyWaitMilliseconds = 20000;
 
-constexpr std::uint32_t kSeqPerfReset = 0xA77;
 constexpr std::uint32_t kEdcMonitorIds = 0xA291A291;
 
 constexpr std::uint32_t kOffsetWord = 1;
 constexpr std::uint32_t kOddOffsetWord = 9;
 
 constexpr std::uint32_t kSendModeRegister = 0x10000;
-constexpr std::uint32_t kBitRemapD0 = 0xAA3;
 constexpr std::uint32_t kInfoFieldClear = 0xFF3F;
 constexpr std::uint32_t kInfoVendor = 0x40;
 constexpr std::uint32_t kInfoTemperature = 0x80;
@@ -129,9 +127,9 @@ DmaResult CopyMemoryDma(CMcToolPort& port, std::uint64_t source, std::uint64_t d
 bool SetEdcMonitorIds(CMcToolPort& port, std::uint32_t code)
 {
     const auto pulse = [&port] {
-        const std::uint32_t t = port.ToolRead(kSeqPerfReset) & 0x3FFFFFFF;
-        port.ToolWrite(kSeqPerfReset, t | 0x80000000);
-        port.ToolWrite(kSeqPerfReset, t);
+        const std::uint32_t t = port.ToolRead(kMcSeqPerfCounterControl) & 0x3FFFFFFF;
+        port.ToolWrite(kMcSeqPerfCounterControl, t | 0x80000000);
+        port.ToolWrite(kMcSeqPerfCounterControl, t);
     };
     if (code == 15) {
         if (port.ToolRead(kMcSeqPerfSeqCtl) != kEdcMonitorIds) {
@@ -416,7 +414,7 @@ std::uint32_t ReadGddr5InfoWord(CMcToolPort& port, std::uint32_t half, std::uint
     std::uint32_t word = 0;
     for (unsigned k = 0; k < 4; ++k) {
         const std::uint32_t lane = Bits(lanes, 2 * k + 1, 2 * k);
-        const std::uint32_t map = port.ToolRead(kBitRemapD0 + 4 * half + lane);
+        const std::uint32_t map = port.ToolRead(kMcSeqBitRemapD0 + 4 * half + lane);
         word |= RemapBits(Bits(data, 8 * lane + 7, 8 * lane), map) << (8 * k);
     }
     return word;

@@ -10,9 +10,6 @@ namespace pravik::mc {
 
 namespace {
 
-constexpr std::uint32_t kTrainingHold = 0x82B;
-constexpr std::uint32_t kTrainingStatus = 0xA3A;
-
 // IO-debug words.
 constexpr std::uint32_t kDqRxPhase = 0x100;
 constexpr std::uint32_t kDbiRxPhase = 0x108;
@@ -79,8 +76,8 @@ void SetVrefStep(CMcPhasePort& port, const McPhaseMemory& memory, std::int8_t st
 void SetTransmitPhases(CMcPhasePort& port, const McPhaseMemory& memory, std::int8_t clock,
                        std::int8_t address, std::int8_t command, std::int8_t data, std::int8_t dbi)
 {
-    Modify(port, kTrainingHold, 0xFE, 0x1);
-    Modify(port, kTrainingStatus, 0, kTransmitCommands);
+    Modify(port, kMcTrainingHold, 0xFE, 0x1);
+    Modify(port, kMcSeqTrainStatus, 0, kTransmitCommands);
     Modify(port, kMcSeqCg, 0xFF, 0x04);
     std::int8_t phases[] = {clock, address, command, data, dbi};
     if (Bits(port.PhaseRead(kMcIoPadCntl), 16, 16) != 0) {
@@ -112,8 +109,8 @@ void SetTransmitPhases(CMcPhasePort& port, const McPhaseMemory& memory, std::int
         SetStrobeField(port, memory, 16, phases[4]);
     }
     port.PhaseSync();
-    Modify(port, kTrainingHold, 0x1, 0);
-    Modify(port, kTrainingStatus, kTransmitCommands, 0);
+    Modify(port, kMcTrainingHold, 0x1, 0);
+    Modify(port, kMcSeqTrainStatus, kTransmitCommands, 0);
     Modify(port, kMcSeqCg, 0xFF, 0x0A);
 }
 

@@ -4,6 +4,9 @@
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/mc/mcd_selection.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace pravik::mc {
 
@@ -45,7 +48,6 @@ const RegisterCopies kRegisterCopies[] = {
 
 // The further copies of dword 0xA58 when the memory is not GDDR5.
 constexpr std::uint32_t kTxFramingExtra[] = {0xA5D, 0xA65};
-constexpr std::uint32_t kTxFraming = 0xA58;
 
 // IO-debug words of the D0 PHY half with a D1 copy 0x10 above.
 constexpr std::uint32_t kFirstLaneWord = 0xA0;
@@ -70,7 +72,7 @@ void WriteRegisterCopies(CGraphicsDevice* device, std::uint32_t reg, std::uint32
         for (const std::uint32_t copy : entry.copies) {
             device->MMRegWrite32(copy, value);
         }
-        if (reg == kTxFraming && !gddr5) {
+        if (reg == kMcSeqTxframingByte0D0 && !gddr5) {
             for (const std::uint32_t copy : kTxFramingExtra) {
                 device->MMRegWrite32(copy, value);
             }

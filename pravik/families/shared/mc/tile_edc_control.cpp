@@ -7,6 +7,9 @@
 #include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/mc/edc_flag_counters.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace {
 
@@ -21,10 +24,6 @@ constexpr std::uint32_t kTrainingBaseWord = 0x108;
 constexpr std::uint32_t kTrainingTimeOffset = 0x74;
 constexpr std::uint32_t kReferenceDivider = 408;
 constexpr std::uint32_t kReferenceDividedBy4 = 1u << 9;
-constexpr std::uint32_t kPerfMonitorControl = 2550;
-constexpr std::uint32_t kPerfMonitorEvents = 2551;
-constexpr std::uint32_t kPerfCount0 = 2552;
-constexpr std::uint32_t kPerfCount1 = 2553;
 constexpr std::uint32_t kPerfMonitorRestart = 0x01FFF000;
 constexpr double kPercent = 100.0;
 
@@ -81,7 +80,7 @@ CTileEDCControl::CTileEDCControl(CGraphicsDevice* device, const TileEDCLayout& l
             counters[i].name = kEDCFlagCounters[i].label;
         }
         SelectMCTile(tile);
-        const std::uint32_t events = m_pDevice->MMRegRead32(kPerfMonitorEvents);
+        const std::uint32_t events = m_pDevice->MMRegRead32(kMcArbPerfMonCntl1);
         RestoreTileSelect();
         for (const std::uint32_t counter : {kEventCounter0, kEventCounter1}) {
             AssignEvent(counters[counter], (events >> EventLow(counter)) & kEventBits);
@@ -283,7 +282,7 @@ bool CTileEDCControl::SetEventID(std::uint32_t tile, std::uint32_t counter, std:
         ConvertToEventID(event);
     }
     SelectMCTile(tile);
-    std::uint32_t events = m_pDevice->MMRegRead32(kPerfMonitorEvents);
+    std::uint32_t events = m_pDevice->MMRegRead32(kMcArbPerfMonCntl1);
     std::uint32_t eventId = 0;
     try {
         eventId = ConvertToEventID(event);
@@ -300,8 +299,8 @@ bool CTileEDCControl::SetEventID(std::uint32_t tile, std::uint32_t counter, std:
     const unsigned low = EventLow(counter);
     events = (events & ~(kEventBits << low)) | eventId << low;
     AssignEvent(record, eventId);
-    m_pDevice->MMRegWrite32(kPerfMonitorEvents, events);
-    m_pDevice->MMRegWrite32(kPerfMonitorControl, kPerfMonitorRestart);
+    m_pDevice->MMRegWrite32(kMcArbPerfMonCntl1, events);
+    m_pDevice->MMRegWrite32(kMcArbPerfMonitorControl, kPerfMonitorRestart);
     RestoreTileSelect();
     return true;
 }
@@ -320,7 +319,8 @@ bool CTileEDCControl::GetEventID(std::uint32_t tile, std::uint32_t counter, std:
 
 void CTileEDCControl::RestartCounts()
 {
-    m_pDevice->MMRegWrite32(kPerfMonitorControl, m_pDevice->MMRegRead32(kPerfMonitorControl));
+    m_pDevice->MMRegWrite32(kMcArbPerfMonitorControl,
+                            m_pDevice->MMRegRead32(kMcArbPerfMonitorControl));
 }
 
 bool CTileEDCControl::ResetCounters(std::uint32_t tile)
@@ -344,8 +344,8 @@ void CTileEDCControl::TakeCounts(std::uint32_t tile)
     const std::uint32_t enables = m_pDevice->MMRegRead32(kEDCEnables);
     const std::uint32_t replay = m_pDevice->MMRegRead32(kMcArbReplay);
     Counter* counters = &m_counters[tile * m_counterCount];
-    counters[kEventCounter0].current = m_pDevice->MMRegRead32(kPerfCount0);
-    counters[kEventCounter1].current = m_pDevice->MMRegRead32(kPerfCount1);
+    counters[kEventCounter0].current = m_pDevice->MMRegRead32(kMcArbPerfMonitorCount0);
+    counters[kEventCounter1].current = m_pDevice->MMRegRead32(kMcArbPerfMonitorCount1);
     for (std::size_t i = 0; i < kEDCFlagCounters.size(); ++i) {
         counters[i].current = EDCFlag(kEDCFlagCounters[i], enables, replay);
     }
