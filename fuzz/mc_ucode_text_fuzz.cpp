@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "pravik/families/farvale/fv_microcode_images.h"
-#include "pravik/families/shared/mc_ucode_text.h"
+#include "pravik/families/shared/mc/mc_ucode_text.h"
 #include "pravik/families/varrow/varrow_wattmode_control.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "pravik/families/shared/smc_srecord_image.h"
+#include "pravik/families/shared/smc/smc_srecord_image.h"
 #include "pravik/families/varrow/varrow_wattmode_control.h"
 #include "pravik/powerstate/hirvale_smc.h"
 #include "pravik/powerstate/jostra_firmware.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pravik/families/shared/smc_table_files.h"
+#include "pravik/families/shared/smc/smc_table_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "pravik/families/shared/mc_training_logs.h"
-#include "pravik/families/shared/test_tool_log.h"
+#include "pravik/families/shared/mc/mc_training_logs.h"
+#include "pravik/families/shared/mc/test_tool_log.h"
 #include "pravik/platform/files.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <utility>
 
-#include "pravik/families/shared/edc_monitor.h"
+#include "pravik/families/shared/mc/edc_monitor.h"
 
 namespace pravik::test {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "pravik/families/shared/mc_tuning_menu.h"
+#include "pravik/families/shared/mc/mc_tuning_menu.h"
 
 namespace pravik::test {
 

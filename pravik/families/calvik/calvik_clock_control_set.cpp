@@ -10,7 +10,7 @@
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/calvik/calvik_clock_control.h"
 #include "pravik/families/calvik/calvik_did_clocks.h"
-#include "pravik/families/shared/lclk_fstate_dids.h"
+#include "pravik/families/shared/apu/lclk_fstate_dids.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "pravik/base/log_streams.h"
 #include "pravik/device/family_start.h"
 #include "pravik/families/calvik/calvik_gnb_only_clock_control.h"
-#include "pravik/families/shared/host_bridge_smu_pair.h"
+#include "pravik/families/shared/apu/host_bridge_smu_pair.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "pravik/families/calvik/calvik_wattmode_control.h"
 #include "pravik/families/farvale/morvane_reset_control.h"
 #include "pravik/families/glent/glent_wattmode_table.h"
-#include "pravik/families/shared/sorlen_device_services.h"
+#include "pravik/families/shared/device/sorlen_device_services.h"
 
 CClockControl* CCalvikGraphicsDevice::GetClockControl()
 {

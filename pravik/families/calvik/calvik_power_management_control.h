@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "pravik/device/controls/glent_power_management_control.h"
-#include "pravik/families/shared/apu_power_levels.h"
+#include "pravik/families/shared/apu/apu_power_levels.h"
 
 // The power-management control of the Calvik APUs: QVN clock gating (MM 0x23E/0x23F bit 26),
 // QVN power gating through SMC messages, and power numbers 1 to 19 from the SMU and the host

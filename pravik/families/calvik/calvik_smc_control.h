@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "pravik/families/shared/smc_message_only_control.h"
+#include "pravik/families/shared/smc/smc_message_only_control.h"
 
 // The SMC of a Calvik APU: a message mailbox in MM 0x8D (the message id) and 0x8E (0 while the
 // SMC works, then its answer: 1 OK, 0xFF not OK, 0xFE an unknown message, anything else

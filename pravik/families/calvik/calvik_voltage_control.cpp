@@ -11,8 +11,8 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
-#include "pravik/families/shared/nb_pstate_walk.h"
-#include "pravik/families/shared/voltage_client_handshake.h"
+#include "pravik/families/shared/apu/nb_pstate_walk.h"
+#include "pravik/families/shared/voltage/voltage_client_handshake.h"
 
 namespace {
 

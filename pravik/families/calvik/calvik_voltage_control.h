@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "pravik/families/shared/apu_svi_voltage_control.h"
+#include "pravik/families/shared/voltage/apu_svi_voltage_control.h"
 
 // The voltage control of Calvik APUs: VDDNB and the GNB voltage requests. The serial voltage
 // interface runs in SVI2 (8-bit VIDs, 6.25 mV a step) or in the first SVI generation (7-bit

@@ -7,7 +7,7 @@
 #include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/calvik/calvik_smc_control.h"
-#include "pravik/families/shared/rlc_microcode_loader.h"
+#include "pravik/families/shared/engines/rlc_microcode_loader.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pravik/families/shared/baco_sequence.h"
+#include "pravik/families/shared/power/baco_sequence.h"
 
 // Bus-active-chip-off of a Farvale GPU: the entry (after a pre-check of the bus interface) stops
 // the displays, sets the bus and gating registers, switches the engine clock to the PCIe

@@ -3,21 +3,20 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/farvale/fv_mc_outlier.h"
-#include "pravik/families/shared/mcd_selection.h"
+#include "pravik/families/shared/mc/mcd_selection.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace {
 
 using pravik::mc::McConfigOf;
 using pravik::mc::TileSelectOf;
 
-constexpr std::uint32_t kPerfMonitorControl = 2550;
 constexpr std::uint32_t kPerfMonitorRestart = 0x01FFF000;
-constexpr std::uint32_t kSequencerCounterControl = 2679;
 constexpr std::uint32_t kSequencerCounterReset = 1u << 31;
 constexpr std::uint32_t kSequencerControlKept = 0x3FFFFFFF;
-constexpr std::uint32_t kSequencerEvents = 2680;
 constexpr std::uint32_t kSequencerEventsOfCounters = 0xA291A291;
-constexpr std::uint32_t kSeqMisc0 = 2688;
 constexpr std::uint32_t kCountersPresentMask = 0xF0000000;
 constexpr std::uint32_t kCountersPresent = 0x50000000;
 constexpr std::uint32_t kEventCount = 8;
@@ -53,7 +52,7 @@ constexpr TileEDCLayout kLayout = {
     kSequencerCounters,
     kErrorRates,
     [](CGraphicsDevice* device) { return pravik::IsQuistDevice(device); },
-    pravik::mc::kTileSelect,
+    pravik::mc::kMcTileSelect,
     {TileSelectOf(0), TileSelectOf(1), TileSelectOf(2), TileSelectOf(3)},
 };
 
@@ -75,26 +74,26 @@ CFVEDCControl::CFVEDCControl(CGraphicsDevice* device, std::uint32_t /*tiles*/)
 {
     m_eventCount = kEventCount;
     m_bCountersAvailable =
-        (m_pDevice->MMRegRead32(kSeqMisc0) & kCountersPresentMask) == kCountersPresent;
+        (m_pDevice->MMRegRead32(kMcSeqMisc0) & kCountersPresentMask) == kCountersPresent;
 }
 
 void CFVEDCControl::RestartSequencerCounts()
 {
     const std::uint32_t control =
-        m_pDevice->MMRegRead32(kSequencerCounterControl) & kSequencerControlKept;
-    m_pDevice->MMRegWrite32(kSequencerCounterControl, control | kSequencerCounterReset);
-    m_pDevice->MMRegWrite32(kSequencerCounterControl, control);
+        m_pDevice->MMRegRead32(kMcSeqPerfCounterControl) & kSequencerControlKept;
+    m_pDevice->MMRegWrite32(kMcSeqPerfCounterControl, control | kSequencerCounterReset);
+    m_pDevice->MMRegWrite32(kMcSeqPerfCounterControl, control);
 }
 
 void CFVEDCControl::RestartArbiterCounts()
 {
-    m_pDevice->MMRegWrite32(kPerfMonitorControl, kPerfMonitorRestart);
+    m_pDevice->MMRegWrite32(kMcArbPerfMonitorControl, kPerfMonitorRestart);
 }
 
 void CFVEDCControl::RestartCounts()
 {
-    if (m_pDevice->MMRegRead32(kSequencerEvents) != kSequencerEventsOfCounters) {
-        m_pDevice->MMRegWrite32(kSequencerEvents, kSequencerEventsOfCounters);
+    if (m_pDevice->MMRegRead32(kMcSeqPerfSeqCtl) != kSequencerEventsOfCounters) {
+        m_pDevice->MMRegWrite32(kMcSeqPerfSeqCtl, kSequencerEventsOfCounters);
     }
     RestartSequencerCounts();
     RestartArbiterCounts();

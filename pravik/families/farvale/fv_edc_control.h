@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "pravik/families/shared/tile_training_edc_control.h"
+#include "pravik/families/shared/mc/tile_training_edc_control.h"
 
 // The EDC counters of the Farvale GPUs per memory-controller tile (MCD, selected through
 // MC_CONFIG and, on Quist chips, also through 2088; tiles "MCD0" to "MCD3"): fourteen counters

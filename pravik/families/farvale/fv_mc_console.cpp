@@ -3,7 +3,7 @@
 
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
 
 CFVMcConsole::CFVMcConsole(CFVMcConsoleHost& host)
     : m_host(host), m_pDevice(host.ToolDevice()), m_memory(host.MemoryFacts())

@@ -4,33 +4,24 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/farvale/fv_mc_console.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace {
 
 constexpr std::uint32_t kMostChunkBytes = 0x200000;
-constexpr std::uint32_t kFrameBufferLocation = 0x809;
 
-constexpr std::uint32_t kMcConfig = 0x800;
-constexpr std::uint32_t kSharedChannelRemap = 0x802;
-constexpr std::uint32_t kTileSelect = 0x828;
-constexpr std::uint32_t kPerfMonitorControl = 0x9F6;
-constexpr std::uint32_t kPerfMonitorEvents = 0x9F7;
 constexpr std::uint32_t kPerfMonitorRestart = 0x01FFF000;
-constexpr std::uint32_t kPerfMonitorCountFirst = 0x9F8;
-constexpr std::uint32_t kPerfMonitorCountSecond = 0x9F9;
 constexpr std::uint32_t kReadEdcD0 = 0xA7B;
 constexpr std::uint32_t kReadEdcD1 = 0xA7C;
 constexpr std::uint32_t kWriteEdcD0 = 0xADB;
 constexpr std::uint32_t kWriteEdcD1 = 0xADC;
-constexpr std::uint32_t kSeqPerfControl = 0xA78;
-constexpr std::uint32_t kSeqPerfReset = 0xA77;
 constexpr std::uint32_t kEdcPerfEvents = 0xA291A291;
 constexpr std::uint32_t kReplayHold = 0x992;
 constexpr std::uint32_t kReplayLanes = 0x993;
-constexpr std::uint32_t kArbReplay = 0x9F3;
-constexpr std::uint32_t kSeqMisc7 = 0xA99;
 constexpr std::uint32_t kPerfSumMissing = 99999999;
 
 constexpr std::uint32_t kPerfEvents[] = {0x15040000, 0x1A100000, 0x14080000,
@@ -44,7 +35,7 @@ bool CFVMcConsole::MemoryCopyDMA(std::uint32_t source, std::uint32_t chunk,
     if (chunk == 0 || chunk > kMostChunkBytes) {
         return false;
     }
-    const std::uint64_t base = std::uint64_t{Bits(Read(kFrameBufferLocation), 15, 0)} << 24;
+    const std::uint64_t base = std::uint64_t{Bits(Read(kMcFrameBufferLocation), 15, 0)} << 24;
     const std::uint64_t a = source + base;
     const std::uint64_t b = destination + base;
     const pravik::mc::DmaResult result = pravik::mc::CopyMemoryDma(m_host, a, b, count, 0, chunk);
@@ -54,7 +45,7 @@ bool CFVMcConsole::MemoryCopyDMA(std::uint32_t source, std::uint32_t chunk,
 bool CFVMcConsole::GetAddressChannel(std::uint32_t address, std::uint32_t* channel)
 {
     const std::uint32_t n = m_host.ToolChannelCount();
-    const std::uint32_t remap = Read(kSharedChannelRemap);
+    const std::uint32_t remap = Read(kMcSharedChremap);
     const auto bit = [&](std::size_t j) {
         return (address >> m_memory.channelAddressBits[j]) & 1u;
     };
@@ -75,15 +66,15 @@ bool CFVMcConsole::GetAddressChannel(std::uint32_t address, std::uint32_t* chann
 bool CFVMcConsole::SetupPerfCounters(std::uint32_t mode)
 {
     if (mode == 9) {
-        Write(kSeqPerfReset, 0x80000000);
-        Write(kSeqPerfControl, kEdcPerfEvents);
-        Write(kSeqPerfReset, 0);
+        Write(kMcSeqPerfCounterControl, 0x80000000);
+        Write(kMcSeqPerfSeqCtl, kEdcPerfEvents);
+        Write(kMcSeqPerfCounterControl, 0);
         return true;
     }
     if (mode < std::size(kPerfEvents)) {
-        Write(kPerfMonitorEvents, kPerfEvents[mode]);
+        Write(kMcArbPerfMonCntl1, kPerfEvents[mode]);
     }
-    Write(kPerfMonitorControl, kPerfMonitorRestart);
+    Write(kMcArbPerfMonitorControl, kPerfMonitorRestart);
     return true;
 }
 
@@ -92,14 +83,14 @@ bool CFVMcConsole::ReadPerfCounters(std::uint32_t mode, std::uint32_t* record)
     record[0] = 0;
     const bool quist = pravik::IsQuistDevice(m_pDevice);
     const std::uint32_t savedConfig = Read(kMcConfig);
-    const std::uint32_t savedTile = quist ? Read(kTileSelect) : 0;
+    const std::uint32_t savedTile = quist ? Read(kMcTileSelect) : 0;
     for (std::uint32_t i = 0; i < m_host.ToolChannelCount() / 2 && i < 4; ++i) {
-        Write(kTileSelect, (i << 8) | (1u << i));
+        Write(kMcTileSelect, (i << 8) | (1u << i));
         Write(kMcConfig, (i << 4) | (1u << i));
         if (mode == 1) {
-            record[2 * i] = Read(kPerfMonitorCountFirst);
-            record[2 * i + 1] = Read(kPerfMonitorCountSecond);
-            const std::uint32_t event = (Read(kPerfMonitorEvents) >> 16) & 0x3FFC;
+            record[2 * i] = Read(kMcArbPerfMonitorCount0);
+            record[2 * i + 1] = Read(kMcArbPerfMonitorCount1);
+            const std::uint32_t event = (Read(kMcArbPerfMonCntl1) >> 16) & 0x3FFC;
             if (event == 0x1A54 || event == 0x1950) {
                 record[12] += record[2 * i] + record[2 * i + 1];
             } else {
@@ -116,7 +107,7 @@ bool CFVMcConsole::ReadPerfCounters(std::uint32_t mode, std::uint32_t* record)
     }
     Write(kMcConfig, savedConfig);
     if (quist) {
-        Write(kTileSelect, savedTile);
+        Write(kMcTileSelect, savedTile);
     }
     return true;
 }
@@ -127,13 +118,13 @@ bool CFVMcConsole::SetReplay(bool enable)
     if (enable) {
         Write(kReplayHold, hold | 0x40000);
         WriteBits(kReplayLanes, 18, 18, 1);
-        Write(kArbReplay, (Read(kArbReplay) & ~0x20u) | 3);
-        WriteBits(kSeqMisc7, 26, 26, 0);
+        Write(kMcArbReplay, (Read(kMcArbReplay) & ~0x20u) | 3);
+        WriteBits(kMcSeqMisc7, 26, 26, 0);
     } else {
         Write(kReplayHold, hold & ~0xC0000u);
         WriteBits(kReplayLanes, 19, 18, 0);
-        Write(kArbReplay, (Read(kArbReplay) & ~1u) | 0x24);
-        WriteBits(kSeqMisc7, 26, 26, 1);
+        Write(kMcArbReplay, (Read(kMcArbReplay) & ~1u) | 0x24);
+        WriteBits(kMcSeqMisc7, 26, 26, 1);
     }
     return true;
 }

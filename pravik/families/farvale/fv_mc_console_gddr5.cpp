@@ -6,16 +6,16 @@
 #include <optional>
 
 #include "pravik/families/farvale/fv_mc_console.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Printf;
 
 namespace {
 
-constexpr std::uint32_t kSharedChannelRemap = 0x802;
-constexpr std::uint32_t kSeqMisc7 = 0xA99;
-constexpr std::uint32_t kModeRegisters67 = 0xA8C;
 constexpr std::uint32_t kMicrocodeWord = 0x9F;
 // "2.55, 15" and its end.
 constexpr std::size_t kRevisionTextBytes = 9;
@@ -30,7 +30,7 @@ bool CFVMcConsole::Gddr5Functions(std::uint32_t function, std::uint32_t* value, 
     switch (function) {
     case 1:
     case 2:
-        WriteBits(kSeqMisc7, 26, 26, 1);
+        WriteBits(kMcSeqMisc7, 26, 26, 1);
         return true;
     case 3:
     case 4:
@@ -97,7 +97,7 @@ void CFVMcConsole::SelectMcd(std::uint32_t mcd)
 bool CFVMcConsole::SetChannelOffsets(std::uint32_t kind, const std::uint32_t* args)
 {
     const std::uint32_t n = m_host.ToolChannelCount();
-    const std::uint32_t remap = Read(kSharedChannelRemap);
+    const std::uint32_t remap = Read(kMcSharedChremap);
     if (args[0] != n) {
         return false;
     }
@@ -112,7 +112,7 @@ bool CFVMcConsole::SetChannelOffsets(std::uint32_t kind, const std::uint32_t* ar
 
 bool CFVMcConsole::SetDramVrefExternal()
 {
-    pravik::mc::SetDramVrefExternal(m_host, kModeRegisters67, 31, 16, "mcvrefintdram\n",
+    pravik::mc::SetDramVrefExternal(m_host, kMcSeqMisc4, 31, 16, "mcvrefintdram\n",
                                     "mcvrefextdram\n");
     return true;
 }

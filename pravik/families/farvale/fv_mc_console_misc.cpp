@@ -5,8 +5,11 @@
 #include "pravik/device/controls/mc_frame_buffer_save_file.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/farvale/fv_mc_console.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_frame_buffer_stress.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_frame_buffer_stress.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace {
 
@@ -14,7 +17,6 @@ const char kControl[] = "CFVMcControl";
 
 constexpr std::uint32_t kDisplayControllers[] = {0x1ACA, 0x1DCA, 0x40CA, 0x43CA, 0x46CA, 0x49CA};
 constexpr std::uint32_t kPulseMicroseconds = 300000;
-constexpr std::uint32_t kArbDebug = 0x9D5;
 constexpr std::uint32_t kStatus = 0x190B;
 
 }  // namespace
@@ -37,7 +39,7 @@ bool CFVMcConsole::MiscFunctions(std::uint32_t command, std::uint32_t* value, co
         if (value == nullptr) {
             return false;
         }
-        *value = Bits(Read(kArbDebug), 0, 0);
+        *value = Bits(Read(kMcArbDebug), 0, 0);
         return true;
     case 7:
         return ShowFaStatus();
@@ -93,7 +95,7 @@ bool CFVMcConsole::ChangeScrambling(std::uint32_t set, std::uint32_t clear)
     if (!SaveFrameBufferFile()) {
         return false;
     }
-    Write(kArbDebug, (Read(kArbDebug) & ~clear) | set);
+    Write(kMcArbDebug, (Read(kMcArbDebug) & ~clear) | set);
     PulseDisplayControllers();
     LoadFrameBufferFile();
     return true;

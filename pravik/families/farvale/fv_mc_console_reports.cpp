@@ -7,29 +7,21 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/farvale/fv_mc_console.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_dram_temperature.h"
-#include "pravik/families/shared/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_dram_temperature.h"
+#include "pravik/families/shared/mc/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/hwaccess/environment/environment.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Appendf;
 using pravik::mc::Printf;
 
 namespace {
 
-constexpr std::uint32_t kMcConfig = 0x800;
-constexpr std::uint32_t kSharedChannelMap = 0x801;
-constexpr std::uint32_t kSharedChannelRemap = 0x802;
-constexpr std::uint32_t kTileSelect = 0x828;
 constexpr std::uint32_t kGuiStatus = 0x394;
-constexpr std::uint32_t kSeqTrainControl = 0xA3A;
 constexpr std::uint32_t kRxControls[] = {0xA4C, 0xA4C, 0xA52, 0xA4D, 0xA53};
-constexpr std::uint32_t kModeRegisters23 = 0xA82;
-constexpr std::uint32_t kModeRegisters67 = 0xA8C;
-constexpr std::uint32_t kCaptureD0 = 0xA7E;
-constexpr std::uint32_t kByteRemapD0 = 0xA93;
-constexpr std::uint32_t kByteRemapD1 = 0xA94;
-constexpr std::uint32_t kBitRemapD0 = 0xAA3;
 constexpr std::uint32_t kCaptureLanes = 0x0F000000;
 // The wait for an idle memory controller before a readout.
 constexpr std::uint32_t kIdleWaitReads = 100000;
@@ -76,7 +68,7 @@ bool CFVMcConsole::EDCTest(std::uint32_t mode, const std::uint32_t* selector)
         pravik::mc::PrintConsole(text);
         return false;
     }
-    const std::uint32_t remap = Read(kSharedChannelRemap);
+    const std::uint32_t remap = Read(kMcSharedChremap);
     std::uint32_t total = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::uint32_t p = Bits(remap, 3 * i + 2, 3 * i);
@@ -130,7 +122,7 @@ bool CFVMcConsole::ShowGddr5Info()
 {
     RefreshClocks();
     Printf("GDDR5 Information (%.0fM/%.0fE):\n", m_memoryClock / 100.0, m_engineClock / 100.0);
-    const std::uint32_t n = 1u << Bits(Read(kSharedChannelMap), 13, 12);
+    const std::uint32_t n = 1u << Bits(Read(kMcSharedChmap), 13, 12);
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::uint32_t w = ReadDramInfoWord(i, 1);
         Printf("CH %c%d: VID=0x%08x ", 'A' + static_cast<int>(i / 2), static_cast<int>(i & 1), w);
@@ -156,25 +148,25 @@ std::uint32_t CFVMcConsole::ReadDramInfoWord(std::uint32_t channel, std::uint32_
 {
     const bool quist = pravik::IsQuistDevice(m_pDevice);
     const std::uint32_t savedConfig = Read(kMcConfig);
-    const std::uint32_t savedTile = quist ? Read(kTileSelect) : 0;
+    const std::uint32_t savedTile = quist ? Read(kMcTileSelect) : 0;
     const std::uint32_t m = channel / 2;
     Write(kMcConfig, (m << 4) | (1u << m));
     if (quist) {
-        Write(kTileSelect, (m << 8) | (1u << m));
+        Write(kMcTileSelect, (m << 8) | (1u << m));
     }
     const std::uint32_t rx = Read(kRxControls[0]);
     for (std::uint32_t reads = 0; reads < kIdleWaitReads && Bits(Read(kGuiStatus), 13, 8) != 0;
          ++reads) {
     }
-    Write(kSeqTrainControl, Read(kSeqTrainControl) | kCaptureLanes);
+    Write(kMcSeqTrainStatus, Read(kMcSeqTrainStatus) | kCaptureLanes);
     CEnvironment* environment = pravik::toolroot::Environment();
     std::uint32_t word = 0;
     if (IsGddr5()) {
         for (const std::uint32_t reg : kRxControls) {
             Write(reg, rx | 0x80);
         }
-        const std::uint32_t mr3 = Bits(Read(kModeRegisters23), 31, 16);
-        const std::uint32_t mr7 = Bits(Read(kModeRegisters67), 31, 16);
+        const std::uint32_t mr3 = Bits(Read(kMcSeqReserveM), 31, 16);
+        const std::uint32_t mr7 = Bits(Read(kMcSeqMisc4), 31, 16);
         if (mode == 1) {
             pravik::mc::SendDramModeRegister(m_host, (mr3 & 0xFF3F) | 0x40);
         } else {
@@ -184,14 +176,14 @@ std::uint32_t CFVMcConsole::ReadDramInfoWord(std::uint32_t channel, std::uint32_
         }
         environment->MicroSecondDelay(2);
         const std::uint32_t sub = channel & 1;
-        const std::uint32_t raw = Read(kCaptureD0 + sub);
+        const std::uint32_t raw = Read(kMcCaptureD0 + sub);
         pravik::mc::SendDramModeRegister(m_host, mr3);
         pravik::mc::SendDramModeRegister(m_host, mr7);
-        const std::uint32_t q = Read(sub == 0 ? kByteRemapD0 : kByteRemapD1);
+        const std::uint32_t q = Read(sub == 0 ? kMcSeqByteRemapD0 : kMcSeqByteRemapD1);
         for (unsigned k = 0; k < 4; ++k) {
             const std::uint32_t lane = Bits(q, 2 * k + 1, 2 * k);
             word |= pravik::mc::RemapBits(Bits(raw, 8 * lane + 7, 8 * lane),
-                                          Read(kBitRemapD0 + lane + 4 * sub))
+                                          Read(kMcSeqBitRemapD0 + lane + 4 * sub))
                     << (8 * k);
         }
         for (const std::uint32_t reg : kRxControls) {
@@ -200,13 +192,13 @@ std::uint32_t CFVMcConsole::ReadDramInfoWord(std::uint32_t channel, std::uint32_
     } else {
         pravik::mc::SendDramModeRegister(m_host, m_memory.modeRegister1 | 0x400);
         environment->MicroSecondDelay(2);
-        word = Read(kCaptureD0);
+        word = Read(kMcCaptureD0);
         pravik::mc::SendDramModeRegister(m_host, m_memory.modeRegister1);
     }
-    Write(kSeqTrainControl, Read(kSeqTrainControl) & ~kCaptureLanes);
+    Write(kMcSeqTrainStatus, Read(kMcSeqTrainStatus) & ~kCaptureLanes);
     Write(kMcConfig, savedConfig);
     if (quist) {
-        Write(kTileSelect, savedTile);
+        Write(kMcTileSelect, savedTile);
     }
     return word;
 }

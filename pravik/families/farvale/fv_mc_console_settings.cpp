@@ -3,34 +3,19 @@
 #include <cstring>
 
 #include "pravik/families/farvale/fv_mc_console.h"
-#include "pravik/families/shared/mc_console_text.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_gddr5_tools.h"
-#include "pravik/families/shared/mc_help_text.h"
+#include "pravik/families/shared/mc/mc_console_text.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc/mc_help_text.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Printf;
 
 namespace {
 
-constexpr std::uint32_t kTxControlDphy0D0 = 0xA49;
-constexpr std::uint32_t kTxControlAphyD0 = 0xA4B;
-constexpr std::uint32_t kRxControlDphy0D0 = 0xA4C;
-constexpr std::uint32_t kDphyStrengthD0 = 0xA4E;
-constexpr std::uint32_t kTxFramingByte0D0 = 0xA58;
 constexpr std::uint32_t kTxFramingEdcD0 = 0xA5E;
-constexpr std::uint32_t kImpedanceControl = 0xA36;
-constexpr std::uint32_t kAphyStrengthD0 = 0xA97;
-constexpr std::uint32_t kSeqWriteControlD0 = 0xA2F;
-constexpr std::uint32_t kSeqMisc7 = 0xA99;
-constexpr std::uint32_t kSeqReserve0S = 0xA1E;
-constexpr std::uint32_t kModeRegisters23 = 0xA82;
-constexpr std::uint32_t kModeRegisters67 = 0xA8C;
-constexpr std::uint32_t kIoReserveD0 = 0xAB7;
-constexpr std::uint32_t kSeqDram = 0xA26;
-constexpr std::uint32_t kPmgTiming = 0xA2C;
-constexpr std::uint32_t kRefreshRate = 0x9EC;
-constexpr std::uint32_t kTimingSet = 0xA7D;
-constexpr std::uint32_t kRasTiming = 0xA28;
 constexpr std::uint32_t kRasTimingLp = 0xA9B;
 constexpr std::uint32_t kSecondDeviceWord = 0x0B;
 constexpr std::uint32_t kMicrocodeWord = 0x9F;
@@ -83,7 +68,7 @@ void CFVMcConsole::PrintPadSetting(std::uint32_t code, std::uint32_t flag, std::
         break;
     case 5:
         pravik::mc::PrintDramOdtCell(m_memory.typeName, m_memory.modeRegister1, m_memory.rankBit,
-                                     Read(kModeRegisters23));
+                                     Read(kMcSeqReserveM));
         break;
     default:
         break;
@@ -110,15 +95,15 @@ void CFVMcConsole::PrintHeadLines()
         const std::uint32_t word = m_host.ToolReadIoDebug(kMicrocodeWord);
         const std::uint32_t revision =
             Bits(word, 15, 8) * 100 + Bits(word, 7, 4) * 10 + Bits(word, 3, 0);
-        const std::uint32_t x = revision != 0 ? m_memory.vrefMiscRegister : Read(kSeqReserve0S);
-        pravik::mc::PrintStrobeModeLine(Read(kSeqMisc7), m_memory.vrefMiscSelect == 2, x);
+        const std::uint32_t x = revision != 0 ? m_memory.vrefMiscRegister : Read(kMcSeqReserve0S);
+        pravik::mc::PrintStrobeModeLine(Read(kMcSeqMisc7), m_memory.vrefMiscSelect == 2, x);
     }
     pravik::mc::PrintSettingsColumns(IsGddr5());
 }
 
 void CFVMcConsole::PrintPads()
 {
-    const std::uint32_t tx = Read(kTxControlDphy0D0);
+    const std::uint32_t tx = Read(kMcIoTxcntlDphy0D0);
     const std::uint32_t c = Bits(tx, 11, 8);
     const bool twoCells = !(IsGddr5() && !StrobeMode());
     for (const std::uint32_t flag : {0u, 1u}) {
@@ -129,7 +114,7 @@ void CFVMcConsole::PrintPads()
         }
     }
     const std::uint32_t d = Bits(tx, 18, 16);
-    const std::uint32_t a = Bits(Read(kTxControlAphyD0), 18, 16);
+    const std::uint32_t a = Bits(Read(kMcIoTxcntlAphyD0), 18, 16);
     for (const std::uint32_t flag : {0u, 1u}) {
         Printf(flag == 0 ? "\n  P-DRIVE  :   " : "\n  N-DRIVE  :   ");
         for (const std::uint32_t code : {d, d, a, a}) {
@@ -140,13 +125,13 @@ void CFVMcConsole::PrintPads()
 
 void CFVMcConsole::PrintYclkEdges()
 {
-    const std::uint32_t w = Read(kSeqWriteControlD0);
+    const std::uint32_t w = Read(kMcSeqWrCtlD0);
     const std::uint32_t edc = Read(kTxFramingEdcD0);
     const std::uint32_t b = IsType("GDDR3") ? 4 - 4 * Bits(w, 8, 8) : 2;
     Printf("\n  YCLK Edge:   ");
-    Printf(
-        "%02d+%02d     ", static_cast<int>(Edge(m_host.ToolReadIoDebug(0xC0))),
-        static_cast<int>(2 * (Bits(w, 3, 0) + (Bits(Read(kTxFramingByte0D0), 3, 0) + 1) / 2) + 2));
+    Printf("%02d+%02d     ", static_cast<int>(Edge(m_host.ToolReadIoDebug(0xC0))),
+           static_cast<int>(
+               2 * (Bits(w, 3, 0) + (Bits(Read(kMcSeqTxframingByte0D0), 3, 0) + 1) / 2) + 2));
     Printf("%02d+%02d     ", static_cast<int>(Edge(m_host.ToolReadIoDebug(0xC8))),
            static_cast<int>(b + 2 * (4 * Bits(edc, 3, 3) + Bits(w, 7, 4) + Bits(edc, 1, 0)) + 2));
     Printf("%02d        ", static_cast<int>(Edge(m_host.ToolReadIoDebug(0xCB))));
@@ -175,21 +160,21 @@ void CFVMcConsole::PrintDelays()
 
 void CFVMcConsole::PrintStrengths()
 {
-    pravik::mc::PrintStrengthOffsetLines(Read(kDphyStrengthD0), Read(kAphyStrengthD0),
-                                         Bits(Read(kImpedanceControl), 31, 31) != 0, 1);
+    pravik::mc::PrintStrengthOffsetLines(Read(kMcIoDphyStrCntlD0), Read(kMcIoAphyStrCntlD0),
+                                         Bits(Read(kMcImpCntl), 31, 31) != 0, 1);
 }
 
 void CFVMcConsole::PrintVrefs()
 {
-    const std::uint32_t rx = Read(kRxControlDphy0D0);
+    const std::uint32_t rx = Read(kMcIoRxcntlDphy0D0);
     Printf("\n  MC VREF  :   ");
     if (Bits(rx, 16, 16) == 0) {
         Printf("MVREFD    ");
     } else {
-        Printf("%d%%", Bits(Read(kTxControlDphy0D0), 4, 4) != 0 ? 50 : 70);
+        Printf("%d%%", Bits(Read(kMcIoTxcntlDphy0D0), 4, 4) != 0 ? 50 : 70);
         PrintPadSetting(Bits(rx, 11, 8), 0, 6);
     }
-    const std::uint32_t q = Read(kIoReserveD0);
+    const std::uint32_t q = Read(kMcSeqIoReserveD0);
     if (Bits(q, 4, 4) == 0 || Bits(q, 12, 12) == 0) {
         Printf("MVREFS");
     } else {
@@ -202,27 +187,26 @@ void CFVMcConsole::PrintVrefs()
 void CFVMcConsole::PrintDramPads()
 {
     pravik::mc::PrintDramPadLines(m_memory.typeName, m_memory.modeRegister1, m_memory.rankBit,
-                                  Read(kModeRegisters23),
-                                  m_host.ToolReadIoDebug(kSecondDeviceWord));
+                                  Read(kMcSeqReserveM), m_host.ToolReadIoDebug(kSecondDeviceWord));
 }
 
 void CFVMcConsole::PrintDramVref()
 {
-    pravik::mc::PrintDramVrefLine(StrobeMode(), m_memory.vrefMiscRegister, Read(kModeRegisters67));
+    pravik::mc::PrintDramVrefLine(StrobeMode(), m_memory.vrefMiscRegister, Read(kMcSeqMisc4));
 }
 
 bool CFVMcConsole::DisplayAcParams()
 {
     const FVMcMemoryFacts& m = m_memory;
-    const std::uint32_t first = Bits(m.powerStateByte, 5, 5) != 0 ? kRasTiming : kRasTimingLp;
+    const std::uint32_t first = Bits(m.powerStateByte, 5, 5) != 0 ? kMcSeqRasTiming : kRasTimingLp;
     const std::uint32_t ras = Read(first);
     const std::uint32_t cas = Read(first + 1);
     const std::uint32_t misc = Read(first + 2);
     const std::uint32_t misc2 = Read(first + 3);
     const unsigned byte = Bits(m.powerStateByte, 1, 0);
-    const std::uint32_t refresh = Bits(Read(kRefreshRate), 8 * byte + 7, 8 * byte);
+    const std::uint32_t refresh = Bits(Read(kMcArbRfshRate), 8 * byte + 7, 8 * byte);
     RefreshClocks();
-    const std::uint32_t s = Bits(Read(kTimingSet), 16, 16);
+    const std::uint32_t s = Bits(Read(kMcTimingSet), 16, 16);
     const auto field = [](std::uint32_t value, unsigned high, unsigned low) {
         return static_cast<int>(Bits(value, high, low));
     };
@@ -242,8 +226,8 @@ bool CFVMcConsole::DisplayAcParams()
     if (IsGddr5()) {
         Printf("   t32AW            = %d Clock\n", (field(misc2, 24, 21) + 1) * 32);
     }
-    pravik::mc::PrintAcRefreshLines({field(misc, 28, 20) + 1, Read(kPmgTiming), misc2, m.bankBits,
-                                     refresh, m_engineClock, Read(kSeqDram)});
+    pravik::mc::PrintAcRefreshLines({field(misc, 28, 20) + 1, Read(kMcSeqPmgTiming), misc2,
+                                     m.bankBits, refresh, m_engineClock, Read(kMcSeqDram)});
     pravik::mc::FlushConsole();
     return true;
 }

@@ -9,23 +9,18 @@
 
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_channel_map.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_memory_identity.h"
-#include "pravik/families/shared/mc_phy_layout.h"
+#include "pravik/families/shared/mc/mc_channel_map.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_memory_identity.h"
+#include "pravik/families/shared/mc/mc_phy_layout.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Bits;
 using pravik::mc::WithBits;
 
 namespace {
-
-constexpr std::uint32_t kSharedChannelMap = 0x801;
-constexpr std::uint32_t kArbBankMap = 0x9D7;
-constexpr std::uint32_t kSeqDram = 0xA26;
-constexpr std::uint32_t kSeqMisc0 = 0xA80;
-constexpr std::uint32_t kSeqMisc1 = 0xA81;
-constexpr std::uint32_t kSeqReserveM = 0xA82;
-constexpr std::uint32_t kMemorySizeMb = 0x150A;
 
 constexpr std::uint32_t kColumnItem = 6;
 constexpr std::uint32_t kRowItem = 7;
@@ -63,7 +58,7 @@ constexpr McPhyVariant kFarvalePhy = {
 const McLayout& FarvaleLayout()
 {
     static const CMcPhyLayout layout(
-        kFarvalePhy, pravik::mc::ArbConfiguration(true, {kMemorySizeMb}, {kSeqMisc0, 11}));
+        kFarvalePhy, pravik::mc::ArbConfiguration(true, {kMcMemorySize}, {kMcSeqMisc0, 11}));
     return layout.Layout();
 }
 
@@ -96,14 +91,14 @@ bool CFVMcControl::IsGddr5() const
 void CFVMcControl::IdentifyMemory()
 {
     const CMcdSelectionScope callerSelection(m_selection);
-    const std::uint32_t misc0 = m_pDevice->MMRegRead32(kSeqMisc0);
+    const std::uint32_t misc0 = m_pDevice->MMRegRead32(kMcSeqMisc0);
     pravik::mc::NameMemoryType(m_memory.memoryTypeName, Bits(misc0, 31, 28));
     m_selection.SelectAll();
     ReadGeometry();
     ReadTimingSet();
     pravik::mc::NameMemoryVendor(m_memory.vendorName, Bits(misc0, 11, 8));
-    const std::uint32_t modeRegisters01 = m_pDevice->MMRegRead32(kSeqMisc1);
-    const std::uint32_t modeRegisters23 = m_pDevice->MMRegRead32(kSeqReserveM);
+    const std::uint32_t modeRegisters01 = m_pDevice->MMRegRead32(kMcSeqMisc1);
+    const std::uint32_t modeRegisters23 = m_pDevice->MMRegRead32(kMcSeqReserveM);
     m_memory.modeRegister0 = Bits(modeRegisters01, 15, 0);
     m_memory.modeRegister1 = Bits(modeRegisters01, 31, 16);
     m_memory.modeRegister2 = Bits(modeRegisters23, 15, 0);
@@ -130,10 +125,10 @@ void CFVMcControl::ReadGeometry()
     m_memory.columnBits = geometry.columnBits;
     m_memory.bankBits = geometry.bankBits;
     m_memory.rankBit = geometry.rankBit;
-    const std::uint32_t channelMap = m_pDevice->MMRegRead32(kSharedChannelMap);
+    const std::uint32_t channelMap = m_pDevice->MMRegRead32(kMcSharedChmap);
     m_memory.channelCode = Bits(channelMap, 13, 12);
-    m_memory.seqBurstLengthLog2 = 3 - Bits(m_pDevice->MMRegRead32(kSeqDram), 14, 14);
-    const std::uint32_t bankMap = m_pDevice->MMRegRead32(kArbBankMap);
+    m_memory.seqBurstLengthLog2 = 3 - Bits(m_pDevice->MMRegRead32(kMcSeqDram), 14, 14);
+    const std::uint32_t bankMap = m_pDevice->MMRegRead32(kMcArbBankmap);
     for (unsigned i = 0; i < std::size(m_memory.channelAddressBits); ++i) {
         m_memory.channelAddressBits[i] =
             static_cast<std::uint8_t>(Bits(channelMap, 4 * i + 3, 4 * i) + 8);
@@ -254,16 +249,16 @@ bool CFVMcControl::SetConfig(std::uint32_t item, std::uint32_t value)
     }
     const std::uint32_t quotient = rescale == nullptr
                                        ? 0
-                                       : m_pDevice->MMRegRead32(kMemorySizeMb) >>
+                                       : m_pDevice->MMRegRead32(kMcMemorySize) >>
                                              (m_memory.*(rescale->field) - rescale->fieldBias);
     if (!CMcFieldControl::SetConfig(item, value)) {
         return false;
     }
     if (rescale != nullptr) {
-        const std::uint32_t size = m_pDevice->MMRegRead32(kMemorySizeMb);
-        m_pDevice->MMRegWrite32(kMemorySizeMb,
+        const std::uint32_t size = m_pDevice->MMRegRead32(kMcMemorySize);
+        m_pDevice->MMRegWrite32(kMcMemorySize,
                                 (size & 0xFFFF0000) | (quotient << (value - rescale->valueBias)));
-        m_pDevice->MMRegRead32(kMemorySizeMb);
+        m_pDevice->MMRegRead32(kMcMemorySize);
     }
     return true;
 }

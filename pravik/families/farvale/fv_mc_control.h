@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "pravik/families/farvale/fv_mc_register_tables.h"
-#include "pravik/families/shared/mc_tuning_menu.h"
-#include "pravik/families/shared/tiled_mc_control.h"
+#include "pravik/families/shared/mc/mc_tuning_menu.h"
+#include "pravik/families/shared/mc/tiled_mc_control.h"
 
 // The memory-controller control of Farvale-family GPUs (up to four MCDs behind MC_CONFIG and,
 // on Quist chips, the tile select 0x828). Its construction identifies the memory (type,

@@ -5,8 +5,11 @@
 #include "pravik/base/tool_root.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/farvale/fv_mc_control.h"
-#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/hwaccess/environment/environment.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Bits;
 using pravik::mc::WithBits;
@@ -14,12 +17,6 @@ using pravik::mc::WithBits;
 namespace {
 
 constexpr std::uint32_t kWriteDelayControl = 0x970;
-constexpr std::uint32_t kRxDphy0D0 = 0xA4C;
-constexpr std::uint32_t kTxDphy0D0 = 0xA49;
-constexpr std::uint32_t kSeqFifoControl = 0xA57;
-constexpr std::uint32_t kPadControl = 0xA73;
-constexpr std::uint32_t kSeqClockGate = 0xA9A;
-constexpr std::uint32_t kIoReserveD0 = 0xAB7;
 constexpr std::uint32_t kBroadcastTileSelect = 0x3F;
 constexpr std::uint32_t kSyncStepMicroseconds = 1;
 constexpr std::uint32_t kBroadcastStepMicroseconds = 20;
@@ -52,15 +49,15 @@ bool CFVMcControl::SyncMclkYclk()
 {
     const CMcdSelectionScope callerSelection(m_selection);
     const auto step = [this](std::uint32_t clear, std::uint32_t set) {
-        const std::uint32_t value = m_pDevice->MMRegRead32(kSeqFifoControl);
-        m_pDevice->MMRegWrite32(kSeqFifoControl, (value & ~clear) | set);
+        const std::uint32_t value = m_pDevice->MMRegRead32(kMcSeqFifoCtl);
+        m_pDevice->MMRegWrite32(kMcSeqFifoCtl, (value & ~clear) | set);
     };
     for (std::uint32_t mcd = 0; mcd < pravik::mc::kMcdCount; ++mcd) {
         m_pDevice->MMRegWrite32(pravik::mc::kMcConfig, pravik::mc::McConfigOf(mcd));
         m_pDevice->MMRegRead32(pravik::mc::kMcConfig);
         if (m_selection.HasTileSelect()) {
-            m_pDevice->MMRegWrite32(pravik::mc::kTileSelect, pravik::mc::TileSelectOf(mcd));
-            m_pDevice->MMRegRead32(pravik::mc::kTileSelect);
+            m_pDevice->MMRegWrite32(pravik::mc::kMcTileSelect, pravik::mc::TileSelectOf(mcd));
+            m_pDevice->MMRegRead32(pravik::mc::kMcTileSelect);
         }
         step(0, 0x300);
         pravik::toolroot::Environment()->MicroSecondDelay(kSyncStepMicroseconds);
@@ -80,11 +77,11 @@ bool CFVMcControl::SyncMclkYclk()
 bool CFVMcControl::SyncMclkYclkBroadcast()
 {
     const auto step = [this](std::uint32_t clear, std::uint32_t set) {
-        const std::uint32_t value = m_pDevice->MMRegRead32(kSeqFifoControl);
-        m_pDevice->MMRegWrite32(kSeqFifoControl, (value & ~clear) | set);
+        const std::uint32_t value = m_pDevice->MMRegRead32(kMcSeqFifoCtl);
+        m_pDevice->MMRegWrite32(kMcSeqFifoCtl, (value & ~clear) | set);
     };
     for (std::uint32_t mcd = 0; mcd < pravik::mc::kMcdCount; ++mcd) {
-        m_pDevice->MMRegWrite32(pravik::mc::kTileSelect, pravik::mc::TileSelectOf(mcd));
+        m_pDevice->MMRegWrite32(pravik::mc::kMcTileSelect, pravik::mc::TileSelectOf(mcd));
         m_pDevice->MMRegWrite32(pravik::mc::kMcConfig, pravik::mc::McConfigOf(mcd));
         step(0, 0x300);
         Wait(kBroadcastStepMicroseconds);
@@ -97,7 +94,7 @@ bool CFVMcControl::SyncMclkYclkBroadcast()
         step(0xC0, 0);
     }
     m_pDevice->MMRegWrite32(pravik::mc::kMcConfig, pravik::mc::kAllMcds);
-    m_pDevice->MMRegWrite32(pravik::mc::kTileSelect, kBroadcastTileSelect);
+    m_pDevice->MMRegWrite32(pravik::mc::kMcTileSelect, kBroadcastTileSelect);
     return true;
 }
 
@@ -108,13 +105,13 @@ bool CFVMcControl::GetVrefInt(std::uint32_t* dqPercent, std::uint32_t* dqOffset,
         qsOffset == nullptr) {
         return false;
     }
-    const std::uint32_t receive = m_pDevice->MMRegRead32(kRxDphy0D0);
+    const std::uint32_t receive = m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0);
     if (Bits(receive, 16, 16) == 0) {
         return false;
     }
-    *dqPercent = Bits(m_pDevice->MMRegRead32(kTxDphy0D0), 4, 4) != 0 ? 50 : 70;
+    *dqPercent = Bits(m_pDevice->MMRegRead32(kMcIoTxcntlDphy0D0), 4, 4) != 0 ? 50 : 70;
     *dqOffset = Bits(receive, 11, 8);
-    const std::uint32_t reserve = m_pDevice->MMRegRead32(kIoReserveD0) & 0x13;
+    const std::uint32_t reserve = m_pDevice->MMRegRead32(kMcSeqIoReserveD0) & 0x13;
     for (const StrobeLevel& level : kStrobeLevels) {
         if (level.bits == reserve) {
             *qsPercent = level.percent;
@@ -139,9 +136,8 @@ bool CFVMcControl::SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t
         return false;
     }
     m_pDevice->MMRegWrite32(kWriteDelayControl, m_pDevice->MMRegRead32(kWriteDelayControl) | 0x3);
-    m_pDevice->MMRegWrite32(kSeqClockGate,
-                            WithBits(m_pDevice->MMRegRead32(kSeqClockGate), 7, 0, 0x04));
-    if (Bits(m_pDevice->MMRegRead32(kPadControl), 16, 16) != 0) {
+    m_pDevice->MMRegWrite32(kMcSeqCg, WithBits(m_pDevice->MMRegRead32(kMcSeqCg), 7, 0, 0x04));
+    if (Bits(m_pDevice->MMRegRead32(kMcIoPadCntl), 16, 16) != 0) {
         for (std::uint32_t* phase : {clk, add, cmd, dq, qs}) {
             if (phase != nullptr) {
                 *phase = FromGrayCode(*phase);
@@ -159,8 +155,7 @@ void CFVMcControl::AfterTimingChange()
 void CFVMcControl::AfterDelayChange()
 {
     SyncMclkYclkBroadcast();
-    m_pDevice->MMRegWrite32(kSeqClockGate,
-                            WithBits(m_pDevice->MMRegRead32(kSeqClockGate), 7, 0, 0x0A));
+    m_pDevice->MMRegWrite32(kMcSeqCg, WithBits(m_pDevice->MMRegRead32(kMcSeqCg), 7, 0, 0x0A));
     m_pDevice->MMRegWrite32(kWriteDelayControl, m_pDevice->MMRegRead32(kWriteDelayControl) & ~0x3u);
     Wait(kSettleMicroseconds);
     Wait(kSettleMicroseconds);

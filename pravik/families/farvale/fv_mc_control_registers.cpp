@@ -3,7 +3,7 @@
 #include "pravik/families/farvale/fv_mc_control.h"
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/farvale/fv_mc_console.h"
 #include "pravik/families/farvale/fv_mc_control.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_memory_identity.h"
-#include "pravik/families/shared/mcd_selection.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_memory_identity.h"
+#include "pravik/families/shared/mc/mcd_selection.h"
 
 // The control as its console tools' host.
 class CFVMcControlConsoleHost final : public CFVMcConsoleHost {
@@ -37,7 +37,7 @@ public:
         m_control.Selection().Select(mcd);
         m_device->MMRegRead32(pravik::mc::kMcConfig);
         if (m_control.Selection().HasTileSelect()) {
-            m_device->MMRegRead32(pravik::mc::kTileSelect);
+            m_device->MMRegRead32(pravik::mc::kMcTileSelect);
         }
     }
     void ToolSelectAllMcds() override { m_control.Selection().SelectAll(true); }
@@ -45,14 +45,14 @@ public:
     {
         m_savedMcConfig = m_device->MMRegRead32(pravik::mc::kMcConfig);
         if (m_control.Selection().HasTileSelect()) {
-            m_savedTileSelect = m_device->MMRegRead32(pravik::mc::kTileSelect);
+            m_savedTileSelect = m_device->MMRegRead32(pravik::mc::kMcTileSelect);
         }
     }
     void ToolRestoreSelection() override
     {
         m_device->MMRegWrite32(pravik::mc::kMcConfig, m_savedMcConfig);
         if (m_control.Selection().HasTileSelect()) {
-            m_device->MMRegWrite32(pravik::mc::kTileSelect, m_savedTileSelect);
+            m_device->MMRegWrite32(pravik::mc::kMcTileSelect, m_savedTileSelect);
         }
     }
     std::uint32_t ToolChannelCount() override { return m_control.GetChannelCount(); }

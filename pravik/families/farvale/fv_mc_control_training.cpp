@@ -11,8 +11,11 @@
 #include "pravik/base/tool_root.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/farvale/fv_mc_control.h"
-#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/hwaccess/environment/environment.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Bits;
 using pravik::mc::WithBits;
@@ -24,28 +27,7 @@ constexpr std::uint32_t kMclkPowerManagement = 0x192;
 constexpr std::uint32_t kMclkPowerManagement2 = 0x193;
 constexpr std::uint32_t kDpmLevel = 0x19B;
 constexpr std::uint32_t kPowerStatus = 0x18F;
-constexpr std::uint32_t kTrainingHold = 0x82B;
 constexpr std::uint32_t kArbitrationHold = 0x9EB;
-constexpr std::uint32_t kModeRegisterCommand = 0xA31;
-constexpr std::uint32_t kSeqTrainControl = 0xA32;
-constexpr std::uint32_t kSeqTrainStatus = 0xA3A;
-constexpr std::uint32_t kTxDphy0D0 = 0xA49;
-constexpr std::uint32_t kTxDphy1D0 = 0xA4A;
-constexpr std::uint32_t kRxDphy0D0 = 0xA4C;
-constexpr std::uint32_t kRxDphy1D0 = 0xA4D;
-constexpr std::uint32_t kTxDphy0D1 = 0xA4F;
-constexpr std::uint32_t kTxDphy1D1 = 0xA50;
-constexpr std::uint32_t kRxDphy0D1 = 0xA52;
-constexpr std::uint32_t kRxDphy1D1 = 0xA53;
-constexpr std::uint32_t kPadControl = 0xA73;
-constexpr std::uint32_t kPadControlD0 = 0xA74;
-constexpr std::uint32_t kPadControlD1 = 0xA75;
-constexpr std::uint32_t kTimingSet = 0xA7D;
-constexpr std::uint32_t kSeqMisc4 = 0xA8C;
-constexpr std::uint32_t kSeqMisc5 = 0xA95;
-constexpr std::uint32_t kSeqClockGate = 0xA9A;
-constexpr std::uint32_t kIoReserveD0 = 0xAB7;
-constexpr std::uint32_t kIoReserveD1 = 0xAB8;
 constexpr std::uint32_t kDisplayControls[] = {0x1B9C, 0x1E9C, 0x419C, 0x449C, 0x479C, 0x4A9C};
 constexpr std::uint32_t kDisplayRequests[] = {0xCC, 0xCE};
 constexpr std::uint32_t kDisplayLocks[] = {0xF8, 0xF9, 0xFA, 0xFB};
@@ -100,10 +82,10 @@ struct SignedField {
 constexpr SignedField kSignedFields[] = {
     {kOffsetWord, true, 24, 8, 1u << 10, 0, false},
     {kOddOffsetWord, true, 24, 8, 1u << 10, 0, true},
-    {kPadControlD1, false, 2, 6, 1u << 1, 1u << 0, false},
+    {kMcIoPadCntlD1, false, 2, 6, 1u << 1, 1u << 0, false},
     {kOffsetWord, true, 16, 8, 1u << 2, 0, false},
     {kOddOffsetWord, true, 16, 8, 1u << 2, 0, true},
-    {kPadControlD0, false, 18, 6, 1u << 17, 1u << 16, false},
+    {kMcIoPadCntlD0, false, 18, 6, 1u << 17, 1u << 16, false},
 };
 
 }  // namespace
@@ -144,11 +126,11 @@ void CFVMcControl::ApplyOffsetChanges()
     if (Bits(ReadIoDebug(kMicrocodeWord), 15, 0) == 0 || !WaitForMcIdle("RunTraining")) {
         return;
     }
-    m_pDevice->MMRegWrite32(kTrainingHold, 1);
-    m_pDevice->MMRegWrite32(kSeqTrainControl, m_pDevice->MMRegRead32(kSeqTrainControl) | 0x5);
-    m_pDevice->MMRegWrite32(kSeqTrainControl, m_pDevice->MMRegRead32(kSeqTrainControl) & ~0x4u);
+    m_pDevice->MMRegWrite32(kMcTrainingHold, 1);
+    m_pDevice->MMRegWrite32(kMcSeqSupCntl, m_pDevice->MMRegRead32(kMcSeqSupCntl) | 0x5);
+    m_pDevice->MMRegWrite32(kMcSeqSupCntl, m_pDevice->MMRegRead32(kMcSeqSupCntl) & ~0x4u);
     RunTrainingOnEveryMcd();
-    m_pDevice->MMRegWrite32(kTrainingHold, 0);
+    m_pDevice->MMRegWrite32(kMcTrainingHold, 0);
     Delay(kTrainingSettleMicroseconds);
 }
 
@@ -157,9 +139,9 @@ void CFVMcControl::RunTrainingOnEveryMcd()
     const CMcdSelectionScope callerSelection(m_selection);
     for (std::uint32_t mcd = 0; mcd < GetChannelCount() / 2; ++mcd) {
         m_pDevice->MMRegWrite32(pravik::mc::kMcConfig, pravik::mc::McConfigOf(mcd));
-        m_pDevice->MMRegWrite32(pravik::mc::kTileSelect, pravik::mc::TileSelectOf(mcd));
+        m_pDevice->MMRegWrite32(pravik::mc::kMcTileSelect, pravik::mc::TileSelectOf(mcd));
         std::uint32_t reads = 0;
-        while (Bits(m_pDevice->MMRegRead32(kSeqTrainStatus), 31, 30) == 0 &&
+        while (Bits(m_pDevice->MMRegRead32(kMcSeqTrainStatus), 31, 30) == 0 &&
                ++reads < kTrainingWaitReads) {
         }
         if (reads == kTrainingWaitReads) {
@@ -175,7 +157,7 @@ void CFVMcControl::ResetMemoryDll()
         return;
     }
     Delay(kDllMicroseconds);
-    m_pDevice->MMRegWrite32(kModeRegisterCommand, m_memory.modeRegister0 | 0x110100);
+    m_pDevice->MMRegWrite32(kMcModeRegisterCommand, m_memory.modeRegister0 | 0x110100);
     Delay(kDllMicroseconds);
 }
 
@@ -184,7 +166,7 @@ void CFVMcControl::RestartReadDll()
     if (GetReadDelayCode() == 0) {
         return;
     }
-    WriteReceiveControls(m_pDevice->MMRegRead32(kRxDphy0D0));
+    WriteReceiveControls(m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0));
     const auto change = [this](std::uint32_t clear, std::uint32_t set) {
         const std::uint32_t value = m_pDevice->MMRegRead32(kMclkPowerManagement);
         m_pDevice->MMRegWrite32(kMclkPowerManagement, (value & ~clear) | set);
@@ -205,7 +187,7 @@ bool CFVMcControl::GetMemoryModuleCode(std::uint32_t* state)
         *state = kSmcStopped;
         return true;
     }
-    const std::uint32_t memoryState = Bits(m_pDevice->MMRegRead32(kTimingSet), 16, 16);
+    const std::uint32_t memoryState = Bits(m_pDevice->MMRegRead32(kMcTimingSet), 16, 16);
     const std::uint32_t level = Bits(m_pDevice->MMRegRead32(kDpmLevel), 7, 4);
     const std::uint32_t power = Bits(m_pDevice->MMRegRead32(kPowerStatus), 0, 0);
     *state = level | (power << 4) | (memoryState << 5);
@@ -220,7 +202,7 @@ std::int8_t CFVMcControl::GetReadDelayCode()
         Bits(m_pDevice->MMRegRead32(kMclkPowerManagement2), 31, 24) != 0) {
         return 0;
     }
-    return static_cast<std::int8_t>(Bits(m_pDevice->MMRegRead32(kRxDphy0D0), 23, 20));
+    return static_cast<std::int8_t>(Bits(m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0), 23, 20));
 }
 
 bool CFVMcControl::SetDelayCodes(std::int8_t d1, std::int8_t d2, std::int8_t d3, std::int8_t d4,
@@ -245,10 +227,10 @@ void CFVMcControl::SetTransmitPhases(std::int8_t d1, std::int8_t d2, std::int8_t
     const auto change = [this](std::uint32_t reg, std::uint32_t keep, std::uint32_t set) {
         m_pDevice->MMRegWrite32(reg, (m_pDevice->MMRegRead32(reg) & keep) | set);
     };
-    change(kTrainingHold, 0xFFFFFF01, 1);
-    change(kSeqTrainStatus, 0xFFFFFFFF, 0x0F000000);
-    change(kSeqClockGate, 0xFFFFFF04, 4);
-    if (Bits(m_pDevice->MMRegRead32(kPadControl), 16, 16) != 0) {
+    change(kMcTrainingHold, 0xFFFFFF01, 1);
+    change(kMcSeqTrainStatus, 0xFFFFFFFF, 0x0F000000);
+    change(kMcSeqCg, 0xFFFFFF04, 4);
+    if (Bits(m_pDevice->MMRegRead32(kMcIoPadCntl), 16, 16) != 0) {
         for (std::int8_t* delay : {&d1, &d2, &d3, &d4, &d5}) {
             *delay = *delay == kUnchanged ? kUnchanged : FromGray(*delay);
         }
@@ -287,9 +269,9 @@ void CFVMcControl::SetTransmitPhases(std::int8_t d1, std::int8_t d2, std::int8_t
         }
     }
     SyncMclkYclk();
-    change(kTrainingHold, ~1u, 0);
-    change(kSeqTrainStatus, ~0x0F000000u, 0);
-    change(kSeqClockGate, 0xFFFFFF0A, 0xA);
+    change(kMcTrainingHold, ~1u, 0);
+    change(kMcSeqTrainStatus, ~0x0F000000u, 0);
+    change(kMcSeqCg, 0xFFFFFF0A, 0xA);
 }
 
 void CFVMcControl::SetReceivePhases(std::int8_t d1, std::int8_t d2, std::int8_t d3)
@@ -311,9 +293,9 @@ void CFVMcControl::SetReceivePhases(std::int8_t d1, std::int8_t d2, std::int8_t 
             const bool automatic =
                 d3 == kAutomaticTraining || (d3 == kUnchanged && GetReadDelayCode() == 0);
             if (automatic) {
-                field(kSeqMisc5, 11, 8);
+                field(kMcSeqMisc5, 11, 8);
             } else {
-                field(kSeqMisc5, 19, 16);
+                field(kMcSeqMisc5, 19, 16);
             }
             if (d3 == kUnchanged) {
                 return;
@@ -351,7 +333,7 @@ void CFVMcControl::SetReadTraining(std::int8_t d3)
     change(kMclkPowerManagement2, 0xFF000000, 0);
     if (d3 >= 0 && d3 < 16) {
         const auto value = static_cast<std::uint32_t>(d3);
-        std::uint32_t receive = m_pDevice->MMRegRead32(kRxDphy0D0);
+        std::uint32_t receive = m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0);
         receive = WithBits(WithBits(receive, 23, 20, value), 27, 24, value);
         WriteReceiveControls(receive);
     }
@@ -360,14 +342,16 @@ void CFVMcControl::SetReadTraining(std::int8_t d3)
 // The value to 0xA4C, then to every data-PHY receive control register.
 void CFVMcControl::WriteReceiveControls(std::uint32_t value)
 {
-    for (const std::uint32_t reg : {kRxDphy0D0, kRxDphy0D0, kRxDphy0D1, kRxDphy1D0, kRxDphy1D1}) {
+    for (const std::uint32_t reg : {kMcIoRxcntlDphy0D0, kMcIoRxcntlDphy0D0, kMcIoRxcntlDphy0D1,
+                                    kMcIoRxcntlDphy1D0, kMcIoRxcntlDphy1D1}) {
         m_pDevice->MMRegWrite32(reg, value);
     }
 }
 
 void CFVMcControl::WriteTransmitControls(std::uint32_t value)
 {
-    for (const std::uint32_t reg : {kTxDphy0D0, kTxDphy0D0, kTxDphy0D1, kTxDphy1D0, kTxDphy1D1}) {
+    for (const std::uint32_t reg : {kMcIoTxcntlDphy0D0, kMcIoTxcntlDphy0D0, kMcIoTxcntlDphy0D1,
+                                    kMcIoTxcntlDphy1D0, kMcIoTxcntlDphy1D1}) {
         m_pDevice->MMRegWrite32(reg, value);
     }
 }
@@ -399,17 +383,17 @@ bool CFVMcControl::SetVrefInternal(std::uint8_t strobe, std::uint8_t percent, st
 {
     const auto offset = static_cast<std::uint32_t>(7 - step) & 0xF;
     const auto reserve = [this](std::uint32_t value) {
-        m_pDevice->MMRegWrite32(kIoReserveD0, value);
-        m_pDevice->MMRegWrite32(kIoReserveD1, value);
+        m_pDevice->MMRegWrite32(kMcSeqIoReserveD0, value);
+        m_pDevice->MMRegWrite32(kMcSeqIoReserveD1, value);
     };
     if (strobe != 0) {
-        const std::uint32_t x = m_pDevice->MMRegRead32(kIoReserveD0);
+        const std::uint32_t x = m_pDevice->MMRegRead32(kMcSeqIoReserveD0);
         if (percent == 0) {
             reserve(x & ~0x1010u);
             return true;
         }
         reserve(x | 0x1010);
-        const std::uint32_t v = m_pDevice->MMRegRead32(kIoReserveD0);
+        const std::uint32_t v = m_pDevice->MMRegRead32(kMcSeqIoReserveD0);
         if (percent == 50) {
             reserve(v | 0x303);
         } else if (percent == 60) {
@@ -417,28 +401,28 @@ bool CFVMcControl::SetVrefInternal(std::uint8_t strobe, std::uint8_t percent, st
         } else if (percent == 70) {
             reserve(v & ~0x303u);
         }
-        WriteReceiveControls(WithBits(m_pDevice->MMRegRead32(kRxDphy0D0), 15, 12, offset));
+        WriteReceiveControls(WithBits(m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0), 15, 12, offset));
         return true;
     }
-    const std::uint32_t receive = m_pDevice->MMRegRead32(kRxDphy0D0);
+    const std::uint32_t receive = m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0);
     if (percent == 0) {
         WriteReceiveControls(receive & ~(1u << 16));
         return true;
     }
     WriteReceiveControls(receive | (1u << 16));
     if (percent == 50 || percent == 70) {
-        const std::uint32_t transmit = m_pDevice->MMRegRead32(kTxDphy0D0);
+        const std::uint32_t transmit = m_pDevice->MMRegRead32(kMcIoTxcntlDphy0D0);
         WriteTransmitControls(percent == 50 ? transmit | 0x10 : transmit & ~0x10u);
     }
-    WriteReceiveControls(WithBits(m_pDevice->MMRegRead32(kRxDphy0D0), 11, 8, offset));
+    WriteReceiveControls(WithBits(m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0), 11, 8, offset));
     return true;
 }
 
 bool CFVMcControl::SetDramVrefCode(std::uint32_t offset)
 {
     const std::uint32_t v = offset & 0xF;
-    const std::uint32_t old = m_pDevice->MMRegRead32(kSeqMisc4);
-    m_pDevice->MMRegWrite32(kSeqMisc4, (old & ~0xFF0u) | (v << 4) | (v << 8) | 8);
+    const std::uint32_t old = m_pDevice->MMRegRead32(kMcSeqMisc4);
+    m_pDevice->MMRegWrite32(kMcSeqMisc4, (old & ~0xFF0u) | (v << 4) | (v << 8) | 8);
     return true;
 }
 

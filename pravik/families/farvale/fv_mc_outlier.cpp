@@ -3,7 +3,7 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/farvale/fv_edc_control.h"
-#include "pravik/families/shared/mcd_selection.h"
+#include "pravik/families/shared/mc/mcd_selection.h"
 
 CFVMcOutlier::CFVMcOutlier(CGraphicsDevice* device, const std::string& dumpFileName,
                            bool dumpPerBatch)

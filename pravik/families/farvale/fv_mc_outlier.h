@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pravik/families/shared/tile_mc_outlier.h"
+#include "pravik/families/shared/mc/tile_mc_outlier.h"
 
 // The memory-training outlier test of the Farvale GPUs over their MC tiles (as many as the EDC
 // control has), selected through MC_CONFIG and, on Quist chips, also through 2088. A capture

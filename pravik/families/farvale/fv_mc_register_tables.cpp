@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "pravik/families/farvale/fv_mc_register_tables.h"
-#include "pravik/families/shared/mc_register_rows.h"
+#include "pravik/families/shared/mc/mc_register_rows.h"
 
 namespace fv_mc {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-#include "pravik/families/shared/mc_ucode_text.h"
+#include "pravik/families/shared/mc/mc_ucode_text.h"
 
 // The microcode images built into the Farvale Wattmode control. The real RLC and MC sequencer
 // microcode is not part of this library: the images are placeholders of the real ones' sizes

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "pravik/families/farvale/fv_smc_control_cac_text.h"
-#include "pravik/families/shared/smc_history_ring.h"
-#include "pravik/families/shared/smc_mailbox_control.h"
+#include "pravik/families/shared/smc/smc_history_ring.h"
+#include "pravik/families/shared/smc/smc_mailbox_control.h"
 
 // The SMC of Farvale-family GPUs: the Tamsel mailbox with a 14-word firmware header and 39 soft
 // registers, CAC status in bit 21 of register 0x223 (Morvane only). Besides messages and SMC

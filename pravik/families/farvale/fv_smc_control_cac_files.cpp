@@ -6,7 +6,7 @@
 
 #include "pravik/base/log_streams.h"
 #include "pravik/families/farvale/fv_smc_control.h"
-#include "pravik/families/shared/control_files.h"
+#include "pravik/families/shared/device/control_files.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "pravik/families/farvale/fv_smc_control.h"
-#include "pravik/families/shared/control_files.h"
-#include "pravik/families/shared/smc_table_files.h"
+#include "pravik/families/shared/device/control_files.h"
+#include "pravik/families/shared/smc/smc_table_files.h"
 
 namespace {
 

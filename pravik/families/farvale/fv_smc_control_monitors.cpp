@@ -10,7 +10,7 @@
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/farvale/fv_smc_control.h"
-#include "pravik/families/shared/control_files.h"
+#include "pravik/families/shared/device/control_files.h"
 
 namespace {
 

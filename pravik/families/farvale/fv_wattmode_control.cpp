@@ -9,7 +9,7 @@
 #include "pravik/device/controls/smc_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/families/shared/power_state_change.h"
+#include "pravik/families/shared/power/power_state_change.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/powerstate/host.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"

@@ -8,11 +8,13 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/farvale/fv_microcode_images.h"
 #include "pravik/families/farvale/fv_wattmode_control.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/powerstate/jostra_firmware.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace {
 
-constexpr std::uint32_t kMemoryType = 0xA80;
 constexpr std::uint32_t kRevision58 = 0x58;
 constexpr std::uint32_t kSequencerSettle = 10000;  // us
 
@@ -21,7 +23,7 @@ using pravik::farvale::McUcodeChip;
 // The chip's image, first match first; none for a chip outside the family.
 std::optional<McUcodeChip> McUcodeChipOf(CGraphicsDevice* device)
 {
-    if ((device->MMRegRead32(kMemoryType) >> 24) == kRevision58) {
+    if ((device->MMRegRead32(kMcSeqMisc0) >> 24) == kRevision58) {
         return McUcodeChip::kRevision58;
     }
     if (pravik::IsQuistDevice(device)) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pravik/families/shared/graphics_engine_reset_control.h"
+#include "pravik/families/shared/engines/graphics_engine_reset_control.h"
 
 // Soft resets of the graphics engine's blocks on Morvane GPUs (and the graphics core of the
 // Calvik APUs), reset type 1 only: the thirteen blocks of 8200 (names of at most 4 bytes); the

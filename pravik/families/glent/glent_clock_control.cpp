@@ -11,7 +11,7 @@
 #include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/glent/glent_did_clocks.h"
-#include "pravik/families/shared/did_divider_codec.h"
+#include "pravik/families/shared/clocks/did_divider_codec.h"
 #include "pravik/platform/files.h"
 
 namespace {

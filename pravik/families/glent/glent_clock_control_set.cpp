@@ -9,7 +9,7 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/glent/glent_clock_control.h"
 #include "pravik/families/glent/glent_did_clocks.h"
-#include "pravik/families/shared/did_divider_codec.h"
+#include "pravik/families/shared/clocks/did_divider_codec.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pravik/families/shared/apu_dc_counter_control.h"
+#include "pravik/families/shared/apu/apu_dc_counter_control.h"
 #include "pravik/families/tamsel/tamsel_dc_counter_control.h"
 
 // The display-controller counters of the Glent APUs: the Tamsel-family counters over the APU's

@@ -23,7 +23,7 @@
 #include "pravik/families/glent/glent_wattmode_control.h"
 #include "pravik/families/glent/glent_wattmode_table.h"
 #include "pravik/families/glent/hobrin_thermal_control.h"
-#include "pravik/families/shared/sorlen_device_services.h"
+#include "pravik/families/shared/device/sorlen_device_services.h"
 #include "pravik/families/tamsel/tamsel_reset_control.h"
 
 CClockControl* CGlentGraphicsDevice::GetClockControl()

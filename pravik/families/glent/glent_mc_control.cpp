@@ -4,8 +4,11 @@
 
 #include "pravik/device/controls/mc_frame_buffer_save_file.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_help_text.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_help_text.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace {
 
@@ -14,7 +17,6 @@ constexpr std::uint32_t kMemoryData = 1;
 constexpr std::uint32_t kMemoryUpperIndex = 6;
 constexpr std::uint32_t kMemoryBit = 0x80000000;
 constexpr unsigned kUpperShift = 31;
-constexpr std::uint32_t kArbMisc2 = 0x9D5;
 constexpr char kControlName[] = "CGlentMcControl";
 
 // The heading and the configuration option of every family's text.
@@ -56,8 +58,8 @@ struct StatusField {
     std::uint32_t mask;
 };
 constexpr StatusField kStatusFields[] = {
-    {6, kArbMisc2, 0, 1}, {11, 0x325, 3, 3}, {12, 0x325, 0, 1},
-    {13, 0xD43, 16, 1},   {17, 0x9EB, 0, 1}, {18, 0x16D0, 31, 1},
+    {6, kMcArbMisc2, 0, 1}, {11, 0x325, 3, 3}, {12, 0x325, 0, 1},
+    {13, 0xD43, 16, 1},     {17, 0x9EB, 0, 1}, {18, 0x16D0, 31, 1},
 };
 
 std::uint32_t SourceRegister(const ApuMcRegisters& registers, Source source)
@@ -208,7 +210,7 @@ bool CGlentMcControl::ChangeScrambling(std::uint32_t set, std::uint32_t clear)
 
 void CGlentMcControl::WriteScrambling(std::uint32_t set, std::uint32_t clear)
 {
-    m_pDevice->MMRegWrite32(kArbMisc2, (m_pDevice->MMRegRead32(kArbMisc2) & ~clear) | set);
+    m_pDevice->MMRegWrite32(kMcArbMisc2, (m_pDevice->MMRegRead32(kMcArbMisc2) & ~clear) | set);
 }
 
 void CGlentMcControl::SelectMemory(std::int64_t address)

@@ -13,7 +13,7 @@
 #include "pravik/device/controls/gnb_dpm_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/glent/glent_nbmisc.h"
-#include "pravik/families/shared/voltage_client_handshake.h"
+#include "pravik/families/shared/voltage/voltage_client_handshake.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "pravik/base/text_copy.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/glent/glent_wattmode_control.h"
-#include "pravik/families/shared/rlc_microcode_loader.h"
+#include "pravik/families/shared/engines/rlc_microcode_loader.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "pravik/families/shared/baco_sequence.h"
+#include "pravik/families/shared/power/baco_sequence.h"
 
 // Bus-active-chip-off of a Gorvale GPU on BACO_CNTL 0x14E5 (bit 6 reads set while the chip is
 // off), every step narrated on standard output. The entry can shut the display hardware off

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pravik/families/shared/clktest_observation_control.h"
+#include "pravik/families/shared/clocks/clktest_observation_control.h"
 
 // The clock test pins of Gorvale GPUs (control 3 CLKTESTA, control 4 CLKTESTB): 41 scopable
 // signals routed through the group field of 0x183 and the pin's select of 0x207, the two pins

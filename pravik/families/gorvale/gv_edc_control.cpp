@@ -11,19 +11,19 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/register_bits.h"
 #include "pravik/families/gorvale/gv_graphics_device.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace {
 
 constexpr char kOwner[] = "CGVEDCControl";
 
-constexpr std::uint32_t kChannelMap = 0x801;
 constexpr std::uint32_t kSmcIndex = 0x82;
 constexpr std::uint32_t kSmcData = 0x83;
 constexpr std::uint32_t kFirmwareSoftRegisters = 0x1000C;
 constexpr std::uint32_t kMclkSwitchMaxOffset = 0x6C;
 
-constexpr std::uint32_t kPerfMonitorControl = 0x9F6;
-constexpr std::uint32_t kArbEvents = 0x9F7;
 constexpr std::uint32_t kPerfMonitorRestart = 0x1FFF000;
 constexpr std::uint32_t kArbEventBits = 0x3F;
 constexpr std::uint32_t kEventCount = 8;
@@ -97,7 +97,7 @@ constexpr unsigned ArbEventLow(std::uint32_t counter)
 
 std::uint32_t CGVEDCControl::GetMemoryChannelCount(CGraphicsDevice* device)
 {
-    const std::uint32_t code = Bits(device->MMRegRead32(kChannelMap), 15, 12);
+    const std::uint32_t code = Bits(device->MMRegRead32(kMcSharedChmap), 15, 12);
     return std::min(kChannelsOfCode[code], kMaxChannels);
 }
 
@@ -127,7 +127,7 @@ void CGVEDCControl::InitTileCounters(std::uint32_t tile)
     InitFlagCounters(tile);
     const std::span<EDCCounterRecord> counters = TileCounters(tile);
     SelectMCTile(tile);
-    const std::uint32_t arbEvents = m_pDevice->MMRegRead32(kArbEvents);
+    const std::uint32_t arbEvents = m_pDevice->MMRegRead32(kMcArbPerfMonCntl1);
     const std::uint32_t seqEvents = m_pDevice->MMRegRead32(kSeqEvents);
     RestoreMCTileSelect();
     for (const std::uint32_t counter : {kArbCounter0, kArbCounter1}) {
@@ -186,7 +186,7 @@ bool CGVEDCControl::SetEventID(std::uint32_t tile, std::uint32_t counter, std::u
             << ", event_index = " << event << std::endl;
     EDCCounterRecord& record = Record(tile, counter, "SetEventID");
     SelectMCTile(tile);
-    std::uint32_t arbEvents = m_pDevice->MMRegRead32(kArbEvents);
+    std::uint32_t arbEvents = m_pDevice->MMRegRead32(kMcArbPerfMonCntl1);
     std::uint32_t seqEvents = m_pDevice->MMRegRead32(kSeqEvents);
     std::uint32_t seqEventsHigh = m_pDevice->MMRegRead32(kSeqEventsHigh);
     if (counter < kFlagCounters) {
@@ -204,16 +204,16 @@ bool CGVEDCControl::SetEventID(std::uint32_t tile, std::uint32_t counter, std::u
     AssignEvent(record, counter, eventId);
     record.eventIndex = event;
     PrintEventChange(counter, oldProp, eventId, record.prop, event);
-    m_pDevice->MMRegWrite32(kArbEvents, arbEvents);
+    m_pDevice->MMRegWrite32(kMcArbPerfMonCntl1, arbEvents);
     WriteSeqEvents(seqEvents, seqEventsHigh);
-    m_pDevice->MMRegWrite32(kPerfMonitorControl, kPerfMonitorRestart);
+    m_pDevice->MMRegWrite32(kMcArbPerfMonitorControl, kPerfMonitorRestart);
     RestoreMCTileSelect();
     return true;
 }
 
 void CGVEDCControl::RestartOtherCounts()
 {
-    m_pDevice->MMRegWrite32(kPerfMonitorControl, kPerfMonitorRestart);
+    m_pDevice->MMRegWrite32(kMcArbPerfMonitorControl, kPerfMonitorRestart);
 }
 
 void CGVEDCControl::RestartFoldedCounts()

@@ -18,7 +18,7 @@
 #include "pravik/device/register_bits.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/gorvale/gv_wattmode_table.h"
-#include "pravik/families/shared/sorlen_device_services.h"
+#include "pravik/families/shared/device/sorlen_device_services.h"
 #include "pravik/hwaccess/environment/environment.h"
 
 namespace {

@@ -19,11 +19,13 @@
 #include "pravik/families/gorvale/gv_reset_control.h"
 #include "pravik/families/gorvale/gv_ro_capture_control.h"
 #include "pravik/families/gorvale/gv_sid_control.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace {
 
 // The memory type field of MC_SEQ_MISC0; the EDC control's argument, which it does not use.
-constexpr std::uint32_t kSeqMisc0 = 0xA80;
 constexpr std::uint32_t kGddr5 = 5;
 constexpr std::uint32_t kEdcControlArgument = 4;
 
@@ -106,7 +108,7 @@ CEDCControl* CGVGraphicsDevice::GetEDCControl()
     static const ControlCreation creation{kEDCControl, "== EDC Control ==", &CToolLog::Error,
                                           "Exception occurred while setting up EDC control : "};
     return CreateControlOnce(m_pEDCControl, creation, [this]() -> std::unique_ptr<CEDCControl> {
-        if (Bits(MMRegRead32(kSeqMisc0), 31, 28) != kGddr5) {
+        if (Bits(MMRegRead32(kMcSeqMisc0), 31, 28) != kGddr5) {
             return nullptr;
         }
         return std::make_unique<CGVEDCControl>(this, kEdcControlArgument);

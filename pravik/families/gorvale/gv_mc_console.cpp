@@ -6,20 +6,16 @@
 
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_arb_config_items.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_help_text.h"
+#include "pravik/families/shared/mc/mc_arb_config_items.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_help_text.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace {
 
-constexpr std::uint32_t kMcConfig = 0x800;
-constexpr std::uint32_t kChannelMap = 0x801;
-constexpr std::uint32_t kTileSelect = 0x828;
-constexpr std::uint32_t kBankMap = 0x9D7;
-constexpr std::uint32_t kRamConfig = 0x9D8;
-constexpr std::uint32_t kSeqControl = 0xA25;
 constexpr std::uint32_t kTwoChannels = 0xC8C;
-constexpr std::uint32_t kMemorySize = 0x150A;
 constexpr std::uint32_t kNoChannelCode = 99;
 
 // The VREF, frame-buffer and GECC options of the Gorvale tool, after its terminations.
@@ -71,7 +67,7 @@ struct NibbleKeys {
     std::uint32_t largest;
 };
 
-constexpr NibbleKeys kNibbleKeys[] = {{12, 14, kChannelMap, 11}, {15, 19, kBankMap, 23}};
+constexpr NibbleKeys kNibbleKeys[] = {{12, 14, kMcSharedChmap, 11}, {15, 19, kMcArbBankmap, 23}};
 
 const NibbleKeys* NibbleKeysOf(std::uint32_t key)
 {
@@ -137,8 +133,8 @@ void CGVMcConsole::SelectChannel(std::uint32_t channel)
     const std::uint32_t d = channel / 2;
     Write(kMcConfig, ((c & 3) << 4) | ((1u << c) & 0xF));
     Read(kMcConfig);
-    Write(kTileSelect, ((d & 7) << 8) | ((1u << d) & 0x3F));
-    Read(kTileSelect);
+    Write(kMcTileSelect, ((d & 7) << 8) | ((1u << d) & 0x3F));
+    Read(kMcTileSelect);
 }
 
 bool CGVMcConsole::GetConfig(std::uint32_t key, std::uint32_t* value)
@@ -164,8 +160,8 @@ bool CGVMcConsole::SetConfig(std::uint32_t key, std::uint32_t value)
     }
     switch (key) {
     case 1:
-        Write(kMemorySize, value);
-        Read(kMemorySize);
+        Write(kMcMemorySize, value);
+        Read(kMcMemorySize);
         return true;
     case 6:
     case 7:
@@ -178,7 +174,7 @@ bool CGVMcConsole::SetConfig(std::uint32_t key, std::uint32_t value)
         if (value != 32 && value != 64) {
             return false;
         }
-        WriteBitsBack(kRamConfig, 8, 8, value / 32 - 1);
+        WriteBitsBack(kMcArbRamcfg, 8, 8, value / 32 - 1);
         return true;
     default:
         return false;
@@ -203,14 +199,15 @@ bool CGVMcConsole::SetGeometry(std::uint32_t key, std::uint32_t value)
     if (!InRange(value, g.low, g.high)) {
         return false;
     }
-    const std::uint32_t s = Read(kMemorySize) >> (g.recorded & 31);
-    WriteBitsBack(kRamConfig, g.fieldHigh, g.fieldLow, value - g.low);
+    const std::uint32_t s = Read(kMcMemorySize) >> (g.recorded & 31);
+    WriteBitsBack(kMcArbRamcfg, g.fieldHigh, g.fieldLow, value - g.low);
     if (key == 6) {
-        WriteBitsBack(kSeqControl, 1, 0, value - 8);
+        WriteBitsBack(kMcSeqCntl, 1, 0, value - 8);
     } else if (key == 9) {
-        WriteBitsBack(kSeqControl, 3, 2, value - 2);
+        WriteBitsBack(kMcSeqCntl, 3, 2, value - 2);
     }
-    Write(kMemorySize, (Read(kMemorySize) & 0xFFFF0000) | (s << ((value - g.exponentBias) & 31)));
+    Write(kMcMemorySize,
+          (Read(kMcMemorySize) & 0xFFFF0000) | (s << ((value - g.exponentBias) & 31)));
     return true;
 }
 
@@ -223,7 +220,7 @@ bool CGVMcConsole::SetChannelCount(std::uint32_t value)
     Write(kMcConfig, m_memory.initMccSelect);
     const bool pairs = value == 2 || value == 4 || value == 8;
     WriteBits(kTwoChannels, 0, 0, pairs ? 1 : 0);
-    WriteBitsBack(kChannelMap, 15, 12, code);
+    WriteBitsBack(kMcSharedChmap, 15, 12, code);
     return true;
 }
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "pravik/device/controls/mc_frame_buffer_probe.h"
-#include "pravik/families/shared/mc_tool_port.h"
-#include "pravik/families/shared/mc_tuning_menu.h"
+#include "pravik/families/shared/mc/mc_tool_port.h"
+#include "pravik/families/shared/mc/mc_tuning_menu.h"
 
 class CGraphicsDevice;
 

@@ -1,12 +1,14 @@
 // The console tools' AC parameters: the timing display and the change of one timing parameter
 // from standard input.
 #include "pravik/families/gorvale/gv_mc_console.h"
-#include "pravik/families/shared/mc_ac_parameters.h"
-#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_ac_parameters.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace {
 
-constexpr std::uint32_t kRefreshRate = 0x9EC;
 constexpr std::uint32_t kRefreshSelect = 0x22A;
 
 }  // namespace
@@ -21,7 +23,7 @@ bool CGVMcConsole::DisplayAcParams(const char* name)
          m_memory.dramBurstCode, m_memory.dramWriteRecovery},
         Bits(m_memory.dpmState, 5, 5) != 0 ? pravik::mc::kNormalAcTimings
                                            : pravik::mc::kLowPowerAcTimings,
-        Bits(Read(kRefreshRate), low + 7, low),
+        Bits(Read(kMcArbRfshRate), low + 7, low),
         pravik::mc::AcInput::kAsEntered};
     if (name == nullptr) {
         RefreshClocks();

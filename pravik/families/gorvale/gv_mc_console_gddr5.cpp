@@ -6,9 +6,12 @@
 #include <optional>
 
 #include "pravik/families/gorvale/gv_mc_console.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_gddr5_tools.h"
-#include "pravik/families/shared/mc_training_logs.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc/mc_training_logs.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Appendf;
 using pravik::mc::Printf;
@@ -17,7 +20,6 @@ namespace {
 
 const char kControl[] = "CGVMcControl";
 
-constexpr std::uint32_t kSeqMisc7 = 0xA99;
 constexpr std::uint32_t kEdcReadGroup = 0xA79;
 constexpr std::uint32_t kEdcWriteGroup = 0xAD9;
 
@@ -46,7 +48,7 @@ bool CGVMcConsole::Gddr5Functions(std::uint32_t code, std::uint32_t* out, std::i
     switch (code) {
     case 1:
     case 2:
-        WriteBits(kSeqMisc7, 26, 26, 1);
+        WriteBits(kMcSeqMisc7, 26, 26, 1);
         return true;
     case 5:
     case 16:

@@ -2,10 +2,13 @@
 // status, the tuning menu, the pattern test and single register fields; GECC and the DMA copy.
 #include "pravik/device/controls/mc_frame_buffer_save_file.h"
 #include "pravik/families/gorvale/gv_mc_console.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_gddr5_tools.h"
-#include "pravik/families/shared/mc_misc_functions.h"
-#include "pravik/families/shared/mc_training_logs.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc/mc_misc_functions.h"
+#include "pravik/families/shared/mc/mc_training_logs.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Appendf;
 
@@ -15,18 +18,13 @@ const char kControl[] = "CGVMcControl";
 
 constexpr std::uint32_t kDisplayControllers[] = {0x1ACA, 0x1DCA, 0x40CA, 0x43CA, 0x46CA, 0x49CA};
 constexpr std::uint32_t kPulseMicroseconds = 300000;
-constexpr std::uint32_t kArbMisc2 = 0x9D5;
 constexpr std::uint32_t kTwoChannels = 0xC8C;
 
-constexpr std::uint32_t kFrameBufferLocation = 0x809;
 constexpr std::uint32_t kGeccState = 0x9C9;
 constexpr std::uint32_t kGeccControl = 0x9C3;
 constexpr std::uint32_t kGeccArbiter = 0x9D6;
 constexpr std::uint32_t kGeccRead = 0x9F1;
 constexpr std::uint32_t kGeccWide = 0x9D0;
-constexpr std::uint32_t kRamConfig = 0x9D8;
-constexpr std::uint32_t kSeqControl = 0xA25;
-constexpr std::uint32_t kMemorySize = 0x150A;
 constexpr std::uint32_t kFillPattern = 0x5C9;
 constexpr std::uint64_t kFillPatternAddress = 0x1724;
 constexpr std::uint32_t kFixedSource = 0x14000000;
@@ -123,7 +121,7 @@ bool CGVMcConsole::SetGECC(std::uint32_t state)
         return false;
     }
     const std::uint32_t on = Bits(Read(kGeccState), 0, 0);
-    const bool wide = (Read(kSeqControl) & 3) == 2;
+    const bool wide = (Read(kMcSeqCntl) & 3) == 2;
     if (state > 1 || state == on) {
         return true;
     }
@@ -133,34 +131,34 @@ bool CGVMcConsole::SetGECC(std::uint32_t state)
     } else {
         TurnGeccOff(wide);
     }
-    FillMemory(Read(kMemorySize));
+    FillMemory(Read(kMcMemorySize));
     SaveRestoreFrameBuffer(1);
     return true;
 }
 
 void CGVMcConsole::SetFrameBufferTop(std::uint32_t sizeMb)
 {
-    const std::uint32_t base = Read(kFrameBufferLocation) & 0xFFFF;
+    const std::uint32_t base = Read(kMcFrameBufferLocation) & 0xFFFF;
     const std::uint64_t top = ((std::uint64_t{base} * 16 + sizeMb) * 0x100000 - 1) >> 24;
-    Write(kFrameBufferLocation, ((static_cast<std::uint32_t>(top) & 0xFFFF) << 16) | base);
+    Write(kMcFrameBufferLocation, ((static_cast<std::uint32_t>(top) & 0xFFFF) << 16) | base);
 }
 
 void CGVMcConsole::TurnGeccOn(bool wide)
 {
-    Write(kArbMisc2, (Read(kArbMisc2) & ~0x20000u) | 0x1C000);
+    Write(kMcArbMisc2, (Read(kMcArbMisc2) & ~0x20000u) | 0x1C000);
     const std::uint32_t size =
-        static_cast<std::uint32_t>((std::uint64_t{Read(kMemorySize)} * 15) >> 4);
-    Write(kMemorySize, size);
+        static_cast<std::uint32_t>((std::uint64_t{Read(kMcMemorySize)} * 15) >> 4);
+    Write(kMcMemorySize, size);
     SetFrameBufferTop(size);
     Write(kGeccControl, 4);
-    Write(kArbMisc2, (Read(kArbMisc2) & 0x0E1FFFFF) | 0x01E00000);
-    Write(kSeqControl, (Read(kSeqControl) & 0x0FFFFFFF) | 0x10000000);
+    Write(kMcArbMisc2, (Read(kMcArbMisc2) & 0x0E1FFFFF) | 0x01E00000);
+    Write(kMcSeqCntl, (Read(kMcSeqCntl) & 0x0FFFFFFF) | 0x10000000);
     Write(kGeccArbiter, (Read(kGeccArbiter) & ~0x80000u) | 0x80000000);
     Write(kGeccRead, Read(kGeccRead) & ~0x20000u);
     Write(kGeccState, Read(kGeccState) | 1);
     if (wide) {
-        const std::uint32_t ram = Read(kRamConfig);
-        Write(kRamConfig, (ram & 0xFFFFFF47) | ((ram & 0x38) + 8) | 0x40);
+        const std::uint32_t ram = Read(kMcArbRamcfg);
+        Write(kMcArbRamcfg, (ram & 0xFFFFFF47) | ((ram & 0x38) + 8) | 0x40);
         Write(kGeccWide, Read(kGeccWide) | 0x100000);
     }
 }
@@ -168,13 +166,13 @@ void CGVMcConsole::TurnGeccOn(bool wide)
 void CGVMcConsole::TurnGeccOff(bool wide)
 {
     const std::uint32_t size =
-        static_cast<std::uint32_t>(std::uint64_t{Read(kMemorySize)} * 16 / 15);
-    Write(kMemorySize, size);
+        static_cast<std::uint32_t>(std::uint64_t{Read(kMcMemorySize)} * 16 / 15);
+    Write(kMcMemorySize, size);
     SetFrameBufferTop(size);
     Write(kGeccState, Read(kGeccState) & ~1u);
     if (wide) {
-        const std::uint32_t ram = Read(kRamConfig);
-        Write(kRamConfig, (ram & 0xFFFFFF87) | ((ram & 0x38) - 8) | 0x80);
+        const std::uint32_t ram = Read(kMcArbRamcfg);
+        Write(kMcArbRamcfg, (ram & 0xFFFFFF87) | ((ram & 0x38) - 8) | 0x80);
         Write(kGeccWide, Read(kGeccWide) & ~0x100000u);
     }
 }
@@ -185,7 +183,7 @@ void CGVMcConsole::FillMemory(std::uint32_t sizeMb)
 {
     const std::uint32_t saved = Read(kFillPattern);
     Write(kFillPattern, 0x55555555);
-    const std::uint64_t base = std::uint64_t{Read(kFrameBufferLocation) & 0xFFFF} << 24;
+    const std::uint64_t base = std::uint64_t{Read(kMcFrameBufferLocation) & 0xFFFF} << 24;
     pravik::mc::CopyMemoryDma(m_host, kFillPatternAddress, base, 0xFFFF0, kFixedSource, 0xFFFF0);
     pravik::mc::CopyMemoryDma(m_host, base, base + 0xFFF00, 0xFFF00, 0, 0xFFF00);
     const std::uint64_t bytes = std::uint64_t{sizeMb} * 0x100000;
@@ -203,7 +201,7 @@ bool CGVMcConsole::MemoryCopyDMA(std::uint32_t source, std::uint32_t chunk,
     if (chunk == 0 || chunk > kMostChunkBytes) {
         return false;
     }
-    const std::uint64_t base = std::uint64_t{Read(kFrameBufferLocation) & 0xFFFF} << 24;
+    const std::uint64_t base = std::uint64_t{Read(kMcFrameBufferLocation) & 0xFFFF} << 24;
     const pravik::mc::DmaResult result =
         pravik::mc::CopyMemoryDma(m_host, base + source, base + destination, count, 0, chunk);
     return result.issued == count && !result.expired;

@@ -1,9 +1,12 @@
 // The console tools' GDDR5 device readout: the DRAMs' vendor-id and temperature words, the
 // temperature log "agtvid.log" and the device information report.
 #include "pravik/families/gorvale/gv_mc_console.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_dram_temperature.h"
-#include "pravik/families/shared/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_dram_temperature.h"
+#include "pravik/families/shared/mc/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Printf;
 
@@ -11,9 +14,6 @@ namespace {
 
 const char kControl[] = "CGVMcControl";
 
-constexpr std::uint32_t kSeqTrainControl = 0xA3A;
-constexpr std::uint32_t kRxControl = 0xA4C;
-constexpr std::uint32_t kCaptureD0 = 0xA7E;
 constexpr std::uint32_t kCaptureLanes = 0x0F000000;
 
 }  // namespace
@@ -28,21 +28,21 @@ std::uint32_t CGVMcConsole::ReadGddr5ModeData(std::uint32_t channel, std::uint32
 {
     const CMcToolSelection selection(m_host);
     SelectChannel(channel);
-    const std::uint32_t rx = Read(kRxControl);
+    const std::uint32_t rx = Read(kMcIoRxcntlDphy0D0);
     m_host.WaitForMcIdle();
-    Write(kSeqTrainControl, Read(kSeqTrainControl) | kCaptureLanes);
+    Write(kMcSeqTrainStatus, Read(kMcSeqTrainStatus) | kCaptureLanes);
     std::uint32_t result = 0;
     if (IsGddr5()) {
-        m_host.WriteRegAndMirrors(kRxControl, rx | 0x80);
+        m_host.WriteRegAndMirrors(kMcIoRxcntlDphy0D0, rx | 0x80);
         result = ReadGddr5Capture(channel, mode);
-        m_host.WriteRegAndMirrors(kRxControl, rx);
+        m_host.WriteRegAndMirrors(kMcIoRxcntlDphy0D0, rx);
     } else {
         pravik::mc::SendDramModeRegister(m_host, m_memory.modeRegister1 | 0x400);
         m_host.EnvironmentDelay(2);
-        result = Read(kCaptureD0);
+        result = Read(kMcCaptureD0);
         pravik::mc::SendDramModeRegister(m_host, m_memory.modeRegister1);
     }
-    Write(kSeqTrainControl, Read(kSeqTrainControl) & ~kCaptureLanes);
+    Write(kMcSeqTrainStatus, Read(kMcSeqTrainStatus) & ~kCaptureLanes);
     return result;
 }
 

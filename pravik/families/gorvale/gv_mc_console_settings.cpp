@@ -1,28 +1,17 @@
 // The console tools' settings display: the pad, delay, strength, VREF and DRAM settings of
 // channel A.
 #include "pravik/families/gorvale/gv_mc_console.h"
-#include "pravik/families/shared/mc_console_text.h"
-#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_console_text.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Printf;
 
 namespace {
 
-constexpr std::uint32_t kTxControlDphy0D0 = 0xA49;
-constexpr std::uint32_t kTxControlAphyD0 = 0xA4B;
-constexpr std::uint32_t kRxControlDphy0D0 = 0xA4C;
-constexpr std::uint32_t kDphyStrengthD0 = 0xA4E;
-constexpr std::uint32_t kAphyStrengthD0 = 0xA97;
-constexpr std::uint32_t kImpedanceControl = 0xA36;
-constexpr std::uint32_t kSeqWriteControlD0 = 0xA2F;
-constexpr std::uint32_t kTxFramingByte0D0 = 0xA58;
 constexpr std::uint32_t kTxFramingFckD0 = 0xA5D;
-constexpr std::uint32_t kSeqMisc5 = 0xA95;
-constexpr std::uint32_t kSeqMisc7 = 0xA99;
-constexpr std::uint32_t kSeqMisc4 = 0xA8C;
-constexpr std::uint32_t kSeqClockGate = 0xA9A;
-constexpr std::uint32_t kSeqReserve0S = 0xA1E;
-constexpr std::uint32_t kReserveM = 0xA82;
 constexpr std::uint32_t kVrefControl = 0xADF;
 constexpr std::uint32_t kSecondDeviceWord = 0x0B;
 
@@ -65,9 +54,9 @@ std::uint32_t CGVMcConsole::DecodeTxDelay(std::uint32_t x)
 
 std::uint32_t CGVMcConsole::GetVrefPercent(bool strobe)
 {
-    const std::uint32_t rx = Read(kRxControlDphy0D0);
+    const std::uint32_t rx = Read(kMcIoRxcntlDphy0D0);
     if (Bits(rx, 7, 7) != 0 && !m_memory.borrak) {
-        return Bits(Read(kTxControlDphy0D0), 0, 0) != 0 ? 50 : 70;
+        return Bits(Read(kMcIoTxcntlDphy0D0), 0, 0) != 0 ? 50 : 70;
     }
     const std::uint32_t v = Read(kVrefControl);
     if (strobe) {
@@ -78,7 +67,7 @@ std::uint32_t CGVMcConsole::GetVrefPercent(bool strobe)
 
 void CGVMcConsole::PrintTerminationCell(std::uint32_t value, std::uint32_t kind)
 {
-    const std::uint32_t strength = Read(kAphyStrengthD0);
+    const std::uint32_t strength = Read(kMcIoAphyStrCntlD0);
     const std::uint32_t q = m_memory.borrak ? Bits(strength, 17, 12) : Bits(strength, 17, 13);
     const OhmPair* table = m_memory.borrak ? kBorrakTerminations : kTerminations;
     const std::uint32_t ohms = Side(table[value & 0xF], kind);
@@ -117,10 +106,10 @@ void CGVMcConsole::FormatPadSetting(std::uint32_t value, std::uint32_t kind, std
         break;
     case 5:
         pravik::mc::PrintDramOdtCell(m_memory.typeName, m_memory.modeRegister1, m_memory.rankBit,
-                                     Read(kReserveM));
+                                     Read(kMcSeqReserveM));
         break;
     case 6:
-        if (Bits(Read(kRxControlDphy0D0), 7, 7) != 0 && !m_memory.borrak) {
+        if (Bits(Read(kMcIoRxcntlDphy0D0), 7, 7) != 0 && !m_memory.borrak) {
             Printf("       ");
         } else {
             const std::uint32_t v = m_memory.borrak ? value : (~value & 31);
@@ -162,19 +151,19 @@ void CGVMcConsole::PrintSpeedLine()
     if (m_memory.strobeMode != 0) {
         std::string text;
         const std::uint32_t reg =
-            m_host.McUcodeVersion(&text) != 0 ? m_memory.strobeModeRegister : kSeqReserve0S;
-        pravik::mc::PrintStrobeModeLine(Read(kSeqMisc7), m_memory.strobeMode == 2, Read(reg));
+            m_host.McUcodeVersion(&text) != 0 ? m_memory.strobeModeRegister : kMcSeqReserve0S;
+        pravik::mc::PrintStrobeModeLine(Read(kMcSeqMisc7), m_memory.strobeMode == 2, Read(reg));
         return;
     }
-    const std::uint32_t s = Bits(Read(kSeqMisc5), 7, 4);
-    const std::uint32_t t = Bits(Read(kSeqClockGate), 27, 24);
+    const std::uint32_t s = Bits(Read(kMcSeqMisc5), 7, 4);
+    const std::uint32_t t = Bits(Read(kMcSeqCg), 27, 24);
     Printf(t > s ? "  HIGH SPEED MODE (HCLK >= %d Mhz)\n" : "  LOW SPEED MODE (HCLK < %d Mhz)\n",
            static_cast<int>((s + 2) * 50));
 }
 
 void CGVMcConsole::PrintPads()
 {
-    const std::uint32_t tx = Read(kTxControlDphy0D0);
+    const std::uint32_t tx = Read(kMcIoTxcntlDphy0D0);
     const bool twoCells = !(IsGddr5() && m_memory.strobeMode == 0);
     for (const std::uint32_t kind : {0u, 1u}) {
         Printf(kind == 0 ? "\n  P-TERM   :   " : "\n  N-TERM   :   ");
@@ -184,7 +173,7 @@ void CGVMcConsole::PrintPads()
         }
     }
     const std::uint32_t d = Bits(tx, 18, 16);
-    const std::uint32_t a = Bits(Read(kTxControlAphyD0), 18, 16);
+    const std::uint32_t a = Bits(Read(kMcIoTxcntlAphyD0), 18, 16);
     for (const std::uint32_t kind : {0u, 1u}) {
         Printf(kind == 0 ? "\n  P-DRIVE  :   " : "\n  N-DRIVE  :   ");
         for (const std::uint32_t value : {d, d, a, a}) {
@@ -195,13 +184,13 @@ void CGVMcConsole::PrintPads()
 
 void CGVMcConsole::PrintYclkEdges()
 {
-    const std::uint32_t w = Read(kSeqWriteControlD0);
+    const std::uint32_t w = Read(kMcSeqWrCtlD0);
     const std::uint32_t fck = Read(kTxFramingFckD0);
     const std::uint32_t b = IsType("GDDR3") ? 4 - 4 * Bits(w, 8, 8) : 2;
     Printf("\n  YCLK Edge:   ");
-    Printf(
-        "%02d+%02d     ", Edge(m_host.ToolReadIoDebug(0xC0)),
-        static_cast<int>(2 * ((Bits(Read(kTxFramingByte0D0), 3, 0) + 1) / 2 + Bits(w, 3, 0)) + 2));
+    Printf("%02d+%02d     ", Edge(m_host.ToolReadIoDebug(0xC0)),
+           static_cast<int>(
+               2 * ((Bits(Read(kMcSeqTxframingByte0D0), 3, 0) + 1) / 2 + Bits(w, 3, 0)) + 2));
     Printf("%02d+%02d     ", Edge(m_host.ToolReadIoDebug(0xC8)),
            static_cast<int>(b + 2 * (4 * Bits(fck, 3, 3) + Bits(w, 7, 4) + Bits(fck, 1, 0)) + 2));
     Printf("%02d        ", Edge(m_host.ToolReadIoDebug(0xCB)));
@@ -230,9 +219,9 @@ void CGVMcConsole::PrintDelays()
 
 void CGVMcConsole::PrintStrengths()
 {
-    const std::uint32_t s = Read(kDphyStrengthD0);
-    const std::uint32_t a = Read(kAphyStrengthD0);
-    const std::uint32_t m = 4 * Bits(Read(kImpedanceControl), 31, 31);
+    const std::uint32_t s = Read(kMcIoDphyStrCntlD0);
+    const std::uint32_t a = Read(kMcIoAphyStrCntlD0);
+    const std::uint32_t m = 4 * Bits(Read(kMcImpCntl), 31, 31);
     const unsigned skip = m_memory.borrak ? 0 : 1;
     const std::uint32_t t1 = 2 * Bits(s, 28, 28) + Bits(s, 24, 24) + m;
     const std::uint32_t t2 = 2 * Bits(s, 29, 29) + Bits(s, 25, 25) + m;
@@ -252,7 +241,7 @@ void CGVMcConsole::PrintStrengths()
 
 void CGVMcConsole::PrintVrefs()
 {
-    const std::uint32_t rx = Read(kRxControlDphy0D0);
+    const std::uint32_t rx = Read(kMcIoRxcntlDphy0D0);
     const std::uint32_t v = Read(kVrefControl);
     Printf("\n  MC VREF  :   ");
     const std::uint32_t data = GetVrefPercent(false);
@@ -274,12 +263,12 @@ void CGVMcConsole::PrintVrefs()
 void CGVMcConsole::PrintDramPads()
 {
     pravik::mc::PrintDramPadLines(m_memory.typeName, m_memory.modeRegister1, m_memory.rankBit,
-                                  Read(kReserveM), m_host.ToolReadIoDebug(kSecondDeviceWord));
+                                  Read(kMcSeqReserveM), m_host.ToolReadIoDebug(kSecondDeviceWord));
 }
 
 void CGVMcConsole::PrintDramVref()
 {
     const bool strobe = m_memory.strobeMode != 0;
     pravik::mc::PrintDramVrefLine(strobe, strobe ? Read(m_memory.strobeModeRegister) : 0,
-                                  Read(kSeqMisc4));
+                                  Read(kMcSeqMisc4));
 }

@@ -9,24 +9,18 @@
 
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_channel_map.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_memory_identity.h"
+#include "pravik/families/shared/mc/mc_channel_map.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_memory_identity.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Bits;
 using pravik::mc::WithBits;
 
 namespace {
 
-constexpr std::uint32_t kMccSelect = 0x800;
-constexpr std::uint32_t kMcdSelect = 0x828;
-constexpr std::uint32_t kSharedChannelMap = 0x801;
-constexpr std::uint32_t kArbBankMap = 0x9D7;
-constexpr std::uint32_t kArbRamConfig = 0x9D8;
-constexpr std::uint32_t kSeqDram = 0xA26;
-constexpr std::uint32_t kSeqMisc0 = 0xA80;
-constexpr std::uint32_t kSeqMisc1 = 0xA81;
-constexpr std::uint32_t kSeqReserveM = 0xA82;
 constexpr std::uint32_t kTwoChannel = 0xC8C;
 constexpr std::uint32_t kRomIndex = 42;
 constexpr std::uint32_t kRomData = 43;
@@ -55,16 +49,16 @@ std::uint32_t SelectInstance(CGraphicsDevice* device, std::uint32_t selector,
                              std::uint32_t currentMcdSelect)
 {
     if (selector == 0xF) {
-        device->MMRegWrite32(kMcdSelect, currentMcdSelect);
-        return device->MMRegRead32(kMcdSelect);
+        device->MMRegWrite32(kMcTileSelect, currentMcdSelect);
+        return device->MMRegRead32(kMcTileSelect);
     }
     const std::uint32_t unit = Bits(selector, 10, 8);
     if ((selector & 1) != 0) {
-        device->MMRegWrite32(kMccSelect, ((selector >> 4) & 0x30) | ((1u << unit) & 0xF));
-        return device->MMRegRead32(kMccSelect);
+        device->MMRegWrite32(kMcConfig, ((selector >> 4) & 0x30) | ((1u << unit) & 0xF));
+        return device->MMRegRead32(kMcConfig);
     }
-    device->MMRegWrite32(kMcdSelect, (selector & 0x700) | ((1u << unit) & 0x3F));
-    return device->MMRegRead32(kMcdSelect);
+    device->MMRegWrite32(kMcTileSelect, (selector & 0x700) | ((1u << unit) & 0x3F));
+    return device->MMRegRead32(kMcTileSelect);
 }
 
 std::uint64_t FrameBufferAddress(std::uint32_t offsetLow, std::uint32_t offsetHigh)
@@ -107,23 +101,23 @@ bool CGVMcControl::IsGddr5() const
 // Under the current MCD selection, which is given back at the end.
 void CGVMcControl::IdentifyMemory()
 {
-    m_memory.initMccSelect = m_pDevice->MMRegRead32(kMccSelect);
+    m_memory.initMccSelect = m_pDevice->MMRegRead32(kMcConfig);
     SaveInstanceSelect();
     m_mcdReadSelect = 0;
     m_mcdWriteMask = (1u << GetMcdCount()) - 1;
     SelectRegisterInstance(0xF);
     m_memory.twoChannelMode = static_cast<std::uint8_t>(m_pDevice->MMRegRead32(kTwoChannel) & 1);
-    const std::uint32_t misc0 = m_pDevice->MMRegRead32(kSeqMisc0);
+    const std::uint32_t misc0 = m_pDevice->MMRegRead32(kMcSeqMisc0);
     pravik::mc::NameMemoryType(m_memory.memoryType, Bits(misc0, 31, 28));
     ReadGeometry();
-    m_memory.asicBurstCode = 3 - Bits(m_pDevice->MMRegRead32(kSeqDram), 14, 14);
+    m_memory.asicBurstCode = 3 - Bits(m_pDevice->MMRegRead32(kMcSeqDram), 14, 14);
     ReadTimingSet();
     ReadInterleaveBits();
     SetMemoryVendorName(static_cast<std::uint8_t>(Bits(misc0, 11, 8)));
-    const std::uint32_t modeRegisters01 = m_pDevice->MMRegRead32(kSeqMisc1);
+    const std::uint32_t modeRegisters01 = m_pDevice->MMRegRead32(kMcSeqMisc1);
     m_memory.mr0 = Bits(modeRegisters01, 15, 0);
     m_memory.mr1 = Bits(modeRegisters01, 31, 16);
-    m_memory.mr2 = Bits(m_pDevice->MMRegRead32(kSeqReserveM), 15, 0);
+    m_memory.mr2 = Bits(m_pDevice->MMRegRead32(kMcSeqReserveM), 15, 0);
     const pravik::mc::DramLatencies latencies = pravik::mc::DecodeModeRegisters(
         m_memory.memoryType, m_memory.vendorName, m_memory.mr0, m_memory.mr2);
     m_memory.dramCasLatency = latencies.casLatency;
@@ -156,8 +150,8 @@ void CGVMcControl::ReadTimingSet()
 
 void CGVMcControl::ReadInterleaveBits()
 {
-    const std::uint32_t channelMap = m_pDevice->MMRegRead32(kSharedChannelMap);
-    const std::uint32_t bankMap = m_pDevice->MMRegRead32(kArbBankMap);
+    const std::uint32_t channelMap = m_pDevice->MMRegRead32(kMcSharedChmap);
+    const std::uint32_t bankMap = m_pDevice->MMRegRead32(kMcArbBankmap);
     for (unsigned i = 0; i < std::size(m_memory.chanInterleaveBits); ++i) {
         m_memory.chanInterleaveBits[i] =
             static_cast<std::uint8_t>(Bits(channelMap, 4 * i + 3, 4 * i) + 8);
@@ -257,16 +251,16 @@ void CGVMcControl::WriteMcIoDebugReg(std::uint32_t index, std::uint32_t value) c
 
 void CGVMcControl::SaveInstanceSelect()
 {
-    m_savedMccSelect = m_pDevice->MMRegRead32(kMccSelect);
-    m_savedMcdSelect = m_pDevice->MMRegRead32(kMcdSelect);
+    m_savedMccSelect = m_pDevice->MMRegRead32(kMcConfig);
+    m_savedMcdSelect = m_pDevice->MMRegRead32(kMcTileSelect);
 }
 
 void CGVMcControl::RestoreInstanceSelect() const
 {
-    m_pDevice->MMRegWrite32(kMccSelect, m_savedMccSelect);
-    m_pDevice->MMRegRead32(kMccSelect);
-    m_pDevice->MMRegWrite32(kMcdSelect, m_savedMcdSelect);
-    m_pDevice->MMRegRead32(kMcdSelect);
+    m_pDevice->MMRegWrite32(kMcConfig, m_savedMccSelect);
+    m_pDevice->MMRegRead32(kMcConfig);
+    m_pDevice->MMRegWrite32(kMcTileSelect, m_savedMcdSelect);
+    m_pDevice->MMRegRead32(kMcTileSelect);
 }
 
 std::uint32_t CGVMcControl::SelectRegisterInstance(std::uint32_t selector) const
@@ -277,16 +271,16 @@ std::uint32_t CGVMcControl::SelectRegisterInstance(std::uint32_t selector) const
 void CGVMcControl::SelectMcd(std::uint32_t mcd) const
 {
     if (mcd < 4) {
-        m_pDevice->MMRegWrite32(kMccSelect, ((1u << mcd) & 0xF) | ((mcd & 3) << 4));
-        m_pDevice->MMRegRead32(kMccSelect);
+        m_pDevice->MMRegWrite32(kMcConfig, ((1u << mcd) & 0xF) | ((mcd & 3) << 4));
+        m_pDevice->MMRegRead32(kMcConfig);
     }
-    m_pDevice->MMRegWrite32(kMcdSelect, ((1u << mcd) & 0x3F) | ((mcd & 7) << 8));
-    m_pDevice->MMRegRead32(kMcdSelect);
+    m_pDevice->MMRegWrite32(kMcTileSelect, ((1u << mcd) & 0x3F) | ((mcd & 7) << 8));
+    m_pDevice->MMRegRead32(kMcTileSelect);
 }
 
 std::uint32_t CGVMcControl::GetChannelCount() const
 {
-    const std::uint32_t code = Bits(m_pDevice->MMRegRead32(kSharedChannelMap), 15, 12);
+    const std::uint32_t code = Bits(m_pDevice->MMRegRead32(kMcSharedChmap), 15, 12);
     const std::uint32_t channels = code < std::size(kChannelsOfCode) ? kChannelsOfCode[code] : 12;
     return std::min(channels, kMaximumChannels);
 }
@@ -415,7 +409,7 @@ std::uint32_t CGVMcControl::ProbeMemorySize()
 {
     SaveInstanceSelect();
     SelectRegisterInstance(0xF);
-    const std::uint32_t ramConfig = m_pDevice->MMRegRead32(kArbRamConfig);
+    const std::uint32_t ramConfig = m_pDevice->MMRegRead32(kMcArbRamcfg);
     const std::uint32_t width = Bits(ramConfig, 11, 11) != 0 ? 1 : 2 + Bits(ramConfig, 8, 8);
     const std::uint32_t bits = width + Bits(ramConfig, 2, 2) + Bits(ramConfig, 1, 0) + 2 +
                                Bits(ramConfig, 7, 6) + 8 + Bits(ramConfig, 5, 3) + 10;

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "pravik/families/gorvale/gv_mc_register_tables.h"
-#include "pravik/families/shared/mc_phase_settings.h"
-#include "pravik/families/shared/mc_tuning_menu.h"
-#include "pravik/families/shared/tiled_mc_control.h"
+#include "pravik/families/shared/mc/mc_phase_settings.h"
+#include "pravik/families/shared/mc/mc_tuning_menu.h"
+#include "pravik/families/shared/mc/tiled_mc_control.h"
 
 // The memory-controller control of Gorvale-family GPUs: up to four MCCs behind dword 0x800
 // (write mask bits 3:0, read select bits 5:4) and up to six MCDs behind dword 0x828 (write mask

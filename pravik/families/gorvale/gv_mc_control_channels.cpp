@@ -9,18 +9,17 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/gorvale/gv_mc_control.h"
-#include "pravik/families/shared/mc_channel_map.h"
-#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_channel_map.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Bits;
 using pravik::mc::WithBits;
 
 namespace {
 
-constexpr std::uint32_t kMccSelect = 0x800;
-constexpr std::uint32_t kSharedChannelMap = 0x801;
-constexpr std::uint32_t kSharedChannelRemap = 0x802;
-constexpr std::uint32_t kArbRamConfig = 0x9D8;
 constexpr std::uint32_t kTriChannelRemap = 0xC8B;
 constexpr std::uint32_t kTwoChannel = 0xC8C;
 constexpr std::uint32_t kChannelCountItem = 8;
@@ -35,7 +34,7 @@ constexpr const char* kBorrakChannelNames[CGVMcControl::kMaximumChannels] = {
 
 bool WideChannels(CGraphicsDevice* device)
 {
-    return Bits(device->MMRegRead32(kArbRamConfig), 8, 8) != 0;
+    return Bits(device->MMRegRead32(kMcArbRamcfg), 8, 8) != 0;
 }
 
 void NotCompatible()
@@ -53,9 +52,9 @@ const char* CGVMcControl::BorrakChannelName(std::uint32_t channel)
 // Reads now come from MCC tile.
 std::uint32_t CGVMcControl::ReadBorrakChannel(std::uint32_t tile, std::uint32_t reg) const
 {
-    const std::uint32_t select = m_pDevice->MMRegRead32(kMccSelect);
-    m_pDevice->MMRegWrite32(kMccSelect, (tile & 3) << 4 | (select & 0xF));
-    m_pDevice->MMRegRead32(kMccSelect);
+    const std::uint32_t select = m_pDevice->MMRegRead32(kMcConfig);
+    m_pDevice->MMRegWrite32(kMcConfig, (tile & 3) << 4 | (select & 0xF));
+    m_pDevice->MMRegRead32(kMcConfig);
     return m_pDevice->MMRegRead32(reg);
 }
 
@@ -90,7 +89,7 @@ std::vector<std::uint32_t> CGVMcControl::BorrakActiveChannels(std::uint32_t chan
 std::vector<std::uint32_t> CGVMcControl::GetActiveChannelList()
 {
     const std::uint32_t channels = GetChannelCount();
-    const std::uint32_t remap = m_pDevice->MMRegRead32(kSharedChannelRemap);
+    const std::uint32_t remap = m_pDevice->MMRegRead32(kMcSharedChremap);
     if (WideChannels(m_pDevice)) {
         return {};
     }
@@ -121,7 +120,7 @@ bool CGVMcControl::GetChannel(char* text)
             names += BorrakChannelName(value);
         }
     } else {
-        const std::uint32_t remap = m_pDevice->MMRegRead32(kSharedChannelRemap);
+        const std::uint32_t remap = m_pDevice->MMRegRead32(kMcSharedChremap);
         for (std::uint32_t k = 0; k < std::min(GetChannelCount(), kRemapEntries); ++k) {
             names += static_cast<char>('A' + Bits(remap, 3 * k + 2, 3 * k + 1));
             names += static_cast<char>('0' + Bits(remap, 3 * k, 3 * k));
@@ -228,7 +227,7 @@ bool CGVMcControl::SelectBorrakChannels(const std::array<std::uint32_t, kMaximum
                                         std::uint32_t n)
 {
     const std::uint8_t tiles = GetTileCount(n);
-    const std::uint32_t remap = m_pDevice->MMRegRead32(kSharedChannelRemap);
+    const std::uint32_t remap = m_pDevice->MMRegRead32(kMcSharedChremap);
     for (std::uint32_t slot = 0; slot < m_channelMap.size(); ++slot) {
         m_channelMap[slot].tile = static_cast<std::uint8_t>(Bits(remap, 3 * slot + 2, 3 * slot));
     }
@@ -280,16 +279,16 @@ void CGVMcControl::PlaceTile(std::uint8_t tile, std::uint8_t slot)
 void CGVMcControl::CommitBorrakChannelMap(std::uint32_t n)
 {
     SaveInstanceSelect();
-    std::uint32_t remap = m_pDevice->MMRegRead32(kSharedChannelRemap) & 0xFFFFF000;
+    std::uint32_t remap = m_pDevice->MMRegRead32(kMcSharedChremap) & 0xFFFFF000;
     for (std::uint32_t slot = 0; slot < m_channelMap.size(); ++slot) {
         remap |= (m_channelMap[slot].tile & 7u) << (3 * slot);
     }
-    m_pDevice->MMRegWrite32(kSharedChannelRemap, remap);
-    const std::uint32_t channelMap = m_pDevice->MMRegRead32(kSharedChannelMap);
-    m_pDevice->MMRegWrite32(kSharedChannelMap, WithBits(channelMap, 15, 12, ChannelCountToCode(n)));
+    m_pDevice->MMRegWrite32(kMcSharedChremap, remap);
+    const std::uint32_t channelMap = m_pDevice->MMRegRead32(kMcSharedChmap);
+    m_pDevice->MMRegWrite32(kMcSharedChmap, WithBits(channelMap, 15, 12, ChannelCountToCode(n)));
     const auto selectMcc = [this](std::uint32_t tile) {
-        m_pDevice->MMRegWrite32(kMccSelect, (tile & 3) << 4 | ((1u << tile) & 0xF));
-        m_pDevice->MMRegRead32(kMccSelect);
+        m_pDevice->MMRegWrite32(kMcConfig, (tile & 3) << 4 | ((1u << tile) & 0xF));
+        m_pDevice->MMRegRead32(kMcConfig);
     };
     if (n % 3 != 0 && n != 1) {
         for (std::uint32_t i = 0; i < GetMccCount(); ++i) {
@@ -315,9 +314,9 @@ void CGVMcControl::CommitBorrakChannelMap(std::uint32_t n)
 
 void CGVMcControl::ClearTwoChannelMode()
 {
-    const std::uint32_t select = m_pDevice->MMRegRead32(kMccSelect);
-    m_pDevice->MMRegWrite32(kMccSelect, kAllMccs);
+    const std::uint32_t select = m_pDevice->MMRegRead32(kMcConfig);
+    m_pDevice->MMRegWrite32(kMcConfig, kAllMccs);
     m_pDevice->MMRegWrite32(kTwoChannel, m_pDevice->MMRegRead32(kTwoChannel) & ~1u);
     Wait(kTwoChannelSettle);
-    m_pDevice->MMRegWrite32(kMccSelect, select);
+    m_pDevice->MMRegWrite32(kMcConfig, select);
 }

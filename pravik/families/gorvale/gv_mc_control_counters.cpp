@@ -6,7 +6,10 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/gorvale/gv_mc_control.h"
-#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Bits;
 using pravik::mc::WithBits;
@@ -18,25 +21,13 @@ constexpr std::uint32_t kSmcData = 0x81;
 constexpr std::uint32_t kSmcRunState = 0x80000000;
 constexpr std::uint32_t kDpmLevelSource = 0x1E6;
 constexpr std::uint32_t kDpmSetSource = 0x1E0;
-constexpr std::uint32_t kTimingSet = 0xA7D;
 constexpr std::uint32_t kAddressHash = 0xC80;
 constexpr std::uint32_t kTwoChannel = 0xC8C;
-constexpr std::uint32_t kMccSelect = 0x800;
-constexpr std::uint32_t kMcdSelect = 0x828;
 constexpr std::uint32_t kReplayControl0 = 0x992;
 constexpr std::uint32_t kReplayControl1 = 0x993;
-constexpr std::uint32_t kArbReplay = 0x9F3;
-constexpr std::uint32_t kSeqMisc7 = 0xA99;
-constexpr std::uint32_t kPerfSetup = 0x9F6;
-constexpr std::uint32_t kPerfSelect = 0x9F7;
-constexpr std::uint32_t kPerfFirst = 0x9F8;
-constexpr std::uint32_t kPerfSecond = 0x9F9;
 constexpr std::uint32_t kPerfPairSelect = 0x9C6;
 constexpr std::uint32_t kPerfPairFirst = 0x9C7;
 constexpr std::uint32_t kPerfPairSecond = 0x9C8;
-constexpr std::uint32_t kSeqPerfLoad = 0xA77;
-constexpr std::uint32_t kSeqPerfControl = 0xA78;
-constexpr std::uint32_t kSeqPerfControl2 = 0xAFD;
 constexpr std::uint32_t kSeqPerfA = 0xA7B;
 constexpr std::uint32_t kSeqPerfB = 0xA7C;
 constexpr std::uint32_t kSeqPerfC = 0xADB;
@@ -139,7 +130,7 @@ bool CGVMcControl::GetMemoryModuleCode(std::uint32_t* state)
     }
     *state = Bits(m_pDevice->MMRegRead32(kDpmLevelSource), 7, 4) |
              (m_pDevice->MMRegRead32(kDpmSetSource) & 1) << 4 |
-             Bits(m_pDevice->MMRegRead32(kTimingSet), 16, 16) << 5;
+             Bits(m_pDevice->MMRegRead32(kMcTimingSet), 16, 16) << 5;
     return true;
 }
 
@@ -148,21 +139,21 @@ bool CGVMcControl::SelectPerfCounterEvent(std::uint32_t mode)
     static constexpr std::uint32_t kSelects[] = {0x154C0000, 0x1A600000, 0x14480000,
                                                  0x195C0000, 0x1A540FC0, 0x19500FC0};
     if (mode == kSeqPerfMode) {
-        m_pDevice->MMRegWrite32(kSeqPerfLoad, 0x80000000);
-        m_pDevice->MMRegWrite32(kSeqPerfControl, 0xA291A291);
-        m_pDevice->MMRegWrite32(kSeqPerfControl2, 0xA291A291);
-        m_pDevice->MMRegWrite32(kSeqPerfLoad, 0);
+        m_pDevice->MMRegWrite32(kMcSeqPerfCounterControl, 0x80000000);
+        m_pDevice->MMRegWrite32(kMcSeqPerfSeqCtl, 0xA291A291);
+        m_pDevice->MMRegWrite32(kMcSeqPerfControl2, 0xA291A291);
+        m_pDevice->MMRegWrite32(kMcSeqPerfCounterControl, 0);
         return true;
     }
     if (mode < std::size(kSelects)) {
-        m_pDevice->MMRegWrite32(kPerfSelect, kSelects[mode]);
+        m_pDevice->MMRegWrite32(kMcArbPerfMonCntl1, kSelects[mode]);
     }
     if (mode == 4 || mode == 5) {
         const std::uint32_t pair = m_pDevice->MMRegRead32(kPerfPairSelect);
         m_pDevice->MMRegWrite32(kPerfPairSelect,
                                 WithBits(pair, 15, 0, mode == 4 ? 0x1813 : 0x1712));
     }
-    m_pDevice->MMRegWrite32(kPerfSetup, 0x01FFF000);
+    m_pDevice->MMRegWrite32(kMcArbPerfMonitorControl, 0x01FFF000);
     return true;
 }
 
@@ -176,16 +167,18 @@ bool CGVMcControl::ReadPerfCounters(std::uint32_t kind, std::uint32_t* record)
     SaveInstanceSelect();
     const std::uint32_t pairs = std::min(GetChannelCount() / 2, kMaximumTiles);
     for (std::uint32_t i = 0; i < pairs; ++i) {
-        m_pDevice->MMRegWrite32(kMcdSelect, (i << 8) | (1u << i));
-        m_pDevice->MMRegWrite32(kMccSelect, (i << 4) | (1u << i));
+        m_pDevice->MMRegWrite32(kMcTileSelect, (i << 8) | (1u << i));
+        m_pDevice->MMRegWrite32(kMcConfig, (i << 4) | (1u << i));
         const bool arbiter = kind == 1;
-        const std::uint32_t first = m_pDevice->MMRegRead32(arbiter ? kPerfFirst : kSeqPerfC);
-        const std::uint32_t second = m_pDevice->MMRegRead32(arbiter ? kPerfSecond : kSeqPerfD);
+        const std::uint32_t first =
+            m_pDevice->MMRegRead32(arbiter ? kMcArbPerfMonitorCount0 : kSeqPerfC);
+        const std::uint32_t second =
+            m_pDevice->MMRegRead32(arbiter ? kMcArbPerfMonitorCount1 : kSeqPerfD);
         const std::uint32_t third = m_pDevice->MMRegRead32(arbiter ? kPerfPairFirst : kSeqPerfA);
         const std::uint32_t fourth = m_pDevice->MMRegRead32(arbiter ? kPerfPairSecond : kSeqPerfB);
         record[2 * i] = first;
         record[2 * i + 1] = second;
-        const std::uint32_t event = (m_pDevice->MMRegRead32(kPerfSelect) >> 16) & 0x3FFC;
+        const std::uint32_t event = (m_pDevice->MMRegRead32(kMcArbPerfMonCntl1) >> 16) & 0x3FFC;
         if (!arbiter || event == 0x1A54 || event == 0x1950) {
             record[kFirstTotal] += first + second;
         } else {
@@ -207,13 +200,13 @@ bool CGVMcControl::SetReplay(std::uint32_t enable)
     if (enable != 0) {
         modify(kReplayControl0, 0, 0x40000);
         modify(kReplayControl1, 0, 0x40000);
-        modify(kArbReplay, 0x20, 3);
+        modify(kMcArbReplay, 0x20, 3);
     } else {
         modify(kReplayControl0, 0x040C0000, 0);
         modify(kReplayControl1, 0xC0000, 0);
-        modify(kArbReplay, 1, 0x24);
+        modify(kMcArbReplay, 1, 0x24);
     }
-    modify(kSeqMisc7, 0, 0x04000000);
+    modify(kMcSeqMisc7, 0, 0x04000000);
     return true;
 }
 

@@ -3,37 +3,18 @@
 // way.
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/gorvale/gv_mc_control.h"
-#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Bits;
 using pravik::mc::WithBits;
 
 namespace {
 
-constexpr std::uint32_t kTxDphy0D0 = 0xA49;
-constexpr std::uint32_t kTxDphy1D0 = 0xA4A;
-constexpr std::uint32_t kTxAphyD0 = 0xA4B;
-constexpr std::uint32_t kRxDphy0D0 = 0xA4C;
-constexpr std::uint32_t kRxDphy1D0 = 0xA4D;
-constexpr std::uint32_t kDphyStrengthD0 = 0xA4E;
-constexpr std::uint32_t kTxDphy0D1 = 0xA4F;
-constexpr std::uint32_t kTxDphy1D1 = 0xA50;
-constexpr std::uint32_t kTxAphyD1 = 0xA51;
-constexpr std::uint32_t kRxDphy0D1 = 0xA52;
-constexpr std::uint32_t kRxDphy1D1 = 0xA53;
-constexpr std::uint32_t kDphyStrengthD1 = 0xA54;
-constexpr std::uint32_t kSeqFifoControl = 0xA57;
-constexpr std::uint32_t kImpedanceControl = 0xA36;
-constexpr std::uint32_t kPadControl = 0xA73;
-constexpr std::uint32_t kPadControlD1 = 0xA75;
-constexpr std::uint32_t kSeqMisc5 = 0xA95;
-constexpr std::uint32_t kAphyStrengthD0 = 0xA97;
-constexpr std::uint32_t kAphyStrengthD1 = 0xA98;
 constexpr std::uint32_t kPhaseControl = 0xA9A;
-constexpr std::uint32_t kReadDllControl = 0xAE8;
 constexpr std::uint32_t kWriteHold = 0x970;
-constexpr std::uint32_t kSeqMisc0 = 0xA80;
-constexpr std::uint32_t kMemorySizeMb = 0x150A;
 
 // IO-debug words.
 constexpr std::uint32_t kOffsets = 0x1;
@@ -62,11 +43,12 @@ constexpr std::uint32_t kFifoPulseMicroseconds = 200;
 constexpr std::uint32_t kStrengthLoadMicroseconds = 5000;
 constexpr std::uint32_t kFifoResetMiscFunction = 14;
 
-constexpr McField kAphyDrive = {"APHY_DRV", kTxAphyD0, 16, 4};
-constexpr McField kDphyDrive = {"DPHY_DRV", kTxDphy0D0, 16, 4};
-constexpr McField kTermination = {"DPHY_TERM", kTxDphy0D0, 8, 4};
-constexpr std::uint32_t kTxAphyCopies[] = {kTxAphyD1};
-constexpr std::uint32_t kTxDphyCopies[] = {kTxDphy0D1, kTxDphy1D0, kTxDphy1D1};
+constexpr McField kAphyDrive = {"APHY_DRV", kMcIoTxcntlAphyD0, 16, 4};
+constexpr McField kDphyDrive = {"DPHY_DRV", kMcIoTxcntlDphy0D0, 16, 4};
+constexpr McField kTermination = {"DPHY_TERM", kMcIoTxcntlDphy0D0, 8, 4};
+constexpr std::uint32_t kTxAphyCopies[] = {kMcIoTxcntlAphyD1};
+constexpr std::uint32_t kTxDphyCopies[] = {kMcIoTxcntlDphy0D1, kMcIoTxcntlDphy1D0,
+                                           kMcIoTxcntlDphy1D1};
 
 constexpr std::uint32_t kFiveAny[] = {kAny, kAny, kAny, kAny, kAny};
 constexpr std::uint32_t kFiveDuties[] = {kDuty, kDuty, kDuty, kDuty, kDuty};
@@ -83,14 +65,15 @@ constexpr McFieldRead kTermReads[] = {{0, kTermination}, {1, kTermination}};
 // The strobe value first, so that the data value stays when both are given.
 constexpr McFieldWrite kTermWrites[] = {{{1}, kTermination, kTxDphyCopies},
                                         {{0}, kTermination, kTxDphyCopies}};
-constexpr std::uint32_t kImpedance[] = {kImpedanceControl};
-constexpr std::uint32_t kCalibrationFlags[] = {kDphyStrengthD0, kDphyStrengthD1};
+constexpr std::uint32_t kImpedance[] = {kMcImpCntl};
+constexpr std::uint32_t kCalibrationFlags[] = {kMcIoDphyStrCntlD0, kMcIoDphyStrCntlD1};
 
-constexpr std::uint32_t kRxRegisters[] = {kRxDphy0D0, kRxDphy0D1, kRxDphy1D0, kRxDphy1D1};
-constexpr std::uint32_t kDphyStrengths[] = {kDphyStrengthD0, kDphyStrengthD1};
-constexpr std::uint32_t kAphyStrengths[] = {kAphyStrengthD0, kAphyStrengthD1};
-constexpr std::uint32_t kStrengthLatch[] = {kDphyStrengthD0, kDphyStrengthD1, kAphyStrengthD0,
-                                            kAphyStrengthD1};
+constexpr std::uint32_t kRxRegisters[] = {kMcIoRxcntlDphy0D0, kMcIoRxcntlDphy0D1,
+                                          kMcIoRxcntlDphy1D0, kMcIoRxcntlDphy1D1};
+constexpr std::uint32_t kDphyStrengths[] = {kMcIoDphyStrCntlD0, kMcIoDphyStrCntlD1};
+constexpr std::uint32_t kAphyStrengths[] = {kMcIoAphyStrCntlD0, kMcIoAphyStrCntlD1};
+constexpr std::uint32_t kStrengthLatch[] = {kMcIoDphyStrCntlD0, kMcIoDphyStrCntlD1,
+                                            kMcIoAphyStrCntlD0, kMcIoAphyStrCntlD1};
 
 // A strength value: P in bits 4:0, N in bits 12:8.
 std::uint32_t StrengthP(std::uint32_t value)
@@ -142,7 +125,7 @@ const McLayout& CGVMcControl::PadLayout()
         .calibration = {McCalibration::Kind::kPhyFlags, kFiveAny, kImpedance, kCalibrationFlags},
         .offsets = {},
         .vref = nullptr,
-        .configuration = pravik::mc::ArbConfiguration(true, {kMemorySizeMb}, {kSeqMisc0, 11}),
+        .configuration = pravik::mc::ArbConfiguration(true, {kMcMemorySize}, {kMcSeqMisc0, 11}),
     };
     return layout;
 }
@@ -154,11 +137,11 @@ bool CGVMcControl::GetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, 
     if (!pravik::mc::AnyGiven({a, b, c, d})) {
         return false;
     }
-    pravik::mc::Put(a, Bits(m_pDevice->MMRegRead32(kReadDllControl), 4, 0));
+    pravik::mc::Put(a, Bits(m_pDevice->MMRegRead32(kMcReadDllControl), 4, 0));
     pravik::mc::Put(b, Bits(ReadMcIoDebugReg(kEdcRxPhase), 3, 0));
     pravik::mc::Put(c, Bits(ReadMcIoDebugReg(kDqRxPhase), 3, 0));
     if (d != nullptr) {
-        const std::uint32_t field = Bits(m_pDevice->MMRegRead32(kRxDphy0D0), 28, 20);
+        const std::uint32_t field = Bits(m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0), 28, 20);
         const std::uint32_t top = Bits(field, 8, 8);
         *d = Bits(field, 2, 0) | top << 3 | Bits(field, 6, 4) << 4 | top << 7;
     }
@@ -172,8 +155,8 @@ bool CGVMcControl::SetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, 
         return false;
     }
     if (a != nullptr) {
-        const std::uint32_t control = m_pDevice->MMRegRead32(kReadDllControl);
-        m_pDevice->MMRegWrite32(kReadDllControl, WithBits(control, 4, 0, *a));
+        const std::uint32_t control = m_pDevice->MMRegRead32(kMcReadDllControl);
+        m_pDevice->MMRegWrite32(kMcReadDllControl, WithBits(control, 4, 0, *a));
     }
     if (b != nullptr) {
         WriteMcIoDebugReg(kEdcRxPhase, *b * kEveryByte);
@@ -207,7 +190,7 @@ bool CGVMcControl::GetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t
     pravik::mc::Put(cmd, Bits(ReadMcIoDebugReg(kCmdTxPhase), 3, 0));
     pravik::mc::Put(dq, Bits(ReadMcIoDebugReg(kDqTxPhase), 3, 0));
     pravik::mc::Put(qs, Bits(ReadMcIoDebugReg(kDbiTxPhase), 3, 0));
-    const std::uint32_t misc5 = m_pDevice->MMRegRead32(kSeqMisc5);
+    const std::uint32_t misc5 = m_pDevice->MMRegRead32(kMcSeqMisc5);
     pravik::mc::Put(wck, Bits(misc5, 19, 16));
     pravik::mc::Put(wdq, Bits(misc5, 15, 12));
     return true;
@@ -230,7 +213,7 @@ bool CGVMcControl::SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t
     };
     modify(kWriteHold, 0xFFFFFFFF, 3);
     modify(kPhaseControl, 0xFFFFFF04, 4);
-    if (Bits(m_pDevice->MMRegRead32(kPadControl), 16, 16) != 0) {
+    if (Bits(m_pDevice->MMRegRead32(kMcIoPadCntl), 16, 16) != 0) {
         for (std::uint32_t* value : {clk, cmd, add, dq, qs}) {
             if (value != nullptr) {
                 *value =
@@ -275,10 +258,10 @@ bool CGVMcControl::SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t
         }
     }
     if (wck != nullptr) {
-        modify(kSeqMisc5, ~0xF0000u, *wck << 16);
+        modify(kMcSeqMisc5, ~0xF0000u, *wck << 16);
     }
     if (wdq != nullptr) {
-        modify(kSeqMisc5, ~0xF000u, *wdq << 12);
+        modify(kMcSeqMisc5, ~0xF000u, *wdq << 12);
     }
     ResetMcdFifos();
     modify(kPhaseControl, 0xFFFFFF0A, 0xA);
@@ -295,8 +278,8 @@ bool CGVMcControl::SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t
 void CGVMcControl::ResetMcdFifos()
 {
     const auto modify = [this](std::uint32_t keep, std::uint32_t set) {
-        m_pDevice->MMRegWrite32(kSeqFifoControl,
-                                (m_pDevice->MMRegRead32(kSeqFifoControl) & keep) | set);
+        m_pDevice->MMRegWrite32(kMcSeqFifoCtl,
+                                (m_pDevice->MMRegRead32(kMcSeqFifoCtl) & keep) | set);
     };
     ForEachMcd([&](std::uint32_t) {
         modify(0xFFFFFFFF, 0x300);
@@ -320,7 +303,7 @@ bool CGVMcControl::GetTRxoffset(std::uint32_t* txDq, std::uint32_t* txDbi, std::
     const std::uint32_t offsets = ReadMcIoDebugReg(kOffsets);
     pravik::mc::Put(txDq, SignedOffset(Bits(offsets, 31, 24), Bits(offsets, 10, 10) != 0));
     if (txDbi != nullptr) {
-        const std::uint32_t pad = m_pDevice->MMRegRead32(kPadControlD1);
+        const std::uint32_t pad = m_pDevice->MMRegRead32(kMcIoPadCntlD1);
         *txDbi = Bits(pad, 0, 0) == 0 ? kOffsetDisabled
                                       : SignedOffset(Bits(pad, 7, 2), Bits(pad, 1, 1) != 0);
     }
@@ -350,8 +333,8 @@ bool CGVMcControl::SetTRxoffset(std::uint32_t* txDq, std::uint32_t* txDbi, std::
     }
     if (txDbi != nullptr) {
         const std::uint32_t v =
-            (m_pDevice->MMRegRead32(kPadControlD1) & 0xFFFFFF01) | 1 | (positive(txDbi) ? 2 : 0);
-        m_pDevice->MMRegWrite32(kPadControlD1, v | Magnitude(*txDbi) << 2);
+            (m_pDevice->MMRegRead32(kMcIoPadCntlD1) & 0xFFFFFF01) | 1 | (positive(txDbi) ? 2 : 0);
+        m_pDevice->MMRegWrite32(kMcIoPadCntlD1, v | Magnitude(*txDbi) << 2);
     }
     if (rxDq != nullptr) {
         const std::uint32_t v =
@@ -373,8 +356,8 @@ bool CGVMcControl::GetStr(std::uint32_t* clk, std::uint32_t* add, std::uint32_t*
     const auto strength = [](std::uint32_t reg, unsigned nLow, unsigned pLow) {
         return Bits(reg, nLow + 4, nLow) << 8 | Bits(reg, pLow + 4, pLow);
     };
-    const std::uint32_t aphy = m_pDevice->MMRegRead32(kAphyStrengthD0);
-    const std::uint32_t dphy = m_pDevice->MMRegRead32(kDphyStrengthD0);
+    const std::uint32_t aphy = m_pDevice->MMRegRead32(kMcIoAphyStrCntlD0);
+    const std::uint32_t dphy = m_pDevice->MMRegRead32(kMcIoDphyStrCntlD0);
     for (std::uint32_t* value : {clk, add, cmd}) {
         pravik::mc::Put(value, strength(aphy, 7, 1));
     }

@@ -2,7 +2,7 @@
 // follows the writes of a register list or of the read adjustments.
 #include "pravik/families/gorvale/gv_mc_control.h"
 
-#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
 
 namespace {
 

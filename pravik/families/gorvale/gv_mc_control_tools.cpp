@@ -8,13 +8,14 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/gorvale/gv_mc_console.h"
 #include "pravik/families/gorvale/gv_mc_control.h"
-#include "pravik/families/shared/mc_register_catalogue.h"
+#include "pravik/families/shared/mc/mc_register_catalogue.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/hwaccess/environment/environment.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace {
 
-constexpr std::uint32_t kMcConfig = 0x800;
-constexpr std::uint32_t kTileSelect = 0x828;
 // The microcode version text of Gddr5Functions code 17.
 constexpr std::size_t kUcodeTextBytes = 32;
 
@@ -44,21 +45,21 @@ public:
     // The MCD only; the MCC select stays.
     void ToolSelectMcd(std::uint32_t mcd) override
     {
-        ToolWrite(kTileSelect, ((mcd & 7) << 8) | ((1u << mcd) & 0x3F));
-        ToolRead(kTileSelect);
+        ToolWrite(kMcTileSelect, ((mcd & 7) << 8) | ((1u << mcd) & 0x3F));
+        ToolRead(kMcTileSelect);
     }
     void ToolSelectAllMcds() override { m_control.SelectRegisterInstance(0xF); }
     void ToolSaveSelection() override
     {
         m_savedMcc = ToolRead(kMcConfig);
-        m_savedMcd = ToolRead(kTileSelect);
+        m_savedMcd = ToolRead(kMcTileSelect);
     }
     void ToolRestoreSelection() override
     {
         ToolWrite(kMcConfig, m_savedMcc);
         ToolRead(kMcConfig);
-        ToolWrite(kTileSelect, m_savedMcd);
-        ToolRead(kTileSelect);
+        ToolWrite(kMcTileSelect, m_savedMcd);
+        ToolRead(kMcTileSelect);
     }
     std::uint32_t ToolChannelCount() override { return m_control.GetChannelCount(); }
     void ToolDelay(std::uint32_t microseconds) override

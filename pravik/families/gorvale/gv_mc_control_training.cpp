@@ -6,33 +6,21 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/gorvale/gv_mc_control.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_phase_settings.h"
-#include "pravik/families/shared/mc_phy_copies.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_phase_settings.h"
+#include "pravik/families/shared/mc/mc_phy_copies.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Bits;
 using pravik::mc::WithBits;
 
 namespace {
 
-constexpr std::uint32_t kTrainingHold = 0x82B;
-constexpr std::uint32_t kTrainingRequest = 0xA32;
-constexpr std::uint32_t kTrainingStatus = 0xA3A;
-constexpr std::uint32_t kRxDphy0D0 = 0xA4C;
-constexpr std::uint32_t kRxDphy1D0 = 0xA4D;
-constexpr std::uint32_t kRxDphy0D1 = 0xA52;
-constexpr std::uint32_t kRxDphy1D1 = 0xA53;
-constexpr std::uint32_t kRx1Dphy0D0 = 0xADF;
 constexpr std::uint32_t kRx1Dphy1D0 = 0xAE0;
 constexpr std::uint32_t kRx1Dphy0D1 = 0xAE1;
 constexpr std::uint32_t kRx1Dphy1D1 = 0xAE2;
-constexpr std::uint32_t kSeqFifoControl = 0xA57;
-constexpr std::uint32_t kModeRegisterCommand = 0xA31;
-constexpr std::uint32_t kPadControlD0 = 0xA74;
-constexpr std::uint32_t kPadControlD1 = 0xA75;
-constexpr std::uint32_t kSeqMisc4 = 0xA8C;
-constexpr std::uint32_t kReadDllControl = 0xAE8;
-constexpr std::uint32_t kReadDllOff = 0xAE9;
 
 // IO-debug words.
 constexpr std::uint32_t kOffsetsLow = 0x1;
@@ -51,8 +39,10 @@ constexpr std::int8_t kLastReadDllSetting = 15;
 // The receive equaliser's ten lanes.
 constexpr pravik::mc::RxEqualiserLanes kRxEqualiser = {0x1C9, false};
 
-constexpr std::uint32_t kRxRegisters[] = {kRxDphy0D0, kRxDphy1D0, kRxDphy0D1, kRxDphy1D1};
-constexpr std::uint32_t kRx1Registers[] = {kRx1Dphy0D0, kRx1Dphy1D0, kRx1Dphy0D1, kRx1Dphy1D1};
+constexpr std::uint32_t kRxRegisters[] = {kMcIoRxcntlDphy0D0, kMcIoRxcntlDphy1D0,
+                                          kMcIoRxcntlDphy0D1, kMcIoRxcntlDphy1D1};
+constexpr std::uint32_t kRx1Registers[] = {kMcIoRxcntl1Dphy0D0, kRx1Dphy1D0, kRx1Dphy0D1,
+                                           kRx1Dphy1D1};
 
 // The level bits of a VREF percent: 8 - percent / 10 for 50 to 80, none for another percent.
 bool LevelCode(std::uint32_t percent, std::uint32_t* code)
@@ -89,8 +79,8 @@ bool CGVMcControl::SyncMclkYclk()
     }
     ForEachMcd([this](std::uint32_t) {
         const auto change = [this](std::uint32_t keep, std::uint32_t set) {
-            m_pDevice->MMRegWrite32(kSeqFifoControl,
-                                    (m_pDevice->MMRegRead32(kSeqFifoControl) & keep) | set);
+            m_pDevice->MMRegWrite32(kMcSeqFifoCtl,
+                                    (m_pDevice->MMRegRead32(kMcSeqFifoCtl) & keep) | set);
         };
         change(~0x8u, 0x4);
         change(0xFFFFFF73, 0x40);
@@ -105,18 +95,18 @@ void CGVMcControl::ResetMemoryDll()
         return;
     }
     Wait(kDllStepMicroseconds);
-    m_pDevice->MMRegWrite32(kModeRegisterCommand, m_memory.mr0 | 0x110100);
+    m_pDevice->MMRegWrite32(kMcModeRegisterCommand, m_memory.mr0 | 0x110100);
     Wait(kDllStepMicroseconds);
 }
 
 std::uint8_t CGVMcControl::GetReadDllDelay()
 {
-    const std::uint32_t rx = m_pDevice->MMRegRead32(kRxDphy0D0);
+    const std::uint32_t rx = m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0);
     if (!pravik::IsBorrakDevice(m_pDevice)) {
         const bool unused = Bits(rx, 7, 7) != 0 ||
                             Bits(ReadMcIoDebugReg(kReadDllOffWord), 5, 4) != 0 ||
-                            Bits(m_pDevice->MMRegRead32(kReadDllControl), 9, 8) == 0 ||
-                            Bits(m_pDevice->MMRegRead32(kReadDllOff), 25, 24) != 0;
+                            Bits(m_pDevice->MMRegRead32(kMcReadDllControl), 9, 8) == 0 ||
+                            Bits(m_pDevice->MMRegRead32(kMcReadDllOff), 25, 24) != 0;
         if (unused) {
             return 0;
         }
@@ -134,12 +124,14 @@ void CGVMcControl::RestartReadDll()
     if (GetReadDllDelay() == 0) {
         return;
     }
-    WriteRegAndMirrors(kRxDphy0D0, m_pDevice->MMRegRead32(kRxDphy0D0), 1);
-    m_pDevice->MMRegWrite32(kReadDllControl, m_pDevice->MMRegRead32(kReadDllControl) | 0x30000);
+    WriteRegAndMirrors(kMcIoRxcntlDphy0D0, m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0), 1);
+    m_pDevice->MMRegWrite32(kMcReadDllControl, m_pDevice->MMRegRead32(kMcReadDllControl) | 0x30000);
     Wait(kDllStepMicroseconds);
-    m_pDevice->MMRegWrite32(kReadDllControl, m_pDevice->MMRegRead32(kReadDllControl) & ~0x30000u);
+    m_pDevice->MMRegWrite32(kMcReadDllControl,
+                            m_pDevice->MMRegRead32(kMcReadDllControl) & ~0x30000u);
     Wait(kDllStepMicroseconds);
-    m_pDevice->MMRegWrite32(kReadDllControl, m_pDevice->MMRegRead32(kReadDllControl) | 0x1000000);
+    m_pDevice->MMRegWrite32(kMcReadDllControl,
+                            m_pDevice->MMRegRead32(kMcReadDllControl) | 0x1000000);
 }
 
 void CGVMcControl::ApplyOffsetChanges()
@@ -150,11 +142,11 @@ void CGVMcControl::ApplyOffsetChanges()
         return;
     }
     WaitForMcIdle("RunMemoryTraining");
-    m_pDevice->MMRegWrite32(kTrainingHold, 1);
-    m_pDevice->MMRegWrite32(kTrainingRequest, m_pDevice->MMRegRead32(kTrainingRequest) | 5);
-    m_pDevice->MMRegWrite32(kTrainingRequest, m_pDevice->MMRegRead32(kTrainingRequest) & ~4u);
+    m_pDevice->MMRegWrite32(kMcTrainingHold, 1);
+    m_pDevice->MMRegWrite32(kMcSeqSupCntl, m_pDevice->MMRegRead32(kMcSeqSupCntl) | 5);
+    m_pDevice->MMRegWrite32(kMcSeqSupCntl, m_pDevice->MMRegRead32(kMcSeqSupCntl) & ~4u);
     ForEachMcd([this](std::uint32_t) { WaitForTrainingDone(); });
-    m_pDevice->MMRegWrite32(kTrainingHold, 0);
+    m_pDevice->MMRegWrite32(kMcTrainingHold, 0);
     Wait(kTrainingSettleMicroseconds);
 }
 
@@ -162,7 +154,7 @@ void CGVMcControl::ApplyOffsetChanges()
 void CGVMcControl::WaitForTrainingDone()
 {
     for (std::uint32_t reads = 0; reads < kTrainingWaitReads; ++reads) {
-        if (Bits(m_pDevice->MMRegRead32(kTrainingStatus), 31, 30) != 0) {
+        if (Bits(m_pDevice->MMRegRead32(kMcSeqTrainStatus), 31, 30) != 0) {
             return;
         }
     }
@@ -236,10 +228,10 @@ bool CGVMcControl::SetOffset(std::int32_t value, std::uint8_t item)
     static const Item kItems[] = {
         {1, false, 0, 24, 8, 1u << 10, 0},
         {2, true, 0, 24, 8, 1u << 10, 0},
-        {3, false, kPadControlD1, 2, 6, 1u << 1, 1},
+        {3, false, kMcIoPadCntlD1, 2, 6, 1u << 1, 1},
         {4, false, 0, 16, 8, 1u << 2, 0},
         {5, true, 0, 16, 8, 1u << 2, 0},
-        {6, false, kPadControlD0, 18, 6, 1u << 17, 1u << 16},
+        {6, false, kMcIoPadCntlD0, 18, 6, 1u << 17, 1u << 16},
     };
     const Item* entry = nullptr;
     for (const Item& candidate : kItems) {
@@ -278,11 +270,11 @@ bool CGVMcControl::GetVrefInt(std::uint32_t* dqPercent, std::uint32_t* dqOffset,
         qsOffset == nullptr) {
         return false;
     }
-    const std::uint32_t rx = m_pDevice->MMRegRead32(kRxDphy0D0);
+    const std::uint32_t rx = m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0);
     if (Bits(rx, 16, 16) == 0) {
         return false;
     }
-    const std::uint32_t rx1 = m_pDevice->MMRegRead32(kRx1Dphy0D0);
+    const std::uint32_t rx1 = m_pDevice->MMRegRead32(kMcIoRxcntl1Dphy0D0);
     const std::uint32_t dqLevel = Bits(rx1, 3, 1);
     if (dqLevel > 3 || Bits(rx1, 15, 13) != dqLevel) {
         return false;
@@ -360,36 +352,36 @@ bool CGVMcControl::SetVrefInternal(std::uint8_t strobe, std::uint8_t percent, st
     const bool known = LevelCode(percent, &level);
     if (strobe == 0) {
         if (percent == 0) {
-            change(kRxDphy0D0, ~0x10000u, 0);
-            change(kRx1Dphy0D0, ~0x20000u, 0);
+            change(kMcIoRxcntlDphy0D0, ~0x10000u, 0);
+            change(kMcIoRxcntl1Dphy0D0, ~0x20000u, 0);
             return true;
         }
-        change(kRxDphy0D0, 0xFFFFFFFF, 0x10000);
-        change(kRx1Dphy0D0, 0xFFFFFFFF, 0x20000);
+        change(kMcIoRxcntlDphy0D0, 0xFFFFFFFF, 0x10000);
+        change(kMcIoRxcntl1Dphy0D0, 0xFFFFFFFF, 0x20000);
         if (known) {
-            change(kRx1Dphy0D0, 0xFFFF1FF1, level << 13 | level << 1);
+            change(kMcIoRxcntl1Dphy0D0, 0xFFFF1FF1, level << 13 | level << 1);
         }
-        change(kRxDphy0D0, 0xFFFFF0FF, (code & 0xF) << 8);
-        change(kRx1Dphy0D0, 0xFFFFE0FE, code << 8 | (code >> 4 & 1));
+        change(kMcIoRxcntlDphy0D0, 0xFFFFF0FF, (code & 0xF) << 8);
+        change(kMcIoRxcntl1Dphy0D0, 0xFFFFE0FE, code << 8 | (code >> 4 & 1));
         return true;
     }
     if (percent == 0) {
-        change(kRx1Dphy0D0, ~0x10000u, 0);
+        change(kMcIoRxcntl1Dphy0D0, ~0x10000u, 0);
         return true;
     }
-    change(kRx1Dphy0D0, 0xFFFFFFFF, 0x10000);
+    change(kMcIoRxcntl1Dphy0D0, 0xFFFFFFFF, 0x10000);
     if (known) {
-        change(kRx1Dphy0D0, 0xFFFFFF1F, level << 5);
+        change(kMcIoRxcntl1Dphy0D0, 0xFFFFFF1F, level << 5);
     }
-    change(kRxDphy0D0, 0xFFFF0FFF, (code & 0xF) << 12);
-    change(kRx1Dphy0D0, ~0x10u, (code >> 4 & 1) << 4);
+    change(kMcIoRxcntlDphy0D0, 0xFFFF0FFF, (code & 0xF) << 12);
+    change(kMcIoRxcntl1Dphy0D0, ~0x10u, (code >> 4 & 1) << 4);
     return true;
 }
 
 bool CGVMcControl::SetDramVrefCode(std::uint32_t offset)
 {
-    const std::uint32_t misc4 = m_pDevice->MMRegRead32(kSeqMisc4);
-    m_pDevice->MMRegWrite32(kSeqMisc4,
+    const std::uint32_t misc4 = m_pDevice->MMRegRead32(kMcSeqMisc4);
+    m_pDevice->MMRegWrite32(kMcSeqMisc4,
                             (misc4 & 0xFFFFF00F) | (offset & 0xF) << 4 | (offset & 0xF) << 8 | 0x8);
     return true;
 }

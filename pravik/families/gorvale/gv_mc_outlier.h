@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pravik/families/shared/tile_mc_outlier.h"
+#include "pravik/families/shared/mc/tile_mc_outlier.h"
 
 // The memory-training outlier test of the Gorvale GPUs over the tiles of their EDC control:
 // the memory channels come from the code in bits 15:12 of MC_SHARED_CHMAP (at most 12; the

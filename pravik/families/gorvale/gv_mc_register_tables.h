@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pravik/families/shared/mc_register_catalogue.h"
+#include "pravik/families/shared/mc/mc_register_catalogue.h"
 
 // The Gorvale memory controller's register tables: 252 rows and 11 group names for GDDR5
 // memory, 133 rows and 8 group names for the other types, and the 144-row GDDR5 init list.

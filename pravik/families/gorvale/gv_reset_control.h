@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "pravik/families/shared/graphics_engine_reset_control.h"
+#include "pravik/families/shared/engines/graphics_engine_reset_control.h"
 
 // Soft resets of the graphics engine's blocks on Gorvale GPUs, reset type 1 only: the fourteen
 // blocks of 0x2008 (names of at most 4 bytes), the SPI block always with SC, a reset of every

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "pravik/families/shared/smc_history_ring.h"
-#include "pravik/families/shared/smc_mailbox_control.h"
+#include "pravik/families/shared/smc/smc_history_ring.h"
+#include "pravik/families/shared/smc/smc_mailbox_control.h"
 
 // The SMC of Gorvale-family GPUs: its RAM through the pair 0x82/0x83 (moving on by a word per
 // access while bit 8 of 0x8A is set), messages in 0x8B answered in 0x8C, a 20-word firmware

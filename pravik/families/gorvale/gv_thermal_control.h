@@ -4,7 +4,7 @@
 #include <map>
 #include <utility>
 
-#include "pravik/families/shared/tss_thermal_control.h"
+#include "pravik/families/shared/thermal/tss_thermal_control.h"
 
 class CGVGraphicsDevice;
 

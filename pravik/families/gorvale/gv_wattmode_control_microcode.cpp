@@ -9,7 +9,7 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/gorvale/gv_microcode_images.h"
 #include "pravik/families/gorvale/gv_wattmode_control.h"
-#include "pravik/families/shared/control_files.h"
+#include "pravik/families/shared/device/control_files.h"
 #include "pravik/powerstate/gorvale_smc.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/display_pause.h"
+#include "pravik/families/shared/display/display_pause.h"
 
 // The device object of the oldest family, built by the tool root's device detection for the
 // maker's devices 0x7100-0x72FF that no family registers. It reaches registers through the

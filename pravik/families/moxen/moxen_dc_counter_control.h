@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pravik/families/shared/apu_dc_counter_control.h"
+#include "pravik/families/shared/apu/apu_dc_counter_control.h"
 #include "pravik/families/varrow/varrow_dc_counter_control.h"
 
 // The display-controller counters of the Moxen APUs: the Varrow counters over the APU's

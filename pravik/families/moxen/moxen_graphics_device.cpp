@@ -4,7 +4,7 @@
 
 #include "pravik/base/device_registry.h"
 #include "pravik/base/log_streams.h"
-#include "pravik/families/shared/rlc_gpu_clock.h"
+#include "pravik/families/shared/clocks/rlc_gpu_clock.h"
 
 namespace {
 

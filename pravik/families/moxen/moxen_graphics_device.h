@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "pravik/families/calvik/calvik_graphics_device.h"
-#include "pravik/families/shared/smu_apu_device.h"
+#include "pravik/families/shared/apu/smu_apu_device.h"
 
 // The device object of a Moxen APU's graphics, the third APU generation: a thinner Calvik
 // device. Its SMU lies behind the SMC index pair (MM 0x82 address, 0x83 data) without log

@@ -6,7 +6,7 @@
 
 #include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/smu_word_conversion.h"
+#include "pravik/families/shared/smc/smu_word_conversion.h"
 
 namespace {
 

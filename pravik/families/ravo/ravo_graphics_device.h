@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "pravik/families/shared/display_pause.h"
-#include "pravik/families/shared/ravo_generation_device.h"
+#include "pravik/families/shared/device/ravo_generation_device.h"
+#include "pravik/families/shared/display/display_pause.h"
 
 // The device object of a Ravo-family GPU: the discrete Halvo, Brisko, Dulmo, Emrik, Cendo and
 // Fasko chips and the Lorvik integrated chips. Initialize maps the register aperture, reads

@@ -3,8 +3,8 @@
 
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/ravo/ravo_mc_registers.h"
-#include "pravik/families/shared/mc_pad_layout.h"
+#include "pravik/families/shared/mc/mc_pad_layout.h"
+#include "pravik/families/shared/mc/registers_ravo.h"
 
 using namespace ravo_mc;
 

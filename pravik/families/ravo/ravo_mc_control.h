@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "pravik/families/shared/mc_field_control.h"
+#include "pravik/families/shared/mc/mc_field_control.h"
 
 // One row of the Ravo memory controller's register table: its byte offset, its group (0 none)
 // and its name.

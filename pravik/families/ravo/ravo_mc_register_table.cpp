@@ -5,8 +5,8 @@
 #include "pravik/base/text_copy.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/ravo/ravo_mc_control.h"
-#include "pravik/families/ravo/ravo_mc_registers.h"
-#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/registers_ravo.h"
 
 using namespace ravo_mc;
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "pravik/families/ravo/ravo_mc_control.h"
-#include "pravik/families/shared/mc_help_text.h"
-#include "pravik/families/shared/mc_pad_settings.h"
+#include "pravik/families/shared/mc/mc_help_text.h"
+#include "pravik/families/shared/mc/mc_pad_settings.h"
 
 using pravik::mc::kMcCommonHelpLines;
 

@@ -5,7 +5,7 @@
 #include "pravik/device/controls/voltage_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/families/shared/power_state_change.h"
+#include "pravik/families/shared/power/power_state_change.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <ostream>
 
-#include "pravik/families/shared/domain_zero_wattmode_control.h"
+#include "pravik/families/shared/power/domain_zero_wattmode_control.h"
 
 // The power-state control of the Halvo chips: a mode is applied by setting the VDDC and the
 // clocks of the power-state table's mode through the device's voltage and clock controls, and

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "pravik/families/ravo/ravo_clock_control.h"
-#include "pravik/families/shared/no_sclk_dpm_states.h"
+#include "pravik/families/shared/power/no_sclk_dpm_states.h"
 
 // The engine and memory clock control of the Ulmar chips. Clocks are changed through the video
 // BIOS alone; the DPM clocks are decoded from the engine step and memory level of the current

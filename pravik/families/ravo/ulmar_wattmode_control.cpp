@@ -12,7 +12,7 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/ravo/ravo_wattmode_control.h"
-#include "pravik/families/shared/power_state_change.h"
+#include "pravik/families/shared/power/power_state_change.h"
 #include "pravik/powerstate/host/device_host.h"
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/zym_frontend.h"

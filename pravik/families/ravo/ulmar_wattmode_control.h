@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "pravik/families/shared/domain_zero_wattmode_control.h"
+#include "pravik/families/shared/power/domain_zero_wattmode_control.h"
 
 struct WM_Instance;
 

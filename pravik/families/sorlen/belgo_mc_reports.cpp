@@ -1,7 +1,7 @@
 // The Hemro and Gorlo memory controller's print-outs on standard output: the help text, the pad
 // settings table and the memory AC timing parameters.
-#include "pravik/families/shared/mc_help_text.h"
-#include "pravik/families/shared/mc_pad_settings.h"
+#include "pravik/families/shared/mc/mc_help_text.h"
+#include "pravik/families/shared/mc/mc_pad_settings.h"
 #include "pravik/families/sorlen/belgo_mc_control.h"
 
 using namespace sorlen_mc;
@@ -33,7 +33,7 @@ std::uint32_t CBelgoMcControl::ComputeMemoryClock() const
 bool CBelgoMcControl::DisplayAcParams(std::uint32_t)
 {
     UpdateMemoryTypeName(false);
-    PrintAcParameters(true, (Bits(Read(kArbRefreshRate), 23, 16) + 1) * 640000,
+    PrintAcParameters(true, (Bits(Read(kMcArbRfshRate), 23, 16) + 1) * 640000,
                       ComputeMemoryClock());
     return true;
 }

@@ -7,8 +7,8 @@
 #include "pravik/device/controls/smc_control.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/smc_mailbox_control.h"
-#include "pravik/families/shared/sorlen_device_services.h"
+#include "pravik/families/shared/device/sorlen_device_services.h"
+#include "pravik/families/shared/smc/smc_mailbox_control.h"
 #include "pravik/platform/files.h"
 
 namespace {

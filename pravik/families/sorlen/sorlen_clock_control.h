@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "pravik/device/controls/vantabios_clock_control.h"
-#include "pravik/families/shared/no_sclk_dpm_states.h"
+#include "pravik/families/shared/power/no_sclk_dpm_states.h"
 
 // The clock control of a Sorlen device: the video BIOS clock control that refuses a change
 // while DPM runs, falls back to the PLL registers when the video BIOS gives no clock, and

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "pravik/families/shared/tile_edc_control.h"
+#include "pravik/families/shared/mc/tile_edc_control.h"
 
 // The memory error-detection counters of the Sorlen GPUs (also of some Tamsel chips): the tile
 // counters of this generation behind the tile select 2048 (tiles "MCDW" to "MCDZ"), a status

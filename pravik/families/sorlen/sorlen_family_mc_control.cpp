@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
 
 using namespace sorlen_mc;
 
@@ -39,9 +39,9 @@ bool CSorlenFamilyMcControl::GetChannel(char* text)
         return false;
     }
     char* next = text;
-    if (Bits(Read(kArbRamConfig), 8, 8) == 0) {
-        const std::uint32_t channels = 1u << Bits(Read(kSharedChannelMap), 13, 12);
-        const std::uint32_t remap = Read(kSharedChannelRemap);
+    if (Bits(Read(kMcArbRamcfg), 8, 8) == 0) {
+        const std::uint32_t channels = 1u << Bits(Read(kMcSharedChmap), 13, 12);
+        const std::uint32_t remap = Read(kMcSharedChremap);
         for (std::uint32_t i = 0; i < channels; ++i) {
             *next++ = static_cast<char>('A' + Bits(remap, 3 * i + 2, 3 * i + 1));
             *next++ = static_cast<char>('0' + Bits(remap, 3 * i, 3 * i));
@@ -102,19 +102,19 @@ bool CSorlenFamilyMcControl::SetChannelPairs(const char* text, std::size_t lengt
     while ((1u << b) < count) {
         ++b;
     }
-    Write(kArbBankMap, 0x43210 + b * 0x11111);
+    Write(kMcArbBankmap, 0x43210 + b * 0x11111);
     std::uint32_t channelMap = 0xFED;
     for (std::uint32_t i = 0; i < b; ++i) {
         channelMap = WithBits(channelMap, 4 * i + 3, 4 * i, i);
     }
-    Write(kSharedChannelMap, (b << 12) | channelMap);
-    Read(kSharedChannelMap);
+    Write(kMcSharedChmap, (b << 12) | channelMap);
+    Read(kMcSharedChmap);
     std::uint32_t remap = 0;
     for (std::uint32_t i = 0; i < kMaximumChannels; ++i) {
         remap |= entries[i] << (3 * i);
     }
-    Write(kSharedChannelRemap, remap);
-    Read(kSharedChannelRemap);
+    Write(kMcSharedChremap, remap);
+    Read(kMcSharedChremap);
     std::uint32_t size = 0;
     return SetConfig(11, 32) && GetConfig(3, &size) && SetConfig(1, size);
 }

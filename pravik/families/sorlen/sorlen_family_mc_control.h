@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "pravik/device/controls/mc_frame_buffer_probe.h"
-#include "pravik/families/shared/mc_field_control.h"
+#include "pravik/families/shared/mc/mc_field_control.h"
 #include "pravik/families/sorlen/sorlen_mc_registers.h"
 
 // What the memory-controller controls of the Sorlen family share: the channel map, the

@@ -46,7 +46,7 @@ ModeRegister DecodeModeRegister(const char* type, std::uint32_t m)
 void CSorlenFamilyMcControl::UpdateMemoryTypeName(bool knowsDdr3)
 {
     static const char* const kNames[] = {"MEM", "DDR1", "DDR2", "DDR3", "GDDR4", "GDDR5"};
-    const std::uint32_t misc0 = Read(kSeqMisc0);
+    const std::uint32_t misc0 = Read(kMcSeqMisc0);
     const std::uint32_t type = Bits(misc0, 31, 28);
     const char* name = type < std::size(kNames) ? kNames[type] : "MEM";
     if (type == 3 && (!knowsDdr3 || Bits(misc0, 27, 27) == 0)) {
@@ -59,16 +59,16 @@ void CSorlenFamilyMcControl::UpdateMemoryTypeName(bool knowsDdr3)
 void CSorlenFamilyMcControl::PrintAcParameters(bool belgo, std::uint32_t refreshCycles,
                                                std::uint32_t memoryClock)
 {
-    const ModeRegister mode = DecodeModeRegister(m_memoryTypeName, Read(kSeqMisc1) & 0xFFFF);
-    const std::uint32_t ras = Read(kSeqRasTiming);
-    const std::uint32_t cas = Read(kSeqCasTiming);
-    const std::uint32_t misc = Read(kSeqMiscTiming);
-    const std::uint32_t misc2 = Read(kSeqMiscTiming2);
-    const std::uint32_t pmg = Read(kSeqPmgTiming);
-    const std::uint32_t writeControl = Read(kSeqWriteControlD0);
+    const ModeRegister mode = DecodeModeRegister(m_memoryTypeName, Read(kMcSeqMisc1) & 0xFFFF);
+    const std::uint32_t ras = Read(kMcSeqRasTiming);
+    const std::uint32_t cas = Read(kMcSeqCasTiming);
+    const std::uint32_t misc = Read(kMcSeqMiscTiming);
+    const std::uint32_t misc2 = Read(kMcSeqMiscTiming2);
+    const std::uint32_t pmg = Read(kMcSeqPmgTiming);
+    const std::uint32_t writeControl = Read(kMcSeqWrCtlD0);
     const int casAsic = static_cast<int>(Bits(cas, 28, 24));
     const int writeAsic = static_cast<int>(((writeControl & 15) + 1) >> 1);
-    const int burstAsic = 1 << (3 - Bits(Read(kSeqDram), 14, 14));
+    const int burstAsic = 1 << (3 - Bits(Read(kMcSeqDram), 14, 14));
     const int tRc = static_cast<int>(Bits(ras, 30, 24)) + 1;
     const int tRp = static_cast<int>(Bits(misc, 19, 16)) + 1;
     const auto clocks = [](const char* name, int value) {
@@ -96,7 +96,7 @@ void CSorlenFamilyMcControl::PrintAcParameters(bool belgo, std::uint32_t refresh
         clocks("tCKE            ", static_cast<int>(Bits(pmg, 11, 8)));
         clocks("tPDIX(tPDEX)    ", static_cast<int>(Bits(pmg, 16, 12)));
     }
-    if (Bits(Read(kArbRamConfig), 1, 0) == 1) {
+    if (Bits(Read(kMcArbRamcfg), 1, 0) == 1) {
         clocks("tFAW            ", static_cast<int>(Bits(misc2, 12, 8)) * 2 + 10);
     }
     if (std::strcmp(m_memoryTypeName, "GDDR4") == 0) {

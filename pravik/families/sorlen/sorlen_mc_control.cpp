@@ -40,8 +40,8 @@ std::unique_ptr<CMcControl> CSorlenMcControl::Clone()
 
 void CSorlenMcControl::AfterOffsetChange()
 {
-    Write(kOffsetUpdate, 5);
-    Write(kOffsetUpdate, 1);
+    Write(kMcSeqSupCntl, 5);
+    Write(kMcSeqSupCntl, 1);
     Wait(kPadMicroseconds);
 }
 
@@ -55,17 +55,17 @@ bool CSorlenMcControl::SyncMclkYclk()
     const std::uint32_t saved = Read(kMcConfig);
     for (std::uint32_t channel = 0; channel < 4; ++channel) {
         Write(kMcConfig, (1u << channel) | (channel << 4));
-        const std::uint32_t fifo = Read(kSeqFifoControl);
+        const std::uint32_t fifo = Read(kMcSeqFifoCtl);
         const auto step = [this](std::uint32_t value) {
-            Write(kSeqFifoControl, value);
+            Write(kMcSeqFifoCtl, value);
             Wait(kPadMicroseconds);
         };
         step(fifo | 0x100);
         step(fifo & ~0x100u);
-        step((Read(kSeqFifoControl) & ~0x8u) | 0x4);
-        step((Read(kSeqFifoControl) & ~0x8Cu) | 0x40);
-        step(Read(kSeqFifoControl) & ~0xC0u);
-        Write(kSeqFifoControl, fifo);
+        step((Read(kMcSeqFifoCtl) & ~0x8u) | 0x4);
+        step((Read(kMcSeqFifoCtl) & ~0x8Cu) | 0x40);
+        step(Read(kMcSeqFifoCtl) & ~0xC0u);
+        Write(kMcSeqFifoCtl, fifo);
     }
     Write(kMcConfig, saved);
     std::printf("\n\nMCLK and YCLK Synchronized !\n\n");
@@ -76,13 +76,13 @@ bool CSorlenMcControl::SyncMclkYclk()
 // line, and the reset reports failure.
 bool CSorlenMcControl::ResetAsicDll()
 {
-    const std::uint32_t dram = Read(kSeqDram);
-    const std::uint32_t mode = Read(kSeqMisc1) & 0xFFFF;
-    Write(kSeqDram, dram & ~0x1000u);
+    const std::uint32_t dram = Read(kMcSeqDram);
+    const std::uint32_t mode = Read(kMcSeqMisc1) & 0xFFFF;
+    Write(kMcSeqDram, dram & ~0x1000u);
     std::uint32_t polls = 0;
     while (Bits(Read(kMcStatus), 13, 8) != 0) {
         if (++polls == kIdlePolls) {
-            Write(kSeqDram, dram);
+            Write(kMcSeqDram, dram);
             CToolLog::Instance()->Error << "CSorlenMcControl - the memory controller stays busy, "
                                            "DLL not reset"
                                         << std::endl;
@@ -90,12 +90,12 @@ bool CSorlenMcControl::ResetAsicDll()
         }
         Wait(kIdlePollMicroseconds);
     }
-    Write(kModeRegisterCommand, mode | 0x20000);
-    Write(kModeRegisterCommand, mode | 0x110100);
+    Write(kMcModeRegisterCommand, mode | 0x20000);
+    Write(kMcModeRegisterCommand, mode | 0x110100);
     Wait(kModeRegisterMicroseconds);
     for (const std::uint32_t command : {0x20000u, 0x30000u, 0x130000u}) {
-        Write(kModeRegisterCommand, mode | command);
+        Write(kMcModeRegisterCommand, mode | command);
     }
-    Write(kSeqDram, dram);
+    Write(kMcSeqDram, dram);
     return true;
 }

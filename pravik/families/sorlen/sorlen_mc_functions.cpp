@@ -21,14 +21,14 @@ bool CSorlenMcControl::MiscFunctions(std::uint32_t command, std::uint32_t* value
     if (command != 6 || value == nullptr) {
         return false;
     }
-    *value = Read(kArbDebug) != kAllOnes ? 1 : 0;
+    *value = Read(kMcArbDebug) != kAllOnes ? 1 : 0;
     return true;
 }
 
 // Commands 3 and 4 clear MC_ARB_DEBUG, 5 sets it to all ones.
 void CSorlenMcControl::ChangeArbiterDebug(std::uint32_t command)
 {
-    Write(kArbDebug, command == 5 ? kAllOnes : 0);
+    Write(kMcArbDebug, command == 5 ? kAllOnes : 0);
 }
 
 bool CSorlenMcControl::SaveFrameBuffer()

@@ -1,7 +1,7 @@
 // The pad layouts of the Sorlen family's memory controllers: the Jostra and Ilvar PHYs and the
 // Hemro and Gorlo pad registers.
-#include "pravik/families/shared/mc_pad_layout.h"
-#include "pravik/families/shared/mc_phy_layout.h"
+#include "pravik/families/shared/mc/mc_pad_layout.h"
+#include "pravik/families/shared/mc/mc_phy_layout.h"
 #include "pravik/families/sorlen/sorlen_mc_registers.h"
 
 namespace sorlen_mc {
@@ -15,9 +15,10 @@ constexpr std::uint32_t kDataTxWords[] = {kIoWckTxPhaseD0, kIoWckTxPhaseD0 + kIo
                                           kIoEdcTxPhaseD0 + kIoD1};
 constexpr std::uint32_t kStrobeTxWords[] = {kIoDbiTxPhaseD0, kIoDbiTxPhaseD0 + kIoD1};
 constexpr std::uint32_t kCalibrationAllowed[] = {0, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF};
-constexpr std::uint32_t kJostraImpedance[] = {kImpedanceControl};
-constexpr std::uint32_t kIlvarImpedance[] = {kImpedanceControl, kImpedanceControl1};
-constexpr std::uint32_t kVrefTransmit[] = {kTxDphy0D0, kTxDphy0D1, kTxDphy1D0, kTxDphy1D1};
+constexpr std::uint32_t kJostraImpedance[] = {kMcImpCntl};
+constexpr std::uint32_t kIlvarImpedance[] = {kMcImpCntl, kMcImpCntl1};
+constexpr std::uint32_t kVrefTransmit[] = {kMcIoTxcntlDphy0D0, kMcIoTxcntlDphy0D1,
+                                           kMcIoTxcntlDphy1D0, kMcIoTxcntlDphy1D1};
 
 constexpr McPhyVariant kJostraPhy = {
     .edcRxPhase = kIoEdcRxPhaseD0,
@@ -43,7 +44,7 @@ constexpr McPhyVariant IlvarPhy()
 // The memory size in bits 31:20, one of these; the Jostra and Ilvar parts have 16-bit channels
 // and tell DDR3 from GDDR3 by MC_SEQ_MISC0 bit 27, the Hemro and Gorlo parts neither.
 constexpr std::uint32_t kSizesMb[] = {0, 16, 32, 64, 128, 256, 512, 1024, 2048};
-constexpr McMemorySize kMemorySizeMb = {kMemorySize, 20, kSizesMb};
+constexpr McMemorySize kMemorySizeMb = {kMcMemorySize, 20, kSizesMb};
 
 constexpr std::uint32_t kNextCopy[] = {1};
 
@@ -56,7 +57,7 @@ constexpr McPadRegisters kBelgoPads = {
     .writeStrobe = 0xA66,
     .sequencerCopies = kNextCopy,
     .ioCopies = kNextCopy,
-    .impedance = kImpedanceControl,
+    .impedance = kMcImpCntl,
     .strobeFirst = false,
     .strengthInOneWrite = false,
 };
@@ -66,21 +67,21 @@ constexpr McPadRegisters kBelgoPads = {
 const McLayout& JostraLayout()
 {
     static const CMcPhyLayout layout(
-        kJostraPhy, pravik::mc::ArbConfiguration(true, kMemorySizeMb, {kSeqMisc0, 0, 27}));
+        kJostraPhy, pravik::mc::ArbConfiguration(true, kMemorySizeMb, {kMcSeqMisc0, 0, 27}));
     return layout.Layout();
 }
 
 const McLayout& FennicLayout()
 {
     static const CMcPhyLayout layout(
-        IlvarPhy(), pravik::mc::ArbConfiguration(true, kMemorySizeMb, {kSeqMisc0, 0, 27}));
+        IlvarPhy(), pravik::mc::ArbConfiguration(true, kMemorySizeMb, {kMcSeqMisc0, 0, 27}));
     return layout.Layout();
 }
 
 const McLayout& BelgoLayout()
 {
     static const CMcPadLayout layout(
-        kBelgoPads, pravik::mc::ArbConfiguration(false, kMemorySizeMb, {kSeqMisc0}));
+        kBelgoPads, pravik::mc::ArbConfiguration(false, kMemorySizeMb, {kMcSeqMisc0}));
     return layout.Layout();
 }
 

@@ -4,11 +4,14 @@
 #include <span>
 
 #include "pravik/device/register_bits.h"
-#include "pravik/families/shared/mc_field_control.h"
+#include "pravik/families/shared/mc/mc_field_control.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 
 // Registers (dword indices) of the memory controllers of the Sorlen family, their register
 // tables (the rows a user may name) and their pad layouts.
 namespace sorlen_mc {
+
+using namespace pravik::mc::sorlen_regs;
 
 inline constexpr std::uint32_t kFrameBufferIndex = 0;
 inline constexpr std::uint32_t kFrameBufferData = 1;
@@ -17,51 +20,6 @@ inline constexpr std::uint32_t kMemoryPllControl = 0x180;
 inline constexpr std::uint32_t kMemoryPllFeedback = 0x182;
 inline constexpr std::uint32_t kMclkPowerManagement = 0x192;
 inline constexpr std::uint32_t kMcStatus = 0x394;
-inline constexpr std::uint32_t kMcConfig = 0x800;
-inline constexpr std::uint32_t kSharedChannelMap = 0x801;
-inline constexpr std::uint32_t kSharedChannelRemap = 0x802;
-inline constexpr std::uint32_t kFrameBufferLocation = 0x809;
-inline constexpr std::uint32_t kArbDebug = 0x9D5;
-inline constexpr std::uint32_t kArbBankMap = 0x9D7;
-inline constexpr std::uint32_t kArbRamConfig = 0x9D8;
-inline constexpr std::uint32_t kArbRefreshRate = 0x9EC;
-inline constexpr std::uint32_t kSequencerControl = 0xA25;
-inline constexpr std::uint32_t kSeqDram = 0xA26;
-inline constexpr std::uint32_t kSeqRasTiming = 0xA28;
-inline constexpr std::uint32_t kSeqCasTiming = 0xA29;
-inline constexpr std::uint32_t kSeqMiscTiming = 0xA2A;
-inline constexpr std::uint32_t kSeqMiscTiming2 = 0xA2B;
-inline constexpr std::uint32_t kSeqPmgTiming = 0xA2C;
-inline constexpr std::uint32_t kSeqWriteControlD0 = 0xA2F;
-inline constexpr std::uint32_t kModeRegisterCommand = 0xA31;
-inline constexpr std::uint32_t kOffsetUpdate = 0xA32;
-inline constexpr std::uint32_t kImpedanceControl = 0xA36;
-inline constexpr std::uint32_t kTxDphy0D0 = 0xA49;
-inline constexpr std::uint32_t kTxDphy1D0 = 0xA4A;
-inline constexpr std::uint32_t kTxAphyD0 = 0xA4B;
-inline constexpr std::uint32_t kRxDphy0D0 = 0xA4C;
-inline constexpr std::uint32_t kRxDphy1D0 = 0xA4D;
-inline constexpr std::uint32_t kDphyStrengthD0 = 0xA4E;
-inline constexpr std::uint32_t kTxDphy0D1 = 0xA4F;
-inline constexpr std::uint32_t kTxDphy1D1 = 0xA50;
-inline constexpr std::uint32_t kTxAphyD1 = 0xA51;
-inline constexpr std::uint32_t kRxDphy0D1 = 0xA52;
-inline constexpr std::uint32_t kRxDphy1D1 = 0xA53;
-inline constexpr std::uint32_t kDphyStrengthD1 = 0xA54;
-inline constexpr std::uint32_t kSeqFifoControl = 0xA57;
-inline constexpr std::uint32_t kPadControlD1 = 0xA75;
-inline constexpr std::uint32_t kSeqMisc0 = 0xA80;
-inline constexpr std::uint32_t kSeqMisc1 = 0xA81;
-inline constexpr std::uint32_t kSeqMisc4 = 0xA8C;
-inline constexpr std::uint32_t kIoDebugIndex = 0xA91;
-inline constexpr std::uint32_t kIoDebugData = 0xA92;
-inline constexpr std::uint32_t kSeqMisc5 = 0xA95;
-inline constexpr std::uint32_t kAphyStrengthD0 = 0xA97;
-inline constexpr std::uint32_t kAphyStrengthD1 = 0xA98;
-inline constexpr std::uint32_t kIoReserveD0 = 0xAB7;
-inline constexpr std::uint32_t kIoReserveD1 = 0xAB8;
-inline constexpr std::uint32_t kImpedanceControl1 = 0xAB9;
-inline constexpr std::uint32_t kMemorySize = 0x150A;
 
 inline constexpr std::uint32_t kAllChannels = 15;
 

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_help_text.h"
+#include "pravik/families/shared/mc/mc_help_text.h"
 #include "pravik/families/sorlen/sorlen_mc_control.h"
 
 using namespace sorlen_mc;
@@ -140,7 +140,7 @@ std::uint32_t CSorlenMcControl::ComputeMemoryClock() const
 bool CSorlenMcControl::DisplayAcParams(std::uint32_t)
 {
     UpdateMemoryTypeName(true);
-    PrintAcParameters(false, Bits(Read(kArbRefreshRate), 7, 0) * 640000 + 320000,
+    PrintAcParameters(false, Bits(Read(kMcArbRfshRate), 7, 0) * 640000 + 320000,
                       ComputeMemoryClock());
     return true;
 }
@@ -156,11 +156,11 @@ void CSorlenMcControl::PrintSettingRows()
 {
     const bool gddr5 = std::strcmp(m_memoryTypeName, "GDDR5") == 0;
     const std::uint32_t edcMode = Bits(ReadIoDebug(kIoEdcOffsetCalD0), 5, 4);
-    const std::uint32_t tx = Read(kTxDphy0D0);
-    const std::uint32_t atx = Read(kTxAphyD0);
-    const std::uint32_t rx = Read(kRxDphy0D0);
-    const std::uint32_t dstr = Read(kDphyStrengthD0);
-    const std::uint32_t astr = Read(kAphyStrengthD0);
+    const std::uint32_t tx = Read(kMcIoTxcntlDphy0D0);
+    const std::uint32_t atx = Read(kMcIoTxcntlAphyD0);
+    const std::uint32_t rx = Read(kMcIoRxcntlDphy0D0);
+    const std::uint32_t dstr = Read(kMcIoDphyStrCntlD0);
+    const std::uint32_t astr = Read(kMcIoAphyStrCntlD0);
     std::printf("  =========+=== DQ ==+=== QS ==+== CLK =+== ADD/CMD =+= CMD ==");
     for (const bool pSide : {true, false}) {
         std::printf(pSide ? "\n  P-TERM   :  " : "\n  N-TERM   :  ");
@@ -189,7 +189,7 @@ void CSorlenMcControl::PrintSettingRows()
             std::printf("0x%02x", Bits(ReadIoDebug(kIoEdcRxPhaseD0), 7, 0));
         }
     }
-    const std::uint32_t i = Bits(Read(kImpedanceControl), 31, 31) != 0 ? 4 : 0;
+    const std::uint32_t i = Bits(Read(kMcImpCntl), 31, 31) != 0 ? 4 : 0;
     const std::uint32_t dqMode = Bits(dstr, 28, 28) * 2 + Bits(dstr, 24, 24) + i;
     const std::uint32_t qsMode = Bits(dstr, 29, 29) * 2 + Bits(dstr, 25, 25) + i;
     const std::uint32_t clkMode = Bits(astr, 29, 29) * 2 + Bits(astr, 25, 25) + i;
@@ -218,7 +218,7 @@ void CSorlenMcControl::PrintSettingRows()
     } else {
         std::printf("MVREFD    ");
     }
-    const std::uint32_t reserve = Read(kIoReserveD0);
+    const std::uint32_t reserve = Read(kMcSeqIoReserveD0);
     if ((reserve & 0x1010) == 0x1010) {
         const std::uint32_t select = Bits(reserve, 1, 0);
         std::printf(select == 0 ? "70%%" : (select == 3 ? "50%%" : "60%%"));
@@ -227,7 +227,7 @@ void CSorlenMcControl::PrintSettingRows()
         std::printf("MVREFS");
     }
     const MemoryPads pads =
-        DecodeMemoryPads(m_memoryTypeName, Read(kSeqMisc1) >> 16, Bits(Read(kArbRamConfig), 2, 2));
+        DecodeMemoryPads(m_memoryTypeName, Read(kMcSeqMisc1) >> 16, Bits(Read(kMcArbRamcfg), 2, 2));
     std::printf("\n  MEM DRIVE:  ");
     for (int cell = 0; cell < 2; ++cell) {
         if (gddr5) {
@@ -247,7 +247,7 @@ void CSorlenMcControl::PrintSettingRows()
     }
     if (gddr5) {
         std::printf("\n  MEM VREFD:  VREFD");
-        const std::uint32_t misc4 = Read(kSeqMisc4);
+        const std::uint32_t misc4 = Read(kMcSeqMisc4);
         if (Bits(misc4, 3, 3) != 0) {
             PrintVrefdStep("", Bits(misc4, 11, 8));
             PrintVrefdStep(" / VREFD", Bits(misc4, 7, 4));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pravik/families/shared/graphics_engine_reset_control.h"
+#include "pravik/families/shared/engines/graphics_engine_reset_control.h"
 
 // The graphics engine's soft reset of the Sorlen GPUs (reset type 1): the twelve blocks of the
 // soft-reset register 8200 (names of at most 4 bytes), and the 49 status bits of the engine's

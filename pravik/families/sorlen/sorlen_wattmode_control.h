@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "pravik/families/shared/domain_zero_wattmode_control.h"
-#include "pravik/families/shared/rlc_microcode_loader.h"
+#include "pravik/families/shared/engines/rlc_microcode_loader.h"
+#include "pravik/families/shared/power/domain_zero_wattmode_control.h"
 
 class CGraphicsDevice;
 class CWattmodeTable;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "pravik/families/shared/upll_control.h"
+#include "pravik/families/shared/clocks/upll_control.h"
 
 // The UPLL of 454-456 on the Fennic and Sorlen parts, programmed through the control request
 // and its CTLACK/CTLACK2 acknowledge: 454 control, 455 post dividers and clock sources, 456

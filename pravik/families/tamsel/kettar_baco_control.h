@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "pravik/families/shared/baco_sequence.h"
+#include "pravik/families/shared/power/baco_sequence.h"
 
 // Bus-active-chip-off of Kettar and Vimble GPUs: the entry stops display controller 0, sets the
 // bus and gating registers, switches the clocks and PLLs to bypass and requests BACO on the

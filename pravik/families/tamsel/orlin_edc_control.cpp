@@ -9,7 +9,7 @@ namespace {
 
 constexpr TileEDCLayout kLayout = {"COrlinEDCControl",
                                    "OrlinEDCControl",
-                                   orlin_mc::kTileSelect,
+                                   orlin_mc::kMcTileSelect,
                                    {orlin_mc::TileSelectOf(0), orlin_mc::TileSelectOf(1),
                                     orlin_mc::TileSelectOf(2), orlin_mc::TileSelectOf(3)},
                                    {"MCD0", "MCD1", "MCD2", "MCD3"},

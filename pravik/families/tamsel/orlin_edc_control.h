@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "pravik/families/shared/tile_training_edc_control.h"
+#include "pravik/families/shared/mc/tile_training_edc_control.h"
 
 // The EDC and memory counters of Orlin devices, per memory-controller tile (an MCD, selected
 // by the tile select 2088, tiles "MCD0" to "MCD3"): the tile counters of the generation (a

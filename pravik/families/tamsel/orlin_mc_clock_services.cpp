@@ -5,7 +5,7 @@
 #include "pravik/base/tool_log.h"
 #include "pravik/base/tool_root.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_channel_map.h"
+#include "pravik/families/shared/mc/mc_channel_map.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
 #include "pravik/hwaccess/environment/environment.h"
@@ -27,10 +27,10 @@ bool COrlinMcControl::SyncMclkYclk()
     SaveSelection();
     for (std::uint32_t mcd = 0; mcd < kMcdCount; ++mcd) {
         SelectMcd(mcd);
-        m_pDevice->MMRegRead32(kTileSelect);
+        m_pDevice->MMRegRead32(kMcTileSelect);
         const auto step = [this](std::uint32_t clear, std::uint32_t set) {
-            const std::uint32_t value = m_pDevice->MMRegRead32(kSeqFifoControl);
-            m_pDevice->MMRegWrite32(kSeqFifoControl, (value & ~clear) | set);
+            const std::uint32_t value = m_pDevice->MMRegRead32(kMcSeqFifoCtl);
+            m_pDevice->MMRegWrite32(kMcSeqFifoCtl, (value & ~clear) | set);
             m_pDevice->MicroSecondDelay(kSyncStepMicroseconds);
         };
         step(0, 0x300);
@@ -54,16 +54,16 @@ void COrlinMcControl::RetrainMemory()
     if (microcode == 0 || !WaitForMcIdle("RetrainMemory")) {
         return;
     }
-    m_pDevice->MMRegWrite32(kDisplayHold, 1);
-    const std::uint32_t control = m_pDevice->MMRegRead32(kSeqTrainControl) | 0x5;
-    m_pDevice->MMRegWrite32(kSeqTrainControl, control);
-    m_pDevice->MMRegWrite32(kSeqTrainControl, m_pDevice->MMRegRead32(kSeqTrainControl) & ~0x4u);
+    m_pDevice->MMRegWrite32(kMcTrainingHold, 1);
+    const std::uint32_t control = m_pDevice->MMRegRead32(kMcSeqSupCntl) | 0x5;
+    m_pDevice->MMRegWrite32(kMcSeqSupCntl, control);
+    m_pDevice->MMRegWrite32(kMcSeqSupCntl, m_pDevice->MMRegRead32(kMcSeqSupCntl) & ~0x4u);
     SaveSelection();
     for (std::uint32_t mcd = 0; mcd < GetChannelCount() / 2; ++mcd) {
         m_pDevice->MMRegWrite32(kMcConfig, McConfigOf(mcd));
         m_pDevice->MMRegRead32(kMcConfig);
-        m_pDevice->MMRegWrite32(kTileSelect, TileSelectOf(mcd));
-        m_pDevice->MMRegRead32(kTileSelect);
+        m_pDevice->MMRegWrite32(kMcTileSelect, TileSelectOf(mcd));
+        m_pDevice->MMRegRead32(kMcTileSelect);
         std::uint32_t reads = 0;
         while (Bits(m_pDevice->MMRegRead32(kRetrainStatus), 17, 17) == 0 &&
                ++reads < kRetrainWaitReads) {
@@ -74,7 +74,7 @@ void COrlinMcControl::RetrainMemory()
         }
     }
     RestoreSelection();
-    m_pDevice->MMRegWrite32(kDisplayHold, 0);
+    m_pDevice->MMRegWrite32(kMcTrainingHold, 0);
     pravik::toolroot::Environment()->MicroSecondDelay(kRetrainSettleMicroseconds);
 }
 

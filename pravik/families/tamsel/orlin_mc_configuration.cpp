@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_channel_map.h"
+#include "pravik/families/shared/mc/mc_channel_map.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
 
@@ -41,8 +41,8 @@ bool COrlinMcControl::SetChannel(const char* text)
     }
     SaveSelection();
     m_pDevice->MMRegWrite32(kMcConfig, kAllMcds);
-    m_pDevice->MMRegWrite32(kTileSelect, kAllMcds);
-    m_pDevice->MMRegRead32(kTileSelect);
+    m_pDevice->MMRegWrite32(kMcTileSelect, kAllMcds);
+    m_pDevice->MMRegRead32(kMcTileSelect);
     const bool result = parsed.channelCode >= 0
                             ? SetConfig(8, static_cast<std::uint32_t>(parsed.channelCode))
                             : pravik::mc::WriteChannelMap(m_pDevice, *this, parsed.entries);

@@ -5,8 +5,8 @@
 #include <new>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_memory_identity.h"
-#include "pravik/families/shared/mc_phy_layout.h"
+#include "pravik/families/shared/mc/mc_memory_identity.h"
+#include "pravik/families/shared/mc/mc_phy_layout.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
 
 using namespace orlin_mc;
@@ -26,9 +26,9 @@ constexpr std::uint32_t kDataTxWords[] = {kWckTxPhaseD0, kWckTxPhaseD0 + kD1Word
 constexpr std::uint32_t kStrobeTxWords[] = {kDbiTxPhaseD0, kDbiTxPhaseD0 + kD1Words, kEdcTxPhaseD0,
                                             kEdcTxPhaseD0 + kD1Words};
 constexpr std::uint32_t kCalibrationAllowed[] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0x11, 0x11};
-constexpr std::uint32_t kImpedance[] = {kImpedanceControl, kImpedanceControl1};
-constexpr std::uint32_t kVrefTransmit[] = {kTxControlDphy0D0, kTxControlDphy1D0, kTxControlDphy0D1,
-                                           kTxControlDphy1D1};
+constexpr std::uint32_t kImpedance[] = {kMcImpCntl, kMcImpCntl1};
+constexpr std::uint32_t kVrefTransmit[] = {kMcIoTxcntlDphy0D0, kMcIoTxcntlDphy1D0,
+                                           kMcIoTxcntlDphy0D1, kMcIoTxcntlDphy1D1};
 
 // The clock phase goes to every byte; strengths are P and N of six bits each. The memory size
 // is the whole register, set to any value; DDR3 is memory type 11.
@@ -47,7 +47,7 @@ constexpr McPhyVariant kOrlinPhy = {
 const McLayout& OrlinLayout()
 {
     static const CMcPhyLayout layout(
-        kOrlinPhy, pravik::mc::ArbConfiguration(true, {kMemorySizeMb}, {kSeqMisc0, 11}));
+        kOrlinPhy, pravik::mc::ArbConfiguration(true, {kMcMemorySize}, {kMcSeqMisc0, 11}));
     return layout.Layout();
 }
 
@@ -76,34 +76,34 @@ std::unique_ptr<CMcControl> COrlinMcControl::Clone()
 void COrlinMcControl::ReadMemoryConfiguration()
 {
     SaveSelection();
-    const std::uint32_t misc0 = m_pDevice->MMRegRead32(kSeqMisc0);
+    const std::uint32_t misc0 = m_pDevice->MMRegRead32(kMcSeqMisc0);
     pravik::mc::NameMemoryType(m_memory.typeName, Bits(misc0, 31, 28));
     SelectAllMcds();
-    const std::uint32_t ramConfig = m_pDevice->MMRegRead32(kArbRamConfig);
+    const std::uint32_t ramConfig = m_pDevice->MMRegRead32(kMcArbRamcfg);
     m_memory.bankBits = Bits(ramConfig, 1, 0) + 2;
     m_memory.rankBit = Bits(ramConfig, 2, 2);
-    m_memory.channelCode = Bits(m_pDevice->MMRegRead32(kSharedChannelMap), 13, 12);
-    m_memory.asicBurstCode = 3 - Bits(m_pDevice->MMRegRead32(kSeqDram), 14, 14);
-    const bool primaryTimings = Bits(m_pDevice->MMRegRead32(kTimingSet), 16, 16) != 0;
+    m_memory.channelCode = Bits(m_pDevice->MMRegRead32(kMcSharedChmap), 13, 12);
+    m_memory.asicBurstCode = 3 - Bits(m_pDevice->MMRegRead32(kMcSeqDram), 14, 14);
+    const bool primaryTimings = Bits(m_pDevice->MMRegRead32(kMcTimingSet), 16, 16) != 0;
     m_memory.asicCasLatency =
-        Bits(m_pDevice->MMRegRead32(primaryTimings ? kSeqCasTiming : kSeqCasTimingLp), 28, 24);
-    const std::uint32_t writeLatency = Bits(
-        m_pDevice->MMRegRead32(primaryTimings ? kSeqWriteControlD0 : kSeqWriteControlD0Lp), 7, 4);
+        Bits(m_pDevice->MMRegRead32(primaryTimings ? kMcSeqCasTiming : kMcSeqCasTimingLp), 28, 24);
+    const std::uint32_t writeLatency =
+        Bits(m_pDevice->MMRegRead32(primaryTimings ? kMcSeqWrCtlD0 : kMcSeqWrCtlD0Lp), 7, 4);
     m_memory.asicWriteLatency =
         (writeLatency + 1) / 2 + Bits(m_pDevice->MMRegRead32(kWriteLatencyExtra), 3, 2);
     DecodeMemoryVendor(static_cast<std::uint8_t>(Bits(misc0, 11, 8)));
-    const std::uint32_t modeRegisters01 = m_pDevice->MMRegRead32(kModeRegisters01);
-    const std::uint32_t modeRegisters23 = m_pDevice->MMRegRead32(kModeRegisters23);
+    const std::uint32_t modeRegisters01 = m_pDevice->MMRegRead32(kMcSeqMisc1);
+    const std::uint32_t modeRegisters23 = m_pDevice->MMRegRead32(kMcSeqReserveM);
     m_memory.mr0 = Bits(modeRegisters01, 15, 0);
     m_memory.mr1 = Bits(modeRegisters01, 31, 16);
     m_memory.mr2 = Bits(modeRegisters23, 15, 0);
     DecodeModeRegisters(m_memory.mr0, m_memory.mr2);
     m_memory.strobeMode = 0;
     if (Bits(modeRegisters23, 21, 21) != 0) {
-        const std::uint32_t threshold = Bits(m_pDevice->MMRegRead32(kSeqMisc7), 19, 16);
-        const std::uint32_t clockCode = Bits(m_pDevice->MMRegRead32(kMemoryClockCode), 27, 24);
+        const std::uint32_t threshold = Bits(m_pDevice->MMRegRead32(kMcSeqMisc7), 19, 16);
+        const std::uint32_t clockCode = Bits(m_pDevice->MMRegRead32(kMcSeqCg), 27, 24);
         m_memory.strobeMode = clockCode >= threshold ? 2 : 1;
-        m_memory.strobeModeRegister = clockCode >= threshold ? kSeqMisc5 : kSeqMisc6;
+        m_memory.strobeModeRegister = clockCode >= threshold ? kMcSeqMisc5 : kMcSeqMisc6;
     }
     RestoreSelection();
     ChooseRegisterTables();

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "pravik/device/controls/mc_frame_buffer_probe.h"
-#include "pravik/families/shared/mc_tool_port.h"
-#include "pravik/families/shared/mc_training_logs.h"
-#include "pravik/families/shared/mc_tuning_menu.h"
-#include "pravik/families/shared/tiled_mc_control.h"
+#include "pravik/families/shared/mc/mc_tool_port.h"
+#include "pravik/families/shared/mc/mc_training_logs.h"
+#include "pravik/families/shared/mc/mc_tuning_menu.h"
+#include "pravik/families/shared/mc/tiled_mc_control.h"
 
 // The memory-controller control of Tamsel-family GPUs (up to four MCDs, each with the
 // sub-channels D0 and D1). Its construction identifies the memory (type, vendor, geometry,

@@ -10,11 +10,14 @@
 #include "pravik/device/controls/mc_frame_buffer_save.h"
 #include "pravik/device/controls/mc_frame_buffer_save_file.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_channel_map.h"
-#include "pravik/families/shared/mc_frame_buffer_stress.h"
+#include "pravik/families/shared/mc/mc_channel_map.h"
+#include "pravik/families/shared/mc/mc_frame_buffer_stress.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
 #include "pravik/platform/files.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 using namespace orlin_mc;
 
@@ -30,16 +33,11 @@ constexpr std::uint32_t kDisplayRequests[] = {248, 249, 250, 251};
 constexpr std::uint32_t kMcDisplayClient = 2539;
 constexpr std::uint32_t kReplayHold = 2416;
 constexpr std::uint32_t kReplayLanes[] = {2450, 2451};
-constexpr std::uint32_t kArbDebug = 2517;
-constexpr std::uint32_t kArbReplay = 2547;
-constexpr std::uint32_t kEdcMonitorControl = 2550;
-constexpr std::uint32_t kEdcMonitorEvents = 2551;
 constexpr std::uint32_t kEdcMonitorRestart = 0x01FFF000;
 constexpr std::uint32_t kWriteEdcEvents = 0x19500000;
 constexpr std::uint32_t kReadEdcEvents = 0x1A540000;
 constexpr std::uint32_t kReplayControl = 2618;
 constexpr std::uint32_t kReplayOffMicroseconds = 256000;
-constexpr std::uint32_t kPadControlD0 = 2676;
 constexpr std::uint32_t kOddOffsetWord = 9;
 
 }  // namespace
@@ -52,8 +50,9 @@ bool COrlinMcControl::Gddr5Functions(std::uint32_t command, std::uint32_t* value
         return SwitchReplayOff();
     case 3:
     case 4:
-        m_pDevice->MMRegWrite32(kEdcMonitorEvents, command == 3 ? kWriteEdcEvents : kReadEdcEvents);
-        m_pDevice->MMRegWrite32(kEdcMonitorControl, kEdcMonitorRestart);
+        m_pDevice->MMRegWrite32(kMcArbPerfMonCntl1,
+                                command == 3 ? kWriteEdcEvents : kReadEdcEvents);
+        m_pDevice->MMRegWrite32(kMcArbPerfMonitorControl, kEdcMonitorRestart);
         return true;
     case 5:
         if (value == nullptr) {
@@ -107,7 +106,7 @@ bool COrlinMcControl::MiscFunctions(std::uint32_t command, std::uint32_t* value,
         if (value == nullptr) {
             return false;
         }
-        *value = Bits(m_pDevice->MMRegRead32(kArbDebug), 0, 0);
+        *value = Bits(m_pDevice->MMRegRead32(kMcArbDebug), 0, 0);
         return true;
     case 7:
         return ReportFAStatus();
@@ -141,8 +140,8 @@ bool COrlinMcControl::SwitchReplayOff()
         WriteField(reg, 19, 18, 0);
         m_pDevice->MMRegRead32(reg);
     }
-    m_pDevice->MMRegWrite32(kArbReplay, (m_pDevice->MMRegRead32(kArbReplay) & ~1u) | 0x24);
-    m_pDevice->MMRegRead32(kArbReplay);
+    m_pDevice->MMRegWrite32(kMcArbReplay, (m_pDevice->MMRegRead32(kMcArbReplay) & ~1u) | 0x24);
+    m_pDevice->MMRegRead32(kMcArbReplay);
     WriteField(kMcDisplayClient, 0, 0, 1);
     WriteField(kReplayHold, 1, 0, 0);
     WriteField(kReplayControl, 27, 24, 0);
@@ -165,7 +164,7 @@ bool COrlinMcControl::SetChannelOffsets(std::uint32_t mode, const char* values)
         return false;
     }
     const std::uint32_t channels = GetChannelCount();
-    const std::uint32_t remap = m_pDevice->MMRegRead32(kSharedChannelRemap);
+    const std::uint32_t remap = m_pDevice->MMRegRead32(kMcSharedChremap);
     const auto valueAt = [values](std::uint32_t index) {
         std::int32_t value = 0;
         std::memcpy(&value, values + 4 * index, sizeof value);
@@ -221,14 +220,14 @@ void COrlinMcControl::SetChannelOffset(std::uint32_t mode, std::uint32_t entry, 
     }
     case 1: {
         markOwnOffsets();
-        const std::uint32_t pads = m_pDevice->MMRegRead32(kPadControlD1);
-        m_pDevice->MMRegWrite32(kPadControlD1,
+        const std::uint32_t pads = m_pDevice->MMRegRead32(kMcIoPadCntlD1);
+        m_pDevice->MMRegWrite32(kMcIoPadCntlD1,
                                 odd ? place(pads, 10, 9, 8, 0x3F) : place(pads, 2, 1, 0, 0x3F));
         break;
     }
     case 3: {
         markOwnOffsets();
-        const std::uint32_t reg = odd ? kPadControlD0 : kPadControlD1;
+        const std::uint32_t reg = odd ? kMcIoPadCntlD0 : kMcIoPadCntlD1;
         m_pDevice->MMRegWrite32(reg, place(m_pDevice->MMRegRead32(reg), 18, 17, 16, 0x3F));
         break;
     }
@@ -276,8 +275,8 @@ void COrlinMcControl::ChangeArbiterDebug(std::uint32_t command)
     };
     static constexpr Change kChanges[] = {{0x5, 0}, {0x1, 0x4}, {0, 0x1}};
     const Change& change = kChanges[command - 3];
-    m_pDevice->MMRegWrite32(kArbDebug,
-                            (m_pDevice->MMRegRead32(kArbDebug) & ~change.clear) | change.set);
+    m_pDevice->MMRegWrite32(kMcArbDebug,
+                            (m_pDevice->MMRegRead32(kMcArbDebug) & ~change.clear) | change.set);
 }
 
 void COrlinMcControl::SetDisplayHold(std::uint32_t enable)

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pravik/families/shared/tile_mc_outlier.h"
+#include "pravik/families/shared/mc/tile_mc_outlier.h"
 
 // The memory-training outlier test of Orlin devices over their MCDs, selected through
 // MC_CONFIG alone; the MCD count is 4 on Orlin, 2 on Pashel and Kettar, 1 on other devices.

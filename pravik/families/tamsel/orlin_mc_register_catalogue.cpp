@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_channel_map.h"
+#include "pravik/families/shared/mc/mc_channel_map.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
 

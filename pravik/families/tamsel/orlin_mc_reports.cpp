@@ -7,10 +7,13 @@
 
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_console_text.h"
-#include "pravik/families/shared/mc_help_text.h"
+#include "pravik/families/shared/mc/mc_console_text.h"
+#include "pravik/families/shared/mc/mc_help_text.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 using namespace orlin_mc;
 using pravik::mc::kMcCommonHelpLines;
@@ -20,13 +23,9 @@ namespace {
 
 constexpr std::uint32_t kSmcControl = 130;
 constexpr std::uint32_t kRefreshSelect = 411;
-constexpr std::uint32_t kRefreshRate = 2540;
-constexpr std::uint32_t kPmgTiming = 2604;
 constexpr std::uint32_t kPmgCommandEmrs = 2691;
 constexpr std::uint32_t kPmgCommandEmrsLp = 2721;
 constexpr std::uint32_t kModeRegisters45 = 2699;
-constexpr std::uint32_t kModeRegisters67 = 2700;
-constexpr std::uint32_t kPadControlD0 = 2676;
 
 const char* Sign(bool positive)
 {
@@ -80,7 +79,7 @@ std::int8_t COrlinMcControl::GrayCode4(std::int8_t toGray, std::int8_t value)
 bool COrlinMcControl::DisplayAcParams(std::uint32_t /*option*/)
 {
     const MemoryConfiguration& m = m_memory;
-    const std::uint32_t s = Bits(m_pDevice->MMRegRead32(kTimingSet), 16, 16);
+    const std::uint32_t s = Bits(m_pDevice->MMRegRead32(kMcTimingSet), 16, 16);
     const std::uint32_t first = s != 0 ? 2600 : 2715;
     const std::uint32_t ras = m_pDevice->MMRegRead32(first);
     const std::uint32_t cas = m_pDevice->MMRegRead32(first + 1);
@@ -88,7 +87,7 @@ bool COrlinMcControl::DisplayAcParams(std::uint32_t /*option*/)
     const std::uint32_t misc2 = m_pDevice->MMRegRead32(first + 3);
     const bool smcRunning = Bits(m_pDevice->MMRegRead32(kSmcControl), 0, 0) != 0;
     const std::uint32_t select = Bits(m_pDevice->MMRegRead32(kRefreshSelect), 7, 0);
-    const std::uint32_t rates = m_pDevice->MMRegRead32(kRefreshRate);
+    const std::uint32_t rates = m_pDevice->MMRegRead32(kMcArbRfshRate);
     std::uint32_t refresh = Bits(rates, 31, 24);
     if (smcRunning && select == 0) {
         refresh = Bits(rates, 7, 0);
@@ -128,9 +127,9 @@ bool COrlinMcControl::DisplayAcParams(std::uint32_t /*option*/)
         Printf("   tCRCWL           = %d Clock(ASIC) / %d Clock (DRAM)\n", field(misc2, 20, 16) + 7,
                field(mr4, 6, 4) + 7);
     }
-    pravik::mc::PrintAcRefreshLines({field(misc, 26, 20) + 1, m_pDevice->MMRegRead32(kPmgTiming),
-                                     misc2, m.bankBits, refresh, m_engineClock,
-                                     m_pDevice->MMRegRead32(kSeqDram)});
+    pravik::mc::PrintAcRefreshLines({field(misc, 26, 20) + 1,
+                                     m_pDevice->MMRegRead32(kMcSeqPmgTiming), misc2, m.bankBits,
+                                     refresh, m_engineClock, m_pDevice->MMRegRead32(kMcSeqDram)});
     pravik::mc::FlushConsole();
     return true;
 }
@@ -177,7 +176,7 @@ bool COrlinMcControl::DisplaySettings()
 {
     Printf("Channel A Bit[31:0] MC Setting:\n");
     if (Bits(m_pDevice->MMRegRead32(kSmcControl), 0, 0) != 0) {
-        const bool primary = Bits(m_pDevice->MMRegRead32(kTimingSet), 16, 16) != 0;
+        const bool primary = Bits(m_pDevice->MMRegRead32(kMcTimingSet), 16, 16) != 0;
         m_memory.mr1 =
             Bits(m_pDevice->MMRegRead32(primary ? kPmgCommandEmrs : kPmgCommandEmrsLp), 15, 0);
     }
@@ -197,14 +196,14 @@ bool COrlinMcControl::DisplaySettings()
             PrintSettingText(code, flag, kind);
         }
     };
-    const std::uint32_t dphy = m_pDevice->MMRegRead32(kTxControlDphy0D0);
+    const std::uint32_t dphy = m_pDevice->MMRegRead32(kMcIoTxcntlDphy0D0);
     const std::uint32_t termination = Bits(dphy, 11, 8);
     Printf("\n  P-TERM   :   ");
     twice(termination, 0, 1);
     Printf("\n  N-TERM   :   ");
     twice(termination, 1, 1);
     const std::uint32_t dataDrive = Bits(dphy, 18, 16);
-    const std::uint32_t addressDrive = Bits(m_pDevice->MMRegRead32(kTxControlAphyD0), 18, 16);
+    const std::uint32_t addressDrive = Bits(m_pDevice->MMRegRead32(kMcIoTxcntlAphyD0), 18, 16);
     for (const std::uint32_t flag : {0u, 1u}) {
         Printf(flag == 0 ? "\n  P-DRIVE  :   " : "\n  N-DRIVE  :   ");
         twice(dataDrive, flag, 2);
@@ -222,7 +221,7 @@ bool COrlinMcControl::DisplaySettings()
 void COrlinMcControl::PrintStrobeMode()
 {
     const int threshold =
-        (static_cast<int>(Bits(m_pDevice->MMRegRead32(kSeqMisc7), 19, 16)) + 4) * 25;
+        (static_cast<int>(Bits(m_pDevice->MMRegRead32(kMcSeqMisc7), 19, 16)) + 4) * 25;
     Printf("  STROBE MODE ");
     Printf(m_memory.strobeMode == 2 ? "HIGH (>=%dM) :" : "LOW (<%dM) :", threshold);
     const std::uint32_t v = m_pDevice->MMRegRead32(m_memory.strobeModeRegister);
@@ -245,7 +244,7 @@ void COrlinMcControl::PrintTrainingOffsets()
     } else {
         Printf("%s DBI=", s.c_str());
     }
-    const std::uint32_t pads1 = m_pDevice->MMRegRead32(kPadControlD1);
+    const std::uint32_t pads1 = m_pDevice->MMRegRead32(kMcIoPadCntlD1);
     if (Bits(pads1, 0, 0) == 0) {
         Printf("%s", s.c_str());
     } else {
@@ -260,7 +259,7 @@ void COrlinMcControl::PrintTrainingOffsets()
     } else {
         Printf("%s DBI=", s.c_str());
     }
-    const std::uint32_t pads0 = m_pDevice->MMRegRead32(kPadControlD0);
+    const std::uint32_t pads0 = m_pDevice->MMRegRead32(kMcIoPadCntlD0);
     if (Bits(pads0, 16, 16) == 0) {
         Printf("%s\n", s.c_str());
     } else {
@@ -296,7 +295,7 @@ void COrlinMcControl::PrintDelays(bool offsetsOnly)
     Printf("\n  READ  DLY:   0x%02x      ", low(256));
     switch (Bits(ReadIoDebug(kReadModeWord), 5, 4)) {
     case 0:
-        Printf("0x%01x/0x%01x", Bits(m_pDevice->MMRegRead32(kRxControlDphy0D0), 23, 20),
+        Printf("0x%01x/0x%01x", Bits(m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0), 23, 20),
                Bits(ReadIoDebug(265), 3, 0));
         break;
     case 1:
@@ -309,18 +308,18 @@ void COrlinMcControl::PrintDelays(bool offsetsOnly)
 
 void COrlinMcControl::PrintStrengthsAndVrefs()
 {
-    pravik::mc::PrintStrengthOffsetLines(
-        m_pDevice->MMRegRead32(kDphyStrengthD0), m_pDevice->MMRegRead32(kAphyStrengthD0),
-        Bits(m_pDevice->MMRegRead32(kImpedanceControl), 31, 31) != 0, 0);
-    const std::uint32_t receive = m_pDevice->MMRegRead32(kRxControlDphy0D0);
+    pravik::mc::PrintStrengthOffsetLines(m_pDevice->MMRegRead32(kMcIoDphyStrCntlD0),
+                                         m_pDevice->MMRegRead32(kMcIoAphyStrCntlD0),
+                                         Bits(m_pDevice->MMRegRead32(kMcImpCntl), 31, 31) != 0, 0);
+    const std::uint32_t receive = m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0);
     Printf("\n  MC VREF  :   ");
     if (Bits(receive, 16, 16) != 0) {
-        Printf(Bits(m_pDevice->MMRegRead32(kTxControlDphy0D0), 4, 4) != 0 ? "50%%" : "70%%");
+        Printf(Bits(m_pDevice->MMRegRead32(kMcIoTxcntlDphy0D0), 4, 4) != 0 ? "50%%" : "70%%");
         PrintSettingText(Bits(receive, 11, 8), 0, 6);
     } else {
         Printf("MVREFD    ");
     }
-    const std::uint32_t reserve = m_pDevice->MMRegRead32(kIoReserveD0);
+    const std::uint32_t reserve = m_pDevice->MMRegRead32(kMcSeqIoReserveD0);
     if (Bits(reserve, 12, 12) != 0 && Bits(reserve, 4, 4) != 0) {
         const std::uint32_t level = Bits(reserve, 1, 0);
         Printf(level == 0 ? "70%%" : (level == 3 ? "50%%" : "60%%"));
@@ -333,7 +332,7 @@ void COrlinMcControl::PrintStrengthsAndVrefs()
 void COrlinMcControl::PrintDramSettings(bool offsetsOnly)
 {
     const bool gddr5 = IsType("GDDR5");
-    const std::uint32_t m2 = m_pDevice->MMRegRead32(kModeRegisters23);
+    const std::uint32_t m2 = m_pDevice->MMRegRead32(kMcSeqReserveM);
     Printf("\n  MEM DRIVE:   ");
     PrintSettingText(0, 0, 4);
     if (offsetsOnly) {
@@ -375,7 +374,7 @@ void COrlinMcControl::PrintDramSettings(bool offsetsOnly)
 void COrlinMcControl::PrintDramVref()
 {
     Printf("\n  MEM VREFD:   ");
-    const std::uint32_t mr67 = m_pDevice->MMRegRead32(kModeRegisters67);
+    const std::uint32_t mr67 = m_pDevice->MMRegRead32(kMcSeqMisc4);
     const bool strobeMode = m_memory.strobeMode != 0;
     const std::uint32_t strobe =
         strobeMode ? m_pDevice->MMRegRead32(m_memory.strobeModeRegister) : 0;

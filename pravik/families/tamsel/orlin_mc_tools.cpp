@@ -5,9 +5,12 @@
 
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_dram_temperature.h"
+#include "pravik/families/shared/mc/mc_dram_temperature.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/families/tamsel/orlin_mc_control.h"
 #include "pravik/families/tamsel/orlin_mc_registers.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 using namespace orlin_mc;
 using pravik::mc::Appendf;
@@ -16,9 +19,6 @@ using pravik::mc::PrintConsole;
 namespace {
 
 const char kControl[] = "COrlinMcControl";
-
-constexpr std::uint32_t kEdcCountEven = 0x9F8;
-constexpr std::uint32_t kEdcCountOdd = 0x9F9;
 
 }  // namespace
 
@@ -50,7 +50,7 @@ void COrlinMcControl::ToolSelectMcd(std::uint32_t mcd)
 void COrlinMcControl::ToolSelectAllMcds()
 {
     SelectAllMcds();
-    m_pDevice->MMRegRead32(kTileSelect);
+    m_pDevice->MMRegRead32(kMcTileSelect);
 }
 
 void COrlinMcControl::ToolSaveSelection()
@@ -76,7 +76,7 @@ void COrlinMcControl::ToolDelay(std::uint32_t microseconds)
 void COrlinMcControl::SelectReportMcd(std::uint32_t mcd)
 {
     SelectMcd(mcd);
-    m_pDevice->MMRegRead32(kTileSelect);
+    m_pDevice->MMRegRead32(kMcTileSelect);
 }
 
 bool COrlinMcControl::ReportFAStatus()
@@ -102,12 +102,13 @@ void COrlinMcControl::ReportEDCCounters(const std::uint32_t* header)
     Appendf(text, "%.0fm(%.0fe),", m_memoryClock / 100.0, m_engineClock / 100.0);
     const TestLogCounts counts = pravik::mc::ReadTestToolLog();
     Appendf(text, "%u,%u,", counts.fails, counts.underflows);
-    const std::uint32_t remap = m_pDevice->MMRegRead32(kSharedChannelRemap);
+    const std::uint32_t remap = m_pDevice->MMRegRead32(kMcSharedChremap);
     std::uint32_t total = 0;
     for (std::uint32_t i = 0; i < channels; ++i) {
         const std::uint32_t entry = Bits(remap, 3 * i + 2, 3 * i);
         SelectReportMcd(entry >> 1);
-        const std::uint32_t reg = (entry & 1) != 0 ? kEdcCountOdd : kEdcCountEven;
+        const std::uint32_t reg =
+            (entry & 1) != 0 ? kMcArbPerfMonitorCount1 : kMcArbPerfMonitorCount0;
         Appendf(text, "%u,", m_pDevice->MMRegRead32(reg));
         total += m_pDevice->MMRegRead32(reg);
     }

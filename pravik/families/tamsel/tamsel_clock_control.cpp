@@ -9,9 +9,9 @@
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/families/shared/control_files.h"
-#include "pravik/families/shared/smc_mailbox_control.h"
-#include "pravik/families/shared/sorlen_device_services.h"
+#include "pravik/families/shared/device/control_files.h"
+#include "pravik/families/shared/device/sorlen_device_services.h"
+#include "pravik/families/shared/smc/smc_mailbox_control.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "pravik/device/controls/vantabios_clock_control.h"
-#include "pravik/families/shared/no_sclk_dpm_states.h"
+#include "pravik/families/shared/power/no_sclk_dpm_states.h"
 
 class CWattmodeTable;
 

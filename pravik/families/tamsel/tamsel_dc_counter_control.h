@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "pravik/families/shared/dc_status_counter_control.h"
+#include "pravik/families/shared/display/dc_status_counter_control.h"
 
 // The display-controller counters of Tamsel-family GPUs. Each enabled display controller
 // (enable bit 0 of 7068, 7836, 16796, 17564, 18332, 19100) has four counters from its sticky

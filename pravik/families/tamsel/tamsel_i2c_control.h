@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "pravik/families/shared/display_i2c_engines.h"
+#include "pravik/families/shared/i2c/display_i2c_engines.h"
 
 // The display I2C engines of a Tamsel-family GPU, also built by the later discrete families
 // with their own line lists (the engines of CDisplayI2CEngines at the family's registers). A

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "pravik/families/shared/upll_control.h"
+#include "pravik/families/shared/clocks/upll_control.h"
 
 // Where the UPLLs of this programming sequence differ.
 struct UPLLSequence {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pravik/families/shared/graphics_engine_reset_control.h"
+#include "pravik/families/shared/engines/graphics_engine_reset_control.h"
 
 // Soft resets of the graphics engine's blocks on Tamsel-family GPUs (reset type 1 only): the
 // twelve blocks of 8200 (names of at most 4 bytes); the engine's busy and clean bits (8196, and

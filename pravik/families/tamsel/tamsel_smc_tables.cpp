@@ -5,9 +5,9 @@
 
 #include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/control_files.h"
-#include "pravik/families/shared/smc_table_files.h"
-#include "pravik/families/shared/tamsel_smc_control.h"
+#include "pravik/families/shared/device/control_files.h"
+#include "pravik/families/shared/smc/smc_table_files.h"
+#include "pravik/families/shared/smc/tamsel_smc_control.h"
 #include "pravik/regdb/reg_capture_control.h"
 
 namespace {

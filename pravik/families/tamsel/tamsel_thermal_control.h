@@ -4,7 +4,7 @@
 #include <map>
 #include <utility>
 
-#include "pravik/families/shared/tss_thermal_control.h"
+#include "pravik/families/shared/thermal/tss_thermal_control.h"
 
 // The thermal and fan control of Tamsel-family GPUs: the board's I2C sensor chip (sensor 37,
 // its remote diode) and the GPU's own thermal block: the on-die thermal sensors (29 their

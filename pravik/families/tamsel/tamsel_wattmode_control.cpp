@@ -15,9 +15,10 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/families/shared/control_files.h"
-#include "pravik/families/shared/power_state_change.h"
-#include "pravik/families/shared/rlc_microcode_loader.h"
+#include "pravik/families/shared/device/control_files.h"
+#include "pravik/families/shared/engines/rlc_microcode_loader.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+#include "pravik/families/shared/power/power_state_change.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/powerstate/ambrel_hwmgr.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
@@ -26,6 +27,8 @@
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/wmpciebus.h"
 #include "pravik/powerstate/zym_frontend.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace {
 
@@ -42,13 +45,9 @@ constexpr std::uint32_t kSmioMasks = 418;
 constexpr std::uint32_t kSmioMaskBits = 0x7;
 
 // Memory controller registers.
-constexpr std::uint32_t kMemoryType = 2688;
 constexpr unsigned kMemoryTypeShift = 28;
 constexpr std::uint32_t kGDDR5 = 5;
-constexpr std::uint32_t kIoDebugIndex = 2705;
-constexpr std::uint32_t kIoDebugData = 2706;
 constexpr std::uint32_t kUcodeInUseWord = 0x9F;
-constexpr std::uint32_t kSequencerControl = 2610;
 constexpr std::uint32_t kSequencerData = 2611;
 constexpr std::uint32_t kSequencerStart[] = {8, 0x10};
 constexpr std::uint32_t kSequencerRun[] = {8, 4, 1};
@@ -358,7 +357,7 @@ bool CTamselWattmodeControl::ParseS19LineToBuffer(std::string_view text,
 
 bool CTamselWattmodeControl::McUcodeLoadSupported()
 {
-    if ((m_pDevice->MMRegRead32(kMemoryType) >> kMemoryTypeShift) == kGDDR5) {
+    if ((m_pDevice->MMRegRead32(kMcSeqMisc0) >> kMemoryTypeShift) == kGDDR5) {
         return true;
     }
     Error() << "CFVWattmodeControl::McUcodeLoadSupported - Not GDDR5 (not supported)." << std::endl;
@@ -367,7 +366,7 @@ bool CTamselWattmodeControl::McUcodeLoadSupported()
 
 bool CTamselWattmodeControl::MCUcodeInUse()
 {
-    if ((m_pDevice->MMRegRead32(kMemoryType) >> kMemoryTypeShift) != kGDDR5) {
+    if ((m_pDevice->MMRegRead32(kMcSeqMisc0) >> kMemoryTypeShift) != kGDDR5) {
         Debug() << Owner()
                 << "::MCUcodeInUse - not GDDR5 board, assuming mc ucode is "
                    "in use."
@@ -379,8 +378,8 @@ bool CTamselWattmodeControl::MCUcodeInUse()
 
 bool CTamselWattmodeControl::UcodeInUseWordSet()
 {
-    m_pDevice->MMRegWrite32(kIoDebugIndex, kUcodeInUseWord);
-    const bool inUse = m_pDevice->MMRegRead32(kIoDebugData) != 0;
+    m_pDevice->MMRegWrite32(kMcSeqIoDebugIndex, kUcodeInUseWord);
+    const bool inUse = m_pDevice->MMRegRead32(kMcSeqIoDebugData) != 0;
     Debug() << Owner() << "::MCUcodeInUse returned " << (inUse ? "true" : "false") << std::endl;
     return inUse;
 }
@@ -398,7 +397,7 @@ bool IsAmbrelDevice(CGraphicsDevice* device)
 const ZylOrlinMCFirmware& AmbrelMcUcodeOf(CGraphicsDevice* device)
 {
     constexpr std::uint32_t kSecondGddr5 = 0x58;
-    if ((device->MMRegRead32(kMemoryType) >> 24) == kSecondGddr5) {
+    if ((device->MMRegRead32(kMcSeqMisc0) >> 24) == kSecondGddr5) {
         return *ZylAmbrel_GetMCFirmware(ZylAmbrel_MCFirmwareSecondGDDR5);
     }
     if (pravik::IsQuistDevice(device)) {
@@ -499,17 +498,17 @@ bool CTamselWattmodeControl::LoadMcUcode()
         ProgramMcCfgBits();
     }
     for (const McIoDebugPair& pair : m_mcUcode.ioDebugPairs) {
-        m_pDevice->MMRegWrite32(kIoDebugIndex, pair.index);
-        m_pDevice->MMRegWrite32(kIoDebugData, pair.value);
+        m_pDevice->MMRegWrite32(kMcSeqIoDebugIndex, pair.index);
+        m_pDevice->MMRegWrite32(kMcSeqIoDebugData, pair.value);
     }
     for (const std::uint32_t value : kSequencerStart) {
-        m_pDevice->MMRegWrite32(kSequencerControl, value);
+        m_pDevice->MMRegWrite32(kMcSeqSupCntl, value);
     }
     for (const std::uint32_t word : m_mcUcode.words) {
         m_pDevice->MMRegWrite32(kSequencerData, word);
     }
     for (const std::uint32_t value : kSequencerRun) {
-        m_pDevice->MMRegWrite32(kSequencerControl, value);
+        m_pDevice->MMRegWrite32(kMcSeqSupCntl, value);
     }
     if (!FinishMcUcodeLoad()) {
         return false;
@@ -537,8 +536,8 @@ void CTamselWattmodeControl::ProgramMcCfgBits()
         return;
     }
     for (const McConfigEntry& entry : m_mcUcode.configEntries) {
-        m_pDevice->MMRegWrite32(kIoDebugIndex, entry.index);
-        const std::uint32_t kept = m_pDevice->MMRegRead32(kIoDebugData) & entry.keepMask;
+        m_pDevice->MMRegWrite32(kMcSeqIoDebugIndex, entry.index);
+        const std::uint32_t kept = m_pDevice->MMRegRead32(kMcSeqIoDebugData) & entry.keepMask;
         CWattmodeTable* table = m_pDevice->GetWattmodeTable();
         if (table == nullptr) {
             Error() << Owner() << "::ProgramMcCfgBits - " << NoTableForConfigBits() << std::endl;
@@ -547,7 +546,7 @@ void CTamselWattmodeControl::ProgramMcCfgBits()
         const std::uint32_t bits = table->GetMaxMemoryClock(true) < m_mcUcode.threshold
                                        ? entry.belowThreshold
                                        : entry.atOrAboveThreshold;
-        m_pDevice->MMRegWrite32(kIoDebugData, kept | (bits & ~entry.keepMask));
+        m_pDevice->MMRegWrite32(kMcSeqIoDebugData, kept | (bits & ~entry.keepMask));
     }
     Debug() << Owner() << "::ProgramMcCfgBits exit." << std::endl;
 }

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "pravik/families/shared/mc_ucode_text.h"
-#include "pravik/families/shared/smc_srecord_image.h"
+#include "pravik/families/shared/mc/mc_ucode_text.h"
+#include "pravik/families/shared/smc/smc_srecord_image.h"
 #include "pravik/families/sorlen/sorlen_wattmode_control.h"
 #include "pravik/powerstate/jostra_smc.h"
 

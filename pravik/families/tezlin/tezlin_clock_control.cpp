@@ -11,8 +11,8 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/register_bits.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/families/shared/apu_did_dividers.h"
-#include "pravik/families/shared/lclk_fstate_dids.h"
+#include "pravik/families/shared/apu/apu_did_dividers.h"
+#include "pravik/families/shared/apu/lclk_fstate_dids.h"
 #include "pravik/families/varrow/varrow_wattmode_table.h"
 
 namespace {

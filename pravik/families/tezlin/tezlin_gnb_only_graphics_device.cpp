@@ -7,8 +7,8 @@
 #include "pravik/base/device_registry.h"
 #include "pravik/base/log_streams.h"
 #include "pravik/device/family_start.h"
-#include "pravik/families/shared/host_bridge_smu_pair.h"
-#include "pravik/families/shared/tezlin_device_services.h"
+#include "pravik/families/shared/apu/host_bridge_smu_pair.h"
+#include "pravik/families/shared/apu/tezlin_device_services.h"
 #include "pravik/families/tezlin/tezlin_gnb_only_clock_control.h"
 #include "pravik/hwaccess/resource_lock.h"
 

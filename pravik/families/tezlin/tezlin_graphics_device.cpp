@@ -5,7 +5,7 @@
 #include "pravik/base/device_registry.h"
 #include "pravik/base/log_streams.h"
 #include "pravik/device/controls/smc_control.h"
-#include "pravik/families/shared/tezlin_device_services.h"
+#include "pravik/families/shared/apu/tezlin_device_services.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "pravik/families/shared/apu_gating_control.h"
-#include "pravik/families/shared/apu_power_levels.h"
+#include "pravik/families/shared/apu/apu_gating_control.h"
+#include "pravik/families/shared/apu/apu_power_levels.h"
 
 // The power-management control of the Tezlin APUs: clock gating per block through MM registers,
 // QVN/QVX power gating through SMC messages 0x10F/0x10E, GFX power gating through MM 0x3103,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pravik/families/shared/sdma_ucode_control.h"
+#include "pravik/families/shared/engines/sdma_ucode_control.h"
 
 // The microcode of the Tezlin APU's two system-DMA engines, on the Varrow engines' registers:
 // 1,050 words, version "#69", not listed on the standard output.

@@ -9,7 +9,7 @@
 #include "pravik/base/log_streams.h"
 #include "pravik/device/controls/smc_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/nb_pstate_walk.h"
+#include "pravik/families/shared/apu/nb_pstate_walk.h"
 
 namespace {
 

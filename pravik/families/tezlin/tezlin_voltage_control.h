@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "pravik/families/shared/apu_service_voltage_requests.h"
-#include "pravik/families/shared/apu_svi_voltage_control.h"
+#include "pravik/families/shared/voltage/apu_service_voltage_requests.h"
+#include "pravik/families/shared/voltage/apu_svi_voltage_control.h"
 
 // The voltage control of Tezlin APUs: VDDNB and the GNB voltage. The serial voltage interface
 // runs in SVI2 (8-bit VIDs) or in the first generation (7-bit VIDs, 124 and above 0 V), as SMU

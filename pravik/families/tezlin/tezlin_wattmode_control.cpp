@@ -7,8 +7,8 @@
 #include "pravik/base/log_streams.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/power_state_change.h"
-#include "pravik/families/shared/rlc_microcode_loader.h"
+#include "pravik/families/shared/engines/rlc_microcode_loader.h"
+#include "pravik/families/shared/power/power_state_change.h"
 #include "pravik/powerstate/zym_frontend.h"
 
 namespace {

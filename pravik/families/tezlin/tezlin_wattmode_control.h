@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "pravik/families/calvik/calvik_wattmode_control.h"
-#include "pravik/families/shared/smc_dpm_domains.h"
+#include "pravik/families/shared/smc/smc_dpm_domains.h"
 
 // The power-state (DPM) control of a Tezlin APU: the Calvik control's mode handling over the
 // power-state manager, with DPM run by the SMC firmware over the domains 0 (SCLK), 2 (its

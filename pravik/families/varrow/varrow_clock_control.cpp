@@ -8,7 +8,7 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/register_bits.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/families/shared/did_divider_codec.h"
+#include "pravik/families/shared/clocks/did_divider_codec.h"
 #include "pravik/families/varrow/varrow_wattmode_table.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "pravik/device/controls/vantabios_clock_control.h"
-#include "pravik/families/shared/did_divider_codec.h"
+#include "pravik/families/shared/clocks/did_divider_codec.h"
 
 // A DID clock's registers: the DID control and status registers, the bypass bit in
 // 0xC0500118 (kNoBypassBit: none, the word is not read) and whether status bit 2 counts (SCLK

@@ -9,7 +9,7 @@
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/register_bits.h"
-#include "pravik/families/shared/did_divider_codec.h"
+#include "pravik/families/shared/clocks/did_divider_codec.h"
 #include "pravik/families/varrow/varrow_clock_control.h"
 
 namespace {

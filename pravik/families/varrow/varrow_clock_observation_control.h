@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pravik/families/shared/clktest_observation_control.h"
+#include "pravik/families/shared/clocks/clktest_observation_control.h"
 
 // The clock test pins of Varrow GPUs (control 3 CLKTESTA, control 4 CLKTESTB): 35 scopable
 // signals routed through the mode field of SMC 0xC050014C and the pin's select of 0xC05001B0,

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "pravik/families/shared/dc_status_counter_control.h"
+#include "pravik/families/shared/display/dc_status_counter_control.h"
 
 // The display-controller counters of Varrow GPUs. Each enabled display controller (enable bit 0
 // of 0x1B9C, 0x1E9C, 0x419C, 0x449C, 0x479C, 0x4A9C) has two counters from its sticky status

@@ -7,13 +7,14 @@
 #include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/register_bits.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace {
 
 constexpr char kOwner[] = "CVarrowEDCControl";
 
-constexpr std::uint32_t kChannelMap = 0x801;
-constexpr std::uint32_t kSeqMisc0 = 0xA80;
 constexpr std::uint32_t kGddr5 = 5;
 
 constexpr std::uint32_t kFirstSeqCounter = CMcdEDCControl::kFirstSequencerCounter;
@@ -43,7 +44,7 @@ const McdEDCLayout kLayout = {kOwner,
 
 std::uint32_t CVarrowEDCControl::GetMCTileCount(CGraphicsDevice* device)
 {
-    const std::uint32_t code = Bits(device->MMRegRead32(kChannelMap), 15, 12);
+    const std::uint32_t code = Bits(device->MMRegRead32(kMcSharedChmap), 15, 12);
     const std::uint32_t tiles = kTilesOfCode[code];
     if (tiles > kMaxTiles) {
         throw std::range_error(std::string(kOwner) + " - channel code " + std::to_string(code) +
@@ -54,7 +55,7 @@ std::uint32_t CVarrowEDCControl::GetMCTileCount(CGraphicsDevice* device)
 
 bool CVarrowEDCControl::HasGddr5Memory(CGraphicsDevice* device)
 {
-    return Bits(device->MMRegRead32(kSeqMisc0), 31, 28) == kGddr5;
+    return Bits(device->MMRegRead32(kMcSeqMisc0), 31, 28) == kGddr5;
 }
 
 CVarrowEDCControl::CVarrowEDCControl(CGraphicsDevice* device, std::uint32_t /*unused*/)

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pravik/families/shared/mcd_edc_control.h"
+#include "pravik/families/shared/mc/mcd_edc_control.h"
 
 class CGraphicsDevice;
 

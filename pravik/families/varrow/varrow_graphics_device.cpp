@@ -13,8 +13,8 @@
 #include "pravik/device/family_start.h"
 #include "pravik/device/register_bits.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/families/shared/rlc_gpu_clock.h"
-#include "pravik/families/shared/sorlen_device_services.h"
+#include "pravik/families/shared/clocks/rlc_gpu_clock.h"
+#include "pravik/families/shared/device/sorlen_device_services.h"
 #include "pravik/families/varrow/varrow_wattmode_table.h"
 #include "pravik/hwaccess/environment/environment.h"
 

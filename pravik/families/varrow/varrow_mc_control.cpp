@@ -10,32 +10,24 @@
 #include "pravik/base/tool_root.h"
 #include "pravik/device/controls/mc_frame_buffer_save_file.h"
 #include "pravik/device/device_id_predicates.h"
-#include "pravik/families/shared/mc_channel_map.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_gddr5_tools.h"
-#include "pravik/families/shared/mc_help_text.h"
-#include "pravik/families/shared/mc_memory_identity.h"
-#include "pravik/families/shared/mcd_selection.h"
+#include "pravik/families/shared/mc/mc_channel_map.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc/mc_help_text.h"
+#include "pravik/families/shared/mc/mc_memory_identity.h"
+#include "pravik/families/shared/mc/mcd_selection.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/families/varrow/varrow_mc_register_tables.h"
 #include "pravik/hwaccess/environment/environment.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Bits;
 
 namespace {
 
-constexpr std::uint32_t kMcConfig = pravik::mc::kMcConfig;
-constexpr std::uint32_t kMcdSelect = pravik::mc::kTileSelect;
 constexpr std::uint32_t kAllMcdsForWrites = 0x3F;
-constexpr std::uint32_t kSharedChmap = 0x801;
-constexpr std::uint32_t kSharedChremap = 0x802;
-constexpr std::uint32_t kArbBankmap = 0x9D7;
-constexpr std::uint32_t kArbRamcfg = 0x9D8;
-constexpr std::uint32_t kSeqDram = 0xA26;
-constexpr std::uint32_t kTimingSet = 0xA7D;
-constexpr std::uint32_t kSeqMisc0 = 0xA80;
-constexpr std::uint32_t kSeqMisc1 = 0xA81;
-constexpr std::uint32_t kSeqReserveM = 0xA82;
 constexpr std::uint32_t kUcodeVersionWord = 0x9F;
 
 constexpr std::uint32_t kSmcFirmwareVersion = 0x80000370;
@@ -118,19 +110,19 @@ void CVarrowMcControl::TakeSnapshot()
 {
     SaveMcConfig();
     m_readMcd = 0;
-    m_device->MMRegWrite32(kMcdSelect, kAllMcdsForWrites);
-    m_device->MMRegRead32(kMcdSelect);
+    m_device->MMRegWrite32(kMcTileSelect, kAllMcdsForWrites);
+    m_device->MMRegRead32(kMcTileSelect);
     const pravik::mc::DramGeometry geometry = pravik::mc::ReadDramGeometry(m_device);
     m_memory.rowBits = geometry.rowBits;
     m_memory.columnBits = geometry.columnBits;
     m_memory.bankBits = geometry.bankBits;
     m_memory.rankBits = geometry.rankBit;
-    m_memory.asicBurstLog2 = 3 - Bits(m_device->MMRegRead32(kSeqDram), 14, 14);
+    m_memory.asicBurstLog2 = 3 - Bits(m_device->MMRegRead32(kMcSeqDram), 14, 14);
     const pravik::mc::ControllerLatencies asic = pravik::mc::ReadControllerLatencies(m_device);
     m_memory.asicCasLatency = asic.casLatency;
     m_memory.asicWriteLatency = asic.writeLatency;
     ReadAddressBits();
-    NameMemory(m_device->MMRegRead32(kSeqMisc0));
+    NameMemory(m_device->MMRegRead32(kMcSeqMisc0));
     ReadModeRegisters();
     const pravik::mc::StrobeMode strobe = pravik::mc::ReadStrobeMode(m_device);
     m_memory.altMrSelect = strobe.mode;
@@ -144,11 +136,11 @@ void CVarrowMcControl::TakeSnapshot()
 
 void CVarrowMcControl::ReadAddressBits()
 {
-    const std::uint32_t chmap = m_device->MMRegRead32(kSharedChmap);
+    const std::uint32_t chmap = m_device->MMRegRead32(kMcSharedChmap);
     for (unsigned i = 0; i < m_memory.chanBitPos.size(); ++i) {
         m_memory.chanBitPos[i] = static_cast<std::uint8_t>(Nibble(chmap, i) + 8);
     }
-    const std::uint32_t bankmap = m_device->MMRegRead32(kArbBankmap);
+    const std::uint32_t bankmap = m_device->MMRegRead32(kMcArbBankmap);
     for (unsigned i = 0; i < m_memory.bankBitPos.size(); ++i) {
         m_memory.bankBitPos[i] = static_cast<std::uint8_t>(Nibble(bankmap, i) + 8);
     }
@@ -169,10 +161,10 @@ void CVarrowMcControl::NameMemory(std::uint32_t misc0)
 
 void CVarrowMcControl::ReadModeRegisters()
 {
-    const std::uint32_t misc1 = m_device->MMRegRead32(kSeqMisc1);
+    const std::uint32_t misc1 = m_device->MMRegRead32(kMcSeqMisc1);
     m_memory.mr0 = Bits(misc1, 15, 0);
     m_memory.mr1 = Bits(misc1, 31, 16);
-    m_memory.mr2 = Bits(m_device->MMRegRead32(kSeqReserveM), 15, 0);
+    m_memory.mr2 = Bits(m_device->MMRegRead32(kMcSeqReserveM), 15, 0);
     const pravik::mc::DramLatencies dram = pravik::mc::DecodeModeRegisters(
         m_memory.memoryType, m_memory.vendor, m_memory.mr0, m_memory.mr2);
     m_memory.dramCasLatency = dram.casLatency;
@@ -228,15 +220,15 @@ void CVarrowMcControl::IoDebugWrite(std::uint32_t index, std::uint32_t value) co
 void CVarrowMcControl::SaveMcConfig()
 {
     m_savedMcConfig = m_device->MMRegRead32(kMcConfig);
-    m_savedMcdConfig = m_device->MMRegRead32(kMcdSelect);
+    m_savedMcdConfig = m_device->MMRegRead32(kMcTileSelect);
 }
 
 void CVarrowMcControl::RestoreMcConfig() const
 {
     m_device->MMRegWrite32(kMcConfig, m_savedMcConfig);
     m_device->MMRegRead32(kMcConfig);
-    m_device->MMRegWrite32(kMcdSelect, m_savedMcdConfig);
-    m_device->MMRegRead32(kMcdSelect);
+    m_device->MMRegWrite32(kMcTileSelect, m_savedMcdConfig);
+    m_device->MMRegRead32(kMcTileSelect);
 }
 
 void CVarrowMcControl::SelectMcInstance(std::uint32_t code) const
@@ -249,7 +241,7 @@ void CVarrowMcControl::SelectMcInstance(std::uint32_t code) const
     } else if (code != pravik::mc::kAllMcds) {
         value = ((1u << unit) & 0x3F) | (code & 0x700);
     }
-    const std::uint32_t reg = mcc ? kMcConfig : kMcdSelect;
+    const std::uint32_t reg = mcc ? kMcConfig : kMcTileSelect;
     m_device->MMRegWrite32(reg, value);
     m_device->MMRegRead32(reg);
 }
@@ -313,7 +305,7 @@ bool CVarrowMcControl::GetMemoryModuleCode(std::uint32_t* status)
         return true;
     }
     const std::uint32_t level = Bits(m_device->SMUINDConfigRegRead32(kSmcDpmLevel), 11, 8);
-    const std::uint32_t timingSet = Bits(m_device->MMRegRead32(kTimingSet), 16, 16);
+    const std::uint32_t timingSet = Bits(m_device->MMRegRead32(kMcTimingSet), 16, 16);
     const std::uint32_t dpmOff = Bits(m_device->SMUINDConfigRegRead32(kSmcDpmControl), 19, 19) ^ 1;
     *status = level | timingSet << 5 | dpmOff << 4;
     return true;
@@ -321,7 +313,7 @@ bool CVarrowMcControl::GetMemoryModuleCode(std::uint32_t* status)
 
 std::uint32_t CVarrowMcControl::GetChannelCount() const
 {
-    return kChannelCounts[Bits(m_device->MMRegRead32(kSharedChmap), 15, 12)];
+    return kChannelCounts[Bits(m_device->MMRegRead32(kMcSharedChmap), 15, 12)];
 }
 
 bool CVarrowMcControl::GetChannelPairs(std::uint32_t* pairs) const
@@ -376,10 +368,10 @@ std::uint32_t CVarrowMcControl::GetChannelRemap(
     std::span<std::uint32_t, kMaximumSubChannels> fields) const
 {
     const std::uint32_t channels = GetChannelCount();
-    if (Bits(m_device->MMRegRead32(kArbRamcfg), 8, 8) != 0 || channels > kMaximumSubChannels) {
+    if (Bits(m_device->MMRegRead32(kMcArbRamcfg), 8, 8) != 0 || channels > kMaximumSubChannels) {
         return 0;
     }
-    const std::uint32_t remap = m_device->MMRegRead32(kSharedChremap);
+    const std::uint32_t remap = m_device->MMRegRead32(kMcSharedChremap);
     for (std::uint32_t i = 0; i < channels; ++i) {
         fields[i] = Bits(remap, 3 * i + 2, 3 * i);
     }

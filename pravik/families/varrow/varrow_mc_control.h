@@ -9,10 +9,10 @@
 
 #include "pravik/device/controls/mc_control.h"
 #include "pravik/device/controls/mc_frame_buffer_probe.h"
-#include "pravik/families/shared/edc_monitor.h"
-#include "pravik/families/shared/mc_console_text.h"
-#include "pravik/families/shared/mc_register_catalogue.h"
-#include "pravik/families/shared/mc_tuning_menu.h"
+#include "pravik/families/shared/mc/edc_monitor.h"
+#include "pravik/families/shared/mc/mc_console_text.h"
+#include "pravik/families/shared/mc/mc_register_catalogue.h"
+#include "pravik/families/shared/mc/mc_tuning_menu.h"
 
 class CVarrowGraphicsDevice;
 

@@ -5,12 +5,15 @@
 #include <optional>
 
 #include "pravik/device/controls/mc_frame_buffer_probe.h"
-#include "pravik/families/shared/mc_arb_config_items.h"
-#include "pravik/families/shared/mc_channel_map.h"
-#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_arb_config_items.h"
+#include "pravik/families/shared/mc/mc_channel_map.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/families/varrow/varrow_mc_control.h"
 #include "pravik/families/varrow/varrow_mc_control_tool_port.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Bits;
 using pravik::mc::Put;
@@ -18,14 +21,7 @@ using pravik::mc::WithBits;
 
 namespace {
 
-constexpr std::uint32_t kSharedChmap = 0x801;
-constexpr std::uint32_t kArbBankmap = 0x9D7;
-constexpr std::uint32_t kArbRamcfg = 0x9D8;
-constexpr std::uint32_t kSeqCntl = 0xA25;
-constexpr std::uint32_t kSeqMisc5 = 0xA95;
-constexpr std::uint32_t kMemorySize = 0x150A;
 constexpr std::uint32_t kAdjustA = 0xAE8;
-constexpr std::uint32_t kPadCntlD1 = 0xA75;
 constexpr std::uint32_t kDphyStrength[] = {0xA4E, 0xA54};
 constexpr std::uint32_t kAphyStrength[] = {0xA97, 0xA98};
 constexpr std::uint32_t kReceiverSettings[] = {0xA4C, 0xA52, 0xA4D, 0xA53};
@@ -91,7 +87,7 @@ bool CVarrowMcControl::GetChannel(char* text)
         return false;
     }
     SaveMcConfig();
-    if (Bits(m_device->MMRegRead32(kArbRamcfg), 8, 8) == 0) {
+    if (Bits(m_device->MMRegRead32(kMcArbRamcfg), 8, 8) == 0) {
         pravik::mc::ChannelMapText(m_device, text);
     }
     RestoreMcConfig();
@@ -175,10 +171,10 @@ bool CVarrowMcControl::GetWdly(std::uint32_t* ck, std::uint32_t* addr, std::uint
         }
     }
     if (misc5High != nullptr) {
-        *misc5High = Bits(m_device->MMRegRead32(kSeqMisc5), 19, 16);
+        *misc5High = Bits(m_device->MMRegRead32(kMcSeqMisc5), 19, 16);
     }
     if (misc5Low != nullptr) {
-        *misc5Low = Bits(m_device->MMRegRead32(kSeqMisc5), 15, 12);
+        *misc5Low = Bits(m_device->MMRegRead32(kMcSeqMisc5), 15, 12);
     }
     return true;
 }
@@ -193,7 +189,7 @@ bool CVarrowMcControl::GetTRxoffset(std::uint32_t* tx, std::uint32_t* dbiTx, std
         *tx = SignedField(Bits(word, 31, 24), Bits(word, 10, 10) != 0);
     }
     if (dbiTx != nullptr) {
-        const std::uint32_t pad = m_device->MMRegRead32(kPadCntlD1);
+        const std::uint32_t pad = m_device->MMRegRead32(kMcIoPadCntlD1);
         *dbiTx = Bits(pad, 0, 0) == 0 ? kDbiOffsetDisabled
                                       : SignedField(Bits(pad, 7, 2), Bits(pad, 1, 1) != 0);
     }
@@ -216,7 +212,7 @@ bool CVarrowMcControl::SetTRxoffset(std::uint32_t* tx, std::uint32_t* dbiTx, std
                      word | 0x3800 | (NotNegative(*tx) ? 0x400 : 0) | Magnitude(*tx) << 24);
     }
     if (dbiTx != nullptr) {
-        Modify(kPadCntlD1, 0xFE, 1 | (NotNegative(*dbiTx) ? 2 : 0) | Magnitude(*dbiTx) << 2);
+        Modify(kMcIoPadCntlD1, 0xFE, 1 | (NotNegative(*dbiTx) ? 2 : 0) | Magnitude(*dbiTx) << 2);
     }
     if (rx != nullptr) {
         const std::uint32_t word = IoDebugRead(kOffsetWord) & 0xFF00FF38;
@@ -287,26 +283,26 @@ void CVarrowMcControl::RescaleMemorySize(std::uint32_t before, unsigned shiftFro
                                          unsigned shiftTo) const
 {
     const std::uint32_t quotient = Bits(before, 15, 0) >> shiftFrom;
-    m_device->MMRegWrite32(kMemorySize,
-                           (m_device->MMRegRead32(kMemorySize) & 0xFFFF0000) | quotient << shiftTo);
+    m_device->MMRegWrite32(
+        kMcMemorySize, (m_device->MMRegRead32(kMcMemorySize) & 0xFFFF0000) | quotient << shiftTo);
 }
 
 const CVarrowMcControl::ConfigField* CVarrowMcControl::FindConfigField(std::uint32_t item)
 {
     using Memory = MemoryIdentity;
     static constexpr ConfigField kFields[] = {
-        {6, kArbRamcfg, 7, 6, 8, 10, {kSeqCntl, 1, 0}, &Memory::columnBits, 0},
-        {7, kArbRamcfg, 5, 3, 10, 14, {}, &Memory::rowBits, 6},
-        {9, kArbRamcfg, 1, 0, 2, 4, {kSeqCntl, 3, 2}, &Memory::bankBits, 0},
-        {10, kArbRamcfg, 2, 2, 0, 1, {}, &Memory::rankBits, 0},
-        {12, kSharedChmap, 3, 0, 8, 11},
-        {13, kSharedChmap, 7, 4, 8, 11},
-        {14, kSharedChmap, 11, 8, 8, 11},
-        {15, kArbBankmap, 3, 0, 8, 23},
-        {16, kArbBankmap, 7, 4, 8, 23},
-        {17, kArbBankmap, 11, 8, 8, 23},
-        {18, kArbBankmap, 15, 12, 8, 23},
-        {19, kArbBankmap, 19, 16, 8, 23},
+        {6, kMcArbRamcfg, 7, 6, 8, 10, {kMcSeqCntl, 1, 0}, &Memory::columnBits, 0},
+        {7, kMcArbRamcfg, 5, 3, 10, 14, {}, &Memory::rowBits, 6},
+        {9, kMcArbRamcfg, 1, 0, 2, 4, {kMcSeqCntl, 3, 2}, &Memory::bankBits, 0},
+        {10, kMcArbRamcfg, 2, 2, 0, 1, {}, &Memory::rankBits, 0},
+        {12, kMcSharedChmap, 3, 0, 8, 11},
+        {13, kMcSharedChmap, 7, 4, 8, 11},
+        {14, kMcSharedChmap, 11, 8, 8, 11},
+        {15, kMcArbBankmap, 3, 0, 8, 23},
+        {16, kMcArbBankmap, 7, 4, 8, 23},
+        {17, kMcArbBankmap, 11, 8, 8, 23},
+        {18, kMcArbBankmap, 15, 12, 8, 23},
+        {19, kMcArbBankmap, 19, 16, 8, 23},
     };
     for (const ConfigField& field : kFields) {
         if (field.item == item) {
@@ -318,10 +314,10 @@ const CVarrowMcControl::ConfigField* CVarrowMcControl::FindConfigField(std::uint
 
 bool CVarrowMcControl::SetConfig(std::uint32_t item, std::uint32_t value)
 {
-    const std::uint32_t size = m_device->MMRegRead32(kMemorySize);
+    const std::uint32_t size = m_device->MMRegRead32(kMcMemorySize);
     if (item == 1) {
-        m_device->MMRegWrite32(kMemorySize, value);
-        m_device->MMRegRead32(kMemorySize);
+        m_device->MMRegWrite32(kMcMemorySize, value);
+        m_device->MMRegRead32(kMcMemorySize);
         return true;
     }
     if (item == 8) {
@@ -329,14 +325,14 @@ bool CVarrowMcControl::SetConfig(std::uint32_t item, std::uint32_t value)
         if (code == kNoChannelCode) {
             return false;
         }
-        WriteChecked(kSharedChmap, 15, 12, code);
+        WriteChecked(kMcSharedChmap, 15, 12, code);
         return true;
     }
     if (item == 11) {
         if (value != 32 && value != 64) {
             return false;
         }
-        WriteChecked(kArbRamcfg, 8, 8, value / 32 - 1);
+        WriteChecked(kMcArbRamcfg, 8, 8, value / 32 - 1);
         return true;
     }
     const ConfigField* field = FindConfigField(item);

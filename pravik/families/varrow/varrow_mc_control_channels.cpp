@@ -4,12 +4,15 @@
 #include <cstring>
 
 #include "pravik/device/controls/mc_frame_buffer_save_file.h"
-#include "pravik/families/shared/mc_channel_map.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_misc_functions.h"
+#include "pravik/families/shared/mc/mc_channel_map.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_misc_functions.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/families/varrow/varrow_mc_control.h"
 #include "pravik/families/varrow/varrow_mc_control_tool_port.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Bits;
 
@@ -19,15 +22,9 @@ constexpr char kControl[] = "CVarrowMcControl";
 constexpr std::uint32_t kChannelCountItem = 8;
 constexpr pravik::mc::ChannelTextRules kChannelTexts = {'1', false};
 constexpr std::uint32_t kWriteDelayGate = 0x970;
-constexpr std::uint32_t kSeqCg = 0xA9A;
 constexpr std::uint32_t kSeqCgDuringChange = 0x04;
 constexpr std::uint32_t kSeqCgAfterChange = 0x0A;
-constexpr std::uint32_t kPadCntl = 0xA73;
-constexpr std::uint32_t kSeqMisc5 = 0xA95;
 constexpr std::uint32_t kGecc = 0x9C9;
-constexpr std::uint32_t kArbMisc2 = 0x9D5;
-constexpr std::uint32_t kMemorySize = 0x150A;
-constexpr std::uint32_t kFrameBufferLocation = 0x809;
 constexpr std::uint32_t kSpreadBytes = 0x01010101;
 constexpr std::uint32_t kMaximumDelay = 15;
 constexpr std::uint32_t kDisplayControllers[] = {0x1ACC, 0x1DCC, 0x40CC, 0x43CC, 0x46CC, 0x49CC};
@@ -100,8 +97,8 @@ bool CVarrowMcControl::SetWdly(std::uint32_t* ck, std::uint32_t* addr, std::uint
         return false;
     }
     Modify(kWriteDelayGate, 0, 3);
-    Modify(kSeqCg, 0xFF, kSeqCgDuringChange);
-    if (Bits(m_device->MMRegRead32(kPadCntl), 16, 16) != 0) {
+    Modify(kMcSeqCg, 0xFF, kSeqCgDuringChange);
+    if (Bits(m_device->MMRegRead32(kMcIoPadCntl), 16, 16) != 0) {
         for (std::uint32_t* phase : {ck, cmd, addr, dq, dbi}) {
             if (phase != nullptr) {
                 *phase =
@@ -138,13 +135,13 @@ bool CVarrowMcControl::SetWdly(std::uint32_t* ck, std::uint32_t* addr, std::uint
         writeAll(kDbiPhases, *dbi * kSpreadBytes);
     }
     if (misc5High != nullptr) {
-        Modify(kSeqMisc5, 0xF0000, *misc5High << 16);
+        Modify(kMcSeqMisc5, 0xF0000, *misc5High << 16);
     }
     if (misc5Low != nullptr) {
-        Modify(kSeqMisc5, 0xF000, *misc5Low << 12);
+        Modify(kMcSeqMisc5, 0xF000, *misc5Low << 12);
     }
     ResetFifosAndSyncMclkYclk();
-    Modify(kSeqCg, 0xFF, kSeqCgAfterChange);
+    Modify(kMcSeqCg, 0xFF, kSeqCgAfterChange);
     Modify(kWriteDelayGate, 3, 0);
     Sleep(kSettleMicroseconds);
     Sleep(kSettleMicroseconds);
@@ -159,7 +156,7 @@ bool CVarrowMcControl::SetWdly(std::uint32_t* ck, std::uint32_t* addr, std::uint
 // need not be the size before it.
 bool CVarrowMcControl::SetGECC(std::uint32_t state)
 {
-    m_device->MMRegRead32(kMemorySize);
+    m_device->MMRegRead32(kMcMemorySize);
     const std::uint32_t current = Bits(m_device->MMRegRead32(kGecc), 0, 0);
     if (state > 1 || state == current) {
         return true;
@@ -167,13 +164,13 @@ bool CVarrowMcControl::SetGECC(std::uint32_t state)
     SaveRestoreFramebuffer(0);
     std::uint32_t size = GeometrySizeMb();
     if (state == 1) {
-        Modify(kArbMisc2, 0x3C000, 0x1C000);
-        size = m_device->MMRegRead32(kMemorySize) * 15 / 16;
+        Modify(kMcArbMisc2, 0x3C000, 0x1C000);
+        size = m_device->MMRegRead32(kMcMemorySize) * 15 / 16;
     }
-    m_device->MMRegWrite32(kMemorySize, size);
-    const std::uint32_t start = Bits(m_device->MMRegRead32(kFrameBufferLocation), 15, 0);
+    m_device->MMRegWrite32(kMcMemorySize, size);
+    const std::uint32_t start = Bits(m_device->MMRegRead32(kMcFrameBufferLocation), 15, 0);
     const std::uint64_t end = ((std::uint64_t{start} * 16 + size) * 0x100000 - 1) >> 24;
-    m_device->MMRegWrite32(kFrameBufferLocation,
+    m_device->MMRegWrite32(kMcFrameBufferLocation,
                            ((static_cast<std::uint32_t>(end) << 16) & 0xFFFF0000) | start);
     Modify(kGecc, 1, state);
     SaveRestoreFramebuffer(1);

@@ -2,36 +2,22 @@
 // delays, strengths, VREF, DRAM drive, ODT and VREF) and the AC parameters of the active timing
 // set with the change of one parameter from the console's input.
 #include "pravik/device/controls/clock_control.h"
-#include "pravik/families/shared/mc_ac_parameters.h"
-#include "pravik/families/shared/mc_console_text.h"
-#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_ac_parameters.h"
+#include "pravik/families/shared/mc/mc_console_text.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/families/varrow/varrow_mc_control.h"
 #include "pravik/families/varrow/varrow_mc_control_tool_port.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Bits;
 using pravik::mc::Printf;
 
 namespace {
 
-constexpr std::uint32_t kTxDphy0D0 = 0xA49;
-constexpr std::uint32_t kTxAphyD0 = 0xA4B;
-constexpr std::uint32_t kRxDphy0D0 = 0xA4C;
-constexpr std::uint32_t kRx1Dphy0D0 = 0xADF;
-constexpr std::uint32_t kDphyStrD0 = 0xA4E;
-constexpr std::uint32_t kAphyStrD0 = 0xA97;
-constexpr std::uint32_t kImpCntl = 0xA36;
-constexpr std::uint32_t kReserveM = 0xA82;
-constexpr std::uint32_t kSeqMisc4 = 0xA8C;
-constexpr std::uint32_t kSeqMisc5 = 0xA95;
-constexpr std::uint32_t kSeqMisc7 = 0xA99;
-constexpr std::uint32_t kSeqCg = 0xA9A;
-constexpr std::uint32_t kSeqReserve0S = 0xA1E;
-constexpr std::uint32_t kSeqWrCtlD0 = 0xA2F;
-constexpr std::uint32_t kTxFramingByte0D0 = 0xA58;
 constexpr std::uint32_t kTxFramingEdcD0 = 0xA5D;
-constexpr std::uint32_t kArbMisc2 = 0x9D5;
-constexpr std::uint32_t kRefreshRate = 0x9EC;
 constexpr std::uint32_t kSmcRefreshSelect = 0x80000424;
 constexpr std::uint32_t kSecondDeviceWord = 0x0B;
 
@@ -45,7 +31,7 @@ bool CVarrowMcControl::DisplaySettings()
          [this] { PrintStrengthLines(); }, [this] { PrintVrefLine(); },
          [this] {
              pravik::mc::PrintDramPadLines(m_memory.memoryType, m_memory.mr1, m_memory.rankBits,
-                                           Read(kReserveM), IoDebugRead(kSecondDeviceWord));
+                                           Read(kMcSeqReserveM), IoDebugRead(kSecondDeviceWord));
          },
          [this] { PrintDramVrefLine(); }},
         IsGddr5());
@@ -65,16 +51,16 @@ bool CVarrowMcControl::StrobeMode() const
 void CVarrowMcControl::PrintSettingsHeadLines()
 {
     pravik::mc::PrintSettingsHead(m_memory.chipName, m_memory.memoryType, m_memory.mr1,
-                                  Bits(Read(kArbMisc2), 0, 0) != 0,
+                                  Bits(Read(kMcArbMisc2), 0, 0) != 0,
                                   static_cast<std::uint8_t>(m_memory.status));
     if (IsGddr5() && StrobeMode()) {
         std::uint32_t version = 0;
         GetTrainingUcodeVersion(&version, nullptr);
-        pravik::mc::PrintStrobeModeLine(Read(kSeqMisc7), m_memory.altMrSelect == 2,
-                                        Read(version != 0 ? m_memory.altMrReg : kSeqReserve0S));
+        pravik::mc::PrintStrobeModeLine(Read(kMcSeqMisc7), m_memory.altMrSelect == 2,
+                                        Read(version != 0 ? m_memory.altMrReg : kMcSeqReserve0S));
     } else if (IsGddr5()) {
-        const std::uint32_t threshold = Bits(Read(kSeqMisc5), 7, 4);
-        const std::uint32_t frequency = Bits(Read(kSeqCg), 27, 24);
+        const std::uint32_t threshold = Bits(Read(kMcSeqMisc5), 7, 4);
+        const std::uint32_t frequency = Bits(Read(kMcSeqCg), 27, 24);
         Printf(frequency > threshold ? "  HIGH SPEED MODE (HCLK >= %d Mhz)\n"
                                      : "  LOW SPEED MODE (HCLK < %d Mhz)\n",
                static_cast<int>((threshold + 2) * 50));
@@ -84,13 +70,9 @@ void CVarrowMcControl::PrintSettingsHeadLines()
 
 pravik::mc::SettingsPads CVarrowMcControl::ReadSettingsPads() const
 {
-    return {Read(kTxDphy0D0),
-            Read(kTxAphyD0),
-            Read(kRxDphy0D0),
-            Read(kRx1Dphy0D0),
-            Read(kDphyStrD0),
-            Read(kAphyStrD0),
-            Bits(Read(kImpCntl), 31, 31) != 0};
+    return {Read(kMcIoTxcntlDphy0D0),           Read(kMcIoTxcntlAphyD0),  Read(kMcIoRxcntlDphy0D0),
+            Read(kMcIoRxcntl1Dphy0D0),          Read(kMcIoDphyStrCntlD0), Read(kMcIoAphyStrCntlD0),
+            Bits(Read(kMcImpCntl), 31, 31) != 0};
 }
 
 void CVarrowMcControl::PrintPadLines()
@@ -101,8 +83,8 @@ void CVarrowMcControl::PrintPadLines()
 void CVarrowMcControl::PrintYclkEdgeLine()
 {
     ToolPort port(*this);
-    pravik::mc::PrintYclkEdgeLine(port, IsMemoryType("GDDR3"), Read(kSeqWrCtlD0),
-                                  Read(kTxFramingEdcD0), Read(kTxFramingByte0D0));
+    pravik::mc::PrintYclkEdgeLine(port, IsMemoryType("GDDR3"), Read(kMcSeqWrCtlD0),
+                                  Read(kTxFramingEdcD0), Read(kMcSeqTxframingByte0D0));
 }
 
 void CVarrowMcControl::PrintDelayLines()
@@ -128,7 +110,7 @@ void CVarrowMcControl::PrintVrefLine()
 void CVarrowMcControl::PrintDramVrefLine()
 {
     pravik::mc::PrintDramVrefLine(StrobeMode(), StrobeMode() ? Read(m_memory.altMrReg) : 0,
-                                  Read(kSeqMisc4));
+                                  Read(kMcSeqMisc4));
 }
 
 bool CVarrowMcControl::DisplayAcParams(std::uint32_t value)
@@ -148,7 +130,7 @@ bool CVarrowMcControl::DisplayAcParams(const char* name)
         Bits(static_cast<std::uint32_t>(m_memory.status), 5, 5) != 0
             ? pravik::mc::kNormalAcTimings
             : pravik::mc::kLowPowerAcTimings,
-        Bits(Read(kRefreshRate), low + 7, low),
+        Bits(Read(kMcArbRfshRate), low + 7, low),
         pravik::mc::AcInput::kMasked};
     if (name != nullptr) {
         pravik::mc::EditAcParameter(display, name);

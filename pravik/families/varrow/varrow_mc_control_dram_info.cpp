@@ -6,24 +6,24 @@
 #include <string>
 
 #include "pravik/device/controls/clock_control.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_dram_temperature.h"
-#include "pravik/families/shared/mc_gddr5_tools.h"
-#include "pravik/families/shared/mc_training_logs.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_dram_temperature.h"
+#include "pravik/families/shared/mc/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc/mc_training_logs.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/families/varrow/varrow_mc_control.h"
 #include "pravik/families/varrow/varrow_mc_control_tool_port.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Printf;
 
 namespace {
 
-constexpr std::uint32_t kSeqTrainControl = 0xA3A;
 constexpr std::uint32_t kCaptureLanes = 0x0F000000;
-constexpr std::uint32_t kRxControl = 0xA4C;
 constexpr std::uint32_t kRxReadout = 0x80;
 constexpr std::uint32_t kMr1Readout = 0x400;
-constexpr std::uint32_t kCaptureD0 = 0xA7E;
 constexpr std::uint8_t kDwordSpace = 1;
 constexpr char kControl[] = "CVarrowMcControl";
 
@@ -35,24 +35,24 @@ std::uint32_t CVarrowMcControl::ReadDramInfo(std::int8_t code, std::int8_t mode)
     SaveMcConfig();
     const auto subChannel = static_cast<std::uint32_t>(code);
     SelectPair(subChannel / 2);
-    const std::uint32_t rx = Read(kRxControl);
+    const std::uint32_t rx = Read(kMcIoRxcntlDphy0D0);
     WaitForMcIdle();
-    Modify(kSeqTrainControl, 0, kCaptureLanes);
+    Modify(kMcSeqTrainStatus, 0, kCaptureLanes);
     ToolPort port(*this);
     std::uint32_t result = 0;
     if (IsGddr5()) {
-        WriteRegBroadcast(kRxControl, rx | kRxReadout, kDwordSpace);
+        WriteRegBroadcast(kMcIoRxcntlDphy0D0, rx | kRxReadout, kDwordSpace);
         result =
             pravik::mc::ReadGddr5InfoWord(port, subChannel & 1, static_cast<std::uint32_t>(mode),
                                           [this](std::uint32_t us) { Wait(us); });
-        WriteRegBroadcast(kRxControl, rx, kDwordSpace);
+        WriteRegBroadcast(kMcIoRxcntlDphy0D0, rx, kDwordSpace);
     } else {
         pravik::mc::SendDramModeRegister(port, m_memory.mr1 | kMr1Readout);
         Wait(2);
-        result = Read(kCaptureD0);
+        result = Read(kMcCaptureD0);
         pravik::mc::SendDramModeRegister(port, m_memory.mr1);
     }
-    Modify(kSeqTrainControl, kCaptureLanes, 0);
+    Modify(kMcSeqTrainStatus, kCaptureLanes, 0);
     RestoreMcConfig();
     return result;
 }

@@ -2,7 +2,7 @@
 // mis-programmed, per MCD.
 #include <string>
 
-#include "pravik/families/shared/mc_training_logs.h"
+#include "pravik/families/shared/mc/mc_training_logs.h"
 #include "pravik/families/varrow/varrow_mc_control.h"
 #include "pravik/families/varrow/varrow_mc_control_tool_port.h"
 

@@ -1,8 +1,8 @@
 // The Varrow memory-controller control's GDDR5 functions and its channel offset setter.
 #include <optional>
 
-#include "pravik/families/shared/edc_monitor.h"
-#include "pravik/families/shared/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc/edc_monitor.h"
+#include "pravik/families/shared/mc/mc_gddr5_tools.h"
 #include "pravik/families/varrow/varrow_mc_control.h"
 #include "pravik/families/varrow/varrow_mc_control_tool_port.h"
 

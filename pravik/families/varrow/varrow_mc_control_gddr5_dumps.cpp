@@ -1,6 +1,6 @@
 // The Varrow memory-controller control's register dumps: a row for each frame, phase or
 // training register with a column for each MCD.
-#include "pravik/families/shared/mc_register_dumps.h"
+#include "pravik/families/shared/mc/mc_register_dumps.h"
 #include "pravik/families/varrow/varrow_mc_control.h"
 #include "pravik/families/varrow/varrow_mc_control_tool_port.h"
 

@@ -2,13 +2,16 @@
 // and impedance calibration, the receivers' internal VREF and offsets, the DRAM's VREF code,
 // GECC, the DLL resets, the display controllers' memory reads and the DMA copy.
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_gddr5_tools.h"
-#include "pravik/families/shared/mcd_selection.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc/mcd_selection.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/families/varrow/varrow_mc_control.h"
 #include "pravik/families/varrow/varrow_mc_control_tool_port.h"
 #include "pravik/platform/clock.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::AnyGiven;
 using pravik::mc::Bits;
@@ -17,36 +20,16 @@ using pravik::mc::Put;
 
 namespace {
 
-constexpr std::uint32_t kTxDphy0D0 = 0xA49;
-constexpr std::uint32_t kTxDphy1D0 = 0xA4A;
-constexpr std::uint32_t kTxAphyD0 = 0xA4B;
-constexpr std::uint32_t kRxDphy0D0 = 0xA4C;
-constexpr std::uint32_t kDphyStrD0 = 0xA4E;
-constexpr std::uint32_t kTxDphy0D1 = 0xA4F;
-constexpr std::uint32_t kTxDphy1D1 = 0xA50;
-constexpr std::uint32_t kTxAphyD1 = 0xA51;
-constexpr std::uint32_t kDphyStrD1 = 0xA54;
-constexpr std::uint32_t kAphyStrD0 = 0xA97;
-constexpr std::uint32_t kAphyStrD1 = 0xA98;
-constexpr std::uint32_t kImpCntl = 0xA36;
-constexpr std::uint32_t kRx1Dphy0D0 = 0xADF;
-constexpr std::uint32_t kPadCntlD0 = 0xA74;
-constexpr std::uint32_t kPadCntlD1 = 0xA75;
-constexpr std::uint32_t kSeqMisc1 = 0xA81;
-constexpr std::uint32_t kSeqMisc4 = 0xA8C;
-constexpr std::uint32_t kSeqDram = 0xA26;
-constexpr std::uint32_t kModeRegisterCommand = 0xA31;
 constexpr std::uint32_t kMcBusy = 0x394;
 constexpr std::uint32_t kGecc = 0x9C9;
-constexpr std::uint32_t kFrameBufferBase = 0x809;
-constexpr std::uint32_t kReadDllControl = 0xAE8;
-constexpr std::uint32_t kReadDllOff = 0xAE9;
 constexpr std::uint32_t kEdcOffsetCalWord = 0xE9;
 constexpr std::uint32_t kOffsetsLowWord = 0x1;
 constexpr std::uint32_t kOffsetsHighWord = 0x9;
 
-constexpr std::uint32_t kTxDphyRegisters[] = {kTxDphy0D0, kTxDphy0D1, kTxDphy1D0, kTxDphy1D1};
-constexpr std::uint32_t kStrengthRegisters[] = {kDphyStrD0, kDphyStrD1, kAphyStrD0, kAphyStrD1};
+constexpr std::uint32_t kTxDphyRegisters[] = {kMcIoTxcntlDphy0D0, kMcIoTxcntlDphy0D1,
+                                              kMcIoTxcntlDphy1D0, kMcIoTxcntlDphy1D1};
+constexpr std::uint32_t kStrengthRegisters[] = {kMcIoDphyStrCntlD0, kMcIoDphyStrCntlD1,
+                                                kMcIoAphyStrCntlD0, kMcIoAphyStrCntlD1};
 constexpr std::uint32_t kDisplayEnables[] = {0xCC, 0xCE};
 constexpr std::uint32_t kDisplayOffs[] = {0xF8, 0xF9, 0xFA, 0xFB};
 constexpr std::uint32_t kDisplayControllers[] = {0x1B9C, 0x1E9C, 0x419C, 0x449C, 0x479C, 0x4A9C};
@@ -105,8 +88,8 @@ const OffsetField* OffsetFieldOf(std::uint8_t kind)
 {
     static constexpr OffsetField kFields[] = {
         {kOffsetsLowWord, true, 24, 8, 10, 32}, {kOffsetsHighWord, true, 24, 8, 10, 32},
-        {kPadCntlD1, false, 2, 6, 1, 0},        {kOffsetsLowWord, true, 16, 8, 2, 32},
-        {kOffsetsHighWord, true, 16, 8, 2, 32}, {kPadCntlD0, false, 18, 6, 17, 16},
+        {kMcIoPadCntlD1, false, 2, 6, 1, 0},    {kOffsetsLowWord, true, 16, 8, 2, 32},
+        {kOffsetsHighWord, true, 16, 8, 2, 32}, {kMcIoPadCntlD0, false, 18, 6, 17, 16},
     };
     return kind >= 1 && kind <= 6 ? &kFields[kind - 1] : nullptr;
 }
@@ -128,16 +111,16 @@ bool CVarrowMcControl::SetAutocal(std::uint32_t, std::uint32_t, std::uint32_t,
     const std::uint32_t data = *dataEnable & 1;
     const std::uint32_t strobe = strobeEnable != nullptr ? *strobeEnable & 1 : 0;
     if (data == 0 && strobe == 0) {
-        Modify(kImpCntl, 0xE0000000, 0);
+        Modify(kMcImpCntl, 0xE0000000, 0);
     } else {
-        Modify(kImpCntl, 0, 0xE0000000);
+        Modify(kMcImpCntl, 0, 0xE0000000);
     }
     Sleep(kAutocalSettleMicroseconds);
-    for (const std::uint32_t reg : {kDphyStrD0, kDphyStrD1}) {
+    for (const std::uint32_t reg : {kMcIoDphyStrCntlD0, kMcIoDphyStrCntlD1}) {
         Modify(reg, (1u << 28) | (1u << 24), data << 24);
     }
     if (strobeEnable != nullptr) {
-        for (const std::uint32_t reg : {kDphyStrD0, kDphyStrD1}) {
+        for (const std::uint32_t reg : {kMcIoDphyStrCntlD0, kMcIoDphyStrCntlD1}) {
             Modify(reg, (1u << 29) | (1u << 25), strobe << 25);
         }
     }
@@ -173,10 +156,10 @@ bool CVarrowMcControl::GetDrv(std::uint32_t* a1, std::uint32_t* a2, std::uint32_
         return false;
     }
     for (std::uint32_t* out : {a1, a2, a3}) {
-        Put(out, Bits(m_device->MMRegRead32(kTxAphyD0), 19, 16));
+        Put(out, Bits(m_device->MMRegRead32(kMcIoTxcntlAphyD0), 19, 16));
     }
     for (std::uint32_t* out : {d1, d2}) {
-        Put(out, Bits(m_device->MMRegRead32(kTxDphy0D0), 19, 16));
+        Put(out, Bits(m_device->MMRegRead32(kMcIoTxcntlDphy0D0), 19, 16));
     }
     return true;
 }
@@ -189,7 +172,7 @@ bool CVarrowMcControl::SetDrv(std::uint32_t* a1, std::uint32_t* a2, std::uint32_
     }
     const std::uint32_t* address = a3 != nullptr ? a3 : (a1 != nullptr ? a1 : a2);
     if (address != nullptr) {
-        for (const std::uint32_t reg : {kTxAphyD0, kTxAphyD1}) {
+        for (const std::uint32_t reg : {kMcIoTxcntlAphyD0, kMcIoTxcntlAphyD1}) {
             Modify(reg, 0xF0000, *address << 16);
         }
     }
@@ -212,10 +195,10 @@ bool CVarrowMcControl::GetStr(std::uint32_t* a1, std::uint32_t* a2, std::uint32_
         return Bits(value, high, high - 4) << 8 | Bits(value, low, low - 4);
     };
     for (std::uint32_t* out : {a1, a2, a3}) {
-        Put(out, pair(m_device->MMRegRead32(kAphyStrD0), 11, 5));
+        Put(out, pair(m_device->MMRegRead32(kMcIoAphyStrCntlD0), 11, 5));
     }
-    Put(dq, pair(m_device->MMRegRead32(kDphyStrD0), 11, 5));
-    Put(qs, pair(m_device->MMRegRead32(kDphyStrD0), 23, 17));
+    Put(dq, pair(m_device->MMRegRead32(kMcIoDphyStrCntlD0), 11, 5));
+    Put(qs, pair(m_device->MMRegRead32(kMcIoDphyStrCntlD0), 23, 17));
     return true;
 }
 
@@ -225,7 +208,7 @@ bool CVarrowMcControl::GetTerm(std::uint32_t* dq, std::uint32_t* qs)
         return false;
     }
     for (std::uint32_t* out : {dq, qs}) {
-        Put(out, Bits(m_device->MMRegRead32(kTxDphy0D0), 11, 8));
+        Put(out, Bits(m_device->MMRegRead32(kMcIoTxcntlDphy0D0), 11, 8));
     }
     return true;
 }
@@ -271,19 +254,19 @@ bool CVarrowMcControl::WaitForMcIdle() const
 
 bool CVarrowMcControl::ResetAsicDll()
 {
-    const std::uint32_t seqDram = m_device->MMRegRead32(kSeqDram);
-    const std::uint32_t mr0 = Bits(m_device->MMRegRead32(kSeqMisc1), 15, 0);
-    m_device->MMRegWrite32(kSeqDram, seqDram & ~(1u << 12));
+    const std::uint32_t seqDram = m_device->MMRegRead32(kMcSeqDram);
+    const std::uint32_t mr0 = Bits(m_device->MMRegRead32(kMcSeqMisc1), 15, 0);
+    m_device->MMRegWrite32(kMcSeqDram, seqDram & ~(1u << 12));
     const bool idle = WaitForMcIdle();
     if (idle) {
-        m_device->MMRegWrite32(kModeRegisterCommand, mr0 | 0x20000);
-        m_device->MMRegWrite32(kModeRegisterCommand, mr0 | 0x110100);
+        m_device->MMRegWrite32(kMcModeRegisterCommand, mr0 | 0x20000);
+        m_device->MMRegWrite32(kMcModeRegisterCommand, mr0 | 0x110100);
         Sleep(kDllResetMicroseconds);
         for (const std::uint32_t command : {0x20000u, 0x30000u, 0x130000u}) {
-            m_device->MMRegWrite32(kModeRegisterCommand, mr0 | command);
+            m_device->MMRegWrite32(kMcModeRegisterCommand, mr0 | command);
         }
     }
-    m_device->MMRegWrite32(kSeqDram, seqDram);
+    m_device->MMRegWrite32(kMcSeqDram, seqDram);
     return idle;
 }
 
@@ -298,7 +281,7 @@ bool CVarrowMcControl::ResetDramDll()
         return false;
     }
     Wait(kDramDllMicroseconds);
-    m_device->MMRegWrite32(kModeRegisterCommand, m_memory.mr0 | 0x110100);
+    m_device->MMRegWrite32(kMcModeRegisterCommand, m_memory.mr0 | 0x110100);
     Wait(kDramDllMicroseconds);
     return true;
 }
@@ -307,20 +290,20 @@ bool CVarrowMcControl::GetVrefInt(std::uint32_t* dqLevel, std::uint32_t* dqOffse
                                   std::uint32_t* qsLevel, std::uint32_t* qsOffset)
 {
     if (dqLevel == nullptr || dqOffset == nullptr || qsLevel == nullptr || qsOffset == nullptr ||
-        Bits(m_device->MMRegRead32(kRxDphy0D0), 16, 16) == 0) {
+        Bits(m_device->MMRegRead32(kMcIoRxcntlDphy0D0), 16, 16) == 0) {
         return false;
     }
-    const std::uint32_t rx1 = m_device->MMRegRead32(kRx1Dphy0D0);
+    const std::uint32_t rx1 = m_device->MMRegRead32(kMcIoRxcntl1Dphy0D0);
     if (!LevelOfPattern(rx1 & 0xE00E, 0x2002, dqLevel)) {
         return false;
     }
     *dqOffset = static_cast<std::uint32_t>(15 - static_cast<std::int32_t>(Bits(rx1, 12, 8)));
-    const std::uint32_t rx1Again = m_device->MMRegRead32(kRx1Dphy0D0);
+    const std::uint32_t rx1Again = m_device->MMRegRead32(kMcIoRxcntl1Dphy0D0);
     if (!LevelOfPattern(rx1Again & 0xE0, 0x20, qsLevel)) {
         return false;
     }
     const std::int32_t qsCode = static_cast<std::int32_t>(
-        Bits(m_device->MMRegRead32(kRxDphy0D0), 15, 12) + 16 * Bits(rx1Again, 4, 4));
+        Bits(m_device->MMRegRead32(kMcIoRxcntlDphy0D0), 15, 12) + 16 * Bits(rx1Again, 4, 4));
     *qsOffset = static_cast<std::uint32_t>(15 - qsCode);
     return true;
 }
@@ -363,29 +346,29 @@ bool CVarrowMcControl::SetVrefInternal(std::uint8_t strobe, std::uint8_t level, 
     const bool levelGiven = LevelSelect(level, &select);
     if (strobe == 0) {
         if (level == 0) {
-            change(kRxDphy0D0, 1u << 16, 0);
-            change(kRx1Dphy0D0, 1u << 17, 0);
+            change(kMcIoRxcntlDphy0D0, 1u << 16, 0);
+            change(kMcIoRxcntl1Dphy0D0, 1u << 17, 0);
             return true;
         }
-        change(kRxDphy0D0, 0, 1u << 16);
-        change(kRx1Dphy0D0, 0, 1u << 17);
+        change(kMcIoRxcntlDphy0D0, 0, 1u << 16);
+        change(kMcIoRxcntl1Dphy0D0, 0, 1u << 17);
         if (levelGiven) {
-            change(kRx1Dphy0D0, 0xE00E, select << 13 | select << 1);
+            change(kMcIoRxcntl1Dphy0D0, 0xE00E, select << 13 | select << 1);
         }
-        change(kRxDphy0D0, 0xF00, Bits(code, 3, 0) << 8);
-        change(kRx1Dphy0D0, 0x1F01, Bits(code, 4, 0) << 8 | Bits(code, 4, 4));
+        change(kMcIoRxcntlDphy0D0, 0xF00, Bits(code, 3, 0) << 8);
+        change(kMcIoRxcntl1Dphy0D0, 0x1F01, Bits(code, 4, 0) << 8 | Bits(code, 4, 4));
         return true;
     }
     if (level == 0) {
-        change(kRx1Dphy0D0, 1u << 16, 0);
+        change(kMcIoRxcntl1Dphy0D0, 1u << 16, 0);
         return true;
     }
-    change(kRx1Dphy0D0, 0, 1u << 16);
+    change(kMcIoRxcntl1Dphy0D0, 0, 1u << 16);
     if (levelGiven) {
-        change(kRx1Dphy0D0, 0xE0, select << 5);
+        change(kMcIoRxcntl1Dphy0D0, 0xE0, select << 5);
     }
-    change(kRxDphy0D0, 0xF000, Bits(code, 3, 0) << 12);
-    change(kRx1Dphy0D0, 0x10, Bits(code, 4, 4) << 4);
+    change(kMcIoRxcntlDphy0D0, 0xF000, Bits(code, 3, 0) << 12);
+    change(kMcIoRxcntl1Dphy0D0, 0x10, Bits(code, 4, 4) << 4);
     return true;
 }
 
@@ -405,7 +388,7 @@ bool CVarrowMcControl::MemoryCopyDMA(std::uint32_t source, std::uint32_t chunkBy
         return false;
     }
     const std::uint64_t base =
-        std::uint64_t{Bits(m_device->MMRegRead32(kFrameBufferBase), 15, 0)} * 0x1000000;
+        std::uint64_t{Bits(m_device->MMRegRead32(kMcFrameBufferLocation), 15, 0)} * 0x1000000;
     ToolPort port(*this);
     const pravik::mc::DmaResult result = pravik::mc::CopyMemoryDma(
         port, base + source, base + destination, totalBytes, 0, chunkBytes, kDmaEngine);
@@ -446,13 +429,13 @@ std::int8_t CVarrowMcControl::GetReadDelayCode()
 
 std::uint8_t CVarrowMcControl::GetRxVrefPercent()
 {
-    const std::uint32_t rx = m_device->MMRegRead32(kRxDphy0D0);
+    const std::uint32_t rx = m_device->MMRegRead32(kMcIoRxcntlDphy0D0);
     if (Bits(rx, 7, 7) != 0 || Bits(IoDebugRead(kEdcOffsetCalWord), 5, 4) != 0 ||
-        Bits(m_device->MMRegRead32(kReadDllControl), 9, 8) == 0 ||
-        Bits(m_device->MMRegRead32(kReadDllOff), 25, 24) != 0) {
+        Bits(m_device->MMRegRead32(kMcReadDllControl), 9, 8) == 0 ||
+        Bits(m_device->MMRegRead32(kMcReadDllOff), 25, 24) != 0) {
         return 0;
     }
-    const std::uint32_t v = m_device->MMRegRead32(kRxDphy0D0);
+    const std::uint32_t v = m_device->MMRegRead32(kMcIoRxcntlDphy0D0);
     return static_cast<std::uint8_t>((25 - 4 * Bits(v, 28, 28) - Bits(v, 22, 20)) * 5);
 }
 
@@ -485,7 +468,7 @@ bool CVarrowMcControl::SetOffset(std::int32_t offset, std::uint8_t kind)
 bool CVarrowMcControl::SetDramVrefCode(std::uint32_t code)
 {
     const std::uint32_t n = code & 0xF;
-    Modify(kSeqMisc4, 0xFF8, n << 8 | n << 4 | 1u << 3);
+    Modify(kMcSeqMisc4, 0xFF8, n << 8 | n << 4 | 1u << 3);
     return true;
 }
 

@@ -2,7 +2,7 @@
 // catalogue, each row's instance selected by SelectMcInstance) and the broadcast of a PHY setting
 // to its copies.
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_phy_copies.h"
+#include "pravik/families/shared/mc/mc_phy_copies.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/families/varrow/varrow_mc_control.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_tool_port.h"
-#include "pravik/families/shared/mcd_selection.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_tool_port.h"
+#include "pravik/families/shared/mc/mcd_selection.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/families/varrow/varrow_mc_control.h"
 

@@ -1,35 +1,26 @@
 // The Varrow memory-controller control's MCLK/YCLK sync, training rerun, receiver calibration,
 // transmit and receive phases, replay and error counters, each pair walk with MCD n and MCC n.
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_phase_settings.h"
-#include "pravik/families/shared/mcd_selection.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_phase_settings.h"
+#include "pravik/families/shared/mc/mcd_selection.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/families/varrow/varrow_mc_control.h"
 #include "pravik/platform/clock.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Bits;
 
 namespace {
 
-constexpr std::uint32_t kMcConfig = pravik::mc::kMcConfig;
-constexpr std::uint32_t kMcdSelect = pravik::mc::kTileSelect;
-constexpr std::uint32_t kSeqFifoCtl = 0xA57;
-constexpr std::uint32_t kTrainingHold = 0x82B;
-constexpr std::uint32_t kSeqSupCntl = 0xA32;
-constexpr std::uint32_t kTrainingStatus = 0xA3A;
-constexpr std::uint32_t kRxDphy0D0 = 0xA4C;
-constexpr std::uint32_t kReadDllControl = 0xAE8;
 constexpr std::uint32_t kReplayControl0 = 0x992;
 constexpr std::uint32_t kReplayControl1 = 0x993;
-constexpr std::uint32_t kArbReplay = 0x9F3;
-constexpr std::uint32_t kSeqMisc7 = 0xA99;
 constexpr std::uint32_t kEventSelects[] = {0x7BC, 0x7BD, 0x7BE, 0x7BF};
 constexpr std::uint32_t kCounterControl = 0x7D4;
 constexpr std::uint32_t kCounterReadout = 0x7A6;
 constexpr std::uint32_t kEdcCounters[] = {0xADB, 0xADC, 0xA7B, 0xA7C};
-constexpr std::uint32_t kSeqPerfReset = 0xA77;
-constexpr std::uint32_t kSeqPerfPattern = 0xA78;
 
 constexpr std::uint32_t kFifoPulseMicroseconds = 200;
 constexpr std::uint32_t kSyncWaitMicroseconds = 10;
@@ -65,24 +56,24 @@ void CVarrowMcControl::SelectPair(std::uint32_t pair) const
     const std::uint32_t mask = 1u << pair;
     m_device->MMRegWrite32(kMcConfig, ((pair & 3) << 4) | (mask & 0xF));
     m_device->MMRegRead32(kMcConfig);
-    m_device->MMRegWrite32(kMcdSelect, ((pair & 7) << 8) | (mask & 0x3F));
-    m_device->MMRegRead32(kMcdSelect);
+    m_device->MMRegWrite32(kMcTileSelect, ((pair & 7) << 8) | (mask & 0x3F));
+    m_device->MMRegRead32(kMcTileSelect);
 }
 
 void CVarrowMcControl::SyncPair(bool resetFifo)
 {
     if (resetFifo) {
-        Modify(kSeqFifoCtl, 0, 0x300);
+        Modify(kMcSeqFifoCtl, 0, 0x300);
         Sleep(kFifoPulseMicroseconds);
-        Modify(kSeqFifoCtl, 0x300, 0);
+        Modify(kMcSeqFifoCtl, 0x300, 0);
         Sleep(kFifoPulseMicroseconds);
     }
     if (!IsGddr5()) {
-        Modify(kSeqFifoCtl, 0x8, 0x4);
-        Modify(kSeqFifoCtl, 0x8C, 0x40);
+        Modify(kMcSeqFifoCtl, 0x8, 0x4);
+        Modify(kMcSeqFifoCtl, 0x8C, 0x40);
     }
     if (resetFifo || !IsGddr5()) {
-        Modify(kSeqFifoCtl, 0xC0, 0);
+        Modify(kMcSeqFifoCtl, 0xC0, 0);
     }
 }
 
@@ -120,7 +111,7 @@ bool CVarrowMcControl::ResetFifosAndSyncMclkYclk()
 bool CVarrowMcControl::WaitForPairTraining() const
 {
     const std::uint32_t start = pravik::platform::TickCount();
-    while (Bits(m_device->MMRegRead32(kTrainingStatus), 31, 30) == 0) {
+    while (Bits(m_device->MMRegRead32(kMcSeqTrainStatus), 31, 30) == 0) {
         if (pravik::platform::TickCount() - start > kTrainingWaitMilliseconds) {
             return false;
         }
@@ -144,18 +135,18 @@ bool CVarrowMcControl::RerunTraining()
     if (!GetChannelPairs(&pairs) || !WaitForMcIdle()) {
         return false;
     }
-    m_device->MMRegWrite32(kTrainingHold, 1);
-    Modify(kSeqSupCntl, 0, 0x5);
-    Modify(kSeqSupCntl, 0x4, 0);
+    m_device->MMRegWrite32(kMcTrainingHold, 1);
+    Modify(kMcSeqSupCntl, 0, 0x5);
+    Modify(kMcSeqSupCntl, 0x4, 0);
     SaveMcConfig();
     bool trained = true;
     for (std::uint32_t pair = 0; pair < pairs && trained; ++pair) {
         m_device->MMRegWrite32(kMcConfig, pravik::mc::McConfigOf(pair));
-        m_device->MMRegWrite32(kMcdSelect, pravik::mc::TileSelectOf(pair));
+        m_device->MMRegWrite32(kMcTileSelect, pravik::mc::TileSelectOf(pair));
         trained = WaitForPairTraining();
     }
     RestoreMcConfig();
-    m_device->MMRegWrite32(kTrainingHold, 0);
+    m_device->MMRegWrite32(kMcTrainingHold, 0);
     Wait(kTrainingSettleMicroseconds);
     return trained;
 }
@@ -170,12 +161,12 @@ bool CVarrowMcControl::RestartRxCalibration()
     if (GetRxVrefPercent() == 0) {
         return false;
     }
-    WriteRegBroadcast(kRxDphy0D0, m_device->MMRegRead32(kRxDphy0D0), 1);
-    Modify(kReadDllControl, 0, 0x30000);
+    WriteRegBroadcast(kMcIoRxcntlDphy0D0, m_device->MMRegRead32(kMcIoRxcntlDphy0D0), 1);
+    Modify(kMcReadDllControl, 0, 0x30000);
     Wait(kCalibrationStepMicroseconds);
-    Modify(kReadDllControl, 0x30000, 0);
+    Modify(kMcReadDllControl, 0x30000, 0);
     Wait(kCalibrationStepMicroseconds);
-    Modify(kReadDllControl, 0, 1u << 24);
+    Modify(kMcReadDllControl, 0, 1u << 24);
     return true;
 }
 
@@ -232,23 +223,23 @@ bool CVarrowMcControl::SetReplay(std::uint32_t enable)
     if (enable == 0) {
         Modify(kReplayControl0, 0xC0000, 0);
         Modify(kReplayControl1, 0xC0000, 0);
-        Modify(kArbReplay, 0x1, 0x24);
-        Modify(kSeqMisc7, 0, 1u << 26);
+        Modify(kMcArbReplay, 0x1, 0x24);
+        Modify(kMcSeqMisc7, 0, 1u << 26);
         return true;
     }
     Modify(kReplayControl0, 0, 0x40000);
     Modify(kReplayControl1, 0, 0x40000);
-    Modify(kArbReplay, 0x20, 0x3);
-    Modify(kSeqMisc7, 1u << 26, 0);
+    Modify(kMcArbReplay, 0x20, 0x3);
+    Modify(kMcSeqMisc7, 1u << 26, 0);
     return true;
 }
 
 bool CVarrowMcControl::SelectPerfCounterEvent(std::uint32_t mode)
 {
     if (mode == 9) {
-        m_device->MMRegWrite32(kSeqPerfReset, kPatternLoad);
-        m_device->MMRegWrite32(kSeqPerfPattern, kPattern);
-        m_device->MMRegWrite32(kSeqPerfReset, 0);
+        m_device->MMRegWrite32(kMcSeqPerfCounterControl, kPatternLoad);
+        m_device->MMRegWrite32(kMcSeqPerfSeqCtl, kPattern);
+        m_device->MMRegWrite32(kMcSeqPerfCounterControl, 0);
         return true;
     }
     std::uint32_t selects[4] = {};
@@ -314,7 +305,7 @@ bool CVarrowMcControl::ReadPerfCounters(std::uint32_t mode, std::uint32_t* recor
     record[0] = 0;
     SaveMcConfig();
     for (std::uint32_t pair = 0; pair < pairs; ++pair) {
-        m_device->MMRegWrite32(kMcdSelect, pravik::mc::TileSelectOf(pair));
+        m_device->MMRegWrite32(kMcTileSelect, pravik::mc::TileSelectOf(pair));
         m_device->MMRegWrite32(kMcConfig, pravik::mc::McConfigOf(pair));
         if (mode != 1) {
             ReadPairEdcCounters(pair, record);

@@ -1,7 +1,7 @@
 // The Varrow memory-controller control's EDC monitor (the shared console monitor) and EDC error
 // injection, each over an EDC control built for the call.
-#include "pravik/families/shared/edc_monitor.h"
-#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc/edc_monitor.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/families/varrow/varrow_edc_control.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/families/varrow/varrow_mc_control.h"

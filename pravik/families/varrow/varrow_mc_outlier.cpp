@@ -2,11 +2,13 @@
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/register_bits.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/families/varrow/varrow_edc_control.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace {
 
-constexpr std::uint32_t kChannelMap = 0x801;
 constexpr std::uint32_t kLastCountedCode = 3;
 
 }  // namespace
@@ -19,6 +21,6 @@ CVarrowMcOutlier::CVarrowMcOutlier(CGraphicsDevice* device, const std::string& f
 
 std::uint32_t CVarrowMcOutlier::MemoryChannels()
 {
-    const std::uint32_t code = Bits(m_pDevice->MMRegRead32(kChannelMap), 15, 12);
+    const std::uint32_t code = Bits(m_pDevice->MMRegRead32(kMcSharedChmap), 15, 12);
     return code <= kLastCountedCode ? 1u << code : 0;
 }

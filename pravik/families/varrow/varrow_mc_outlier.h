@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pravik/families/shared/tile_mc_outlier.h"
+#include "pravik/families/shared/mc/tile_mc_outlier.h"
 
 // The memory-training outlier test of the Varrow GPUs over the tiles of their EDC control
 // (CVarrowEDCControl::GetMCTileCount): the phases of the IO-debug words 0x100-0x13F of every

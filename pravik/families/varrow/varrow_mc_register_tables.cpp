@@ -3,7 +3,7 @@
 // families name alike and the sequencer FIFO rows of Varrow's four MCDs.
 #include <vector>
 
-#include "pravik/families/shared/mc_register_rows.h"
+#include "pravik/families/shared/mc/mc_register_rows.h"
 #include "pravik/families/varrow/varrow_mc_register_tables.h"
 
 namespace vr_mc {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pravik/families/shared/mc_register_catalogue.h"
+#include "pravik/families/shared/mc/mc_register_catalogue.h"
 
 // The Varrow memory controller's register tables: 224 rows and 11 group names for GDDR5 memory,
 // 129 rows and 8 group names for the other types, and the 122-row GDDR5 init list. Rows of an

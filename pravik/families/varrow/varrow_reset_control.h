@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "pravik/families/shared/graphics_engine_reset_control.h"
+#include "pravik/families/shared/engines/graphics_engine_reset_control.h"
 
 // Soft resets of the graphics engine on Varrow GPUs, reset type 1 only: the mask's bits 0, 2
 // and 16 to 19 (CP, RLC, GFX, CPF, CPC, CPG) go to 0x2008 as they stand, a reset of everything

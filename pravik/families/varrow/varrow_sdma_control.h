@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pravik/families/shared/sdma_ucode_control.h"
+#include "pravik/families/shared/engines/sdma_ucode_control.h"
 
 // The microcode of the Varrow GPU's two system-DMA engines (control 0x3412, RAM 0x3400/0x3401;
 // control 0x3612, RAM 0x3600/0x3601): 1,050 words, version "#60".

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "pravik/families/shared/smc_message_only_control.h"
+#include "pravik/families/shared/smc/smc_message_only_control.h"
 
 // The SMC of Varrow-family GPUs: messages in bits 15:0 of 0x96 with their argument in 0xA5,
 // answered in bits 15:0 of 0x97 (1 OK, 0xFF not OK, 0xFE an unknown message, anything else

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "pravik/families/shared/tss_thermal_control.h"
+#include "pravik/families/shared/thermal/tss_thermal_control.h"
 
 // The thermal and fan control of Varrow-family GPUs. The fan is the board's I2C sensor chip's
 // when one answers, else the GPU's own controller in the SMC's space (duty 0xC0300064 of the

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "pravik/families/gorvale/gv_wattmode_control.h"
-#include "pravik/families/shared/smc_dpm_domains.h"
+#include "pravik/families/shared/smc/smc_dpm_domains.h"
 
 // The power-state control of the Varrow family: the Gorvale control's modes and microcode,
 // with DPM run by the SMC firmware over eight domains (0 SCLK, 1 MCLK, 2 the voltage levels,

@@ -4,8 +4,8 @@
 
 #include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/apu_did_dividers.h"
-#include "pravik/families/shared/did_divider_codec.h"
+#include "pravik/families/shared/apu/apu_did_dividers.h"
+#include "pravik/families/shared/clocks/did_divider_codec.h"
 
 namespace {
 

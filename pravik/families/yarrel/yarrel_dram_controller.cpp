@@ -2,7 +2,10 @@
 
 #include "pravik/base/device_access.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace {
 
@@ -12,7 +15,6 @@ constexpr std::uint8_t kFunction1 = 0xC1;
 constexpr std::uint8_t kFunction2 = 0xC2;
 constexpr std::uint32_t kIndex = 0xE44;
 constexpr std::uint32_t kData = 0xE48;
-constexpr std::uint32_t kChannelMap = 0x801;
 // DCT bank bits 2:1 and bit 0 of the DCT select, its all-MCD write bit 7 and its enable bit 9.
 constexpr std::uint32_t kDctBits = 0x7;
 constexpr std::uint32_t kAllMcdWrites = 0x80;
@@ -115,16 +117,16 @@ std::uint32_t CYarrelDramController::SelectDct(std::uint32_t mode, std::uint32_t
         select = mcd | (mask & kAllMcds);
         break;
     case 1:
-        select = (ReadMm(pravik::mc::kTileSelect) & kAllMcds) | mcd;
+        select = (ReadMm(pravik::mc::kMcTileSelect) & kAllMcds) | mcd;
         break;
     case 2:
-        select = (ReadMm(pravik::mc::kTileSelect) & ~kAllMcds) | (mask & kAllMcds);
+        select = (ReadMm(pravik::mc::kMcTileSelect) & ~kAllMcds) | (mask & kAllMcds);
         break;
     default:
         break;
     }
-    WriteMm(pravik::mc::kTileSelect, select);
-    return ReadMm(pravik::mc::kTileSelect);
+    WriteMm(pravik::mc::kMcTileSelect, select);
+    return ReadMm(pravik::mc::kMcTileSelect);
 }
 
 std::uint32_t CYarrelDramController::ApplySelector(std::uint32_t selector,
@@ -135,8 +137,8 @@ std::uint32_t CYarrelDramController::ApplySelector(std::uint32_t selector,
         const std::uint32_t old = ReadF1(pravik::mc::kDctSelect);
         WriteF1(pravik::mc::kDctSelect,
                 (old & ~kDctBits) | ChannelCode(currentChannel) | kSelectOn | kAllMcdWrites);
-        WriteMm(pravik::mc::kTileSelect, ((currentChannel & 7) << 8) | kAllMcds);
-        return ReadMm(pravik::mc::kTileSelect);
+        WriteMm(pravik::mc::kMcTileSelect, ((currentChannel & 7) << 8) | kAllMcds);
+        return ReadMm(pravik::mc::kMcTileSelect);
     }
     if ((selector & 1) == 0) {
         return SelectDct(3, unit, Bit(unit));
@@ -147,7 +149,7 @@ std::uint32_t CYarrelDramController::ApplySelector(std::uint32_t selector,
 
 std::uint32_t CYarrelDramController::ChannelCount() const
 {
-    switch (Bits(ReadMm(kChannelMap), 15, 12)) {
+    switch (Bits(ReadMm(kMcSharedChmap), 15, 12)) {
     case 0:
         return 1;
     case 1:

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "pravik/families/shared/mc_tool_port.h"
-#include "pravik/families/shared/mcd_selection.h"
+#include "pravik/families/shared/mc/mc_tool_port.h"
+#include "pravik/families/shared/mc/mcd_selection.h"
 
 class CGraphicsDevice;
 

@@ -9,7 +9,7 @@
 #include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/register_bits.h"
-#include "pravik/families/shared/mcd_selection.h"
+#include "pravik/families/shared/mc/mcd_selection.h"
 #include "pravik/families/yarrel/yarrel_mc_outlier.h"
 
 namespace {

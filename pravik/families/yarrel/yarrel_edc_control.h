@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "pravik/families/shared/mcd_edc_control.h"
+#include "pravik/families/shared/mc/mcd_edc_control.h"
 #include "pravik/families/yarrel/yarrel_dram_controller.h"
 
 class CGraphicsDevice;

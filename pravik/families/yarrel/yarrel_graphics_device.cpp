@@ -1,7 +1,7 @@
 #include "pravik/families/yarrel/yarrel_graphics_device.h"
 
 #include "pravik/base/device_registry.h"
-#include "pravik/families/shared/tezlin_device_services.h"
+#include "pravik/families/shared/apu/tezlin_device_services.h"
 
 namespace {
 

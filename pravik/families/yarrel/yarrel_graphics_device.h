@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "pravik/families/calvik/calvik_graphics_device.h"
-#include "pravik/families/shared/smu_apu_device.h"
+#include "pravik/families/shared/apu/smu_apu_device.h"
 
 // The device object of a Yarrel APU's graphics (0x9920): a sibling of the Tezlin device on the
 // Calvik device, with what the later APU devices answer alike (CSmuApuDevice). It takes its

@@ -8,10 +8,13 @@
 #include "pravik/base/tool_log.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_arb_config_items.h"
-#include "pravik/families/shared/mc_channel_map.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc/mc_arb_config_items.h"
+#include "pravik/families/shared/mc/mc_channel_map.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace {
 
@@ -58,10 +61,6 @@ const McRegisterTables kOtherTables = {std::span<const McRegisterEntry>(kRows, k
                                        kGroupNames};
 
 // MM dwords.
-constexpr std::uint32_t kChannelMap = 0x801;
-constexpr std::uint32_t kChannelRemap = 0x802;
-constexpr std::uint32_t kBankMap = 0x9D7;
-constexpr std::uint32_t kRamConfig = 0x9D8;
 constexpr std::uint32_t kSeqControl = 0x970;
 
 // F2 registers of the selected DCT.
@@ -225,18 +224,18 @@ void CYarrelMcControl::DetectMemoryConfig()
     const std::uint32_t select = m_dct.ReadF1(pravik::mc::kDctSelect);
     m_dct.WriteF1(pravik::mc::kDctSelect,
                   (select & ~7u) | CYarrelDramController::ChannelCode(0) | 0x280);
-    m_dct.WriteMm(pravik::mc::kTileSelect, 0x3F);
-    m_dct.ReadMm(pravik::mc::kTileSelect);
+    m_dct.WriteMm(pravik::mc::kMcTileSelect, 0x3F);
+    m_dct.ReadMm(pravik::mc::kMcTileSelect);
     const std::uint32_t dramConfig = m_dct.ReadF2(kDramConfig);
     m_memory.memoryType = MemoryTypeOf(Field(dramConfig, 31, 28));
     m_memory.geometry = pravik::mc::ReadDramGeometry(m_pDevice);
     m_memory.phyMode = 3 - Field(m_dct.ReadF2(kPhyControl), 14, 14);
     DetectTimings();
-    const std::uint32_t channelMap = m_dct.ReadMm(kChannelMap);
+    const std::uint32_t channelMap = m_dct.ReadMm(kMcSharedChmap);
     for (unsigned i = 0; i < std::size(m_memory.hashBits); ++i) {
         m_memory.hashBits[i] = static_cast<std::uint8_t>(Field(channelMap, 4 * i + 3, 4 * i) + 8);
     }
-    const std::uint32_t bankMap = m_dct.ReadMm(kBankMap);
+    const std::uint32_t bankMap = m_dct.ReadMm(kMcArbBankmap);
     for (unsigned i = 0; i < std::size(m_memory.bankHashBits); ++i) {
         m_memory.bankHashBits[i] = static_cast<std::uint8_t>(Field(bankMap, 4 * i + 3, 4 * i) + 8);
     }
@@ -282,11 +281,11 @@ bool CYarrelMcControl::GetChannel(char* text)
         return false;
     }
     const CMcdSelectionScope callerSelection(m_dct.Selection());
-    if (Field(m_dct.ReadMm(kRamConfig), 8, 8) != 0) {
+    if (Field(m_dct.ReadMm(kMcArbRamcfg), 8, 8) != 0) {
         return true;
     }
     const std::uint32_t count = m_dct.ChannelCount();
-    const std::uint32_t remap = m_dct.ReadMm(kChannelRemap);
+    const std::uint32_t remap = m_dct.ReadMm(kMcSharedChremap);
     for (std::uint32_t k = 0; k < count; ++k) {
         text[2 * k] = static_cast<char>('A' + Field(remap, 3 * k + 2, 3 * k + 1));
         text[2 * k + 1] = Field(remap, 3 * k, 3 * k) != 0 ? '1' : '0';

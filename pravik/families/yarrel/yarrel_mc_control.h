@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "pravik/device/controls/refusing_mc_control.h"
-#include "pravik/families/shared/catalogue_mc_operations.h"
-#include "pravik/families/shared/edc_monitor.h"
-#include "pravik/families/shared/mc_memory_identity.h"
-#include "pravik/families/shared/mc_register_catalogue.h"
+#include "pravik/families/shared/mc/catalogue_mc_operations.h"
+#include "pravik/families/shared/mc/edc_monitor.h"
+#include "pravik/families/shared/mc/mc_memory_identity.h"
+#include "pravik/families/shared/mc/mc_register_catalogue.h"
 #include "pravik/families/yarrel/yarrel_dram_controller.h"
 
 // What the Yarrel MC control reads of the memory when it is built (with channel 0's DCT

@@ -4,9 +4,12 @@
 
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc_ac_parameters.h"
-#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_ac_parameters.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/families/yarrel/yarrel_mc_control.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace {
 
@@ -15,7 +18,6 @@ constexpr pravik::mc::AcTimingRegisters kSequencerTimings = {{0xCA0, 0xCA4, 0xCA
                                                              0xDF4};
 // Bit 8 chooses the byte of MC_ARB_RFSH_RATE in force.
 constexpr std::uint32_t kRefreshSelect = 0x80000424;
-constexpr std::uint32_t kRefreshRate = 0x9EC;
 
 }  // namespace
 
@@ -38,7 +40,7 @@ bool CYarrelMcControl::DisplayAcParams(const char* name)
          m_memory.latencies.writeLatency, m_memory.phyMode, m_memory.latencies.burstCode,
          m_memory.latencies.writeRecovery},
         kSequencerTimings,
-        pravik::mc::Bits(m_pDevice->MMRegRead32(kRefreshRate), low + 7, low),
+        pravik::mc::Bits(m_pDevice->MMRegRead32(kMcArbRfshRate), low + 7, low),
         pravik::mc::AcInput::kChecked};
     if (name != nullptr) {
         pravik::mc::EditAcParameter(display, name);

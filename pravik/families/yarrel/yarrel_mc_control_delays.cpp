@@ -1,9 +1,12 @@
 #include <cstdint>
 
 #include "pravik/base/tool_log.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mcd_selection.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mcd_selection.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/families/yarrel/yarrel_mc_control.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace {
 
@@ -22,9 +25,6 @@ constexpr std::uint32_t kPerfSelect = 0xDE0;
 constexpr std::uint32_t kReadDllCode = 0xE9;
 // MM.
 constexpr std::uint32_t kSeqControl = 0x82B;
-constexpr std::uint32_t kMcConfig = 0x800;
-constexpr std::uint32_t kPerfEvent = 0x9F7;
-constexpr std::uint32_t kPerfEnable = 0x9F6;
 constexpr std::uint32_t kPerfFilter = 0x9C6;
 
 constexpr std::uint32_t kEveryByte = 0x01010101;
@@ -192,13 +192,13 @@ bool CYarrelMcControl::SelectPerfCounterEvent(std::uint32_t mode)
     // A mode without an event of its own keeps the event selected and only enables the counters.
     if (mode < std::size(kPerfEvents)) {
         const PerfEvent& event = kPerfEvents[mode];
-        m_dct.WriteMm(kPerfEvent, event.event);
+        m_dct.WriteMm(kMcArbPerfMonCntl1, event.event);
         if (event.filterSet != 0) {
             m_dct.WriteMm(kPerfFilter,
                           (m_dct.ReadMm(kPerfFilter) & ~event.filterClear) | event.filterSet);
         }
     }
-    m_dct.WriteMm(kPerfEnable, 0x1FFF000);
+    m_dct.WriteMm(kMcArbPerfMonitorControl, 0x1FFF000);
     return true;
 }
 
@@ -224,7 +224,7 @@ bool CYarrelMcControl::ReadPerfCounters(std::uint32_t mode, std::uint32_t* recor
         if (mode == 1) {
             pair[0] = m_dct.ReadMm(0x9F8);
             pair[1] = m_dct.ReadMm(0x9F9);
-            const std::uint32_t event = (m_dct.ReadMm(kPerfEvent) >> 16) & 0x3FFC;
+            const std::uint32_t event = (m_dct.ReadMm(kMcArbPerfMonCntl1) >> 16) & 0x3FFC;
             record[12] =
                 event == 0x1A54 || event == 0x1950 ? record[12] + pair[0] + pair[1] : kNoSum;
             second[0] = m_dct.ReadMm(0x9C7);

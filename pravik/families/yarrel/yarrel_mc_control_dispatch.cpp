@@ -4,12 +4,15 @@
 
 #include "pravik/device/controls/mc_frame_buffer_save_file.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/edc_monitor.h"
-#include "pravik/families/shared/mc_channel_map.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_gddr5_tools.h"
-#include "pravik/families/shared/mcd_selection.h"
+#include "pravik/families/shared/mc/edc_monitor.h"
+#include "pravik/families/shared/mc/mc_channel_map.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc/mcd_selection.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/families/yarrel/yarrel_mc_control.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace {
 
@@ -36,8 +39,6 @@ constexpr std::uint32_t kStrobeField = 0xF38;
 // F1.
 constexpr std::uint32_t kDctSelect = 0x10C;
 // MM.
-constexpr std::uint32_t kArbMisc2 = 0x9D5;
-constexpr std::uint32_t kFrameBufferLocation = 0x809;
 constexpr std::uint32_t kDmaEngine = 0xC085;
 constexpr std::uint32_t kMostDmaChunk = 0x200000;
 constexpr std::uint32_t kDisplayControllers[] = {0x1ACC, 0x1DCC, 0x40CC, 0x43CC, 0x46CC, 0x49CC};
@@ -45,7 +46,6 @@ constexpr std::uint32_t kDisplayEnables[] = {0xCC, 0xCE};
 constexpr std::uint32_t kDisplayOffs[] = {0xF8, 0xF9, 0xFA, 0xFB};
 constexpr std::uint32_t kDisplayHolds[] = {0x1B9C, 0x1E9C, 0x419C, 0x449C, 0x479C, 0x4A9C};
 constexpr std::uint32_t kReplayControls[] = {0x992, 0x993};
-constexpr std::uint32_t kReplayMisc = 0x9F3;
 
 // The single fields of MiscFunctions: an F2 or MM register and the field's bits.
 struct StatusField {
@@ -56,9 +56,9 @@ struct StatusField {
     unsigned low;
 };
 constexpr StatusField kStatusFields[] = {
-    {6, false, kArbMisc2, 0, 0}, {11, false, 0x325, 4, 3},      {12, false, 0x325, 0, 0},
-    {13, false, 0xA36, 16, 16},  {15, true, kMemoryType, 5, 5}, {16, true, kStrobeField, 15, 12},
-    {17, false, 0x9EB, 0, 0},    {18, false, 0x16D0, 31, 31}};
+    {6, false, kMcArbMisc2, 0, 0}, {11, false, 0x325, 4, 3},      {12, false, 0x325, 0, 0},
+    {13, false, 0xA36, 16, 16},    {15, true, kMemoryType, 5, 5}, {16, true, kStrobeField, 15, 12},
+    {17, false, 0x9EB, 0, 0},      {18, false, 0x16D0, 31, 31}};
 
 // The MC group list of GDDR5 memory.
 constexpr McInitListEntry kGroupList[] = {{"MC_ARB_RAMCFG", "INIT"}};
@@ -454,7 +454,7 @@ bool CYarrelMcControl::ChangeScrambling(std::uint32_t clear, std::uint32_t set)
 {
     SaveRestoreFramebuffer(0);
     SaveRestoreFramebuffer(2);
-    m_dct.WriteMm(kArbMisc2, (m_dct.ReadMm(kArbMisc2) & ~clear) | set);
+    m_dct.WriteMm(kMcArbMisc2, (m_dct.ReadMm(kMcArbMisc2) & ~clear) | set);
     PulseDisplays();
     SaveRestoreFramebuffer(1);
     return true;
@@ -523,7 +523,8 @@ bool CYarrelMcControl::MemoryCopyDMA(std::uint32_t sourceOffset, std::uint32_t c
     if (chunkSize == 0 || chunkSize > kMostDmaChunk) {
         return false;
     }
-    const std::uint64_t base = std::uint64_t{Bits(m_dct.ReadMm(kFrameBufferLocation), 15, 0)} << 24;
+    const std::uint64_t base = std::uint64_t{Bits(m_dct.ReadMm(kMcFrameBufferLocation), 15, 0)}
+                               << 24;
     const pravik::mc::DmaResult result = pravik::mc::CopyMemoryDma(
         m_dct, base + sourceOffset, base + destinationOffset, byteCount, 0, chunkSize, kDmaEngine);
     return !result.expired && result.issued == byteCount;
@@ -642,14 +643,14 @@ bool CYarrelMcControl::SetReplay(std::uint32_t enable)
         for (const std::uint32_t reg : kReplayControls) {
             change(reg, 0, 0x40000);
         }
-        change(kReplayMisc, 0x20, 3);
+        change(kMcArbReplay, 0x20, 3);
         m_dct.UpdateF2(kReplay, 0x4000000, 0);
         return true;
     }
     for (const std::uint32_t reg : kReplayControls) {
         change(reg, 0xC0000, 0);
     }
-    change(kReplayMisc, 1, 0x24);
+    change(kMcArbReplay, 1, 0x24);
     m_dct.UpdateF2(kReplay, 0x4000000, 0x4000000);
     return true;
 }

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <initializer_list>
 
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_register_dumps.h"
-#include "pravik/families/shared/mc_training_logs.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_register_dumps.h"
+#include "pravik/families/shared/mc/mc_training_logs.h"
 #include "pravik/families/yarrel/yarrel_mc_control.h"
 
 namespace {

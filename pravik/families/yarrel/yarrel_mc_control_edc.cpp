@@ -3,8 +3,8 @@
 
 #include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/edc_monitor.h"
-#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc/edc_monitor.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/families/yarrel/yarrel_edc_control.h"
 #include "pravik/families/yarrel/yarrel_mc_control.h"
 

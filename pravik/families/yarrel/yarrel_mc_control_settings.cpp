@@ -6,20 +6,21 @@
 #include <cstring>
 #include <span>
 
-#include "pravik/families/shared/mc_console_text.h"
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_gddr5_tools.h"
-#include "pravik/families/shared/mc_help_text.h"
-#include "pravik/families/shared/mc_training_logs.h"
+#include "pravik/families/shared/mc/mc_console_text.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc/mc_help_text.h"
+#include "pravik/families/shared/mc/mc_training_logs.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/families/yarrel/yarrel_mc_control.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Bits;
 using pravik::mc::Printf;
 
 namespace {
 
-constexpr std::uint32_t kChannelRemap = 0x802;
-constexpr std::uint32_t kRamConfig = 0x9D8;
 constexpr std::uint32_t kMostChannels = 8;
 constexpr std::uint32_t kScramblingQuery = 6;
 constexpr std::uint32_t kSecondDeviceWord = 0xB;
@@ -247,11 +248,11 @@ void CYarrelMcControl::SetChannelOffset(std::uint32_t mode, std::uint32_t channe
 
 std::uint32_t CYarrelMcControl::GetChannelMap(std::uint32_t* ids) const
 {
-    if (Bits(m_dct.ReadMm(kRamConfig), 8, 8) != 0) {
+    if (Bits(m_dct.ReadMm(kMcArbRamcfg), 8, 8) != 0) {
         return 0;
     }
     const std::uint32_t count = std::min(m_dct.ChannelCount(), kMostChannels);
-    const std::uint32_t remap = m_dct.ReadMm(kChannelRemap);
+    const std::uint32_t remap = m_dct.ReadMm(kMcSharedChremap);
     for (std::uint32_t k = 0; k < count; ++k) {
         ids[k] = Bits(remap, 3 * k + 2, 3 * k);
     }

@@ -2,11 +2,13 @@
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/register_bits.h"
-#include "pravik/families/shared/mcd_selection.h"
+#include "pravik/families/shared/mc/mcd_selection.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
 
 namespace {
 
-constexpr std::uint32_t kChannelMap = 0x801;
 constexpr std::uint32_t kLastCountedCode = 3;
 constexpr std::uint32_t kIndexMask = 0x1FF;
 // The DCT bits and the all-MCD write bit of the DCT select.
@@ -39,6 +41,6 @@ std::uint32_t CYarrelMcOutlier::SelectChannel(std::uint32_t mcd, std::uint32_t m
 
 std::uint32_t CYarrelMcOutlier::MemoryChannels()
 {
-    const std::uint32_t code = Bits(m_pDevice->MMRegRead32(kChannelMap), 15, 12);
+    const std::uint32_t code = Bits(m_pDevice->MMRegRead32(kMcSharedChmap), 15, 12);
     return code <= kLastCountedCode ? 1u << code : 0;
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pravik/families/shared/tile_mc_outlier.h"
+#include "pravik/families/shared/mc/tile_mc_outlier.h"
 #include "pravik/families/yarrel/yarrel_dram_controller.h"
 
 // The memory-training outlier test of the Yarrel APU's GDDR5 interface over its four MCDs: the

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "pravik/families/shared/apu_gating_control.h"
+#include "pravik/families/shared/apu/apu_gating_control.h"
 
 // The power-management control of the Yarrel APUs: the Tezlin clock gating with the SDMA engines'
 // medium-grain gating (id 21) in place of BIF light sleep, QVX power gating through its own

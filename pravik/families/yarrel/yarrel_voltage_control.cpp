@@ -5,7 +5,7 @@
 #include "pravik/base/hex_field.h"
 #include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/nb_pstate_walk.h"
+#include "pravik/families/shared/apu/nb_pstate_walk.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "pravik/families/calvik/calvik_voltage_control.h"
-#include "pravik/families/shared/apu_service_voltage_requests.h"
+#include "pravik/families/shared/voltage/apu_service_voltage_requests.h"
 
 // The voltage control of Yarrel APUs: the Calvik control with the Tezlin way of setting the
 // GNB voltage. The serial voltage interface runs in SVI2 or in the first generation (7-bit

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "pravik/families/shared/mc_control_fields.h"
-#include "pravik/families/shared/mc_tuning_menu.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_tuning_menu.h"
 #include "pravik/platform/files.h"
 
 #include "tests/families/farvale/fv_mc_tools_fixture.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/frame/pravik_mc.h"
 #include "pravik/platform/sim/gorvale/gorvale_mc_tool_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_smc_blocks.h"

@@ -10,7 +10,7 @@
 #include "pravik/families/glent/glent_mc_control.h"
 #include "pravik/families/moxen/moxen_dc_counter_control.h"
 #include "pravik/families/moxen/moxen_thermal_control.h"
-#include "pravik/families/shared/rlc_gpu_clock.h"
+#include "pravik/families/shared/clocks/rlc_gpu_clock.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/frame/pravik_clock.h"
 #include "pravik/frame/pravik_register.h"

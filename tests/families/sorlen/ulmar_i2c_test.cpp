@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "pravik/device/controls/i2c_control.h"
-#include "pravik/families/shared/ulmar_i2c_control.h"
+#include "pravik/families/shared/i2c/ulmar_i2c_control.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/i2c/register_pointer_chip.h"
 #include "tests/families/sorlen/sorlen_board.h"

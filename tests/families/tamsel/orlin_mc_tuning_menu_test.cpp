@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "pravik/families/shared/mc_dram_temperature.h"
+#include "pravik/families/shared/mc/mc_dram_temperature.h"
 #include "pravik/platform/files.h"
 #include "tests/families/tamsel/orlin_mc_fixture.h"
 #include "tests/support/sim_machine.h"

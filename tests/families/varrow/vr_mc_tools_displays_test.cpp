@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/frame/pravik_mc.h"
 #include "tests/families/varrow/vr_mc_control_board.h"
 

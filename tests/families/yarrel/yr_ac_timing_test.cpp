@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "pravik/families/shared/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/families/yarrel/yarrel_mc_control.h"
 #include "pravik/frame/pravik_mc.h"
 #include "pravik/platform/sim/yarrel/yarrel_dram_controller_blocks.h"

@@ -1,0 +1,148 @@
+#include "pravik/families/shared/mc/mc_register_dumps.h"
+
+#include <iterator>
+#include <utility>
+
+#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_training_logs.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
+
+using namespace pravik::mc::sorlen_regs;
+
+namespace pravik::mc {
+namespace {
+
+constexpr std::uint32_t kWckTxPhaseD0 = 0x12A;
+constexpr std::uint32_t kWckTxPhaseD1 = 0x13A;
+constexpr std::uint32_t kMicrocodeWord = 0x9F;
+constexpr std::uint32_t kLastTrainingWord = 20;
+constexpr std::uint32_t kRxPhases = 0x100;
+constexpr std::uint32_t kTxPhases = 0x120;
+constexpr const char* kPhaseLanes[] = {"DQB0L", "DQB0H", "DQB1L", "DQB1H", "DQB2L", "DQB2H",
+                                       "DQB3L", "DQB3H", "DBI",   "EDC",   "WCK",   "CK",
+                                       "ADDRL", "ADDRH", "ACMD",  "CMD"};
+constexpr const char* kFramingLanes[] = {"BYTE0", "BYTE1", "BYTE2", "BYTE3", "DBI", "EDC", "FCK"};
+
+void AddRegister(DumpRows& rows, CMcToolPort& port, std::string name, std::uint32_t reg)
+{
+    rows.push_back({std::move(name), [&port, reg] { return port.ToolRead(reg); }});
+}
+
+void AddIoDebugWord(DumpRows& rows, CMcToolPort& port, std::string name, std::uint32_t word)
+{
+    rows.push_back({std::move(name), [&port, word] { return port.ToolReadIoDebug(word); }});
+}
+
+// The framing registers of a sub-channel from first on (lanes of kFramingLanes), then its
+// control register.
+void AddFraming(DumpRows& rows, CMcToolPort& port, const char* direction, unsigned lanes,
+                std::uint32_t first, unsigned sub, const char* control, std::uint32_t controlReg)
+{
+    for (unsigned lane = 0; lane < lanes; ++lane) {
+        AddRegister(rows, port,
+                    std::string("MC_SEQ_") + direction + "FRAMING_" + kFramingLanes[lane] + "_D" +
+                        std::to_string(sub),
+                    first + lane);
+    }
+    AddRegister(rows, port, control, controlReg);
+}
+
+// The header and a line for each row, each value read with its MCD selected for reading.
+std::string ColumnText(CMcToolPort& port, const DumpRows& rows, int nameColumn, std::uint32_t mcds)
+{
+    std::string text(static_cast<std::size_t>(nameColumn), ' ');
+    for (std::uint32_t mcd = 0; mcd < mcds; ++mcd) {
+        Appendf(text, "    MCD%1u   ", mcd);
+    }
+    text += "\n";
+    for (const DumpRow& row : rows) {
+        if (row.read) {
+            Appendf(text, "%-*s", nameColumn, row.name.c_str());
+            for (std::uint32_t mcd = 0; mcd < mcds; ++mcd) {
+                port.ToolSelectMcd(mcd);
+                Appendf(text, " 0x%08X", row.read());
+            }
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+DumpRows FrameDumpRows(CMcToolPort& port)
+{
+    DumpRows rows;
+    AddFraming(rows, port, "RX", 6, 0xA67, 0, "MC_SEQ_RD_CTL_D0", 0xA2D);
+    AddFraming(rows, port, "RX", 6, 0xA6D, 1, "MC_SEQ_RD_CTL_D1", 0xA2E);
+    AddRegister(rows, port, "MC_SEQ_MISC_TIMING2", 0xA2B);
+    rows.push_back({});
+    AddFraming(rows, port, "TX", 7, 0xA58, 0, "MC_SEQ_WR_CTL_D0", 0xA2F);
+    AddFraming(rows, port, "TX", 7, 0xA60, 1, "MC_SEQ_WR_CTL_D1", 0xA30);
+    rows.push_back({});
+    rows.push_back({"TRAINING FLAG", [&port] { return Bits(port.ToolRead(kMcSeqMisc0), 23, 16); }});
+    AddIoDebugWord(rows, port, "WCK_D0 training", kWckTxPhaseD0);
+    AddIoDebugWord(rows, port, "WCK_D1 training", kWckTxPhaseD1);
+    return rows;
+}
+
+DumpRows PhaseDumpRows(CMcToolPort& port)
+{
+    DumpRows rows;
+    for (const auto& [direction, first] :
+         {std::pair{"RX", kRxPhases}, std::pair{"TX", kTxPhases}}) {
+        for (unsigned sub = 0; sub < 2; ++sub) {
+            for (std::uint32_t lane = 0; lane < std::size(kPhaseLanes); ++lane) {
+                AddIoDebugWord(rows, port,
+                               std::string("MC_IO_DEBUG_") + kPhaseLanes[lane] + "_" + direction +
+                                   "PHASE_D" + std::to_string(sub),
+                               first + 16 * sub + lane);
+            }
+        }
+        rows.push_back({});
+    }
+    return rows;
+}
+
+DumpRows TrainingDumpRows(CMcToolPort& port)
+{
+    DumpRows rows;
+    for (std::uint32_t word = 0; word <= kLastTrainingWord; ++word) {
+        AddIoDebugWord(rows, port, "MC_IO_DEBUG_UP_" + std::to_string(word), word);
+    }
+    AddIoDebugWord(rows, port, "MC_IO_DEBUG_UP_159", kMicrocodeWord);
+    rows.push_back({});
+    const std::pair<const char*, std::uint32_t> registers[] = {
+        {"MC_IO_PAD_CNTL_D0", 0xA74},  {"MC_IO_PAD_CNTL_D1", 0xA75}, {"MC_SEQ_MISC0", 0xA80},
+        {"MC_SEQ_MISC5", 0xA95},       {"MC_SEQ_MISC6", 0xA96},      {"MC_SEQ_MISC7", 0xA99},
+        {"MC_SEQ_MISC8", 0xA5F},       {"MC_SEQ_MISC9", 0xAE7},      {"MC_SEQ_RESERVE_0_S", 0xA1E},
+        {"MC_SEQ_RESERVE_1_S", 0xA1F}, {"MC_SEQ_CG", 0xA9A},         {"MC_SEQ_SUP_CNTL", 0xA32}};
+    for (const auto& [name, reg] : registers) {
+        AddRegister(rows, port, name, reg);
+    }
+    rows.push_back({});
+    return rows;
+}
+
+bool WriteRegisterDump(CMcToolPort& port, const RegisterDump& dump)
+{
+    if (!WriteLogFile(dump.file, {}, dump.control)) {
+        return false;
+    }
+    std::string text;
+    {
+        const CMcToolSelection selection(port);
+        text = ColumnText(port, dump.rows, dump.nameColumn, dump.mcds);
+    }
+    if (dump.tail) {
+        text += dump.tail();
+    }
+    return WriteLogFile(dump.file, text, dump.control);
+}
+
+std::string TrainingDumpTail(CMcToolPort& port)
+{
+    return UcodeIdText(port.ToolReadIoDebug(kMicrocodeWord));
+}
+
+}  // namespace pravik::mc

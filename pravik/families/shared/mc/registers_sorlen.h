@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstdint>
+
+// The registers (dword indices) of the memory controllers from the Sorlen generation on: the
+// Sorlen, Fennic and Belgo parts, Orlin, Farvale, Gorvale, Varrow and the Yarrel DRAM controller
+// keep them at the same places. Each is named once here, after the name the hardware gives it
+// (in the comment); the registers whose name it does not give are named by what they hold.
+namespace pravik::mc::sorlen_regs {
+
+inline constexpr std::uint32_t kMcConfig = 0x800;         // MC_CONFIG
+inline constexpr std::uint32_t kMcSharedChmap = 0x801;    // MC_SHARED_CHMAP
+inline constexpr std::uint32_t kMcSharedChremap = 0x802;  // MC_SHARED_CHREMAP
+inline constexpr std::uint32_t kMcFrameBufferLocation = 0x809;
+inline constexpr std::uint32_t kMcTileSelect = 0x828;
+inline constexpr std::uint32_t kMcTrainingHold = 0x82B;
+inline constexpr std::uint32_t kMcArbDebug = 0x9D5;  // MC_ARB_DEBUG
+// The Gorvale generation on names MC_ARB_DEBUG MC_ARB_MISC2.
+inline constexpr std::uint32_t kMcArbMisc2 = kMcArbDebug;
+inline constexpr std::uint32_t kMcArbBankmap = 0x9D7;   // MC_ARB_BANKMAP
+inline constexpr std::uint32_t kMcArbRamcfg = 0x9D8;    // MC_ARB_RAMCFG
+inline constexpr std::uint32_t kMcArbRfshRate = 0x9EC;  // MC_ARB_RFSH_RATE
+inline constexpr std::uint32_t kMcArbReplay = 0x9F3;    // MC_ARB_REPLAY
+inline constexpr std::uint32_t kMcArbPerfMonitorControl = 0x9F6;
+inline constexpr std::uint32_t kMcArbPerfMonCntl1 = 0x9F7;  // MC_ARB_PERF_MON_CNTL1
+inline constexpr std::uint32_t kMcArbPerfMonitorCount0 = 0x9F8;
+inline constexpr std::uint32_t kMcArbPerfMonitorCount1 = 0x9F9;
+inline constexpr std::uint32_t kMcSeqReserve0S = 0xA1E;    // MC_SEQ_RESERVE_0_S
+inline constexpr std::uint32_t kMcSeqCntl = 0xA25;         // MC_SEQ_CNTL
+inline constexpr std::uint32_t kMcSeqDram = 0xA26;         // MC_SEQ_DRAM
+inline constexpr std::uint32_t kMcSeqRasTiming = 0xA28;    // MC_SEQ_RAS_TIMING
+inline constexpr std::uint32_t kMcSeqCasTiming = 0xA29;    // MC_SEQ_CAS_TIMING
+inline constexpr std::uint32_t kMcSeqMiscTiming = 0xA2A;   // MC_SEQ_MISC_TIMING
+inline constexpr std::uint32_t kMcSeqMiscTiming2 = 0xA2B;  // MC_SEQ_MISC_TIMING2
+inline constexpr std::uint32_t kMcSeqPmgTiming = 0xA2C;    // MC_SEQ_PMG_TIMING
+inline constexpr std::uint32_t kMcSeqWrCtlD0 = 0xA2F;      // MC_SEQ_WR_CTL_D0
+inline constexpr std::uint32_t kMcModeRegisterCommand = 0xA31;
+inline constexpr std::uint32_t kMcSeqSupCntl = 0xA32;  // MC_SEQ_SUP_CNTL
+inline constexpr std::uint32_t kMcImpCntl = 0xA36;     // MC_IMP_CNTL
+inline constexpr std::uint32_t kMcSeqTrainStatus = 0xA3A;
+inline constexpr std::uint32_t kMcIoTxcntlDphy0D0 = 0xA49;  // MC_IO_TXCNTL_DPHY0_D0
+inline constexpr std::uint32_t kMcIoTxcntlDphy1D0 = 0xA4A;  // MC_IO_TXCNTL_DPHY1_D0
+inline constexpr std::uint32_t kMcIoTxcntlAphyD0 = 0xA4B;   // MC_IO_TXCNTL_APHY_D0
+inline constexpr std::uint32_t kMcIoRxcntlDphy0D0 = 0xA4C;  // MC_IO_RXCNTL_DPHY0_D0
+inline constexpr std::uint32_t kMcIoRxcntlDphy1D0 = 0xA4D;  // MC_IO_RXCNTL_DPHY1_D0
+inline constexpr std::uint32_t kMcIoDphyStrCntlD0 = 0xA4E;  // MC_IO_DPHY_STR_CNTL_D0
+inline constexpr std::uint32_t kMcIoTxcntlDphy0D1 = 0xA4F;  // MC_IO_TXCNTL_DPHY0_D1
+inline constexpr std::uint32_t kMcIoTxcntlDphy1D1 = 0xA50;  // MC_IO_TXCNTL_DPHY1_D1
+inline constexpr std::uint32_t kMcIoTxcntlAphyD1 = 0xA51;   // MC_IO_TXCNTL_APHY_D1
+inline constexpr std::uint32_t kMcIoRxcntlDphy0D1 = 0xA52;  // MC_IO_RXCNTL_DPHY0_D1
+inline constexpr std::uint32_t kMcIoRxcntlDphy1D1 = 0xA53;  // MC_IO_RXCNTL_DPHY1_D1
+inline constexpr std::uint32_t kMcIoDphyStrCntlD1 = 0xA54;  // MC_IO_DPHY_STR_CNTL_D1
+inline constexpr std::uint32_t kMcSeqFifoCtl = 0xA57;       // MC_SEQ_FIFO_CTL
+inline constexpr std::uint32_t kMcSeqTxframingByte0D0 = 0xA58;  // MC_SEQ_TXFRAMING_BYTE0_D0
+inline constexpr std::uint32_t kMcIoPadCntl = 0xA73;            // MC_IO_PAD_CNTL
+inline constexpr std::uint32_t kMcIoPadCntlD0 = 0xA74;          // MC_IO_PAD_CNTL_D0
+inline constexpr std::uint32_t kMcIoPadCntlD1 = 0xA75;          // MC_IO_PAD_CNTL_D1
+inline constexpr std::uint32_t kMcSeqPerfCounterControl = 0xA77;
+inline constexpr std::uint32_t kMcSeqPerfSeqCtl = 0xA78;  // MC_SEQ_PERF_SEQ_CTL
+inline constexpr std::uint32_t kMcTimingSet = 0xA7D;
+inline constexpr std::uint32_t kMcCaptureD0 = 0xA7E;
+inline constexpr std::uint32_t kMcSeqMisc0 = 0xA80;         // MC_SEQ_MISC0
+inline constexpr std::uint32_t kMcSeqMisc1 = 0xA81;         // MC_SEQ_MISC1
+inline constexpr std::uint32_t kMcSeqReserveM = 0xA82;      // MC_SEQ_RESERVE_M
+inline constexpr std::uint32_t kMcSeqMisc4 = 0xA8C;         // MC_SEQ_MISC4
+inline constexpr std::uint32_t kMcSeqIoDebugIndex = 0xA91;  // MC_SEQ_IO_DEBUG_INDEX
+inline constexpr std::uint32_t kMcSeqIoDebugData = 0xA92;   // MC_SEQ_IO_DEBUG_DATA
+inline constexpr std::uint32_t kMcSeqByteRemapD0 = 0xA93;   // MC_SEQ_BYTE_REMAP_D0
+inline constexpr std::uint32_t kMcSeqByteRemapD1 = 0xA94;   // MC_SEQ_BYTE_REMAP_D1
+inline constexpr std::uint32_t kMcSeqMisc5 = 0xA95;         // MC_SEQ_MISC5
+inline constexpr std::uint32_t kMcSeqMisc6 = 0xA96;         // MC_SEQ_MISC6
+inline constexpr std::uint32_t kMcIoAphyStrCntlD0 = 0xA97;  // MC_IO_APHY_STR_CNTL_D0
+inline constexpr std::uint32_t kMcIoAphyStrCntlD1 = 0xA98;  // MC_IO_APHY_STR_CNTL_D1
+inline constexpr std::uint32_t kMcSeqMisc7 = 0xA99;         // MC_SEQ_MISC7
+inline constexpr std::uint32_t kMcSeqCg = 0xA9A;            // MC_SEQ_CG
+inline constexpr std::uint32_t kMcSeqCasTimingLp = 0xA9C;   // MC_SEQ_CAS_TIMING_LP
+inline constexpr std::uint32_t kMcSeqWrCtlD0Lp = 0xA9F;     // MC_SEQ_WR_CTL_D0_LP
+inline constexpr std::uint32_t kMcSeqBitRemapD0 = 0xAA3;
+inline constexpr std::uint32_t kMcSeqIoReserveD0 = 0xAB7;    // MC_SEQ_IO_RESERVE_D0
+inline constexpr std::uint32_t kMcSeqIoReserveD1 = 0xAB8;    // MC_SEQ_IO_RESERVE_D1
+inline constexpr std::uint32_t kMcImpCntl1 = 0xAB9;          // MC_IMP_CNTL_1
+inline constexpr std::uint32_t kMcIoRxcntl1Dphy0D0 = 0xADF;  // MC_IO_RXCNTL1_DPHY0_D0
+inline constexpr std::uint32_t kMcReadDllControl = 0xAE8;
+inline constexpr std::uint32_t kMcReadDllOff = 0xAE9;
+inline constexpr std::uint32_t kMcSeqPerfControl2 = 0xAFD;
+inline constexpr std::uint32_t kMcMemorySize = 0x150A;
+
+}  // namespace pravik::mc::sorlen_regs
