@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "pravik/families/shared/upll_post_divider.h"
+#include "pravik/families/shared/clocks/upll_post_divider.h"
 
 namespace pravik::upll {
 namespace {
