@@ -99,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"Saquel", "farvale", 4, 0x6840, 3, 1, "STATE = 0 : ENG = 600 MHz, MEM = 500 "},
         TableCase{"Lumet", "gorvale", 2, 0x6800, 3, 1, "STATE = 2 : ENG = 950 MHz, MEM = 1200 MHz"},
         TableCase{"Quarn", "gorvale", 3, 0x6600, 3, 1, "STATE = 2 : ENG = 800 MHz, MEM = 900 "},
-        TableCase{"Ostrel", "gorvale", 4, 0x6820, 3, 1, "STATE = 2 : ENG = 800 MHz, MEM = 1125 MHz"},
+        TableCase{"Ostrel", "gorvale", 4, 0x6820, 3, 1,
+                  "STATE = 2 : ENG = 800 MHz, MEM = 1125 MHz"},
         TableCase{"VarrowDdr3", "varrow", 1, 0x6641, 4, 2,
                   "High Limit : ENG = 700 MHz, MEM = 450  MHz"}),
     [](const testing::TestParamInfo<TableCase>& table) { return table.param.name; });
@@ -117,7 +118,8 @@ TEST(PowerStateTable, TheMorvaneBoardChangesToAListedStateAndBack)
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 0), PRAVIK_RESULT_OK);
     ASSERT_EQ(PRAVIK_WM_GetWattmodeMode(handle, &mode), PRAVIK_RESULT_OK);
     EXPECT_EQ(mode, 0u);
-    EXPECT_THAT(LogLines("Disable DPM : ZYM_DisableDynamicStateManagement = 1"), testing::SizeIs(1));
+    EXPECT_THAT(LogLines("Disable DPM : ZYM_DisableDynamicStateManagement = 1"),
+                testing::SizeIs(1));
     EXPECT_THAT(LogLines("(Error) CFVWattmodeControl"), IsEmpty());
 }
 
@@ -155,16 +157,17 @@ TEST_P(InternalVref, ReadsAsTheBoardSetsIt)
     EXPECT_EQ(qsOffset, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Boards, InternalVref,
-    testing::Values(VrefCase{"Felvo", "farvale", 3, 0x6740, true},
-                    VrefCase{"Saquel", "farvale", 4, 0x6840, false},
-                    VrefCase{"Lumet", "gorvale", 2, 0x6800, true},
-                    VrefCase{"Quarn", "gorvale", 3, 0x6600, false},
-                    VrefCase{"Varrow", "varrow", 0, 0x6640, true},
-                    VrefCase{"VarrowDdr3", "varrow", 1, 0x6641, false},
-                    VrefCase{"YarrelGddr5", "yarrel", 1, 0x9920, true}),
-    [](const testing::TestParamInfo<VrefCase>& vref) { return vref.param.name; });
+INSTANTIATE_TEST_SUITE_P(Boards, InternalVref,
+                         testing::Values(VrefCase{"Felvo", "farvale", 3, 0x6740, true},
+                                         VrefCase{"Saquel", "farvale", 4, 0x6840, false},
+                                         VrefCase{"Lumet", "gorvale", 2, 0x6800, true},
+                                         VrefCase{"Quarn", "gorvale", 3, 0x6600, false},
+                                         VrefCase{"Varrow", "varrow", 0, 0x6640, true},
+                                         VrefCase{"VarrowDdr3", "varrow", 1, 0x6641, false},
+                                         VrefCase{"YarrelGddr5", "yarrel", 1, 0x9920, true}),
+                         [](const testing::TestParamInfo<VrefCase>& vref) {
+                             return vref.param.name;
+                         });
 
 struct ChipGroupCase {
     const char* name;
