@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "bench/power_state_change.h"
 #include "bench/simulated_machine.h"
 #include "pravik/base/registry_store.h"
 #include "pravik/frame/pravik.h"
@@ -32,27 +33,10 @@ DeviceHandle StartBoard()
     return handle;
 }
 
-bool SetMode(DeviceHandle handle, std::uint32_t mode)
-{
-    return PRAVIK_WM_SetWattmodeMode(handle, mode) == PRAVIK_RESULT_OK;
-}
-
 void FarvaleChangeBetweenTwoStates(benchmark::State& state)
 {
-    const DeviceHandle handle = StartBoard();
-    if (handle == 0 || !SetMode(handle, kPerformanceMode)) {
-        state.SkipWithError("the Farvale board does not leave its boot mode");
-        return;
-    }
-    std::uint32_t next = kVideoDecoderMode;
-    for (auto _ : state) {
-        if (!SetMode(handle, next)) {
-            state.SkipWithError("a change between the performance and video decoder states failed");
-            return;
-        }
-        next = next == kVideoDecoderMode ? kPerformanceMode : kVideoDecoderMode;
-    }
-    state.SetLabel("performance <-> video decoder");
+    ChangeBetweenModes(state, StartBoard(), "Farvale", kPerformanceMode, kVideoDecoderMode,
+                       "performance and video decoder states");
 }
 BENCHMARK(FarvaleChangeBetweenTwoStates)->Unit(benchmark::kMicrosecond);
 

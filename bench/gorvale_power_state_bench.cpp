@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "bench/power_state_change.h"
 #include "bench/simulated_machine.h"
 #include "pravik/frame/pravik.h"
 #include "tests/powerstate/gorvale_power_board.h"
@@ -22,27 +23,10 @@ DeviceHandle StartBoard()
     return handle;
 }
 
-bool SetMode(DeviceHandle handle, std::uint32_t mode)
-{
-    return PRAVIK_WM_SetWattmodeMode(handle, mode) == PRAVIK_RESULT_OK;
-}
-
 void GorvaleChangeBetweenTwoStates(benchmark::State& state)
 {
-    const DeviceHandle handle = StartBoard();
-    if (handle == 0 || !SetMode(handle, kPerformanceMode)) {
-        state.SkipWithError("the Gorvale board does not leave its boot mode");
-        return;
-    }
-    std::uint32_t next = kOtherPerformanceMode;
-    for (auto _ : state) {
-        if (!SetMode(handle, next)) {
-            state.SkipWithError("a change between two performance states failed");
-            return;
-        }
-        next = next == kOtherPerformanceMode ? kPerformanceMode : kOtherPerformanceMode;
-    }
-    state.SetLabel("performance <-> performance");
+    ChangeBetweenModes(state, StartBoard(), "Gorvale", kPerformanceMode, kOtherPerformanceMode,
+                       "two performance states");
 }
 BENCHMARK(GorvaleChangeBetweenTwoStates)->Unit(benchmark::kMicrosecond);
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "bench/power_state_change.h"
 #include "bench/simulated_machine.h"
 #include "pravik/frame/pravik.h"
 #include "tests/families/tamsel/orlin_power_board_fixture.h"
@@ -30,27 +31,10 @@ DeviceHandle StartBoard()
     return handle;
 }
 
-bool SetMode(DeviceHandle handle, std::uint32_t mode)
-{
-    return PRAVIK_WM_SetWattmodeMode(handle, mode) == PRAVIK_RESULT_OK;
-}
-
 void ChangeBetweenTwoStates(benchmark::State& state)
 {
-    const DeviceHandle handle = StartBoard();
-    if (handle == 0 || !SetMode(handle, kPerformanceMode)) {
-        state.SkipWithError("the Orlin board does not leave its boot mode");
-        return;
-    }
-    std::uint32_t next = kVideoDecoderMode;
-    for (auto _ : state) {
-        if (!SetMode(handle, next)) {
-            state.SkipWithError("a change between the performance and video decoder states failed");
-            return;
-        }
-        next = next == kVideoDecoderMode ? kPerformanceMode : kVideoDecoderMode;
-    }
-    state.SetLabel("performance <-> video decoder");
+    ChangeBetweenModes(state, StartBoard(), "Orlin", kPerformanceMode, kVideoDecoderMode,
+                       "performance and video decoder states");
 }
 BENCHMARK(ChangeBetweenTwoStates)->Unit(benchmark::kMicrosecond);
 
@@ -64,9 +48,9 @@ void ChangeOutOfTheBootMode(benchmark::State& state)
     }
     for (auto _ : state) {
         state.PauseTiming();
-        const bool inBootMode = SetMode(handle, kBootMode);
+        const bool inBootMode = SetWattmodeMode(handle, kBootMode);
         state.ResumeTiming();
-        if (!inBootMode || !SetMode(handle, kPerformanceMode)) {
+        if (!inBootMode || !SetWattmodeMode(handle, kPerformanceMode)) {
             state.SkipWithError("a change out of the boot mode failed");
             return;
         }
