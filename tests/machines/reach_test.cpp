@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/machines/reach_table_fixture.h"
 #include "tests/machines/read_calls_fixture.h"
 #include "tests/machines/shipped_machines_fixture.h"
-#include "tests/support/log_file.h"
 #include "tests/support/source_paths.h"
 
 namespace pravik::test {
@@ -50,41 +50,6 @@ bool Updating()
     return update != nullptr && *update != '\0';
 }
 
-std::filesystem::path TableDir()
-{
-    return SourceDir() / "tests" / "machines" / "reach";
-}
-
-std::filesystem::path TableFile(const std::string& machine)
-{
-    return TableDir() / (machine + ".txt");
-}
-
-// A row of a table: "device<TAB>export<TAB>result[<TAB>reason]".
-struct Row {
-    std::string device;
-    std::string exportName;
-    std::string answer;
-
-    std::string Key() const { return device + '\t' + exportName; }
-};
-
-std::map<std::string, Row> ReadTable(const std::filesystem::path& file)
-{
-    std::map<std::string, Row> rows;
-    for (const std::string& line : ReadLines(file)) {
-        const std::size_t first = line.find('\t');
-        const std::size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
-        if (line.empty() || line.front() == '#' || second == std::string::npos) {
-            continue;
-        }
-        Row row{line.substr(0, first), line.substr(first + 1, second - first - 1),
-                line.substr(second + 1)};
-        rows.emplace(row.Key(), std::move(row));
-    }
-    return rows;
-}
-
 std::string TableHeader(const std::string& machine)
 {
     return "# The read-style exports on machines/" + machine +
@@ -99,35 +64,35 @@ std::string TableHeader(const std::string& machine)
 
 // Puts the rows into the machine's table under a lock of the file, which the machine's shards
 // share; rows of devices and exports no longer there are dropped.
-void UpdateTable(const std::string& machine, const std::vector<Row>& rows,
+void UpdateTable(const std::string& machine, const std::vector<ReachRow>& rows,
                  const std::vector<std::string>& devices)
 {
-    const std::filesystem::path file = TableFile(machine);
+    const std::filesystem::path file = ReachTableFile(machine);
     std::filesystem::create_directories(file.parent_path());
     const int lock = open(file.c_str(), O_RDWR | O_CREAT, 0644);
     ASSERT_GE(lock, 0) << file;
     ASSERT_EQ(flock(lock, LOCK_EX), 0);
-    std::map<std::string, Row> table = ReadTable(file);
-    for (const Row& row : rows) {
+    std::map<std::string, ReachRow> table = ReadReachTable(file);
+    for (const ReachRow& row : rows) {
         table.insert_or_assign(row.Key(), row);
     }
     std::map<std::string, std::size_t> order;
     for (const ReadCall& read : ReadCalls()) {
         order.emplace(read.exportName, order.size());
     }
-    std::vector<Row> kept;
+    std::vector<ReachRow> kept;
     for (const auto& [key, row] : table) {
         if (order.contains(row.exportName) &&
             std::find(devices.begin(), devices.end(), row.device) != devices.end()) {
             kept.push_back(row);
         }
     }
-    std::sort(kept.begin(), kept.end(), [&](const Row& a, const Row& b) {
+    std::sort(kept.begin(), kept.end(), [&](const ReachRow& a, const ReachRow& b) {
         return std::pair(a.device, order[a.exportName]) < std::pair(b.device, order[b.exportName]);
     });
     std::ofstream out(file, std::ios::trunc);
     out << TableHeader(machine);
-    for (const Row& row : kept) {
+    for (const ReachRow& row : kept) {
         out << row.Key() << '\t' << row.answer << '\n';
     }
     out.close();
@@ -199,7 +164,7 @@ struct MachineShard {
 std::size_t ShardsOf(const std::string& machine)
 {
     std::set<std::string> devices;
-    for (const auto& [key, row] : ReadTable(TableFile(machine))) {
+    for (const auto& [key, row] : ReadReachTable(ReachTableFile(machine))) {
         devices.insert(row.device);
     }
     return kShardsPerDevice * std::max<std::size_t>(1, devices.size());
@@ -234,8 +199,8 @@ TEST_P(Reach, EveryDeviceAnswersAsItsTableSays)
     const std::size_t pairs = count * calls.size();
     const std::size_t shards = ShardsOf(machine);
     const std::size_t size = (pairs + shards - 1) / shards;
-    const std::map<std::string, Row> table = ReadTable(TableFile(machine));
-    std::vector<Row> rows;
+    const std::map<std::string, ReachRow> table = ReadReachTable(ReachTableFile(machine));
+    std::vector<ReachRow> rows;
     for (std::size_t pair = shard * size; pair < std::min(pairs, (shard + 1) * size); ++pair) {
         const std::size_t device = pair / calls.size();
         const ReadCall& read = calls[pair % calls.size()];
@@ -247,7 +212,7 @@ TEST_P(Reach, EveryDeviceAnswersAsItsTableSays)
             });
         EXPECT_EQ(answer.outcome, CallOutcome::kSucceeded)
             << read.exportName << " on " << devices[device] << " returns";
-        const Row row{devices[device], read.exportName,
+        const ReachRow row{devices[device], read.exportName,
                       AnswerText(answer, logSize, read.exportName)};
         if (!Updating()) {
             const auto expected = table.find(row.Key());
@@ -290,7 +255,7 @@ std::string SummaryLine(const std::string& machine)
     std::set<std::string> devices;
     std::map<std::string, std::set<std::string>> called;
     std::map<std::string, std::set<std::string>> read;
-    for (const auto& [key, row] : ReadTable(TableFile(machine))) {
+    for (const auto& [key, row] : ReadReachTable(ReachTableFile(machine))) {
         devices.insert(row.device);
         called[GroupOf(row.exportName)].insert(row.exportName);
         if (row.answer == "0") {
@@ -355,9 +320,9 @@ TEST(Reach, EachMachineHasItsTable)
         called.insert(read.exportName);
     }
     std::set<std::string> tables;
-    for (const auto& entry : std::filesystem::directory_iterator(TableDir())) {
+    for (const auto& entry : std::filesystem::directory_iterator(ReachTableDir())) {
         tables.insert(entry.path().stem().string());
-        for (const auto& [key, row] : ReadTable(entry.path())) {
+        for (const auto& [key, row] : ReadReachTable(entry.path())) {
             EXPECT_TRUE(called.contains(row.exportName)) << entry.path() << ": " << key;
         }
     }

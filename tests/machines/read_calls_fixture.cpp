@@ -988,9 +988,6 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
     static const std::string kRingOscillator =
         "the ring-oscillator capture: Farvale and Gorvale parts and their definition files";
     static const std::string kQvn = "the QVN PLL control: Gorvale and later families";
-    static const std::string kTamselSmc =
-        "the Tamsel SMC control answers no (its base answer); Farvale, Gorvale and Tezlin SMCs "
-        "serve it";
     static const std::string kTraining =
         "training counts and quality-check kind 0: the Farvale and Varrow EDC controls";
     static const std::string kVideoPll =
@@ -1003,13 +1000,9 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
     static const std::string kVidVoltage =
         "the video BIOS VID voltage control, which needs GPIO VID voltage objects that no "
         "machine's image has";
-    static const std::string kNoValue =
-        "the older name answers 0 here, which the test counts "
-        "as no value";
     static const std::map<std::string, std::string> exports = {
         {"GetASICType", kFixed},
         {"GetCGPerfMonitorStatus", kFixed},
-        {"GetManualFanSpeedControl", kNoValue},
         {"GetTSSCurrent", kFixed},
         {"GetUPLLSpreadSpectrum", kVideoPll},
         {"GetVoltage", kVidVoltage},
@@ -1036,7 +1029,6 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
         {"PRAVIK_ReadEfuseByFile", kNoFile},
         {"PRAVIK_ReadEfuseByIndexFile", kNoFile},
         {"PRAVIK_SMBUS_MMRegRead32", "needs PRAVIK_SMBUS_DetectGPU first, by its contract"},
-        {"PRAVIK_SMC_GetCACVDDCPowerConsumption", kTamselSmc},
         {"PRAVIK_VCTF_DetectVoltageControlDevice",
          "no regulator of type 0 (the call's) on the machines, and no current control answers it"},
         {"PRAVIK_VCTF_GetVoltageLegacy", kVidVoltage},

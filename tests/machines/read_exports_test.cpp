@@ -1,7 +1,8 @@
-// Every read-style export called on every shipped machine, each call in a process of its own
-// forked from one started on the machine file: it returns (within a guard of virtual time the
-// test names), it fails everywhere when it is one of the exports that no shipped machine can
-// serve, listed with the reason, and otherwise reads on the machine listed for it.
+// Every read-style export on every shipped machine, as the reach test's tables hold it (that
+// test calls each on every device, each call in a process of its own, and compares the answers
+// with the tables): it returns (within a guard of virtual time), it fails everywhere when it is
+// one of the exports that no shipped machine can serve, listed with the reason, and otherwise
+// reads on the machine listed for it.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,17 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "tests/machines/reach_table_fixture.h"
 #include "tests/machines/read_calls_fixture.h"
 #include "tests/machines/shipped_machines_fixture.h"
 #include "tests/support/export_list.h"
 
 namespace pravik::test {
 namespace {
-
-// A call that has not returned after this long of virtual time spins on a register that never
-// changes (such a spin gets there within some ten thousand reads); the demo machine's ROM reads
-// take four seconds.
-constexpr unsigned kGuardSeconds = 60;
 
 // A machine on which each read-style export that is not listed as failing everywhere reads.
 const std::map<std::string, std::string>& ReadsOn()
@@ -57,6 +54,7 @@ const std::map<std::string, std::string>& ReadsOn()
         {"GetFanSpeed", "farvale"},
         {"GetI2CClock", "demo"},
         {"GetLeakageID", "gorvale"},
+        {"GetManualFanSpeedControl", "farvale"},
         {"GetPravikVersion", "calvik"},
         {"GetQVXCLK", "demo"},
         {"GetQVXClockGating", "lorvik"},
@@ -253,6 +251,7 @@ const std::map<std::string, std::string>& ReadsOn()
         {"PRAVIK_SMBUS_DetectGPU", "workstation"},
         {"PRAVIK_SMC_GetCACHistoryNumEntries", "demo"},
         {"PRAVIK_SMC_GetCACMonitorLog", "demo"},
+        {"PRAVIK_SMC_GetCACVDDCPowerConsumption", "farvale"},
         {"PRAVIK_SMC_GetDPMHistoryNumEntries", "demo"},
         {"PRAVIK_SMC_GetDPMMonitorLog", "demo"},
         {"PRAVIK_SMC_GetNearTdpLimit", "gorvale"},
@@ -336,76 +335,46 @@ const std::map<std::string, std::string>& ReadsOn()
     return machines;
 }
 
-const char* OutcomeText(CallOutcome outcome)
+// The machines on which the export reads on a device, by the reach tables.
+std::map<std::string, std::set<std::string>> MachinesReading()
 {
-    switch (outcome) {
-    case CallOutcome::kSucceeded:
-        return "reads";
-    case CallOutcome::kFailed:
-        return "fails";
-    case CallOutcome::kNoDevice:
-        return "finds no device";
-    case CallOutcome::kDidNotReturn:
-        return "does not return";
-    case CallOutcome::kCrashed:
-        return "crashes";
-    }
-    return "?";
-}
-
-// The calls of a machine run in shards of the list, each a test of its own.
-constexpr std::size_t kShards = 4;
-
-struct MachineShard {
-    std::string machine;
-    std::size_t shard;
-};
-
-std::vector<MachineShard> MachineShards()
-{
-    std::vector<MachineShard> shards;
+    std::map<std::string, std::set<std::string>> machines;
     for (const std::string& machine : ShippedMachines()) {
-        for (std::size_t shard = 0; shard < kShards; ++shard) {
-            shards.push_back({machine, shard});
+        for (const auto& [key, row] : ReadReachTable(ReachTableFile(machine))) {
+            if (row.Reads()) {
+                machines[row.exportName].insert(machine);
+            }
         }
     }
-    return shards;
+    return machines;
 }
 
-class ReadExports : public testing::TestWithParam<MachineShard> {};
-
-TEST_P(ReadExports, ReturnOnTheMachineAndReadWhereListed)
+// The reach test calls every read-style export on every device of every shipped machine and
+// holds each answer to its table; what the tables say of each export is checked here.
+TEST(ReadExports, ReturnOnEveryMachineAndReadWhereListed)
 {
-    const auto& [machine, shard] = GetParam();
-    const std::vector<ReadCall> calls = ReadCalls();
-    const std::size_t size = (calls.size() + kShards - 1) / kShards;
-    const DeviceHandle handle = StartOnMachine(machine);
-    ASSERT_NE(handle, 0u) << machine << " starts with a device";
-    for (std::size_t i = shard * size; i < std::min(calls.size(), (shard + 1) * size); ++i) {
-        const ReadCall& read = calls[i];
-        const CallOutcome outcome = RunStarted(handle, kGuardSeconds, [&](DeviceHandle h) {
-            Reads storage;
-            return read.call(h, storage) == PRAVIK_RESULT_OK;
-        });
-        RecordProperty(read.exportName, OutcomeText(outcome));
-        EXPECT_TRUE(outcome == CallOutcome::kSucceeded || outcome == CallOutcome::kFailed)
-            << read.exportName << ": " << OutcomeText(outcome) << " (guard " << kGuardSeconds
-            << " s)";
+    for (const std::string& machine : ShippedMachines()) {
+        const auto table = ReadReachTable(ReachTableFile(machine));
+        EXPECT_FALSE(table.empty()) << machine << " has its reach table";
+        for (const auto& [key, row] : table) {
+            EXPECT_TRUE(row.answer != "no return" && row.answer != "crash")
+                << machine << ": " << key << " " << row.answer << " (guard in virtual time)";
+        }
+    }
+    const auto reading = MachinesReading();
+    for (const ReadCall& read : ReadCalls()) {
+        const auto where = reading.find(read.exportName);
         if (const auto listed = FailsOnEveryMachine().find(read.exportName);
             listed != FailsOnEveryMachine().end()) {
-            EXPECT_NE(outcome, CallOutcome::kSucceeded)
-                << read.exportName << " is listed as failing everywhere: " << listed->second;
-        } else if (const auto reads = ReadsOn().find(read.exportName);
-                   reads != ReadsOn().end() && reads->second == machine) {
-            EXPECT_EQ(outcome, CallOutcome::kSucceeded) << read.exportName << " reads here";
+            EXPECT_EQ(where, reading.end())
+                << read.exportName << " is listed as failing everywhere: " << listed->second
+                << "; it reads on " << where->second.size() << " machines";
+        } else if (const auto reads = ReadsOn().find(read.exportName); reads != ReadsOn().end()) {
+            EXPECT_TRUE(where != reading.end() && where->second.contains(reads->second))
+                << read.exportName << " reads on " << reads->second;
         }
     }
 }
-
-INSTANTIATE_TEST_SUITE_P(Machines, ReadExports, testing::ValuesIn(MachineShards()),
-                         [](const auto& test) {
-                             return test.param.machine + "_" + std::to_string(test.param.shard);
-                         });
 
 // Each read-style export of the headers has one call, and the lists name only exports called.
 TEST(ReadExports, EveryReadStyleExportHasItsCall)
