@@ -77,7 +77,10 @@ void FlashWidgetTest::ShowWidget(const sim::DataFlash::Config& config, bool with
         board = std::make_unique<SimBoard>(pravik, config);
         board->AttachTo(pravik.Line(device, 8));
     }
-    widget = std::make_unique<CTarnFlashWidget>(FakePravik::Imports(), prompts);
+    // The driver times its waits for the flash on the fake exports' clock, which moves with
+    // the accesses, so a loaded test host cannot make it give up.
+    widget = std::make_unique<CTarnFlashWidget>(FakePravik::Imports(), prompts, nullptr,
+                                                [this] { return pravik.Milliseconds(); });
     widget->show();
     QApplication::processEvents();
 }
