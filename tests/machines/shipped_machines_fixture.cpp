@@ -14,6 +14,17 @@
 
 #include <nlohmann/json.hpp>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PRAVIK_TEST_ADDRESS_SANITIZER 1
+#endif
+#elif defined(__SANITIZE_ADDRESS__)
+#define PRAVIK_TEST_ADDRESS_SANITIZER 1
+#endif
+#ifdef PRAVIK_TEST_ADDRESS_SANITIZER
+#include <sanitizer/allocator_interface.h>
+#endif
+
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/sim_backend.h"
 #include "tests/support/child_process.h"
@@ -93,6 +104,16 @@ bool InstallOwnMachine(const std::string& machine)
     return sim::InstallMachine(sim::Machine::FromJson(description));
 }
 
+// Under the address sanitizer every forked call ends with the leak check, which walks the chunks
+// the start freed and the sanitizer still holds back from reuse; they are released once, after
+// the start, so that each child does not walk them again.
+void EmptyFreedQuarantine()
+{
+#ifdef PRAVIK_TEST_ADDRESS_SANITIZER
+    __sanitizer_purge_allocator();
+#endif
+}
+
 // The start's device, 0 when it found none; the process ends with the code when the start runs
 // past its guard.
 DeviceHandle Start(const std::string& machine, int guardCode)
@@ -162,7 +183,9 @@ std::filesystem::path MachineFile(const std::string& machine)
 
 DeviceHandle StartOnMachine(const std::string& machine)
 {
-    return Start(machine, EXIT_FAILURE);
+    const DeviceHandle handle = Start(machine, EXIT_FAILURE);
+    EmptyFreedQuarantine();
+    return handle;
 }
 
 CallOutcome RunStarted(DeviceHandle handle, unsigned guardSeconds,
