@@ -67,7 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "memory[0].params.image: dataTables: not an object"}),
     [](const testing::TestParamInfo<UnusableFile>& test) { return std::string(test.param.name); });
 
-// Values a block would never show: the BACO control's status bits, an SMC word the fuses serve.
+// Values a block would never show: the BACO control's status bits, SMC and SMU words the fuses,
+// the SMC's own words, a divider's settled bit or a temperature reading serve.
 INSTANTIATE_TEST_SUITE_P(
     HiddenValues, MachineFileErrors,
     testing::Values(
@@ -88,7 +89,31 @@ INSTANTIATE_TEST_SUITE_P(
                          "model": "varrow_registers",
                          "params": {"smc_registers": {"0xC0100004": "0x5"}}}]}]})",
                      "pci[0].bars[0].params.smc_registers.0xC0100004: address=0xC0100004 is "
-                     "a fuse word (\"fuses\") and would hide the value"}),
+                     "a fuse word (\"fuses\") and would hide the value"},
+        UnusableFile{"SmcProgramCounter",
+                     R"({"pci": [{"bars": [{"address": "0xE0000000", "size": "0x40000",
+                         "model": "varrow_registers",
+                         "params": {"smc_registers": {"0x80000370": "0x20200"}}}]}]})",
+                     "pci[0].bars[0].params.smc_registers.0x80000370: address=0x80000370 is "
+                     "served by a block of the space and would hide the value"},
+        UnusableFile{"SmcDividerSettledBit",
+                     R"({"pci": [{"bars": [{"address": "0xE0000000", "size": "0x40000",
+                         "model": "varrow_registers",
+                         "params": {"smc_registers": {"0xC0500091": "0x1"}}}]}]})",
+                     "pci[0].bars[0].params.smc_registers.0xC0500091: address=0xC0500090 is "
+                     "served by a block of the space and would hide the value"},
+        UnusableFile{"SmcTemperatureReading",
+                     R"({"pci": [{"bars": [{"address": "0xE0000000", "size": "0x40000",
+                         "model": "varrow_registers",
+                         "params": {"smc_registers": {"0xC0300014": "0x200"}}}]}]})",
+                     "pci[0].bars[0].params.smc_registers.0xC0300014: address=0xC0300014 is "
+                     "served by a block of the space and would hide the value"},
+        UnusableFile{"SmuWordOfTheFuses",
+                     R"({"pci": [{"bars": [{"address": "0xE0000000", "size": "0x40000",
+                         "model": "yarrel_registers",
+                         "params": {"smu": {"0xC01000FC": "0x5"}}}]}]})",
+                     "pci[0].bars[0].params.smu.0xC01000FC: address=0xC01000FC is a fuse word "
+                     "(\"fuses\") and would hide the value"}),
     [](const testing::TestParamInfo<UnusableFile>& test) { return std::string(test.param.name); });
 
 // A path too long for the 254 characters of the error text keeps only its end, so that the field

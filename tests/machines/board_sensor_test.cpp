@@ -184,12 +184,15 @@ TEST_P(ShippedCurrentMonitor, AnswersOnTheBoardThatCarriesIt)
 }
 
 // The ADS1112's input 2 holds 1.25 V; the CHL8214 reads 42 A from 0x8F; the telemetry regulator's
-// 20 A read back as code 103 (20 x 124 / 24, rounded down) x 24 / 124 x 1.32.
+// 20 A read back as code 103 (20 x 124 / 24, rounded down) x 24 / 124 x 1.32; the Morvane's
+// VT1556M reports output code 100, through a sense divisor of 549 at gain 1.
 INSTANTIATE_TEST_SUITE_P(Boards, ShippedCurrentMonitor,
                          testing::Values(MonitorCase{"TamselAds1112", "tamsel", 0x6880, 1, 1.25},
                                          MonitorCase{"QuistChl8214", "farvale", 0x6720, 3, 42.0},
                                          MonitorCase{"NambreTelemetry", "farvale", 0x6760, 8,
-                                                     103 * 24 * 1.32 / 124}),
+                                                     103 * 24 * 1.32 / 124},
+                                         MonitorCase{"MorvaneVt1556", "farvale", 0x6700, 4,
+                                                     100 * 100000.0 / (256 * 549)}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

@@ -106,14 +106,18 @@ std::uint32_t DeviceInfo(DeviceHandle handle, std::uint32_t item)
     return PRAVIK_GetDeviceInfo(handle, item, &value) == PRAVIK_RESULT_OK ? value : 0xFFFFFFFF;
 }
 
-// "bus:device.function 0xid" of the device.
+// "bus:device.function 0xid" of the device: the id its function had when it was found (a
+// GNB-only device, whose own configuration reads give 0, has its host bridge's).
 std::string DeviceLabel(DeviceHandle handle)
 {
+    std::uint16_t id = 0;
+    if (PRAVIK_GetDeviceID(handle, &id) != PRAVIK_RESULT_OK) {
+        id = 0xFFFF;
+    }
     char text[64];
     std::snprintf(text, sizeof text, "%x:%x.%x 0x%04X", DeviceInfo(handle, PRAVIK_DEVICE_INFO_BUS),
                   DeviceInfo(handle, PRAVIK_DEVICE_INFO_DEVICE),
-                  DeviceInfo(handle, PRAVIK_DEVICE_INFO_FUNCTION),
-                  DeviceInfo(handle, PRAVIK_DEVICE_INFO_DEVICE_ID));
+                  DeviceInfo(handle, PRAVIK_DEVICE_INFO_FUNCTION), unsigned{id});
     return text;
 }
 

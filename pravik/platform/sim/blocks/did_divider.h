@@ -33,6 +33,11 @@ public:
 
     std::uint32_t Read(std::uint32_t address) override;
     void Write(std::uint32_t address, std::uint32_t value) override;
+    // The status's settled bit; the rest is the store's.
+    std::uint32_t HiddenBits(std::uint32_t address) const override
+    {
+        return address == m_layout.status ? 1u : 0;
+    }
 
 private:
     IndexedSpace& m_store;

@@ -34,6 +34,11 @@ public:
     {
         m_store.Write(address, value);
     }
+    // The count register is the count's alone; the control is the store's.
+    std::uint32_t HiddenBits(std::uint32_t address) const override
+    {
+        return address == m_layout.count ? kAllBits : 0;
+    }
 
 private:
     std::uint32_t Count();

@@ -16,6 +16,11 @@ public:
     virtual ~IndexedSpace() = default;
     virtual std::uint32_t Read(std::uint32_t address) = 0;
     virtual void Write(std::uint32_t address, std::uint32_t value) = 0;
+    // The bits of an address the space shows in place of what a plain store under it holds: all
+    // of them unless the space keeps its words in that store.
+    virtual std::uint32_t HiddenBits(std::uint32_t /*address*/) const { return kAllBits; }
+
+    static constexpr std::uint32_t kAllBits = 0xFFFFFFFF;
 };
 
 // A space that reads back what was written; addresses never written read the fill value.
@@ -25,6 +30,7 @@ public:
 
     std::uint32_t Read(std::uint32_t address) override;
     void Write(std::uint32_t address, std::uint32_t value) override { m_values[address] = value; }
+    std::uint32_t HiddenBits(std::uint32_t /*address*/) const override { return 0; }
     // The next reads of the address return these values in turn, then what it holds again (a
     // word the firmware changes while it is read).
     void ScriptReads(std::uint32_t address, std::vector<std::uint32_t> values);

@@ -7,14 +7,20 @@ void RoutedSpace::Route(std::uint32_t first, std::uint32_t last, IndexedSpace& s
     m_routes.push_back({first, last, &space});
 }
 
-IndexedSpace& RoutedSpace::SpaceOf(std::uint32_t address)
+IndexedSpace* RoutedSpace::RouteOf(std::uint32_t address) const
 {
     for (const Entry& entry : m_routes) {
         if (address >= entry.first && address <= entry.last) {
-            return *entry.space;
+            return entry.space;
         }
     }
-    return m_plain;
+    return nullptr;
+}
+
+IndexedSpace& RoutedSpace::SpaceOf(std::uint32_t address)
+{
+    IndexedSpace* route = RouteOf(address);
+    return route != nullptr ? *route : m_plain;
 }
 
 std::uint32_t RoutedSpace::Read(std::uint32_t address)
@@ -25,6 +31,12 @@ std::uint32_t RoutedSpace::Read(std::uint32_t address)
 void RoutedSpace::Write(std::uint32_t address, std::uint32_t value)
 {
     SpaceOf(address).Write(address, value);
+}
+
+std::uint32_t RoutedSpace::HiddenBits(std::uint32_t address) const
+{
+    const IndexedSpace* route = RouteOf(address);
+    return route != nullptr ? route->HiddenBits(address) : 0;
 }
 
 }  // namespace pravik::sim

@@ -20,8 +20,12 @@ public:
 
     std::uint32_t Read(std::uint32_t address) override;
     void Write(std::uint32_t address, std::uint32_t value) override;
+    // The bits the route of the address shows in place of its plain word (0 where none serves it).
+    std::uint32_t HiddenBits(std::uint32_t address) const override;
 
 private:
+    // The space of the first route that holds the address, null where none does.
+    IndexedSpace* RouteOf(std::uint32_t address) const;
     IndexedSpace& SpaceOf(std::uint32_t address);
 
     struct Entry {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -21,9 +22,12 @@ public:
     template <class Block, class... Args>
     Block& Add(Args&&... args)
     {
+        // A block given the plain words (this store) only shows its own bits in place of theirs.
+        constexpr bool seesPlainWords =
+            (std::is_convertible_v<std::remove_cvref_t<Args>*, RegisterStore*> || ...);
         auto block = std::make_unique<Block>(std::forward<Args>(args)...);
         Block& added = *block;
-        Route(std::move(block));
+        Route(std::move(block), seesPlainWords);
         return added;
     }
 
@@ -37,22 +41,30 @@ private:
     // A block's registers as the space that serves its routes.
     class BlockSpace : public IndexedSpace {
     public:
-        explicit BlockSpace(std::unique_ptr<RegisterBlock> block) : m_block(std::move(block)) {}
+        BlockSpace(std::unique_ptr<RegisterBlock> block, bool seesPlainWords)
+            : m_block(std::move(block)), m_seesPlainWords(seesPlainWords)
+        {
+        }
 
         std::uint32_t Read(std::uint32_t address) override { return m_block->Read(address); }
         void Write(std::uint32_t address, std::uint32_t value) override
         {
             m_block->Write(address, value);
         }
+        std::uint32_t HiddenBits(std::uint32_t address) const override
+        {
+            return m_seesPlainWords ? m_block->HiddenBits(address) : kAllBits;
+        }
         const RegisterBlock& Block() const { return *m_block; }
 
     private:
         std::unique_ptr<RegisterBlock> m_block;
+        bool m_seesPlainWords;
     };
 
-    void Route(std::unique_ptr<RegisterBlock> block)
+    void Route(std::unique_ptr<RegisterBlock> block, bool seesPlainWords)
     {
-        m_blocks.push_back(std::make_unique<BlockSpace>(std::move(block)));
+        m_blocks.push_back(std::make_unique<BlockSpace>(std::move(block), seesPlainWords));
         for (const RegisterBlock::Run& run : m_blocks.back()->Block().Claims()) {
             m_space.Route(run.first, run.last, *m_blocks.back());
         }

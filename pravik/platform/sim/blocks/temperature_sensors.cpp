@@ -97,6 +97,23 @@ std::uint32_t TemperatureSensors::Read(std::uint32_t offset)
     return value;
 }
 
+std::uint32_t TemperatureSensors::HiddenBits(std::uint32_t offset) const
+{
+    std::vector<Field> fields;
+    for (const Sensor& sensor : m_layout.sensors) {
+        fields.push_back(sensor.reading);
+    }
+    if (m_layout.capture.has_value()) {
+        fields.push_back(m_layout.capture->highest);
+        fields.push_back(m_layout.capture->lowest);
+    }
+    std::uint32_t hidden = 0;
+    for (const Field& field : fields) {
+        hidden |= field.offset == offset ? FieldMask(field.bits) << field.lowBit : 0;
+    }
+    return hidden;
+}
+
 void TemperatureSensors::Write(std::uint32_t offset, std::uint32_t value)
 {
     m_store.Poke(offset, value);

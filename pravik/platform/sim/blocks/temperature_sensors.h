@@ -53,6 +53,8 @@ public:
 
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
+    // The reading and capture fields, which show the temperatures.
+    std::uint32_t HiddenBits(std::uint32_t offset) const override;
 
 private:
     static std::int64_t Counts(double celsius, double unit);

@@ -3,6 +3,7 @@
 #include "pravik/platform/sim/blocks/apu_clock_counter_blocks.h"
 #include "pravik/platform/sim/blocks/apu_smu_device_blocks.h"
 #include "pravik/platform/sim/blocks/apu_video_memory.h"
+#include "pravik/platform/sim/hidden_space_values.h"
 #include "pravik/platform/sim/model_registry.h"
 #include "pravik/platform/sim/tezlin/tezlin_clock_blocks.h"
 #include "pravik/platform/sim/tezlin/tezlin_dpm_blocks.h"
@@ -36,6 +37,7 @@ TezlinRegisters::TezlinRegisters(const ModelSetup& setup) : ApuSmuModel(setup, "
     AddGroup<ApuVideoMemory>(setup.machine);
     AddGroup<TezlinGnbDpmBlocks>(setup.machine);
     AddGroup<TezlinDpmBlocks>(setup.machine);
+    RefuseHiddenSpaceValues(Params(), "smu", Smu());
 }
 
 }  // namespace pravik::sim

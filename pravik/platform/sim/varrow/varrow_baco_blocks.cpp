@@ -38,6 +38,11 @@ std::uint32_t SpllChangeStatus::Read(std::uint32_t address)
     return changing && !m_never ? others | kSpllChanged : others;
 }
 
+std::uint32_t SpllChangeStatus::HiddenBits(std::uint32_t /*address*/) const
+{
+    return kSpllChanged;
+}
+
 VarrowBacoBlocks::VarrowBacoBlocks(VarrowRegisterBlock& gpu, Machine& /*machine*/)
     : m_gpu(gpu), m_spllStatus(gpu.Blocks<VarrowSmcBlocks>().Space().Plain())
 {

@@ -35,6 +35,7 @@ public:
     {
         m_plain.Write(address, value);
     }
+    std::uint32_t HiddenBits(std::uint32_t address) const override;
 
 private:
     IndexedSpace& m_plain;

@@ -1,12 +1,7 @@
 #include "pravik/platform/sim/varrow/varrow_register_block.h"
 
-#include <string>
-
-#include <nlohmann/json.hpp>
-
-#include "pravik/platform/sim/json_values.h"
+#include "pravik/platform/sim/hidden_space_values.h"
 #include "pravik/platform/sim/machine.h"
-#include "pravik/platform/sim/machine_error.h"
 #include "pravik/platform/sim/model_registry.h"
 #include "pravik/platform/sim/varrow/varrow_arbiter_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_baco_blocks.h"
@@ -25,14 +20,12 @@
 #include "pravik/platform/sim/varrow/varrow_smc_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_smc_mailbox_blocks.h"
 #include "pravik/platform/sim/varrow/varrow_thermal_blocks.h"
-#include "pravik/platform/trace_text.h"
 
 namespace pravik::sim {
 
 namespace {
 
 const ModelRegistration<VarrowRegisterBlock> kRegistration("varrow_registers");
-constexpr std::uint64_t kU32 = 0xFFFFFFFF;
 
 }  // namespace
 
@@ -41,24 +34,9 @@ VarrowRegisterBlock::VarrowRegisterBlock(const ModelSetup& setup)
                                     true, &AddVarrowBaco, VarrowMcBlocks::kMcds})
 {
     AddAreaGroups(setup.machine);
-    RefuseHiddenSmcRegisters();
-}
-
-// A start value of "smc_registers" at a fuse word would never be seen: the fuses serve it.
-void VarrowRegisterBlock::RefuseHiddenSmcRegisters()
-{
-    const std::string field = Params().Field("smc_registers");
-    for (const auto& item : Params().Object("smc_registers").items()) {
-        const std::string where = field + "." + item.key();
-        const auto address = static_cast<std::uint32_t>(NumberAt(item.key(), where, kU32) & ~3u);
-        if (address >= VarrowIdBlocks::kFirstFuseWord && address <= VarrowIdBlocks::kLastFuseWord) {
-            throw MachineError(where + ": " +
-                               platform::TraceText()
-                                   .Hex("address", address)
-                                   .Word("is a fuse word (\"fuses\") and would hide the value")
-                                   .Text());
-        }
-    }
+    RefuseHiddenSpaceValues(
+        Params(), "smc_registers", Blocks<VarrowSmcBlocks>().Space(),
+        FuseWordRange{VarrowIdBlocks::kFirstFuseWord, VarrowIdBlocks::kLastFuseWord + 3});
 }
 
 void VarrowRegisterBlock::AddAreaGroups(Machine& machine)

@@ -31,8 +31,6 @@ public:
 private:
     // Every control area's group, one AddGroup line each.
     void AddAreaGroups(Machine& machine);
-    // MachineError for an "smc_registers" value at a fuse word.
-    void RefuseHiddenSmcRegisters();
     template <class Group>
     void AddGroup(Machine& machine)
     {

@@ -5,7 +5,6 @@ namespace pravik::sim {
 namespace {
 
 constexpr std::uint32_t kShaderEngines = 2;
-constexpr std::uint32_t kFirstFuseWord = 0xC0100000;
 
 }  // namespace
 
@@ -15,7 +14,7 @@ YarrelIdBlocks::YarrelIdBlocks(YarrelRegisters& gpu, Machine& /*machine*/)
     for (const auto& [word, value] : gpu.Params().Numbers("fuses", kFuseWords - 1)) {
         m_fuses.Program(word, value);
     }
-    gpu.Smu().Route(kFirstFuseWord, kFirstFuseWord + 4 * kFuseWords - 1, m_fuseWords);
+    gpu.Smu().Route(kFirstFuseWord, kLastFuseWord, m_fuseWords);
 }
 
 }  // namespace pravik::sim

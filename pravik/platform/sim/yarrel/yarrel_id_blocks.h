@@ -16,6 +16,8 @@ namespace pravik::sim {
 class YarrelIdBlocks : public ShaderArrayMasks {
 public:
     static constexpr std::uint32_t kFuseWords = 64;
+    static constexpr std::uint32_t kFirstFuseWord = 0xC0100000;
+    static constexpr std::uint32_t kLastFuseWord = kFirstFuseWord + 4 * kFuseWords - 1;
 
     YarrelIdBlocks(YarrelRegisters& gpu, Machine& machine);
 

@@ -3,6 +3,7 @@
 #include "pravik/platform/sim/blocks/apu_clock_counter_blocks.h"
 #include "pravik/platform/sim/blocks/apu_smu_device_blocks.h"
 #include "pravik/platform/sim/blocks/apu_video_memory.h"
+#include "pravik/platform/sim/hidden_space_values.h"
 #include "pravik/platform/sim/model_registry.h"
 #include "pravik/platform/sim/yarrel/yarrel_clock_blocks.h"
 #include "pravik/platform/sim/yarrel/yarrel_device_blocks.h"
@@ -38,6 +39,9 @@ YarrelRegisters::YarrelRegisters(const ModelSetup& setup)
     AddGroup<YarrelEdcBlocks>(setup.machine);
     AddGroup<YarrelIdBlocks>(setup.machine);
     AddGroup<YarrelDmaBlocks>(setup.machine);
+    RefuseHiddenSpaceValues(
+        Params(), "smu", Smu(),
+        FuseWordRange{YarrelIdBlocks::kFirstFuseWord, YarrelIdBlocks::kLastFuseWord});
 }
 
 }  // namespace pravik::sim

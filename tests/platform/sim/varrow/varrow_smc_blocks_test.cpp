@@ -66,6 +66,21 @@ TEST(VarrowSmcSpace, BothPairsReachOneSpace)
     EXPECT_EQ(bar.Word(0xC0200088), 0x55u);
 }
 
+// The blocks that keep their words in the plain space take start values in the bits they do not
+// compute (a value they would hide is refused, as the machine-file tests show).
+TEST(VarrowSmcSpace, StartValuesOfTheBlocksPlainBitsReadBack)
+{
+    Bar bar(nlohmann::json::object({{"smc_registers",
+                                     {{"0xC050008C", "0x12"},
+                                      {"0xC0500090", "0x100"},
+                                      {"0xC050015C", "0x4"},
+                                      {"0xC05001C0", "0x3"}}}}));
+    EXPECT_EQ(bar.Word(0xC050008C), 0x12u);
+    EXPECT_EQ(bar.Word(0xC0500090), 0x101u);
+    EXPECT_EQ(bar.Word(0xC050015C), 0x4u);
+    EXPECT_EQ(bar.Word(0xC05001C0), 0x3u);
+}
+
 TEST(VarrowSmcSpace, NotPostedSetsTheSpllBypassBit)
 {
     EXPECT_EQ(Bar(nlohmann::json::object({{"not_posted", true}})).Word(0xC0500140), 0x8u);
