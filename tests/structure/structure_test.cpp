@@ -529,7 +529,7 @@ constexpr unsigned long kMcRegisterNumberLimit = 0x10000;
 // Sources whose own copies are still being moved onto the headers, with the Varrow and Yarrel
 // controls, the EDC accessors and the consoles; an entry goes when its copies do.
 const std::vector<std::string> kMcSourcesBeingMoved = {
-    "pravik/families/varrow/varrow_mc_control", "pravik/families/yarrel/yarrel_mc_control",
+    "pravik/families/varrow/varrow_mc_control",  "pravik/families/yarrel/yarrel_mc_control",
     "pravik/families/shared/mc/mcd_edc_control", "pravik/families/shared/mc/tile_edc_control",
     "pravik/families/shared/mc/mc_phy_layout",   "pravik/families/farvale/fv_mc_console",
     "pravik/families/gorvale/gv_mc_console",     "pravik/families/gorvale/gv_mc_control_pads",

@@ -40,15 +40,12 @@ struct Family {
     bool reportsBeforeProgramming;
 };
 
-const Family kTamsel = {
-    "Tamsel", [] { return StartPllBoard<TamselBoard>(kOrlinId); },
-    []() -> CGraphicsDevice& { return TamselBoard::Device(); }, false};
-const Family kFennic = {
-    "Fennic", [] { return StartPllBoard<SorlenBoard>(kIlvarId); },
-    []() -> CGraphicsDevice& { return SorlenBoard::Device(); }, true};
-const Family kSorlen = {
-    "Sorlen", [] { return StartPllBoard<SorlenBoard>(kJostraId); },
-    []() -> CGraphicsDevice& { return SorlenBoard::Device(); }, true};
+const Family kTamsel = {"Tamsel", [] { return StartPllBoard<TamselBoard>(kOrlinId); },
+                        []() -> CGraphicsDevice& { return TamselBoard::Device(); }, false};
+const Family kFennic = {"Fennic", [] { return StartPllBoard<SorlenBoard>(kIlvarId); },
+                        []() -> CGraphicsDevice& { return SorlenBoard::Device(); }, true};
+const Family kSorlen = {"Sorlen", [] { return StartPllBoard<SorlenBoard>(kJostraId); },
+                        []() -> CGraphicsDevice& { return SorlenBoard::Device(); }, true};
 
 struct SearchCase {
     const char* name;
@@ -100,13 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
     Targets, UpllSearch,
     testing::Values(
         // 150000 / 3 and / 4 (37500 the first DCLK not above its target).
-        SearchCase{"LeastShortfall", &kTamsel, 150000, 53000, 40000, 0, 0xF0000, 0x04200403,
-                   50000, 37500},
-        SearchCase{"LeastShortfall", &kFennic, 150000, 53000, 40000, 0, 0xF0000, 0x04200403,
-                   50000, 37500},
+        SearchCase{"LeastShortfall", &kTamsel, 150000, 53000, 40000, 0, 0xF0000, 0x04200403, 50000,
+                   37500},
+        SearchCase{"LeastShortfall", &kFennic, 150000, 53000, 40000, 0, 0xF0000, 0x04200403, 50000,
+                   37500},
         // VCLK lengths 0 and 1, DCLK 1 and 1.
-        SearchCase{"LeastShortfall", &kSorlen, 150000, 53000, 40000, 0, 0xF0000, 0x04231110,
-                   50000, 37500},
+        SearchCase{"LeastShortfall", &kSorlen, 150000, 53000, 40000, 0, 0xF0000, 0x04231110, 50000,
+                   37500},
         // Mode 1 takes the exact DCLK (120000 / 3) though the VCLK falls short.
         SearchCase{"FavourDclk", &kTamsel, 150000, 53000, 40000, 1, 0xC0000, 0x04200303, 40000,
                    40000},
@@ -121,13 +118,13 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"FavourVclk", &kSorlen, 150000, 53000, 40000, 2, 0xA9999, 0x04231000, 52999,
                    35333},
         // Below 80000 / 126 no candidate counts: the highest VCO, VCLK divided by 126.
-        SearchCase{"VclkBelowEveryCandidate", &kTamsel, 150000, 600, 40000, 0, 0xF0000,
-                   0x0420047E, 1190, 37500},
-        SearchCase{"VclkBelowEveryCandidate", &kFennic, 150000, 600, 40000, 0, 0xF0000,
-                   0x0420047E, 1190, 37500},
+        SearchCase{"VclkBelowEveryCandidate", &kTamsel, 150000, 600, 40000, 0, 0xF0000, 0x0420047E,
+                   1190, 37500},
+        SearchCase{"VclkBelowEveryCandidate", &kFennic, 150000, 600, 40000, 0, 0xF0000, 0x0420047E,
+                   1190, 37500},
         // Below 150000 / 32 every candidate is dropped: the maximum VCO with divider 32.
-        SearchCase{"VclkBelowEveryCandidate", &kSorlen, 150000, 600, 40000, 0, 0xF0000,
-                   0x042311FF, 4687, 37500},
+        SearchCase{"VclkBelowEveryCandidate", &kSorlen, 150000, 600, 40000, 0, 0xF0000, 0x042311FF,
+                   4687, 37500},
         // Clocks between the dividers' steps, in every mode and below a lower maximum.
         SearchCase{"UnevenClocks", &kTamsel, 150000, 27123, 19999, 0, 0xAD851, 0x04200604, 27112,
                    18074},
@@ -147,13 +144,13 @@ INSTANTIATE_TEST_SUITE_P(
                    21428, 18750},
         // A maximum below the minimum VCO is raised to it where the layout floors it: one
         // candidate.
-        SearchCase{"MaximumRaisedToTheMinimum", &kTamsel, 0, 53000, 40000, 0, 0x80000,
-                   0x04200202, 40000, 40000},
-        SearchCase{"MaximumRaisedToTheMinimum", &kFennic, 0, 53000, 40000, 0, 0x80000,
-                   0x04200202, 40000, 40000},
+        SearchCase{"MaximumRaisedToTheMinimum", &kTamsel, 0, 53000, 40000, 0, 0x80000, 0x04200202,
+                   40000, 40000},
+        SearchCase{"MaximumRaisedToTheMinimum", &kFennic, 0, 53000, 40000, 0, 0x80000, 0x04200202,
+                   40000, 40000},
         // Else it stands: no candidate, the PLL runs at the maximum.
-        SearchCase{"MaximumBelowTheMinimum", &kSorlen, 50000, 53000, 40000, 0, 0x50000,
-                   0x04220000, 50000, 25000}),
+        SearchCase{"MaximumBelowTheMinimum", &kSorlen, 50000, 53000, 40000, 0, 0x50000, 0x04220000,
+                   50000, 25000}),
     [](const testing::TestParamInfo<SearchCase>& param) {
         return std::string(param.param.family->name) + param.param.name;
     });
