@@ -163,9 +163,9 @@ TEST_P(LclkChangeUnderDpm, AFailedDisableIsNamedAndLeavesTheFstates)
     const DeviceHandle handle = family.start(false);
     ASSERT_NE(handle, 0u);
     EXPECT_NE(PRAVIK_CLOCK_SetClock(handle, kLclkClockId, 40000, 0), PRAVIK_RESULT_OK);
-    EXPECT_EQ(LogLines(std::string(family.owner) + "::SetLCLK() - Failed to disable LCLK DPM")
-                  .size(),
-              1u);
+    EXPECT_EQ(
+        LogLines(std::string(family.owner) + "::SetLCLK() - Failed to disable LCLK DPM").size(),
+        1u);
     for (std::uint32_t state = 0; state < kFstates; ++state) {
         EXPECT_EQ(family.smuWord(family.stateWord(state)), family.boardWord(state))
             << "F-state " << state;
