@@ -26,8 +26,7 @@ const std::string kSecondStatusReads = " READ direct offset=0x8014 ";
 constexpr GraphicsEngineResetLayout::Branch kBranches[] = {{"A", 0}, {"B", 3}, {"C", 7}};
 constexpr GraphicsEngineResetLayout::Status kStatuses[] = {
     {"FIFO", 0, 0, 4}, {nullptr, 0, 0, 1}, {"TOP", 1, 31, 1}, {"MIDDLE_BYTE", 1, 8, 8}};
-constexpr GraphicsEngineResetLayout kLayout = {kSoftReset, kBranches, kStatusRegisters,
-                                               kStatuses};
+constexpr GraphicsEngineResetLayout kLayout = {kSoftReset, kBranches, kStatusRegisters, kStatuses};
 
 CGraphicsDevice& StartDevice()
 {
