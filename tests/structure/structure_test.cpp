@@ -517,6 +517,141 @@ TEST(Structure, PlantedActiveDeviceUsesAreNamed)
             "exports and the graphics device's initialisation do"));
 }
 
+// The memory controller's registers are named once per generation, in
+// shared/mc/registers_*.h: a memory-controller, EDC or tile source of the families takes their
+// numbers from there and defines none of them as a hex constant of its own. Register numbers
+// are the header's from the IO-debug words (0xE8) on and below 0x10000; lower values and the
+// bits above are too common among fields and masks to tell apart.
+const char kMcRegisterFolder[] = "pravik/families/shared/mc";
+constexpr unsigned long kFirstMcRegisterNumber = 0xE8;
+constexpr unsigned long kMcRegisterNumberLimit = 0x10000;
+
+// Sources whose own copies are still being moved onto the headers, with the Varrow and Yarrel
+// controls, the EDC accessors and the consoles; an entry goes when its copies do.
+const std::vector<std::string> kMcSourcesBeingMoved = {
+    "pravik/families/varrow/varrow_mc_control",  "pravik/families/yarrel/yarrel_mc_control",
+    "pravik/families/shared/mc/mcd_edc_control", "pravik/families/shared/mc/tile_edc_control",
+    "pravik/families/shared/mc/mc_phy_layout",   "pravik/families/farvale/fv_mc_console",
+    "pravik/families/gorvale/gv_mc_console",     "pravik/families/gorvale/gv_mc_control_pads",
+};
+
+bool IsMemoryControllerSource(const std::string& path)
+{
+    static const std::regex mcName(R"(_mc[_.]|edc|tile|^mcd_)");
+    if (!StartsWith(path, "pravik/families/")) {
+        return false;
+    }
+    const std::string name = fs::path(path).filename().string();
+    if (StartsWith(name, "registers_")) {
+        return false;
+    }
+    return StartsWith(path, std::string(kMcRegisterFolder) + "/") ||
+           std::regex_search(name, mcName);
+}
+
+// The register numbers of the headers, with their names.
+std::map<unsigned long, std::string> McRegisterNumbers(const fs::path& root)
+{
+    static const std::regex definition(
+        R"(^inline constexpr std::uint32_t (k\w+) = (0x[0-9A-Fa-f]+|[0-9]+);)");
+    std::map<unsigned long, std::string> numbers;
+    for (const fs::directory_entry& entry : fs::directory_iterator(root / kMcRegisterFolder)) {
+        if (!StartsWith(entry.path().filename().string(), "registers_")) {
+            continue;
+        }
+        std::ifstream file(entry.path());
+        std::string line;
+        std::smatch match;
+        while (std::getline(file, line)) {
+            if (std::regex_search(line, match, definition)) {
+                numbers.emplace(std::stoul(match[2].str(), nullptr, 0), match[1].str());
+            }
+        }
+    }
+    return numbers;
+}
+
+// Each hex constant of a memory-controller source that is a register of the headers.
+std::vector<std::string> McRegisterConstantProblems(const fs::path& root,
+                                                    const std::vector<SourceFile>& sources)
+{
+    static const std::regex constant(
+        R"(constexpr\s+(std::)?uint32_t\s+(k\w+)\s*=\s*(0x[0-9A-Fa-f]+)u?\s*;)");
+    const std::map<unsigned long, std::string> registers = McRegisterNumbers(root);
+    std::vector<std::string> problems;
+    for (const SourceFile& source : sources) {
+        const bool beingMoved =
+            std::any_of(kMcSourcesBeingMoved.begin(), kMcSourcesBeingMoved.end(),
+                        [&](const std::string& stem) { return StartsWith(source.path, stem); });
+        if (!IsMemoryControllerSource(source.path) || beingMoved) {
+            continue;
+        }
+        std::ifstream file(root / source.path);
+        std::string line;
+        std::smatch match;
+        for (int number = 1; std::getline(file, line); ++number) {
+            if (!std::regex_search(line, match, constant)) {
+                continue;
+            }
+            const unsigned long value = std::stoul(match[3].str(), nullptr, 16);
+            const auto header = registers.find(value);
+            if (value >= kFirstMcRegisterNumber && value < kMcRegisterNumberLimit &&
+                header != registers.end()) {
+                problems.push_back(source.path + ":" + std::to_string(number) + " defines " +
+                                   match[2].str() + " = " + match[3].str() + ": the register is " +
+                                   header->second + " of shared/mc/registers_*.h");
+            }
+        }
+    }
+    return problems;
+}
+
+TEST(Structure, MemoryControllerSourcesTakeTheirRegistersFromTheHeaders)
+{
+    EXPECT_THAT(McRegisterConstantProblems(pravik::test::SourceDir(),
+                                           ReadSources(pravik::test::SourceDir(), {"pravik"})),
+                testing::IsEmpty());
+}
+
+// On a planted tree: a copy in a memory-controller, EDC or tile source is named; a constant
+// the header does not have, a name taken from the header, a copy outside the memory
+// controller's sources and a bit mask are not.
+TEST(Structure, PlantedMcRegisterCopiesAreNamed)
+{
+    const fs::path root = fs::current_path() / "planted_mc_registers";
+    const auto plant = [&](const std::string& path, const std::string& text) {
+        fs::create_directories((root / path).parent_path());
+        std::ofstream(root / path) << text;
+    };
+    plant("pravik/families/shared/mc/registers_sorlen.h",
+          "inline constexpr std::uint32_t kMcArbRamcfg = 0x9D8;  // MC_ARB_RAMCFG\n"
+          "inline constexpr std::uint32_t kMcIoDebugDqTxphaseD0 = 0x120;\n"
+          "inline constexpr std::uint32_t kMcBits = 0x80000000;\n");
+    plant("pravik/families/shared/mc/registers_ravo.h",
+          "inline constexpr std::uint32_t kRamConfig = 2306;\n");
+    plant("pravik/families/gorvale/gv_mc_control_bad.cpp",
+          "constexpr std::uint32_t kRamConfig = 0x9D8;\n"
+          "constexpr std::uint32_t kNext = 0x9D9;\n"
+          "constexpr std::uint32_t kAlias = kMcArbRamcfg;\n"
+          "constexpr std::uint32_t kTopBit = 0x80000000;\n");
+    plant("pravik/families/shared/mc/phase.cpp", "constexpr std::uint32_t kTx = 0x120u;\n");
+    plant("pravik/families/ravo/ravo_edc_bad.h", "    static constexpr uint32_t kRam = 0x902;\n");
+    plant("pravik/families/gorvale/gv_clock_control.cpp",
+          "constexpr std::uint32_t kRamConfig = 0x9D8;\n");
+    plant("pravik/families/varrow/varrow_mc_control_pads.cpp",
+          "constexpr std::uint32_t kRamConfig = 0x9D8;\n");
+
+    EXPECT_THAT(
+        McRegisterConstantProblems(root, ReadSources(root, {"pravik"})),
+        testing::UnorderedElementsAre(
+            "pravik/families/gorvale/gv_mc_control_bad.cpp:1 defines kRamConfig = 0x9D8: the "
+            "register is kMcArbRamcfg of shared/mc/registers_*.h",
+            "pravik/families/shared/mc/phase.cpp:1 defines kTx = 0x120: the register is "
+            "kMcIoDebugDqTxphaseD0 of shared/mc/registers_*.h",
+            "pravik/families/ravo/ravo_edc_bad.h:1 defines kRam = 0x902: the register is "
+            "kRamConfig of shared/mc/registers_*.h"));
+}
+
 }  // namespace
 
 extern "C" std::size_t CallbackTableSlotCount();

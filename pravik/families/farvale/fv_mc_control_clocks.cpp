@@ -16,7 +16,6 @@ using pravik::mc::WithBits;
 
 namespace {
 
-constexpr std::uint32_t kWriteDelayControl = 0x970;
 constexpr std::uint32_t kBroadcastTileSelect = 0x3F;
 constexpr std::uint32_t kSyncStepMicroseconds = 1;
 constexpr std::uint32_t kBroadcastStepMicroseconds = 20;
@@ -135,7 +134,8 @@ bool CFVMcControl::SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t
     if (!pravik::mc::GivenWithin({clk, add, cmd, dq, qs, wck, wdq}, kMaximumDelay)) {
         return false;
     }
-    m_pDevice->MMRegWrite32(kWriteDelayControl, m_pDevice->MMRegRead32(kWriteDelayControl) | 0x3);
+    m_pDevice->MMRegWrite32(kMcWriteDelayControl,
+                            m_pDevice->MMRegRead32(kMcWriteDelayControl) | 0x3);
     m_pDevice->MMRegWrite32(kMcSeqCg, WithBits(m_pDevice->MMRegRead32(kMcSeqCg), 7, 0, 0x04));
     if (Bits(m_pDevice->MMRegRead32(kMcIoPadCntl), 16, 16) != 0) {
         for (std::uint32_t* phase : {clk, add, cmd, dq, qs}) {
@@ -156,7 +156,8 @@ void CFVMcControl::AfterDelayChange()
 {
     SyncMclkYclkBroadcast();
     m_pDevice->MMRegWrite32(kMcSeqCg, WithBits(m_pDevice->MMRegRead32(kMcSeqCg), 7, 0, 0x0A));
-    m_pDevice->MMRegWrite32(kWriteDelayControl, m_pDevice->MMRegRead32(kWriteDelayControl) & ~0x3u);
+    m_pDevice->MMRegWrite32(kMcWriteDelayControl,
+                            m_pDevice->MMRegRead32(kMcWriteDelayControl) & ~0x3u);
     Wait(kSettleMicroseconds);
     Wait(kSettleMicroseconds);
     MiscFunctions(kDisplayPulseFunction, nullptr, nullptr);

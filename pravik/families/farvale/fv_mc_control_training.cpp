@@ -23,11 +23,9 @@ using pravik::mc::WithBits;
 namespace {
 
 constexpr std::uint32_t kSmcControl = 0x82;
-constexpr std::uint32_t kMclkPowerManagement = 0x192;
 constexpr std::uint32_t kMclkPowerManagement2 = 0x193;
 constexpr std::uint32_t kDpmLevel = 0x19B;
 constexpr std::uint32_t kPowerStatus = 0x18F;
-constexpr std::uint32_t kArbitrationHold = 0x9EB;
 constexpr std::uint32_t kDisplayControls[] = {0x1B9C, 0x1E9C, 0x419C, 0x449C, 0x479C, 0x4A9C};
 constexpr std::uint32_t kDisplayRequests[] = {0xCC, 0xCE};
 constexpr std::uint32_t kDisplayLocks[] = {0xF8, 0xF9, 0xFA, 0xFB};
@@ -35,8 +33,6 @@ constexpr std::uint32_t kDisplayLocks[] = {0xF8, 0xF9, 0xFA, 0xFB};
 constexpr std::uint32_t kMicrocodeWord = 0x9F;
 constexpr std::uint32_t kOffsetWord = 0x1;
 constexpr std::uint32_t kOddOffsetWord = 0x9;
-constexpr std::uint32_t kReadTrainingWord = 0xE9;
-constexpr std::uint32_t kReadTrainingWordDdr3 = 0xE8;
 constexpr std::uint8_t kRegisterSpace = 1;
 constexpr std::uint8_t kIoDebugSpace = 3;
 
@@ -96,7 +92,7 @@ void CFVMcControl::SetDisplayHold(std::uint32_t enable)
         m_pDevice->MMRegWrite32(reg, (m_pDevice->MMRegRead32(reg) & ~clear) | set);
     };
     if (enable != 0) {
-        change(kArbitrationHold, 0, 1);
+        change(kMcArbDisplayClient, 0, 1);
         for (const std::uint32_t reg : kDisplayRequests) {
             change(reg, 0, 1);
         }
@@ -117,7 +113,7 @@ void CFVMcControl::SetDisplayHold(std::uint32_t enable)
     for (const std::uint32_t reg : kDisplayLocks) {
         change(reg, 1, 0);
     }
-    change(kArbitrationHold, 1, 0);
+    change(kMcArbDisplayClient, 1, 0);
 }
 
 // Nothing without sequencer microcode; each MCD pair's training end is waited for.
@@ -168,8 +164,8 @@ void CFVMcControl::RestartReadDll()
     }
     WriteReceiveControls(m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0));
     const auto change = [this](std::uint32_t clear, std::uint32_t set) {
-        const std::uint32_t value = m_pDevice->MMRegRead32(kMclkPowerManagement);
-        m_pDevice->MMRegWrite32(kMclkPowerManagement, (value & ~clear) | set);
+        const std::uint32_t value = m_pDevice->MMRegRead32(kMclkPwrmgtCntl);
+        m_pDevice->MMRegWrite32(kMclkPwrmgtCntl, (value & ~clear) | set);
     };
     change(0, 0xFF0000);
     Delay(kDllMicroseconds);
@@ -197,8 +193,8 @@ bool CFVMcControl::GetMemoryModuleCode(std::uint32_t* state)
 // 0 while the read training is automatic.
 std::int8_t CFVMcControl::GetReadDelayCode()
 {
-    if ((ReadIoDebug(kReadTrainingWord) & 0x30) != 0 ||
-        Bits(m_pDevice->MMRegRead32(kMclkPowerManagement), 15, 8) == 0 ||
+    if ((ReadIoDebug(kMcIoDebugEdcOfscalD0) & 0x30) != 0 ||
+        Bits(m_pDevice->MMRegRead32(kMclkPwrmgtCntl), 15, 8) == 0 ||
         Bits(m_pDevice->MMRegRead32(kMclkPowerManagement2), 31, 24) != 0) {
         return 0;
     }
@@ -315,21 +311,21 @@ void CFVMcControl::SetReadTraining(std::int8_t d3)
         m_pDevice->MMRegWrite32(reg, (m_pDevice->MMRegRead32(reg) & ~clear) | set);
     };
     if (d3 == kAutomaticTraining) {
-        WriteMirrored(kReadTrainingWord, 0x10101010, kIoDebugSpace);
+        WriteMirrored(kMcIoDebugEdcOfscalD0, 0x10101010, kIoDebugSpace);
         if (ddr3) {
-            WriteMirrored(kReadTrainingWordDdr3, 0x10101010, kIoDebugSpace);
+            WriteMirrored(kMcIoDebugDdr3OfscalD0, 0x10101010, kIoDebugSpace);
         }
-        change(kMclkPowerManagement, 0xFF00, 0);
+        change(kMclkPwrmgtCntl, 0xFF00, 0);
         change(kMclkPowerManagement2, 0, 0xFF000000);
         return;
     }
-    WriteIoDebug(kReadTrainingWord, 0);
-    WriteIoDebug(kReadTrainingWord + 0x10, 0);
+    WriteIoDebug(kMcIoDebugEdcOfscalD0, 0);
+    WriteIoDebug(kMcIoDebugEdcOfscalD0 + 0x10, 0);
     if (ddr3) {
-        WriteIoDebug(kReadTrainingWordDdr3, 0);
-        WriteIoDebug(kReadTrainingWordDdr3 + 0x10, 0);
+        WriteIoDebug(kMcIoDebugDdr3OfscalD0, 0);
+        WriteIoDebug(kMcIoDebugDdr3OfscalD0 + 0x10, 0);
     }
-    change(kMclkPowerManagement, 0, 0xFF00);
+    change(kMclkPwrmgtCntl, 0, 0xFF00);
     change(kMclkPowerManagement2, 0xFF000000, 0);
     if (d3 >= 0 && d3 < 16) {
         const auto value = static_cast<std::uint32_t>(d3);

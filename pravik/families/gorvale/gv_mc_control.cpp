@@ -21,7 +21,6 @@ using pravik::mc::WithBits;
 
 namespace {
 
-constexpr std::uint32_t kTwoChannel = 0xC8C;
 constexpr std::uint32_t kRomIndex = 42;
 constexpr std::uint32_t kRomData = 43;
 constexpr std::uint32_t kUcodeVersion = 0x9F;
@@ -106,7 +105,7 @@ void CGVMcControl::IdentifyMemory()
     m_mcdReadSelect = 0;
     m_mcdWriteMask = (1u << GetMcdCount()) - 1;
     SelectRegisterInstance(0xF);
-    m_memory.twoChannelMode = static_cast<std::uint8_t>(m_pDevice->MMRegRead32(kTwoChannel) & 1);
+    m_memory.twoChannelMode = static_cast<std::uint8_t>(m_pDevice->MMRegRead32(kMcXbarTwochan) & 1);
     const std::uint32_t misc0 = m_pDevice->MMRegRead32(kMcSeqMisc0);
     pravik::mc::NameMemoryType(m_memory.memoryType, Bits(misc0, 31, 28));
     ReadGeometry();

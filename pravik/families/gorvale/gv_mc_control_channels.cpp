@@ -21,7 +21,6 @@ using pravik::mc::WithBits;
 namespace {
 
 constexpr std::uint32_t kTriChannelRemap = 0xC8B;
-constexpr std::uint32_t kTwoChannel = 0xC8C;
 constexpr std::uint32_t kChannelCountItem = 8;
 constexpr std::uint32_t kAllMccs = 0xF;
 constexpr std::uint32_t kTwoChannelSettle = 5000;
@@ -63,12 +62,12 @@ std::vector<std::uint32_t> CGVMcControl::BorrakActiveChannels(std::uint32_t chan
                                                               std::uint32_t remap)
 {
     std::vector<std::uint32_t> list;
-    const bool twoChannels = Bits(m_pDevice->MMRegRead32(kTwoChannel), 0, 0) != 0;
+    const bool twoChannels = Bits(m_pDevice->MMRegRead32(kMcXbarTwochan), 0, 0) != 0;
     SaveInstanceSelect();
     for (std::uint32_t slot = 0; slot < GetTileCount(channels); ++slot) {
         const std::uint32_t tile = Bits(remap, 3 * slot + 2, 3 * slot);
         if (twoChannels) {
-            const std::uint32_t s = ReadBorrakChannel(tile, kTwoChannel);
+            const std::uint32_t s = ReadBorrakChannel(tile, kMcXbarTwochan);
             list.push_back(tile * 3 + Bits(s, 2, 1));
             list.push_back(tile * 3 + Bits(s, 4, 3));
             continue;
@@ -294,9 +293,9 @@ void CGVMcControl::CommitBorrakChannelMap(std::uint32_t n)
         for (std::uint32_t i = 0; i < GetMccCount(); ++i) {
             const ChannelSlot& slot = m_channelMap[i];
             selectMcc(slot.tile);
-            std::uint32_t two = m_pDevice->MMRegRead32(kTwoChannel) | 1;
+            std::uint32_t two = m_pDevice->MMRegRead32(kMcXbarTwochan) | 1;
             two = WithBits(WithBits(two, 2, 1, slot.sub[0]), 4, 3, slot.sub[1]);
-            m_pDevice->MMRegWrite32(kTwoChannel, two);
+            m_pDevice->MMRegWrite32(kMcXbarTwochan, two);
         }
     } else {
         for (std::uint32_t i = 0; i < GetTileCount(n); ++i) {
@@ -316,7 +315,7 @@ void CGVMcControl::ClearTwoChannelMode()
 {
     const std::uint32_t select = m_pDevice->MMRegRead32(kMcConfig);
     m_pDevice->MMRegWrite32(kMcConfig, kAllMccs);
-    m_pDevice->MMRegWrite32(kTwoChannel, m_pDevice->MMRegRead32(kTwoChannel) & ~1u);
+    m_pDevice->MMRegWrite32(kMcXbarTwochan, m_pDevice->MMRegRead32(kMcXbarTwochan) & ~1u);
     Wait(kTwoChannelSettle);
     m_pDevice->MMRegWrite32(kMcConfig, select);
 }

@@ -22,16 +22,8 @@ constexpr std::uint32_t kSmcRunState = 0x80000000;
 constexpr std::uint32_t kDpmLevelSource = 0x1E6;
 constexpr std::uint32_t kDpmSetSource = 0x1E0;
 constexpr std::uint32_t kAddressHash = 0xC80;
-constexpr std::uint32_t kTwoChannel = 0xC8C;
-constexpr std::uint32_t kReplayControl0 = 0x992;
-constexpr std::uint32_t kReplayControl1 = 0x993;
-constexpr std::uint32_t kPerfPairSelect = 0x9C6;
 constexpr std::uint32_t kPerfPairFirst = 0x9C7;
 constexpr std::uint32_t kPerfPairSecond = 0x9C8;
-constexpr std::uint32_t kSeqPerfA = 0xA7B;
-constexpr std::uint32_t kSeqPerfB = 0xA7C;
-constexpr std::uint32_t kSeqPerfC = 0xADB;
-constexpr std::uint32_t kSeqPerfD = 0xADC;
 constexpr std::uint32_t kMpllMode = 0xAEC;
 constexpr std::uint32_t kMpllFeedback = 0xAEE;
 constexpr std::uint32_t kMpllSpreadAmount = 0xAF3;
@@ -64,7 +56,8 @@ bool CGVMcControl::AddressToChannel(std::uint32_t address, std::uint32_t* channe
         *channel = list[index];
         return true;
     };
-    if (pravik::IsBorrakDevice(m_pDevice) && Bits(m_pDevice->MMRegRead32(kTwoChannel), 0, 0) == 0) {
+    if (pravik::IsBorrakDevice(m_pDevice) &&
+        Bits(m_pDevice->MMRegRead32(kMcXbarTwochan), 0, 0) == 0) {
         const std::uint32_t group = Bits(address, 10, 9);
         const std::uint32_t hashed =
             Bits(m_pDevice->MMRegRead32(kAddressHash), 3, 3) != 0
@@ -149,8 +142,8 @@ bool CGVMcControl::SelectPerfCounterEvent(std::uint32_t mode)
         m_pDevice->MMRegWrite32(kMcArbPerfMonCntl1, kSelects[mode]);
     }
     if (mode == 4 || mode == 5) {
-        const std::uint32_t pair = m_pDevice->MMRegRead32(kPerfPairSelect);
-        m_pDevice->MMRegWrite32(kPerfPairSelect,
+        const std::uint32_t pair = m_pDevice->MMRegRead32(kMcPerfPairSelect);
+        m_pDevice->MMRegWrite32(kMcPerfPairSelect,
                                 WithBits(pair, 15, 0, mode == 4 ? 0x1813 : 0x1712));
     }
     m_pDevice->MMRegWrite32(kMcArbPerfMonitorControl, 0x01FFF000);
@@ -171,11 +164,13 @@ bool CGVMcControl::ReadPerfCounters(std::uint32_t kind, std::uint32_t* record)
         m_pDevice->MMRegWrite32(kMcConfig, (i << 4) | (1u << i));
         const bool arbiter = kind == 1;
         const std::uint32_t first =
-            m_pDevice->MMRegRead32(arbiter ? kMcArbPerfMonitorCount0 : kSeqPerfC);
+            m_pDevice->MMRegRead32(arbiter ? kMcArbPerfMonitorCount0 : kMcSeqWriteEdcD0);
         const std::uint32_t second =
-            m_pDevice->MMRegRead32(arbiter ? kMcArbPerfMonitorCount1 : kSeqPerfD);
-        const std::uint32_t third = m_pDevice->MMRegRead32(arbiter ? kPerfPairFirst : kSeqPerfA);
-        const std::uint32_t fourth = m_pDevice->MMRegRead32(arbiter ? kPerfPairSecond : kSeqPerfB);
+            m_pDevice->MMRegRead32(arbiter ? kMcArbPerfMonitorCount1 : kMcSeqWriteEdcD1);
+        const std::uint32_t third =
+            m_pDevice->MMRegRead32(arbiter ? kPerfPairFirst : kMcSeqReadEdcD0);
+        const std::uint32_t fourth =
+            m_pDevice->MMRegRead32(arbiter ? kPerfPairSecond : kMcSeqReadEdcD1);
         record[2 * i] = first;
         record[2 * i + 1] = second;
         const std::uint32_t event = (m_pDevice->MMRegRead32(kMcArbPerfMonCntl1) >> 16) & 0x3FFC;
@@ -198,12 +193,12 @@ bool CGVMcControl::SetReplay(std::uint32_t enable)
         m_pDevice->MMRegWrite32(reg, (m_pDevice->MMRegRead32(reg) & ~clear) | set);
     };
     if (enable != 0) {
-        modify(kReplayControl0, 0, 0x40000);
-        modify(kReplayControl1, 0, 0x40000);
+        modify(kMcReplayControl0, 0, 0x40000);
+        modify(kMcReplayControl1, 0, 0x40000);
         modify(kMcArbReplay, 0x20, 3);
     } else {
-        modify(kReplayControl0, 0x040C0000, 0);
-        modify(kReplayControl1, 0xC0000, 0);
+        modify(kMcReplayControl0, 0x040C0000, 0);
+        modify(kMcReplayControl1, 0xC0000, 0);
         modify(kMcArbReplay, 1, 0x24);
     }
     modify(kMcSeqMisc7, 0, 0x04000000);

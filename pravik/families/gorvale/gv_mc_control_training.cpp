@@ -25,7 +25,6 @@ constexpr std::uint32_t kRx1Dphy1D1 = 0xAE2;
 // IO-debug words.
 constexpr std::uint32_t kOffsetsLow = 0x1;
 constexpr std::uint32_t kOffsetsHigh = 0x9;
-constexpr std::uint32_t kReadDllOffWord = 0xE9;
 
 constexpr std::uint32_t kTrainingWaitReads = 100000;
 constexpr std::uint32_t kDllStepMicroseconds = 5;
@@ -104,7 +103,7 @@ std::uint8_t CGVMcControl::GetReadDllDelay()
     const std::uint32_t rx = m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0);
     if (!pravik::IsBorrakDevice(m_pDevice)) {
         const bool unused = Bits(rx, 7, 7) != 0 ||
-                            Bits(ReadMcIoDebugReg(kReadDllOffWord), 5, 4) != 0 ||
+                            Bits(ReadMcIoDebugReg(kMcIoDebugEdcOfscalD0), 5, 4) != 0 ||
                             Bits(m_pDevice->MMRegRead32(kMcReadDllControl), 9, 8) == 0 ||
                             Bits(m_pDevice->MMRegRead32(kMcReadDllOff), 25, 24) != 0;
         if (unused) {

@@ -44,7 +44,7 @@ bool CBelgoMcControl::SyncMclkYclk()
 bool CBelgoMcControl::ResetAsicDll()
 {
     const auto step = [this](std::uint32_t set, std::uint32_t clear, std::uint32_t microseconds) {
-        Write(kMclkPowerManagement, (Read(kMclkPowerManagement) & ~clear) | set);
+        Write(kMclkPwrmgtCntl, (Read(kMclkPwrmgtCntl) & ~clear) | set);
         Wait(microseconds);
     };
     step(0xFF0000, 0, kDllMicroseconds);

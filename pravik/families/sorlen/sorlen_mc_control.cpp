@@ -80,7 +80,7 @@ bool CSorlenMcControl::ResetAsicDll()
     const std::uint32_t mode = Read(kMcSeqMisc1) & 0xFFFF;
     Write(kMcSeqDram, dram & ~0x1000u);
     std::uint32_t polls = 0;
-    while (Bits(Read(kMcStatus), 13, 8) != 0) {
+    while (Bits(Read(kMcBusyStatus), 13, 8) != 0) {
         if (++polls == kIdlePolls) {
             Write(kMcSeqDram, dram);
             CToolLog::Instance()->Error << "CSorlenMcControl - the memory controller stays busy, "

@@ -11,9 +11,11 @@ namespace {
 // The clock phase goes to the low half only; the data value also to the WCK and EDC words, the
 // strobe value to the DBI words. Strength bytes above the second are not checked, nor are the
 // calibration values, which need data or strobe.
-constexpr std::uint32_t kDataTxWords[] = {kIoWckTxPhaseD0, kIoWckTxPhaseD0 + kIoD1, kIoEdcTxPhaseD0,
-                                          kIoEdcTxPhaseD0 + kIoD1};
-constexpr std::uint32_t kStrobeTxWords[] = {kIoDbiTxPhaseD0, kIoDbiTxPhaseD0 + kIoD1};
+constexpr std::uint32_t kDataTxWords[] = {
+    kMcIoDebugEdcTxphaseD0, kMcIoDebugEdcTxphaseD0 + kMcIoDebugD1, kMcIoDebugWckTxphaseD0,
+    kMcIoDebugWckTxphaseD0 + kMcIoDebugD1};
+constexpr std::uint32_t kStrobeTxWords[] = {kMcIoDebugDbiTxphaseD0,
+                                            kMcIoDebugDbiTxphaseD0 + kMcIoDebugD1};
 constexpr std::uint32_t kCalibrationAllowed[] = {0, 0, 0, 0xFFFFFFFF, 0xFFFFFFFF};
 constexpr std::uint32_t kJostraImpedance[] = {kMcImpCntl};
 constexpr std::uint32_t kIlvarImpedance[] = {kMcImpCntl, kMcImpCntl1};
@@ -21,7 +23,7 @@ constexpr std::uint32_t kVrefTransmit[] = {kMcIoTxcntlDphy0D0, kMcIoTxcntlDphy0D
                                            kMcIoTxcntlDphy1D0, kMcIoTxcntlDphy1D1};
 
 constexpr McPhyVariant kJostraPhy = {
-    .edcRxPhase = kIoEdcRxPhaseD0,
+    .edcRxPhase = kMcIoDebugEdcRxphaseWordD0,
     .clockTxSpread = 0x101,
     .dataTxWords = kDataTxWords,
     .strobeTxWords = kStrobeTxWords,

@@ -16,26 +16,8 @@ using namespace pravik::mc::sorlen_regs;
 inline constexpr std::uint32_t kFrameBufferIndex = 0;
 inline constexpr std::uint32_t kFrameBufferData = 1;
 inline constexpr std::uint32_t kFrameBufferMemoryBit = 0x80000000;
-inline constexpr std::uint32_t kMemoryPllControl = 0x180;
-inline constexpr std::uint32_t kMemoryPllFeedback = 0x182;
-inline constexpr std::uint32_t kMclkPowerManagement = 0x192;
-inline constexpr std::uint32_t kMcStatus = 0x394;
 
 inline constexpr std::uint32_t kAllChannels = 15;
-
-// IO-debug words.
-inline constexpr std::uint32_t kIoOffsets = 0x001;
-inline constexpr std::uint32_t kIoEdcOffsetCalD0 = 0x0EA;
-inline constexpr std::uint32_t kIoDqRxPhaseD0 = 0x100;
-inline constexpr std::uint32_t kIoEdcRxPhaseD0 = 0x10A;
-inline constexpr std::uint32_t kIoDqTxPhaseD0 = 0x120;
-inline constexpr std::uint32_t kIoDbiTxPhaseD0 = 0x128;
-inline constexpr std::uint32_t kIoWckTxPhaseD0 = 0x129;
-inline constexpr std::uint32_t kIoEdcTxPhaseD0 = 0x12A;
-inline constexpr std::uint32_t kIoCkTxPhaseD0 = 0x12B;
-inline constexpr std::uint32_t kIoAddrLTxPhaseD0 = 0x12C;
-inline constexpr std::uint32_t kIoAcmdTxPhaseD0 = 0x12E;
-inline constexpr std::uint32_t kIoD1 = 0x10;
 
 // One row of a register table: the register's offset (bytes for "MMREG", the IO-debug index
 // for "MCIODEBUGIND"), its group (0 none) and its name.

@@ -155,7 +155,7 @@ bool CSorlenMcControl::DisplaySettings()
 void CSorlenMcControl::PrintSettingRows()
 {
     const bool gddr5 = std::strcmp(m_memoryTypeName, "GDDR5") == 0;
-    const std::uint32_t edcMode = Bits(ReadIoDebug(kIoEdcOffsetCalD0), 5, 4);
+    const std::uint32_t edcMode = Bits(ReadIoDebug(kMcIoDebugEdcOffsetCalD0), 5, 4);
     const std::uint32_t tx = Read(kMcIoTxcntlDphy0D0);
     const std::uint32_t atx = Read(kMcIoTxcntlAphyD0);
     const std::uint32_t rx = Read(kMcIoRxcntlDphy0D0);
@@ -176,17 +176,18 @@ void CSorlenMcControl::PrintSettingRows()
     std::printf("\n  DRV_DUTY :  %d         %d         %d         %d", Bits(tx, 3, 2),
                 Bits(tx, 3, 2), Bits(atx, 3, 2), Bits(atx, 3, 2));
     if (!gddr5) {
-        std::printf(
-            "\n  WRITE DLY:  0x%02x      0x%02x      0x%02x      0x%02x        0x%02x",
-            Bits(ReadIoDebug(kIoDqTxPhaseD0), 7, 0), Bits(ReadIoDebug(kIoDbiTxPhaseD0), 7, 0),
-            Bits(ReadIoDebug(kIoCkTxPhaseD0), 7, 0), Bits(ReadIoDebug(kIoAddrLTxPhaseD0), 7, 0),
-            Bits(ReadIoDebug(kIoAcmdTxPhaseD0), 7, 0));
-        std::printf("\n  READ  DLY:  0x%02x      ", Bits(ReadIoDebug(kIoDqRxPhaseD0), 7, 0));
+        std::printf("\n  WRITE DLY:  0x%02x      0x%02x      0x%02x      0x%02x        0x%02x",
+                    Bits(ReadIoDebug(kMcIoDebugDqTxphaseD0), 7, 0),
+                    Bits(ReadIoDebug(kMcIoDebugDbiTxphaseD0), 7, 0),
+                    Bits(ReadIoDebug(kMcIoDebugCkTxphaseD0), 7, 0),
+                    Bits(ReadIoDebug(kMcIoDebugAddrlTxphaseD0), 7, 0),
+                    Bits(ReadIoDebug(kMcIoDebugAcmdTxphaseD0), 7, 0));
+        std::printf("\n  READ  DLY:  0x%02x      ", Bits(ReadIoDebug(kMcIoDebugDqRxphaseD0), 7, 0));
         if (edcMode == 0) {
             std::printf("0x%01x/0x%01x", Bits(rx, 23, 20),
-                        Bits(ReadIoDebug(kIoEdcRxPhaseD0), 3, 0));
+                        Bits(ReadIoDebug(kMcIoDebugEdcRxphaseWordD0), 3, 0));
         } else if (edcMode == 1) {
-            std::printf("0x%02x", Bits(ReadIoDebug(kIoEdcRxPhaseD0), 7, 0));
+            std::printf("0x%02x", Bits(ReadIoDebug(kMcIoDebugEdcRxphaseWordD0), 7, 0));
         }
     }
     const std::uint32_t i = Bits(Read(kMcImpCntl), 31, 31) != 0 ? 4 : 0;

@@ -90,7 +90,7 @@ void COrlinMcControl::ReadMemoryConfiguration()
     const std::uint32_t writeLatency =
         Bits(m_pDevice->MMRegRead32(primaryTimings ? kMcSeqWrCtlD0 : kMcSeqWrCtlD0Lp), 7, 4);
     m_memory.asicWriteLatency =
-        (writeLatency + 1) / 2 + Bits(m_pDevice->MMRegRead32(kWriteLatencyExtra), 3, 2);
+        (writeLatency + 1) / 2 + Bits(m_pDevice->MMRegRead32(kMcSeqTxframingByte0D0), 3, 2);
     DecodeMemoryVendor(static_cast<std::uint8_t>(Bits(misc0, 11, 8)));
     const std::uint32_t modeRegisters01 = m_pDevice->MMRegRead32(kMcSeqMisc1);
     const std::uint32_t modeRegisters23 = m_pDevice->MMRegRead32(kMcSeqReserveM);

@@ -15,9 +15,6 @@ using namespace pravik::mc::sorlen_regs;
 inline constexpr std::uint32_t kFrameBufferIndex = 0;
 inline constexpr std::uint32_t kFrameBufferData = 1;
 inline constexpr std::uint32_t kFrameBufferUpperIndex = 6;
-inline constexpr std::uint32_t kMclkPowerManagement = 402;
-inline constexpr std::uint32_t kGuiStatus = 916;
-inline constexpr std::uint32_t kWriteLatencyExtra = 2648;
 inline constexpr std::uint32_t kRetrainStatus = 2696;
 
 inline constexpr std::uint32_t kOffsetWord = 1;

@@ -15,6 +15,7 @@
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/shared/clocks/rlc_gpu_clock.h"
 #include "pravik/families/shared/device/sorlen_device_services.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/families/varrow/varrow_wattmode_table.h"
 #include "pravik/hwaccess/environment/environment.h"
 
@@ -53,7 +54,6 @@ constexpr std::uint32_t kPCIEData = 0xF;
 constexpr std::uint32_t kSmcIndex = 0x82;
 constexpr std::uint32_t kSmcData = 0x83;
 
-constexpr std::uint32_t kMCStatusRegister = 0x394;
 constexpr std::uint32_t kMCBusyBits = 0x1E00;
 
 constexpr std::uint32_t kRevisionRegister = 0x1559;
@@ -229,7 +229,7 @@ bool CVarrowGraphicsDevice::ReadVBIOSThroughRomIndex(std::uint32_t flags)
 
 bool CVarrowGraphicsDevice::CheckMCIdle()
 {
-    return (MMRegRead32(kMCStatusRegister) & kMCBusyBits) == 0;
+    return (MMRegRead32(pravik::mc::sorlen_regs::kMcBusyStatus) & kMCBusyBits) == 0;
 }
 
 bool CVarrowGraphicsDevice::IsRealTimeClockSupported()

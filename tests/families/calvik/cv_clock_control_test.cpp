@@ -1,6 +1,6 @@
 // The Calvik clock control through the clock exports on a simulated APU: the DIDs in their new
-// registers, the main PLL against the SMU's frequency, NCLK, the sleep clocks, ECLK, LCLK with
-// and without DPM, the status words and the clock information.
+// registers, the main PLL against the SMU's frequency, NCLK, the sleep clocks, ECLK, LCLK
+// without DPM, the status words and the clock information.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -138,16 +138,6 @@ TEST(CVClockControl, LinkClockWithoutDpmWritesItsDivider)
     ASSERT_EQ(PRAVIK_CLOCK_SetClock(handle, 2, 40000, 0), PRAVIK_RESULT_OK);
     EXPECT_EQ(RegisterWrites(0x182), (std::vector<std::uint32_t>{0x40, 0x20}));
     EXPECT_EQ(ClockOf(handle, 2), 40000u);
-}
-
-// With LCLK DPM on the F-states carry the DID (the GNB DPM control's): the divider register
-// is not written.
-TEST(CVClockControl, LinkClockUnderDpmLeavesTheDividerAlone)
-{
-    const DeviceHandle handle = StartClockBoard(kNone, {{"smu", {{"0x1F300", 1}}}});
-    ASSERT_NE(handle, 0u);
-    EXPECT_EQ(PRAVIK_CLOCK_SetClock(handle, 2, 40000, 0), PRAVIK_RESULT_OK);
-    EXPECT_TRUE(RegisterWrites(0x182).empty());
 }
 
 TEST(CVClockControl, EncoderClockChangeWaitsOnItsDoneBit)

@@ -1,7 +1,7 @@
 // The Calvik LCLK DPM control through the DPM and clock exports on a simulated APU: the eight
 // F-state words and the control word in the SMU, LCLK DPM switched with service 9, a state
-// forced through 0x1FDF0 and services 0x1C/0x1D, the LCLK change while DPM runs, the Glent
-// tables it refuses and its 31-line settings file.
+// forced through 0x1FDF0 and services 0x1C/0x1D, the Glent tables it refuses and its 31-line
+// settings file (the LCLK change while DPM runs is tested with Tezlin's in the shared tests).
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -270,22 +270,6 @@ TEST(CVLclkDpm, UnansweredForceFails)
     EXPECT_NE(PRAVIK_CLOCK_SetLCLKDPMStateInfo(handle, 1, kForceField, 1), PRAVIK_RESULT_OK);
     EXPECT_EQ(LogLines("CCalvikGNBDPMControl::ForceLCLKDPMState() : Failure in send_cmd()").size(),
               1u);
-}
-
-// Under DPM the new divider goes into every F-state between LCLK DPM off and on again; the
-// divider register itself is left alone.
-TEST(CVLclkDpm, LinkClockChangeUnderDpmSetsTheStateDividers)
-{
-    const DeviceHandle handle = StartDpmBoard(true);
-    ASSERT_EQ(PRAVIK_CLOCK_SetClock(handle, 2, 40000, 0), PRAVIK_RESULT_OK);
-    EXPECT_EQ(Services(), (std::vector<std::uint32_t>{9, 9}));
-    EXPECT_EQ(SmuWord(kControl), 0xAB01u);
-    const std::uint32_t did = (SmuWord(StateWord(0)) >> 8) & 0xFF;
-    EXPECT_NE(did, 0x10u);
-    for (std::uint32_t state = 0; state < 8; ++state) {
-        EXPECT_EQ(SmuWord(StateWord(state)), 0xE0000001 | (0x40 + state) << 16 | did << 8) << state;
-    }
-    EXPECT_TRUE(RegisterWrites(0x182).empty());
 }
 
 // The header, three group comments and 24 records.

@@ -1,18 +1,17 @@
 // The Farvale SMC control through the SMC exports on simulated Quist, Nambre and Morvane boards:
-// messages and their outcomes, SMC RAM and the firmware header, the counters it points to, start
-// and stop, the switching delay, TDP limits and CAC power.
+// messages on a stopped timestamp, refused or clearing the old response, SMC RAM and the
+// firmware header, the counters it points to, start and stop, the switching delay, TDP limits
+// and CAC power.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "pravik/platform/sim/blocks/mailbox.h"
 #include "tests/families/farvale/fv_smc_board.h"
 #include "tests/support/sim_machine.h"
-#include "tests/support/smc_test_support.h"
 
 namespace pravik::test {
 namespace {
@@ -28,50 +27,6 @@ constexpr std::uint32_t kSwitchingDelay = 0x207;
 constexpr std::uint32_t kPowerRegister = 0x223;
 // Reads of the message register, by the sim trace.
 const std::string kMessageReads = " READ direct offset=0x20C ";
-
-using MessageCase = SmcMessageCase;
-
-class FVSmcMessage : public testing::TestWithParam<MessageCase> {};
-
-TEST_P(FVSmcMessage, TheResponseDecidesAndAMissingOneEndsAfter3000Polls)
-{
-    const MessageCase& test = GetParam();
-    const DeviceHandle handle = SmcBoard(test.chip).Start();
-    ASSERT_NE(handle, 0u);
-    FarvaleBoard::Registers().Smc().SetScript(0x5C, test.script);
-    const std::size_t reads = TraceLines(kMessageReads).size();
-
-    EXPECT_EQ(PRAVIK_SMC_SendMsg(handle, 0x5C, nullptr, nullptr), test.result);
-    EXPECT_EQ(TraceLines(kMessageReads).size() - reads, 1 + test.polls);
-    EXPECT_EQ(LogLines("(Debug) CFVSMCControl::send_cmd() - Sending SMC cmd 0x5c").size(), 1u);
-    if (test.error != nullptr) {
-        EXPECT_EQ(LogLines(std::string("(Error) CFVSMCControl::send_cmd() - ") + test.error).size(),
-                  1u);
-    } else {
-        EXPECT_TRUE(LogLines("(Error) CFVSMCControl").empty());
-    }
-    EXPECT_EQ(SmcMessages(), Words{0x5C});
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, FVSmcMessage,
-    testing::Values(
-        MessageCase{"Success", kQuistId, {Answer::kSuccess, 1, {}}, PRAVIK_RESULT_OK, nullptr, 1},
-        MessageCase{
-            "SuccessWith2", kNambreId, {Answer::kSuccess, 2, {}}, PRAVIK_RESULT_OK, nullptr, 1},
-        MessageCase{"NotOk",
-                    kQuistId,
-                    {Answer::kNotOk, 3, {}},
-                    PRAVIK_RESULT_FAILED,
-                    "SMC response not OK",
-                    1},
-        MessageCase{"NoResponse",
-                    kNambreId,
-                    {Answer::kNever, {}, {}},
-                    PRAVIK_RESULT_FAILED,
-                    "Timed out waiting for SMC response, command id = 0x5c",
-                    3000}),
-    [](const testing::TestParamInfo<MessageCase>& param) { return std::string(param.param.name); });
 
 // On a GPU whose timestamp stands still the 3000 polls end at once, and the message writes two
 // Error lines: the stopped timestamp (by the first wait) and its time-out.

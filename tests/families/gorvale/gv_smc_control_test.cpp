@@ -1,11 +1,10 @@
 // The Gorvale SMC control through the SMC exports on simulated Borrak and Ziben boards: messages
-// and their outcomes, SMC memory through the auto-incrementing pair and the firmware header,
+// to a halted SMC, SMC memory through the auto-incrementing pair and the firmware header,
 // CAC and Loadtrim, the TDP limits, the switching delay and range, the DPM level table.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,7 +12,6 @@
 #include "pravik/platform/sim/blocks/mailbox.h"
 #include "tests/families/gorvale/gv_smc_board.h"
 #include "tests/support/sim_machine.h"
-#include "tests/support/smc_test_support.h"
 
 namespace pravik::test {
 namespace {
@@ -28,61 +26,8 @@ constexpr std::uint32_t kMessage = 0x8B;
 constexpr std::uint32_t kResponse = 0x8C;
 constexpr std::uint32_t kCacRegister = 0x190;
 constexpr std::uint32_t kArgument = 0x221;
-// Reads of the response register and of the data register, by the sim trace.
-const std::string kResponseReads = " READ direct offset=0x230 ";
+// Reads of the data register, by the sim trace.
 const std::string kDataReads = " READ direct offset=0x20C ";
-
-using MessageCase = SmcMessageCase;
-
-class GVSmcMessage : public testing::TestWithParam<MessageCase> {};
-
-// The response register is cleared before the message, so an answer left from an earlier
-// message never passes for this one's.
-TEST_P(GVSmcMessage, TheResponseDecidesAndAMissingOneEndsAfter30000Polls)
-{
-    const MessageCase& test = GetParam();
-    const DeviceHandle handle = GorvaleChipBoard(test.chip).Start();
-    ASSERT_NE(handle, 0u);
-    GorvaleBoard::Registers().PokeIndex(kResponse, 1);
-    GorvaleSmcSim().Smc().SetScript(0x5C, test.script);
-    const std::size_t reads = TraceLines(kResponseReads).size();
-    const std::size_t from = TraceLines().size();
-
-    EXPECT_EQ(PRAVIK_SMC_SendMsg(handle, 0x5C, nullptr, nullptr), test.result);
-    EXPECT_EQ(TraceLines(kResponseReads).size() - reads, test.polls);
-    EXPECT_EQ(RegisterWrites(kResponse, from), Words{0});
-    EXPECT_EQ(RegisterWrites(kMessage, from), Words{0x5C});
-    EXPECT_EQ(
-        LogLines("(Debug) CGVSMCControl::send_cmd() - Sending SMC cmd 0x5c completed. ").size(),
-        1u);
-    if (test.error != nullptr) {
-        EXPECT_EQ(LogLines(std::string("(Error) CGVSMCControl::send_cmd() - ") + test.error).size(),
-                  1u);
-    } else {
-        EXPECT_TRUE(LogLines("(Error) CGVSMCControl").empty());
-    }
-    EXPECT_EQ(GorvaleSmcMessages(), Words{0x5C});
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, GVSmcMessage,
-    testing::Values(
-        MessageCase{"Success", kBorrakId, {Answer::kSuccess, 1, {}}, PRAVIK_RESULT_OK, nullptr, 1},
-        MessageCase{
-            "SuccessWith2", kZibenId, {Answer::kSuccess, 2, {}}, PRAVIK_RESULT_OK, nullptr, 1},
-        MessageCase{"NotOk",
-                    kBorrakId,
-                    {Answer::kNotOk, 3, {}},
-                    PRAVIK_RESULT_FAILED,
-                    "SMC response not OK",
-                    1},
-        MessageCase{"NoResponse",
-                    kZibenId,
-                    {Answer::kNever, {}, {}},
-                    PRAVIK_RESULT_FAILED,
-                    "Timed out waiting for SMC response, command id = 0x5c",
-                    30000}),
-    [](const testing::TestParamInfo<MessageCase>& param) { return std::string(param.param.name); });
 
 class GVSmcHalted : public testing::TestWithParam<std::uint32_t> {};
 

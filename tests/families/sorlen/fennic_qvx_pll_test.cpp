@@ -94,61 +94,6 @@ TEST(FennicUpll, AZeroPostDividerReadsAsNoClockWithItsErrorLine)
         1u);
 }
 
-struct SearchCase {
-    const char* name;
-    std::uint32_t maxVCO;
-    std::uint32_t vclk;
-    std::uint32_t dclk;
-    std::uint32_t mode;
-    std::uint32_t feedback;  // of 456 afterwards
-    std::uint32_t dividers;  // 455 afterwards: sources 2, DCLK and VCLK post dividers
-    std::uint32_t vclkReached;
-    std::uint32_t dclkReached;
-};
-
-void PrintTo(const SearchCase& test, std::ostream* out)
-{
-    *out << test.name;
-}
-
-class FennicUpllSearch : public testing::TestWithParam<SearchCase> {};
-
-// The clocks reached are read before the PLL is programmed: the first search reports 0 for a
-// PLL that was not the source yet, a second search for the same targets reports them.
-TEST_P(FennicUpllSearch, SetClocksProgramsTheBestVCOAndPostDividers)
-{
-    const SearchCase& test = GetParam();
-    ASSERT_NE(PllBoard().Start(), 0u);
-    EXPECT_TRUE(Pll().SetMaxVCO(test.maxVCO));
-    std::uint32_t vclk = 1;
-    std::uint32_t dclk = 1;
-    EXPECT_TRUE(Pll().SetClocks(test.vclk, &vclk, test.dclk, &dclk, test.mode));
-    EXPECT_EQ(vclk, 0u);
-    EXPECT_EQ(dclk, 0u);
-    EXPECT_EQ(Register(kFuncCntl3), test.feedback);
-    EXPECT_EQ(Register(kFuncCntl2), test.dividers);
-    EXPECT_EQ(Register(kFuncCntl), 0x30000u) << "reference divider 3, out of reset and bypass";
-    EXPECT_TRUE(Pll().SetClocks(test.vclk, &vclk, test.dclk, &dclk, test.mode));
-    EXPECT_EQ(vclk, test.vclkReached);
-    EXPECT_EQ(dclk, test.dclkReached);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Targets, FennicUpllSearch,
-    testing::Values(
-        // 150000 / 3 and / 4 (37500 the first DCLK not above its target).
-        SearchCase{"LeastShortfall", 150000, 53000, 40000, 0, 0xF0000, 0x04200403, 50000, 37500},
-        // Favour 1 takes the exact DCLK (120000 / 3) though the VCLK falls short.
-        SearchCase{"FavourDclk", 150000, 53000, 40000, 1, 0xC0000, 0x04200303, 40000, 40000},
-        SearchCase{"FavourVclk", 150000, 53000, 40000, 2, 0xA9999, 0x04200302, 52999, 35333},
-        // Below 80000 / 126 no candidate counts: the highest VCO, VCLK divided by 126.
-        SearchCase{"VclkBelowEveryCandidate", 150000, 600, 40000, 0, 0xF0000, 0x0420047E, 1190,
-                   37500},
-        // A maximum below the minimum VCO is raised to it: one candidate.
-        SearchCase{"MaximumRaisedToTheMinimum", 0, 53000, 40000, 0, 0x80000, 0x04200202, 40000,
-                   40000}),
-    [](const testing::TestParamInfo<SearchCase>& param) { return std::string(param.param.name); });
-
 TEST(FennicUpll, TheProgrammingSequenceIsTracedWithBothHandshakes)
 {
     ASSERT_NE(PllBoard().Start(), 0u);

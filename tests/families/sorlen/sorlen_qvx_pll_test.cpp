@@ -1,6 +1,6 @@
 // The Sorlen parts' decoder PLL (the 454-456 UPLL with high-time/low-time post dividers) on a
-// simulated Jostra board: the divider search for a table of targets, the register trace, the
-// turn-off and the spread-spectrum exports.
+// simulated Jostra board: the search's candidate lines, the register trace, the turn-off and
+// the spread-spectrum exports.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -66,65 +66,6 @@ TEST(SorlenUpll, ClocksComeFromTheHighAndLowTimesAndTheUpllSourceOnly)
     EXPECT_EQ(vclk, 0u);
     EXPECT_EQ(dclk, 0u);
 }
-
-struct SearchCase {
-    const char* name;
-    std::uint32_t maxVCO;
-    std::uint32_t vclk;
-    std::uint32_t dclk;
-    std::uint32_t mode;
-    std::uint32_t feedback;  // of 456 afterwards
-    std::uint32_t dividers;  // 455 afterwards: sources 2, enables, lengths
-    std::uint32_t vclkReached;
-    std::uint32_t dclkReached;
-};
-
-void PrintTo(const SearchCase& test, std::ostream* out)
-{
-    *out << test.name;
-}
-
-class SorlenUpllSearch : public testing::TestWithParam<SearchCase> {};
-
-// The clocks reached are read before the PLL is programmed: the first search reports 0 for a
-// PLL that was not the source yet, a second search for the same targets reports them.
-TEST_P(SorlenUpllSearch, SetClocksProgramsTheBestVCOAndPostDividers)
-{
-    const SearchCase& test = GetParam();
-    ASSERT_NE(PllBoard().Start(), 0u);
-    EXPECT_TRUE(Pll().SetMaxVCO(test.maxVCO));
-    std::uint32_t vclk = 1;
-    std::uint32_t dclk = 1;
-    EXPECT_TRUE(Pll().SetClocks(test.vclk, &vclk, test.dclk, &dclk, test.mode));
-    EXPECT_EQ(vclk, 0u);
-    EXPECT_EQ(dclk, 0u);
-    EXPECT_EQ(Register(kFuncCntl3), test.feedback);
-    EXPECT_EQ(Register(kFuncCntl2), test.dividers);
-    EXPECT_EQ(Register(kFuncCntl), 0x30000u) << "reference divider 3, out of reset and bypass";
-    EXPECT_TRUE(Pll().SetClocks(test.vclk, &vclk, test.dclk, &dclk, test.mode));
-    EXPECT_EQ(vclk, test.vclkReached);
-    EXPECT_EQ(dclk, test.dclkReached);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Targets, SorlenUpllSearch,
-    testing::Values(
-        // 150000 / 3 and / 4: VCLK lengths 0 and 1, DCLK 1 and 1.
-        SearchCase{"LeastShortfall", 150000, 53000, 40000, 0, 0xF0000, 0x04231110, 50000, 37500},
-        SearchCase{"FavourDclk", 150000, 53000, 40000, 1, 0xC0000, 0x04231010, 40000, 40000},
-        SearchCase{"FavourVclk", 150000, 53000, 40000, 2, 0xA9999, 0x04231000, 52999, 35333},
-        // A target at the VCO needs no divider: enable and both lengths 0.
-        SearchCase{"DividerOne", 150000, 150000, 40000, 0, 0xF0000, 0x04221100, 150000, 37500},
-        // Divider 7 is 2 + 3, divider 8 is 3 + 3; both exact at 150000.
-        SearchCase{"OddAndEvenDividers", 150000, 21428, 18750, 0, 0xF0000, 0x04233332, 21428,
-                   18750},
-        // A maximum below the minimum VCO stands: no candidate, the PLL runs at the maximum.
-        SearchCase{"MaximumBelowTheMinimum", 50000, 53000, 40000, 0, 0x50000, 0x04220000, 50000,
-                   25000},
-        // Below 150000 / 32 every candidate is dropped: the maximum VCO with divider 32.
-        SearchCase{"VclkBelowEveryCandidate", 150000, 600, 40000, 0, 0xF0000, 0x042311FF, 4687,
-                   37500}),
-    [](const testing::TestParamInfo<SearchCase>& param) { return std::string(param.param.name); });
 
 TEST(SorlenUpll, TheSearchLogsEveryCandidateWithItsDividers)
 {

@@ -1,10 +1,9 @@
-// The Tamsel UPLL control on a simulated Tamsel GPU: the model read from the PLL, the divider
-// search and the registers it leaves, the acknowledge handshakes and their time-outs, the
-// turn-off and spread spectrum.
+// The Tamsel UPLL control on a simulated Tamsel GPU: the model read from the PLL, the
+// acknowledge handshakes and their time-outs, the turn-off and spread spectrum (the divider
+// search is tested with the other families' in the shared tests).
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -65,65 +64,6 @@ TEST(TamselUpll, TheModelStartsFromThePllsDividersAndClocksComeFromTheUpllOnly)
     EXPECT_EQ(vclk, 0u);
     EXPECT_EQ(dclk, 0u);
 }
-
-struct SearchCase {
-    const char* name;
-    std::uint32_t maxVCO;
-    std::uint32_t vclk;
-    std::uint32_t dclk;
-    std::uint32_t mode;
-    std::uint32_t feedback;  // of 456 afterwards
-    std::uint32_t dividers;  // 455 afterwards: sources 2, DCLK and VCLK post dividers
-    std::uint32_t vclkReached;
-    std::uint32_t dclkReached;
-};
-
-void PrintTo(const SearchCase& test, std::ostream* out)
-{
-    *out << test.name;
-}
-
-class TamselUpllSearch : public testing::TestWithParam<SearchCase> {};
-
-TEST_P(TamselUpllSearch, SetClocksProgramsTheBestVCOAndPostDividers)
-{
-    const SearchCase& test = GetParam();
-    ASSERT_NE(PllBoard().Start(), 0u);
-    EXPECT_TRUE(Pll().SetMaxVCO(test.maxVCO));
-    std::uint32_t vclk = 0;
-    std::uint32_t dclk = 0;
-    EXPECT_TRUE(Pll().SetClocks(test.vclk, &vclk, test.dclk, &dclk, test.mode));
-    EXPECT_EQ(vclk, test.vclkReached);
-    EXPECT_EQ(dclk, test.dclkReached);
-    EXPECT_EQ(Register(kFuncCntl3), test.feedback);
-    EXPECT_EQ(Register(kFuncCntl2), test.dividers);
-    EXPECT_EQ(Register(kFuncCntl), 0x30000u) << "reference divider 3, out of reset and bypass";
-    EXPECT_EQ(RegisterWrites(kFuncCntl2).back(), test.dividers);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Targets, TamselUpllSearch,
-    testing::Values(
-        // 150000 / 3 and / 4 (37500 the first DCLK not above its target).
-        SearchCase{"LeastShortfall", 150000, 53000, 40000, 0, 0xF0000, 0x04200403, 50000, 37500},
-        // Mode 1 takes the exact DCLK (120000 / 3) though the VCLK falls short.
-        SearchCase{"Mode1FavoursDclk", 150000, 53000, 40000, 1, 0xC0000, 0x04200303, 40000, 40000},
-        SearchCase{"Mode2FavoursVclk", 150000, 53000, 40000, 2, 0xA9999, 0x04200302, 52999, 35333},
-        // Below 80000 / 126 no candidate counts: the highest VCO, VCLK divided by 126.
-        SearchCase{"VclkBelowEveryCandidate", 150000, 600, 40000, 0, 0xF0000, 0x0420047E, 1190,
-                   37500},
-        // Clocks between the dividers' steps, in every mode and below a lower maximum.
-        SearchCase{"UnevenClocks", 150000, 27123, 19999, 0, 0xAD851, 0x04200604, 27112, 18074},
-        SearchCase{"UnevenClocksMode1", 150000, 27123, 19999, 1, 0xBFEB8, 0x04200605, 23989, 19991},
-        SearchCase{"UnevenClocksMode2", 150000, 27123, 19999, 2, 0xD8F5C, 0x04200805, 27119, 16949},
-        SearchCase{"LowClocksBelowALowerMaximum", 97000, 1333, 2501, 0, 0x80000, 0x0420203C, 1333,
-                   2500},
-        SearchCase{"ClocksAboveTheVCO", 150000, 200000, 160000, 0, 0xF0000, 0x04200101, 150000,
-                   150000},
-        // A maximum below the minimum VCO is raised to it: one candidate.
-        SearchCase{"MaximumRaisedToTheMinimum", 0, 53000, 40000, 0, 0x80000, 0x04200202, 40000,
-                   40000}),
-    [](const testing::TestParamInfo<SearchCase>& param) { return std::string(param.param.name); });
 
 TEST(TamselUpll, AClockOfZeroTakesTheOtherAndNoClockAtAllIsRefused)
 {

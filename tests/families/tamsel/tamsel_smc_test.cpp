@@ -1,10 +1,10 @@
-// The Tamsel SMC control on a simulated Tamsel GPU's SMC: messages and their outcomes, SMC RAM,
-// the firmware header and the soft registers it names, start and stop.
+// The Tamsel SMC control on a simulated Tamsel GPU's SMC: messages refused or clearing the old
+// response, SMC RAM, the firmware header and the soft registers it names, start and stop (the
+// outcomes of a message are tested with Farvale's and Gorvale's in the shared tests).
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,8 +23,6 @@ constexpr std::uint32_t kMessageRegister = 131;
 constexpr std::uint32_t kRunning = 0x801;
 constexpr std::uint32_t kSoftRegisters = 0x2000;
 constexpr std::uint32_t kFanTable = 0x3000;
-// Reads of the message register, by the sim trace.
-const std::string kMessageReads = " READ direct offset=0x20C ";
 
 TamselBoard SmcBoard(std::uint32_t control = kRunning)
 {
@@ -42,57 +40,7 @@ CTamselSMCControl& Smc()
     return dynamic_cast<CTamselSMCControl&>(*TamselBoard::Device().GetSMCControl());
 }
 
-struct MessageCase {
-    const char* name;
-    Mailbox::Script script;
-    bool accepted;
-    const char* error;
-    // Reads of the message register after the one that starts the message.
-    std::size_t polls;
-};
-
-void PrintTo(const MessageCase& test, std::ostream* out)
-{
-    *out << test.name;
-}
-
-class TamselSmcMessage : public testing::TestWithParam<MessageCase> {};
-
-TEST_P(TamselSmcMessage, TheResponseDecidesAndAMissingOneEndsAfter3000Polls)
-{
-    const MessageCase& test = GetParam();
-    ASSERT_NE(SmcBoard().Start(), 0u);
-    TamselBoard::Registers().Smc().SetScript(0x5C, test.script);
-    const std::size_t reads = TraceLines(kMessageReads).size();
-
-    EXPECT_EQ(Smc().send_cmd(0x5C), test.accepted);
-    EXPECT_EQ(TraceLines(kMessageReads).size() - reads, 1 + test.polls);
-    EXPECT_EQ(LogLines("CTamselSMCControl::send_cmd() - Sending SMC cmd 0x5c").size(), 1u);
-    if (test.error != nullptr) {
-        EXPECT_EQ(
-            LogLines(std::string("(Error) CTamselSMCControl::send_cmd() - ") + test.error).size(),
-            1u);
-    } else {
-        EXPECT_TRUE(LogLines("(Error) CTamselSMCControl").empty());
-    }
-    ASSERT_EQ(TamselBoard::Registers().Smc().Log().size(), 1u);
-    EXPECT_EQ(TamselBoard::Registers().Smc().Log()[0].message, 0x5Cu);
-}
-
 using Answer = Mailbox::Answer;
-
-INSTANTIATE_TEST_SUITE_P(
-    Outcomes, TamselSmcMessage,
-    testing::Values(
-        MessageCase{"Success", {Answer::kSuccess, 1, {}}, true, nullptr, 1},
-        MessageCase{"SuccessWith2", {Answer::kSuccess, 2, {}}, true, nullptr, 1},
-        MessageCase{"NotOkEndsAtOnce", {Answer::kNotOk, 3, {}}, false, "SMC response not OK", 1},
-        MessageCase{"NoResponse",
-                    {Answer::kNever, {}, {}},
-                    false,
-                    "Timed out waiting for SMC response",
-                    3000}),
-    [](const testing::TestParamInfo<MessageCase>& param) { return std::string(param.param.name); });
 
 TEST(TamselSmc, MessagesOutOfRangeOrToAStoppedSmcNeverReachTheMessageRegister)
 {

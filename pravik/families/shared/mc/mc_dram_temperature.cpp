@@ -14,7 +14,6 @@ namespace {
 
 const char kTemperatureFile[] = "agtvid.log";
 
-constexpr std::uint32_t kMcDisplayClient = 0x9EB;
 constexpr std::uint32_t kCaptureD1 = 0xA7F;
 constexpr std::uint32_t kBitRemapD1 = 0xAA7;
 constexpr std::uint32_t kSendModeRegister = 0x10000;
@@ -25,7 +24,7 @@ constexpr std::uint32_t kDualTemperatureWord = 11;
 
 void SetDisplayClient(CMcToolPort& port, std::uint32_t on)
 {
-    port.ToolWrite(kMcDisplayClient, WithBits(port.ToolRead(kMcDisplayClient), 0, 0, on));
+    port.ToolWrite(kMcArbDisplayClient, WithBits(port.ToolRead(kMcArbDisplayClient), 0, 0, on));
 }
 
 // Degrees of the byte of the capture word that the lane of the byte remap at shift names.

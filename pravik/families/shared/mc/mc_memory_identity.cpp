@@ -13,8 +13,6 @@ namespace pravik::mc {
 
 namespace {
 
-constexpr std::uint32_t kWriteLatencyExtra = 0xA58;
-
 struct NamedCode {
     std::uint32_t code;
     const char* name;
@@ -135,7 +133,7 @@ ControllerLatencies ReadControllerLatencies(CGraphicsDevice* device)
         Bits(device->MMRegRead32(primary ? kMcSeqCasTiming : kMcSeqCasTimingLp), 28, 24);
     const std::uint32_t writeControl =
         Bits(device->MMRegRead32(primary ? kMcSeqWrCtlD0 : kMcSeqWrCtlD0Lp), 7, 4);
-    return {cas, (writeControl + 1) / 2 + Bits(device->MMRegRead32(kWriteLatencyExtra), 3, 2)};
+    return {cas, (writeControl + 1) / 2 + Bits(device->MMRegRead32(kMcSeqTxframingByte0D0), 3, 2)};
 }
 
 StrobeMode ReadStrobeMode(CGraphicsDevice* device)

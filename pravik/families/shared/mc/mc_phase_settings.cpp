@@ -11,18 +11,6 @@ namespace pravik::mc {
 namespace {
 
 // IO-debug words.
-constexpr std::uint32_t kDqRxPhase = 0x100;
-constexpr std::uint32_t kDbiRxPhase = 0x108;
-constexpr std::uint32_t kEdcRxPhase = 0x109;
-constexpr std::uint32_t kDqTxPhase = 0x120;
-constexpr std::uint32_t kDbiTxPhase = 0x128;
-constexpr std::uint32_t kEdcTxPhase = 0x129;
-constexpr std::uint32_t kWckTxPhase = 0x12A;
-constexpr std::uint32_t kCkTxPhase = 0x12B;
-constexpr std::uint32_t kAddrTxPhase = 0x12C;
-constexpr std::uint32_t kCmdTxPhase = 0x12F;
-constexpr std::uint32_t kEdcOffsetCal = 0xE9;
-constexpr std::uint32_t kEdcOffsetCalDdr3 = 0xE8;
 
 constexpr std::uint8_t kRegisterSpace = 1;
 constexpr std::uint8_t kIoDebugSpace = 3;
@@ -55,9 +43,9 @@ void SetVrefStep(CMcPhasePort& port, const McPhaseMemory& memory, std::int8_t st
 {
     const bool calibrated = step == kCalibratedVrefStep;
     const std::uint32_t pattern = calibrated ? kCalibratedPattern : 0;
-    port.PhaseBroadcast(kEdcOffsetCal, pattern, kIoDebugSpace);
+    port.PhaseBroadcast(kMcIoDebugEdcOfscalD0, pattern, kIoDebugSpace);
     if (memory.ddr3) {
-        port.PhaseBroadcast(kEdcOffsetCalDdr3, pattern, kIoDebugSpace);
+        port.PhaseBroadcast(kMcIoDebugDdr3OfscalD0, pattern, kIoDebugSpace);
     }
     Modify(port, kMcReadDllControl, 0x300, calibrated ? 0 : 0x300);
     Modify(port, kMcReadDllOff, 0x3000000, calibrated ? 0x3000000 : 0);
@@ -88,24 +76,24 @@ void SetTransmitPhases(CMcPhasePort& port, const McPhaseMemory& memory, std::int
         }
     }
     if (phases[0] != kPhaseUnchanged) {
-        const std::uint32_t ck = port.PhaseReadIoDebug(kCkTxPhase) & 0xFFFF0000;
-        port.PhaseBroadcast(kCkTxPhase, ck | static_cast<std::uint8_t>(phases[0]) * 0x101u,
-                            kIoDebugSpace);
+        const std::uint32_t ck = port.PhaseReadIoDebug(kMcIoDebugCkTxphaseD0) & 0xFFFF0000;
+        port.PhaseBroadcast(kMcIoDebugCkTxphaseD0,
+                            ck | static_cast<std::uint8_t>(phases[0]) * 0x101u, kIoDebugSpace);
     }
     if (phases[1] != kPhaseUnchanged) {
-        port.PhaseBroadcast(kAddrTxPhase, Spread(phases[1]), kIoDebugSpace);
+        port.PhaseBroadcast(kMcIoDebugAddrlTxphaseD0, Spread(phases[1]), kIoDebugSpace);
     }
     if (phases[2] != kPhaseUnchanged) {
-        port.PhaseBroadcast(kCmdTxPhase, Spread(phases[2]), kIoDebugSpace);
+        port.PhaseBroadcast(kMcIoDebugCmdTxphaseD0, Spread(phases[2]), kIoDebugSpace);
     }
     if (phases[3] != kPhaseUnchanged) {
-        port.PhaseBroadcast(kDqTxPhase, Spread(phases[3]), kIoDebugSpace);
-        port.PhaseBroadcast(kWckTxPhase, Spread(phases[3]), kIoDebugSpace);
+        port.PhaseBroadcast(kMcIoDebugDqTxphaseD0, Spread(phases[3]), kIoDebugSpace);
+        port.PhaseBroadcast(kMcIoDebugWckTxphaseD0, Spread(phases[3]), kIoDebugSpace);
         SetStrobeField(port, memory, 12, phases[3]);
     }
     if (phases[4] != kPhaseUnchanged) {
-        port.PhaseBroadcast(kDbiTxPhase, Spread(phases[4]), kIoDebugSpace);
-        port.PhaseBroadcast(kEdcTxPhase, Spread(phases[4]), kIoDebugSpace);
+        port.PhaseBroadcast(kMcIoDebugDbiTxphaseD0, Spread(phases[4]), kIoDebugSpace);
+        port.PhaseBroadcast(kMcIoDebugEdcTxphaseD0, Spread(phases[4]), kIoDebugSpace);
         SetStrobeField(port, memory, 16, phases[4]);
     }
     port.PhaseSync();
@@ -118,11 +106,11 @@ void SetReceivePhases(CMcPhasePort& port, const McPhaseMemory& memory, std::int8
                       std::int8_t dbi, std::int8_t vrefStep)
 {
     if (data != kPhaseUnchanged) {
-        port.PhaseBroadcast(kDqRxPhase, Spread(data), kIoDebugSpace);
+        port.PhaseBroadcast(kMcIoDebugDqRxphaseD0, Spread(data), kIoDebugSpace);
     }
     if (dbi != kPhaseUnchanged) {
-        port.PhaseBroadcast(kDbiRxPhase, Spread(dbi), kIoDebugSpace);
-        port.PhaseBroadcast(kEdcRxPhase, Spread(dbi), kIoDebugSpace);
+        port.PhaseBroadcast(kMcIoDebugDbiRxphaseD0, Spread(dbi), kIoDebugSpace);
+        port.PhaseBroadcast(kMcIoDebugEdcRxphaseD0, Spread(dbi), kIoDebugSpace);
         const std::uint32_t nibble = static_cast<std::uint32_t>(dbi) & 0xF;
         if (memory.strobeMode != 0) {
             Modify(port, memory.strobeReg, 0xF00000, nibble << 20);

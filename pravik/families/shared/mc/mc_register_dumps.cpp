@@ -12,12 +12,8 @@ using namespace pravik::mc::sorlen_regs;
 namespace pravik::mc {
 namespace {
 
-constexpr std::uint32_t kWckTxPhaseD0 = 0x12A;
-constexpr std::uint32_t kWckTxPhaseD1 = 0x13A;
 constexpr std::uint32_t kMicrocodeWord = 0x9F;
 constexpr std::uint32_t kLastTrainingWord = 20;
-constexpr std::uint32_t kRxPhases = 0x100;
-constexpr std::uint32_t kTxPhases = 0x120;
 constexpr const char* kPhaseLanes[] = {"DQB0L", "DQB0H", "DQB1L", "DQB1H", "DQB2L", "DQB2H",
                                        "DQB3L", "DQB3H", "DBI",   "EDC",   "WCK",   "CK",
                                        "ADDRL", "ADDRH", "ACMD",  "CMD"};
@@ -81,8 +77,8 @@ DumpRows FrameDumpRows(CMcToolPort& port)
     AddFraming(rows, port, "TX", 7, 0xA60, 1, "MC_SEQ_WR_CTL_D1", 0xA30);
     rows.push_back({});
     rows.push_back({"TRAINING FLAG", [&port] { return Bits(port.ToolRead(kMcSeqMisc0), 23, 16); }});
-    AddIoDebugWord(rows, port, "WCK_D0 training", kWckTxPhaseD0);
-    AddIoDebugWord(rows, port, "WCK_D1 training", kWckTxPhaseD1);
+    AddIoDebugWord(rows, port, "WCK_D0 training", kMcIoDebugWckTxphaseD0);
+    AddIoDebugWord(rows, port, "WCK_D1 training", kMcIoDebugWckTxphaseD1);
     return rows;
 }
 
@@ -90,7 +86,7 @@ DumpRows PhaseDumpRows(CMcToolPort& port)
 {
     DumpRows rows;
     for (const auto& [direction, first] :
-         {std::pair{"RX", kRxPhases}, std::pair{"TX", kTxPhases}}) {
+         {std::pair{"RX", kMcIoDebugDqRxphaseD0}, std::pair{"TX", kMcIoDebugDqTxphaseD0}}) {
         for (unsigned sub = 0; sub < 2; ++sub) {
             for (std::uint32_t lane = 0; lane < std::size(kPhaseLanes); ++lane) {
                 AddIoDebugWord(rows, port,

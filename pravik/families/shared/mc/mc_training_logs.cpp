@@ -20,8 +20,6 @@ constexpr std::uint32_t kEdcMonitorIds = 0xA291A291;
 constexpr std::uint32_t kOffsetWord = 1;
 constexpr std::uint32_t kOddOffsetWord = 9;
 constexpr std::uint32_t kMicrocodeWord = 0x9F;
-constexpr std::uint32_t kWckTxPhaseD0 = 0x12A;
-constexpr std::uint32_t kWckTxPhaseD1 = 0x13A;
 constexpr std::uint32_t kTwedcError = 0x1F;
 constexpr std::uint64_t kMaximumTestLogBytes = 64 * 1024 * 1024;
 
@@ -384,8 +382,10 @@ bool WriteFrameLog(CMcToolPort& port, const char* control, const McLogLayout& la
             }
         }
         row("TRAINING FLAG            ", [&] { return Bits(port.ToolRead(kMcSeqMisc0), 23, 16); });
-        row("WCK_D0 training          ", [&] { return port.ToolReadIoDebug(kWckTxPhaseD0); });
-        row("WCK_D1 training          ", [&] { return port.ToolReadIoDebug(kWckTxPhaseD1); });
+        row("WCK_D0 training          ",
+            [&] { return port.ToolReadIoDebug(kMcIoDebugWckTxphaseD0); });
+        row("WCK_D1 training          ",
+            [&] { return port.ToolReadIoDebug(kMcIoDebugWckTxphaseD1); });
     }
     return WriteLogFile("mcframe.log", text, control);
 }

@@ -8,17 +8,29 @@
 // (in the comment); the registers whose name it does not give are named by what they hold.
 namespace pravik::mc::sorlen_regs {
 
+// The memory PLL and the clock's power management.
+inline constexpr std::uint32_t kMemoryPllControl = 0x180;
+inline constexpr std::uint32_t kMemoryPllFeedback = 0x182;
+inline constexpr std::uint32_t kMclkPwrmgtCntl = 0x192;  // MCLK_PWRMGT_CNTL
+// The status whose bits 13:8 are the memory controller's busy flags.
+inline constexpr std::uint32_t kMcBusyStatus = 0x394;
+
 inline constexpr std::uint32_t kMcConfig = 0x800;         // MC_CONFIG
 inline constexpr std::uint32_t kMcSharedChmap = 0x801;    // MC_SHARED_CHMAP
 inline constexpr std::uint32_t kMcSharedChremap = 0x802;  // MC_SHARED_CHREMAP
 inline constexpr std::uint32_t kMcFrameBufferLocation = 0x809;
 inline constexpr std::uint32_t kMcTileSelect = 0x828;
 inline constexpr std::uint32_t kMcTrainingHold = 0x82B;
+inline constexpr std::uint32_t kMcWriteDelayControl = 0x970;
+inline constexpr std::uint32_t kMcReplayControl0 = 0x992;
+inline constexpr std::uint32_t kMcReplayControl1 = 0x993;
+inline constexpr std::uint32_t kMcPerfPairSelect = 0x9C6;
 inline constexpr std::uint32_t kMcArbDebug = 0x9D5;  // MC_ARB_DEBUG
 // The Gorvale generation on names MC_ARB_DEBUG MC_ARB_MISC2.
 inline constexpr std::uint32_t kMcArbMisc2 = kMcArbDebug;
 inline constexpr std::uint32_t kMcArbBankmap = 0x9D7;   // MC_ARB_BANKMAP
 inline constexpr std::uint32_t kMcArbRamcfg = 0x9D8;    // MC_ARB_RAMCFG
+inline constexpr std::uint32_t kMcArbDisplayClient = 0x9EB;
 inline constexpr std::uint32_t kMcArbRfshRate = 0x9EC;  // MC_ARB_RFSH_RATE
 inline constexpr std::uint32_t kMcArbReplay = 0x9F3;    // MC_ARB_REPLAY
 inline constexpr std::uint32_t kMcArbPerfMonitorControl = 0x9F6;
@@ -57,6 +69,9 @@ inline constexpr std::uint32_t kMcIoPadCntlD0 = 0xA74;          // MC_IO_PAD_CNT
 inline constexpr std::uint32_t kMcIoPadCntlD1 = 0xA75;          // MC_IO_PAD_CNTL_D1
 inline constexpr std::uint32_t kMcSeqPerfCounterControl = 0xA77;
 inline constexpr std::uint32_t kMcSeqPerfSeqCtl = 0xA78;  // MC_SEQ_PERF_SEQ_CTL
+// The sequencer's EDC error counters of reads (D0, D1) and of writes (D0, D1).
+inline constexpr std::uint32_t kMcSeqReadEdcD0 = 0xA7B;
+inline constexpr std::uint32_t kMcSeqReadEdcD1 = 0xA7C;
 inline constexpr std::uint32_t kMcTimingSet = 0xA7D;
 inline constexpr std::uint32_t kMcCaptureD0 = 0xA7E;
 inline constexpr std::uint32_t kMcSeqMisc0 = 0xA80;         // MC_SEQ_MISC0
@@ -80,9 +95,34 @@ inline constexpr std::uint32_t kMcSeqIoReserveD0 = 0xAB7;    // MC_SEQ_IO_RESERV
 inline constexpr std::uint32_t kMcSeqIoReserveD1 = 0xAB8;    // MC_SEQ_IO_RESERVE_D1
 inline constexpr std::uint32_t kMcImpCntl1 = 0xAB9;          // MC_IMP_CNTL_1
 inline constexpr std::uint32_t kMcIoRxcntl1Dphy0D0 = 0xADF;  // MC_IO_RXCNTL1_DPHY0_D0
+inline constexpr std::uint32_t kMcSeqWriteEdcD0 = 0xADB;
+inline constexpr std::uint32_t kMcSeqWriteEdcD1 = 0xADC;
 inline constexpr std::uint32_t kMcReadDllControl = 0xAE8;
 inline constexpr std::uint32_t kMcReadDllOff = 0xAE9;
 inline constexpr std::uint32_t kMcSeqPerfControl2 = 0xAFD;
+inline constexpr std::uint32_t kMcXbarTwochan = 0xC8C;  // MC_XBAR_TWOCHAN
 inline constexpr std::uint32_t kMcMemorySize = 0x150A;
+
+// MC_IO_DEBUG words, reached by index through kMcSeqIoDebugIndex and kMcSeqIoDebugData; the
+// D1 word of a D0 one is 0x10 further on.
+inline constexpr std::uint32_t kMcIoDebugOffsets = 0x001;
+inline constexpr std::uint32_t kMcIoDebugDdr3OfscalD0 = 0x0E8;  // of DDR3 parts
+inline constexpr std::uint32_t kMcIoDebugEdcOfscalD0 = 0x0E9;   // MC_IO_DEBUG_EDC_OFSCAL_D0
+inline constexpr std::uint32_t kMcIoDebugEdcOffsetCalD0 = 0x0EA;
+inline constexpr std::uint32_t kMcIoDebugDqRxphaseD0 = 0x100;
+inline constexpr std::uint32_t kMcIoDebugDbiRxphaseD0 = 0x108;
+inline constexpr std::uint32_t kMcIoDebugEdcRxphaseD0 = 0x109;  // MC_IO_DEBUG_EDC_RXPHASE_D0
+inline constexpr std::uint32_t kMcIoDebugEdcRxphaseWordD0 = 0x10A;
+inline constexpr std::uint32_t kMcIoDebugDqTxphaseD0 = 0x120;
+inline constexpr std::uint32_t kMcIoDebugDbiTxphaseD0 = 0x128;    // MC_IO_DEBUG_DBI_TXPHASE_D0
+inline constexpr std::uint32_t kMcIoDebugEdcTxphaseD0 = 0x129;    // MC_IO_DEBUG_EDC_TXPHASE_D0
+inline constexpr std::uint32_t kMcIoDebugWckTxphaseD0 = 0x12A;    // MC_IO_DEBUG_WCK_TXPHASE_D0
+inline constexpr std::uint32_t kMcIoDebugCkTxphaseD0 = 0x12B;     // MC_IO_DEBUG_CK_TXPHASE_D0
+inline constexpr std::uint32_t kMcIoDebugAddrlTxphaseD0 = 0x12C;  // MC_IO_DEBUG_ADDRL_TXPHASE_D0
+inline constexpr std::uint32_t kMcIoDebugAddrhTxphaseD0 = 0x12D;  // MC_IO_DEBUG_ADDRH_TXPHASE_D0
+inline constexpr std::uint32_t kMcIoDebugAcmdTxphaseD0 = 0x12E;   // MC_IO_DEBUG_ACMD_TXPHASE_D0
+inline constexpr std::uint32_t kMcIoDebugCmdTxphaseD0 = 0x12F;    // MC_IO_DEBUG_CMD_TXPHASE_D0
+inline constexpr std::uint32_t kMcIoDebugWckTxphaseD1 = 0x13A;    // MC_IO_DEBUG_WCK_TXPHASE_D1
+inline constexpr std::uint32_t kMcIoDebugD1 = 0x10;
 
 }  // namespace pravik::mc::sorlen_regs

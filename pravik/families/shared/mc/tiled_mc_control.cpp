@@ -9,7 +9,6 @@ using namespace pravik::mc::sorlen_regs;
 
 namespace {
 
-constexpr std::uint32_t kIdleStatus = 0x394;
 constexpr std::uint32_t kIdleWaitReads = 100000;
 constexpr std::uint32_t kDllResetMicroseconds = 2000;
 
@@ -108,7 +107,7 @@ bool CTiledMcControl::RegGroupNameToOff(const char* name, std::uint32_t* offset,
 bool CTiledMcControl::WaitForMcIdle(const char* operation) const
 {
     for (std::uint32_t reads = 0; reads < kIdleWaitReads; ++reads) {
-        if (pravik::mc::Bits(m_pDevice->MMRegRead32(kIdleStatus), 13, 8) == 0) {
+        if (pravik::mc::Bits(m_pDevice->MMRegRead32(kMcBusyStatus), 13, 8) == 0) {
             return true;
         }
     }
