@@ -377,6 +377,8 @@ private:
     // Steers MC_CONFIG and the MCD select to one channel pair, reading each back.
     void SelectPair(std::uint32_t pair) const;
     void SyncPair(bool resetFifo);
+    // Each channel pair's sync, with the FIFO reset or without, the selection given back.
+    bool SyncPairs(bool resetFifo);
     bool WaitForPairTraining() const;
     bool ReadPairPerfCounters(std::uint32_t pair, std::uint32_t* record);
     void ReadPairEdcCounters(std::uint32_t pair, std::uint32_t* record);

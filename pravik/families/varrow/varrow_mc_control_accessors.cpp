@@ -110,8 +110,7 @@ bool CVarrowMcControl::GetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t*
         *c = Bits(IoDebugRead(kDqRxPhases[0]), 3, 0);
     }
     if (d != nullptr) {
-        const std::uint32_t x = Bits(m_device->MMRegRead32(kReceiverSettings[0]), 28, 20);
-        *d = (x & 0x77) | Bits(x, 8, 8) * 0x88;
+        *d = pravik::mc::ReceiveAdjustCode(m_device->MMRegRead32(kReceiverSettings[0]));
     }
     return true;
 }

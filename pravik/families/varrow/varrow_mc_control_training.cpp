@@ -79,21 +79,16 @@ void CVarrowMcControl::SyncPair(bool resetFifo)
 
 bool CVarrowMcControl::SyncMclkYclk()
 {
-    std::uint32_t pairs = 0;
-    if (!GetChannelPairs(&pairs)) {
-        return false;
-    }
-    SaveMcConfig();
-    for (std::uint32_t pair = 0; pair < pairs; ++pair) {
-        SelectPair(pair);
-        SyncPair(false);
-        Wait(kSyncWaitMicroseconds);
-    }
-    RestoreMcConfig();
-    return true;
+    return SyncPairs(false);
 }
 
 bool CVarrowMcControl::ResetFifosAndSyncMclkYclk()
+{
+    return SyncPairs(true);
+}
+
+// A plain sync waits after each pair.
+bool CVarrowMcControl::SyncPairs(bool resetFifo)
 {
     std::uint32_t pairs = 0;
     if (!GetChannelPairs(&pairs)) {
@@ -102,7 +97,10 @@ bool CVarrowMcControl::ResetFifosAndSyncMclkYclk()
     SaveMcConfig();
     for (std::uint32_t pair = 0; pair < pairs; ++pair) {
         SelectPair(pair);
-        SyncPair(true);
+        SyncPair(resetFifo);
+        if (!resetFifo) {
+            Wait(kSyncWaitMicroseconds);
+        }
     }
     RestoreMcConfig();
     return true;
