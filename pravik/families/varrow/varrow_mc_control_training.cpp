@@ -99,7 +99,7 @@ bool CVarrowMcControl::SyncPairs(bool resetFifo)
         SelectPair(pair);
         SyncPair(resetFifo);
         if (!resetFifo) {
-            Wait(kSyncWaitMicroseconds);
+            BusyWait(kSyncWaitMicroseconds);
         }
     }
     RestoreMcConfig();
@@ -145,7 +145,7 @@ bool CVarrowMcControl::RerunTraining()
     }
     RestoreMcConfig();
     m_device->MMRegWrite32(kMcTrainingHold, 0);
-    Wait(kTrainingSettleMicroseconds);
+    BusyWait(kTrainingSettleMicroseconds);
     return trained;
 }
 
@@ -161,9 +161,9 @@ bool CVarrowMcControl::RestartRxCalibration()
     }
     WriteRegBroadcast(kMcIoRxcntlDphy0D0, m_device->MMRegRead32(kMcIoRxcntlDphy0D0), 1);
     Modify(kMcReadDllControl, 0, 0x30000);
-    Wait(kCalibrationStepMicroseconds);
+    BusyWait(kCalibrationStepMicroseconds);
     Modify(kMcReadDllControl, 0x30000, 0);
-    Wait(kCalibrationStepMicroseconds);
+    BusyWait(kCalibrationStepMicroseconds);
     Modify(kMcReadDllControl, 0, 1u << 24);
     return true;
 }
@@ -212,7 +212,7 @@ bool CVarrowMcControl::SetDelayCodes(std::int8_t p1, std::int8_t p2, std::int8_t
     }
     ResetDramDll();
     RestartRxCalibration();
-    Wait(kPhaseSettleMicroseconds);
+    BusyWait(kPhaseSettleMicroseconds);
     return RerunTraining();
 }
 
