@@ -8,6 +8,7 @@
 #include "pravik/families/shared/mc/mc_arb_config_items.h"
 #include "pravik/families/shared/mc/mc_channel_map.h"
 #include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_field_limits.h"
 #include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/families/varrow/varrow_mc_control.h"
@@ -16,6 +17,16 @@
 using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Bits;
+using pravik::mc::kAdjAllowed;
+using pravik::mc::kDqRxPhaseCopies;
+using pravik::mc::kDqRxPhaseWord;
+using pravik::mc::kEdcRxPhaseCopies;
+using pravik::mc::kEdcRxPhaseWord;
+using pravik::mc::kFiveAny;
+using pravik::mc::kFiveCodes;
+using pravik::mc::kFiveDuties;
+using pravik::mc::kTwoCodes;
+using pravik::mc::kTwoDuties;
 using pravik::mc::Put;
 using pravik::mc::WithBits;
 
@@ -27,11 +38,6 @@ constexpr std::uint32_t kAphyStrength[] = {0xA97, 0xA98};
 constexpr std::uint32_t kReceiverSettings[] = {0xA4C, 0xA52, 0xA4D, 0xA53};
 constexpr std::uint32_t kReceiverCopies[] = {kReceiverSettings[1], kReceiverSettings[2],
                                              kReceiverSettings[3]};
-constexpr std::uint32_t kEdcRxPhase = 0x109;
-constexpr std::uint32_t kDqRxPhase = 0x100;
-constexpr std::uint32_t kEdcRxCopies[] = {0x119};
-constexpr std::uint32_t kDqRxCopies[] = {0x110, 0x101, 0x111, 0x102, 0x112, 0x103, 0x113, 0x104,
-                                         0x114, 0x105, 0x115, 0x106, 0x116, 0x107, 0x117};
 constexpr std::uint32_t kOffsetWord = 0x1;
 constexpr std::uint32_t kWriteDelayWords[] = {0x12B, 0x12C, 0x12F, 0x120, 0x128};
 constexpr std::uint32_t kSpreadBytes = 0x01010101;
@@ -44,14 +50,6 @@ constexpr std::uint32_t kSettleMicroseconds = 1000;
 // Item 21 from MC_SEQ_MISC0 bits 31:28.
 constexpr std::uint32_t kMemoryTypeCodes[16] = {0, 1, 2, 0x30, 4, 5};
 
-constexpr std::uint32_t kAny = 0xFFFFFFFF;
-constexpr std::uint32_t kAdjAllowed[] = {0x1F, 0xF, 0xF, 0xF};
-constexpr std::uint32_t kFiveAny[] = {kAny, kAny, kAny, kAny, kAny};
-constexpr std::uint32_t kTwoDuties[] = {3, 3};
-constexpr std::uint32_t kFiveDuties[] = {3, 3, 3, 3, 3};
-constexpr std::uint32_t kTwoCodes[] = {0xF, 0xF};
-constexpr std::uint32_t kFiveCodes[] = {0xF, 0xF, 0xF, 0xF, 0xF};
-
 constexpr McField PhaseWord(const char* name, std::uint32_t word, unsigned length)
 {
     return {name, word, 0, length, McAccess::kIoDebug};
@@ -59,14 +57,14 @@ constexpr McField PhaseWord(const char* name, std::uint32_t word, unsigned lengt
 
 constexpr McField kReadAdjust = {"RD_ADJ", kAdjustA, 0, 5};
 constexpr McFieldRead kAdjReads[] = {{0, kReadAdjust},
-                                     {1, PhaseWord("EDC_RXPHASE", kEdcRxPhase, 4)},
-                                     {2, PhaseWord("DQ_RXPHASE", kDqRxPhase, 4)}};
+                                     {1, PhaseWord("EDC_RXPHASE", kEdcRxPhaseWord, 4)},
+                                     {2, PhaseWord("DQ_RXPHASE", kDqRxPhaseWord, 4)}};
 // The phases into every byte of their words; the receive adjustment's bits 2:0 into bits 22:20
 // and 26:24 of the receive registers, bit 3 into bit 28.
 constexpr McFieldWrite kAdjWrites[] = {
     {{0}, kReadAdjust},
-    {{1}, PhaseWord("EDC_RXPHASE", kEdcRxPhase, 32), kEdcRxCopies, kSpreadBytes},
-    {{2}, PhaseWord("DQ_RXPHASE", kDqRxPhase, 32), kDqRxCopies, kSpreadBytes},
+    {{1}, PhaseWord("EDC_RXPHASE", kEdcRxPhaseWord, 32), kEdcRxPhaseCopies, kSpreadBytes},
+    {{2}, PhaseWord("DQ_RXPHASE", kDqRxPhaseWord, 32), kDqRxPhaseCopies, kSpreadBytes},
     {{3}, {"RX_ADJ_LOW", kReceiverSettings[0], 20, 3}, kReceiverCopies},
     {{3}, {"RX_ADJ_HIGH", kReceiverSettings[0], 24, 3}, kReceiverCopies},
     {{3}, {"RX_ADJ_TOP", kReceiverSettings[0], 28, 1}, kReceiverCopies, 1, 3},

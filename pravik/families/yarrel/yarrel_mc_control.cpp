@@ -10,6 +10,7 @@
 #include "pravik/families/shared/mc/mc_arb_config_items.h"
 #include "pravik/families/shared/mc/mc_channel_map.h"
 #include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_field_limits.h"
 #include "pravik/families/shared/mc/mc_gddr5_tools.h"
 #include "pravik/families/shared/mc/registers_sorlen.h"
 
@@ -20,6 +21,16 @@ namespace {
 using pravik::mc::AnyGiven;
 using pravik::mc::Bits;
 using pravik::mc::GivenWithin;
+using pravik::mc::kAdjAllowed;
+using pravik::mc::kDqRxPhaseCopies;
+using pravik::mc::kDqRxPhaseWord;
+using pravik::mc::kEdcRxPhaseCopies;
+using pravik::mc::kEdcRxPhaseWord;
+using pravik::mc::kFiveAny;
+using pravik::mc::kFiveCodes;
+using pravik::mc::kFiveDuties;
+using pravik::mc::kTwoCodes;
+using pravik::mc::kTwoDuties;
 using pravik::mc::Put;
 
 constexpr char kMmreg[] = "MMREG";
@@ -109,37 +120,24 @@ constexpr McField IndexedField(const char* name, std::uint32_t index, unsigned s
     return {name, index, shift, length, McAccess::kIoDebug};
 }
 
-constexpr std::uint32_t kAny = 0xFFFFFFFF;
-constexpr std::uint32_t kAdjAllowed[] = {0x1F, 0xF, 0xF, 0xF};
-constexpr std::uint32_t kFiveAny[] = {kAny, kAny, kAny, kAny, kAny};
-constexpr std::uint32_t kTwoDuties[] = {3, 3};
-constexpr std::uint32_t kFiveDuties[] = {3, 3, 3, 3, 3};
-constexpr std::uint32_t kTwoCodes[] = {0xF, 0xF};
-constexpr std::uint32_t kFiveCodes[] = {0xF, 0xF, 0xF, 0xF, 0xF};
-
 constexpr McField kReadAdjustField = F2Field("RD_ADJ", kReadAdjust, 0, 5);
-constexpr std::uint32_t kEdcRxPhase = 0x109;
-constexpr std::uint32_t kDqRxPhase = 0x100;
-constexpr std::uint32_t kEdcRxCopies[] = {0x119};
-constexpr std::uint32_t kDqRxCopies[] = {0x110, 0x101, 0x111, 0x102, 0x112, 0x103, 0x113, 0x104,
-                                         0x114, 0x105, 0x115, 0x106, 0x116, 0x107, 0x117};
 constexpr std::uint32_t kDelayLineCopies[] = {kDelayLine[1], kDelayLine[2], kDelayLine[3]};
 
 constexpr McFieldRead kAdjReads[] = {{0, kReadAdjustField},
-                                     {1, IndexedField("EDC_RXPHASE", kEdcRxPhase, 0, 4)},
-                                     {2, IndexedField("DQ_RXPHASE", kDqRxPhase, 0, 4)}};
+                                     {1, IndexedField("EDC_RXPHASE", kEdcRxPhaseWord, 0, 4)},
+                                     {2, IndexedField("DQ_RXPHASE", kDqRxPhaseWord, 0, 4)}};
 // The phases into the low nibble of each byte of their words, the rest kept; the receive
 // adjustment's bits 2:0 into bits 22:20 and 26:24 of the delay lines, bit 3 into bit 28.
 constexpr McFieldWrite kAdjWrites[] = {
     {{0}, kReadAdjustField},
-    {{1}, IndexedField("EDC_RXPHASE_0", kEdcRxPhase, 0, 4), kEdcRxCopies},
-    {{1}, IndexedField("EDC_RXPHASE_1", kEdcRxPhase, 8, 4), kEdcRxCopies},
-    {{1}, IndexedField("EDC_RXPHASE_2", kEdcRxPhase, 16, 4), kEdcRxCopies},
-    {{1}, IndexedField("EDC_RXPHASE_3", kEdcRxPhase, 24, 4), kEdcRxCopies},
-    {{2}, IndexedField("DQ_RXPHASE_0", kDqRxPhase, 0, 4), kDqRxCopies},
-    {{2}, IndexedField("DQ_RXPHASE_1", kDqRxPhase, 8, 4), kDqRxCopies},
-    {{2}, IndexedField("DQ_RXPHASE_2", kDqRxPhase, 16, 4), kDqRxCopies},
-    {{2}, IndexedField("DQ_RXPHASE_3", kDqRxPhase, 24, 4), kDqRxCopies},
+    {{1}, IndexedField("EDC_RXPHASE_0", kEdcRxPhaseWord, 0, 4), kEdcRxPhaseCopies},
+    {{1}, IndexedField("EDC_RXPHASE_1", kEdcRxPhaseWord, 8, 4), kEdcRxPhaseCopies},
+    {{1}, IndexedField("EDC_RXPHASE_2", kEdcRxPhaseWord, 16, 4), kEdcRxPhaseCopies},
+    {{1}, IndexedField("EDC_RXPHASE_3", kEdcRxPhaseWord, 24, 4), kEdcRxPhaseCopies},
+    {{2}, IndexedField("DQ_RXPHASE_0", kDqRxPhaseWord, 0, 4), kDqRxPhaseCopies},
+    {{2}, IndexedField("DQ_RXPHASE_1", kDqRxPhaseWord, 8, 4), kDqRxPhaseCopies},
+    {{2}, IndexedField("DQ_RXPHASE_2", kDqRxPhaseWord, 16, 4), kDqRxPhaseCopies},
+    {{2}, IndexedField("DQ_RXPHASE_3", kDqRxPhaseWord, 24, 4), kDqRxPhaseCopies},
     {{3}, F2Field("RX_ADJ_LOW", kDelayLine[0], 20, 3), kDelayLineCopies},
     {{3}, F2Field("RX_ADJ_HIGH", kDelayLine[0], 24, 3), kDelayLineCopies},
     {{3}, F2Field("RX_ADJ_TOP", kDelayLine[0], 28, 1), kDelayLineCopies, 1, 3},
