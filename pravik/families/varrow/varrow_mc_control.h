@@ -12,6 +12,7 @@
 #include "pravik/families/shared/mc/mc_console_text.h"
 #include "pravik/families/shared/mc/mc_field_control.h"
 #include "pravik/families/shared/mc/mc_register_catalogue.h"
+#include "pravik/families/shared/mc/mc_register_dumps.h"
 #include "pravik/families/shared/mc/mc_tuning_menu.h"
 
 class CVarrowGraphicsDevice;
@@ -206,6 +207,8 @@ public:
     bool DumpFrameRegisters();
     bool DumpPhaseRegisters();
     bool DumpTrainingRegisters();
+    // One of the three, as Gddr5Functions 11 to 13 run it.
+    bool DumpRegisters(pravik::mc::DumpKind kind);
     // The console monitor of every MCD's EDC counters with the settings of codes 25 to 27;
     // false when an error rate reached the threshold (varrow_mc_edc_monitor.cpp).
     bool EdcMonitor();

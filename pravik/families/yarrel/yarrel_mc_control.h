@@ -10,6 +10,7 @@
 #include "pravik/families/shared/mc/mc_field_control.h"
 #include "pravik/families/shared/mc/mc_memory_identity.h"
 #include "pravik/families/shared/mc/mc_register_catalogue.h"
+#include "pravik/families/shared/mc/mc_register_dumps.h"
 #include "pravik/families/yarrel/yarrel_dram_controller.h"
 
 // What the Yarrel MC control reads of the memory when it is built (with channel 0's DCT
@@ -107,6 +108,8 @@ public:
     bool DumpFrameRegisters();
     bool DumpPhaseRegisters();
     bool DumpTrainingRegisters();
+    // One of the three, as Gddr5Functions 11 to 13 run it.
+    bool DumpRegisters(pravik::mc::DumpKind kind);
     bool DumpSeqRegisters();
     // Of IO-debug word 0x9F: 100 * major + 10 * minor + configuration id, and the text
     // "major / 100, minor" in at most textSize bytes; always true.
