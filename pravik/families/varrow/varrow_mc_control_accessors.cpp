@@ -14,19 +14,10 @@
 #include "pravik/families/varrow/varrow_mc_control.h"
 #include "pravik/families/varrow/varrow_mc_control_tool_port.h"
 
+using namespace pravik::mc::field_limits;
 using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Bits;
-using pravik::mc::kAdjAllowed;
-using pravik::mc::kDqRxPhaseCopies;
-using pravik::mc::kDqRxPhaseWord;
-using pravik::mc::kEdcRxPhaseCopies;
-using pravik::mc::kEdcRxPhaseWord;
-using pravik::mc::kFiveAny;
-using pravik::mc::kFiveCodes;
-using pravik::mc::kFiveDuties;
-using pravik::mc::kTwoCodes;
-using pravik::mc::kTwoDuties;
 using pravik::mc::Put;
 using pravik::mc::WithBits;
 

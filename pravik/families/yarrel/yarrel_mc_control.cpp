@@ -14,6 +14,7 @@
 #include "pravik/families/shared/mc/mc_gddr5_tools.h"
 #include "pravik/families/shared/mc/registers_sorlen.h"
 
+using namespace pravik::mc::field_limits;
 using namespace pravik::mc::sorlen_regs;
 
 namespace {
@@ -21,16 +22,6 @@ namespace {
 using pravik::mc::AnyGiven;
 using pravik::mc::Bits;
 using pravik::mc::GivenWithin;
-using pravik::mc::kAdjAllowed;
-using pravik::mc::kDqRxPhaseCopies;
-using pravik::mc::kDqRxPhaseWord;
-using pravik::mc::kEdcRxPhaseCopies;
-using pravik::mc::kEdcRxPhaseWord;
-using pravik::mc::kFiveAny;
-using pravik::mc::kFiveCodes;
-using pravik::mc::kFiveDuties;
-using pravik::mc::kTwoCodes;
-using pravik::mc::kTwoDuties;
 using pravik::mc::Put;
 
 constexpr char kMmreg[] = "MMREG";

@@ -4,7 +4,7 @@
 
 // What the field tables of the discrete and APU controllers share: the bits their operations
 // allow an argument (McFieldTable::allowed) and the receive phases of the IO-debug space.
-namespace pravik::mc {
+namespace pravik::mc::field_limits {
 
 // The read adjustment: the DLL code below 32, the phases and the receive adjustment below 16.
 inline constexpr std::uint32_t kAdjAllowed[] = {0x1F, 0xF, 0xF, 0xF};
@@ -26,4 +26,4 @@ inline constexpr std::uint32_t kDqRxPhaseCopies[] = {0x110, 0x101, 0x111, 0x102,
                                                      0x103, 0x113, 0x104, 0x114, 0x105,
                                                      0x115, 0x106, 0x116, 0x107, 0x117};
 
-}  // namespace pravik::mc
+}  // namespace pravik::mc::field_limits
