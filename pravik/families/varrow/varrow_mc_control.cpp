@@ -75,7 +75,7 @@ std::uint8_t Nibble(std::uint32_t value, unsigned index)
 }  // namespace
 
 CVarrowMcControl::CVarrowMcControl(CVarrowGraphicsDevice* device)
-    : CMcControl(device),
+    : CMcFieldControl(device, FieldLayout()),
       m_device(device),
       m_catalogue(device, CMcdSelection(device, true), false),
       m_frameBufferSave(kFrameBufferSaveDwords)
@@ -86,7 +86,7 @@ CVarrowMcControl::CVarrowMcControl(CVarrowGraphicsDevice* device)
 }
 
 CVarrowMcControl::CVarrowMcControl(const CVarrowMcControl& other)
-    : CMcControl(other.m_device),
+    : CMcFieldControl(other.m_device, FieldLayout()),
       m_device(other.m_device),
       m_catalogue(other.m_catalogue),
       m_initList(other.m_initList),
@@ -383,7 +383,7 @@ void CVarrowMcControl::Sleep(std::uint32_t microseconds) const
     m_device->CDevice::MicroSecondDelay(microseconds);
 }
 
-void CVarrowMcControl::Wait(std::uint32_t microseconds) const
+void CVarrowMcControl::BusyWait(std::uint32_t microseconds) const
 {
     pravik::toolroot::Environment()->MicroSecondDelay(microseconds);
 }

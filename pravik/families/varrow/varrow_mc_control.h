@@ -7,11 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "pravik/device/controls/mc_control.h"
 #include "pravik/device/controls/mc_frame_buffer_probe.h"
 #include "pravik/families/shared/mc/edc_monitor.h"
 #include "pravik/families/shared/mc/mc_console_text.h"
+#include "pravik/families/shared/mc/mc_field_control.h"
 #include "pravik/families/shared/mc/mc_register_catalogue.h"
+#include "pravik/families/shared/mc/mc_register_dumps.h"
 #include "pravik/families/shared/mc/mc_tuning_menu.h"
 
 class CVarrowGraphicsDevice;
@@ -23,8 +24,9 @@ class CVarrowGraphicsDevice;
 // the memory (type, vendor, geometry, latencies) and picks the register tables. Operations that
 // change a select save both first and give both back at their end. Channel pairs are MCD n with
 // MCC n; a channel map of more than eight sub-channels is refused. The class is split by tool
-// group over the sources varrow_mc_control*.cpp.
-class CVarrowMcControl : public CMcControl {
+// group over the sources varrow_mc_control*.cpp; the read adjustment, duty cycles, drive and
+// termination writes are rows of its field layout over the aperture and the IO-debug words.
+class CVarrowMcControl : public CMcFieldControl {
 public:
     explicit CVarrowMcControl(CVarrowGraphicsDevice* device);
     CVarrowMcControl(const CVarrowMcControl& other);
@@ -86,28 +88,15 @@ public:
     bool GetMemoryModuleCode(std::uint32_t* status) override;
 
     // Pads, VREF, GECC, DLL resets, displays and the DMA copy (varrow_mc_control_pads.cpp).
-    bool GetAutocal(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* enable,
-                    std::uint32_t* extra) override;
     // Bit 0 of the data and strobe enables.
     bool SetAutocal(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t* dataEnable,
                     std::uint32_t* strobeEnable) override;
-    bool GetRcvdc(std::uint32_t* a, std::uint32_t* b) override;
-    bool SetRcvdc(std::uint32_t* a, std::uint32_t* b) override;
-    bool GetDrvdc(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* d,
-                  std::uint32_t* e) override;
-    bool SetDrvdc(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* d,
-                  std::uint32_t* e) override;
     bool GetDrv(std::uint32_t* a1, std::uint32_t* a2, std::uint32_t* a3, std::uint32_t* d1,
-                std::uint32_t* d2) override;
-    bool SetDrv(std::uint32_t* a1, std::uint32_t* a2, std::uint32_t* a3, std::uint32_t* d1,
                 std::uint32_t* d2) override;
     // Each strength as (bits 11:7) << 8 | bits 5:1, the strobe's from bits 23:19 and 17:13.
     bool GetStr(std::uint32_t* a1, std::uint32_t* a2, std::uint32_t* a3, std::uint32_t* dq,
                 std::uint32_t* qs) override;
     bool GetTerm(std::uint32_t* dq, std::uint32_t* qs) override;
-    bool SetTerm(std::uint32_t* dq, std::uint32_t* qs) override;
-    bool DecodeDrv(std::uint32_t code, std::uint32_t* lowOhms, std::uint32_t* highOhms) override;
-    bool DecodeTerm(std::uint32_t code, std::uint32_t* lowOhms, std::uint32_t* highOhms) override;
     // False when the controller stays busy (0x394 bits 13:8).
     bool ResetAsicDll() override;
     bool GetVrefInt(std::uint32_t* dqLevel, std::uint32_t* dqOffset, std::uint32_t* qsLevel,
@@ -160,8 +149,8 @@ public:
     // Two characters per channel ('A' + MCD, '0' + sub-channel) and a NUL; untouched with 64-bit
     // channels.
     bool GetChannel(char* text) override;
+    // d packs bits 22:20 and 26:24 of MC_IO_RXCNTL_DPHY0_D0 as nibbles, bit 28 their top bits.
     bool GetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* d) override;
-    bool SetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* d) override;
     bool GetWdly(std::uint32_t* ck, std::uint32_t* addr, std::uint32_t* cmd, std::uint32_t* dq,
                  std::uint32_t* dbi, std::uint32_t* misc5High, std::uint32_t* misc5Low) override;
     // Signed (two's complement) offsets of magnitude at most 255.
@@ -175,10 +164,10 @@ public:
     // Leaves the snapshot of construction as it is.
     bool SetConfig(std::uint32_t item, std::uint32_t value) override;
     // The megabytes that answer (at most 16384); 0 when the test block fails.
-    std::uint32_t ProbeMemorySize();
+    std::uint32_t ProbeMemorySize() override;
     std::uint32_t RunMcSequence() override;
     // The megabytes the geometry gives.
-    std::uint32_t GeometrySizeMb();
+    std::uint32_t GeometrySizeMb() override;
 
     // The console displays (varrow_mc_control_displays.cpp): a value of 0 shows the AC
     // parameters; a name asks for that parameter's new value on the console's input.
@@ -218,6 +207,8 @@ public:
     bool DumpFrameRegisters();
     bool DumpPhaseRegisters();
     bool DumpTrainingRegisters();
+    // One of the three, as Gddr5Functions 11 to 13 run it.
+    bool DumpRegisters(pravik::mc::DumpKind kind);
     // The console monitor of every MCD's EDC counters with the settings of codes 25 to 27;
     // false when an error rate reached the threshold (varrow_mc_edc_monitor.cpp).
     bool EdcMonitor();
@@ -327,10 +318,13 @@ private:
     bool WaitForMcIdle() const;
     // The base delay (a sleep) and the environment's busy wait.
     void Sleep(std::uint32_t microseconds) const;
-    void Wait(std::uint32_t microseconds) const;
+    void BusyWait(std::uint32_t microseconds) const;
     void Modify(std::uint32_t reg, std::uint32_t clear, std::uint32_t set) const;
     // Sync of the clocks, its line and two 1 ms sleeps.
     void SettleAfterSync();
+    void AfterTimingChange() override { SettleAfterSync(); }
+    // The read adjustment's fields and the pad writes.
+    static const McLayout& FieldLayout();
     // A read-modify-write of bits high:low and a read-back.
     void WriteChecked(std::uint32_t reg, unsigned high, unsigned low, std::uint32_t field) const;
     void RescaleMemorySize(std::uint32_t before, unsigned shiftFrom, unsigned shiftTo) const;
@@ -377,6 +371,8 @@ private:
     // Steers MC_CONFIG and the MCD select to one channel pair, reading each back.
     void SelectPair(std::uint32_t pair) const;
     void SyncPair(bool resetFifo);
+    // Each channel pair's sync, with the FIFO reset or without, the selection given back.
+    bool SyncPairs(bool resetFifo);
     bool WaitForPairTraining() const;
     bool ReadPairPerfCounters(std::uint32_t pair, std::uint32_t* record);
     void ReadPairEdcCounters(std::uint32_t pair, std::uint32_t* record);

@@ -8,11 +8,13 @@
 #include "pravik/families/shared/mc/mc_arb_config_items.h"
 #include "pravik/families/shared/mc/mc_channel_map.h"
 #include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_field_limits.h"
 #include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/families/varrow/varrow_mc_control.h"
 #include "pravik/families/varrow/varrow_mc_control_tool_port.h"
 
+using namespace pravik::mc::field_limits;
 using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Bits;
@@ -25,10 +27,8 @@ constexpr std::uint32_t kAdjustA = 0xAE8;
 constexpr std::uint32_t kDphyStrength[] = {0xA4E, 0xA54};
 constexpr std::uint32_t kAphyStrength[] = {0xA97, 0xA98};
 constexpr std::uint32_t kReceiverSettings[] = {0xA4C, 0xA52, 0xA4D, 0xA53};
-constexpr std::uint32_t kReceiverSettingBits = 0x1770'0000;
-constexpr std::uint32_t kEdcRxPhases[] = {0x109, 0x119};
-constexpr std::uint32_t kDqRxPhases[] = {0x100, 0x110, 0x101, 0x111, 0x102, 0x112, 0x103, 0x113,
-                                         0x104, 0x114, 0x105, 0x115, 0x106, 0x116, 0x107, 0x117};
+constexpr std::uint32_t kReceiverCopies[] = {kReceiverSettings[1], kReceiverSettings[2],
+                                             kReceiverSettings[3]};
 constexpr std::uint32_t kOffsetWord = 0x1;
 constexpr std::uint32_t kWriteDelayWords[] = {0x12B, 0x12C, 0x12F, 0x120, 0x128};
 constexpr std::uint32_t kSpreadBytes = 0x01010101;
@@ -40,6 +40,39 @@ constexpr std::uint32_t kSettleMicroseconds = 1000;
 
 // Item 21 from MC_SEQ_MISC0 bits 31:28.
 constexpr std::uint32_t kMemoryTypeCodes[16] = {0, 1, 2, 0x30, 4, 5};
+
+constexpr McField PhaseWord(const char* name, std::uint32_t word, unsigned length)
+{
+    return {name, word, 0, length, McAccess::kIoDebug};
+}
+
+constexpr McField kReadAdjust = {"RD_ADJ", kAdjustA, 0, 5};
+constexpr McFieldRead kAdjReads[] = {{0, kReadAdjust},
+                                     {1, PhaseWord("EDC_RXPHASE", kEdcRxPhaseWord, 4)},
+                                     {2, PhaseWord("DQ_RXPHASE", kDqRxPhaseWord, 4)}};
+// The phases into every byte of their words; the receive adjustment's bits 2:0 into bits 22:20
+// and 26:24 of the receive registers, bit 3 into bit 28.
+constexpr McFieldWrite kAdjWrites[] = {
+    {{0}, kReadAdjust},
+    {{1}, PhaseWord("EDC_RXPHASE", kEdcRxPhaseWord, 32), kEdcRxPhaseCopies, kSpreadBytes},
+    {{2}, PhaseWord("DQ_RXPHASE", kDqRxPhaseWord, 32), kDqRxPhaseCopies, kSpreadBytes},
+    {{3}, {"RX_ADJ_LOW", kReceiverSettings[0], 20, 3}, kReceiverCopies},
+    {{3}, {"RX_ADJ_HIGH", kReceiverSettings[0], 24, 3}, kReceiverCopies},
+    {{3}, {"RX_ADJ_TOP", kReceiverSettings[0], 28, 1}, kReceiverCopies, 1, 3},
+};
+
+constexpr McField kTermination = {"DPHY_TERM", kMcIoTxcntlDphy0D0, 8, 4};
+constexpr std::uint32_t kAphyCopies[] = {kMcIoTxcntlAphyD1};
+constexpr std::uint32_t kDphyCopies[] = {kMcIoTxcntlDphy0D1, kMcIoTxcntlDphy1D0,
+                                         kMcIoTxcntlDphy1D1};
+// The address PHY takes the third given of its arguments, else the first, else the second; the
+// data PHY the strobe's, else the data's.
+constexpr McFieldWrite kDriveWrites[] = {
+    {{2, 0, 1}, {"APHY_DRV", kMcIoTxcntlAphyD0, 16, 4}, kAphyCopies},
+    {{4, 3}, {"DPHY_DRV", kMcIoTxcntlDphy0D0, 16, 4}, kDphyCopies}};
+// The strobe value first, so that the data value stays when both are given.
+constexpr McFieldWrite kTermWrites[] = {{{1}, kTermination, kDphyCopies},
+                                        {{0}, kTermination, kDphyCopies}};
 
 std::uint32_t Magnitude(std::uint32_t value)
 {
@@ -74,7 +107,7 @@ std::uint32_t StrengthBits(std::uint32_t pair, unsigned shift)
 }
 
 // Item 21 from MC_SEQ_MISC0 bits 31:28.
-std::uint32_t MemoryTypeCode(std::uint32_t misc0)
+std::uint32_t MemoryTypeItem(std::uint32_t misc0)
 {
     return kMemoryTypeCodes[Bits(misc0, 31, 28)];
 }
@@ -97,54 +130,33 @@ bool CVarrowMcControl::GetChannel(char* text)
 bool CVarrowMcControl::GetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c,
                               std::uint32_t* d)
 {
-    if (a == nullptr && b == nullptr && c == nullptr && d == nullptr) {
+    if (!CMcFieldControl::GetAdj(a, b, c, d)) {
         return false;
     }
-    if (a != nullptr) {
-        *a = Bits(m_device->MMRegRead32(kAdjustA), 4, 0);
-    }
-    if (b != nullptr) {
-        *b = Bits(IoDebugRead(kEdcRxPhases[0]), 3, 0);
-    }
-    if (c != nullptr) {
-        *c = Bits(IoDebugRead(kDqRxPhases[0]), 3, 0);
-    }
     if (d != nullptr) {
-        const std::uint32_t x = Bits(m_device->MMRegRead32(kReceiverSettings[0]), 28, 20);
-        *d = (x & 0x77) | Bits(x, 8, 8) * 0x88;
+        *d = pravik::mc::ReceiveAdjustCode(m_device->MMRegRead32(kReceiverSettings[0]));
     }
     return true;
 }
 
-bool CVarrowMcControl::SetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c,
-                              std::uint32_t* d)
+const McLayout& CVarrowMcControl::FieldLayout()
 {
-    if ((a == nullptr && b == nullptr && c == nullptr && d == nullptr) ||
-        (a != nullptr && *a > 0x1F) || (b != nullptr && *b > 0xF) || (c != nullptr && *c > 0xF) ||
-        (d != nullptr && *d > 0xF)) {
-        return false;
-    }
-    if (a != nullptr) {
-        Modify(kAdjustA, 0x1F, *a);
-    }
-    if (b != nullptr) {
-        for (const std::uint32_t word : kEdcRxPhases) {
-            IoDebugWrite(word, *b * kSpreadBytes);
-        }
-    }
-    if (c != nullptr) {
-        for (const std::uint32_t word : kDqRxPhases) {
-            IoDebugWrite(word, *c * kSpreadBytes);
-        }
-    }
-    if (d != nullptr) {
-        const std::uint32_t setting = (*d & 7) * 0x110'0000 | Bits(*d, 3, 3) << 28;
-        for (const std::uint32_t reg : kReceiverSettings) {
-            Modify(reg, kReceiverSettingBits, setting);
-        }
-    }
-    SettleAfterSync();
-    return true;
+    static const McLayout layout = {
+        .adj = {kAdjAllowed, kAdjReads, kAdjWrites},
+        .wdly = {},
+        .autocal = {kFiveAny},
+        .rcvdc = {kTwoDuties},
+        .drvdc = {kFiveDuties},
+        .drv = {kFiveCodes, {}, kDriveWrites},
+        .str = {},
+        .term = {kTwoCodes, {}, kTermWrites},
+        .strengthLatch = {},
+        .calibration = {McCalibration::Kind::kPhyFlags, {}, {}},
+        .offsets = {},
+        .vref = nullptr,
+        .configuration = {{}, {kMcArbRamcfg, 8}, 0, {kMcArbRamcfg}, {kMcArbRamcfg}},
+    };
+    return layout;
 }
 
 void CVarrowMcControl::SettleAfterSync()
@@ -258,7 +270,7 @@ bool CVarrowMcControl::GetConfig(std::uint32_t item, std::uint32_t* value)
     }
     ToolPort port(*this);
     const std::optional<std::uint32_t> found =
-        item == 2 ? ProbeMemorySize() : pravik::mc::ReadArbConfigItem(port, item, MemoryTypeCode);
+        item == 2 ? ProbeMemorySize() : pravik::mc::ReadArbConfigItem(port, item, MemoryTypeItem);
     if (found) {
         *value = *found;
     }

@@ -44,11 +44,11 @@ std::uint32_t CVarrowMcControl::ReadDramInfo(std::int8_t code, std::int8_t mode)
         WriteRegBroadcast(kMcIoRxcntlDphy0D0, rx | kRxReadout, kDwordSpace);
         result =
             pravik::mc::ReadGddr5InfoWord(port, subChannel & 1, static_cast<std::uint32_t>(mode),
-                                          [this](std::uint32_t us) { Wait(us); });
+                                          [this](std::uint32_t us) { BusyWait(us); });
         WriteRegBroadcast(kMcIoRxcntlDphy0D0, rx, kDwordSpace);
     } else {
         pravik::mc::SendDramModeRegister(port, m_memory.mr1 | kMr1Readout);
-        Wait(2);
+        BusyWait(2);
         result = Read(kMcCaptureD0);
         pravik::mc::SendDramModeRegister(port, m_memory.mr1);
     }

@@ -3,6 +3,7 @@
 
 #include "pravik/families/shared/mc/edc_monitor.h"
 #include "pravik/families/shared/mc/mc_gddr5_tools.h"
+#include "pravik/families/shared/mc/mc_register_dumps.h"
 #include "pravik/families/varrow/varrow_mc_control.h"
 #include "pravik/families/varrow/varrow_mc_control_tool_port.h"
 
@@ -19,6 +20,9 @@ bool CVarrowMcControl::Gddr5Functions(std::uint32_t code, std::uint32_t* value, 
             })) {
         return *done;
     }
+    if (const std::optional<pravik::mc::DumpKind> dump = pravik::mc::DumpKindOf(code)) {
+        return DumpRegisters(*dump);
+    }
     switch (code) {
     case 1:
     case 2:
@@ -28,12 +32,6 @@ bool CVarrowMcControl::Gddr5Functions(std::uint32_t code, std::uint32_t* value, 
         return value != nullptr && PrintEdcTestLine(code == 5 ? 0 : 1, *value);
     case 10:
         return DisplayOffsets();
-    case 11:
-        return DumpFrameRegisters();
-    case 12:
-        return DumpPhaseRegisters();
-    case 13:
-        return DumpTrainingRegisters();
     case 14:
         return LogDRAMTemperature();
     case 17:

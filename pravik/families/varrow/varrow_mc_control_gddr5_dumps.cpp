@@ -10,29 +10,23 @@ constexpr char kControl[] = "CVarrowMcControl";
 
 }  // namespace
 
-bool CVarrowMcControl::DumpFrameRegisters()
+bool CVarrowMcControl::DumpRegisters(pravik::mc::DumpKind kind)
 {
     ToolPort port(*this);
-    const pravik::mc::DumpRows rows = pravik::mc::FrameDumpRows(port);
-    return pravik::mc::WriteRegisterDump(
-        port, {"mcframe.log", rows, pravik::mc::kDumpNameColumn, GetChannelCount() / 2, kControl});
+    return pravik::mc::DumpRegisters(kind, port, GetChannelCount() / 2, kControl);
+}
+
+bool CVarrowMcControl::DumpFrameRegisters()
+{
+    return DumpRegisters(pravik::mc::DumpKind::kFrame);
 }
 
 bool CVarrowMcControl::DumpPhaseRegisters()
 {
-    ToolPort port(*this);
-    const pravik::mc::DumpRows rows = pravik::mc::PhaseDumpRows(port);
-    return pravik::mc::WriteRegisterDump(
-        port,
-        {"mcphase.log", rows, pravik::mc::kPhaseDumpNameColumn, GetChannelCount() / 2, kControl});
+    return DumpRegisters(pravik::mc::DumpKind::kPhase);
 }
 
-// The microcode's identity follows, read with the selection given back.
 bool CVarrowMcControl::DumpTrainingRegisters()
 {
-    ToolPort port(*this);
-    const pravik::mc::DumpRows rows = pravik::mc::TrainingDumpRows(port);
-    return pravik::mc::WriteRegisterDump(
-        port, {"mctrainf.log", rows, pravik::mc::kDumpNameColumn, GetChannelCount() / 2, kControl,
-               [&port] { return pravik::mc::TrainingDumpTail(port); }});
+    return DumpRegisters(pravik::mc::DumpKind::kTraining);
 }

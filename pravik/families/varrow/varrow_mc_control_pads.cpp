@@ -15,7 +15,6 @@ using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::AnyGiven;
 using pravik::mc::Bits;
-using pravik::mc::GivenWithin;
 using pravik::mc::Put;
 
 namespace {
@@ -26,16 +25,12 @@ constexpr std::uint32_t kEdcOffsetCalWord = 0xE9;
 constexpr std::uint32_t kOffsetsLowWord = 0x1;
 constexpr std::uint32_t kOffsetsHighWord = 0x9;
 
-constexpr std::uint32_t kTxDphyRegisters[] = {kMcIoTxcntlDphy0D0, kMcIoTxcntlDphy0D1,
-                                              kMcIoTxcntlDphy1D0, kMcIoTxcntlDphy1D1};
 constexpr std::uint32_t kStrengthRegisters[] = {kMcIoDphyStrCntlD0, kMcIoDphyStrCntlD1,
                                                 kMcIoAphyStrCntlD0, kMcIoAphyStrCntlD1};
 constexpr std::uint32_t kDisplayEnables[] = {0xCC, 0xCE};
 constexpr std::uint32_t kDisplayOffs[] = {0xF8, 0xF9, 0xFA, 0xFB};
 constexpr std::uint32_t kDisplayControllers[] = {0x1B9C, 0x1E9C, 0x419C, 0x449C, 0x479C, 0x4A9C};
 
-constexpr std::uint32_t kMaximumCode = 15;
-constexpr std::uint32_t kMaximumDuty = 3;
 constexpr std::uint32_t kMaximumChunk = 0x200000;
 constexpr std::uint32_t kDmaEngine = 0xC085;
 constexpr std::uint32_t kStrengthUpdate = 0x30000000;
@@ -96,12 +91,6 @@ const OffsetField* OffsetFieldOf(std::uint8_t kind)
 
 }  // namespace
 
-bool CVarrowMcControl::GetAutocal(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c,
-                                  std::uint32_t* enable, std::uint32_t* extra)
-{
-    return AnyGiven({a, b, c, enable, extra});
-}
-
 bool CVarrowMcControl::SetAutocal(std::uint32_t, std::uint32_t, std::uint32_t,
                                   std::uint32_t* dataEnable, std::uint32_t* strobeEnable)
 {
@@ -127,28 +116,6 @@ bool CVarrowMcControl::SetAutocal(std::uint32_t, std::uint32_t, std::uint32_t,
     return true;
 }
 
-bool CVarrowMcControl::GetRcvdc(std::uint32_t* a, std::uint32_t* b)
-{
-    return AnyGiven({a, b});
-}
-
-bool CVarrowMcControl::SetRcvdc(std::uint32_t* a, std::uint32_t* b)
-{
-    return GivenWithin({a, b}, kMaximumDuty);
-}
-
-bool CVarrowMcControl::GetDrvdc(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c,
-                                std::uint32_t* d, std::uint32_t* e)
-{
-    return AnyGiven({a, b, c, d, e});
-}
-
-bool CVarrowMcControl::SetDrvdc(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c,
-                                std::uint32_t* d, std::uint32_t* e)
-{
-    return GivenWithin({a, b, c, d, e}, kMaximumDuty);
-}
-
 bool CVarrowMcControl::GetDrv(std::uint32_t* a1, std::uint32_t* a2, std::uint32_t* a3,
                               std::uint32_t* d1, std::uint32_t* d2)
 {
@@ -160,27 +127,6 @@ bool CVarrowMcControl::GetDrv(std::uint32_t* a1, std::uint32_t* a2, std::uint32_
     }
     for (std::uint32_t* out : {d1, d2}) {
         Put(out, Bits(m_device->MMRegRead32(kMcIoTxcntlDphy0D0), 19, 16));
-    }
-    return true;
-}
-
-bool CVarrowMcControl::SetDrv(std::uint32_t* a1, std::uint32_t* a2, std::uint32_t* a3,
-                              std::uint32_t* d1, std::uint32_t* d2)
-{
-    if (!GivenWithin({a1, a2, a3, d1, d2}, kMaximumCode)) {
-        return false;
-    }
-    const std::uint32_t* address = a3 != nullptr ? a3 : (a1 != nullptr ? a1 : a2);
-    if (address != nullptr) {
-        for (const std::uint32_t reg : {kMcIoTxcntlAphyD0, kMcIoTxcntlAphyD1}) {
-            Modify(reg, 0xF0000, *address << 16);
-        }
-    }
-    const std::uint32_t* data = d2 != nullptr ? d2 : d1;
-    if (data != nullptr) {
-        for (const std::uint32_t reg : kTxDphyRegisters) {
-            Modify(reg, 0xF0000, *data << 16);
-        }
     }
     return true;
 }
@@ -211,34 +157,6 @@ bool CVarrowMcControl::GetTerm(std::uint32_t* dq, std::uint32_t* qs)
         Put(out, Bits(m_device->MMRegRead32(kMcIoTxcntlDphy0D0), 11, 8));
     }
     return true;
-}
-
-bool CVarrowMcControl::SetTerm(std::uint32_t* dq, std::uint32_t* qs)
-{
-    if (!GivenWithin({dq, qs}, kMaximumCode)) {
-        return false;
-    }
-    for (const std::uint32_t* code : {qs, dq}) {
-        if (code == nullptr) {
-            continue;
-        }
-        for (const std::uint32_t reg : kTxDphyRegisters) {
-            Modify(reg, 0xF00, *code << 8);
-        }
-    }
-    return true;
-}
-
-bool CVarrowMcControl::DecodeDrv(std::uint32_t code, std::uint32_t* lowOhms,
-                                 std::uint32_t* highOhms)
-{
-    return pravik::mc::DecodeImpedanceCode(code, lowOhms, highOhms);
-}
-
-bool CVarrowMcControl::DecodeTerm(std::uint32_t code, std::uint32_t* lowOhms,
-                                  std::uint32_t* highOhms)
-{
-    return DecodeDrv(code, lowOhms, highOhms);
 }
 
 bool CVarrowMcControl::WaitForMcIdle() const
@@ -280,9 +198,9 @@ bool CVarrowMcControl::ResetDramDll()
     if (IsGddr5()) {
         return false;
     }
-    Wait(kDramDllMicroseconds);
+    BusyWait(kDramDllMicroseconds);
     m_device->MMRegWrite32(kMcModeRegisterCommand, m_memory.mr0 | 0x110100);
-    Wait(kDramDllMicroseconds);
+    BusyWait(kDramDllMicroseconds);
     return true;
 }
 

@@ -79,21 +79,16 @@ void CVarrowMcControl::SyncPair(bool resetFifo)
 
 bool CVarrowMcControl::SyncMclkYclk()
 {
-    std::uint32_t pairs = 0;
-    if (!GetChannelPairs(&pairs)) {
-        return false;
-    }
-    SaveMcConfig();
-    for (std::uint32_t pair = 0; pair < pairs; ++pair) {
-        SelectPair(pair);
-        SyncPair(false);
-        Wait(kSyncWaitMicroseconds);
-    }
-    RestoreMcConfig();
-    return true;
+    return SyncPairs(false);
 }
 
 bool CVarrowMcControl::ResetFifosAndSyncMclkYclk()
+{
+    return SyncPairs(true);
+}
+
+// A plain sync waits after each pair.
+bool CVarrowMcControl::SyncPairs(bool resetFifo)
 {
     std::uint32_t pairs = 0;
     if (!GetChannelPairs(&pairs)) {
@@ -102,7 +97,10 @@ bool CVarrowMcControl::ResetFifosAndSyncMclkYclk()
     SaveMcConfig();
     for (std::uint32_t pair = 0; pair < pairs; ++pair) {
         SelectPair(pair);
-        SyncPair(true);
+        SyncPair(resetFifo);
+        if (!resetFifo) {
+            BusyWait(kSyncWaitMicroseconds);
+        }
     }
     RestoreMcConfig();
     return true;
@@ -147,7 +145,7 @@ bool CVarrowMcControl::RerunTraining()
     }
     RestoreMcConfig();
     m_device->MMRegWrite32(kMcTrainingHold, 0);
-    Wait(kTrainingSettleMicroseconds);
+    BusyWait(kTrainingSettleMicroseconds);
     return trained;
 }
 
@@ -163,9 +161,9 @@ bool CVarrowMcControl::RestartRxCalibration()
     }
     WriteRegBroadcast(kMcIoRxcntlDphy0D0, m_device->MMRegRead32(kMcIoRxcntlDphy0D0), 1);
     Modify(kMcReadDllControl, 0, 0x30000);
-    Wait(kCalibrationStepMicroseconds);
+    BusyWait(kCalibrationStepMicroseconds);
     Modify(kMcReadDllControl, 0x30000, 0);
-    Wait(kCalibrationStepMicroseconds);
+    BusyWait(kCalibrationStepMicroseconds);
     Modify(kMcReadDllControl, 0, 1u << 24);
     return true;
 }
@@ -214,7 +212,7 @@ bool CVarrowMcControl::SetDelayCodes(std::int8_t p1, std::int8_t p2, std::int8_t
     }
     ResetDramDll();
     RestartRxCalibration();
-    Wait(kPhaseSettleMicroseconds);
+    BusyWait(kPhaseSettleMicroseconds);
     return RerunTraining();
 }
 

@@ -65,6 +65,12 @@ public:
     void ToolSaveSelection() override { m_selection.Save(); }
     void ToolRestoreSelection() override { m_selection.Restore(); }
     std::uint32_t ToolChannelCount() override { return ChannelCount(); }
+    // The DCT's own registers are those of function 2.
+    std::uint32_t ToolReadController(std::uint32_t reg) override { return ReadF2(reg); }
+    void ToolWriteController(std::uint32_t reg, std::uint32_t value) override
+    {
+        WriteF2(reg, value);
+    }
     // MC_IO_PAD_CNTL_D0 and _D1 are F2 0xDD0 and 0xDD4 of the selected DCT.
     std::uint32_t ToolReadPadControl(std::uint32_t half) override
     {

@@ -1,6 +1,5 @@
 #include "pravik/families/yarrel/yarrel_mc_control.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -11,14 +10,15 @@
 #include "pravik/families/shared/mc/mc_arb_config_items.h"
 #include "pravik/families/shared/mc/mc_channel_map.h"
 #include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_field_limits.h"
 #include "pravik/families/shared/mc/mc_gddr5_tools.h"
 #include "pravik/families/shared/mc/registers_sorlen.h"
 
+using namespace pravik::mc::field_limits;
 using namespace pravik::mc::sorlen_regs;
 
 namespace {
 
-using pravik::mc::AllAtMost;
 using pravik::mc::AnyGiven;
 using pravik::mc::Bits;
 using pravik::mc::GivenWithin;
@@ -87,7 +87,6 @@ constexpr std::uint32_t kTxOffsets = 1;
 
 constexpr std::uint32_t kEveryByte = 0x01010101;
 constexpr std::uint32_t kLowNibbles = 0x0F0F0F0F;
-constexpr std::uint32_t kOffsetDisabled = 0xFFEEDDCC;
 constexpr char kSyncMessage[] = "\n\nMCLK and YCLK Synchronized !\n\n";
 
 // The waits on the memory controller: at most this many polls, this far apart.
@@ -98,6 +97,87 @@ constexpr std::uint32_t kOffsetControl = 0x69C;
 constexpr std::uint32_t kSeqMisc9 = 0xF9C;
 constexpr std::uint32_t kOffsetSynced = 1u << 22;
 constexpr std::uint32_t kDllControl = 0xCC4;
+
+// The pad and timing fields of the selected DCT: its F2 registers and the words of its indexed
+// space.
+constexpr McField F2Field(const char* name, std::uint32_t reg, unsigned shift, unsigned length)
+{
+    return {name, reg, shift, length, McAccess::kController};
+}
+
+constexpr McField IndexedField(const char* name, std::uint32_t index, unsigned shift,
+                               unsigned length)
+{
+    return {name, index, shift, length, McAccess::kIoDebug};
+}
+
+constexpr McField kReadAdjustField = F2Field("RD_ADJ", kReadAdjust, 0, 5);
+constexpr std::uint32_t kDelayLineCopies[] = {kDelayLine[1], kDelayLine[2], kDelayLine[3]};
+
+constexpr McFieldRead kAdjReads[] = {{0, kReadAdjustField},
+                                     {1, IndexedField("EDC_RXPHASE", kEdcRxPhaseWord, 0, 4)},
+                                     {2, IndexedField("DQ_RXPHASE", kDqRxPhaseWord, 0, 4)}};
+// The phases into the low nibble of each byte of their words, the rest kept; the receive
+// adjustment's bits 2:0 into bits 22:20 and 26:24 of the delay lines, bit 3 into bit 28.
+constexpr McFieldWrite kAdjWrites[] = {
+    {{0}, kReadAdjustField},
+    {{1}, IndexedField("EDC_RXPHASE_0", kEdcRxPhaseWord, 0, 4), kEdcRxPhaseCopies},
+    {{1}, IndexedField("EDC_RXPHASE_1", kEdcRxPhaseWord, 8, 4), kEdcRxPhaseCopies},
+    {{1}, IndexedField("EDC_RXPHASE_2", kEdcRxPhaseWord, 16, 4), kEdcRxPhaseCopies},
+    {{1}, IndexedField("EDC_RXPHASE_3", kEdcRxPhaseWord, 24, 4), kEdcRxPhaseCopies},
+    {{2}, IndexedField("DQ_RXPHASE_0", kDqRxPhaseWord, 0, 4), kDqRxPhaseCopies},
+    {{2}, IndexedField("DQ_RXPHASE_1", kDqRxPhaseWord, 8, 4), kDqRxPhaseCopies},
+    {{2}, IndexedField("DQ_RXPHASE_2", kDqRxPhaseWord, 16, 4), kDqRxPhaseCopies},
+    {{2}, IndexedField("DQ_RXPHASE_3", kDqRxPhaseWord, 24, 4), kDqRxPhaseCopies},
+    {{3}, F2Field("RX_ADJ_LOW", kDelayLine[0], 20, 3), kDelayLineCopies},
+    {{3}, F2Field("RX_ADJ_HIGH", kDelayLine[0], 24, 3), kDelayLineCopies},
+    {{3}, F2Field("RX_ADJ_TOP", kDelayLine[0], 28, 1), kDelayLineCopies, 1, 3},
+};
+
+constexpr McField kClockDriveField = F2Field("CLK_DRV", kClockDrive[0], 16, 4);
+constexpr McField kDataDriveField = F2Field("DATA_DRV", kDataPads[0], 16, 4);
+constexpr McField kTermField = F2Field("DATA_TERM", kDataPads[0], 8, 4);
+constexpr std::uint32_t kClockDriveCopies[] = {kClockDrive[1]};
+constexpr std::uint32_t kDataPadCopies[] = {kDataPads[1], kDataPads[2], kDataPads[3]};
+
+constexpr McFieldRead kDriveReads[] = {{0, kClockDriveField},
+                                       {1, kClockDriveField},
+                                       {2, kClockDriveField},
+                                       {3, kDataDriveField},
+                                       {4, kDataDriveField}};
+// The clock pads take the first given of command, clock and address; the data pads of strobe
+// and data.
+constexpr McFieldWrite kDriveWrites[] = {{{2, 0, 1}, kClockDriveField, kClockDriveCopies},
+                                         {{4, 3}, kDataDriveField, kDataPadCopies}};
+
+constexpr McFieldRead kTermReads[] = {{0, kTermField}, {1, kTermField}};
+// The strobe value first, so that the data value stays when both are given.
+constexpr McFieldWrite kTermWrites[] = {{{1}, kTermField, kDataPadCopies},
+                                        {{0}, kTermField, kDataPadCopies}};
+
+// TX DQ and TX DBI in one indexed word (read once), RX DQ in F2 0xDD4 with its enable in bit 0.
+constexpr McOffsetField kOffsets[] = {
+    {0, IndexedField("TX_DQ_OFFSET", kTxOffsets, 24, 8), 1u << 10, 0xFF00FF00, 0x3800},
+    {2, IndexedField("TX_DBI_OFFSET", kTxOffsets, 16, 8), 1u << 2, 0x00FF00C7, 0x38},
+    {1, F2Field("RX_DQ_OFFSET", kRxOffset, 2, 6), 1u << 1, 0xFE, 0x1, 0x1},
+};
+
+// The write delays, calibration, strengths, VREF and configuration items are the control's own.
+const McLayout kLayout = {
+    .adj = {kAdjAllowed, kAdjReads, kAdjWrites},
+    .wdly = {},
+    .autocal = {kFiveAny},
+    .rcvdc = {kTwoDuties},
+    .drvdc = {kFiveDuties},
+    .drv = {kFiveCodes, kDriveReads, kDriveWrites},
+    .str = {},
+    .term = {kTwoCodes, kTermReads, kTermWrites},
+    .strengthLatch = {},
+    .calibration = {McCalibration::Kind::kPhyFlags, {}, {}},
+    .offsets = kOffsets,
+    .vref = nullptr,
+    .configuration = {{}, {kMcArbRamcfg, 8}, 0, {kMcArbRamcfg}, {kMcArbRamcfg}},
+};
 
 std::uint32_t Field(std::uint32_t value, unsigned high, unsigned low)
 {
@@ -131,27 +211,6 @@ bool Is(const char* text, const char* name)
     return std::strcmp(text, name) == 0;
 }
 
-// A signed value of the caller (two's complement) and its magnitude.
-std::int64_t Signed(const std::uint32_t* value)
-{
-    return static_cast<std::int32_t>(*value);
-}
-
-bool MagnitudeWithin(const std::uint32_t* value, std::int64_t maximum)
-{
-    return value == nullptr || std::llabs(Signed(value)) <= maximum;
-}
-
-std::uint32_t Magnitude(const std::uint32_t* value)
-{
-    return static_cast<std::uint32_t>(std::llabs(Signed(value)));
-}
-
-std::uint32_t SignedOffset(std::uint32_t magnitude, bool positive)
-{
-    return positive ? magnitude : static_cast<std::uint32_t>(-static_cast<std::int64_t>(magnitude));
-}
-
 // The first given value of a group of parameters.
 const std::uint32_t* FirstGiven(std::initializer_list<const std::uint32_t*> values)
 {
@@ -183,7 +242,7 @@ std::uint32_t StrengthOf(std::uint32_t reg, unsigned shift)
 }  // namespace
 
 CYarrelMcControl::CYarrelMcControl(CGraphicsDevice* device)
-    : CCatalogueMcOperations(device),
+    : CCatalogueMcOperations(device, kLayout, &m_dct),
       m_dct(device),
       m_catalogue(device, m_dct.Selection(), true),
       m_chipName(pravik::IsYarrelDevice(device) ? "Yarrel" : "Unknown")
@@ -196,7 +255,7 @@ CYarrelMcControl::CYarrelMcControl(CGraphicsDevice* device)
 }
 
 CYarrelMcControl::CYarrelMcControl(const CYarrelMcControl& other)
-    : CCatalogueMcOperations(other.m_pDevice),
+    : CCatalogueMcOperations(other.m_pDevice, kLayout, &m_dct),
       m_dct(other.m_dct),
       m_catalogue(other.m_catalogue),
       m_memory(other.m_memory),
@@ -297,58 +356,21 @@ bool CYarrelMcControl::GetChannel(char* text)
 bool CYarrelMcControl::GetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c,
                               std::uint32_t* d)
 {
-    if (!AnyGiven({a, b, c, d})) {
+    if (!CMcFieldControl::GetAdj(a, b, c, d)) {
         return false;
     }
-    if (a != nullptr) {
-        *a = Field(m_dct.ReadF2(kReadAdjust), 4, 0);
-    }
-    if (b != nullptr) {
-        *b = Field(m_dct.ReadIndexed(0x109), 3, 0);
-    }
-    if (c != nullptr) {
-        *c = Field(m_dct.ReadIndexed(0x100), 3, 0);
-    }
     if (d != nullptr) {
-        const std::uint32_t line = m_dct.ReadF2(kDelayLine[0]);
-        const std::uint32_t high = Field(line, 28, 28);
-        *d = Field(line, 22, 20) | (high << 3) | (Field(line, 26, 24) << 4) | (high << 7);
+        *d = pravik::mc::ReceiveAdjustCode(m_dct.ReadF2(kDelayLine[0]));
     }
     return true;
 }
 
-bool CYarrelMcControl::SetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c,
-                              std::uint32_t* d)
+void CYarrelMcControl::AfterTimingChange()
 {
-    if (!AnyGiven({a, b, c, d}) || !AllAtMost({a}, 31) || !AllAtMost({b, c, d}, 15)) {
-        return false;
-    }
-    if (a != nullptr) {
-        m_dct.UpdateF2(kReadAdjust, Mask(4, 0), *a);
-    }
-    if (b != nullptr) {
-        for (const std::uint32_t index : {0x109u, 0x119u}) {
-            m_dct.UpdateIndexed(index, kLowNibbles, *b * kEveryByte);
-        }
-    }
-    if (c != nullptr) {
-        for (std::uint32_t index = 0; index < 8; ++index) {
-            m_dct.UpdateIndexed(0x100 + index, kLowNibbles, *c * kEveryByte);
-            m_dct.UpdateIndexed(0x110 + index, kLowNibbles, *c * kEveryByte);
-        }
-    }
-    if (d != nullptr) {
-        const std::uint32_t delay = Field(*d, 2, 0);
-        const std::uint32_t bits = (delay << 20) | (delay << 24) | (Field(*d, 3, 3) << 28);
-        for (const std::uint32_t reg : kDelayLine) {
-            m_dct.UpdateF2(reg, Mask(22, 20) | Mask(26, 24) | Mask(28, 28), bits);
-        }
-    }
     SyncMclkYclk();
     AnnounceSync();
     Delay(1000);
     Delay(1000);
-    return true;
 }
 
 bool CYarrelMcControl::GetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd,
@@ -438,51 +460,6 @@ bool CYarrelMcControl::SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint
     return true;
 }
 
-bool CYarrelMcControl::GetTRxoffset(std::uint32_t* tx, std::uint32_t* rx, std::uint32_t* dbi)
-{
-    if (!AnyGiven({tx, rx, dbi})) {
-        return false;
-    }
-    if (tx != nullptr || dbi != nullptr) {
-        const std::uint32_t offsets = m_dct.ReadIndexed(kTxOffsets);
-        Put(tx, SignedOffset(Field(offsets, 31, 24), Field(offsets, 10, 10) != 0));
-        Put(dbi, SignedOffset(Field(offsets, 23, 16), Field(offsets, 2, 2) != 0));
-    }
-    if (rx != nullptr) {
-        const std::uint32_t offset = m_dct.ReadF2(kRxOffset);
-        *rx = Field(offset, 0, 0) == 0
-                  ? kOffsetDisabled
-                  : SignedOffset(Field(offset, 7, 2), Field(offset, 1, 1) != 0);
-    }
-    return true;
-}
-
-bool CYarrelMcControl::SetTRxoffset(std::uint32_t* tx, std::uint32_t* rx, std::uint32_t* dbi)
-{
-    if (!AnyGiven({tx, rx, dbi}) || !MagnitudeWithin(tx, 255) || !MagnitudeWithin(rx, 63) ||
-        !MagnitudeWithin(dbi, 255)) {
-        return false;
-    }
-    const auto positive = [](const std::uint32_t* value) { return Signed(value) >= 0; };
-    if (tx != nullptr) {
-        const std::uint32_t old = m_dct.ReadIndexed(kTxOffsets);
-        m_dct.WriteIndexed(kTxOffsets, (old & 0x00FF00FF) | 0x3800 | (positive(tx) ? 0x400 : 0) |
-                                           (Magnitude(tx) << 24));
-    }
-    if (rx != nullptr) {
-        const std::uint32_t old = m_dct.ReadF2(kRxOffset);
-        m_dct.WriteF2(kRxOffset, (old & 0xFFFFFF01) | 1 | (positive(rx) ? 2 : 0) |
-                                     ((Magnitude(rx) & 0x3F) << 2));
-    }
-    if (dbi != nullptr) {
-        const std::uint32_t old = m_dct.ReadIndexed(kTxOffsets);
-        m_dct.WriteIndexed(kTxOffsets, (old & 0xFF00FF38) | 0x38 | (positive(dbi) ? 4 : 0) |
-                                           ((Magnitude(dbi) & 0xFF) << 16));
-    }
-    ApplyOffsetChanges();
-    return true;
-}
-
 bool CYarrelMcControl::WaitFor(bool (CYarrelMcControl::*done)() const) const
 {
     for (std::uint32_t poll = 0; poll < kPolls; ++poll) {
@@ -557,12 +534,6 @@ bool CYarrelMcControl::ResetAsicDll()
     return true;
 }
 
-bool CYarrelMcControl::GetAutocal(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c,
-                                  std::uint32_t* enable, std::uint32_t* extra)
-{
-    return AnyGiven({a, b, c, enable, extra});
-}
-
 bool CYarrelMcControl::SetAutocal(std::uint32_t a, std::uint32_t b, std::uint32_t c,
                                   std::uint32_t* enable, std::uint32_t* extra)
 {
@@ -577,67 +548,6 @@ bool CYarrelMcControl::SetAutocal(std::uint32_t a, std::uint32_t b, std::uint32_
         m_dct.UpdateF2(reg, Mask(24, 24) | Mask(28, 28), (on & 1) << 24);
         if (extra != nullptr) {
             m_dct.UpdateF2(reg, Mask(25, 25) | Mask(29, 29), (strobe & 1) << 25);
-        }
-    }
-    return true;
-}
-
-bool CYarrelMcControl::GetRcvdc(std::uint32_t* dq, std::uint32_t* qs)
-{
-    return AnyGiven({dq, qs});
-}
-
-bool CYarrelMcControl::SetRcvdc(std::uint32_t* dq, std::uint32_t* qs)
-{
-    return GivenWithin({dq, qs}, 3);
-}
-
-bool CYarrelMcControl::GetDrvdc(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c,
-                                std::uint32_t* d, std::uint32_t* e)
-{
-    return AnyGiven({a, b, c, d, e});
-}
-
-bool CYarrelMcControl::SetDrvdc(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c,
-                                std::uint32_t* d, std::uint32_t* e)
-{
-    return GivenWithin({a, b, c, d, e}, 3);
-}
-
-bool CYarrelMcControl::GetDrv(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c,
-                              std::uint32_t* d, std::uint32_t* e)
-{
-    if (!AnyGiven({a, b, c, d, e})) {
-        return false;
-    }
-    if (AnyGiven({a, b, c})) {
-        const std::uint32_t drive = Field(m_dct.ReadF2(kClockDrive[0]), 19, 16);
-        Put(a, drive);
-        Put(b, drive);
-        Put(c, drive);
-    }
-    if (AnyGiven({d, e})) {
-        const std::uint32_t drive = Field(m_dct.ReadF2(kDataPads[0]), 19, 16);
-        Put(d, drive);
-        Put(e, drive);
-    }
-    return true;
-}
-
-bool CYarrelMcControl::SetDrv(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c,
-                              std::uint32_t* d, std::uint32_t* e)
-{
-    if (!GivenWithin({a, b, c, d, e}, 15)) {
-        return false;
-    }
-    if (const std::uint32_t* clock = FirstGiven({c, a, b})) {
-        for (const std::uint32_t reg : kClockDrive) {
-            m_dct.UpdateF2(reg, Mask(19, 16), *clock << 16);
-        }
-    }
-    if (const std::uint32_t* data = FirstGiven({e, d})) {
-        for (const std::uint32_t reg : kDataPads) {
-            m_dct.UpdateF2(reg, Mask(19, 16), *data << 16);
         }
     }
     return true;
@@ -704,44 +614,6 @@ void CYarrelMcControl::PulseStrengthUpdate() const
         }
         Delay(5000);
     }
-}
-
-bool CYarrelMcControl::GetTerm(std::uint32_t* dq, std::uint32_t* qs)
-{
-    if (!AnyGiven({dq, qs})) {
-        return false;
-    }
-    const std::uint32_t term = Field(m_dct.ReadF2(kDataPads[0]), 11, 8);
-    Put(dq, term);
-    Put(qs, term);
-    return true;
-}
-
-bool CYarrelMcControl::SetTerm(std::uint32_t* dq, std::uint32_t* qs)
-{
-    if (!GivenWithin({dq, qs}, 15)) {
-        return false;
-    }
-    for (const std::uint32_t* value : {qs, dq}) {
-        if (value == nullptr) {
-            continue;
-        }
-        for (const std::uint32_t reg : kDataPads) {
-            m_dct.UpdateF2(reg, Mask(11, 8), *value << 8);
-        }
-    }
-    return true;
-}
-
-bool CYarrelMcControl::DecodeDrv(std::uint32_t code, std::uint32_t* pullUp, std::uint32_t* pullDown)
-{
-    return pravik::mc::DecodeImpedanceCode(code, pullUp, pullDown);
-}
-
-bool CYarrelMcControl::DecodeTerm(std::uint32_t code, std::uint32_t* pullUp,
-                                  std::uint32_t* pullDown)
-{
-    return DecodeDrv(code, pullUp, pullDown);
 }
 
 bool CYarrelMcControl::GetConfig(std::uint32_t item, std::uint32_t* value)

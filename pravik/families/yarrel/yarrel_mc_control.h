@@ -5,11 +5,12 @@
 #include <memory>
 #include <vector>
 
-#include "pravik/device/controls/refusing_mc_control.h"
 #include "pravik/families/shared/mc/catalogue_mc_operations.h"
 #include "pravik/families/shared/mc/edc_monitor.h"
+#include "pravik/families/shared/mc/mc_field_control.h"
 #include "pravik/families/shared/mc/mc_memory_identity.h"
 #include "pravik/families/shared/mc/mc_register_catalogue.h"
+#include "pravik/families/shared/mc/mc_register_dumps.h"
 #include "pravik/families/yarrel/yarrel_dram_controller.h"
 
 // What the Yarrel MC control reads of the memory when it is built (with channel 0's DCT
@@ -41,7 +42,7 @@ struct YarrelMemoryConfig {
 // too; the list and group operations select each row and give MC_CONFIG, the MCD select and the DCT
 // select back at their end. The single register and parameter operations select nothing: they act
 // on the DCT selected, after construction the one selected before.
-class CYarrelMcControl : public CCatalogueMcOperations<CRefusingMcControl> {
+class CYarrelMcControl : public CCatalogueMcOperations<CMcFieldControl> {
 public:
     explicit CYarrelMcControl(CGraphicsDevice* device);
 
@@ -49,58 +50,48 @@ public:
     // Two characters per channel (at most 8): the MCD letter and the sub-channel digit; nothing
     // written with 64-bit channels.
     bool GetChannel(char* text) override;
+    bool SetChannel(const char* /*text*/) override { return false; }
+    // d packs bits 22:20 and 26:24 of F2 0xD30 as nibbles, bit 28 their top bits.
     bool GetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* d) override;
-    bool SetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* d) override;
     bool GetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd, std::uint32_t* dq,
                  std::uint32_t* qs, std::uint32_t* wck, std::uint32_t* wdq) override;
     // With Gray-coded pads (F2 0xDCC bit 16) the first five values are replaced by the positions
     // of their codes, in the caller's variables too.
     bool SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd, std::uint32_t* dq,
                  std::uint32_t* qs, std::uint32_t* wck, std::uint32_t* wdq) override;
-    // Signed offsets (two's complement): TX DQ and TX DBI -255 to 255, RX DQ -63 to 63; RX DQ
-    // reads 0xFFEEDDCC when the DCT holds no offset.
-    bool GetTRxoffset(std::uint32_t* tx, std::uint32_t* rx, std::uint32_t* dbi) override;
-    // Then ApplyOffsetChanges.
-    bool SetTRxoffset(std::uint32_t* tx, std::uint32_t* rx, std::uint32_t* dbi) override;
-    // The offset sync: requested in the selected DCT, then awaited in each DCT below half the
-    // channel count (four at most), each wait bounded; a DCT that does not answer leaves an
-    // Error line and the sequence goes on.
+    // The offset sync after SetTRxoffset (TX DQ and TX DBI -255 to 255, RX DQ -63 to 63): requested
+    // in the selected DCT, then awaited in each DCT below half the channel count (four at most),
+    // each wait bounded; a DCT that does not answer leaves an Error line and the sequence goes on.
     void ApplyOffsetChanges() override;
     // The DLL reset of the selected DCT once the memory controller is idle (MM 0x394 bits 8-13
     // clear); false with an Error line and F2 0xC98 as it was when it stays busy.
     bool ResetAsicDll() override;
-    bool GetAutocal(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* enable,
-                    std::uint32_t* extra) override;
     bool SetAutocal(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t* enable,
                     std::uint32_t* extra) override;
-    bool GetRcvdc(std::uint32_t* dq, std::uint32_t* qs) override;
-    bool SetRcvdc(std::uint32_t* dq, std::uint32_t* qs) override;
-    bool GetDrvdc(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* d,
-                  std::uint32_t* e) override;
-    bool SetDrvdc(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* d,
-                  std::uint32_t* e) override;
-    bool GetDrv(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* d,
-                std::uint32_t* e) override;
-    bool SetDrv(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* d,
-                std::uint32_t* e) override;
     // Each value a low byte and a high byte of at most 31.
     bool GetStr(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* d,
                 std::uint32_t* e) override;
     bool SetStr(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* d,
                 std::uint32_t* e) override;
-    bool GetTerm(std::uint32_t* dq, std::uint32_t* qs) override;
-    bool SetTerm(std::uint32_t* dq, std::uint32_t* qs) override;
-    bool DecodeDrv(std::uint32_t code, std::uint32_t* pullUp, std::uint32_t* pullDown) override;
-    bool DecodeTerm(std::uint32_t code, std::uint32_t* pullUp, std::uint32_t* pullDown) override;
-    // Items 1 and 3 to 21; item 21 gives DDR3 as 0x30.
+    // Items 1 and 3 to 21; item 21 gives DDR3 as 0x30. None is set.
     bool GetConfig(std::uint32_t item, std::uint32_t* value) override;
+    bool SetConfig(std::uint32_t /*item*/, std::uint32_t /*value*/) override { return false; }
+    std::uint32_t ReadIndirectReg(std::uint32_t /*index*/, std::uint32_t /*reserved*/) override
+    {
+        return 0;
+    }
+    std::uint32_t WriteIndirectReg(std::uint32_t /*index*/, std::uint32_t /*reserved*/,
+                                   std::uint32_t /*value*/) override
+    {
+        return 0;
+    }
     // "Yarrel" on the Yarrel APU, else "Unknown".
     bool GetChipName(char* text) override;
 
     // A dword of video memory through the aperture's memory window.
     std::uint32_t ReadFramebuffer32(std::uint64_t address);
     void WriteFramebuffer32(std::uint64_t address, std::uint32_t value);
-    std::uint32_t ProbeMemorySize() const { return 0; }
+    std::uint32_t ProbeMemorySize() override { return 0; }
 
     // The 4-bit Gray code of value (below 16), or with encode false the value whose code it is
     // (16 for none).
@@ -117,6 +108,8 @@ public:
     bool DumpFrameRegisters();
     bool DumpPhaseRegisters();
     bool DumpTrainingRegisters();
+    // One of the three, as Gddr5Functions 11 to 13 run it.
+    bool DumpRegisters(pravik::mc::DumpKind kind);
     bool DumpSeqRegisters();
     // Of IO-debug word 0x9F: 100 * major + 10 * minor + configuration id, and the text
     // "major / 100, minor" in at most textSize bytes; always true.
@@ -210,6 +203,8 @@ private:
     void DetectMemoryConfig();
     void DetectTimings();
     void UseRowSelect();
+    void AfterTimingChange() override;
+    void AfterOffsetChange() override { ApplyOffsetChanges(); }
     // After SetAdj, SetWdly and SetStr.
     void AnnounceSync() const;
     void PulseStrengthUpdate() const;

@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "pravik/device/controls/mc_frame_buffer_save_file.h"
@@ -289,6 +290,9 @@ bool CYarrelMcControl::Gddr5Functions(std::uint32_t command, std::uint32_t* inou
         m_dct.WriteF2(kPerfSelect, (s & keep) | ids);
         return true;
     };
+    if (const std::optional<pravik::mc::DumpKind> dump = pravik::mc::DumpKindOf(command)) {
+        return DumpRegisters(*dump);
+    }
     switch (command) {
     case 1:
     case 2:
@@ -308,12 +312,6 @@ bool CYarrelMcControl::Gddr5Functions(std::uint32_t command, std::uint32_t* inou
     }
     case 10:
         return ShowTrainingOffsets();
-    case 11:
-        return DumpFrameRegisters();
-    case 12:
-        return DumpPhaseRegisters();
-    case 13:
-        return DumpTrainingRegisters();
     case 17:
         return GetMcUcodeVersion(inout, text, kUcodeVersionTextSize);
     case 25:

@@ -243,29 +243,25 @@ pravik::mc::DumpRows SequencerRows(const CYarrelDramController& dct)
 
 }  // namespace
 
-bool CYarrelMcControl::DumpFrameRegisters()
+bool CYarrelMcControl::DumpRegisters(pravik::mc::DumpKind kind)
 {
     SequencerPort port(m_dct);
-    const pravik::mc::DumpRows rows = pravik::mc::FrameDumpRows(port);
-    return pravik::mc::WriteRegisterDump(
-        port, {"mcframe.log", rows, pravik::mc::kDumpNameColumn, kMcds, kControl});
+    return pravik::mc::DumpRegisters(kind, port, kMcds, kControl);
+}
+
+bool CYarrelMcControl::DumpFrameRegisters()
+{
+    return DumpRegisters(pravik::mc::DumpKind::kFrame);
 }
 
 bool CYarrelMcControl::DumpPhaseRegisters()
 {
-    SequencerPort port(m_dct);
-    const pravik::mc::DumpRows rows = pravik::mc::PhaseDumpRows(port);
-    return pravik::mc::WriteRegisterDump(
-        port, {"mcphase.log", rows, pravik::mc::kPhaseDumpNameColumn, kMcds, kControl});
+    return DumpRegisters(pravik::mc::DumpKind::kPhase);
 }
 
 bool CYarrelMcControl::DumpTrainingRegisters()
 {
-    SequencerPort port(m_dct);
-    const pravik::mc::DumpRows rows = pravik::mc::TrainingDumpRows(port);
-    return pravik::mc::WriteRegisterDump(
-        port, {"mctrainf.log", rows, pravik::mc::kDumpNameColumn, kMcds, kControl,
-               [&port] { return pravik::mc::TrainingDumpTail(port); }});
+    return DumpRegisters(pravik::mc::DumpKind::kTraining);
 }
 
 bool CYarrelMcControl::DumpSeqRegisters()

@@ -71,6 +71,14 @@ inline bool SameName(const char* first, const char* second)
     return *first == *second;
 }
 
+// The read adjustment of a receive register of the discrete and APU controllers as GetAdj gives
+// it: bits 22:20 and 26:24 as the low and high nibble, bit 28 the top bit of each.
+constexpr std::uint32_t ReceiveAdjustCode(std::uint32_t reg)
+{
+    const std::uint32_t top = Bits(reg, 28, 28);
+    return Bits(reg, 22, 20) | top << 3 | Bits(reg, 26, 24) << 4 | top << 7;
+}
+
 // A pad impedance nibble in ohms: 240 ohms over its weighted bits (2, 1, 2, 1 from bit 0 up);
 // all ones (open) for a nibble of 0.
 constexpr std::uint32_t kOpenOhms = 0xFFFFFFFF;

@@ -131,19 +131,23 @@ private:
 
 }  // namespace
 
-CMcFieldControl::CMcFieldControl(CGraphicsDevice* device, const McLayout& layout)
-    : CMcControl(device), m_layout(layout)
+CMcFieldControl::CMcFieldControl(CGraphicsDevice* device, const McLayout& layout, CMcToolPort* port)
+    : CMcControl(device), m_layout(layout), m_port(port)
 {
 }
 
 std::uint32_t CMcFieldControl::Read(std::uint32_t reg) const
 {
-    return m_pDevice->MMRegRead32(reg);
+    return m_port != nullptr ? m_port->ToolRead(reg) : m_pDevice->MMRegRead32(reg);
 }
 
 void CMcFieldControl::Write(std::uint32_t reg, std::uint32_t value) const
 {
-    m_pDevice->MMRegWrite32(reg, value);
+    if (m_port != nullptr) {
+        m_port->ToolWrite(reg, value);
+    } else {
+        m_pDevice->MMRegWrite32(reg, value);
+    }
 }
 
 void CMcFieldControl::WriteField(std::uint32_t reg, unsigned high, unsigned low,
@@ -154,12 +158,17 @@ void CMcFieldControl::WriteField(std::uint32_t reg, unsigned high, unsigned low,
 
 std::uint32_t CMcFieldControl::ReadIoDebug(std::uint32_t index) const
 {
-    return pravik::mc::ReadIoDebug(m_pDevice, index);
+    return m_port != nullptr ? m_port->ToolReadIoDebug(index)
+                             : pravik::mc::ReadIoDebug(m_pDevice, index);
 }
 
 void CMcFieldControl::WriteIoDebug(std::uint32_t index, std::uint32_t value) const
 {
-    pravik::mc::WriteIoDebug(m_pDevice, index, value);
+    if (m_port != nullptr) {
+        m_port->ToolWriteIoDebug(index, value);
+    } else {
+        pravik::mc::WriteIoDebug(m_pDevice, index, value);
+    }
 }
 
 void CMcFieldControl::Wait(std::uint32_t microseconds)
@@ -169,14 +178,30 @@ void CMcFieldControl::Wait(std::uint32_t microseconds)
 
 std::uint32_t CMcFieldControl::ReadAt(const McField& field) const
 {
-    return field.access == McAccess::kIoDebug ? ReadIoDebug(field.reg) : Read(field.reg);
+    switch (field.access) {
+    case McAccess::kIoDebug:
+        return ReadIoDebug(field.reg);
+    case McAccess::kController:
+        return m_port != nullptr ? m_port->ToolReadController(field.reg) : Read(field.reg);
+    default:
+        return Read(field.reg);
+    }
 }
 
 void CMcFieldControl::WriteAt(const McField& field, std::uint32_t value) const
 {
-    if (field.access == McAccess::kIoDebug) {
+    switch (field.access) {
+    case McAccess::kIoDebug:
         WriteIoDebug(field.reg, value);
-    } else {
+        break;
+    case McAccess::kController:
+        if (m_port != nullptr) {
+            m_port->ToolWriteController(field.reg, value);
+        } else {
+            Write(field.reg, value);
+        }
+        break;
+    default:
         Write(field.reg, value);
     }
 }

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "pravik/device/controls/mc_control.h"
+#include "pravik/families/shared/mc/mc_tool_port.h"
 
 // This folder holds the memory-controller and EDC mechanism the families share: the field-table
 // control (this header) and the console tools over a family's CMcToolPort (mc_tool_port.h), the
@@ -20,9 +21,10 @@
 // The family adds its register catalogue, memory configuration, clocks and reports, and the
 // steps that follow a change (the hooks below).
 
-// How a register is reached: by its dword index in the aperture, or as a word of the memory
-// controller's IO-debug space through the index and data registers.
-enum class McAccess : std::uint8_t { kRegister, kIoDebug };
+// How a register is reached: by its dword index in the aperture, as a word of the memory
+// controller's IO-debug space through the index and data registers, or as a register of the
+// controller behind the port (CMcToolPort::ToolReadController).
+enum class McAccess : std::uint8_t { kRegister, kIoDebug, kController };
 
 // Bits shift to shift + length - 1 of a register; a length of 32 is the whole register.
 struct McField {
@@ -174,9 +176,11 @@ struct McLayout {
     McConfiguration configuration;
 };
 
+// Registers are reached through port when one is given, else through the device's aperture
+// (where a controller register is an aperture dword).
 class CMcFieldControl : public CMcControl {
 public:
-    CMcFieldControl(CGraphicsDevice* device, const McLayout& layout);
+    CMcFieldControl(CGraphicsDevice* device, const McLayout& layout, CMcToolPort* port = nullptr);
 
     // Read by GetTRxoffset when the register holds no offset.
     static constexpr std::uint32_t kOffsetDisabled = 0xFFEEDDCC;
@@ -256,6 +260,8 @@ protected:
     const McLayout& m_layout;
 
 private:
+    CMcToolPort* m_port;
+
     using Values = std::initializer_list<std::uint32_t*>;
 
     std::uint32_t ReadAt(const McField& field) const;

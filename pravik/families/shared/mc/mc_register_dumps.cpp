@@ -141,4 +141,37 @@ std::string TrainingDumpTail(CMcToolPort& port)
     return UcodeIdText(port.ToolReadIoDebug(kMicrocodeWord));
 }
 
+std::optional<DumpKind> DumpKindOf(std::uint32_t command)
+{
+    switch (command) {
+    case 11:
+        return DumpKind::kFrame;
+    case 12:
+        return DumpKind::kPhase;
+    case 13:
+        return DumpKind::kTraining;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool DumpRegisters(DumpKind kind, CMcToolPort& port, std::uint32_t mcds, const char* control)
+{
+    switch (kind) {
+    case DumpKind::kFrame: {
+        const DumpRows rows = FrameDumpRows(port);
+        return WriteRegisterDump(port, {"mcframe.log", rows, kDumpNameColumn, mcds, control});
+    }
+    case DumpKind::kPhase: {
+        const DumpRows rows = PhaseDumpRows(port);
+        return WriteRegisterDump(port, {"mcphase.log", rows, kPhaseDumpNameColumn, mcds, control});
+    }
+    default: {
+        const DumpRows rows = TrainingDumpRows(port);
+        return WriteRegisterDump(port, {"mctrainf.log", rows, kDumpNameColumn, mcds, control,
+                                        [&port] { return TrainingDumpTail(port); }});
+    }
+    }
+}
+
 }  // namespace pravik::mc

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,5 +47,11 @@ bool WriteRegisterDump(CMcToolPort& port, const RegisterDump& dump);
 
 // The training microcode's identity after the training dump, of IO-debug word 0x9F.
 std::string TrainingDumpTail(CMcToolPort& port);
+
+// The dumps of Gddr5Functions 11 (frame), 12 (phase) and 13 (training, the microcode's identity
+// after it); none for another command.
+enum class DumpKind : std::uint8_t { kFrame, kPhase, kTraining };
+std::optional<DumpKind> DumpKindOf(std::uint32_t command);
+bool DumpRegisters(DumpKind kind, CMcToolPort& port, std::uint32_t mcds, const char* control);
 
 }  // namespace pravik::mc

@@ -21,6 +21,13 @@ public:
     virtual std::uint32_t ToolChannelCount() = 0;
     // The device's delay.
     virtual void ToolDelay(std::uint32_t microseconds) = 0;
+    // A register of the controller behind the port: the aperture's dword unless the controller
+    // keeps its registers elsewhere (a DCT in its PCI function).
+    virtual std::uint32_t ToolReadController(std::uint32_t reg) { return ToolRead(reg); }
+    virtual void ToolWriteController(std::uint32_t reg, std::uint32_t value)
+    {
+        ToolWrite(reg, value);
+    }
     // MC_IO_PAD_CNTL_D0 (half 0) and _D1 (half 1) of the selected MCD: the registers' dwords
     // 0xA74 and 0xA75 unless the control keeps them elsewhere.
     virtual std::uint32_t ToolReadPadControl(std::uint32_t half) { return ToolRead(0xA74 + half); }
