@@ -87,6 +87,12 @@ std::uint64_t RegisterFileModel::Read(std::uint64_t offset, unsigned width)
 
 void RegisterFileModel::Write(std::uint64_t offset, unsigned width, std::uint64_t value)
 {
+    static_assert(std::endian::native == std::endian::little);
+    // Inside one page (every aligned access): the value's low bytes in place.
+    if (offset % kPageSize + width <= kPageSize && width <= sizeof value) {
+        std::memcpy(WritablePage(offset).data() + offset % kPageSize, &value, width);
+        return;
+    }
     std::array<std::uint8_t, 8> bytes{};
     for (unsigned i = 0; i < width; ++i) {
         bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
