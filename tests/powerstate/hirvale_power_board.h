@@ -14,11 +14,12 @@
 #include "tests/families/varrow/varrow_board.h"
 #include "tests/powerstate/hirvale_power_table.h"
 
-// The Hirvale back end on a simulated Varrow board (tests/support/hirvale_power_fixture.cpp, for
-// the back end's and the Varrow family's tests): the video BIOS it reads (power-state table,
-// firmware information whose default clocks are the boot state's 300 and 150 MHz, GPIO pins, SVI2
-// voltage objects, ASIC profiling, the SetVoltage command, the spread spectrum and VRAM information
-// of tests/support/smc_backend_tables.h with its commands 60 and 63, and command 70 with feedback
+// The Hirvale back end on a simulated Varrow board (the board in tests/support/
+// hirvale_power_board.cpp, the back end in hirvale_power_fixture.cpp, for the back end's and
+// the Varrow family's tests): the video BIOS it reads (power-state table, firmware information
+// whose default clocks are the boot state's 300 and 150 MHz, GPIO pins, SVI2 voltage objects,
+// ASIC profiling, the SetVoltage command, the spread spectrum and VRAM information of
+// tests/support/smc_backend_tables.h with its commands 60 and 63, and command 70 with feedback
 // 0x123ABC, DLL speed 0x0A, post divider 3 and bandwidth 0x5C) and the back end started through
 // WM_Initialize and set up.
 namespace pravik::test {

@@ -89,6 +89,9 @@ void CGVWattmodeControl::Dump_WM_PowerState(const ZYM_PowerState* state)
 {
     const ZylGorvalePowerState* part = ZylGorvale_ConstStateOf(state);
     std::ostream& debug = Debug();
+    if (!debug) {
+        return;
+    }
     const char* prefix = "Dump_WM_PowerState() - ";
     debug << std::dec << prefix << "magic = " << part->magic << std::endl;
     debug << prefix << "performanceLevelCount = " << part->performanceLevelCount << std::endl;

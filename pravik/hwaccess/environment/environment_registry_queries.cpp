@@ -5,6 +5,7 @@
 #include <span>
 #include <vector>
 
+#include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/hwaccess/environment/driver_registry_key.h"
@@ -30,8 +31,7 @@ std::optional<std::vector<std::uint8_t>> ValueUnder(const std::string& key, cons
     std::uint32_t type = 0;
     std::uint32_t length = 0;
     if (!opened || opened->QueryValue(valueName, &type, data, &length) != platform::kErrorSuccess) {
-        CToolLog::Instance()->Debug << "Registry Key entry for \"" << valueName << "\" not found."
-                                    << std::endl;
+        Debug() << "Registry Key entry for \"" << valueName << "\" not found." << std::endl;
         return std::nullopt;
     }
     data.resize(length);
@@ -46,8 +46,8 @@ bool CEnvironmentWin32::GetBIOSVersion(CGraphicsDevice* /*device*/, char* buffer
     std::uint32_t error = 0;
     const std::optional<pravik::platform::RegistryKey> key = pravik::platform::RegistryKey::OpenMachineKey(kBiosKey, &error);
     if (!key) {
-        CToolLog::Instance()->Debug << "RegOpenKeyEx failed with code = 0x" << std::hex << error << std::dec
-                                    << std::endl;
+        Debug() << "RegOpenKeyEx failed with code = 0x" << std::hex << error << std::dec
+                << std::endl;
         return false;
     }
     std::uint32_t type = 0;
@@ -55,7 +55,7 @@ bool CEnvironmentWin32::GetBIOSVersion(CGraphicsDevice* /*device*/, char* buffer
     const std::span<std::uint8_t> out(reinterpret_cast<std::uint8_t*>(buffer), buffer == nullptr ? 0 : size);
     error = key->QueryValue("BIOSVersion", &type, out, &length);
     if (error != 0) {
-        CToolLog::Instance()->Debug << "RegQueryValueEx failed with code = " << std::dec << error << std::endl;
+        Debug() << "RegQueryValueEx failed with code = " << std::dec << error << std::endl;
         return false;
     }
     return true;
@@ -84,7 +84,7 @@ bool CEnvironmentWin32::QueryRegistryEntry(CGraphicsDevice* device, const char* 
         return false;
     }
     std::memcpy(value, data->data(), sizeof *value);
-    CToolLog::Instance()->Debug << valueName << " = " << *value << std::endl;
+    Debug() << valueName << " = " << *value << std::endl;
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
 #include "pravik/hwaccess/environment/environment_win32.h"
 #include "pravik/platform/acpi_tables.h"
@@ -45,14 +46,12 @@ bool CEnvironmentWin32::GetRomImagefromACPIVFCT(std::uint8_t bus, std::uint8_t d
         return false;
     }
     if (!found) {
-        CToolLog::Instance()->Debug << kPrefix << "no image for bus 0x" << std::hex << location.bus
-                                    << ", device 0x" << location.device << ", function 0x"
-                                    << location.function << std::dec << std::endl;
+        Debug() << kPrefix << "no image for bus 0x" << std::hex << location.bus << ", device 0x"
+                << location.device << ", function 0x" << location.function << std::dec << std::endl;
         return false;
     }
     const std::size_t count = std::min(found->size(), image.size());
     std::copy_n(found->begin(), count, image.begin());
-    CToolLog::Instance()->Debug << kPrefix << "image of " << std::dec << found->size() << " bytes"
-                                << std::endl;
+    Debug() << kPrefix << "image of " << std::dec << found->size() << " bytes" << std::endl;
     return true;
 }

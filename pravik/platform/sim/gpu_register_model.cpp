@@ -259,7 +259,7 @@ RegisterBlock* GpuRegisterModel::FirstServing(const std::vector<RegisterBlock*>&
                                               std::uint32_t offset)
 {
     for (RegisterBlock* block : blocks) {
-        if (block->Serves(offset)) {
+        if (block->ServesUnclaimed(offset)) {
             return block;
         }
     }

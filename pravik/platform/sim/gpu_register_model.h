@@ -109,6 +109,8 @@ private:
                              const RegisterBlock& block) const;
     void AddGpioPads(Machine& machine, const nlohmann::json& description, const std::string& where);
     RegisterBlock* BlockFor(std::uint32_t offset);
+    // The first of the blocks that answer beyond their claims that serves the offset there; their
+    // own claims are in the table.
     static RegisterBlock* FirstServing(const std::vector<RegisterBlock*>& blocks,
                                        std::uint32_t offset);
     void BuildTable();

@@ -17,6 +17,16 @@ namespace {
 
 const ModelRegistration<RegisterFileModel> kRegistration("register_file");
 
+// A register's bytes between a page and a value: a dword, the common width, without a call.
+void CopyLowBytes(void* to, const void* from, unsigned width)
+{
+    if (width == 4) {
+        std::memcpy(to, from, 4);
+    } else {
+        std::memcpy(to, from, width);
+    }
+}
+
 }  // namespace
 
 RegisterFileModel::RegisterFileModel(const ModelSetup& setup)
@@ -78,7 +88,7 @@ std::uint64_t RegisterFileModel::Read(std::uint64_t offset, unsigned width)
     if (start + width > kPageSize) {
         ReadBytes(offset, std::span(reinterpret_cast<std::uint8_t*>(&value), width));
     } else if (const Page* page = PageAt(offset / kPageSize)) {
-        std::memcpy(&value, page->data() + start, width);
+        CopyLowBytes(&value, page->data() + start, width);
     } else {
         std::memset(&value, m_fill, width);
     }
@@ -87,6 +97,12 @@ std::uint64_t RegisterFileModel::Read(std::uint64_t offset, unsigned width)
 
 void RegisterFileModel::Write(std::uint64_t offset, unsigned width, std::uint64_t value)
 {
+    static_assert(std::endian::native == std::endian::little);
+    // Inside one page (every aligned access): the value's low bytes in place.
+    if (offset % kPageSize + width <= kPageSize && width <= sizeof value) {
+        CopyLowBytes(WritablePage(offset).data() + offset % kPageSize, &value, width);
+        return;
+    }
     std::array<std::uint8_t, 8> bytes{};
     for (unsigned i = 0; i < width; ++i) {
         bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "pravik/base/callback_barrier.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/powerstate/host/device_host_callbacks.h"
@@ -16,8 +17,7 @@ CGraphicsDevice* DeviceFor(const KIVO_Context* context, const char* callback)
 {
     CGraphicsDevice* device = DeviceOf(context);
     if (device == nullptr) {
-        CToolLog::Instance()->Debug << callback << " - Error: Cannot find active device in CTool"
-                                    << std::endl;
+        Debug() << callback << " - Error: Cannot find active device in CTool" << std::endl;
     }
     return device;
 }

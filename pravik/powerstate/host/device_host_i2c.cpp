@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
 #include "pravik/device/controls/i2c_control.h"
 #include "pravik/device/graphics_device.h"
@@ -104,9 +105,8 @@ WM_Result Fail(WM_I2CResult* result, std::uint32_t status)
 
 WM_Result RegisterI2CChannel(KIVO_Context* context, std::uint32_t line, std::uint8_t channel)
 {
-    CToolLog::Instance()->Debug << "KIVO_RegisterI2CChannel - line = " << std::dec << line
-                                << ", channel = 0x" << std::hex << unsigned{channel} << std::dec
-                                << std::endl;
+    Debug() << "KIVO_RegisterI2CChannel - line = " << std::dec << line << ", channel = 0x"
+            << std::hex << unsigned{channel} << std::dec << std::endl;
     if (line != kLibraryI2CLine) {
         CToolLog::Instance()->Warning
             << "KIVO_RegisterI2CChannel : Unknown I2C line specified = " << line << std::endl;
@@ -129,8 +129,8 @@ WM_Result RegisterI2CChannel(KIVO_Context* context, std::uint32_t line, std::uin
     const std::uint32_t i2cLine = I2CLineOfChannel(AsicCodeOf(*device), channel & 0xFu);
     const std::uint32_t index = device->GetDeviceIndex();
     I2CLines()[index] = i2cLine;
-    CToolLog::Instance()->Debug << "KIVO_RegisterI2CChannel - I2C Line for device(" << index
-                                << ") = " << i2cLine << std::endl;
+    Debug() << "KIVO_RegisterI2CChannel - I2C Line for device(" << index << ") = " << i2cLine
+            << std::endl;
     return WM_Result_OK;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/powerstate/host/device_host_callbacks.h"
@@ -78,8 +79,7 @@ WM_Result RevisionOfChip(CGraphicsDevice& device, const ChipRevisions& chip, ZYM
             return WM_Result_OK;
         }
     }
-    CToolLog::Instance()->Debug << "KIVO_SetupInitInfo - Error: Unknown " << chip.name
-                                << " hwRevision." << std::endl;
+    Debug() << "KIVO_SetupInitInfo - Error: Unknown " << chip.name << " hwRevision." << std::endl;
     return WM_Result_Failed;
 }
 
@@ -102,8 +102,8 @@ WM_Result RevisionOf(CGraphicsDevice& device, std::uint32_t asicCode, ZYM_InitIn
             return RevisionOfChip(device, chip, info);
         }
     }
-    CToolLog::Instance()->Debug << "KIVO_SetupInitInfo - Error: Unknown device type = " << std::dec
-                                << asicCode << std::endl;
+    Debug() << "KIVO_SetupInitInfo - Error: Unknown device type = " << std::dec << asicCode
+            << std::endl;
     return WM_Result_Failed;
 }
 
@@ -139,8 +139,8 @@ WM_Result UnInitialize(KIVO_Context* /*context*/)
 
 int IsAsicCapEnabled(KIVO_Context* context, std::uint32_t capability)
 {
-    CToolLog::Instance()->Debug << "KIVO_IsAsicCapEnabled - ulCap = 0x" << std::hex << capability
-                                << std::dec << std::endl;
+    Debug() << "KIVO_IsAsicCapEnabled - ulCap = 0x" << std::hex << capability << std::dec
+            << std::endl;
     if (capability != kAmbrelCapability) {
         CToolLog::Instance()->Error
             << "PRAVIK_ERROR : KIVO_IsAsicCapEnabled() - KIVO call not implemented !!!"

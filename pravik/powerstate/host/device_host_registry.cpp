@@ -3,6 +3,7 @@
 #include <iostream>
 #include <string>
 
+#include "pravik/base/log_streams.h"
 #include "pravik/base/registry_store.h"
 #include "pravik/base/tool_log.h"
 #include "pravik/device/device_id_predicates.h"
@@ -79,7 +80,7 @@ const KIVO_DisplayEntry* ActiveDisplay(const KIVO_Context* context, const std::u
 WM_Result ReadRegistry(KIVO_Context* /*context*/, const char* key, std::uint32_t* value,
                        std::uint32_t defaultValue)
 {
-    CToolLog::Instance()->Debug << "KIVO_ReadRegistry - reading key = " << key << std::endl;
+    Debug() << "KIVO_ReadRegistry - reading key = " << key << std::endl;
     std::uint32_t read = 0;
     if (!GetRegistryStore(kPowerStateStore)->ReadValue(key, &read, defaultValue)) {
         CToolLog::Instance()->Error << "PRAVIK_ERROR : KIVO_ReadRegistry - key reading failed!!"
@@ -87,16 +88,15 @@ WM_Result ReadRegistry(KIVO_Context* /*context*/, const char* key, std::uint32_t
         return WM_Result_Failed;
     }
     *value = read;
-    CToolLog::Instance()->Debug << "KIVO_ReadRegistry - val = " << std::dec << read << std::endl;
+    Debug() << "KIVO_ReadRegistry - val = " << std::dec << read << std::endl;
     return WM_Result_OK;
 }
 
 WM_Result WriteRegistry(KIVO_Context* /*context*/, const char* key, std::uint32_t value)
 {
-    CToolLog::Instance()->Debug << "KIVO_WriteRegistry - writing key = " << key << std::endl;
+    Debug() << "KIVO_WriteRegistry - writing key = " << key << std::endl;
     if (!GetRegistryStore(kPowerStateStore)->WriteValue(key, value)) {
-        CToolLog::Instance()->Debug << "PRAVIK_ERROR : KIVO_WriteRegistry - key write failed!!"
-                                    << std::endl;
+        Debug() << "PRAVIK_ERROR : KIVO_WriteRegistry - key write failed!!" << std::endl;
         return WM_Result_Failed;
     }
     return WM_Result_OK;
@@ -105,7 +105,7 @@ WM_Result WriteRegistry(KIVO_Context* /*context*/, const char* key, std::uint32_
 // Binary values are not kept by this host's registry.
 WM_Result GetRegistrySize(KIVO_Context* /*context*/, const char* key, std::uint32_t* size)
 {
-    CToolLog::Instance()->Debug << "KIVO_GetRegistrySize - key = " << key << std::endl;
+    Debug() << "KIVO_GetRegistrySize - key = " << key << std::endl;
     CToolLog::Instance()->Warning << "KIVO_GetRegistrySize() - KIVO call not implemented !!!"
                                   << std::endl;
     *size = 4;
@@ -115,7 +115,7 @@ WM_Result GetRegistrySize(KIVO_Context* /*context*/, const char* key, std::uint3
 WM_Result ReadRegistryBytes(KIVO_Context* /*context*/, const char* key, void* /*buffer*/,
                             std::uint32_t /*size*/)
 {
-    CToolLog::Instance()->Debug << "KIVO_ReadRegistryBytes - key = " << key << std::endl;
+    Debug() << "KIVO_ReadRegistryBytes - key = " << key << std::endl;
     CToolLog::Instance()->Warning << "KIVO_ReadRegistryBytes() - KIVO call not implemented !!!"
                                   << std::endl;
     return WM_Result_Failed;

@@ -1,5 +1,6 @@
 // Services this host does not carry out for the library: each logs and answers its fixed
 // result.
+#include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
 #include "pravik/powerstate/host/device_host_callbacks.h"
 
@@ -11,7 +12,7 @@ constexpr std::uint32_t kAssumedRefreshRate = 60;
 
 WM_Result NotImplemented(const char* callback, WM_Result result)
 {
-    CToolLog::Instance()->Debug << callback << " - WARNING - not implemented!!!" << std::endl;
+    Debug() << callback << " - WARNING - not implemented!!!" << std::endl;
     CToolLog::Instance()->Error << "PRAVIK_ERROR : " << callback
                                 << "() - KIVO call not implemented !!!" << std::endl;
     return result;
@@ -25,7 +26,7 @@ void ErrorNotImplemented(const char* callback)
 
 WM_Result RequestedSource(const char* callback, std::uint32_t source)
 {
-    CToolLog::Instance()->Debug << callback << " - WARNING - not implemented!!!" << std::endl;
+    Debug() << callback << " - WARNING - not implemented!!!" << std::endl;
     CToolLog::Instance()->Warning << callback << " - requested for source = " << std::dec << source
                                   << std::endl;
     return WM_Result_OK;

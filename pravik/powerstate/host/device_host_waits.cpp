@@ -1,4 +1,5 @@
 // The host's waits: on a register of the instance's device and on its memory controller.
+#include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/powerstate/host/device_host_callbacks.h"
@@ -22,9 +23,12 @@ struct RegisterWait {
     bool logsArguments;
 };
 
-std::string Text(const char* name, const char* what)
+// A "<name> - <what><value>" line, its text built only when the stream writes it.
+void NamedHexLine(std::ostream& out, const char* name, const char* what, std::uint32_t value)
 {
-    return std::string(name) + " - " + what;
+    if (out) {
+        HexLine(out, (std::string(name) + " - " + what).c_str(), value);
+    }
 }
 
 void LogTargetAndProfile(CGraphicsDevice& device)
@@ -40,7 +44,7 @@ bool TryWait(const RegisterWait& wait, CGraphicsDevice& device, std::uint32_t in
 {
     std::ostream& debug = CToolLog::Instance()->Debug;
     const bool met = device.WaitForRegister(index, value, mask, tries, wait.mode);
-    HexLine(debug, Text(wait.name, "after polling = 0x").c_str(), device.MMRegRead32(index));
+    NamedHexLine(debug, wait.name, "after polling = 0x", device.MMRegRead32(index));
     debug << wait.name << " - Status = " << std::dec << (met ? 1 : 0) << std::endl;
     return met;
 }
@@ -55,11 +59,11 @@ WM_Result Wait(const KIVO_Context* context, const RegisterWait& wait, std::uint3
     }
     std::ostream& debug = CToolLog::Instance()->Debug;
     if (wait.logsArguments) {
-        HexLine(debug, Text(wait.name, "reg = 0x").c_str(), index);
-        HexLine(debug, Text(wait.name, "mask = 0x").c_str(), mask);
-        HexLine(debug, Text(wait.name, "value = 0x").c_str(), value);
+        NamedHexLine(debug, wait.name, "reg = 0x", index);
+        NamedHexLine(debug, wait.name, "mask = 0x", mask);
+        NamedHexLine(debug, wait.name, "value = 0x", value);
     }
-    HexLine(debug, Text(wait.name, "current value = 0x").c_str(), device->MMRegRead32(index));
+    NamedHexLine(debug, wait.name, "current value = 0x", device->MMRegRead32(index));
     const bool first = TryWait(wait, *device, index, mask, value, kFirstTries);
     LogTargetAndProfile(*device);
     if (first) {
@@ -102,8 +106,7 @@ WM_Result WaitForMCIdle(KIVO_Context* context)
             idle = device->CheckMCIdle();
         }
     }
-    CToolLog::Instance()->Debug << "KIVO_WaitForMCIdle - Status = " << std::dec << (idle ? 1 : 2)
-                                << std::endl;
+    Debug() << "KIVO_WaitForMCIdle - Status = " << std::dec << (idle ? 1 : 2) << std::endl;
     return idle ? WM_Result_OK : WM_Result_Failed;
 }
 

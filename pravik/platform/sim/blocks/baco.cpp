@@ -23,7 +23,12 @@ bool Baco::Powered(std::uint32_t offset) const
 
 bool Baco::Serves(std::uint32_t offset) const
 {
-    return (Off() && !Powered(offset)) || RegisterBlock::Serves(offset);
+    return ServesUnclaimed(offset) || RegisterBlock::Serves(offset);
+}
+
+bool Baco::ServesUnclaimed(std::uint32_t offset) const
+{
+    return Off() && !Powered(offset);
 }
 
 std::uint32_t Baco::Read(std::uint32_t offset)

@@ -46,6 +46,7 @@ public:
 
     bool Serves(std::uint32_t offset) const override;
     bool AnswersUnclaimed() const override { return true; }
+    bool ServesUnclaimed(std::uint32_t offset) const override;
     std::uint32_t Read(std::uint32_t offset) override;
     void Write(std::uint32_t offset, std::uint32_t value) override;
     std::uint32_t HiddenBits(std::uint32_t offset) const override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
 #include <map>
 
 namespace pravik::sim {
@@ -53,8 +54,39 @@ void PaintAll(Canvas& canvas, const BlockTable::Blocks& blocks)
 
 }  // namespace
 
+RegisterBlock* BlockTable::Search(std::uint32_t offset) const
+{
+    if (m_entries.empty()) {
+        return nullptr;
+    }
+    const std::size_t page = std::min<std::size_t>(offset >> kPageShift, m_pageStart.size() - 1);
+    // A run that reaches into the next page is the first of its list, so it is searched too.
+    const auto first = m_entries.begin() + m_pageStart[page];
+    const auto last =
+        page + 1 < m_pageStart.size()
+            ? m_entries.begin() + std::min<std::size_t>(m_pageStart[page + 1] + 1, m_entries.size())
+            : m_entries.end();
+    const auto after = std::upper_bound(
+        first, last, offset,
+        [](std::uint32_t value, const Entry& entry) { return value < entry.first; });
+    // The runs before the page's list end below the page, those after it start above the offset:
+    // the neighbours found here are the offset's neighbours in the whole table.
+    m_hits[1] = m_hits[0];
+    Entry& hit = m_hits[0];
+    if (after != m_entries.begin() && offset <= std::prev(after)->last) {
+        hit = *std::prev(after);
+        return hit.block;
+    }
+    hit.first = after == m_entries.begin() ? 0 : std::prev(after)->last + 1;
+    hit.last =
+        after == m_entries.end() ? std::numeric_limits<std::uint32_t>::max() : after->first - 1;
+    hit.block = nullptr;
+    return nullptr;
+}
+
 void BlockTable::Build(const Blocks& overlays, const Blocks& blocks)
 {
+    m_hits = {kNoHit, kNoHit};
     Canvas canvas;
     PaintAll(canvas, blocks);
     PaintAll(canvas, overlays);

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -20,28 +19,17 @@ public:
     using Blocks = std::vector<std::unique_ptr<RegisterBlock>>;
 
     void Build(const Blocks& overlays, const Blocks& blocks);
-    // The block that claims the offset, or null.
+    // The block that claims the offset, or null. The runs or gaps the last two searches landed
+    // in are remembered: a driver's accesses mostly go back and forth between two blocks (an
+    // index/data pair and the register that starts what was copied through it).
     RegisterBlock* Find(std::uint32_t offset) const
     {
-        if (m_entries.empty()) {
-            return nullptr;
+        for (const Entry& hit : m_hits) {
+            if (offset >= hit.first && offset <= hit.last) {
+                return hit.block;
+            }
         }
-        const std::size_t page =
-            std::min<std::size_t>(offset >> kPageShift, m_pageStart.size() - 1);
-        // A run that reaches into the next page is the first of its list, so it is searched too.
-        const auto first = m_entries.begin() + m_pageStart[page];
-        const auto last = page + 1 < m_pageStart.size()
-                              ? m_entries.begin() + std::min<std::size_t>(m_pageStart[page + 1] + 1,
-                                                                          m_entries.size())
-                              : m_entries.end();
-        const auto after = std::upper_bound(
-            first, last, offset,
-            [](std::uint32_t value, const Entry& entry) { return value < entry.first; });
-        if (after == first) {
-            return nullptr;
-        }
-        const Entry& entry = *std::prev(after);
-        return offset <= entry.last ? entry.block : nullptr;
+        return Search(offset);
     }
 
 private:
@@ -54,9 +42,15 @@ private:
         RegisterBlock* block;
     };
 
+    RegisterBlock* Search(std::uint32_t offset) const;
+
     std::vector<Entry> m_entries;
     // For each page, the first run that ends in it or later; the last page stands for all above.
     std::vector<std::uint32_t> m_pageStart;
+    // The offsets first to last the last searches found served by the block (null: a gap between
+    // runs), the latest first; first above last when there was none since the table was built.
+    static constexpr Entry kNoHit = {1, 0, nullptr};
+    mutable std::array<Entry, 2> m_hits = {kNoHit, kNoHit};
 };
 
 }  // namespace pravik::sim

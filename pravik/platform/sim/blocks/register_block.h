@@ -28,6 +28,9 @@ public:
     // Whether Serves may answer offsets the block did not claim: an overlay that does is asked
     // before the claims are looked up, any other block after.
     virtual bool AnswersUnclaimed() const { return false; }
+    // What such a block's Serves answers for an offset its claims do not hold (the model looks
+    // those up in its table): by default Serves itself.
+    virtual bool ServesUnclaimed(std::uint32_t offset) const { return Serves(offset); }
     virtual std::uint32_t Read(std::uint32_t offset) = 0;
     virtual void Write(std::uint32_t offset, std::uint32_t value) = 0;
     // The bits of a claimed register that the block shows in place of what the plain registers
