@@ -1,9 +1,11 @@
 // Register capture on the simulated demo machine (a Tamsel GPU): 1,000 passes over 1,000
 // registers, and beside them, in the same run, the same 1,000,000 register reads alone, so that
-// the capture's own cost (everything but the reads) is seen against the reads' cost; and the
-// report of a 100 MB capture log, with the heap it needs on top of what it started with.
+// the capture's own cost (everything but the reads) is seen against the reads' cost, in
+// wall-clock and in CPU time; and the report of a 100 MB capture log, with the heap it needs on
+// top of what it started with.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <malloc.h>
@@ -169,27 +171,45 @@ CGraphicsDevice* Device(std::string& error)
     return started ? device : nullptr;
 }
 
-double SecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+// Wall-clock and CPU seconds of this thread: on a loaded machine the CPU time leaves out the
+// waits for a core and for the disk's write-back.
+struct Seconds {
+    double wall = 0;
+    double cpu = 0;
+
+    static Seconds Now()
+    {
+        timespec cpuTime{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpuTime);
+        return {std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+                    .count(),
+                static_cast<double>(cpuTime.tv_sec) + static_cast<double>(cpuTime.tv_nsec) * 1e-9};
+    }
+    Seconds Since(const Seconds& start) const { return {wall - start.wall, cpu - start.cpu}; }
+    Seconds& operator+=(const Seconds& more)
+    {
+        wall += more.wall;
+        cpu += more.cpu;
+        return *this;
+    }
+};
 
 // One capture of kPasses samples, then the same register reads alone: seconds of each.
-void CaptureBesideItsReads(CGraphicsDevice& device, double& captureSeconds, double& readSeconds)
+void CaptureBesideItsReads(CGraphicsDevice& device, Seconds& captureSeconds, Seconds& readSeconds)
 {
     CRegCaptureControl& control = *device.GetRegCaptureControl();
     control.SetOutputFileName(Files().Path("bench.zlog"));
-    auto start = std::chrono::steady_clock::now();
+    Seconds start = Seconds::Now();
     bool captured = control.RegCaptureReset();
     for (int pass = 0; pass < kPasses && captured; ++pass) {
         captured = control.RegCaptureTakeSample();
     }
     captured = control.CloseLog() && captured;
-    captureSeconds = SecondsSince(start);
+    captureSeconds = Seconds::Now().Since(start);
     if (!captured) {
         throw std::runtime_error("the capture failed");
     }
-    start = std::chrono::steady_clock::now();
+    start = Seconds::Now();
     std::uint32_t sum = 0;
     for (int pass = 0; pass < kPasses; ++pass) {
         for (int reg = 0; reg < kRegisters; ++reg) {
@@ -197,7 +217,7 @@ void CaptureBesideItsReads(CGraphicsDevice& device, double& captureSeconds, doub
         }
     }
     benchmark::DoNotOptimize(sum);
-    readSeconds = SecondsSince(start);
+    readSeconds = Seconds::Now().Since(start);
 }
 
 void BM_CaptureOwnCostBesideItsRegisterReads(benchmark::State& state)
@@ -208,22 +228,24 @@ void BM_CaptureOwnCostBesideItsRegisterReads(benchmark::State& state)
         state.SkipWithError(error.c_str());
         return;
     }
-    double capture = 0;
-    double reads = 0;
+    Seconds capture;
+    Seconds reads;
     for (auto _ : state) {
-        double captureSeconds = 0;
-        double readSeconds = 0;
+        Seconds captureSeconds;
+        Seconds readSeconds;
         CaptureBesideItsReads(*device, captureSeconds, readSeconds);
         capture += captureSeconds;
         reads += readSeconds;
     }
     const auto iterations = static_cast<double>(state.iterations());
-    state.counters["capture_s"] = capture / iterations;
-    state.counters["reads_s"] = reads / iterations;
-    state.counters["own_s"] = (capture - reads) / iterations;
-    state.counters["own_per_reads"] = (capture - reads) / reads;
+    state.counters["capture_s"] = capture.wall / iterations;
+    state.counters["reads_s"] = reads.wall / iterations;
+    state.counters["own_s"] = (capture.wall - reads.wall) / iterations;
+    state.counters["own_per_reads"] = (capture.wall - reads.wall) / reads.wall;
+    state.counters["capture_per_reads"] = capture.wall / reads.wall;
+    state.counters["cpu_capture_per_reads"] = capture.cpu / reads.cpu;
     state.counters["reads_per_s"] =
-        benchmark::Counter(static_cast<double>(kRegisters) * kPasses * iterations / capture);
+        benchmark::Counter(static_cast<double>(kRegisters) * kPasses * iterations / capture.wall);
 }
 BENCHMARK(BM_CaptureOwnCostBesideItsRegisterReads)->Iterations(3)->Unit(benchmark::kMillisecond);
 

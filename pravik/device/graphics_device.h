@@ -172,6 +172,11 @@ public:
 
     virtual std::uint32_t MMRegRead32(std::uint32_t index);
     virtual void MMRegWrite32(std::uint32_t index, std::uint32_t value);
+    // Reads registers first, first + 1, ... into values in one burst through the mapped register
+    // window, each word as MMRegRead32 gives it, and stops at the first one the window does not
+    // reach: how many were read. A family whose MMRegRead32 takes another path reads none (0).
+    virtual std::uint32_t MMRegReadMany(std::uint32_t first, std::uint32_t* values,
+                                        std::uint32_t count);
     // Reads the register until (value & mask) compares with (expected & mask) as mode says:
     // at most retries + 1 reads with a 1 ms delay between two of them.
     virtual bool WaitForRegister(std::uint32_t index, std::uint32_t expected, std::uint32_t mask,

@@ -1,6 +1,9 @@
 // The register access paths of a graphics device and the choice between them.
 #include "pravik/device/graphics_device.h"
 
+#include <algorithm>
+#include <span>
+
 #include "pravik/base/device_access.h"
 #include "pravik/base/hex_field.h"
 #include "pravik/base/tool_log.h"
@@ -152,6 +155,19 @@ std::uint32_t CGraphicsDevice::MMRegRead32(std::uint32_t index)
 void CGraphicsDevice::MMRegWrite32(std::uint32_t index, std::uint32_t value)
 {
     WriteMMReg32(index * 4u, value);
+}
+
+std::uint32_t CGraphicsDevice::MMRegReadMany(std::uint32_t first, std::uint32_t* values,
+                                             std::uint32_t count)
+{
+    const std::uint64_t start = std::uint64_t{first} * 4;
+    if (m_bRegisterAccessThroughIO || !m_bApertureMapped || start >= m_RegisterWindowSize) {
+        return 0;
+    }
+    const auto reachable = static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(count, (m_RegisterWindowSize - start + 3) / 4));
+    pravik::platform::ReadMany32(m_RegisterWindow + start, std::span(values, reachable));
+    return reachable;
 }
 
 bool CGraphicsDevice::WaitForRegister(std::uint32_t index, std::uint32_t expected,

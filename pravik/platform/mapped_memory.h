@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 // Reads and writes of mapped physical ranges. A mapped address from the host back end is a
 // real pointer (one volatile load or store); one from the simulated machine carries a tag in
@@ -20,6 +21,7 @@ inline bool IsSimAddress(std::uint64_t address)
 
 std::uint64_t SimMappedRead(std::uint64_t address, unsigned width);
 void SimMappedWrite(std::uint64_t address, unsigned width, std::uint64_t value);
+void SimMappedReadMany32(std::uint64_t address, std::span<std::uint32_t> values);
 void SimMappedCopyIn(void* destination, std::uint64_t address, std::size_t length);
 void SimMappedCopyOut(std::uint64_t address, const void* source, std::size_t length);
 
@@ -48,6 +50,19 @@ inline std::uint8_t Read8(std::uint64_t address) { return detail::MappedRead<std
 inline std::uint16_t Read16(std::uint64_t address) { return detail::MappedRead<std::uint16_t>(address); }
 inline std::uint32_t Read32(std::uint64_t address) { return detail::MappedRead<std::uint32_t>(address); }
 inline std::uint64_t Read64(std::uint64_t address) { return detail::MappedRead<std::uint64_t>(address); }
+
+// Consecutive 32-bit registers from address on, in order: each read as Read32 reads it (on the
+// simulated machine under one hold of its lock).
+inline void ReadMany32(std::uint64_t address, std::span<std::uint32_t> values)
+{
+    if (detail::IsSimAddress(address)) [[unlikely]] {
+        detail::SimMappedReadMany32(address, values);
+        return;
+    }
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        values[k] = detail::MappedRead<std::uint32_t>(address + 4 * k);
+    }
+}
 
 inline void Write8(std::uint64_t address, std::uint8_t value) { detail::MappedWrite(address, value); }
 inline void Write16(std::uint64_t address, std::uint16_t value) { detail::MappedWrite(address, value); }

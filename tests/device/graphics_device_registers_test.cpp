@@ -152,6 +152,118 @@ TEST(RegisterAperture, UnmappedDeviceReadsThroughTheAccessObject)
     EXPECT_EQ(lines[3], "READ mm_pair offset=0x20000 value=0x77");
 }
 
+// Reads of registers first, first + 1, ...: the words, every trace line they left and the
+// virtual time they took.
+struct Reads {
+    std::vector<std::uint32_t> words;
+    std::vector<std::string> lines;
+    std::uint64_t ticks = 0;
+
+    bool operator==(const Reads&) const = default;
+    friend void PrintTo(const Reads& reads, std::ostream* out)
+    {
+        *out << testing::PrintToString(reads.words) << " " << testing::PrintToString(reads.lines)
+             << " in " << reads.ticks;
+    }
+};
+
+template <typename ReadAll>
+Reads Traced(pravik::sim::Machine& machine, std::uint32_t count, ReadAll readAll)
+{
+    Reads reads;
+    reads.words.assign(count, 0xC0FFEE);
+    const std::size_t start = TraceLines().size();
+    const std::uint64_t before = machine.Clock().Now();
+    readAll(reads.words.data());
+    reads.ticks = machine.Clock().Now() - before;
+    const std::vector<std::string> lines = TraceLines();
+    reads.lines.assign(lines.begin() + static_cast<std::ptrdiff_t>(start), lines.end());
+    return reads;
+}
+
+struct BurstCase {
+    const char* name;
+    std::uint32_t windowSize;
+    std::uint32_t first;
+    std::uint32_t count;
+    std::uint32_t burst;  // words the window reaches
+    const char* traced;   // in a line of the reads
+
+    friend void PrintTo(const BurstCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class RegisterBurst : public testing::TestWithParam<BurstCase> {};
+
+TEST_P(RegisterBurst, ReadsWhatSingleReadsReadInTheirOrderAndStopsWhereTheWindowEnds)
+{
+    const BurstCase& c = GetParam();
+    FamilyScript().registerWindowSize = c.windowSize;
+    TestGpu gpu;
+    gpu.registerBarSize = 0x20000;
+    pravik::sim::Machine& machine = StartWithGpu(gpu);
+    // The index/data pair at 0x0 and 0x4 reads the register 0x20 names.
+    GpuOn().Poke(0x0, 0x20);
+    for (std::uint32_t offset = 0x8; offset < 0x20; offset += 4) {
+        GpuOn().Poke(offset, 0x1000 + offset);
+    }
+    GpuOn().Poke(0x20, 0x600D);
+    GpuOn().Poke(0xFFF8, 0xF8);
+    GpuOn().Poke(0xFFFC, 0xFC);
+    CGraphicsDevice& device = DeviceAt();
+
+    std::uint32_t burst = 0;
+    const Reads many = Traced(machine, c.count, [&](std::uint32_t* words) {
+        burst = device.MMRegReadMany(c.first, words, c.count);
+    });
+    const Reads singles = Traced(machine, c.burst, [&](std::uint32_t* words) {
+        for (std::uint32_t k = 0; k < c.burst; ++k) {
+            words[k] = device.MMRegRead32(c.first + k);
+        }
+    });
+    EXPECT_EQ(burst, c.burst);
+    Reads burstPart = many;
+    burstPart.words.resize(c.burst);
+    EXPECT_EQ(burstPart, singles);
+    EXPECT_THAT(std::vector<std::uint32_t>(many.words.begin() + c.burst, many.words.end()),
+                testing::Each(0xC0FFEEu))
+        << "words past the window stay as they were";
+    EXPECT_THAT(singles.lines, SizeIs(c.burst)) << "one trace line a read";
+    if (c.burst > 0) {
+        EXPECT_THAT(many.lines, testing::Contains(HasSubstr(c.traced)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RegisterBurst,
+    testing::Values(
+        // Plain words and the pair's data word, which reads another register.
+        BurstCase{"AcrossThePairAndPlainWords", 0x10000, 0, 9, 9,
+                  "READ mm_pair offset=0x20 value=0x600D"},
+        BurstCase{"UpToTheLastWordOfTheWindow", 0x10000, 0x3FFE, 2, 2,
+                  "READ direct offset=0xFFFC value=0xFC"},
+        BurstCase{"StopsAtTheFirstWordPastTheWindow", 0x10000, 0x3FFE, 5, 2,
+                  "READ direct offset=0xFFFC value=0xFC"},
+        BurstCase{"StartPastTheWindowReadsNone", 0x10000, 0x4000, 3, 0, ""},
+        // The window's last word sticks out of the mapping: all ones and an unmapped line.
+        BurstCase{"AWordOutOfTheMappingReadsAllOnes", 0x10002, 0x3FFF, 3, 2, "unmapped"},
+        BurstCase{"NoWords", 0x10000, 0x10, 0, 0, ""}),
+    [](const testing::TestParamInfo<BurstCase>& burst) { return burst.param.name; });
+
+TEST(RegisterBurst, PathsOtherThanTheMappedWindowReadNone)
+{
+    TestGpu gpu;
+    gpu.gpuParams = {{"memory_decode", false}};
+    StartWithGpu(gpu);
+    std::unique_ptr<CGraphicsDevice> unmapped(pravik::CreateDeviceFromRegistry(
+        kRegisterTestId, 1, 0, static_cast<std::uint32_t>(RegisterBarAddress(1)), 0, 0, 0,
+        IOBarAddress(1)));
+    std::uint32_t words[2] = {};
+    const std::size_t lines = TraceLines().size();
+    EXPECT_EQ(DeviceAt().MMRegReadMany(0x10, words, 2), 0u) << "the I/O pair";
+    EXPECT_EQ(unmapped->MMRegReadMany(0x10, words, 2), 0u) << "no aperture mapped yet";
+    EXPECT_EQ(TraceLines().size(), lines);
+}
+
 class WaitForRegister : public testing::Test {
 protected:
     void SetUp() override { m_machine = &StartWithGpu(); }

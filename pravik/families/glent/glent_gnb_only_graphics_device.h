@@ -38,6 +38,8 @@ public:
     CClockControl* GetClockControl() override;
     // A failed service gives 0 (read) or nothing (write) with an Error line.
     std::uint32_t MMRegRead32(std::uint32_t index) override;
+    // Registers are reached through the SMU, one at a time.
+    std::uint32_t MMRegReadMany(std::uint32_t, std::uint32_t*, std::uint32_t) override { return 0; }
     void MMRegWrite32(std::uint32_t index, std::uint32_t value) override;
     bool IsROMImageAvailable() override { return false; }
     bool IsGUIIdle() override { return true; }

@@ -402,17 +402,41 @@ bool WithMachineChanged(Access access)
         false);
 }
 
+// A read through the windows while the machine's lock is held and its access counted.
+std::uint64_t AnsweredRead(sim::Machine& machine, std::uint64_t address, unsigned width)
+{
+    const std::uint64_t value = machine.Windows().Read(address, width);
+    machine.Clock().Answered(address, value);
+    return value;
+}
+
 }  // namespace
 
 std::uint64_t SimMappedRead(std::uint64_t address, unsigned width)
 {
-    return WithMachine(
+    return WithMachine([&](sim::Machine& machine) { return AnsweredRead(machine, address, width); },
+                       ~std::uint64_t{0});
+}
+
+// The same accesses as one SimMappedRead a word, under one hold of the lock.
+void SimMappedReadMany32(std::uint64_t address, std::span<std::uint32_t> values)
+{
+    if (values.empty()) {
+        return;
+    }
+    const bool answered = WithMachine(
         [&](sim::Machine& machine) {
-            const std::uint64_t value = machine.Windows().Read(address, width);
-            machine.Clock().Answered(address, value);
-            return value;
+            values[0] = static_cast<std::uint32_t>(AnsweredRead(machine, address, 4));
+            for (std::size_t k = 1; k < values.size(); ++k) {
+                machine.Clock().Access();
+                values[k] = static_cast<std::uint32_t>(AnsweredRead(machine, address + 4 * k, 4));
+            }
+            return true;
         },
-        ~std::uint64_t{0});
+        false);
+    if (!answered) {
+        std::fill(values.begin(), values.end(), ~std::uint32_t{0});
+    }
 }
 
 void SimMappedWrite(std::uint64_t address, unsigned width, std::uint64_t value)

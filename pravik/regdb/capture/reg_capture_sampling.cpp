@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <limits>
+#include <span>
 
 #include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
@@ -45,6 +46,32 @@ constexpr IndirectPair kIndirectPairs[] = {
 constexpr IndirectPair kNewerClockGating{kClockGating, 0x82, 0x83};
 constexpr std::uint32_t kNewerClockGatingBase = 0xC0030000;
 constexpr IndirectPair kClockGatingPair{kClockGating, 0x23E, 0x23F};
+
+// How many items from the first on are memory-mapped registers of consecutive dword indices.
+std::uint32_t RegisterRunLength(std::span<const CaptureItemDef> items)
+{
+    std::uint32_t run = 0;
+    for (const CaptureItemDef& item : items) {
+        if (item.id != kRegisterItem || item.space != kMemoryMapped ||
+            item.offset / 4 != items[0].offset / 4 + run || run == UINT32_MAX) {
+            break;
+        }
+        ++run;
+    }
+    return run;
+}
+
+// Reads the run of registers that starts the items in one burst of the device into values: how
+// many it read. None while the Debug stream writes, which has a line before every read.
+std::uint32_t ReadRegisterBurst(CGraphicsDevice& device, std::span<const CaptureItemDef> items,
+                                std::uint32_t* values)
+{
+    if (CToolLog::Instance()->Debug) {
+        return 0;
+    }
+    const std::uint32_t run = RegisterRunLength(items);
+    return run == 0 ? 0 : device.MMRegReadMany(items[0].offset / 4, values, run);
+}
 
 // The start of an Error line of GetGPUInfo.
 std::ostream& GpuInfoError()
@@ -282,8 +309,14 @@ bool CRegCaptureControl::RegCaptureTakeSample()
               << std::endl;
         return false;
     }
+    const std::span<const CaptureItemDef> items(m_vCaptureItemDef);
+    std::uint32_t* values = m_captureItemBuf.data() + capturelog::kValueBlockWords;
     for (std::uint32_t passes = 0;; ++passes) {
-        for (std::size_t k = 0; k < m_vCaptureItemDef.size(); ++k) {
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            k += ReadRegisterBurst(*m_pDevice, items.subspan(k), values + k);
+            if (k == items.size()) {
+                break;
+            }
             bool gpuInfoFailed = false;
             m_captureItemBuf[capturelog::kValueBlockWords + k] =
                 SampleItem(m_vCaptureItemDef[k], gpuInfoFailed);

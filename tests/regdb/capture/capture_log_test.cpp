@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "pravik/base/tool_log.h"
 #include "pravik/platform/sim/gpu_register_model.h"
 #include "pravik/regdb/reg_capture_control.h"
 #include "tests/regdb/capture/capture_steps.h"
@@ -182,6 +183,45 @@ TEST_F(CaptureLog, ADpmLevelThatNeverHoldsStillTimesOutAfterFourPasses)
     ASSERT_TRUE(Control().CloseLog());
     EXPECT_THAT(SampleLines("log.zlog"), ElementsAre("0,0x0000005a,0", "1,0x0000005a,2"))
         << "the sample after the time-out carries the next index";
+}
+
+// Trace lines from one line on up to another.
+std::vector<std::string> TraceBetween(std::size_t from, std::size_t to)
+{
+    const std::vector<std::string> lines = TraceLines();
+    return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(from),
+                                    lines.begin() + static_cast<std::ptrdiff_t>(to));
+}
+
+TEST_F(CaptureLog, RunsOfRegistersGiveTheReadsAndValuesOfOneReadAtATime)
+{
+    // Two runs of consecutive registers; the second holds two index/data pairs.
+    ASSERT_TRUE(
+        Start("GPUF0REG:CG_CTRL\nGPUF0REG:SCRATCH\nGPUINFO : SCLK\nGPUF0REG:PHY0_INDEX\n"
+              "GPUF0REG:PHY0_DATA\nGPUF0REG:PHY1_INDEX\nGPUF0REG:PHY1_DATA\n"));
+    GpuOn().Poke(0x2000, 0x0102);
+    GpuOn().Poke(0x2004, 0xABCD);
+    CaptureDevice().MMRegWrite32(0x8 / 4, 0x14);
+    CaptureDevice().MMRegWrite32(0x10 / 4, 0x18);
+    CaptureSpace(7).Write(0x14, 0x00010002);
+    CaptureSpace(8).Write(0x18, 0x00030004);
+
+    // Without Debug lines a run is one burst; with them each register is read after its line.
+    const std::size_t burstStart = TraceLines().size();
+    CToolLog::Instance()->SetVerbosity(2);
+    ASSERT_TRUE(Control().RegCaptureTakeSample());
+    CToolLog::Instance()->SetVerbosity(4);
+    const std::size_t singlesStart = TraceLines().size();
+    ASSERT_TRUE(Control().RegCaptureTakeSample());
+    const std::vector<std::string> burst = TraceBetween(burstStart, singlesStart);
+    EXPECT_EQ(burst, TraceBetween(singlesStart, TraceLines().size()));
+    EXPECT_THAT(burst, SizeIs(6));
+    EXPECT_THAT(LogLines("ReadRegister() - Reading register. space ID = 1"), SizeIs(6));
+    ASSERT_TRUE(Control().CloseLog());
+    EXPECT_THAT(
+        SampleLines("log.zlog"),
+        ElementsAre("0,0x00000102,0x0000abcd,800,0x00000014,0x00010002,0x00000018,0x00030004",
+                    "1,0x00000102,0x0000abcd,800,0x00000014,0x00010002,0x00000018,0x00030004"));
 }
 
 struct ClockGatingCase {
