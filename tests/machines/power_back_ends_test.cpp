@@ -145,9 +145,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {0x62,  0x14E, 0x53, 0x162, 0x104, 0x41,  0x145, 0x162, 0x104, 0x41,
                      0x162, 0x104, 0x41, 0x145, 0x162, 0x104, 0x41,  0x54,  0x14F, 0x63},
                     "CGlentWattmodeControl"},
-        // The Glent's change sends no SMU message: its battery state's alternate-VDDNB notice
-        // goes out only on hardware revisions 1 to 32, and the Glent's is 0; the board has no
-        // boost.
+        // A Glent change messages its SMU only to notify the alternate VDDNB of a state that
+        // holds the northbridge in its low p-state, and only on hardware revisions 1 to 32: the
+        // Glent's is 0. Boost (which this board lacks) goes by SMU registers, not messages.
         BackEndCase{"Glent", "glent", 0, "pci[1].bars[1]", 0x48, {}, nullptr},
         BackEndCase{"Gorvale", "gorvale", 1, "pci[4].bars[1]", 0x8B, kGorvaleMessages, kSorlen},
         BackEndCase{"Lumet", "gorvale", 2, "pci[6].bars[1]", 0x8B, kGorvaleMessages, kSorlen},
