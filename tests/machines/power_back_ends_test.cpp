@@ -83,6 +83,16 @@ std::vector<std::string> ManagerSteps(const BackEndCase& test)
     return steps;
 }
 
+constexpr const char* kSorlen = "CSorlenWattmodeControl";
+
+// A Gorvale change with ULV, and a Farvale change, out of the boot mode and back.
+const Words kGorvaleMessages = {0x5D, 0x5E, 0x63, 0x41, 0x82, 0x10, 0x80, 0x11, 0x20,
+                                0x6E, 0x53, 0x87, 0x59, 0x5E, 0x5E, 0x63, 0x41, 0x82,
+                                0x5A, 0x88, 0x54, 0x6F, 0x10, 0x80, 0x11, 0x20, 0x6E,
+                                0x53, 0x87, 0x59, 0x63, 0x5A, 0x88, 0x54, 0x6F, 0x84};
+const Words kFarvaleMessages = {0x5D,  0x15E, 0x141, 0x115, 0x110, 0x111, 0x120, 0x5E,
+                                0x15E, 0x141, 0x115, 0x110, 0x111, 0x120, 0x115, 0x184};
+
 class ShippedBackEnd : public testing::TestWithParam<BackEndCase> {};
 
 TEST_P(ShippedBackEnd, AModeChangeRunsTheManagerThroughTheFamilysController)
@@ -135,18 +145,37 @@ INSTANTIATE_TEST_SUITE_P(
                     {0x62,  0x14E, 0x53, 0x162, 0x104, 0x41,  0x145, 0x162, 0x104, 0x41,
                      0x162, 0x104, 0x41, 0x145, 0x162, 0x104, 0x41,  0x54,  0x14F, 0x63},
                     "CGlentWattmodeControl"},
-        // The Glent's performance state asks nothing of its SMU: no boost, no forced NB
-        // P-state.
+        // A Glent change messages its SMU only to notify the alternate VDDNB of a state that
+        // holds the northbridge in its low p-state, and only on hardware revisions 1 to 32: the
+        // Glent's is 0. Boost (which this board lacks) goes by SMU registers, not messages.
         BackEndCase{"Glent", "glent", 0, "pci[1].bars[1]", 0x48, {}, nullptr},
-        BackEndCase{"Gorvale",
+        BackEndCase{"Gorvale", "gorvale", 1, "pci[4].bars[1]", 0x8B, kGorvaleMessages, kSorlen},
+        BackEndCase{"Lumet", "gorvale", 2, "pci[6].bars[1]", 0x8B, kGorvaleMessages, kSorlen},
+        BackEndCase{"Quarn", "gorvale", 3, "pci[8].bars[1]", 0x8B, kGorvaleMessages, kSorlen},
+        BackEndCase{"Ostrel", "gorvale", 4, "pci[10].bars[1]", 0x8B, kGorvaleMessages, kSorlen},
+        // Revision 1 runs without ULV: none of the ULV messages (0x63).
+        BackEndCase{"Borrak",
                     "gorvale",
+                    0,
+                    "pci[2].bars[1]",
+                    0x8B,
+                    {0x5D, 0x5E, 0x41, 0x82, 0x10, 0x80, 0x11, 0x20, 0x6E, 0x53, 0x87,
+                     0x59, 0x5E, 0x5E, 0x41, 0x82, 0x5A, 0x88, 0x54, 0x6F, 0x10, 0x80,
+                     0x11, 0x20, 0x6E, 0x53, 0x87, 0x59, 0x5A, 0x88, 0x54, 0x6F, 0x84},
+                    kSorlen},
+        BackEndCase{"Quist", "farvale", 0, "pci[2].bars[1]", 131, kFarvaleMessages, kSorlen},
+        BackEndCase{"Nambre", "farvale", 1, "pci[4].bars[1]", 131, kFarvaleMessages, kSorlen},
+        BackEndCase{"Felvo", "farvale", 3, "pci[8].bars[1]", 131, kFarvaleMessages, kSorlen},
+        BackEndCase{"Saquel", "farvale", 4, "pci[10].bars[1]", 131, kFarvaleMessages, kSorlen},
+        BackEndCase{"VarrowDdr3",
+                    "varrow",
                     1,
                     "pci[4].bars[1]",
-                    0x8B,
-                    {0x5D, 0x5E, 0x63, 0x41, 0x82, 0x10, 0x80, 0x11, 0x20, 0x6E, 0x53, 0x87,
-                     0x59, 0x5E, 0x5E, 0x63, 0x41, 0x82, 0x5A, 0x88, 0x54, 0x6F, 0x10, 0x80,
-                     0x11, 0x20, 0x6E, 0x53, 0x87, 0x59, 0x63, 0x5A, 0x88, 0x54, 0x6F, 0x84},
-                    "CSorlenWattmodeControl"},
+                    0x94,
+                    {0x5D,  0x62,  0x109, 0x14E, 0x150, 0x136, 0x53,  0x87,  0x169, 0x5D,
+                     0x145, 0x146, 0x167, 0x5D,  0x14F, 0x151, 0x14E, 0x150, 0x145, 0x146,
+                     0x167, 0x16A, 0x88,  0x54,  0x13D, 0x14F, 0x151, 0x135, 0x63,  0x84},
+                    kSorlen},
         BackEndCase{"Orlin",
                     "tamsel",
                     0,

@@ -97,6 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"Morvane", "farvale", 2, 0x6700, 3, 1, "STATE = 2 : ENG = 500 MHz, MEM = 900 "},
         TableCase{"Felvo", "farvale", 3, 0x6740, 3, 1, "STATE = 0 : ENG = 600 MHz, MEM = 500 "},
         TableCase{"Saquel", "farvale", 4, 0x6840, 3, 1, "STATE = 0 : ENG = 600 MHz, MEM = 500 "},
+        TableCase{"Borrak", "gorvale", 0, 0x6798, 3, 1,
+                  "STATE = 2 : ENG = 900 MHz, MEM = 1200 MHz"},
+        TableCase{"Ziben", "gorvale", 1, 0x6660, 3, 1, "STATE = 2 : ENG = 900 MHz, MEM = 1200 MHz"},
         TableCase{"Lumet", "gorvale", 2, 0x6800, 3, 1, "STATE = 2 : ENG = 950 MHz, MEM = 1200 MHz"},
         TableCase{"Quarn", "gorvale", 3, 0x6600, 3, 1, "STATE = 2 : ENG = 800 MHz, MEM = 900 "},
         TableCase{"Ostrel", "gorvale", 4, 0x6820, 3, 1,
@@ -104,6 +107,33 @@ INSTANTIATE_TEST_SUITE_P(
         TableCase{"VarrowDdr3", "varrow", 1, 0x6641, 4, 2,
                   "High Limit : ENG = 700 MHz, MEM = 450  MHz"}),
     [](const testing::TestParamInfo<TableCase>& table) { return table.param.name; });
+
+// The Gorvale boards' boot mode carries the boot VDDC of their firmware information (1050 mV),
+// which the family's table writes into the boot level.
+struct BootCase {
+    const char* name;
+    std::uint32_t index;
+    std::uint16_t deviceId;
+};
+
+class GorvaleBootMode : public testing::TestWithParam<BootCase> {};
+
+TEST_P(GorvaleBootMode, CarriesTheFirmwaresBootVoltage)
+{
+    const DeviceHandle handle = StartBoard("gorvale", GetParam().index, GetParam().deviceId);
+    ASSERT_NE(handle, 0u);
+    char text[1024] = {};
+    ASSERT_EQ(PRAVIK_WM_QueryWattmodeMode(handle, text, sizeof text, 0, 1), PRAVIK_RESULT_OK);
+    EXPECT_THAT(text, HasSubstr("BOOT_STATE"));
+    EXPECT_THAT(text, HasSubstr("VDDC = 1.0500 V"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, GorvaleBootMode,
+                         testing::Values(BootCase{"Lumet", 2, 0x6800}, BootCase{"Quarn", 3, 0x6600},
+                                         BootCase{"Ostrel", 4, 0x6820}),
+                         [](const testing::TestParamInfo<BootCase>& test) {
+                             return test.param.name;
+                         });
 
 // On the Morvane board the power-state manager runs on the states the device lists: the
 // performance mode is set and the boot mode set again, which shuts the manager down.

@@ -28,6 +28,9 @@ struct AnswerCase {
     std::uint32_t answer;
     ExportResult result;
     const char* errorLine;  // the control's Error line, "" for none
+    // The change of the GPU's parameters that leaves its SMC running, as a loaded driver
+    // leaves it (the shipped boards start with the SMC stopped for the power-state manager).
+    const char* smcRunning;
 };
 
 // The machine file with the answer scripted for kMessage on its first GPU.
@@ -42,6 +45,7 @@ nlohmann::json WithAnswer(const AnswerCase& given)
         for (nlohmann::json& bar : function["bars"]) {
             if (bar.value("model", "") == given.model) {
                 nlohmann::json& params = bar["params"];
+                params.merge_patch(nlohmann::json::parse(given.smcRunning));
                 params["smc_answers"] = {{std::to_string(kMessage), given.answer}};
                 return machine;
             }
@@ -49,6 +53,9 @@ nlohmann::json WithAnswer(const AnswerCase& given)
     }
     throw std::logic_error("the machine has no such GPU");
 }
+
+constexpr const char* kFarvaleRuns = R"({"dwords": {"0x208": "0x801"}})";
+constexpr const char* kGorvaleRuns = R"({"smc_in_reset": null})";
 
 class ScriptedSmcAnswer : public testing::TestWithParam<AnswerCase> {};
 
@@ -67,22 +74,25 @@ TEST_P(ScriptedSmcAnswer, DecidesTheMessagesResult)
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, ScriptedSmcAnswer,
-    testing::Values(
-        AnswerCase{"FarvaleOk", "farvale", "farvale_registers", 1, PRAVIK_RESULT_OK, ""},
-        AnswerCase{"FarvaleTwo", "farvale", "farvale_registers", 2, PRAVIK_RESULT_OK, ""},
-        AnswerCase{"FarvaleThree", "farvale", "farvale_registers", 3, PRAVIK_RESULT_FAILED,
-                   " - SMC response not OK"},
-        AnswerCase{"FarvaleNever", "farvale", "farvale_registers", 0, PRAVIK_RESULT_FAILED,
-                   " - Timed out waiting for SMC response"},
-        AnswerCase{"GorvaleTwo", "gorvale", "gorvale_registers", 2, PRAVIK_RESULT_OK, ""},
-        AnswerCase{"GorvaleThree", "gorvale", "gorvale_registers", 3, PRAVIK_RESULT_FAILED,
-                   " - SMC response not OK"},
-        AnswerCase{"VarrowNotOk", "varrow", "varrow_registers", 0xFF, PRAVIK_RESULT_FAILED,
-                   " - SMC response not OK"},
-        AnswerCase{"VarrowUnknown", "varrow", "varrow_registers", 0xFE, PRAVIK_RESULT_FAILED,
-                   " - Unknown message!"},
-        AnswerCase{"VarrowNever", "varrow", "varrow_registers", 0, PRAVIK_RESULT_FAILED,
-                   " - Timed out waiting for SMC response"}),
+    testing::Values(AnswerCase{"FarvaleOk", "farvale", "farvale_registers", 1, PRAVIK_RESULT_OK, "",
+                               kFarvaleRuns},
+                    AnswerCase{"FarvaleTwo", "farvale", "farvale_registers", 2, PRAVIK_RESULT_OK,
+                               "", kFarvaleRuns},
+                    AnswerCase{"FarvaleThree", "farvale", "farvale_registers", 3,
+                               PRAVIK_RESULT_FAILED, " - SMC response not OK", kFarvaleRuns},
+                    AnswerCase{"FarvaleNever", "farvale", "farvale_registers", 0,
+                               PRAVIK_RESULT_FAILED, " - Timed out waiting for SMC response",
+                               kFarvaleRuns},
+                    AnswerCase{"GorvaleTwo", "gorvale", "gorvale_registers", 2, PRAVIK_RESULT_OK,
+                               "", kGorvaleRuns},
+                    AnswerCase{"GorvaleThree", "gorvale", "gorvale_registers", 3,
+                               PRAVIK_RESULT_FAILED, " - SMC response not OK", kGorvaleRuns},
+                    AnswerCase{"VarrowNotOk", "varrow", "varrow_registers", 0xFF,
+                               PRAVIK_RESULT_FAILED, " - SMC response not OK", "{}"},
+                    AnswerCase{"VarrowUnknown", "varrow", "varrow_registers", 0xFE,
+                               PRAVIK_RESULT_FAILED, " - Unknown message!", "{}"},
+                    AnswerCase{"VarrowNever", "varrow", "varrow_registers", 0, PRAVIK_RESULT_FAILED,
+                               " - Timed out waiting for SMC response", "{}"}),
     [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

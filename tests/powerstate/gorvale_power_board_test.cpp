@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -319,17 +320,39 @@ INSTANTIATE_TEST_SUITE_P(Chips, GorvalePowerBoardTest,
                                          Chip{kZibenId, "Ziben", 58228, true}),
                          [](const auto& test) { return test.param.name; });
 
-// The boards of the family's machine file. Borrak's SMC runs (the tools' firmware): the enable
+// The boards of the family's machine file. Their SMC starts in reset: the back end loads and
+// starts it. On a Borrak whose SMC runs (the tools' firmware, as a driver leaves it) the enable
 // leaves it and its RAM alone, and a state change fails for want of the tables the enable would
-// have built. Ziben's SMC is in reset: the back end loads and starts it. Both tables carry the
-// TDP limits and CAC leakage data, so the enable turns CAC and power containment on.
+// have built. Both tables carry the TDP limits and CAC leakage data, so the enable turns CAC and
+// power containment on.
 struct MachineBoard {
     const char* name;
     std::uint16_t deviceId;
     std::uint64_t registerBar;
+    bool smcRuns;                // the SMC runs at start
     std::uint32_t firmwareWord;  // at 0x10000 after the enable
     WM_Result stateChange;
 };
+
+// The machine file, the board's SMC running where the case says so.
+nlohmann::json MachineOf(const MachineBoard& board)
+{
+    std::ifstream file(SourceDir() / "machines" / "gorvale.json");
+    nlohmann::json machine = nlohmann::json::parse(file);
+    char deviceId[8];
+    std::snprintf(deviceId, sizeof deviceId, "0x%04X", board.deviceId);
+    for (nlohmann::json& function : machine["pci"]) {
+        if (!board.smcRuns || function.value("device_id", "") != deviceId) {
+            continue;
+        }
+        for (nlohmann::json& bar : function["bars"]) {
+            if (bar.contains("params")) {
+                bar["params"].erase("smc_in_reset");
+            }
+        }
+    }
+    return machine;
+}
 
 class GorvaleMachineFile : public testing::TestWithParam<MachineBoard> {
 protected:
@@ -338,8 +361,7 @@ protected:
 
 TEST_P(GorvaleMachineFile, TheBackEndStartsOnlyAnSmcInReset)
 {
-    std::ifstream file(SourceDir() / "machines" / "gorvale.json");
-    ASSERT_NE(StartMachine(nlohmann::json::parse(file)), 0u);
+    ASSERT_NE(StartMachine(MachineOf(GetParam())), 0u);
     CGraphicsDevice* gpu = nullptr;
     for (std::uint32_t i = 0; i < CTool::Instance().GetDeviceCount(); ++i) {
         if (CTool::Instance().GetDevice(i)->GetDeviceID() == GetParam().deviceId) {
@@ -375,10 +397,12 @@ TEST_P(GorvaleMachineFile, TheBackEndStartsOnlyAnSmcInReset)
     EXPECT_EQ(WM_UnInitialize(instance), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Boards, GorvaleMachineFile,
-                         testing::Values(MachineBoard{"Borrak", 0x6798, 0xFE000000,
-                                                      sim::GorvaleSmcBlocks::kVersion, 2},
-                                         MachineBoard{"Ziben", 0x6660, 0xFD000000, 0x04520000, 1}),
-                         [](const auto& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Boards, GorvaleMachineFile,
+    testing::Values(MachineBoard{"BorrakSmcRunning", 0x6798, 0xFE000000, true,
+                                 sim::GorvaleSmcBlocks::kVersion, 2},
+                    MachineBoard{"Borrak", 0x6798, 0xFE000000, false, 0x04520000, 1},
+                    MachineBoard{"Ziben", 0x6660, 0xFD000000, false, 0x04520000, 1}),
+    [](const auto& test) { return test.param.name; });
 
 }  // namespace
