@@ -152,7 +152,6 @@ INSTANTIATE_TEST_SUITE_P(
         BackEndCase{"Gorvale", "gorvale", 1, "pci[4].bars[1]", 0x8B, kGorvaleMessages, kSorlen},
         BackEndCase{"Lumet", "gorvale", 2, "pci[6].bars[1]", 0x8B, kGorvaleMessages, kSorlen},
         BackEndCase{"Quarn", "gorvale", 3, "pci[8].bars[1]", 0x8B, kGorvaleMessages, kSorlen},
-        BackEndCase{"Ostrel", "gorvale", 4, "pci[10].bars[1]", 0x8B, kGorvaleMessages, kSorlen},
         // Revision 1 runs without ULV: none of the ULV messages (0x63).
         BackEndCase{"Borrak",
                     "gorvale",

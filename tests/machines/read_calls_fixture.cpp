@@ -1034,8 +1034,6 @@ const std::map<std::string, std::string>& FailsOnEveryMachine()
         {"PRAVIK_VCTF_GetVoltageLegacy", kVidVoltage},
         {"PRAVIK_VCTF_VTMM_GetItemValue",
          "the VTMM control, which the device of no built family constructs"},
-        {"PRAVIK_WM_GetDpmInfo",
-         "a running Gorvale SMC answers it; every shipped SMC starts stopped"},
         {"PRAVIK_WM_GetPowerLevel", kPowerManagement},
         {"PRAVIK_WM_GetTable", kFixed},
         {"WMLIB_GetTable", kFixed},

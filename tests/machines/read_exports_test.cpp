@@ -297,6 +297,7 @@ const std::map<std::string, std::string>& ReadsOn()
         {"PRAVIK_VCTF_QueryVoltageCap", "demo"},
         {"PRAVIK_VCTF_QueryVoltageControlCapability", "demo"},
         {"PRAVIK_VIP_RegRead", "lorvik"},
+        {"PRAVIK_WM_GetDpmInfo", "gorvale"},
         {"PRAVIK_WM_GetNumWMModes", "calvik"},
         {"PRAVIK_WM_GetVDDCListEntry", "calvik"},
         {"PRAVIK_WM_GetVDDCListSize", "calvik"},
