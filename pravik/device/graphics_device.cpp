@@ -77,8 +77,8 @@ CGraphicsDevice::CGraphicsDevice(std::uint8_t bus, std::uint8_t devfn,
 CGraphicsDevice::CGraphicsDevice(std::uint8_t bus, std::uint8_t devfn,
                                  std::uint32_t registerApertureLow,
                                  std::uint32_t registerApertureHigh,
-                                 std::uint32_t memoryApertureLow,
-                                 std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
+                                 std::uint32_t memoryApertureLow, std::uint32_t memoryApertureHigh,
+                                 std::uint16_t ioBase)
     : CGraphicsDevice(bus, devfn, (std::uint64_t{registerApertureHigh} << 32) | registerApertureLow,
                       (std::uint64_t{memoryApertureHigh} << 32) | memoryApertureLow, ioBase)
 {
@@ -111,17 +111,20 @@ bool CGraphicsDevice::Initialize()
 // In storage order, the display control last.
 void CGraphicsDevice::DeleteControls()
 {
-    ResetInOrder(m_pClockControl, m_pWattmodeClockControl, m_pVoltageControl,
-                 m_pWattmodeVoltageControl, m_pThermalControl, m_pCurrentControl, m_pI2CControl,
-                 m_pQVXPLLControl, m_pWattmodeControl, m_pMCControl, m_pRomControl,
-                 m_pPCIEControl, m_pQVXControl, m_pQVNControl, m_pVIDVoltageControl,
-                 m_pVIPControl, m_pClockObservationControl, m_pBoardIDControl, m_pEfuseControl,
-                 m_pHWIDControl, m_pResetControl, m_pDCCounterControl, m_pSIDControl,
-                 m_pEDCControl, m_pI2CFlashControl, m_pSMCControl, m_pBacoControl,
-                 m_pGNBDPMControl, m_pRegCaptureControl, m_pROCaptureControl, m_pWattmodeTable,
-                 m_pPowerManagementControl, m_pQVNPLLControl, m_pNexilControl, m_pVTMMControl,
-                 m_pSDMAControl, m_pDisplayControl);
+    ResetInOrder(
+        m_pClockControl, m_pWattmodeClockControl, m_pVoltageControl, m_pWattmodeVoltageControl,
+        m_pThermalControl, m_pCurrentControl, m_pI2CControl, m_pQVXPLLControl, m_pWattmodeControl,
+        m_pMCControl, m_pRomControl, m_pPCIEControl, m_pQVXControl, m_pQVNControl,
+        m_pVIDVoltageControl, m_pVIPControl, m_pClockObservationControl, m_pBoardIDControl,
+        m_pEfuseControl, m_pHWIDControl, m_pResetControl, m_pDCCounterControl, m_pSIDControl,
+        m_pEDCControl, m_pI2CFlashControl, m_pSMCControl, m_pBacoControl, m_pGNBDPMControl,
+        m_pRegCaptureControl, m_pROCaptureControl, m_pWattmodeTable, m_pPowerManagementControl,
+        m_pQVNPLLControl, m_pNexilControl, m_pVTMMControl, m_pSDMAControl, m_pDisplayControl);
 }
+
+const CGraphicsDevice::ControlCreation CGraphicsDevice::kWattmodeClockCreation{
+    kWattmodeClockControl, "== Wattmode Clock Control ==", &CToolLog::Error,
+    "Exception occurred while setting up WattmodeClockControl : "};
 
 bool CGraphicsDevice::BeginControlCreation(const ControlCreation& creation, bool stored)
 {
@@ -183,8 +186,8 @@ CVoltageControl* CGraphicsDevice::GetVoltageControl()
 
 CRegCaptureControl* CGraphicsDevice::GetRegCaptureControl()
 {
-    static const ControlCreation creation{kRegCaptureControl, "== Reg Capture Control ==",
-                                          &CToolLog::Debug,
+    static const ControlCreation creation{kRegCaptureControl,
+                                          "== Reg Capture Control ==", &CToolLog::Debug,
                                           "CGraphicsDevice::GetRegCaptureControl() - Error : "};
     return CreateControlOnce(m_pRegCaptureControl, creation,
                              [this] { return std::make_unique<CRegCaptureControl>(this); });
@@ -192,18 +195,21 @@ CRegCaptureControl* CGraphicsDevice::GetRegCaptureControl()
 
 CBoardIDControl* CGraphicsDevice::GetBoardIDControl()
 {
-    static const ControlCreation creation{kBoardIDControl, "== BoardID Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kBoardIDControl,
+                                          "== BoardID Control ==", &CToolLog::Error,
                                           "failed to process Board ID via CBoardIDControl() : "};
-    return CreateControlOnce(m_pBoardIDControl, creation, [this]() -> std::unique_ptr<CBoardIDControl> {
-        if (!IsROMImageAvailable()) {
-            return nullptr;
-        }
-        auto board = std::make_unique<CBoardIDControl>(GetVBIOSImage(), &pravik::GetBoardIdOverride());
-        if (board->IsValid()) {
-            m_DeviceIDString += "(" + board->GetBoardName() + "-" + board->GetASICType() + ")";
-        }
-        return board;
-    });
+    return CreateControlOnce(
+        m_pBoardIDControl, creation, [this]() -> std::unique_ptr<CBoardIDControl> {
+            if (!IsROMImageAvailable()) {
+                return nullptr;
+            }
+            auto board =
+                std::make_unique<CBoardIDControl>(GetVBIOSImage(), &pravik::GetBoardIdOverride());
+            if (board->IsValid()) {
+                m_DeviceIDString += "(" + board->GetBoardName() + "-" + board->GetASICType() + ")";
+            }
+            return board;
+        });
 }
 
 CNexilControl* CGraphicsDevice::GetNexilControl()
@@ -419,4 +425,3 @@ bool CGraphicsDevice::LoadUcode(char* versionText, std::uint32_t size)
     debug << "CGraphicsDevice::LoadUcode() exit." << std::endl;
     return loaded;
 }
-

@@ -332,6 +332,8 @@ protected:
         std::ostream CToolLog::*errorStream;
         const char* errorText;
     };
+    // The wattmode clock control's, as the families that build one report it.
+    static const ControlCreation kWattmodeClockCreation;
 
     // The getter scheme of the controls built on first use: the stored control when the kind
     // was tried before or a family stored one; otherwise build it once with make (which may

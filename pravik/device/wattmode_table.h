@@ -289,6 +289,19 @@ protected:
     // The text of the file an override applies (a link at the path refused); none, with the
     // Error line for a file that cannot be read, and none without a table.
     std::optional<std::string> OverrideFileText(const std::string& file);
+    // The file at path (or the table's override file) read, the opening Debug line, then apply
+    // over its text with the file's name for its lines; false when the file does not read.
+    bool ApplyOverrideFile(
+        const char* path,
+        const std::function<bool(wattmode::OverrideScanner&, const std::string&)>& apply);
+    // The store into the record of every level that is neither boot nor ULV, after the opening
+    // Debug line; false, nothing stored, while a ULV record is shared (the refusal names
+    // SetEngineClockAll).
+    bool SetInOrdinaryClockRecords(const char* operation, const char* valueText,
+                                   std::uint32_t value,
+                                   const std::function<void(std::uint8_t*)>& store);
+    // The level's clock-info record; null where the layout finds none.
+    virtual std::uint8_t* LevelClockRecord(const WattmodeStateEntry& entry);
 
 private:
     // The clock blocks of a text override file; false with an Error line naming the line that

@@ -122,6 +122,20 @@ std::optional<std::string> CWattmodeTable::OverrideFileText(const std::string& f
     return text;
 }
 
+bool CWattmodeTable::ApplyOverrideFile(
+    const char* path,
+    const std::function<bool(wattmode::OverrideScanner&, const std::string&)>& apply)
+{
+    const std::string file = path != nullptr ? path : m_overrideFileName;
+    const std::optional<std::string> text = OverrideFileText(file);
+    if (!text) {
+        return false;
+    }
+    Debug() << "Overriding wattmode table with the following values:" << std::endl;
+    OverrideScanner scanner(*text);
+    return apply(scanner, file);
+}
+
 std::string CWattmodeTable::OverrideText()
 {
     const std::uint8_t* table = m_pTable.get();

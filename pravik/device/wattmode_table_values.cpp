@@ -287,6 +287,33 @@ bool CWattmodeTable::SetInEveryClockRecord(const char* operation, const char* va
     return true;
 }
 
+std::uint8_t* CWattmodeTable::LevelClockRecord(const WattmodeStateEntry& entry)
+{
+    return m_pTable.get() + entry.ClockInfoEntryOffset;
+}
+
+bool CWattmodeTable::SetInOrdinaryClockRecords(const char* operation, const char* valueText,
+                                               std::uint32_t value,
+                                               const std::function<void(std::uint8_t*)>& store)
+{
+    Line(Debug(), "::") << operation << valueText << value << std::endl;
+    if (ClockRecordCrossReferenced("SetEngineClockAll")) {
+        return false;
+    }
+    for (const WattmodeStateEntry& entry : m_entries) {
+        if (entry.BootState != 0 || entry.ULVState != 0) {
+            continue;
+        }
+        Line(Debug(), "::") << operation
+                            << "() ulClockInfoEntryOffset = " << entry.ClockInfoEntryOffset
+                            << std::endl;
+        if (std::uint8_t* record = LevelClockRecord(entry)) {
+            store(record);
+        }
+    }
+    return true;
+}
+
 bool CWattmodeTable::SetEngineClockAll(std::uint32_t clock)
 {
     return SetInEveryClockRecord(

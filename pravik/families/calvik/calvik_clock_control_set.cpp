@@ -11,6 +11,7 @@
 #include "pravik/families/calvik/calvik_clock_control.h"
 #include "pravik/families/calvik/calvik_did_clocks.h"
 #include "pravik/families/shared/apu/lclk_fstate_dids.h"
+#include "pravik/families/shared/apu/nb_pstate_info.h"
 
 namespace {
 
@@ -28,8 +29,6 @@ constexpr std::uint32_t kPerformanceSelections = 0x40;
 constexpr std::uint32_t kPerformanceCounts = 0x48;
 constexpr std::uint32_t kPerformanceStride = 0x10;
 constexpr std::uint32_t kHighestPerformanceCounter = 3;
-constexpr std::uint32_t kNbPstateControl = 0x170;
-constexpr std::uint32_t kNbPstateStatus = 0x174;
 
 enum ClockInfo : std::uint32_t {
     kSclkStateCounter = 0,
@@ -37,9 +36,6 @@ enum ClockInfo : std::uint32_t {
     kProgramCounter = 2,
     kReadCounter = 3,
     kCorePstateClock = 4,
-    kNbPstateHigh = 11,
-    kNbPstateLow = 12,
-    kCurrentNbPstate = 13,
 };
 
 std::uint64_t Joined(std::uint32_t low, std::uint32_t high)
@@ -160,7 +156,8 @@ bool CCalvikClockControl::GetSclkDPMStateResidency(std::uint32_t state, float* s
 
 bool CCalvikClockControl::QueryClockInfo(std::uint32_t id)
 {
-    return id <= kCorePstateClock || (id >= kNbPstateHigh && id <= kCurrentNbPstate);
+    return id <= kCorePstateClock ||
+           (id >= pravik::apu::kNbPstateHigh && id <= pravik::apu::kCurrentNbPstate);
 }
 
 bool CCalvikClockControl::ProgramPerformanceCounter(std::uint32_t selection, std::uint32_t b)
@@ -226,16 +223,8 @@ bool CCalvikClockControl::GetClockInfo(std::uint32_t id, double* value, std::uin
         return true;
     case kCorePstateClock:
         return CorePstateClock(Joined(a, b), value);
-    case kNbPstateHigh:
-        *value = (ReadNorthbridge(kD18F5, kNbPstateControl) >> 6) & 0x3;
-        return true;
-    case kNbPstateLow:
-        *value = (ReadNorthbridge(kD18F5, kNbPstateControl) >> 3) & 0x3;
-        return true;
-    case kCurrentNbPstate:
-        *value = (ReadNorthbridge(kD18F5, kNbPstateStatus) >> 19) & 0x3;
-        return true;
     default:
-        return false;
+        return pravik::apu::ReadNbPstateInfo(
+            id, [this](std::uint32_t reg) { return ReadNorthbridge(kD18F5, reg); }, value);
     }
 }

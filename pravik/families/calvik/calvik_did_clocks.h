@@ -9,7 +9,6 @@ namespace calvik {
 inline constexpr std::uint32_t kCurrentDids = 0x18A;
 inline constexpr std::uint32_t kDisplayClocks = 0x124;
 inline constexpr std::uint32_t kDisplayControlKept = 0xFFF1C0F0;
-inline constexpr const char* kGlentOwner = "CGlentClockControl";
 inline constexpr const char* kOwner = "CCalvikClockControl";
 
 inline constexpr GlentDidClock kSclk = {
@@ -22,31 +21,10 @@ inline constexpr GlentDidClock kVclk = {
     "VCLK", "SetVCLKDivider", 0x186, 0, 0x187, 1u << 0, kCurrentDids, 24, 0x186, 0, false};
 inline constexpr GlentDidClock kEclk = {
     "ECLK", "SetECLKDivider", 0x188, 0, 0x189, 1u << 0, 0x188, 0, 0x188, 0, false};
-inline constexpr GlentDidClock kDispclk = {"DISPCLK",
-                                           "SetDISPCLKDivider",
-                                           kDisplayClocks,
-                                           0,
-                                           kDisplayClocks,
-                                           1u << 19,
-                                           kDisplayClocks,
-                                           8,
-                                           kDisplayClocks,
-                                           8,
-                                           true,
-                                           kGlentOwner,
-                                           kDisplayControlKept};
-inline constexpr GlentDidClock kDprefclk = {"DPREFCLK",
-                                            "SetDPREFCLK",
-                                            kDisplayClocks,
-                                            24,
-                                            kDisplayClocks,
-                                            1u << 20,
-                                            kDisplayClocks,
-                                            24,
-                                            kDisplayClocks,
-                                            24,
-                                            true,
-                                            kOwner,
-                                            kDisplayControlKept};
+inline constexpr GlentDidClock kDispclk =
+    GlentDisplayDidClock("DISPCLK", "SetDISPCLKDivider", kDisplayClocks, 0, 1u << 19, 8,
+                         kGlentDidOwner, kDisplayControlKept);
+inline constexpr GlentDidClock kDprefclk = GlentDisplayDidClock(
+    "DPREFCLK", "SetDPREFCLK", kDisplayClocks, 24, 1u << 20, 24, kOwner, kDisplayControlKept);
 
 }  // namespace calvik

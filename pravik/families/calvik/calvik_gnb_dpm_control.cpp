@@ -148,7 +148,7 @@ bool CCalvikGNBDPMControl::GetFstateVoltage(std::uint32_t state, double* volts)
     return voltage != nullptr && voltage->GetGNBVoltageFromID(vid, volts);
 }
 
-#define CALVIK_NOT_IMPLEMENTED_PAIR(NAME, LINE)                         \
+#define CALVIK_NOT_IMPLEMENTED_INDEXED_PAIR(NAME, LINE)                 \
     bool CCalvikGNBDPMControl::Get##NAME(std::uint32_t, std::uint32_t*) \
     {                                                                   \
         return NotImplemented("Get" LINE);                              \
@@ -157,42 +157,21 @@ bool CCalvikGNBDPMControl::GetFstateVoltage(std::uint32_t state, double* volts)
     {                                                                   \
         return NotImplemented("Set" LINE);                              \
     }
+#define CALVIK_NOT_IMPLEMENTED_PAIR(NAME)                \
+    bool CCalvikGNBDPMControl::Get##NAME(std::uint32_t*) \
+    {                                                    \
+        return NotImplemented("Get" #NAME);              \
+    }                                                    \
+    bool CCalvikGNBDPMControl::Set##NAME(std::uint32_t)  \
+    {                                                    \
+        return NotImplemented("Set" #NAME);              \
+    }
 
-CALVIK_NOT_IMPLEMENTED_PAIR(ActivityThresholdRaising, "FstateActivityThresholdRaising")
-CALVIK_NOT_IMPLEMENTED_PAIR(ActivityThresholdLowering, "FstateActivityThresholdLowering")
-CALVIK_NOT_IMPLEMENTED_PAIR(FstateScalingPeriod, "FstateScalingPeriod")
-CALVIK_NOT_IMPLEMENTED_PAIR(FstateCACCredits, "FstateCACCredits")
-CALVIK_NOT_IMPLEMENTED_PAIR(PcieFstateLCLKDID, "PcieFstateLCLKDID")
-CALVIK_NOT_IMPLEMENTED_PAIR(PcieFstateVIDAlt, "PcieFstateVIDAlt")
-CALVIK_NOT_IMPLEMENTED_PAIR(PcieFstateVoltageTolerance, "PcieFstateVoltageTolerance")
-CALVIK_NOT_IMPLEMENTED_PAIR(PcieFstateDownHysteresis, "PcieFstateDownHysteresis")
-CALVIK_NOT_IMPLEMENTED_PAIR(PcieFstateUpHysteresis, "PcieFstateUpHysteresis")
-CALVIK_NOT_IMPLEMENTED_PAIR(PcieFstateCACCredits, "PcieFstateCACCredits")
-CALVIK_NOT_IMPLEMENTED_PAIR(ActMonUptrendCoeff, "ActMonUptrendCoeff")
-CALVIK_NOT_IMPLEMENTED_PAIR(ActMonDowntrendCoeff, "ActMonDowntrendCoeff")
-CALVIK_NOT_IMPLEMENTED_PAIR(PCIELaneCounterThreshold, "PCIELaneCounterThreshold")
+CALVIK_GNB_DPM_NOT_IMPLEMENTED_INDEXED(CALVIK_NOT_IMPLEMENTED_INDEXED_PAIR)
+CALVIK_GNB_DPM_NOT_IMPLEMENTED(CALVIK_NOT_IMPLEMENTED_PAIR)
 
+#undef CALVIK_NOT_IMPLEMENTED_INDEXED_PAIR
 #undef CALVIK_NOT_IMPLEMENTED_PAIR
-
-bool CCalvikGNBDPMControl::GetAMTimePeriod(std::uint32_t*)
-{
-    return NotImplemented("GetAMTimePeriod");
-}
-
-bool CCalvikGNBDPMControl::SetAMTimePeriod(std::uint32_t)
-{
-    return NotImplemented("SetAMTimePeriod");
-}
-
-bool CCalvikGNBDPMControl::GetAMTimeUnit(std::uint32_t*)
-{
-    return NotImplemented("GetAMTimeUnit");
-}
-
-bool CCalvikGNBDPMControl::SetAMTimeUnit(std::uint32_t)
-{
-    return NotImplemented("SetAMTimeUnit");
-}
 
 std::uint32_t CCalvikGNBDPMControl::ReadLCLKDPMControl()
 {

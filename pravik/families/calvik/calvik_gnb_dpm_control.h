@@ -8,6 +8,26 @@
 
 class CCalvikGraphicsDevice;
 
+// The Glent tables that the Calvik SMU does not keep: the accessor pairs by index (their name,
+// the name their lines give), then those of one word.
+#define CALVIK_GNB_DPM_NOT_IMPLEMENTED_INDEXED(X)                   \
+    X(ActivityThresholdRaising, "FstateActivityThresholdRaising")   \
+    X(ActivityThresholdLowering, "FstateActivityThresholdLowering") \
+    X(FstateScalingPeriod, "FstateScalingPeriod")                   \
+    X(FstateCACCredits, "FstateCACCredits")                         \
+    X(PcieFstateLCLKDID, "PcieFstateLCLKDID")                       \
+    X(PcieFstateVIDAlt, "PcieFstateVIDAlt")                         \
+    X(PcieFstateVoltageTolerance, "PcieFstateVoltageTolerance")     \
+    X(PcieFstateDownHysteresis, "PcieFstateDownHysteresis")         \
+    X(PcieFstateUpHysteresis, "PcieFstateUpHysteresis")             \
+    X(PcieFstateCACCredits, "PcieFstateCACCredits")                 \
+    X(ActMonUptrendCoeff, "ActMonUptrendCoeff")                     \
+    X(ActMonDowntrendCoeff, "ActMonDowntrendCoeff")                 \
+    X(PCIELaneCounterThreshold, "PCIELaneCounterThreshold")
+#define CALVIK_GNB_DPM_NOT_IMPLEMENTED(X) \
+    X(AMTimePeriod)                       \
+    X(AMTimeUnit)
+
 // The LCLK DPM of a Calvik APU: eight LCLK F-states in SMU words 0x1F200 + 0x20n (bits 7:0
 // valid when 1, 15:8 the DID, 23:16 the VID) and the control word 0x1F300 (bits 7:0 on when 1),
 // reached through the SMC_IND1 pair. The SMU takes a changed table on service 9; a state is
@@ -52,36 +72,17 @@ public:
     bool SetFstateVID(std::uint32_t state, std::uint32_t value) override;
     // The voltage control's GNB volts of the state's VID.
     bool GetFstateVoltage(std::uint32_t state, double* volts) override;
-    bool GetActivityThresholdRaising(std::uint32_t state, std::uint32_t* value) override;
-    bool SetActivityThresholdRaising(std::uint32_t state, std::uint32_t value) override;
-    bool GetActivityThresholdLowering(std::uint32_t state, std::uint32_t* value) override;
-    bool SetActivityThresholdLowering(std::uint32_t state, std::uint32_t value) override;
-    bool GetFstateScalingPeriod(std::uint32_t state, std::uint32_t* value) override;
-    bool SetFstateScalingPeriod(std::uint32_t state, std::uint32_t value) override;
-    bool GetFstateCACCredits(std::uint32_t state, std::uint32_t* value) override;
-    bool SetFstateCACCredits(std::uint32_t state, std::uint32_t value) override;
-    bool GetPcieFstateLCLKDID(std::uint32_t state, std::uint32_t* value) override;
-    bool SetPcieFstateLCLKDID(std::uint32_t state, std::uint32_t value) override;
-    bool GetPcieFstateVIDAlt(std::uint32_t state, std::uint32_t* value) override;
-    bool SetPcieFstateVIDAlt(std::uint32_t state, std::uint32_t value) override;
-    bool GetPcieFstateVoltageTolerance(std::uint32_t state, std::uint32_t* value) override;
-    bool SetPcieFstateVoltageTolerance(std::uint32_t state, std::uint32_t value) override;
-    bool GetPcieFstateDownHysteresis(std::uint32_t state, std::uint32_t* value) override;
-    bool SetPcieFstateDownHysteresis(std::uint32_t state, std::uint32_t value) override;
-    bool GetPcieFstateUpHysteresis(std::uint32_t state, std::uint32_t* value) override;
-    bool SetPcieFstateUpHysteresis(std::uint32_t state, std::uint32_t value) override;
-    bool GetPcieFstateCACCredits(std::uint32_t state, std::uint32_t* value) override;
-    bool SetPcieFstateCACCredits(std::uint32_t state, std::uint32_t value) override;
-    bool GetActMonUptrendCoeff(std::uint32_t entry, std::uint32_t* value) override;
-    bool SetActMonUptrendCoeff(std::uint32_t entry, std::uint32_t value) override;
-    bool GetActMonDowntrendCoeff(std::uint32_t entry, std::uint32_t* value) override;
-    bool SetActMonDowntrendCoeff(std::uint32_t entry, std::uint32_t value) override;
-    bool GetAMTimePeriod(std::uint32_t* value) override;
-    bool SetAMTimePeriod(std::uint32_t value) override;
-    bool GetAMTimeUnit(std::uint32_t* value) override;
-    bool SetAMTimeUnit(std::uint32_t value) override;
-    bool GetPCIELaneCounterThreshold(std::uint32_t index, std::uint32_t* value) override;
-    bool SetPCIELaneCounterThreshold(std::uint32_t index, std::uint32_t value) override;
+    // The Glent accessors without a Calvik counterpart.
+#define CALVIK_DECLARE_INDEXED_PAIR(NAME, LINE)             \
+    bool Get##NAME(std::uint32_t, std::uint32_t*) override; \
+    bool Set##NAME(std::uint32_t, std::uint32_t) override;
+#define CALVIK_DECLARE_PAIR(NAME)            \
+    bool Get##NAME(std::uint32_t*) override; \
+    bool Set##NAME(std::uint32_t) override;
+    CALVIK_GNB_DPM_NOT_IMPLEMENTED_INDEXED(CALVIK_DECLARE_INDEXED_PAIR)
+    CALVIK_GNB_DPM_NOT_IMPLEMENTED(CALVIK_DECLARE_PAIR)
+#undef CALVIK_DECLARE_INDEXED_PAIR
+#undef CALVIK_DECLARE_PAIR
 
     // The eight state words, then the control word; no prior read needed.
     bool WriteToHardware() override;

@@ -11,11 +11,7 @@
 
 namespace {
 
-constexpr std::uint32_t kQvnBlock = 12;
 constexpr std::uint32_t kQvnPowerBlock = 1;
-constexpr std::uint32_t kQvnIndex = 0x23E;
-constexpr std::uint32_t kQvnData = 0x23F;
-constexpr std::uint32_t kQvnGatingOff = 1u << 26;
 constexpr std::uint32_t kQvnPowerStatus = 0xE0300300;
 constexpr std::uint32_t kLastPowerNumber = 19;
 
@@ -29,36 +25,6 @@ constexpr std::uint32_t High(std::uint32_t value)
 }
 
 }  // namespace
-
-bool CCalvikPowerManagementControl::QueryClockGating(std::uint32_t block)
-{
-    return block == kQvnBlock;
-}
-
-bool CCalvikPowerManagementControl::QueryClockGatingControl(std::uint32_t block)
-{
-    return block == kQvnBlock;
-}
-
-bool CCalvikPowerManagementControl::GetClockGatingStatus(std::uint32_t block)
-{
-    if (block != kQvnBlock) {
-        return false;
-    }
-    m_pDevice->MMRegWrite32(kQvnIndex, 0);
-    return (m_pDevice->MMRegRead32(kQvnData) & kQvnGatingOff) == 0;
-}
-
-void CCalvikPowerManagementControl::SetClockGatingControl(std::uint32_t block, std::uint32_t enable)
-{
-    if (block != kQvnBlock) {
-        return;
-    }
-    m_pDevice->MMRegWrite32(kQvnIndex, 0);
-    const std::uint32_t value = m_pDevice->MMRegRead32(kQvnData);
-    m_pDevice->MMRegWrite32(kQvnIndex, 0);
-    m_pDevice->MMRegWrite32(kQvnData, enable != 0 ? value & ~kQvnGatingOff : value | kQvnGatingOff);
-}
 
 bool CCalvikPowerManagementControl::QueryPowerGating(std::uint32_t block)
 {

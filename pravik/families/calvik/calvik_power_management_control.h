@@ -2,25 +2,24 @@
 
 #include <cstdint>
 
-#include "pravik/device/controls/glent_power_management_control.h"
 #include "pravik/families/shared/apu/apu_power_levels.h"
+#include "pravik/families/shared/apu/apu_qvn_clock_gating.h"
 
 // The power-management control of the Calvik APUs: QVN clock gating (MM 0x23E/0x23F bit 26),
 // QVN power gating through SMC messages, and power numbers 1 to 19 from the SMU and the host
 // bridge's functions 4 and 5. The memory bus's register stays listed; this generation has no
 // RCU pair, so reaching it is an export error. Power levels 0 to 100 map onto the power-state
 // table's engine clocks and VDDNBs.
-class CCalvikPowerManagementControl : public CApuPowerLevelControl<CGlentPowerManagementControl> {
+class CCalvikPowerManagementControl : public CApuPowerLevelControl<CApuQvnClockGatingControl> {
 public:
+    static constexpr ApuQvnClockGatingLayout kQvnClockGating{0x23E, 0x23F, 1u << 26};
+
     explicit CCalvikPowerManagementControl(CGraphicsDevice* device)
-        : CApuPowerLevelControl(device, {"CCalvikPowerManagementControl", "wattmode"})
+        : CApuPowerLevelControl(device, {"CCalvikPowerManagementControl", "wattmode"},
+                                kQvnClockGating)
     {
     }
 
-    bool QueryClockGating(std::uint32_t block) override;
-    bool QueryClockGatingControl(std::uint32_t block) override;
-    bool GetClockGatingStatus(std::uint32_t block) override;
-    void SetClockGatingControl(std::uint32_t block, std::uint32_t enable) override;
     bool QueryPowerGating(std::uint32_t block) override;
     bool QueryPowerGatingControl(std::uint32_t block) override;
     bool GetPowerGatingStatus(std::uint32_t block) override;

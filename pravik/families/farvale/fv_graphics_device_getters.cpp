@@ -119,11 +119,9 @@ CClockControl* CFVGraphicsDevice::GetClockControl()
 // The voltage control is built right after the clock control, under the clock control's mark.
 CClockControl* CFVGraphicsDevice::GetWattmodeClockControl()
 {
-    static const ControlCreation creation{
-        kWattmodeClockControl, "== Wattmode Clock Control ==", &CToolLog::Error,
-        "Exception occurred while setting up WattmodeClockControl : "};
     return CreateControlOnce(
-        m_pWattmodeClockControl, creation, [this]() -> std::unique_ptr<CClockControl> {
+        m_pWattmodeClockControl, kWattmodeClockCreation,
+        [this]() -> std::unique_ptr<CClockControl> {
             Debug() << "== Preparing WattmodeClock Control ==" << std::endl;
             if (!pravik::toolroot::Environment()->isDriverWattmodeControlSupported(this)) {
                 Debug() << "Driver support not detected, this = " << static_cast<const void*>(this)

@@ -129,18 +129,16 @@ CPowerManagementControl* CGlentGraphicsDevice::GetPowerManagementControl()
 // Without the driver's support the callers use GetClockControl's control.
 CClockControl* CGlentGraphicsDevice::GetWattmodeClockControl()
 {
-    static const ControlCreation creation{
-        kWattmodeClockControl, "== Wattmode Clock Control ==", &CToolLog::Error,
-        "Exception occurred while setting up WattmodeClockControl : "};
-    return CreateControlOnce(
-        m_pWattmodeClockControl, creation, [this]() -> std::unique_ptr<CClockControl> {
-            if (!DriverRunsPowerStates(this)) {
-                Debug() << "Using CGlentClockControl." << std::endl;
-                return nullptr;
-            }
-            Debug() << "CGlentGraphicsDevice - wattmode via DPM supported" << std::endl;
-            return std::make_unique<CGlentWattmodeClockControl>(this);
-        });
+    return CreateControlOnce(m_pWattmodeClockControl, kWattmodeClockCreation,
+                             [this]() -> std::unique_ptr<CClockControl> {
+                                 if (!DriverRunsPowerStates(this)) {
+                                     Debug() << "Using CGlentClockControl." << std::endl;
+                                     return nullptr;
+                                 }
+                                 Debug() << "CGlentGraphicsDevice - wattmode via DPM supported"
+                                         << std::endl;
+                                 return std::make_unique<CGlentWattmodeClockControl>(this);
+                             });
 }
 
 // The constructor touches no hardware.

@@ -80,12 +80,6 @@ std::uint32_t WithBit(std::uint32_t value, std::uint32_t bit, bool set)
     return set ? value | bit : value & ~bit;
 }
 
-[[noreturn]] void NotAvailable(const char* operation)
-{
-    throw std::runtime_error(std::string("CGlentVoltageControl::") + operation +
-                             "() not available");
-}
-
 // A voltage without a VID is refused; one at an end of the scale (off, or the top VID) goes
 // ahead with a Warning line.
 bool RefuseVolts(const char* operation, double volts)
@@ -133,49 +127,9 @@ private:
     bool m_nbmisc;
 };
 
-CGlentVoltageControl::CGlentVoltageControl(CGraphicsDevice* device) : CVoltageControl(device)
+CGlentVoltageControl::CGlentVoltageControl(CGraphicsDevice* device)
+    : CApuVoltageControl(device, kClassName)
 {
-    VDDNBSupported = true;
-}
-
-double CGlentVoltageControl::GetVDDC()
-{
-    NotAvailable("GetVDDC");
-}
-
-bool CGlentVoltageControl::SetVDDC(double /*volts*/)
-{
-    NotAvailable("SetVDDC");
-}
-
-double CGlentVoltageControl::GetVDDCI()
-{
-    NotAvailable("GetVDDCI");
-}
-
-bool CGlentVoltageControl::SetVDDCI(double /*volts*/)
-{
-    NotAvailable("SetVDDCI");
-}
-
-double CGlentVoltageControl::GetMVDDC()
-{
-    NotAvailable("GetMVDDC");
-}
-
-bool CGlentVoltageControl::SetMVDDC(double /*volts*/)
-{
-    NotAvailable("SetMVDDC");
-}
-
-double CGlentVoltageControl::GetMVDDQ()
-{
-    NotAvailable("GetMVDDQ");
-}
-
-bool CGlentVoltageControl::SetMVDDQ(double /*volts*/)
-{
-    NotAvailable("SetMVDDQ");
 }
 
 std::uint32_t CGlentVoltageControl::ReadNBMISC(std::uint32_t index)

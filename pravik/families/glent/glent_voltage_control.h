@@ -2,15 +2,14 @@
 
 #include <cstdint>
 
-#include "pravik/device/controls/voltage_control.h"
+#include "pravik/families/shared/voltage/apu_voltage_control.h"
 
 // The voltage control of Glent and Hobrin APUs: the north bridge's VDDNB through the first SVI
 // generation's 7-bit VIDs (VID 0 is 1.55 V, 12.5 mV a step). Four SCLK VID levels sit in the bytes
 // of D18F3x15C; the GNB voltage-request clients (CFG behind NBMISC 0x6A/0x6B, CG behind MM
 // 0x1DC/0x1DD, DISP behind MM 0x1DE/0x1DF) ask for or force a level; the NB P-states' VIDs (CNB)
-// lie in D18F3xDC and D18F6x90. The board rails (VDDC, VDDCI, MVDDC, MVDDQ) are not the APU's:
-// their operations throw std::runtime_error.
-class CGlentVoltageControl : public CVoltageControl {
+// lie in D18F3xDC and D18F6x90. The board rails are not the APU's.
+class CGlentVoltageControl : public CApuVoltageControl {
 public:
     static constexpr std::uint32_t kLevels = 4;
     // The highest VID GetGNBVoltageIDMax reports.
@@ -18,14 +17,6 @@ public:
 
     explicit CGlentVoltageControl(CGraphicsDevice* device);
 
-    double GetVDDC() override;
-    bool SetVDDC(double volts) override;
-    double GetVDDCI() override;
-    bool SetVDDCI(double volts) override;
-    double GetMVDDC() override;
-    bool SetMVDDC(double volts) override;
-    double GetMVDDQ() override;
-    bool SetMVDDQ(double volts) override;
     // The higher of the CG client's level and the active NB P-state's voltage.
     double GetVDDNB(std::uint32_t flags) override;
     // Level 3 gets the target's VID (and the NB P-states when the target is lower), then flag

@@ -116,34 +116,19 @@ double CGlentWattmodeTable::GetVDDNB(std::uint32_t mode, std::uint32_t level)
     return GNBVoltageOfCode(GetVDDC(mode, level));
 }
 
-bool CGlentWattmodeTable::SetInOrdinaryLevels(const char* operation, const char* valueText,
-                                              std::uint32_t value,
-                                              void (*store)(std::uint8_t*, std::uint32_t))
-{
-    Line(Debug(), "::") << operation << valueText << value << std::endl;
-    if (ClockRecordCrossReferenced("SetEngineClockAll")) {
-        return false;
-    }
-    for (const WattmodeStateEntry& entry : m_entries) {
-        if (entry.BootState != 0 || entry.ULVState != 0) {
-            continue;
-        }
-        Line(Debug(), "::") << operation
-                            << "() ulClockInfoEntryOffset = " << entry.ClockInfoEntryOffset
-                            << std::endl;
-        store(m_pTable.get() + entry.ClockInfoEntryOffset, value);
-    }
-    return true;
-}
-
 bool CGlentWattmodeTable::SetEngineClockAll(std::uint32_t clock)
 {
-    return SetInOrdinaryLevels("SetEngineClockAll", "(), clock = ", clock, StoreEngineClock);
+    return SetInOrdinaryClockRecords(
+        "SetEngineClockAll", "(), clock = ", clock,
+        [clock](std::uint8_t* record) { StoreEngineClock(record, clock); });
 }
 
 bool CGlentWattmodeTable::SetVDDCAll(std::uint16_t vddc)
 {
-    return SetInOrdinaryLevels("SetVDDCAll", "(), vddc = ", vddc & 0xFFu, StoreVddcIndex);
+    const std::uint32_t index = vddc & 0xFFu;
+    return SetInOrdinaryClockRecords(
+        "SetVDDCAll", "(), vddc = ", index,
+        [index](std::uint8_t* record) { StoreVddcIndex(record, index); });
 }
 
 bool CGlentWattmodeTable::SetFlagInAllClockInfo(std::uint32_t /*flag*/, bool /*set*/)

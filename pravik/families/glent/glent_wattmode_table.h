@@ -98,10 +98,6 @@ private:
     void ApplyOverrideBlock(const OverrideBlock& block);
     // The level's clock-info record, after the operation's Debug line.
     std::uint8_t* LevelRecord(const char* operation, std::uint32_t mode, std::uint32_t level);
-    // The store into the record of every level that is neither boot nor ULV, unless a ULV
-    // record is shared.
-    bool SetInOrdinaryLevels(const char* operation, const char* valueText, std::uint32_t value,
-                             void (*store)(std::uint8_t* record, std::uint32_t value));
     std::string ModeText(std::uint32_t mode, const std::uint8_t* state,
                          const std::uint8_t* nonClock, std::uint32_t kind);
 };

@@ -78,22 +78,17 @@ void CGlentWattmodeTable::ApplyOverrideBlock(const OverrideBlock& block)
 
 bool CGlentWattmodeTable::OverrideWMTable(const char* path)
 {
-    const std::string file = path != nullptr ? path : m_overrideFileName;
-    const std::optional<std::string> text = OverrideFileText(file);
-    if (!text) {
-        return false;
-    }
-    Debug() << "Overriding wattmode table with the following values:" << std::endl;
-    OverrideScanner scanner(*text);
-    SkipOverrideModes(scanner);
-    std::vector<OverrideBlock> blocks;
-    if (!ReadClockBlocks(scanner, &blocks)) {
-        Line(Error(), "::OverrideWMTable() - ")
-            << file << " refused: a clock block does not read" << std::endl;
-        return false;
-    }
-    for (const OverrideBlock& block : blocks) {
-        ApplyOverrideBlock(block);
-    }
-    return true;
+    return ApplyOverrideFile(path, [this](OverrideScanner& scanner, const std::string& file) {
+        SkipOverrideModes(scanner);
+        std::vector<OverrideBlock> blocks;
+        if (!ReadClockBlocks(scanner, &blocks)) {
+            Line(Error(), "::OverrideWMTable() - ")
+                << file << " refused: a clock block does not read" << std::endl;
+            return false;
+        }
+        for (const OverrideBlock& block : blocks) {
+            ApplyOverrideBlock(block);
+        }
+        return true;
+    });
 }

@@ -82,11 +82,9 @@ constexpr BoardSense kBoardSenses[] = {
 // The voltage control is built under the clock control's mark.
 CClockControl* CGVGraphicsDevice::GetWattmodeClockControl()
 {
-    static const ControlCreation creation{
-        kWattmodeClockControl, "== Wattmode Clock Control ==", &CToolLog::Error,
-        "Exception occurred while setting up WattmodeClockControl : "};
     return CreateControlOnce(
-        m_pWattmodeClockControl, creation, [this]() -> std::unique_ptr<CClockControl> {
+        m_pWattmodeClockControl, kWattmodeClockCreation,
+        [this]() -> std::unique_ptr<CClockControl> {
             if (!DriverRunsPowerStates(this)) {
                 return nullptr;
             }

@@ -20,9 +20,7 @@ constexpr std::uint32_t kGatingDelays = 0xC0200178;
 constexpr std::uint32_t kGatingMask = 0xC0200170;
 constexpr std::uint32_t kGatingEnableBit = 1u << 20;
 
-constexpr std::uint32_t kQvnClockGating = 0x81E8;
-constexpr std::uint32_t kQvnClockGatingBit = 1u << 1;
-constexpr std::uint32_t kQvnBlock = 12;
+constexpr ApuQvnClockGatingLayout kQvnClockGating{.index = 0, .data = 0x81E8, .offBit = 1u << 1};
 
 constexpr std::uint32_t kGfxGating = 0x3103;
 constexpr std::uint32_t kDcePipeGating = 0x1762;
@@ -43,7 +41,7 @@ constexpr std::uint32_t Bit(std::uint32_t bit)
 }  // namespace
 
 CMoxenPowerManagementControl::CMoxenPowerManagementControl(CGraphicsDevice* device)
-    : CGlentPowerManagementControl(device)
+    : CApuQvnClockGatingControl(device, kQvnClockGating)
 {
     ChangeSmc(kGatingEnable, ~0u, kGatingEnableBit);
     ChangeSmc(kGatingDelays, 0x1F, 0x24924920 & ~0x1Fu);
@@ -60,32 +58,6 @@ std::uint32_t CMoxenPowerManagementControl::ReadGatingStatus()
 {
     m_pDevice->MMRegWrite32(kSmcStatusIndex, kGatingStatus);
     return m_pDevice->MMRegRead32(kSmcStatusData);
-}
-
-bool CMoxenPowerManagementControl::QueryClockGating(std::uint32_t block)
-{
-    return block == kQvnBlock;
-}
-
-bool CMoxenPowerManagementControl::QueryClockGatingControl(std::uint32_t block)
-{
-    return block == kQvnBlock;
-}
-
-bool CMoxenPowerManagementControl::GetClockGatingStatus(std::uint32_t block)
-{
-    return block == kQvnBlock &&
-           (m_pDevice->MMRegRead32(kQvnClockGating) & kQvnClockGatingBit) == 0;
-}
-
-void CMoxenPowerManagementControl::SetClockGatingControl(std::uint32_t block, std::uint32_t enable)
-{
-    if (block != kQvnBlock) {
-        return;
-    }
-    const std::uint32_t value = m_pDevice->MMRegRead32(kQvnClockGating);
-    m_pDevice->MMRegWrite32(kQvnClockGating,
-                            enable != 0 ? value & ~kQvnClockGatingBit : value | kQvnClockGatingBit);
 }
 
 bool CMoxenPowerManagementControl::QueryPowerGating(std::uint32_t block)

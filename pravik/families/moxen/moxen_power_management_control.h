@@ -3,23 +3,19 @@
 #include <array>
 #include <cstdint>
 
-#include "pravik/device/controls/glent_power_management_control.h"
+#include "pravik/families/shared/apu/apu_qvn_clock_gating.h"
 
 // The power-management control of the Moxen APUs: QVN clock gating, power-gating status, control
 // and state per block, polled SMC gating counters, placeholder BAPM voltage parameters and the
 // SMU value conversions. Construction sets SMC gating bits (0xC0200124, 0xC0200178,
 // 0xC0200170); destruction clears them again, leaving 0xC0200178 as set.
-class CMoxenPowerManagementControl : public CGlentPowerManagementControl {
+class CMoxenPowerManagementControl : public CApuQvnClockGatingControl {
 public:
     explicit CMoxenPowerManagementControl(CGraphicsDevice* device);
     ~CMoxenPowerManagementControl() override;
     CMoxenPowerManagementControl(const CMoxenPowerManagementControl&) = delete;
     CMoxenPowerManagementControl& operator=(const CMoxenPowerManagementControl&) = delete;
 
-    bool QueryClockGating(std::uint32_t block) override;
-    bool QueryClockGatingControl(std::uint32_t block) override;
-    bool GetClockGatingStatus(std::uint32_t block) override;
-    void SetClockGatingControl(std::uint32_t block, std::uint32_t enable) override;
     bool QueryPowerGating(std::uint32_t block) override;
     bool QueryPowerGatingControl(std::uint32_t block) override;
     bool GetPowerGatingStatus(std::uint32_t block) override;

@@ -29,7 +29,7 @@ const char* CWattmodeTableLorvik::GetClassName()
     return "CWattmodeTableLorvik";
 }
 
-std::uint8_t* CWattmodeTableLorvik::ClockInfo(const WattmodeStateEntry& entry)
+std::uint8_t* CWattmodeTableLorvik::LevelClockRecord(const WattmodeStateEntry& entry)
 {
     if (m_pTable == nullptr || !Inside(m_tableSize, entry.ClockInfoEntryOffset, kIgpEntrySize)) {
         Line(Error(), " - clock info entry outside the table, ulClockInfoEntryOffset = ")
@@ -81,7 +81,7 @@ bool CWattmodeTableLorvik::ForEachMatch(std::uint32_t mode, std::uint32_t level,
         Line(Debug(), text) << mode << ", state = " << level
                             << ", ulClockInfoEntryOffset = " << entry.ClockInfoEntryOffset
                             << std::endl;
-        if (std::uint8_t* record = ClockInfo(entry)) {
+        if (std::uint8_t* record = LevelClockRecord(entry)) {
             visit(record);
             matched = true;
         }
@@ -140,32 +140,9 @@ bool CWattmodeTableLorvik::SetVDDC(std::uint32_t mode, std::uint32_t level, std:
     });
 }
 
-bool CWattmodeTableLorvik::SetInEveryEntry(const char* operation, const char* valueText,
-                                           std::uint32_t value,
-                                           const std::function<void(std::uint8_t*)>& store)
-{
-    Line(Debug(), "::") << operation << valueText << value << std::endl;
-    // Every bulk setter's refusal names the engine clock setter.
-    if (ClockRecordCrossReferenced("SetEngineClockAll")) {
-        return false;
-    }
-    for (const WattmodeStateEntry& entry : m_entries) {
-        if (entry.BootState != 0 || entry.ULVState != 0) {
-            continue;
-        }
-        Line(Debug(), "::") << operation
-                            << "() ulClockInfoEntryOffset = " << entry.ClockInfoEntryOffset
-                            << std::endl;
-        if (std::uint8_t* record = ClockInfo(entry)) {
-            store(record);
-        }
-    }
-    return true;
-}
-
 bool CWattmodeTableLorvik::SetEngineClockAll(std::uint32_t clock)
 {
-    return SetInEveryEntry(
+    return SetInOrdinaryClockRecords(
         "SetEngineClockAll", "(), clock = ", clock,
         [clock](std::uint8_t* record) { StoreClock(record + kSecondEngineClock, clock); });
 }
@@ -177,8 +154,9 @@ bool CWattmodeTableLorvik::SetMemoryClockAll(std::uint32_t /*clock*/)
 
 bool CWattmodeTableLorvik::SetVDDCAll(std::uint16_t vddc)
 {
-    return SetInEveryEntry("SetVDDCAll", "(), vddc = ", vddc,
-                           [vddc](std::uint8_t* record) { StoreWord(record + kIgpVddc, vddc); });
+    return SetInOrdinaryClockRecords(
+        "SetVDDCAll", "(), vddc = ", vddc,
+        [vddc](std::uint8_t* record) { StoreWord(record + kIgpVddc, vddc); });
 }
 
 std::uint32_t CWattmodeTableLorvik::GetMaxVDDC(bool includeBoot)
@@ -188,7 +166,7 @@ std::uint32_t CWattmodeTableLorvik::GetMaxVDDC(bool includeBoot)
         if (entry.BootState != 0 && !includeBoot) {
             continue;
         }
-        if (const std::uint8_t* record = ClockInfo(entry)) {
+        if (const std::uint8_t* record = LevelClockRecord(entry)) {
             maximum = std::max<std::uint32_t>(maximum, Word(record + kIgpVddc));
         }
     }
@@ -199,7 +177,7 @@ std::uint32_t CWattmodeTableLorvik::GetMaxVDDC(bool includeBoot)
 std::uint32_t CWattmodeTableLorvik::GetVDDCList(std::vector<std::uint32_t>& list)
 {
     for (const WattmodeStateEntry& entry : m_entries) {
-        const std::uint8_t* record = ClockInfo(entry);
+        const std::uint8_t* record = LevelClockRecord(entry);
         if (record == nullptr) {
             continue;
         }

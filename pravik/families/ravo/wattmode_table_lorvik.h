@@ -45,10 +45,11 @@ public:
     bool DumpWMTableForOverride(const char* path) override;
     bool OverrideWMTable(const char* path) override;
 
+protected:
+    // Null, with an Error line, when the entry does not lie inside the table.
+    std::uint8_t* LevelClockRecord(const WattmodeStateEntry& entry) override;
+
 private:
-    // The entry's clock-info entry, null (with an Error line) when it does not lie inside the
-    // table.
-    std::uint8_t* ClockInfo(const WattmodeStateEntry& entry);
     std::uint8_t* BootClockInfo();
     // A field of the boot state's clock-info entry, 0 without one.
     std::uint32_t BootField(std::uint32_t offset, std::uint32_t (*read)(const std::uint8_t*));
@@ -56,7 +57,4 @@ private:
     // a Debug line of text; false when none matches.
     bool ForEachMatch(std::uint32_t mode, std::uint32_t level, const char* text,
                       const std::function<void(std::uint8_t*)>& visit);
-    // The bulk setters: refused whole when a DPM state is cross-referenced.
-    bool SetInEveryEntry(const char* operation, const char* valueText, std::uint32_t value,
-                         const std::function<void(std::uint8_t*)>& store);
 };

@@ -54,7 +54,7 @@ constexpr std::uint32_t kLastResidencyInfo = 11;
 
 }  // namespace
 
-CTezlinClockControl::CTezlinClockControl(CGraphicsDevice* device) : CVarrowClockControl(device)
+CTezlinClockControl::CTezlinClockControl(CGraphicsDevice* device) : CApuClockSet(device)
 {
     m_statusPollLimit = 1000;
 }

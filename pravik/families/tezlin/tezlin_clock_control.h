@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "pravik/families/shared/clocks/apu_clock_set.h"
 #include "pravik/families/varrow/varrow_clock_control.h"
 
 // The clock control of Tezlin APUs (10 kHz units): the Varrow design on the APU. SCLK and LCLK
@@ -12,7 +13,7 @@
 // functions 2, 4 and 5 and the MSRs; the DPM tables from the SMU's firmware words. The
 // multimedia clocks are the Varrow ones, some of which clear their bypass bit in 0xC0500118.
 // There is no memory clock, shallow-sleep SCLK or settable PLL.
-class CTezlinClockControl : public CVarrowClockControl {
+class CTezlinClockControl : public CApuClockSet<CVarrowClockControl> {
 public:
     explicit CTezlinClockControl(CGraphicsDevice* device);
 
@@ -33,21 +34,15 @@ public:
     // Id 5: 1 while the SMC runs (0 without an SMC control).
     bool GetDPMMonitorStatus(std::uint32_t id, std::uint32_t* status) override;
 
-    std::uint32_t QuerySCLK() override { return 0xAF; }
     bool SetSCLK(std::uint32_t clock, ClockFlags flags) override;
     bool GetSCLK(std::uint32_t* clock) override;
     bool GetSCLKDivider(std::uint32_t* code, double* divisor) override;
     bool SetSCLKDivider(double divisor, bool roundToNearest) override;
-    std::uint32_t QueryMCLK() override { return 0; }
-    bool SetMCLK(std::uint32_t /*clock*/, ClockFlags /*flags*/) override { return false; }
-    bool GetMCLK(std::uint32_t* /*clock*/) override { return false; }
-    std::uint32_t QueryLCLK() override { return 0xEF; }
     bool SetLCLK(std::uint32_t clock, ClockFlags flags) override;
     bool GetLCLK(std::uint32_t* clock) override;
     bool GetLCLKDivider(std::uint32_t* code, double* divisor) override;
     bool SetLCLKDivider(double divisor, bool roundToNearest) override;
     std::uint32_t GetLCLKStatus() override;
-    std::uint32_t QueryNCLK() override { return kClockReadable; }
     // D18F5x174: (bits 8:3 + 4) x 100 MHz, halved while bit 9 is set.
     bool GetNCLK(std::uint32_t* clock) override;
     bool GetMAINPLLCLK(std::uint32_t* clock) override;

@@ -8,6 +8,7 @@
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/register_bits.h"
+#include "pravik/families/shared/apu/nb_pstate_info.h"
 #include "pravik/families/tezlin/tezlin_clock_control.h"
 #include "pravik/families/varrow/varrow_wattmode_table.h"
 #include "pravik/hwaccess/hw_service_functions.h"
@@ -40,9 +41,6 @@ enum ClockInfo : std::uint32_t {
     kBapmValue = 6,
     kCoreBoostInfo = 7,
     kNbPstateClock = 10,
-    kNbPstateHigh = 11,
-    kNbPstateLow = 12,
-    kCurrentNbPstate = 13,
     kMemoryClock = 14,
     kTimeStamp = 17,
     kNbFrequencyId = 18,
@@ -146,15 +144,6 @@ bool CTezlinClockControl::GetClockInfo(std::uint32_t kind, double* value, std::u
         *value = ((Bits(pstate, 6, 1) + 4) * 100) >> Bits(pstate, 7, 7);
         return true;
     }
-    case kNbPstateHigh:
-        *value = Bits(ReadFunction(kF5, 0x170), 7, 6);
-        return true;
-    case kNbPstateLow:
-        *value = Bits(ReadFunction(kF5, 0x170), 4, 3);
-        return true;
-    case kCurrentNbPstate:
-        *value = Bits(ReadFunction(kF5, 0x174), 20, 19);
-        return true;
     case kMemoryClock:
         *value = 0.0;
         return SmallIndex(indexLow, &state) && MemoryClockOfCode(state, value);
@@ -169,7 +158,8 @@ bool CTezlinClockControl::GetClockInfo(std::uint32_t kind, double* value, std::u
         *value = Bits(ReadFunction(kF4, 0x15C), 4, 2);
         return true;
     default:
-        return false;
+        return pravik::apu::ReadNbPstateInfo(
+            kind, [this](std::uint32_t reg) { return ReadFunction(kF5, reg); }, value);
     }
 }
 

@@ -167,10 +167,7 @@ CGNBDPMControl* CTezlinGraphicsDevice::GetGNBDPMControl()
 
 CClockControl* CTezlinGraphicsDevice::GetWattmodeClockControl()
 {
-    static const ControlCreation creation{
-        kWattmodeClockControl, "== Wattmode Clock Control ==", &CToolLog::Error,
-        "Exception occurred while setting up WattmodeClockControl : "};
-    return CreateControlOnce(m_pWattmodeClockControl, creation,
+    return CreateControlOnce(m_pWattmodeClockControl, kWattmodeClockCreation,
                              [this]() -> std::unique_ptr<CClockControl> {
                                  if (!DriverWattmodeSupported(this, "CTezlinGraphicsDevice")) {
                                      return nullptr;

@@ -71,77 +71,9 @@ constexpr pravik::rlc::BuiltInImage kRLCImage = {CTezlinWattmodeControl::kRLCIma
 }  // namespace
 
 CTezlinWattmodeControl::CTezlinWattmodeControl(CGraphicsDevice* device)
-    : CCalvikWattmodeControl(device), m_dpm(device, kLayout)
+    : CSmcDpmWattmodeControl(device, kLayout)
 {
     Debug() << "CTezlinWattmodeControl::CTezlinWattmodeControl()" << std::endl;
-}
-
-bool CTezlinWattmodeControl::QueryDPMStatusReport(char* buffer, std::uint32_t size,
-                                                  std::uint32_t /*detail*/)
-{
-    return m_dpm.QueryDPMStatusReport(buffer, size);
-}
-
-std::uint32_t CTezlinWattmodeControl::ForceDPMState(std::uint32_t domain, std::uint32_t level)
-{
-    return m_dpm.ForceDPMState(domain, level);
-}
-
-std::uint32_t CTezlinWattmodeControl::UnForceDPMState(std::uint32_t domain)
-{
-    return m_dpm.UnForceDPMState(domain);
-}
-
-std::uint32_t CTezlinWattmodeControl::IsForcedDPMState(std::uint32_t domain)
-{
-    return m_dpm.IsForcedDPMState(domain);
-}
-
-std::uint32_t CTezlinWattmodeControl::GetDPMStatus(std::uint32_t domain)
-{
-    return m_dpm.GetDPMStatus(domain);
-}
-
-bool CTezlinWattmodeControl::IsDPMEnabled(std::uint32_t domain)
-{
-    return m_dpm.IsDPMEnabled(domain);
-}
-
-bool CTezlinWattmodeControl::EnableDPM(std::uint32_t domain, bool enable)
-{
-    return m_dpm.EnableDPM(domain, enable);
-}
-
-std::uint32_t CTezlinWattmodeControl::GetCurrentDPMState(std::uint32_t domain)
-{
-    return m_dpm.GetCurrentDPMState(domain);
-}
-
-std::uint32_t CTezlinWattmodeControl::GetMaxNumDPMStates(std::uint32_t domain)
-{
-    return m_dpm.GetMaxNumDPMStates(domain);
-}
-
-bool CTezlinWattmodeControl::IsDPMDomainSupported(std::uint32_t domain)
-{
-    return m_dpm.IsDPMDomainSupported(domain);
-}
-
-bool CTezlinWattmodeControl::SetDpmStateActive(std::uint32_t domain, std::uint32_t level,
-                                               bool active)
-{
-    return m_dpm.SetDpmStateActive(domain, level, active);
-}
-
-bool CTezlinWattmodeControl::IsDpmStateActive(std::uint32_t domain, std::uint32_t level)
-{
-    return m_dpm.IsDpmStateActive(domain, level);
-}
-
-bool CTezlinWattmodeControl::GetDPMStateDescription(std::uint32_t domain, std::uint32_t level,
-                                                    char* buffer, std::uint32_t size)
-{
-    return m_dpm.GetDPMStateDescription(domain, level, buffer, size);
 }
 
 bool CTezlinWattmodeControl::LoadRLCMicroCode(bool force)

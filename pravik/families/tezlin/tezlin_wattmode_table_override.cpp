@@ -246,25 +246,21 @@ void CTezlinWattmodeTable::ApplyClockPairs(const OverrideFile& file)
 
 bool CTezlinWattmodeTable::OverrideWMTable(const char* path)
 {
-    const std::string file = path != nullptr ? path : m_overrideFileName;
-    const std::optional<std::string> text = OverrideFileText(file);
-    if (!text) {
-        return false;
-    }
-    Debug() << "Overriding wattmode table with the following values:" << std::endl;
-    OverrideScanner scanner(*text);
-    OverrideFile read;
-    if (!ReadOverrideIndices(scanner, &read.indices) || !ReadClockRecords(scanner, &read) ||
-        scanner.Spoiled()) {
-        Line(Error(), "::OverrideWMTable() - ")
-            << file << " refused: a line does not read, does not fit its field or names no record"
-            << std::endl;
-        return false;
-    }
-    ApplyOverrideIndices(read.indices);
-    ApplyClockRecords(read);
-    ApplyVddcRows(read);
-    ApplyClockPairs(read);
-    WriteBackDependencyTables();
-    return true;
+    return ApplyOverrideFile(path, [this](OverrideScanner& scanner, const std::string& file) {
+        OverrideFile read;
+        if (!ReadOverrideIndices(scanner, &read.indices) || !ReadClockRecords(scanner, &read) ||
+            scanner.Spoiled()) {
+            Line(Error(), "::OverrideWMTable() - ")
+                << file
+                << " refused: a line does not read, does not fit its field or names no record"
+                << std::endl;
+            return false;
+        }
+        ApplyOverrideIndices(read.indices);
+        ApplyClockRecords(read);
+        ApplyVddcRows(read);
+        ApplyClockPairs(read);
+        WriteBackDependencyTables();
+        return true;
+    });
 }

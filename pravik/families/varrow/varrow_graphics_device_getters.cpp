@@ -210,10 +210,7 @@ CThermalControl* CVarrowGraphicsDevice::GetThermalControl()
 
 CClockControl* CVarrowGraphicsDevice::GetWattmodeClockControl()
 {
-    static const ControlCreation creation{
-        kWattmodeClockControl, "== Wattmode Clock Control ==", &CToolLog::Error,
-        "Exception occurred while setting up WattmodeClockControl : "};
-    return CreateControlOnce(m_pWattmodeClockControl, creation,
+    return CreateControlOnce(m_pWattmodeClockControl, kWattmodeClockCreation,
                              [this]() -> std::unique_ptr<CClockControl> {
                                  Debug() << "== Preparing Wattmode Clock Control ==" << std::endl;
                                  if (!DriverWattmodeSupported(this, "CVarrowGraphicsDevice")) {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "pravik/families/gorvale/gv_wattmode_control.h"
-#include "pravik/families/shared/smc/smc_dpm_domains.h"
+#include "pravik/families/shared/smc/smc_dpm_wattmode_control.h"
 
 // The power-state control of the Varrow family: the Gorvale control's modes and microcode,
 // with DPM run by the SMC firmware over eight domains (0 SCLK, 1 MCLK, 2 the voltage levels,
@@ -12,8 +12,10 @@
 // state in SMC space afresh (enable and forced bits in 0x3F818, level counts, active-level
 // masks, current levels, the levels' clocks) and acts through SMC messages; a stopped SMC
 // refuses with a Debug line. The unsigned answers are 0 yes (or done) and 1 no (or failed);
-// ForceDPMState gives 2 for a domain without a force message.
-class CVarrowWattmodeControl : public CGVWattmodeControl {
+// ForceDPMState gives 2 for a domain without a force message. Domains 0, 1 and 3 have a status
+// and a forced bit (disabling one with a forced level releases it first); domain 2 counts the
+// whole word at 0x3F080, at most kMostVoltageLevels.
+class CVarrowWattmodeControl : public CSmcDpmWattmodeControl<CGVWattmodeControl> {
 public:
     static constexpr std::uint32_t kDomains = 8;
     static constexpr std::uint32_t kVoltageDomain = 2;
@@ -32,32 +34,8 @@ public:
     void ResetSMIOStatus() override;
 
     // ---- DPM (varrow_wattmode_control_dpm.cpp) ----
-    // A report of every domain but 2: ON or OFF, then its levels with their descriptions,
-    // whether active and which is current.
-    bool QueryDPMStatusReport(char* buffer, std::uint32_t size, std::uint32_t detail) override;
-    // The level counted from the lowest active level; 0 forced, 1 refused, 2 no such message.
-    std::uint32_t ForceDPMState(std::uint32_t domain, std::uint32_t level) override;
-    std::uint32_t UnForceDPMState(std::uint32_t domain) override;
-    std::uint32_t IsForcedDPMState(std::uint32_t domain) override;
-    // 0 while DPM runs for domain 0, 1 or 3; 1 otherwise.
-    std::uint32_t GetDPMStatus(std::uint32_t domain) override;
     // Bits 31:8 of the status word of domain 0, 1 or 3.
     bool GetDPMDomainState(std::uint32_t domain, std::uint32_t* value) override;
-    bool IsDPMEnabled(std::uint32_t domain) override;
-    // Disabling a domain with a forced level releases it first.
-    bool EnableDPM(std::uint32_t domain, bool enable) override;
-    // Of domain 2, the last level whose voltage is the current VID's.
-    std::uint32_t GetCurrentDPMState(std::uint32_t domain) override;
-    // Of domain 2 the whole word at 0x3F080, at most kMostVoltageLevels.
-    std::uint32_t GetMaxNumDPMStates(std::uint32_t domain) override;
-    bool IsDPMDomainSupported(std::uint32_t domain) override;
-    // Domains 0, 1 and 3 take a new mask; 4 to 7 can only activate a level (that level alone).
-    bool SetDpmStateActive(std::uint32_t domain, std::uint32_t level, bool active) override;
-    bool IsDpmStateActive(std::uint32_t domain, std::uint32_t level) override;
-    // The level's clock in MHz ("%.02f"; domain 4 both its clocks), domain 2 its voltage in
-    // volts ("%.03f"), domain 3 its link value.
-    bool GetDPMStateDescription(std::uint32_t domain, std::uint32_t level, char* buffer,
-                                std::uint32_t size) override;
     bool ApplyStateAdjustRules(std::uint32_t /*mode*/) override { return false; }
     bool ApplyStateUniqueAdjustRules(std::uint32_t /*mode*/, std::uint32_t* /*adjusted*/,
                                      std::uint32_t* /*fromPrimary*/,
@@ -105,6 +83,4 @@ private:
     // in the boot mode.
     bool FinishModeChange(pravik::sorlen::PowerStateRecords& records, std::uint32_t target,
                           std::uint32_t boot);
-
-    CSmcDpmDomains m_dpm;
 };

@@ -58,79 +58,11 @@ constexpr SmcDpmLayout kLayout = {"CVarrowWattmodeControl",
 }  // namespace
 
 CVarrowWattmodeControl::CVarrowWattmodeControl(CGraphicsDevice* device)
-    : CGVWattmodeControl(device), m_dpm(device, kLayout)
+    : CSmcDpmWattmodeControl(device, kLayout)
 {
-}
-
-bool CVarrowWattmodeControl::IsDPMDomainSupported(std::uint32_t domain)
-{
-    return m_dpm.IsDPMDomainSupported(domain);
-}
-
-bool CVarrowWattmodeControl::IsDPMEnabled(std::uint32_t domain)
-{
-    return m_dpm.IsDPMEnabled(domain);
-}
-
-std::uint32_t CVarrowWattmodeControl::GetDPMStatus(std::uint32_t domain)
-{
-    return m_dpm.GetDPMStatus(domain);
 }
 
 bool CVarrowWattmodeControl::GetDPMDomainState(std::uint32_t domain, std::uint32_t* value)
 {
     return m_dpm.GetDPMDomainState(domain, value);
-}
-
-bool CVarrowWattmodeControl::EnableDPM(std::uint32_t domain, bool enable)
-{
-    return m_dpm.EnableDPM(domain, enable);
-}
-
-std::uint32_t CVarrowWattmodeControl::GetMaxNumDPMStates(std::uint32_t domain)
-{
-    return m_dpm.GetMaxNumDPMStates(domain);
-}
-
-std::uint32_t CVarrowWattmodeControl::GetCurrentDPMState(std::uint32_t domain)
-{
-    return m_dpm.GetCurrentDPMState(domain);
-}
-
-bool CVarrowWattmodeControl::IsDpmStateActive(std::uint32_t domain, std::uint32_t level)
-{
-    return m_dpm.IsDpmStateActive(domain, level);
-}
-
-bool CVarrowWattmodeControl::SetDpmStateActive(std::uint32_t domain, std::uint32_t level,
-                                               bool active)
-{
-    return m_dpm.SetDpmStateActive(domain, level, active);
-}
-
-std::uint32_t CVarrowWattmodeControl::ForceDPMState(std::uint32_t domain, std::uint32_t level)
-{
-    return m_dpm.ForceDPMState(domain, level);
-}
-
-std::uint32_t CVarrowWattmodeControl::UnForceDPMState(std::uint32_t domain)
-{
-    return m_dpm.UnForceDPMState(domain);
-}
-
-std::uint32_t CVarrowWattmodeControl::IsForcedDPMState(std::uint32_t domain)
-{
-    return m_dpm.IsForcedDPMState(domain);
-}
-
-bool CVarrowWattmodeControl::GetDPMStateDescription(std::uint32_t domain, std::uint32_t level,
-                                                    char* buffer, std::uint32_t size)
-{
-    return m_dpm.GetDPMStateDescription(domain, level, buffer, size);
-}
-
-bool CVarrowWattmodeControl::QueryDPMStatusReport(char* buffer, std::uint32_t size,
-                                                  std::uint32_t /*detail*/)
-{
-    return m_dpm.QueryDPMStatusReport(buffer, size);
 }

@@ -15,7 +15,7 @@ constexpr VarrowDidClock kSclk = {0xC050008C, 0xC0500090, VarrowDidClock::kNoByp
 
 }  // namespace
 
-CYarrelClockControl::CYarrelClockControl(CGraphicsDevice* device) : CVarrowClockControl(device)
+CYarrelClockControl::CYarrelClockControl(CGraphicsDevice* device) : CApuClockSet(device)
 {
     m_statusPollLimit = 1000;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "pravik/families/shared/clocks/apu_clock_set.h"
 #include "pravik/families/varrow/varrow_clock_control.h"
 
 // The clock control of Yarrel APUs (10 kHz units). SCLK and LCLK are the Tezlin dividers behind
@@ -10,7 +11,7 @@
 // known clock: it reads 0 and false. There are no paths through the power-state table, the
 // display driver's clocks or the GNB DPM, and no memory clock, shallow-sleep SCLK or settable
 // PLL.
-class CYarrelClockControl : public CVarrowClockControl {
+class CYarrelClockControl : public CApuClockSet<CVarrowClockControl> {
 public:
     explicit CYarrelClockControl(CGraphicsDevice* device);
 
@@ -36,7 +37,6 @@ public:
     bool IsBypassClockKnown() override { return false; }
     std::uint32_t GetBypassClock() override { return 0; }
 
-    std::uint32_t QuerySCLK() override { return 0xAF; }
     bool SetSCLK(std::uint32_t clock, ClockFlags flags) override;
     // A bypassed SCLK is still computed from its divider.
     bool GetSCLK(std::uint32_t* clock) override;
@@ -44,15 +44,10 @@ public:
     bool SetSCLKDivider(double divisor, bool roundToNearest) override;
     // From 0xC050008C and 0xC0500090 alone: no bypass bit.
     std::uint32_t GetSCLKStatus() override;
-    std::uint32_t QueryMCLK() override { return 0; }
-    bool SetMCLK(std::uint32_t /*clock*/, ClockFlags /*flags*/) override { return false; }
-    bool GetMCLK(std::uint32_t* /*clock*/) override { return false; }
-    std::uint32_t QueryLCLK() override { return 0xEF; }
     bool SetLCLK(std::uint32_t clock, ClockFlags flags) override;
     bool GetLCLK(std::uint32_t* clock) override;
     bool GetLCLKDivider(std::uint32_t* code, double* divisor) override;
     bool SetLCLKDivider(double divisor, bool roundToNearest) override;
-    std::uint32_t QueryNCLK() override { return kClockReadable; }
     bool GetNCLK(std::uint32_t* clock) override;
     bool GetMAINPLLCLK(std::uint32_t* clock) override;
     bool SetDPREFCLKDivider(double divisor, bool roundToNearest) override;

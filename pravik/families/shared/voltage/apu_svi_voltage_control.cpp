@@ -23,55 +23,9 @@ constexpr double kTopVolts = 1.55;
 
 CApuSviVoltageControl::CApuSviVoltageControl(CGraphicsDevice* device,
                                              const ApuSviVoltageLayout& layout)
-    : CVoltageControl(device), m_layout(layout)
+    : CApuVoltageControl(device, layout.owner), m_layout(layout)
 {
-    VDDNBSupported = true;
     m_bSVI2 = (device->SMUINDConfigRegRead32(layout.sviModeRegister) & kSvi2) != 0;
-}
-
-void CApuSviVoltageControl::NotAvailable(const char* operation) const
-{
-    throw std::logic_error(std::string(m_layout.owner) + "::" + operation + "() not available");
-}
-
-double CApuSviVoltageControl::GetVDDC()
-{
-    NotAvailable("GetVDDC");
-}
-
-bool CApuSviVoltageControl::SetVDDC(double /*volts*/)
-{
-    NotAvailable("SetVDDC");
-}
-
-double CApuSviVoltageControl::GetVDDCI()
-{
-    NotAvailable("GetVDDCI");
-}
-
-bool CApuSviVoltageControl::SetVDDCI(double /*volts*/)
-{
-    NotAvailable("SetVDDCI");
-}
-
-double CApuSviVoltageControl::GetMVDDC()
-{
-    NotAvailable("GetMVDDC");
-}
-
-bool CApuSviVoltageControl::SetMVDDC(double /*volts*/)
-{
-    NotAvailable("SetMVDDC");
-}
-
-double CApuSviVoltageControl::GetMVDDQ()
-{
-    NotAvailable("GetMVDDQ");
-}
-
-bool CApuSviVoltageControl::SetMVDDQ(double /*volts*/)
-{
-    NotAvailable("SetMVDDQ");
 }
 
 bool CApuSviVoltageControl::ApplyGNBVoltageLevel(std::uint32_t /*level*/)

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "pravik/device/controls/voltage_control.h"
+#include "pravik/families/shared/voltage/apu_voltage_control.h"
 
 // Where a later APU's voltage control finds its serial voltage interface: its class name for
 // the lines, the SMU register whose bit 29 says SVI2, the last first-generation VID that still
@@ -23,20 +23,12 @@ struct ApuSviVoltageLayout {
 
 // What the voltage controls of the later APUs share: the VID coding in the interface's mode
 // (read once, when the control is built), VDDNB from the NB P-state status, the UNB's VID and
-// its NB P-state walk, and the ids of the GNB voltages. The board rails and the GNB voltage
-// level apply are not the APU's: their operations throw std::logic_error naming the owner.
-class CApuSviVoltageControl : public CVoltageControl {
+// its NB P-state walk, and the ids of the GNB voltages. The GNB voltage level apply is not the
+// APU's: it throws as the board rails do.
+class CApuSviVoltageControl : public CApuVoltageControl {
 public:
     CApuSviVoltageControl(CGraphicsDevice* device, const ApuSviVoltageLayout& layout);
 
-    double GetVDDC() override;
-    bool SetVDDC(double volts) override;
-    double GetVDDCI() override;
-    bool SetVDDCI(double volts) override;
-    double GetMVDDC() override;
-    bool SetMVDDC(double volts) override;
-    double GetMVDDQ() override;
-    bool SetMVDDQ(double volts) override;
     bool ApplyGNBVoltageLevel(std::uint32_t level) override;
     // The VID the NB P-state status shows.
     double GetVDDNB(std::uint32_t flags) override;
@@ -57,7 +49,6 @@ public:
     bool AdjustVDDNBFromUNB(std::uint32_t vid);
 
 protected:
-    [[noreturn]] void NotAvailable(const char* operation) const;
     // Refuses (Error line) volts that no VID gives.
     bool RefusedVolts(const char* operation, double volts) const;
     // The UNB's VID, with the lines "Obtain CNB Settings" and "svid_from_cnb = 0x..".
