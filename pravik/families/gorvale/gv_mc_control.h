@@ -37,10 +37,6 @@ public:
     bool GetChannel(char* text) override;
     bool SetChannel(const char* text) override;
 
-    // A dword of video memory at the byte address offsetHigh:offsetLow; the write answers 0.
-    std::uint32_t ReadIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh) override;
-    std::uint32_t WriteIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh,
-                                   std::uint32_t value) override;
     // The megabytes that answer; 0 when the test block fails.
     std::uint32_t ProbeMemorySize() override;
     bool GetChipName(char* text) override;

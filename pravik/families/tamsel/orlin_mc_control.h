@@ -31,11 +31,6 @@ public:
     bool GetChannel(char* text) override;
     bool SetChannel(const char* text) override;
 
-    // One dword of video memory at the byte offset offsetHigh:offsetLow (the frame-buffer
-    // window); the write answers 0.
-    std::uint32_t ReadIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh) override;
-    std::uint32_t WriteIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh,
-                                   std::uint32_t value) override;
     bool SyncMclkYclk() override;
     bool Help(std::uint32_t showInternal) override;
     bool DisplaySettings() override;
