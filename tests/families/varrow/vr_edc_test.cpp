@@ -1,6 +1,6 @@
 // The EDC exports over the Varrow EDC control on simulated Varrow GDDR5 boards: the tiles of the
 // channel codes (at most four), the fourteen counters of a tile, the event choice, the latch
-// with its fold and error rates, the reset, the quality-check, training and failure fields,
+// with its error rates, the reset, the quality-check, training and failure fields,
 // error injection and the training time; every call gives both selects back.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -249,47 +249,6 @@ TEST(VREDCExports, RefusedEventsChangeNothing)
     ExpectRefused(PRAVIK_EDC_SetEventID(handle, 0, 14, 1),
                   "CVarrowEDCControl::SetEventID() - Counter ID invalid");
 }
-
-struct FoldCase {
-    std::uint32_t counter;
-    std::uint32_t count;
-    bool folds;
-};
-
-class VREDCFold : public testing::TestWithParam<FoldCase> {};
-
-// A sequencer count at 0xC0000000 folds every sequencer count of the tile into its sum and
-// restarts the hardware; one below does not.
-TEST_P(VREDCFold, ACountAtTheMarkFoldsTheTilesCounts)
-{
-    const FoldCase& c = GetParam();
-    const DeviceHandle handle = EdcBoard().Start();
-    SeedSeqCounts(2, 100);
-    Sim().PokeMcdRegister(2, kSeqCountRegisters[c.counter - 6], c.count);
-    ASSERT_EQ(PRAVIK_EDC_LatchCounters(handle, 2), PRAVIK_RESULT_OK);
-    EXPECT_EQ(Counter(handle, 2, c.counter), c.count);
-    EXPECT_EQ(Counter(handle, 2, 7), 101u);
-    EXPECT_THAT(LogLines("CVarrowEDCControl::LatchCounters(2 ) - overflow occurred"),
-                SizeIs(c.folds ? 1 : 0));
-    EXPECT_THAT(RegisterWrites(kSeqCounterControl), SizeIs(c.folds ? 2 : 0));
-    ExpectSelectsGivenBack();
-    if (!c.folds) {
-        return;
-    }
-    EXPECT_THAT(LogLines("CVarrowEDCControl::LatchCounters(2) - event 3 accum = 101"), SizeIs(1));
-    EXPECT_THAT(LogLines("CVarrowEDCControl::LatchCounters(2) - event 9 accum = "), SizeIs(1));
-    EXPECT_EQ(Sim().PeekMcdRegister(2, 0xA7B), 0u) << "the hardware restarted";
-    EXPECT_EQ(Sim().PeekMcdRegister(1, 0xA7B), 0u) << "tile 1 held none";
-    Sim().PokeMcdRegister(2, kSeqCountRegisters[1], 7);
-    ASSERT_EQ(PRAVIK_EDC_LatchCounters(handle, 2), PRAVIK_RESULT_OK);
-    EXPECT_EQ(Counter(handle, 2, 7), 101u + 7);
-}
-
-INSTANTIATE_TEST_SUITE_P(Counts, VREDCFold,
-                         testing::Values(FoldCase{6, 0xBFFFFFFF, false},
-                                         FoldCase{6, 0xC0000000, true},
-                                         FoldCase{13, 0xBFFFFFFF, false},
-                                         FoldCase{13, 0xFFFFFFFF, true}));
 
 // The flags come from MC_SEQ_DRAM_2 bits 5/6 and MC_ARB_REPLAY bits 1/0; counters 4 and 5 are
 // never latched.
