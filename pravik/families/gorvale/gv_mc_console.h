@@ -122,17 +122,17 @@ private:
     bool SetGeometry(std::uint32_t key, std::uint32_t value);
     bool SetChannelCount(std::uint32_t value);
 
-    // The settings display and the AC parameters.
-    std::uint32_t GetVrefPercent(bool strobe);
+    // The settings display: the strobe or speed mode line of the head, and the rows, the pads
+    // with their termination and drive cells, the VREFs with their percentages.
     void FormatPadSetting(std::uint32_t value, std::uint32_t kind, std::uint32_t mode);
-    void PrintTerminationCell(std::uint32_t value, std::uint32_t kind);
-    void PrintDriveCell(std::uint32_t value, std::uint32_t kind);
-    // The strobe or speed mode line of the head, and the rows.
     void PrintGddr5HeadLine() override;
     void PrintPads() override;
+    void PrintTerminationCell(std::uint32_t value, std::uint32_t kind);
+    void PrintDriveCell(std::uint32_t value, std::uint32_t kind);
     void PrintYclkEdges() override;
     void PrintDelays() override;
     void PrintStrengths() override;
+    std::uint32_t GetVrefPercent(bool strobe);
     void PrintVrefs() override;
     void PrintDramPads() override;
     void PrintDramVref() override;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pravik/device/controls/mc_frame_buffer_probe.h"
+#include "pravik/families/shared/mc/mc_memory_identity.h"
 #include "pravik/families/shared/mc/mc_tool_port.h"
 #include "pravik/families/shared/mc/mc_training_logs.h"
 #include "pravik/families/shared/mc/mc_tuning_menu.h"
@@ -92,22 +93,12 @@ public:
 
     // What the construction read: the memory's type, vendor, geometry, latencies and strobe
     // mode.
-    struct MemoryConfiguration {
+    struct MemoryConfiguration : pravik::mc::McModeSettings {
         std::uint32_t bankBits = 0;
         std::uint32_t rankBit = 0;
         std::uint32_t channelCode = 0;
         std::uint32_t strobeModeRegister = 0;
         std::uint32_t strobeMode = 0;  // 0 none, 1 LOW, 2 HIGH
-        std::uint32_t mr0 = 0;
-        std::uint32_t mr1 = 0;
-        std::uint32_t mr2 = 0;
-        std::uint32_t dramCasLatency = 0;
-        std::uint32_t dramWriteLatency = 0;
-        std::uint32_t dramBurstCode = 0;
-        std::uint32_t dramWriteRecovery = 0;
-        std::uint32_t asicCasLatency = 0;
-        std::uint32_t asicWriteLatency = 0;
-        std::uint32_t asicBurstCode = 0;
         char typeName[6] = {};
         char vendorName[9] = {};
     };
