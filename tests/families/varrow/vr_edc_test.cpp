@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,28 +34,6 @@ constexpr std::uint32_t kNoEvent = 8;
 // The sequencer counters 6 to 13 in counter order.
 constexpr std::uint32_t kSeqCountRegisters[] = {0xA79, 0xA7B, 0xAD9, 0xADB,
                                                 0xA7A, 0xA7C, 0xADA, 0xADC};
-
-std::string Hex(std::uint32_t value)
-{
-    std::ostringstream text;
-    text << std::uppercase << std::hex << value;
-    return text.str();
-}
-
-// The reads of a register (dword index) in the trace from line from on.
-std::size_t ReadsOf(std::uint32_t index, std::size_t from)
-{
-    const std::string offset = " offset=0x" + Hex(index * 4) + " ";
-    const std::vector<std::string> trace = TraceLines();
-    std::size_t reads = 0;
-    for (std::size_t i = from; i < trace.size(); ++i) {
-        if (trace[i].find(offset) != std::string::npos &&
-            trace[i].find(" READ ") != std::string::npos) {
-            ++reads;
-        }
-    }
-    return reads;
-}
 
 // Sequencer counter 6 + k of the tile at base + k.
 void SeedSeqCounts(std::uint32_t tile, std::uint32_t base)
@@ -351,11 +328,11 @@ TEST(VREDCExports, QualityCheckTrainingAndFailureFields)
     const std::size_t field = TraceLines().size();
     ASSERT_EQ(PRAVIK_MC_ResetQualityCheckCounter(handle, 3, 1), PRAVIK_RESULT_OK);
     EXPECT_EQ(Sim().PeekTrainingWord(1, 8), 0x002A0003u);
-    EXPECT_EQ(ReadsOf(0xA92, field), 1u) << "a field is read, changed and written";
+    EXPECT_EQ(RegisterReads(0xA92, field), 1u) << "a field is read, changed and written";
     const std::size_t from = TraceLines().size();
     ASSERT_EQ(PRAVIK_MC_ResetQualityCheckCounter(handle, 7, 2), PRAVIK_RESULT_OK);
     EXPECT_EQ(Sim().PeekTrainingWord(3, 7), 0u);
-    EXPECT_EQ(ReadsOf(0xA92, from), 0u) << "written without a read";
+    EXPECT_EQ(RegisterReads(0xA92, from), 0u) << "written without a read";
     value = kUntouched;
     EXPECT_EQ(PRAVIK_MC_GetQualityCheckCounter(handle, 8, 1, &value), PRAVIK_RESULT_FAILED);
     EXPECT_THAT(LogLines("VarrowEDCControl::SelectMCTile() - MC tile ID invalid"), SizeIs(1));

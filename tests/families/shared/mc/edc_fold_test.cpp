@@ -109,8 +109,6 @@ TEST_P(EDCFold, ACountAtTheMarkFoldsEveryCountOfTheTile)
 }
 
 constexpr std::uint32_t kArbEvents = 0x9F7;
-constexpr std::uint32_t kSeqEvents = 0xA78;
-constexpr std::uint32_t kStandardSeqEvents = 0xA291A291;
 
 // The tiles' registers at start: their sequencer and arbiter events.
 nlohmann::json McdRegisters(nlohmann::json seqEvents, nlohmann::json arbEvents)

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 
 #include <gtest/gtest.h>
 
@@ -12,23 +11,14 @@
 #include "tests/families/gorvale/gorvale_board.h"
 #include "tests/families/varrow/varrow_board.h"
 #include "tests/support/family_board.h"
+#include "tests/support/mcd_edc_board_registers.h"
 
 // GDDR5 boards of the families whose EDC controls the shared tests run over: the MCD controls
 // of Gorvale and Varrow and the tile control of Farvale, each with its selects at known values.
 namespace pravik::test::edc_layouts {
 
-inline constexpr std::uint32_t kMcConfig = 0x800;
-inline constexpr std::uint32_t kChannelMap = 0x801;
-inline constexpr std::uint32_t kTileSelect = 0x828;
-inline constexpr std::uint32_t kSeqMisc0 = 0xA80;
-inline constexpr std::uint32_t kGddr5Misc0 = 0x5000000A;
-inline constexpr std::uint32_t kInitialMcConfig = 0x2F;
-inline constexpr std::uint32_t kInitialTileSelect = 0x23F;
-
-inline std::string Index(std::uint32_t reg)
-{
-    return std::to_string(reg);
-}
+// The registers every board gives and the tests check.
+using namespace mcd_edc;
 
 // A family's board: how it starts with further parameters of its register model ("mc"), and
 // the register model of the started board.
@@ -47,7 +37,7 @@ DeviceHandle StartEdcBoard(std::uint16_t chip, std::uint32_t channelMap, const n
     Board board = DiscreteChipBoard<Board>(chip);
     board.registers = {{Index(kSeqMisc0), kGddr5Misc0},
                        {Index(kMcConfig), kInitialMcConfig},
-                       {Index(kTileSelect), kInitialTileSelect}};
+                       {Index(kMcdSelect), kInitialMcdSelect}};
     if (channelMap != 0) {
         board.registers[Index(kChannelMap)] = channelMap;
     }
@@ -84,7 +74,7 @@ inline EdcBoard FarvaleEdcBoard(std::uint16_t chip = kQuistId)
 inline void ExpectSelectsGivenBack(sim::TamselGenerationModel& registers)
 {
     EXPECT_EQ(registers.PeekIndex(kMcConfig), kInitialMcConfig);
-    EXPECT_EQ(registers.PeekIndex(kTileSelect), kInitialTileSelect);
+    EXPECT_EQ(registers.PeekIndex(kMcdSelect), kInitialMcdSelect);
 }
 
 }  // namespace pravik::test::edc_layouts

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,28 +57,6 @@ std::uint32_t FieldOf(std::uint32_t word, const Field& field)
 std::uint32_t Cleared(std::uint32_t word, const Field& field)
 {
     return word & ~(FieldOf(0xFFFFFFFFu, field) << field.low);
-}
-
-std::string Hex(std::uint32_t value)
-{
-    std::ostringstream text;
-    text << std::uppercase << std::hex << value;
-    return text.str();
-}
-
-// The reads of a register (dword index) in the trace from line from on.
-std::size_t ReadsOf(std::uint32_t index, std::size_t from)
-{
-    const std::string offset = " offset=0x" + Hex(index * 4) + " ";
-    const std::vector<std::string> trace = TraceLines();
-    std::size_t reads = 0;
-    for (std::size_t i = from; i < trace.size(); ++i) {
-        if (trace[i].find(offset) != std::string::npos &&
-            trace[i].find(" READ ") != std::string::npos) {
-            ++reads;
-        }
-    }
-    return reads;
 }
 
 class EDCTrainingItems : public testing::TestWithParam<Layout> {
@@ -143,7 +120,7 @@ TEST_P(EDCTrainingItems, AResetClearsOnlyItsField)
         const std::size_t from = TraceLines().size();
         ASSERT_EQ(PRAVIK_MC_ResetTrainingCount(m_handle, tile, kind), PRAVIK_RESULT_OK);
         const std::size_t reads = expectReset(layout.counts[kind - 1], "count");
-        EXPECT_EQ(ReadsOf(kIoDebugData, from), reads) << "count " << kind;
+        EXPECT_EQ(RegisterReads(kIoDebugData, from), reads) << "count " << kind;
     }
     for (std::uint32_t half = 0; half < 2; ++half) {
         for (std::uint32_t kind = 1; kind <= 4; ++kind) {
@@ -152,7 +129,8 @@ TEST_P(EDCTrainingItems, AResetClearsOnlyItsField)
                       PRAVIK_RESULT_OK);
             const Field& field = (half == 0 ? layout.evenCounters : layout.oddCounters)[kind - 1];
             const std::size_t reads = expectReset(field, "counter");
-            EXPECT_EQ(ReadsOf(kIoDebugData, from), reads) << "half " << half << " kind " << kind;
+            EXPECT_EQ(RegisterReads(kIoDebugData, from), reads)
+                << "half " << half << " kind " << kind;
         }
     }
     ExpectSelectsGivenBack();
