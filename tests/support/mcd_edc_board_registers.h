@@ -4,8 +4,8 @@
 #include <string>
 
 // The registers the EDC and outlier tests of the memory controllers with MCDs (Gorvale, Varrow)
-// give their boards and check: the two selects at known values, the channel map, the memory
-// type and the standard sequencer events.
+// and the shared EDC tests (Farvale's tiles too) give their boards and check: the two selects at
+// known values, the channel map, the memory type and the standard sequencer events.
 namespace pravik::test::mcd_edc {
 
 inline constexpr std::uint32_t kMcConfig = 0x800;

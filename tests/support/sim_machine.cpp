@@ -44,6 +44,21 @@ std::vector<std::uint32_t> RegisterWrites(std::uint32_t index, std::size_t fromL
     return values;
 }
 
+std::size_t RegisterReads(std::uint32_t index, std::size_t fromLine)
+{
+    char offset[40];
+    std::snprintf(offset, sizeof offset, " offset=0x%X ", index * 4);
+    const std::vector<std::string> trace = TraceLines();
+    std::size_t reads = 0;
+    for (std::size_t i = fromLine; i < trace.size(); ++i) {
+        if (trace[i].find(offset) != std::string::npos &&
+            trace[i].find(" READ ") != std::string::npos) {
+            ++reads;
+        }
+    }
+    return reads;
+}
+
 std::vector<std::string> LinesOf(const std::string& file, const std::string& containing)
 {
     std::ifstream in(file);

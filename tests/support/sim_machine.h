@@ -24,6 +24,8 @@ inline std::vector<std::string> TraceLines(const std::string& containing = "")
 // The values written to a simulated GPU's register (dword index), by any path, in order; those
 // of the trace from line fromLine (0: the first) on.
 std::vector<std::uint32_t> RegisterWrites(std::uint32_t index, std::size_t fromLine = 0);
+// The reads of a simulated GPU's register (dword index) in the trace from line fromLine on.
+std::size_t RegisterReads(std::uint32_t index, std::size_t fromLine = 0);
 inline std::vector<std::string> LogLines(const std::string& containing = "")
 {
     return LinesOf("TOOL.LOG", containing);

@@ -1,50 +1,24 @@
-// The console tools' frame: the control's facts, register access and the clocks.
+// The console tools' frame: the control's facts and the help's sections.
 #include "pravik/families/farvale/fv_mc_console.h"
 
-#include "pravik/device/controls/clock_control.h"
-#include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_help_text.h"
+
+namespace {
+
+// The VREF display and frame-buffer options of the Farvale tool, after its terminations.
+constexpr CMcConsoleScreens::HelpSection kHelpSections[] = {kMcHelpVrefDisplay, kMcHelpFrameBuffer};
+
+}  // namespace
 
 CFVMcConsole::CFVMcConsole(CFVMcConsoleHost& host)
-    : m_host(host), m_pDevice(host.ToolDevice()), m_memory(host.MemoryFacts())
+    : CMcConsoleScreens(host, kHelpSections),
+      m_host(host),
+      m_pDevice(host.ToolDevice()),
+      m_memory(host.MemoryFacts())
 {
-}
-
-bool CFVMcConsole::IsType(const char* name) const
-{
-    return m_memory.typeName == name;
-}
-
-bool CFVMcConsole::IsGddr5() const
-{
-    return IsType("GDDR5");
 }
 
 bool CFVMcConsole::StrobeMode() const
 {
     return m_memory.vrefMiscSelect != 0;
-}
-
-std::uint32_t CFVMcConsole::Read(std::uint32_t reg)
-{
-    return m_host.ToolRead(reg);
-}
-
-void CFVMcConsole::Write(std::uint32_t reg, std::uint32_t value)
-{
-    m_host.ToolWrite(reg, value);
-}
-
-void CFVMcConsole::WriteBits(std::uint32_t reg, unsigned high, unsigned low, std::uint32_t value)
-{
-    Write(reg, WithBits(Read(reg), high, low, value));
-}
-
-// Without a clock control the clocks stay as they were.
-void CFVMcConsole::RefreshClocks()
-{
-    if (CClockControl* clocks = m_pDevice->GetClockControl()) {
-        clocks->GetClocks(&m_engineClock, &m_memoryClock, ClockGetFlags{1});
-    }
-    m_host.StoreClocks(m_engineClock, m_memoryClock);
 }

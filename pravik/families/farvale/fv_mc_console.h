@@ -6,20 +6,13 @@
 #include <vector>
 
 #include "pravik/device/controls/mc_frame_buffer_probe.h"
-#include "pravik/families/shared/mc/mc_tool_port.h"
+#include "pravik/families/shared/mc/mc_console_screens.h"
 #include "pravik/families/shared/mc/mc_training_logs.h"
-#include "pravik/families/shared/mc/mc_tuning_menu.h"
 
 class CGraphicsDevice;
 
 // What the Farvale memory-controller console tools read of the control's identification.
-struct FVMcMemoryFacts {
-    std::string typeName;
-    std::string chipName;
-    std::uint32_t modeRegister1 = 0;
-    std::uint32_t rankBit = 0;
-    std::uint32_t bankBits = 0;
-    std::uint8_t powerStateByte = 0;
+struct FVMcMemoryFacts : McConsoleFacts {
     // 0: no strobe mode; 1 LOW, 2 HIGH.
     std::uint32_t vrefMiscSelect = 0;
     std::uint32_t vrefMiscRegister = 0;
@@ -42,9 +35,8 @@ struct FVMcListedRegister {
 
 // The Farvale memory-controller control as its console tools use it: the tool port (registers,
 // IO-debug words, MCD selection, channel count) and the control's core operations.
-class CFVMcConsoleHost : public CMcToolPort {
+class CFVMcConsoleHost : public CMcConsolePort {
 public:
-    virtual CGraphicsDevice* ToolDevice() = 0;
     virtual FVMcMemoryFacts MemoryFacts() = 0;
     virtual std::uint32_t ReadFB32(std::uint32_t offset) = 0;
     virtual void WriteFB32(std::uint32_t offset, std::uint32_t value) = 0;
@@ -60,8 +52,6 @@ public:
     virtual std::vector<FVMcListedRegister> ReadGddr5InitList() = 0;
     // The first 16 KB of video memory for the frame-buffer save modes 0 and 1.
     virtual std::vector<std::uint32_t>& ScratchBuffer() = 0;
-    // The clocks a tool read, 10 kHz units.
-    virtual void StoreClocks(std::uint32_t engineClock, std::uint32_t memoryClock) = 0;
 
 protected:
     ~CFVMcConsoleHost() = default;
@@ -71,12 +61,10 @@ protected:
 // parameters, the DMA copy, channel lookup, performance counters and replay, the GDDR5
 // functions with their reports, and the miscellaneous functions with the frame-buffer save and
 // the tuning menu. Text goes to standard output; the tuning menu's input and runner are seams.
-class CFVMcConsole {
+class CFVMcConsole final : public CMcConsoleScreens {
 public:
     explicit CFVMcConsole(CFVMcConsoleHost& host);
 
-    bool Help(bool showInternal);
-    bool DisplaySettings();
     bool DisplayAcParams();
 
     // Chunk at most 0x200000 bytes; false when fewer bytes were issued than asked or a wait for
@@ -90,36 +78,29 @@ public:
     bool SetReplay(bool enable);
 
     bool Gddr5Functions(std::uint32_t function, std::uint32_t* value, std::uint32_t* args);
-    bool MiscFunctions(std::uint32_t command, std::uint32_t* value, const char* text);
+    bool MiscFunctions(std::uint32_t command, std::uint32_t* value, const char* text) override;
     // Modes: 0 save to the scratch buffer, 1 restore from it, 2 save to "mcl0ad.txt", 3 load
     // from it, other modes pulse the display controllers.
     bool SaveRestoreFramebuffer(std::int8_t mode);
-
-    void SetTuningMenuSeams(pravik::mc::TuningMenuSeams seams) { m_menuSeams = std::move(seams); }
 
     // The 4-bit reflected Gray code of value, or with toGray false the index whose code the low
     // byte is (16 for none).
     static std::int8_t ConvertGrayCode(bool toGray, std::uint8_t value);
 
 private:
-    bool IsGddr5() const;
-    bool IsType(const char* name) const;
+    const McConsoleFacts& Facts() const override { return m_memory; }
     bool StrobeMode() const;
-    std::uint32_t Read(std::uint32_t reg);
-    void Write(std::uint32_t reg, std::uint32_t value);
-    void WriteBits(std::uint32_t reg, unsigned high, unsigned low, std::uint32_t value);
-    void RefreshClocks();
 
-    // The settings display.
+    // The settings display: the strobe-mode line of the head, and the rows.
     void PrintPadSetting(std::uint32_t code, std::uint32_t flag, std::uint32_t kind);
-    void PrintHeadLines();
-    void PrintPads();
-    void PrintYclkEdges();
-    void PrintDelays();
-    void PrintStrengths();
-    void PrintVrefs();
-    void PrintDramPads();
-    void PrintDramVref();
+    void PrintGddr5HeadLine() override;
+    void PrintPads() override;
+    void PrintYclkEdges() override;
+    void PrintDelays() override;
+    void PrintStrengths() override;
+    void PrintVrefs() override;
+    void PrintDramPads() override;
+    void PrintDramVref() override;
 
     // The GDDR5 functions.
     void SelectMcd(std::uint32_t mcd);
@@ -149,7 +130,4 @@ private:
     CFVMcConsoleHost& m_host;
     CGraphicsDevice* m_pDevice;
     FVMcMemoryFacts m_memory;
-    std::uint32_t m_engineClock = 0;
-    std::uint32_t m_memoryClock = 0;
-    pravik::mc::TuningMenuSeams m_menuSeams = pravik::mc::ConsoleTuningMenuSeams();
 };

@@ -61,11 +61,7 @@ bool CFVMcConsole::EDCTest(std::uint32_t mode, const std::uint32_t* selector)
         text = pravik::mc::EdcLineHeader(n, mode == 0 ? "edcerrcnt" : "edcerrppm");
     }
     const CMcToolSelection selection(m_host);
-    m_host.ToolSelectAllMcds();
-    text += pravik::mc::EdcOffsetFields(pravik::mc::ReadChannelOffsets(m_host));
-    RefreshClocks();
-    if (!pravik::mc::AppendEdcLineCounts(m_host, text, m_memoryClock, m_engineClock)) {
-        pravik::mc::PrintConsole(text);
+    if (!AppendEdcSummaryCounts(text)) {
         return false;
     }
     const std::uint32_t remap = Read(kMcSharedChremap);

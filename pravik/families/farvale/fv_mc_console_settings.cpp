@@ -1,4 +1,4 @@
-// The console tools' help, settings display and AC parameters.
+// The console tools' settings rows and AC parameters.
 #include <cstdio>
 #include <cstring>
 
@@ -6,7 +6,6 @@
 #include "pravik/families/shared/mc/mc_console_text.h"
 #include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/families/shared/mc/mc_gddr5_tools.h"
-#include "pravik/families/shared/mc/mc_help_text.h"
 #include "pravik/families/shared/mc/registers_sorlen.h"
 
 using namespace pravik::mc::sorlen_regs;
@@ -38,19 +37,6 @@ const char* DriveText(std::uint32_t code, bool nSide)
 
 }  // namespace
 
-bool CFVMcConsole::Help(bool showInternal)
-{
-    using namespace pravik::mc;
-    PrintMcPadHelpLines();
-    PrintMcHelpLines(kMcHelpVrefDisplay);
-    PrintMcHelpLines(kMcHelpFrameBuffer);
-    if (showInternal) {
-        PrintMcHelpLines(kMcHelpInternal);
-    }
-    pravik::mc::FlushConsole();
-    return true;
-}
-
 std::int8_t CFVMcConsole::ConvertGrayCode(bool toGray, std::uint8_t value)
 {
     return pravik::mc::ConvertGrayCode(toGray, value);
@@ -75,30 +61,17 @@ void CFVMcConsole::PrintPadSetting(std::uint32_t code, std::uint32_t flag, std::
     }
 }
 
-bool CFVMcConsole::DisplaySettings()
+// The strobe mode's line, from the microcode's VREF register unless its revision is 0.
+void CFVMcConsole::PrintGddr5HeadLine()
 {
-    pravik::mc::PrintSettingsDisplay(
-        {[this] { PrintHeadLines(); }, [this] { PrintPads(); }, [this] { PrintYclkEdges(); },
-         [this] { PrintDelays(); }, [this] { PrintStrengths(); }, [this] { PrintVrefs(); },
-         [this] { PrintDramPads(); }, [this] { PrintDramVref(); }},
-        IsGddr5());
-    return true;
-}
-
-void CFVMcConsole::PrintHeadLines()
-{
-    std::uint32_t scrambling = 0;
-    MiscFunctions(6, &scrambling, nullptr);
-    pravik::mc::PrintSettingsHead(m_memory.chipName, m_memory.typeName, m_memory.modeRegister1,
-                                  scrambling != 0, m_memory.powerStateByte);
-    if (IsGddr5() && StrobeMode()) {
-        const std::uint32_t word = m_host.ToolReadIoDebug(kMicrocodeWord);
-        const std::uint32_t revision =
-            Bits(word, 15, 8) * 100 + Bits(word, 7, 4) * 10 + Bits(word, 3, 0);
-        const std::uint32_t x = revision != 0 ? m_memory.vrefMiscRegister : Read(kMcSeqReserve0S);
-        pravik::mc::PrintStrobeModeLine(Read(kMcSeqMisc7), m_memory.vrefMiscSelect == 2, x);
+    if (!StrobeMode()) {
+        return;
     }
-    pravik::mc::PrintSettingsColumns(IsGddr5());
+    const std::uint32_t word = m_host.ToolReadIoDebug(kMicrocodeWord);
+    const std::uint32_t revision =
+        Bits(word, 15, 8) * 100 + Bits(word, 7, 4) * 10 + Bits(word, 3, 0);
+    const std::uint32_t x = revision != 0 ? m_memory.vrefMiscRegister : Read(kMcSeqReserve0S);
+    pravik::mc::PrintStrobeModeLine(Read(kMcSeqMisc7), m_memory.vrefMiscSelect == 2, x);
 }
 
 void CFVMcConsole::PrintPads()
@@ -198,12 +171,12 @@ void CFVMcConsole::PrintDramVref()
 bool CFVMcConsole::DisplayAcParams()
 {
     const FVMcMemoryFacts& m = m_memory;
-    const std::uint32_t first = Bits(m.powerStateByte, 5, 5) != 0 ? kMcSeqRasTiming : kRasTimingLp;
+    const std::uint32_t first = Bits(m.powerState, 5, 5) != 0 ? kMcSeqRasTiming : kRasTimingLp;
     const std::uint32_t ras = Read(first);
     const std::uint32_t cas = Read(first + 1);
     const std::uint32_t misc = Read(first + 2);
     const std::uint32_t misc2 = Read(first + 3);
-    const unsigned byte = Bits(m.powerStateByte, 1, 0);
+    const unsigned byte = Bits(m.powerState, 1, 0);
     const std::uint32_t refresh = Bits(Read(kMcArbRfshRate), 8 * byte + 7, 8 * byte);
     RefreshClocks();
     const std::uint32_t s = Bits(Read(kMcTimingSet), 16, 16);

@@ -32,39 +32,21 @@ constexpr std::uint32_t kPreservedDwords = 4096;
 constexpr std::uint64_t kMaximumProbedMb = 16384;
 constexpr pravik::mc::ChannelTextRules kChannelTexts = {'2', false};
 
-// The DQ word also goes to the WCK phase words, the strobe word to the DBI and EDC ones.
-constexpr std::uint32_t kDataTxWords[] = {0x12A, 0x13A};
-constexpr std::uint32_t kStrobeTxWords[] = {0x128, 0x138, 0x129, 0x139};
-constexpr std::uint32_t kAny = 0xFFFFFFFF;
-constexpr std::uint32_t kCalibrationAllowed[] = {kAny, kAny, kAny, kAny, kAny};
-constexpr std::uint32_t kImpedance[] = {0xA36, 0xAB9};
-constexpr std::uint32_t kVrefTransmit[] = {0xA49, 0xA4A, 0xA4F, 0xA50};
-
-constexpr McPhyVariant kFarvalePhy = {
-    .edcRxPhase = 0x109,
-    .clockTxSpread = 0x101,
-    .dataTxWords = kDataTxWords,
-    .strobeTxWords = kStrobeTxWords,
-    .writeClockDelays = true,
-    .strengthAllowed = 0x3F3F,
-    .calibrationAllowed = kCalibrationAllowed,
-    .impedance = kImpedance,
-    .vrefTransmit = kVrefTransmit,
-    .addressDriveSlots = {2, 0, 1},
-    .addressStrengthSlots = {2, 1},
-    .clockTxBits = 16,
-};
+// The clock phase goes to the low half only.
+constexpr McPhyVariant FarvalePhy()
+{
+    McPhyVariant variant = pravik::mc::OrlinPhy(0x101, pravik::mc::phy::kFiveAny);
+    variant.addressDriveSlots = {2, 0, 1};
+    variant.addressStrengthSlots = {2, 1};
+    variant.clockTxBits = 16;
+    return variant;
+}
 
 const McLayout& FarvaleLayout()
 {
     static const CMcPhyLayout layout(
-        kFarvalePhy, pravik::mc::ArbConfiguration(true, {kMcMemorySize}, {kMcSeqMisc0, 11}));
+        FarvalePhy(), pravik::mc::ArbConfiguration(true, {kMcMemorySize}, {kMcSeqMisc0, 11}));
     return layout.Layout();
-}
-
-std::uint64_t FrameBufferOffset(std::uint32_t offsetLow, std::uint32_t offsetHigh)
-{
-    return (std::uint64_t{offsetHigh} << 32) | offsetLow;
 }
 
 }  // namespace
@@ -261,18 +243,6 @@ bool CFVMcControl::SetConfig(std::uint32_t item, std::uint32_t value)
         m_pDevice->MMRegRead32(kMcMemorySize);
     }
     return true;
-}
-
-std::uint32_t CFVMcControl::ReadIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh)
-{
-    return pravik::mc::ReadFrameBuffer(m_pDevice, FrameBufferOffset(offsetLow, offsetHigh));
-}
-
-std::uint32_t CFVMcControl::WriteIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh,
-                                             std::uint32_t value)
-{
-    pravik::mc::WriteFrameBuffer(m_pDevice, FrameBufferOffset(offsetLow, offsetHigh), value);
-    return 0;
 }
 
 std::uint32_t CFVMcControl::ProbeMemorySize()

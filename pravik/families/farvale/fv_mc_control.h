@@ -31,10 +31,6 @@ public:
 
     // Items 6, 7, 9 and 10 also rescale the memory size in dword 0x150A by the change.
     bool SetConfig(std::uint32_t item, std::uint32_t value) override;
-    // A dword of video memory at the byte offset offsetHigh:offsetLow; the write answers 0.
-    std::uint32_t ReadIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh) override;
-    std::uint32_t WriteIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh,
-                                   std::uint32_t value) override;
     // The megabytes that answer; 0 when the test block fails or the geometry claims more than
     // the probe can mark.
     std::uint32_t ProbeMemorySize() override;

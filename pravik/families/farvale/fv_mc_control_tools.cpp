@@ -65,12 +65,8 @@ public:
     FVMcMemoryFacts MemoryFacts() override
     {
         const CFVMcControl::MemoryIdentity& m = m_control.m_memory;
-        return {m.memoryTypeName,
-                m.chipName,
-                m.modeRegister1,
-                m.rankBit,
-                m.bankBits,
-                m.powerStateByte,
+        return {{m.memoryTypeName, m.chipName, m.modeRegister1, m.rankBit, m.bankBits,
+                 m.powerStateByte},
                 m.vrefMiscSelect,
                 m.vrefMiscRegister,
                 m.timingCasLatency,

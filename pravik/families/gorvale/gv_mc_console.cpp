@@ -1,11 +1,9 @@
-// The console tools' frame (the control's facts, register access, the clocks and the channel
-// selection), the configuration keys and the help text.
+// The console tools' frame (the control's facts and the channel selection), the configuration
+// keys and the help's sections.
 #include "pravik/families/gorvale/gv_mc_console.h"
 
 #include <optional>
 
-#include "pravik/device/controls/clock_control.h"
-#include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/mc/mc_arb_config_items.h"
 #include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/families/shared/mc/mc_help_text.h"
@@ -32,6 +30,7 @@ constexpr const char* kGorvaleHelpVrefAndGecc[] = {
     "  -mcgecc2          Show current GECC2 state",
     "  -mcgecc2=<val>    Set GECC2 state, val=on|off",
 };
+constexpr CMcConsoleScreens::HelpSection kHelpSections[] = {kGorvaleHelpVrefAndGecc};
 
 std::uint32_t MemoryTypeCode(std::uint32_t misc0)
 {
@@ -81,31 +80,9 @@ const NibbleKeys* NibbleKeysOf(std::uint32_t key)
 
 }  // namespace
 
-CGVMcConsole::CGVMcConsole(CGVMcConsoleHost& host) : m_host(host), m_memory(host.MemoryFacts()) {}
-
-bool CGVMcConsole::IsType(const char* name) const
+CGVMcConsole::CGVMcConsole(CGVMcConsoleHost& host)
+    : CMcConsoleScreens(host, kHelpSections), m_host(host), m_memory(host.MemoryFacts())
 {
-    return m_memory.typeName == name;
-}
-
-bool CGVMcConsole::IsGddr5() const
-{
-    return IsType("GDDR5");
-}
-
-std::uint32_t CGVMcConsole::Read(std::uint32_t reg)
-{
-    return m_host.ToolRead(reg);
-}
-
-void CGVMcConsole::Write(std::uint32_t reg, std::uint32_t value)
-{
-    m_host.ToolWrite(reg, value);
-}
-
-void CGVMcConsole::WriteBits(std::uint32_t reg, unsigned high, unsigned low, std::uint32_t value)
-{
-    Write(reg, WithBits(Read(reg), high, low, value));
 }
 
 std::uint32_t CGVMcConsole::WriteBitsBack(std::uint32_t reg, unsigned high, unsigned low,
@@ -113,16 +90,6 @@ std::uint32_t CGVMcConsole::WriteBitsBack(std::uint32_t reg, unsigned high, unsi
 {
     WriteBits(reg, high, low, value);
     return Read(reg);
-}
-
-// Without a clock control the clocks stay as they were.
-void CGVMcConsole::RefreshClocks()
-{
-    CGraphicsDevice* device = m_host.ToolDevice();
-    if (CClockControl* clocks = device != nullptr ? device->GetClockControl() : nullptr) {
-        clocks->GetClocks(&m_engineClock, &m_memoryClock, ClockGetFlags{1});
-    }
-    m_host.StoreClocks(m_engineClock, m_memoryClock);
 }
 
 // The MCC and the MCD of a physical channel, each written and read back: on Borrak three
@@ -221,17 +188,5 @@ bool CGVMcConsole::SetChannelCount(std::uint32_t value)
     const bool pairs = value == 2 || value == 4 || value == 8;
     WriteBits(kTwoChannels, 0, 0, pairs ? 1 : 0);
     WriteBitsBack(kMcSharedChmap, 15, 12, code);
-    return true;
-}
-
-bool CGVMcConsole::Help(bool more)
-{
-    using namespace pravik::mc;
-    PrintMcPadHelpLines();
-    PrintMcHelpLines(kGorvaleHelpVrefAndGecc);
-    if (more) {
-        PrintMcHelpLines(kMcHelpInternal);
-    }
-    FlushConsole();
     return true;
 }

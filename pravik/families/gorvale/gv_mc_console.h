@@ -5,24 +5,16 @@
 #include <vector>
 
 #include "pravik/device/controls/mc_frame_buffer_probe.h"
-#include "pravik/families/shared/mc/mc_tool_port.h"
-#include "pravik/families/shared/mc/mc_tuning_menu.h"
+#include "pravik/families/shared/mc/mc_console_screens.h"
 
 class CGraphicsDevice;
 
 // What the Gorvale memory-controller console tools read of the control's identification.
-struct GVMcMemoryFacts {
-    std::string typeName;
-    std::string chipName;
+struct GVMcMemoryFacts : McConsoleFacts {
     bool borrak = false;
     std::uint32_t deviceId = 0;
-    std::uint32_t modeRegister1 = 0;
-    std::uint32_t rankBit = 0;
-    std::uint32_t bankBits = 0;
     std::uint32_t columnBits = 0;
     std::uint32_t rowBits = 0;
-    // 127 and above (as a signed byte): no DPM.
-    std::uint8_t dpmState = 0;
     // 0: no strobe mode; 1 LOW, 2 HIGH; the register of its mode.
     std::uint32_t strobeMode = 0;
     std::uint32_t strobeModeRegister = 0;
@@ -47,10 +39,8 @@ struct GVMcListedRegister {
 
 // The Gorvale memory-controller control as its console tools use it: the tool port (registers,
 // IO-debug words, MCD selection, channel count) and the control's core operations.
-class CGVMcConsoleHost : public CMcToolPort {
+class CGVMcConsoleHost : public CMcConsolePort {
 public:
-    // The device whose clock control the tools read; null for none.
-    virtual CGraphicsDevice* ToolDevice() = 0;
     virtual GVMcMemoryFacts MemoryFacts() = 0;
     virtual std::uint32_t ReadFB32(std::uint32_t address) = 0;
     virtual void WriteFB32(std::uint32_t address, std::uint32_t value) = 0;
@@ -82,7 +72,6 @@ public:
     // The first 16 KB of video memory into the control's save area, and back.
     virtual void SaveFrameBufferStart() = 0;
     virtual void RestoreFrameBufferStart() = 0;
-    virtual void StoreClocks(std::uint32_t engineClock, std::uint32_t memoryClock) = 0;
     virtual void EnableDisplayControllers(bool enable) = 0;
     // The library environment's delay, for the mode-register readout.
     virtual void EnvironmentDelay(std::uint32_t microseconds) = 0;
@@ -95,21 +84,19 @@ protected:
 // settings and AC parameters, the GDDR5 functions with the training logs and the device
 // readout, the miscellaneous functions with the frame-buffer save and the tuning menu, GECC and
 // the DMA copy. Text goes to standard output; the tuning menu's input and runner are seams.
-class CGVMcConsole {
+class CGVMcConsole final : public CMcConsoleScreens {
 public:
     explicit CGVMcConsole(CGVMcConsoleHost& host);
 
     bool GetConfig(std::uint32_t key, std::uint32_t* value);
     bool SetConfig(std::uint32_t key, std::uint32_t value);
-    bool Help(bool more);
-    bool DisplaySettings();
     // A null name prints the parameters; a name asks for its new value on standard input.
     bool DisplayAcParams(const char* name);
 
     // params[0] is a count for codes 6 to 9; out-buffers of code 17 hold textBytes.
     bool Gddr5Functions(std::uint32_t code, std::uint32_t* out, std::int32_t* params,
                         std::size_t textBytes);
-    bool MiscFunctions(std::uint32_t code, std::uint32_t* out, const char* text);
+    bool MiscFunctions(std::uint32_t code, std::uint32_t* out, const char* text) override;
     // 0 save to the save area, 1 write it back, 2 save to "mcl0ad.txt", 3 load from it, any
     // other value the display pulse.
     bool SaveRestoreFrameBuffer(std::int8_t op);
@@ -120,42 +107,35 @@ public:
     bool MemoryCopyDMA(std::uint32_t source, std::uint32_t chunk, std::uint32_t destination,
                        std::uint32_t count);
 
-    void SetTuningMenuSeams(pravik::mc::TuningMenuSeams seams) { m_menuSeams = std::move(seams); }
-
     // Bit j of the value to bit (map >> 3j) & 7.
     static std::uint32_t RemapByteBits(std::uint32_t value, std::uint32_t map);
     // The strobe-mode TX delay fields of a register.
     static std::uint32_t DecodeTxDelay(std::uint32_t x);
 
 private:
-    bool IsGddr5() const;
-    bool IsType(const char* name) const;
-    std::uint32_t Read(std::uint32_t reg);
-    void Write(std::uint32_t reg, std::uint32_t value);
-    void WriteBits(std::uint32_t reg, unsigned high, unsigned low, std::uint32_t value);
+    const McConsoleFacts& Facts() const override { return m_memory; }
     std::uint32_t WriteBitsBack(std::uint32_t reg, unsigned high, unsigned low,
                                 std::uint32_t value);
-    void RefreshClocks();
     void SelectChannel(std::uint32_t channel);
 
     // Configuration keys.
     bool SetGeometry(std::uint32_t key, std::uint32_t value);
     bool SetChannelCount(std::uint32_t value);
 
-    // The settings display and the AC parameters.
-    std::uint32_t GetVrefPercent(bool strobe);
+    // The settings display: the strobe or speed mode line of the head, and the rows, the pads
+    // with their termination and drive cells, the VREFs with their percentages.
     void FormatPadSetting(std::uint32_t value, std::uint32_t kind, std::uint32_t mode);
+    void PrintGddr5HeadLine() override;
+    void PrintPads() override;
     void PrintTerminationCell(std::uint32_t value, std::uint32_t kind);
     void PrintDriveCell(std::uint32_t value, std::uint32_t kind);
-    void PrintHeadLines();
-    void PrintSpeedLine();
-    void PrintPads();
-    void PrintYclkEdges();
-    void PrintDelays();
-    void PrintStrengths();
-    void PrintVrefs();
-    void PrintDramPads();
-    void PrintDramVref();
+    void PrintYclkEdges() override;
+    void PrintDelays() override;
+    void PrintStrengths() override;
+    std::uint32_t GetVrefPercent(bool strobe);
+    void PrintVrefs() override;
+    void PrintDramPads() override;
+    void PrintDramVref() override;
 
     // The GDDR5 functions.
     bool PrintEdcTestSummary(std::uint32_t unit, std::uint32_t selector);
@@ -184,7 +164,4 @@ private:
 
     CGVMcConsoleHost& m_host;
     GVMcMemoryFacts m_memory;
-    std::uint32_t m_engineClock = 0;
-    std::uint32_t m_memoryClock = 0;
-    pravik::mc::TuningMenuSeams m_menuSeams = pravik::mc::ConsoleTuningMenuSeams();
 };

@@ -21,8 +21,8 @@ bool CGVMcConsole::DisplayAcParams(const char* name)
         {IsGddr5(), m_memory.bankBits, m_memory.asicCasLatency, m_memory.dramCasLatency,
          m_memory.asicWriteLatency, m_memory.dramWriteLatency, m_memory.asicBurstCode,
          m_memory.dramBurstCode, m_memory.dramWriteRecovery},
-        Bits(m_memory.dpmState, 5, 5) != 0 ? pravik::mc::kNormalAcTimings
-                                           : pravik::mc::kLowPowerAcTimings,
+        Bits(m_memory.powerState, 5, 5) != 0 ? pravik::mc::kNormalAcTimings
+                                             : pravik::mc::kLowPowerAcTimings,
         Bits(Read(kMcArbRfshRate), low + 7, low),
         pravik::mc::AcInput::kAsEntered};
     if (name == nullptr) {

@@ -100,11 +100,7 @@ bool CGVMcConsole::PrintEdcTestSummary(std::uint32_t unit, std::uint32_t selecto
         text = pravik::mc::EdcLineHeader(m_host.ToolChannelCount(), column);
     }
     const CMcToolSelection selection(m_host);
-    m_host.ToolSelectAllMcds();
-    text += pravik::mc::EdcOffsetFields(pravik::mc::ReadChannelOffsets(m_host));
-    RefreshClocks();
-    if (!pravik::mc::AppendEdcLineCounts(m_host, text, m_memoryClock, m_engineClock)) {
-        pravik::mc::PrintConsole(text);
+    if (!AppendEdcSummaryCounts(text)) {
         return false;
     }
     std::uint32_t total = 0;

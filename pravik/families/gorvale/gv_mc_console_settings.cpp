@@ -124,29 +124,7 @@ void CGVMcConsole::FormatPadSetting(std::uint32_t value, std::uint32_t kind, std
     }
 }
 
-bool CGVMcConsole::DisplaySettings()
-{
-    pravik::mc::PrintSettingsDisplay(
-        {[this] { PrintHeadLines(); }, [this] { PrintPads(); }, [this] { PrintYclkEdges(); },
-         [this] { PrintDelays(); }, [this] { PrintStrengths(); }, [this] { PrintVrefs(); },
-         [this] { PrintDramPads(); }, [this] { PrintDramVref(); }},
-        IsGddr5());
-    return true;
-}
-
-void CGVMcConsole::PrintHeadLines()
-{
-    std::uint32_t scrambling = 0;
-    MiscFunctions(6, &scrambling, nullptr);
-    pravik::mc::PrintSettingsHead(m_memory.chipName, m_memory.typeName, m_memory.modeRegister1,
-                                  scrambling != 0, m_memory.dpmState);
-    if (IsGddr5()) {
-        PrintSpeedLine();
-    }
-    pravik::mc::PrintSettingsColumns(IsGddr5());
-}
-
-void CGVMcConsole::PrintSpeedLine()
+void CGVMcConsole::PrintGddr5HeadLine()
 {
     if (m_memory.strobeMode != 0) {
         std::string text;

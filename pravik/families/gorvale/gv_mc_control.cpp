@@ -60,11 +60,6 @@ std::uint32_t SelectInstance(CGraphicsDevice* device, std::uint32_t selector,
     return device->MMRegRead32(kMcTileSelect);
 }
 
-std::uint64_t FrameBufferAddress(std::uint32_t offsetLow, std::uint32_t offsetHigh)
-{
-    return (std::uint64_t{offsetHigh} << 32) | offsetLow;
-}
-
 }  // namespace
 
 CGVMcControl::CGVMcControl(CGraphicsDevice* device)
@@ -364,18 +359,6 @@ std::int8_t CGVMcControl::GrayCode(bool encode, std::int8_t value)
         }
     }
     return 16;
-}
-
-std::uint32_t CGVMcControl::ReadIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh)
-{
-    return pravik::mc::ReadFrameBuffer(m_pDevice, FrameBufferAddress(offsetLow, offsetHigh));
-}
-
-std::uint32_t CGVMcControl::WriteIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh,
-                                             std::uint32_t value)
-{
-    pravik::mc::WriteFrameBuffer(m_pDevice, FrameBufferAddress(offsetLow, offsetHigh), value);
-    return 0;
 }
 
 void CGVMcControl::SaveFrameBufferStart()

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pravik/families/gorvale/gv_mc_register_tables.h"
+#include "pravik/families/shared/mc/mc_memory_identity.h"
 #include "pravik/families/shared/mc/mc_phase_settings.h"
 #include "pravik/families/shared/mc/mc_tuning_menu.h"
 #include "pravik/families/shared/mc/tiled_mc_control.h"
@@ -37,10 +38,6 @@ public:
     bool GetChannel(char* text) override;
     bool SetChannel(const char* text) override;
 
-    // A dword of video memory at the byte address offsetHigh:offsetLow; the write answers 0.
-    std::uint32_t ReadIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh) override;
-    std::uint32_t WriteIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh,
-                                   std::uint32_t value) override;
     // The megabytes that answer; 0 when the test block fails.
     std::uint32_t ProbeMemorySize() override;
     bool GetChipName(char* text) override;
@@ -124,7 +121,7 @@ public:
     static const char* BorrakChannelName(std::uint32_t channel);
 
     // What the construction found.
-    struct MemoryIdentity {
+    struct MemoryIdentity : pravik::mc::McModeSettings {
         std::uint32_t rowBits = 0;
         std::uint32_t columnBits = 0;
         std::uint32_t bankBits = 0;
@@ -135,16 +132,6 @@ public:
         // 0 none, 1 low-speed (MC_SEQ_MISC6), 2 high-speed (MC_SEQ_MISC5).
         std::uint32_t strobeMode = 0;
         std::uint32_t strobeModeReg = 0;
-        std::uint32_t mr0 = 0;
-        std::uint32_t mr1 = 0;
-        std::uint32_t mr2 = 0;
-        std::uint32_t dramCasLatency = 0;
-        std::uint32_t dramWriteLatency = 0;
-        std::uint32_t dramBurstCode = 0;
-        std::uint32_t dramWriteRecovery = 0;
-        std::uint32_t asicCasLatency = 0;
-        std::uint32_t asicWriteLatency = 0;
-        std::uint32_t asicBurstCode = 0;
         std::uint8_t chanInterleaveBits[3] = {};
         std::uint8_t bankInterleaveBits[5] = {};
         std::uint8_t dpmState = 0;

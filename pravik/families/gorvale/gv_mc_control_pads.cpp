@@ -4,8 +4,10 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/gorvale/gv_mc_control.h"
 #include "pravik/families/shared/mc/mc_control_fields.h"
+#include "pravik/families/shared/mc/mc_phy_pads.h"
 #include "pravik/families/shared/mc/registers_sorlen.h"
 
+using namespace pravik::mc::phy;
 using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Bits;
@@ -16,26 +18,8 @@ namespace {
 constexpr std::uint32_t kPhaseControl = 0xA9A;
 constexpr std::uint32_t kWriteHold = 0x970;
 
-// IO-debug words.
-constexpr std::uint32_t kOffsets = 0x1;
-constexpr std::uint32_t kDqRxPhase = 0x100;
-constexpr std::uint32_t kEdcRxPhase = 0x109;
-constexpr std::uint32_t kDqTxPhase = 0x120;
-constexpr std::uint32_t kDbiTxPhase = 0x128;
-constexpr std::uint32_t kEdcTxPhase = 0x129;
-constexpr std::uint32_t kWckTxPhase = 0x12A;
-constexpr std::uint32_t kCkTxPhase = 0x12B;
-constexpr std::uint32_t kAddrLTxPhase = 0x12C;
-constexpr std::uint32_t kAddrHTxPhase = 0x12D;
-constexpr std::uint32_t kAcmdTxPhase = 0x12E;
-constexpr std::uint32_t kCmdTxPhase = 0x12F;
-constexpr std::uint32_t kD1 = 0x10;
 constexpr std::uint32_t kLanes = 8;
 
-constexpr std::uint32_t kEveryByte = 0x01010101;
-constexpr std::uint32_t kAny = 0xFFFFFFFF;
-constexpr std::uint32_t kPhase = 0xF;
-constexpr std::uint32_t kDuty = 0x3;
 constexpr std::uint32_t kMaximumDqOffset = 255;
 constexpr std::uint32_t kMaximumDbiOffset = 63;
 constexpr std::uint32_t kSettleMicroseconds = 1000;
@@ -43,37 +27,15 @@ constexpr std::uint32_t kFifoPulseMicroseconds = 200;
 constexpr std::uint32_t kStrengthLoadMicroseconds = 5000;
 constexpr std::uint32_t kFifoResetMiscFunction = 14;
 
-constexpr McField kAphyDrive = {"APHY_DRV", kMcIoTxcntlAphyD0, 16, 4};
-constexpr McField kDphyDrive = {"DPHY_DRV", kMcIoTxcntlDphy0D0, 16, 4};
-constexpr McField kTermination = {"DPHY_TERM", kMcIoTxcntlDphy0D0, 8, 4};
-constexpr std::uint32_t kTxAphyCopies[] = {kMcIoTxcntlAphyD1};
-constexpr std::uint32_t kTxDphyCopies[] = {kMcIoTxcntlDphy0D1, kMcIoTxcntlDphy1D0,
-                                           kMcIoTxcntlDphy1D1};
-
-constexpr std::uint32_t kFiveAny[] = {kAny, kAny, kAny, kAny, kAny};
-constexpr std::uint32_t kFiveDuties[] = {kDuty, kDuty, kDuty, kDuty, kDuty};
-constexpr std::uint32_t kFivePhases[] = {kPhase, kPhase, kPhase, kPhase, kPhase};
-constexpr std::uint32_t kTwoDuties[] = {kDuty, kDuty};
-constexpr std::uint32_t kTwoPhases[] = {kPhase, kPhase};
-
-constexpr McFieldRead kDriveReads[] = {
-    {0, kAphyDrive}, {1, kAphyDrive}, {2, kAphyDrive}, {3, kDphyDrive}, {4, kDphyDrive}};
 // The address PHY takes command, else clock, else address; the data PHY strobe, else data.
 constexpr McFieldWrite kDriveWrites[] = {{{2, 0, 1}, kAphyDrive, kTxAphyCopies},
                                          {{4, 3}, kDphyDrive, kTxDphyCopies}};
-constexpr McFieldRead kTermReads[] = {{0, kTermination}, {1, kTermination}};
-// The strobe value first, so that the data value stays when both are given.
-constexpr McFieldWrite kTermWrites[] = {{{1}, kTermination, kTxDphyCopies},
-                                        {{0}, kTermination, kTxDphyCopies}};
 constexpr std::uint32_t kImpedance[] = {kMcImpCntl};
-constexpr std::uint32_t kCalibrationFlags[] = {kMcIoDphyStrCntlD0, kMcIoDphyStrCntlD1};
 
 constexpr std::uint32_t kRxRegisters[] = {kMcIoRxcntlDphy0D0, kMcIoRxcntlDphy0D1,
                                           kMcIoRxcntlDphy1D0, kMcIoRxcntlDphy1D1};
 constexpr std::uint32_t kDphyStrengths[] = {kMcIoDphyStrCntlD0, kMcIoDphyStrCntlD1};
 constexpr std::uint32_t kAphyStrengths[] = {kMcIoAphyStrCntlD0, kMcIoAphyStrCntlD1};
-constexpr std::uint32_t kStrengthLatch[] = {kMcIoDphyStrCntlD0, kMcIoDphyStrCntlD1,
-                                            kMcIoAphyStrCntlD0, kMcIoAphyStrCntlD1};
 
 // A strength value: P in bits 4:0, N in bits 12:8.
 std::uint32_t StrengthP(std::uint32_t value)
@@ -300,7 +262,7 @@ bool CGVMcControl::GetTRxoffset(std::uint32_t* txDq, std::uint32_t* txDbi, std::
     if (!pravik::mc::AnyGiven({txDq, txDbi, rxDq})) {
         return false;
     }
-    const std::uint32_t offsets = ReadMcIoDebugReg(kOffsets);
+    const std::uint32_t offsets = ReadMcIoDebugReg(kIoOffsets);
     pravik::mc::Put(txDq, SignedOffset(Bits(offsets, 31, 24), Bits(offsets, 10, 10) != 0));
     if (txDbi != nullptr) {
         const std::uint32_t pad = m_pDevice->MMRegRead32(kMcIoPadCntlD1);
@@ -328,8 +290,8 @@ bool CGVMcControl::SetTRxoffset(std::uint32_t* txDq, std::uint32_t* txDbi, std::
     };
     if (txDq != nullptr) {
         const std::uint32_t v =
-            (ReadMcIoDebugReg(kOffsets) & 0x00FF00FF) | 0x3800 | (positive(txDq) ? 0x400 : 0);
-        WriteMcIoDebugReg(kOffsets, v | Magnitude(*txDq) << 24);
+            (ReadMcIoDebugReg(kIoOffsets) & 0x00FF00FF) | 0x3800 | (positive(txDq) ? 0x400 : 0);
+        WriteMcIoDebugReg(kIoOffsets, v | Magnitude(*txDq) << 24);
     }
     if (txDbi != nullptr) {
         const std::uint32_t v =
@@ -338,8 +300,8 @@ bool CGVMcControl::SetTRxoffset(std::uint32_t* txDq, std::uint32_t* txDbi, std::
     }
     if (rxDq != nullptr) {
         const std::uint32_t v =
-            (ReadMcIoDebugReg(kOffsets) & 0xFF00FF38) | 0x38 | (positive(rxDq) ? 4 : 0);
-        WriteMcIoDebugReg(kOffsets, v | Magnitude(*rxDq) << 16);
+            (ReadMcIoDebugReg(kIoOffsets) & 0xFF00FF38) | 0x38 | (positive(rxDq) ? 4 : 0);
+        WriteMcIoDebugReg(kIoOffsets, v | Magnitude(*rxDq) << 16);
     }
     ApplyOffsetChanges();
     return true;

@@ -81,7 +81,7 @@ public:
         facts.bankBits = m.bankBits;
         facts.columnBits = m.columnBits;
         facts.rowBits = m.rowBits;
-        facts.dpmState = m.dpmState;
+        facts.powerState = m.dpmState;
         facts.strobeMode = m.strobeMode;
         facts.strobeModeRegister = m.strobeModeReg;
         facts.asicCasLatency = m.asicCasLatency;

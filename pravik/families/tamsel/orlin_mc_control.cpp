@@ -15,34 +15,12 @@ namespace {
 
 constexpr std::uint32_t kSettleMicroseconds = 1000;
 
-// The PHY's words: the data value also goes to the WCK phase words, the strobe value to the
-// DBI and EDC ones; calibration flags only in bits 0 and 4.
-constexpr std::uint32_t kEdcRxPhaseD0 = 265;
-constexpr std::uint32_t kDbiTxPhaseD0 = 296;
-constexpr std::uint32_t kEdcTxPhaseD0 = 297;
-constexpr std::uint32_t kWckTxPhaseD0 = 298;
-constexpr std::uint32_t kD1Words = 16;  // a D1 phase word follows its D0 word by 16
-constexpr std::uint32_t kDataTxWords[] = {kWckTxPhaseD0, kWckTxPhaseD0 + kD1Words};
-constexpr std::uint32_t kStrobeTxWords[] = {kDbiTxPhaseD0, kDbiTxPhaseD0 + kD1Words, kEdcTxPhaseD0,
-                                            kEdcTxPhaseD0 + kD1Words};
+// Calibration flags only in bits 0 and 4.
 constexpr std::uint32_t kCalibrationAllowed[] = {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0x11, 0x11};
-constexpr std::uint32_t kImpedance[] = {kMcImpCntl, kMcImpCntl1};
-constexpr std::uint32_t kVrefTransmit[] = {kMcIoTxcntlDphy0D0, kMcIoTxcntlDphy1D0,
-                                           kMcIoTxcntlDphy0D1, kMcIoTxcntlDphy1D1};
 
-// The clock phase goes to every byte; strengths are P and N of six bits each. The memory size
-// is the whole register, set to any value; DDR3 is memory type 11.
-constexpr McPhyVariant kOrlinPhy = {
-    .edcRxPhase = kEdcRxPhaseD0,
-    .clockTxSpread = 0x01010101,
-    .dataTxWords = kDataTxWords,
-    .strobeTxWords = kStrobeTxWords,
-    .writeClockDelays = true,
-    .strengthAllowed = 0x3F3F,
-    .calibrationAllowed = kCalibrationAllowed,
-    .impedance = kImpedance,
-    .vrefTransmit = kVrefTransmit,
-};
+// The clock phase goes to every byte. The memory size is the whole register, set to any value;
+// DDR3 is memory type 11.
+constexpr McPhyVariant kOrlinPhy = pravik::mc::OrlinPhy(0x01010101, kCalibrationAllowed);
 
 const McLayout& OrlinLayout()
 {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pravik/device/controls/mc_frame_buffer_probe.h"
+#include "pravik/families/shared/mc/mc_memory_identity.h"
 #include "pravik/families/shared/mc/mc_tool_port.h"
 #include "pravik/families/shared/mc/mc_training_logs.h"
 #include "pravik/families/shared/mc/mc_tuning_menu.h"
@@ -31,11 +32,6 @@ public:
     bool GetChannel(char* text) override;
     bool SetChannel(const char* text) override;
 
-    // One dword of video memory at the byte offset offsetHigh:offsetLow (the frame-buffer
-    // window); the write answers 0.
-    std::uint32_t ReadIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh) override;
-    std::uint32_t WriteIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh,
-                                   std::uint32_t value) override;
     bool SyncMclkYclk() override;
     bool Help(std::uint32_t showInternal) override;
     bool DisplaySettings() override;
@@ -97,22 +93,12 @@ public:
 
     // What the construction read: the memory's type, vendor, geometry, latencies and strobe
     // mode.
-    struct MemoryConfiguration {
+    struct MemoryConfiguration : pravik::mc::McModeSettings {
         std::uint32_t bankBits = 0;
         std::uint32_t rankBit = 0;
         std::uint32_t channelCode = 0;
         std::uint32_t strobeModeRegister = 0;
         std::uint32_t strobeMode = 0;  // 0 none, 1 LOW, 2 HIGH
-        std::uint32_t mr0 = 0;
-        std::uint32_t mr1 = 0;
-        std::uint32_t mr2 = 0;
-        std::uint32_t dramCasLatency = 0;
-        std::uint32_t dramWriteLatency = 0;
-        std::uint32_t dramBurstCode = 0;
-        std::uint32_t dramWriteRecovery = 0;
-        std::uint32_t asicCasLatency = 0;
-        std::uint32_t asicWriteLatency = 0;
-        std::uint32_t asicBurstCode = 0;
         char typeName[6] = {};
         char vendorName[9] = {};
     };

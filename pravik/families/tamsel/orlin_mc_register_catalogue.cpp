@@ -15,11 +15,6 @@ namespace {
 const char kMmreg[] = "MMREG";
 const char kTrainingWord[] = "MCIODEBUGIND";
 
-std::uint64_t FrameBufferOffset(std::uint32_t offsetLow, std::int32_t offsetHigh)
-{
-    return (std::uint64_t{static_cast<std::uint32_t>(offsetHigh)} << 32) | offsetLow;
-}
-
 enum Tables { kBoth, kOtherOnly, kGddr5Only };
 
 struct CatalogueRow {
@@ -281,23 +276,11 @@ void COrlinMcControl::ChooseRegisterTables()
 
 std::uint32_t COrlinMcControl::ReadFrameBuffer32(std::uint32_t offsetLow, std::int32_t offsetHigh)
 {
-    return pravik::mc::ReadFrameBuffer(m_pDevice, FrameBufferOffset(offsetLow, offsetHigh));
+    return ReadIndirectReg(offsetLow, static_cast<std::uint32_t>(offsetHigh));
 }
 
 void COrlinMcControl::WriteFrameBuffer32(std::uint32_t offsetLow, std::int32_t offsetHigh,
                                          std::uint32_t value)
 {
-    pravik::mc::WriteFrameBuffer(m_pDevice, FrameBufferOffset(offsetLow, offsetHigh), value);
-}
-
-std::uint32_t COrlinMcControl::ReadIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh)
-{
-    return ReadFrameBuffer32(offsetLow, static_cast<std::int32_t>(offsetHigh));
-}
-
-std::uint32_t COrlinMcControl::WriteIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh,
-                                                std::uint32_t value)
-{
-    WriteFrameBuffer32(offsetLow, static_cast<std::int32_t>(offsetHigh), value);
-    return 0;
+    WriteIndirectReg(offsetLow, static_cast<std::uint32_t>(offsetHigh), value);
 }

@@ -1,6 +1,6 @@
 // The EDC exports over the Farvale EDC control on simulated Farvale boards: the tiles of each
 // chip group, the fourteen counters a tile banked by the MCD selection, the latch with its
-// fold and error rates, the reset, the training and quality-check words, error injection, the
+// error rates, the reset, the training and quality-check words, error injection, the
 // training time in SMC RAM and the outlier tests; every call gives both selects back.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -202,48 +202,6 @@ void SeedCounts(std::uint32_t tile, std::uint32_t base)
         Sim().PokeMcdRegister(tile, kSequencerCounters[k], base + 6 + k);
     }
 }
-
-struct FoldCase {
-    std::uint32_t counter;
-    std::uint32_t count;
-    bool folds;
-};
-
-class FVEDCFold : public testing::TestWithParam<FoldCase> {};
-
-TEST_P(FVEDCFold, ACountAtTheFoldMarkCarriesEveryCountOfTheTile)
-{
-    const FoldCase& c = GetParam();
-    {
-        const DeviceHandle handle = EdcBoard(kMorvaneId).Start();
-        SeedCounts(2, 100);
-        Sim().PokeMcdRegister(2, c.counter == 4 ? kArbCount0 : kSequencerCounters[7], c.count);
-        const std::size_t pulses = RegisterWrites(kSeqCounterControl).size();
-        ASSERT_EQ(PRAVIK_EDC_LatchCounters(handle, 2), PRAVIK_RESULT_OK);
-        EXPECT_EQ(Counter(handle, 2, c.counter), c.count);
-        EXPECT_EQ(Counter(handle, 2, 7), 107u);
-        EXPECT_THAT(LogLines("CFVEDCControl::LatchCounters(2 ) - overflow occurred"),
-                    SizeIs(c.folds ? 1 : 0))
-            << c.counter << " " << c.count;
-        EXPECT_EQ(RegisterWrites(kSeqCounterControl).size(), pulses + (c.folds ? 2 : 0));
-        if (!c.folds) {
-            return;
-        }
-        EXPECT_THAT(LogLines("CFVEDCControl::LatchCounters(2) - event 3 accum = 107"), SizeIs(1));
-        EXPECT_THAT(LogLines("CFVEDCControl::LatchCounters(2) - event "), SizeIs(10));
-        EXPECT_EQ(RegisterWrites(kPerfMonitorControl).back(), 0x01FFF000u);
-        // The next latch adds the restarted hardware's count.
-        SeedCounts(2, 0);
-        ASSERT_EQ(PRAVIK_EDC_LatchCounters(handle, 2), PRAVIK_RESULT_OK);
-        EXPECT_EQ(Counter(handle, 2, 7), 107u + 7);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Counts, FVEDCFold,
-                         testing::Values(FoldCase{4, 0xBFFFFFFF, false},
-                                         FoldCase{4, 0xC0000000, true},
-                                         FoldCase{13, 0xBFFFFFFF, false},
-                                         FoldCase{13, 0xC0000000, true}));
 
 TEST(FVEDCExports, ErrorRatesNeedEveryTransferCount)
 {

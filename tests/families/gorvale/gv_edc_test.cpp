@@ -1,6 +1,6 @@
 // The EDC exports over the Gorvale EDC control on simulated Gorvale GDDR5 boards: the tiles of
 // each chip, the fourteen counters of a tile with their event tables, the event choice, the
-// latch with its fold and error rates, the reset, the quality-check, training and failure
+// latch with its error rates, the reset, the quality-check, training and failure
 // fields, error injection and the training time; every call gives the selects back.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -192,43 +192,6 @@ void SeedCounts(std::uint32_t tile, std::uint32_t base)
         Sim().PokeMcdRegister(tile, kCountRegisters[k], base + 4 + k);
     }
 }
-
-struct FoldCase {
-    std::uint32_t counter;
-    std::uint32_t count;
-    bool folds;
-};
-
-class GVEDCFold : public testing::TestWithParam<FoldCase> {};
-
-TEST_P(GVEDCFold, ACountAtTheMarkFoldsEveryCountOfTheTile)
-{
-    const FoldCase& c = GetParam();
-    const DeviceHandle handle = EdcBoard().Start();
-    SeedCounts(2, 100);
-    Sim().PokeMcdRegister(2, kCountRegisters[c.counter - 4], c.count);
-    ASSERT_EQ(PRAVIK_EDC_LatchCounters(handle, 2), PRAVIK_RESULT_OK);
-    EXPECT_EQ(Counter(handle, 2, c.counter), c.count);
-    EXPECT_EQ(Counter(handle, 2, 7), 107u);
-    EXPECT_THAT(LogLines("CGVEDCControl::LatchCounters(2 ) - overflow occurred"),
-                SizeIs(c.folds ? 1 : 0));
-    EXPECT_THAT(RegisterWrites(kSeqCounterControl), SizeIs(c.folds ? 2 : 0));
-    ExpectSelectsGivenBack();
-    if (!c.folds) {
-        return;
-    }
-    EXPECT_THAT(LogLines("CGVEDCControl::LatchCounters(2) - event 3 accum = 107"), SizeIs(1));
-    EXPECT_EQ(Sim().PeekMcdRegister(2, 0xA79), 0u) << "the hardware restarted";
-    Sim().PokeMcdRegister(2, kCountRegisters[3], 7);
-    ASSERT_EQ(PRAVIK_EDC_LatchCounters(handle, 2), PRAVIK_RESULT_OK);
-    EXPECT_EQ(Counter(handle, 2, 7), 107u + 7);
-}
-
-INSTANTIATE_TEST_SUITE_P(Counts, GVEDCFold,
-                         testing::Values(FoldCase{4, 0xBFFFFFFF, false},
-                                         FoldCase{4, 0xC0000000, true},
-                                         FoldCase{11, 0xBFFFFFFF, false},
-                                         FoldCase{11, 0xC0000000, true}));
 
 TEST(GVEDCExports, ErrorRatesOfEachChannelAndDirection)
 {

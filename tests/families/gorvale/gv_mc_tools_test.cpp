@@ -45,13 +45,6 @@ protected:
     }
 };
 
-TEST_F(GvMcTools, HelpPrintsFiftyThreeLinesAndSeventyWithTheInternalOptions)
-{
-    StartChip(kLumetId);
-    EXPECT_EQ(LineCount(CapturedStdout([&] { EXPECT_EQ(PRAVIK_MC_Help(handle, 0), 0u); })), 53u);
-    EXPECT_EQ(LineCount(CapturedStdout([&] { EXPECT_EQ(PRAVIK_MC_Help(handle, 1), 0u); })), 70u);
-}
-
 TEST_F(GvMcTools, FourChannelsSetTheTwoChannelBitAndChannelCodeTwo)
 {
     StartChip(kLumetId, {{"0xC8C", 0}});

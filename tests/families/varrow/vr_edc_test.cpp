@@ -1,12 +1,11 @@
 // The EDC exports over the Varrow EDC control on simulated Varrow GDDR5 boards: the tiles of the
 // channel codes (at most four), the fourteen counters of a tile, the event choice, the latch
-// with its fold and error rates, the reset, the quality-check, training and failure fields,
+// with its error rates, the reset, the quality-check, training and failure fields,
 // error injection and the training time; every call gives both selects back.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,28 +34,6 @@ constexpr std::uint32_t kNoEvent = 8;
 // The sequencer counters 6 to 13 in counter order.
 constexpr std::uint32_t kSeqCountRegisters[] = {0xA79, 0xA7B, 0xAD9, 0xADB,
                                                 0xA7A, 0xA7C, 0xADA, 0xADC};
-
-std::string Hex(std::uint32_t value)
-{
-    std::ostringstream text;
-    text << std::uppercase << std::hex << value;
-    return text.str();
-}
-
-// The reads of a register (dword index) in the trace from line from on.
-std::size_t ReadsOf(std::uint32_t index, std::size_t from)
-{
-    const std::string offset = " offset=0x" + Hex(index * 4) + " ";
-    const std::vector<std::string> trace = TraceLines();
-    std::size_t reads = 0;
-    for (std::size_t i = from; i < trace.size(); ++i) {
-        if (trace[i].find(offset) != std::string::npos &&
-            trace[i].find(" READ ") != std::string::npos) {
-            ++reads;
-        }
-    }
-    return reads;
-}
 
 // Sequencer counter 6 + k of the tile at base + k.
 void SeedSeqCounts(std::uint32_t tile, std::uint32_t base)
@@ -250,47 +227,6 @@ TEST(VREDCExports, RefusedEventsChangeNothing)
                   "CVarrowEDCControl::SetEventID() - Counter ID invalid");
 }
 
-struct FoldCase {
-    std::uint32_t counter;
-    std::uint32_t count;
-    bool folds;
-};
-
-class VREDCFold : public testing::TestWithParam<FoldCase> {};
-
-// A sequencer count at 0xC0000000 folds every sequencer count of the tile into its sum and
-// restarts the hardware; one below does not.
-TEST_P(VREDCFold, ACountAtTheMarkFoldsTheTilesCounts)
-{
-    const FoldCase& c = GetParam();
-    const DeviceHandle handle = EdcBoard().Start();
-    SeedSeqCounts(2, 100);
-    Sim().PokeMcdRegister(2, kSeqCountRegisters[c.counter - 6], c.count);
-    ASSERT_EQ(PRAVIK_EDC_LatchCounters(handle, 2), PRAVIK_RESULT_OK);
-    EXPECT_EQ(Counter(handle, 2, c.counter), c.count);
-    EXPECT_EQ(Counter(handle, 2, 7), 101u);
-    EXPECT_THAT(LogLines("CVarrowEDCControl::LatchCounters(2 ) - overflow occurred"),
-                SizeIs(c.folds ? 1 : 0));
-    EXPECT_THAT(RegisterWrites(kSeqCounterControl), SizeIs(c.folds ? 2 : 0));
-    ExpectSelectsGivenBack();
-    if (!c.folds) {
-        return;
-    }
-    EXPECT_THAT(LogLines("CVarrowEDCControl::LatchCounters(2) - event 3 accum = 101"), SizeIs(1));
-    EXPECT_THAT(LogLines("CVarrowEDCControl::LatchCounters(2) - event 9 accum = "), SizeIs(1));
-    EXPECT_EQ(Sim().PeekMcdRegister(2, 0xA7B), 0u) << "the hardware restarted";
-    EXPECT_EQ(Sim().PeekMcdRegister(1, 0xA7B), 0u) << "tile 1 held none";
-    Sim().PokeMcdRegister(2, kSeqCountRegisters[1], 7);
-    ASSERT_EQ(PRAVIK_EDC_LatchCounters(handle, 2), PRAVIK_RESULT_OK);
-    EXPECT_EQ(Counter(handle, 2, 7), 101u + 7);
-}
-
-INSTANTIATE_TEST_SUITE_P(Counts, VREDCFold,
-                         testing::Values(FoldCase{6, 0xBFFFFFFF, false},
-                                         FoldCase{6, 0xC0000000, true},
-                                         FoldCase{13, 0xBFFFFFFF, false},
-                                         FoldCase{13, 0xFFFFFFFF, true}));
-
 // The flags come from MC_SEQ_DRAM_2 bits 5/6 and MC_ARB_REPLAY bits 1/0; counters 4 and 5 are
 // never latched.
 TEST(VREDCExports, TheLatchTakesTheFlagsOfItsTile)
@@ -392,11 +328,11 @@ TEST(VREDCExports, QualityCheckTrainingAndFailureFields)
     const std::size_t field = TraceLines().size();
     ASSERT_EQ(PRAVIK_MC_ResetQualityCheckCounter(handle, 3, 1), PRAVIK_RESULT_OK);
     EXPECT_EQ(Sim().PeekTrainingWord(1, 8), 0x002A0003u);
-    EXPECT_EQ(ReadsOf(0xA92, field), 1u) << "a field is read, changed and written";
+    EXPECT_EQ(RegisterReads(0xA92, field), 1u) << "a field is read, changed and written";
     const std::size_t from = TraceLines().size();
     ASSERT_EQ(PRAVIK_MC_ResetQualityCheckCounter(handle, 7, 2), PRAVIK_RESULT_OK);
     EXPECT_EQ(Sim().PeekTrainingWord(3, 7), 0u);
-    EXPECT_EQ(ReadsOf(0xA92, from), 0u) << "written without a read";
+    EXPECT_EQ(RegisterReads(0xA92, from), 0u) << "written without a read";
     value = kUntouched;
     EXPECT_EQ(PRAVIK_MC_GetQualityCheckCounter(handle, 8, 1, &value), PRAVIK_RESULT_FAILED);
     EXPECT_THAT(LogLines("VarrowEDCControl::SelectMCTile() - MC tile ID invalid"), SizeIs(1));

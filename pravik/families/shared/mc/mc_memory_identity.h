@@ -21,6 +21,20 @@ void NameMemoryVendor(char (&name)[9], std::uint32_t code);
 const char* Gddr5PartNumber(std::uint32_t vendor, std::uint32_t revision,
                             std::uint32_t densityMbit);
 
+// The mode registers a control read and the latencies of the DRAM and of the ASIC they give.
+struct McModeSettings {
+    std::uint32_t mr0 = 0;
+    std::uint32_t mr1 = 0;
+    std::uint32_t mr2 = 0;
+    std::uint32_t dramCasLatency = 0;
+    std::uint32_t dramWriteLatency = 0;
+    std::uint32_t dramBurstCode = 0;
+    std::uint32_t dramWriteRecovery = 0;
+    std::uint32_t asicCasLatency = 0;
+    std::uint32_t asicWriteLatency = 0;
+    std::uint32_t asicBurstCode = 0;
+};
+
 struct DramLatencies {
     std::uint32_t casLatency = 0;
     std::uint32_t writeLatency = 0;

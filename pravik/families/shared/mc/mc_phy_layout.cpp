@@ -1,8 +1,10 @@
 #include "pravik/families/shared/mc/mc_phy_layout.h"
+#include "pravik/families/shared/mc/mc_phy_pads.h"
 #include "pravik/families/shared/mc/registers_sorlen.h"
 
 #include <cstddef>
 
+using namespace pravik::mc::phy;
 using namespace pravik::mc::sorlen_regs;
 
 namespace {
@@ -23,34 +25,15 @@ constexpr std::array<std::uint32_t, 2 * Lanes - 1> LaneCopies(std::uint32_t firs
 }
 
 constexpr McAccess kIoDebug = McAccess::kIoDebug;
-constexpr std::uint32_t kEveryByte = 0x01010101;
 constexpr std::uint32_t kEveryHalf = 0x0101;
 constexpr std::uint32_t kBothNibbles = 0x11;
-constexpr std::uint32_t kAny = 0xFFFFFFFF;
-constexpr std::uint32_t kPhase = 0xF;
-constexpr std::uint32_t kDuty = 0x3;
-constexpr std::uint32_t kD1 = 0x10;
 constexpr unsigned kStrengthN = 8;  // the N part of a strength value starts at bit 8
 
 // Registers.
 constexpr std::uint32_t kMclkPowerManagement = 0x192;
 
-// IO-debug words (D0).
-constexpr std::uint32_t kIoOffsets = 0x001;
-constexpr std::uint32_t kDqRxPhase = 0x100;
-constexpr std::uint32_t kDqTxPhase = 0x120;
-constexpr std::uint32_t kCkTxPhase = 0x12B;
-constexpr std::uint32_t kAddrLTxPhase = 0x12C;
-constexpr std::uint32_t kAddrHTxPhase = 0x12D;
-constexpr std::uint32_t kAcmdTxPhase = 0x12E;
-constexpr std::uint32_t kCmdTxPhase = 0x12F;
-constexpr std::uint32_t kDbiTxPhase = 0x128;
-
 constexpr McField kDllAdjust = {"DLL_ADJ", kMclkPowerManagement, 0, 5};
 constexpr McField kRxAdjust = {"RX_ADJ", kMcIoRxcntlDphy0D0, 20, 8};
-constexpr McField kAphyDrive = {"APHY_DRV", kMcIoTxcntlAphyD0, 16, 4};
-constexpr McField kDphyDrive = {"DPHY_DRV", kMcIoTxcntlDphy0D0, 16, 4};
-constexpr McField kTermination = {"DPHY_TERM", kMcIoTxcntlDphy0D0, 8, 4};
 constexpr McField kWriteClockDelay = {"WCK_DELAY", kMcSeqMisc5, 16, 4};
 constexpr McField kWriteDataDelay = {"WDQ_DELAY", kMcSeqMisc5, 12, 4};
 
@@ -66,21 +49,10 @@ constexpr std::uint32_t kCkCopies[] = {kCkTxPhase + kD1};
 constexpr std::uint32_t kCmdCopies[] = {kCmdTxPhase + kD1};
 constexpr std::uint32_t kAcmdCopies[] = {kAcmdTxPhase + kD1};
 constexpr std::uint32_t kAddrCopies[] = {kAddrLTxPhase + kD1, kAddrHTxPhase, kAddrHTxPhase + kD1};
-constexpr std::uint32_t kTxDphyCopies[] = {kMcIoTxcntlDphy0D1, kMcIoTxcntlDphy1D0,
-                                           kMcIoTxcntlDphy1D1};
-constexpr std::uint32_t kTxAphyCopies[] = {kMcIoTxcntlAphyD1};
 constexpr std::uint32_t kDphyStrengthCopies[] = {kMcIoDphyStrCntlD1};
 constexpr std::uint32_t kAphyStrengthCopies[] = {kMcIoAphyStrCntlD1};
 
 constexpr std::uint32_t kAdjAllowed[] = {0x1F, kPhase, kPhase, kPhase};
-constexpr std::uint32_t kFiveAny[] = {kAny, kAny, kAny, kAny, kAny};
-constexpr std::uint32_t kFiveDuties[] = {kDuty, kDuty, kDuty, kDuty, kDuty};
-constexpr std::uint32_t kFivePhases[] = {kPhase, kPhase, kPhase, kPhase, kPhase};
-constexpr std::uint32_t kTwoDuties[] = {kDuty, kDuty};
-constexpr std::uint32_t kTwoPhases[] = {kPhase, kPhase};
-
-constexpr McFieldRead kDriveReads[] = {
-    {0, kAphyDrive}, {1, kAphyDrive}, {2, kAphyDrive}, {3, kDphyDrive}, {4, kDphyDrive}};
 
 // Strengths are read as the 12-bit field (N over P) and written from N in bits 13:8 and P in
 // bits 5:0 of the value: strobe, data, address or command, then clock.
@@ -91,14 +63,6 @@ constexpr McFieldRead kStrengthReads[] = {
     {3, {"DPHY_STR_DQ", kMcIoDphyStrCntlD0, 0, 12}},
     {4, {"DPHY_STR_QS", kMcIoDphyStrCntlD0, 12, 12}},
 };
-constexpr std::uint32_t kStrengthLatch[] = {kMcIoDphyStrCntlD0, kMcIoDphyStrCntlD1,
-                                            kMcIoAphyStrCntlD0, kMcIoAphyStrCntlD1};
-constexpr std::uint32_t kCalibrationFlags[] = {kMcIoDphyStrCntlD0, kMcIoDphyStrCntlD1};
-
-constexpr McFieldRead kTermReads[] = {{0, kTermination}, {1, kTermination}};
-// The strobe value first, so that the data value stays when both are given.
-constexpr McFieldWrite kTermWrites[] = {{{1}, kTermination, kTxDphyCopies},
-                                        {{0}, kTermination, kTxDphyCopies}};
 
 // Read in this order (one IO-debug read for both DQ offsets).
 constexpr McOffsetField kOffsets[] = {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "pravik/families/shared/mc/mc_field_control.h"
+#include "pravik/families/shared/mc/mc_phy_pads.h"
 
 // The field layout of the memory controllers with a data PHY and an address PHY behind the
 // IO-debug space (Sorlen's Jostra, Kelmo and Ilvar parts, Tamsel's Orlin): the read and write
@@ -38,6 +39,40 @@ struct McPhyVariant {
     // The low bits of the CK transmit phase word that SetWdly writes (32: the whole word).
     unsigned clockTxBits = 32;
 };
+
+namespace pravik::mc {
+
+// The PHY of Orlin, which Farvale keeps: the data value also goes to the WCK phase words, the
+// strobe value to the DBI and EDC ones (D0 and D1 each); the write clock delays, strengths of
+// six-bit P and N, both impedance-control registers and the data-PHY transmit registers of D0
+// before those of D1. The clock spread and the calibration values it allows differ.
+inline constexpr std::uint32_t kOrlinDataTxWords[] = {phy::kWckTxPhase,
+                                                      phy::kWckTxPhase + phy::kD1};
+inline constexpr std::uint32_t kOrlinStrobeTxWords[] = {
+    phy::kDbiTxPhase, phy::kDbiTxPhase + phy::kD1, phy::kEdcTxPhase, phy::kEdcTxPhase + phy::kD1};
+inline constexpr std::uint32_t kOrlinImpedance[] = {sorlen_regs::kMcImpCntl,
+                                                    sorlen_regs::kMcImpCntl1};
+inline constexpr std::uint32_t kOrlinVrefTransmit[] = {
+    sorlen_regs::kMcIoTxcntlDphy0D0, sorlen_regs::kMcIoTxcntlDphy1D0,
+    sorlen_regs::kMcIoTxcntlDphy0D1, sorlen_regs::kMcIoTxcntlDphy1D1};
+
+constexpr McPhyVariant OrlinPhy(std::uint32_t clockTxSpread,
+                                std::span<const std::uint32_t> calibrationAllowed)
+{
+    return {
+        .edcRxPhase = phy::kEdcRxPhase,
+        .clockTxSpread = clockTxSpread,
+        .dataTxWords = kOrlinDataTxWords,
+        .strobeTxWords = kOrlinStrobeTxWords,
+        .writeClockDelays = true,
+        .strengthAllowed = 0x3F3F,
+        .calibrationAllowed = calibrationAllowed,
+        .impedance = kOrlinImpedance,
+        .vrefTransmit = kOrlinVrefTransmit,
+    };
+}
+
+}  // namespace pravik::mc
 
 class CMcPhyLayout {
 public:

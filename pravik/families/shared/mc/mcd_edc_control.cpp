@@ -39,15 +39,16 @@ constexpr std::array<McdCountSource, CMcdEDCControl::kSequencerCounters> kSeqCou
     {0xADC, 13},
 }};
 
-// IO-debug items of a tile.
-constexpr std::uint32_t kQualityCheckSizeItem = 4;
-constexpr std::uint32_t kRetrainItem = 5;
-constexpr std::uint32_t kTrainCountItem = 8;
-
-constexpr auto kQualityFailureCount = CTileItemAccess::SubChannelField{8, 8, 0, 8, 8};
-constexpr auto kDataFailureBits = CTileItemAccess::SubChannelField{6, 7, 0, 0, 32};
-constexpr auto kEdcFailureBits = CTileItemAccess::SubChannelField{0xB, 0xB, 20, 28, 4};
-constexpr auto kDbiFailureBits = CTileItemAccess::SubChannelField{0xB, 0xB, 16, 24, 4};
+// The IO-debug items of a tile.
+constexpr EDCTrainingItemTable kTrainingItems = {
+    .qualityCheckSize = {4, 15, 8},
+    .trainCount = {8, 31, 16},
+    .retrainCount = {5, 23, 16},
+    .qualityFailureCount = {8, 8, 0, 8, 8},
+    .dataFailureBits = {6, 7, 0, 0, 32},
+    .edcFailureBits = {0xB, 0xB, 20, 28, 4},
+    .dbiFailureBits = {0xB, 0xB, 16, 24, 4},
+};
 
 // The error rates: the counters of the errors and of the transfers.
 struct ErrorRate {
@@ -111,14 +112,16 @@ const std::array<const char*, 22> CMcdEDCControl::kSequencerEventNames = {"SEQ_M
 
 CMcdEDCControl::CMcdEDCControl(CGraphicsDevice* device, const McdEDCLayout& layout,
                                std::uint32_t tiles, bool writesMcConfig)
-    : CEDCControl(device),
+    : CEDCTrainingItems(
+          kTrainingItems,
+          CTileItemAccess(
+              device, [this](std::uint32_t tile) { SelectMCTile(tile); },
+              [this] { RestoreMCTileSelect(); },
+              {[this](std::uint32_t reg) { return ReadMcReg(reg); },
+               [this](std::uint32_t reg, std::uint32_t value) { WriteMcReg(reg, value); }}),
+          device),
       m_layout(layout),
-      m_bWritesMcConfig(writesMcConfig),
-      m_items(
-          device, [this](std::uint32_t tile) { SelectMCTile(tile); },
-          [this] { RestoreMCTileSelect(); },
-          {[this](std::uint32_t reg) { return ReadMcReg(reg); },
-           [this](std::uint32_t reg, std::uint32_t value) { WriteMcReg(reg, value); }})
+      m_bWritesMcConfig(writesMcConfig)
 {
     if (tiles > layout.tileNames.size()) {
         throw std::range_error(Where("CMcdEDCControl") + " - more MC tiles than names");
@@ -479,95 +482,6 @@ std::string CMcdEDCControl::GetMCSubChannelName(std::uint32_t subChannel)
                                "::GetMCSubChannelName() - MC sub channel ID invalid");
     }
     return m_layout.subChannelNames[subChannel];
-}
-
-bool CMcdEDCControl::SetMCQualityCheckSize(std::uint32_t tile, std::uint32_t size)
-{
-    m_items.SetItemBits(tile, kQualityCheckSizeItem, 15, 8, size & 0xFF);
-    return true;
-}
-
-std::uint32_t CMcdEDCControl::GetMCQualityCheckSize(std::uint32_t tile)
-{
-    return m_items.ItemBits(tile, kQualityCheckSizeItem, 15, 8);
-}
-
-bool CMcdEDCControl::SetQualityCheckControl(std::uint32_t tile, std::uint32_t control)
-{
-    m_items.SetQualityCheck(tile, control);
-    return true;
-}
-
-std::uint32_t CMcdEDCControl::GetQualityCheckControl(std::uint32_t tile)
-{
-    return m_items.QualityCheck(tile);
-}
-
-std::uint32_t CMcdEDCControl::GetMCTrainCount(std::uint32_t tile)
-{
-    return m_items.ItemBits(tile, kTrainCountItem, 31, 16);
-}
-
-std::uint32_t CMcdEDCControl::GetMCRetrainCount(std::uint32_t tile)
-{
-    return m_items.ItemBits(tile, kRetrainItem, 23, 16);
-}
-
-bool CMcdEDCControl::ResetTrainingCount(std::uint32_t tile)
-{
-    m_items.SetItemBits(tile, kTrainCountItem, 31, 16, 0);
-    return true;
-}
-
-bool CMcdEDCControl::ResetRetrainingCount(std::uint32_t tile)
-{
-    m_items.SetItemBits(tile, kRetrainItem, 23, 16, 0);
-    return true;
-}
-
-std::uint32_t CMcdEDCControl::GetMCQualityCheckFailureCount(std::uint32_t subChannel)
-{
-    return m_items.SubChannelBits(subChannel, kQualityFailureCount);
-}
-
-std::uint32_t CMcdEDCControl::GetMCDataFailureBits(std::uint32_t subChannel)
-{
-    return m_items.SubChannelBits(subChannel, kDataFailureBits);
-}
-
-std::uint32_t CMcdEDCControl::GetMCEDCFailureBits(std::uint32_t subChannel)
-{
-    return m_items.SubChannelBits(subChannel, kEdcFailureBits);
-}
-
-std::uint32_t CMcdEDCControl::GetMCDBIFailureBits(std::uint32_t subChannel)
-{
-    return m_items.SubChannelBits(subChannel, kDbiFailureBits);
-}
-
-bool CMcdEDCControl::ResetMCQualityCheckFailureCount(std::uint32_t subChannel)
-{
-    m_items.ClearSubChannelBits(subChannel, kQualityFailureCount);
-    return true;
-}
-
-bool CMcdEDCControl::ResetMCDataFailureBits(std::uint32_t subChannel)
-{
-    const bool odd = (subChannel & 1) != 0;
-    m_items.ClearItem(subChannel / 2, odd ? kDataFailureBits.oddItem : kDataFailureBits.evenItem);
-    return true;
-}
-
-bool CMcdEDCControl::ResetMCEDCFailureBits(std::uint32_t subChannel)
-{
-    m_items.ClearSubChannelBits(subChannel, kEdcFailureBits);
-    return true;
-}
-
-bool CMcdEDCControl::ResetMCDBIFailureBits(std::uint32_t subChannel)
-{
-    m_items.ClearSubChannelBits(subChannel, kDbiFailureBits);
-    return true;
 }
 
 bool CMcdEDCControl::GetEDCReadErrorInjection(std::uint32_t* setting, std::uint32_t* enable)

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pravik/device/controls/edc_control.h"
-#include "pravik/families/shared/mc/tile_item_access.h"
+#include "pravik/families/shared/mc/edc_training_items.h"
 
 class CGraphicsDevice;
 
@@ -44,7 +44,7 @@ struct McdEDCLayout {
 // and the outlier tests by key. Every tile operation selects its tile and gives both selects
 // back before it returns; the destructor restores those found at construction. A bad tile,
 // counter, field or channel throws std::range_error.
-class CMcdEDCControl : public CEDCControl {
+class CMcdEDCControl : public CEDCTrainingItems<CEDCControl> {
 public:
     static constexpr std::uint32_t kTileCounters = 14;
     static constexpr std::uint32_t kSequencerCounters = 8;
@@ -84,24 +84,6 @@ public:
     std::string GetMCChannelName(std::uint32_t channel) override;
     std::string GetMCSubChannelName(std::uint32_t subChannel) override;
 
-    bool SetMCQualityCheckSize(std::uint32_t tile, std::uint32_t size) override;
-    std::uint32_t GetMCQualityCheckSize(std::uint32_t tile) override;
-    // Only bit 0 of control counts.
-    bool SetQualityCheckControl(std::uint32_t tile, std::uint32_t control) override;
-    std::uint32_t GetQualityCheckControl(std::uint32_t tile) override;
-    std::uint32_t GetMCTrainCount(std::uint32_t tile) override;
-    std::uint32_t GetMCRetrainCount(std::uint32_t tile) override;
-    bool ResetTrainingCount(std::uint32_t tile) override;
-    bool ResetRetrainingCount(std::uint32_t tile) override;
-    std::uint32_t GetMCQualityCheckFailureCount(std::uint32_t subChannel) override;
-    std::uint32_t GetMCDataFailureBits(std::uint32_t subChannel) override;
-    std::uint32_t GetMCEDCFailureBits(std::uint32_t subChannel) override;
-    std::uint32_t GetMCDBIFailureBits(std::uint32_t subChannel) override;
-    bool ResetMCQualityCheckFailureCount(std::uint32_t subChannel) override;
-    // Writes the word 0 without reading it.
-    bool ResetMCDataFailureBits(std::uint32_t subChannel) override;
-    bool ResetMCEDCFailureBits(std::uint32_t subChannel) override;
-    bool ResetMCDBIFailureBits(std::uint32_t subChannel) override;
     // Read back from tile 0 with the layout's setting bits; set on every tile.
     bool GetEDCReadErrorInjection(std::uint32_t* setting, std::uint32_t* enable) override;
     bool SetEDCReadErrorInjection(std::uint32_t setting, std::uint32_t enable) override;
@@ -216,6 +198,4 @@ private:
     std::uint32_t m_savedMcdSelect = 0;
     std::uint32_t m_initialMcConfig = 0;
     std::uint32_t m_initialMcdSelect = 0;
-    // The IO-debug items and the injection register, each access giving the selects back.
-    CTileItemAccess m_items;
 };

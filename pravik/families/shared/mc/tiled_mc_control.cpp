@@ -2,6 +2,7 @@
 
 #include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/mc/mc_channel_map.h"
 #include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/families/shared/mc/registers_sorlen.h"
 
@@ -9,6 +10,10 @@ using namespace pravik::mc::sorlen_regs;
 
 namespace {
 
+std::uint64_t FrameBufferOffset(std::uint32_t offsetLow, std::uint32_t offsetHigh)
+{
+    return (std::uint64_t{offsetHigh} << 32) | offsetLow;
+}
 constexpr std::uint32_t kIdleWaitReads = 100000;
 constexpr std::uint32_t kDllResetMicroseconds = 2000;
 
@@ -131,4 +136,16 @@ bool CTiledMcControl::ResetAsicDll()
     }
     m_pDevice->MMRegWrite32(kMcSeqDram, dram);
     return true;
+}
+
+std::uint32_t CTiledMcControl::ReadIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh)
+{
+    return pravik::mc::ReadFrameBuffer(m_pDevice, FrameBufferOffset(offsetLow, offsetHigh));
+}
+
+std::uint32_t CTiledMcControl::WriteIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh,
+                                                std::uint32_t value)
+{
+    pravik::mc::WriteFrameBuffer(m_pDevice, FrameBufferOffset(offsetLow, offsetHigh), value);
+    return 0;
 }

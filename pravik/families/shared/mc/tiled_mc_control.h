@@ -49,6 +49,11 @@ public:
     // command (0xA31) with MC_SEQ_DRAM bit 12 cleared, the DLL-reset bit 8 only in the second
     // of its five commands.
     bool ResetAsicDll() override;
+    // A dword of video memory at the byte offset offsetHigh:offsetLow (the frame-buffer window);
+    // the write answers 0.
+    std::uint32_t ReadIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh) override;
+    std::uint32_t WriteIndirectReg(std::uint32_t offsetLow, std::uint32_t offsetHigh,
+                                   std::uint32_t value) override;
 
     const McRegisterTables& RegisterTables() const { return m_catalogue.Tables(); }
     const CMcdSelection& Selection() const { return m_selection; }
