@@ -14,6 +14,7 @@ std::uint64_t FrameBufferOffset(std::uint32_t offsetLow, std::uint32_t offsetHig
 {
     return (std::uint64_t{offsetHigh} << 32) | offsetLow;
 }
+
 constexpr std::uint32_t kIdleWaitReads = 100000;
 constexpr std::uint32_t kDllResetMicroseconds = 2000;
 
