@@ -116,7 +116,7 @@ public:
     std::vector<GVMcListedRegister> initList;
     std::uint32_t saves = 0;
     std::uint32_t restores = 0;
-    GVMcMemoryFacts facts = {"GDDR5", "Lumet", false, 0x6800};
+    GVMcMemoryFacts facts = {{"GDDR5", "Lumet"}, false, 0x6800};
 
 private:
     std::uint32_t m_saved[2] = {};
