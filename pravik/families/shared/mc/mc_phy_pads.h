@@ -12,21 +12,21 @@
 // calibration argument may take.
 namespace pravik::mc::phy {
 
-inline constexpr std::uint32_t kD1 = 0x10;
+inline constexpr std::uint32_t kD1 = sorlen_regs::kMcIoDebugD1;
 
 // IO-debug words.
-inline constexpr std::uint32_t kIoOffsets = 0x001;
-inline constexpr std::uint32_t kDqRxPhase = 0x100;
-inline constexpr std::uint32_t kEdcRxPhase = 0x109;
-inline constexpr std::uint32_t kDqTxPhase = 0x120;
-inline constexpr std::uint32_t kDbiTxPhase = 0x128;
-inline constexpr std::uint32_t kEdcTxPhase = 0x129;
-inline constexpr std::uint32_t kWckTxPhase = 0x12A;
-inline constexpr std::uint32_t kCkTxPhase = 0x12B;
-inline constexpr std::uint32_t kAddrLTxPhase = 0x12C;
-inline constexpr std::uint32_t kAddrHTxPhase = 0x12D;
-inline constexpr std::uint32_t kAcmdTxPhase = 0x12E;
-inline constexpr std::uint32_t kCmdTxPhase = 0x12F;
+inline constexpr std::uint32_t kIoOffsets = sorlen_regs::kMcIoDebugOffsets;
+inline constexpr std::uint32_t kDqRxPhase = sorlen_regs::kMcIoDebugDqRxphaseD0;
+inline constexpr std::uint32_t kEdcRxPhase = sorlen_regs::kMcIoDebugEdcRxphaseD0;
+inline constexpr std::uint32_t kDqTxPhase = sorlen_regs::kMcIoDebugDqTxphaseD0;
+inline constexpr std::uint32_t kDbiTxPhase = sorlen_regs::kMcIoDebugDbiTxphaseD0;
+inline constexpr std::uint32_t kEdcTxPhase = sorlen_regs::kMcIoDebugEdcTxphaseD0;
+inline constexpr std::uint32_t kWckTxPhase = sorlen_regs::kMcIoDebugWckTxphaseD0;
+inline constexpr std::uint32_t kCkTxPhase = sorlen_regs::kMcIoDebugCkTxphaseD0;
+inline constexpr std::uint32_t kAddrLTxPhase = sorlen_regs::kMcIoDebugAddrlTxphaseD0;
+inline constexpr std::uint32_t kAddrHTxPhase = sorlen_regs::kMcIoDebugAddrhTxphaseD0;
+inline constexpr std::uint32_t kAcmdTxPhase = sorlen_regs::kMcIoDebugAcmdTxphaseD0;
+inline constexpr std::uint32_t kCmdTxPhase = sorlen_regs::kMcIoDebugCmdTxphaseD0;
 
 // A phase value written to every byte lane of a word.
 inline constexpr std::uint32_t kEveryByte = 0x01010101;
