@@ -217,7 +217,7 @@ TEST_P(Reach, EveryDeviceAnswersAsItsTableSays)
         EXPECT_EQ(answer.outcome, CallOutcome::kSucceeded)
             << read.exportName << " on " << devices[device] << " returns";
         const ReachRow row{devices[device], read.exportName,
-                      AnswerText(answer, logSize, read.exportName)};
+                           AnswerText(answer, logSize, read.exportName)};
         if (!Updating()) {
             const auto expected = table.find(row.Key());
             ASSERT_NE(expected, table.end()) << "no row for " << row.Key() << " in " << machine

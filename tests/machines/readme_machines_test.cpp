@@ -28,7 +28,8 @@ std::map<std::string, std::string> ReadmeMachineRows()
     std::string line;
     std::smatch match;
     while (std::getline(in, line)) {
-        if (std::regex_match(line, match, row) && !std::isdigit(static_cast<unsigned char>(match[2].str().front()))) {
+        if (std::regex_match(line, match, row) &&
+            !std::isdigit(static_cast<unsigned char>(match[2].str().front()))) {
             rows.emplace(match[1], match[2]);
         }
     }
