@@ -1,5 +1,6 @@
 #include "pravik/platform/sim/low_level/sim_low_level_driver.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "pravik/platform/low_level_protocol.h"
@@ -343,7 +344,7 @@ bool SimLowLevelDriver::ReadKernel(std::uint64_t address, std::span<std::uint8_t
     if (offset > region->second.size() || out.size() > region->second.size() - offset) {
         return false;
     }
-    std::memcpy(out.data(), region->second.data() + offset, out.size());
+    std::copy_n(region->second.data() + offset, out.size(), out.data());
     return true;
 }
 
