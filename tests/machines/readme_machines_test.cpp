@@ -65,7 +65,7 @@ std::size_t CountSaid(const std::string& text)
 {
     static const std::map<std::string, std::size_t> kWords = {
         {"two", 2}, {"three", 3}, {"four", 4}, {"five", 5}, {"six", 6}};
-    const std::regex counted(R"(^(two|three|four|five|six) ([A-Z][a-z]+ )*(GPU|APU)s\b)");
+    static const std::regex counted(R"(^(two|three|four|five|six) ([A-Z][a-z]+ )*(GPU|APU)s\b)");
     std::smatch match;
     return std::regex_search(text, match, counted) ? kWords.at(match[1]) : 0;
 }
@@ -73,6 +73,7 @@ std::size_t CountSaid(const std::string& text)
 TEST(ReadmeMachines, EachRowNamesTheMachinesDevices)
 {
     const auto rows = ReadmeMachineRows();
+    const std::regex place(R"(\bat (\d+:\d+\.\d+))");
     for (const std::string& machine : ShippedMachines()) {
         const auto row = rows.find(machine);
         ASSERT_NE(row, rows.end()) << "the README has a row for machines/" << machine << ".json";
@@ -83,7 +84,6 @@ TEST(ReadmeMachines, EachRowNamesTheMachinesDevices)
             EXPECT_NE(text.find(id), std::string::npos)
                 << machine << ": the README names device " << id;
         }
-        const std::regex place(R"(\bat (\d+:\d+\.\d+))");
         for (auto it = std::sregex_iterator(text.begin(), text.end(), place);
              it != std::sregex_iterator(); ++it) {
             EXPECT_TRUE(devices.places.contains((*it)[1]))
