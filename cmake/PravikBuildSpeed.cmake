@@ -1,11 +1,10 @@
-# Build time. Every test program and fuzz target links the whole core; with the sanitizer
-# build's objects the BFD linker takes a quarter of a minute for each, the LLVM linker a few
-# seconds, so clang links with lld where it is installed.
-if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  find_program(PRAVIK_LLD_PROGRAM ld.lld)
-  if(PRAVIK_LLD_PROGRAM)
-    add_link_options(-fuse-ld=lld)
-  endif()
+# Build time. Every test program, benchmark and fuzz target links the whole core; with the
+# sanitizer build's objects the BFD linker takes a quarter of a minute for each, the LLVM linker
+# a few seconds, and on the release build's it needs about three times the LLVM linker's time,
+# so both compilers link with lld where it is installed.
+find_program(PRAVIK_LLD_PROGRAM ld.lld)
+if(PRAVIK_LLD_PROGRAM)
+  add_link_options(-fuse-ld=lld)
 endif()
 
 # Precompiled headers: parsing the standard and third-party headers again is a large part of what
