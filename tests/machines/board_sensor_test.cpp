@@ -49,24 +49,6 @@ protected:
         ASSERT_NE(StartMachine(m_machine), 0u);
     }
 
-public:
-    // The handle of the started device with the id, 0 when there is none.
-    static DeviceHandle DeviceWithId(std::uint16_t id)
-    {
-        std::uint32_t count = 0;
-        PRAVIK_GetDeviceCount(&count);
-        for (std::uint32_t index = 0; index < count; ++index) {
-            DeviceHandle handle = 0;
-            std::uint16_t found = 0;
-            if (PRAVIK_GetDevice(index, &handle) == PRAVIK_RESULT_OK &&
-                PRAVIK_GetDeviceID(handle, &found) == PRAVIK_RESULT_OK && found == id) {
-                return handle;
-            }
-        }
-        return 0;
-    }
-
-protected:
     // The chip at the address of the sensor line of the GPU with the id.
     template <class Chip>
     Chip& ChipOf(std::uint16_t id, std::uint8_t address) const
@@ -95,7 +77,7 @@ protected:
 // die's; the fan stays the GPU's own, which the chip does not drive.
 TEST_F(FarvaleBoardSensors, TheLm64AnswersTheRemoteTemperature)
 {
-    const DeviceHandle handle = DeviceWithId(kLm64Board);
+    const DeviceHandle handle = StartedDeviceWithId(kLm64Board);
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_VCTF_DetectThermalControlDevice(handle, kLm64Kind), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_VCTF_DetectThermalControlDevice(handle, kLm6xKind), PRAVIK_RESULT_OK);
@@ -118,7 +100,7 @@ TEST_F(FarvaleBoardSensors, TheLm64AnswersTheRemoteTemperature)
 // automatic fan curve off and on again in its three registers.
 TEST_F(FarvaleBoardSensors, TheEmc2103DrivesTheFan)
 {
-    const DeviceHandle handle = DeviceWithId(kEmc2103Board);
+    const DeviceHandle handle = StartedDeviceWithId(kEmc2103Board);
     ASSERT_NE(handle, 0u);
     auto& chip = ChipOf<sim::Emc2103ThermalSensor>(kEmc2103Board, kEmc2103);
     EXPECT_EQ(PRAVIK_VCTF_DetectThermalControlDevice(handle, kEmc2103Kind), PRAVIK_RESULT_OK);
@@ -171,7 +153,7 @@ TEST_P(ShippedCurrentMonitor, AnswersOnTheBoardThatCarriesIt)
 {
     std::ifstream in(MachineFile(GetParam().machine));
     ASSERT_NE(StartMachine(nlohmann::json::parse(in)), 0u);
-    const DeviceHandle handle = FarvaleBoardSensors::DeviceWithId(GetParam().board);
+    const DeviceHandle handle = StartedDeviceWithId(GetParam().board);
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_VCTF_QueryCurrentControlCapability(handle, 0), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_VCTF_QueryCurrentControlCapability(handle, GetParam().capability),

@@ -3,38 +3,18 @@
 // bus, and how many there are).
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstddef>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
 #include <string>
 
 #include "tests/machines/reach_table_fixture.h"
+#include "tests/machines/readme_rows_fixture.h"
 #include "tests/machines/shipped_machines_fixture.h"
-#include "tests/support/source_paths.h"
 
 namespace pravik::test {
 namespace {
-
-// The README's rows "| `machines/<name>.json` | what it simulates | state |", by machine (the
-// reach summary's rows, whose second column is the device list, left out).
-std::map<std::string, std::string> ReadmeMachineRows()
-{
-    std::ifstream in(SourceDir() / "README.md");
-    const std::regex row(R"(^\| `machines/([a-z_]+)\.json` \| (.*) \| [^|]* \|$)");
-    std::map<std::string, std::string> rows;
-    std::string line;
-    std::smatch match;
-    while (std::getline(in, line)) {
-        if (std::regex_match(line, match, row) &&
-            !std::isdigit(static_cast<unsigned char>(match[2].str().front()))) {
-            rows.emplace(match[1], match[2]);
-        }
-    }
-    return rows;
-}
 
 struct Devices {
     std::set<std::string> ids;
@@ -77,7 +57,7 @@ TEST(ReadmeMachines, EachRowNamesTheMachinesDevices)
     for (const std::string& machine : ShippedMachines()) {
         const auto row = rows.find(machine);
         ASSERT_NE(row, rows.end()) << "the README has a row for machines/" << machine << ".json";
-        const std::string& text = row->second;
+        const std::string& text = row->second.simulates;
         const Devices devices = TableDevices(machine);
         ASSERT_GT(devices.count, 0u) << machine;
         for (const std::string& id : devices.ids) {

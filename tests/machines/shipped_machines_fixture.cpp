@@ -188,6 +188,21 @@ DeviceHandle StartOnMachine(const std::string& machine)
     return handle;
 }
 
+DeviceHandle StartedDeviceWithId(std::uint16_t id)
+{
+    std::uint32_t count = 0;
+    PRAVIK_GetDeviceCount(&count);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        DeviceHandle handle = 0;
+        std::uint16_t found = 0;
+        if (PRAVIK_GetDevice(index, &handle) == PRAVIK_RESULT_OK &&
+            PRAVIK_GetDeviceID(handle, &found) == PRAVIK_RESULT_OK && found == id) {
+            return handle;
+        }
+    }
+    return 0;
+}
+
 CallOutcome RunStarted(DeviceHandle handle, unsigned guardSeconds,
                        const std::function<bool(DeviceHandle)>& call)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -23,6 +24,9 @@ enum class CallOutcome { kSucceeded, kFailed, kNoDevice, kDidNotReturn, kCrashed
 // Starts the library on the machine in this process; its first device, 0 when the start found
 // none. A start that spins past its guard ends the process with a line that says so.
 DeviceHandle StartOnMachine(const std::string& machine);
+
+// The started library's device with the id, 0 when it has none.
+DeviceHandle StartedDeviceWithId(std::uint16_t id);
 
 // Gives the started device to call in a child process: kDidNotReturn when the call had not
 // returned within guardSeconds of virtual time.
