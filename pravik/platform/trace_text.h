@@ -14,11 +14,11 @@ public:
 
     bool Enabled() const { return m_enabled; }
 
+    // The checks are inline so that a disabled builder costs its callers a test and no call.
     TraceText& Word(std::string_view word)
     {
         if (m_enabled) {
-            Separate();
-            m_text.append(word);
+            AppendWord(word);
         }
         return *this;
     }
@@ -26,9 +26,7 @@ public:
     TraceText& Hex(std::string_view key, std::uint64_t value)
     {
         if (m_enabled) {
-            Separate();
-            m_text.append(key).append("=0x");
-            AppendHex(value);
+            AppendHexField(key, value);
         }
         return *this;
     }
@@ -36,8 +34,7 @@ public:
     TraceText& Dec(std::string_view key, std::uint64_t value)
     {
         if (m_enabled) {
-            Separate();
-            m_text.append(key).append("=").append(std::to_string(value));
+            AppendDecField(key, value);
         }
         return *this;
     }
@@ -45,25 +42,10 @@ public:
     const std::string& Text() const { return m_text; }
 
 private:
-    void Separate()
-    {
-        if (!m_text.empty()) {
-            m_text.push_back(' ');
-        }
-    }
-
-    void AppendHex(std::uint64_t value)
-    {
-        char digits[16];
-        int count = 0;
-        do {
-            digits[count++] = "0123456789ABCDEF"[value & 0xF];
-            value >>= 4;
-        } while (value != 0);
-        while (count > 0) {
-            m_text.push_back(digits[--count]);
-        }
-    }
+    void AppendWord(std::string_view word);
+    void AppendHexField(std::string_view key, std::uint64_t value);
+    void AppendDecField(std::string_view key, std::uint64_t value);
+    void Separate();
 
     bool m_enabled;
     std::string m_text;

@@ -42,12 +42,8 @@ AddressSpace::Regions::const_iterator AddressSpace::FirstRegionAbove(std::uint64
                             });
 }
 
-Region* AddressSpace::RegionAt(std::uint64_t address) const
+Region* AddressSpace::SearchRegion(std::uint64_t address) const
 {
-    Region* last = m_lastFound.load(std::memory_order_relaxed);
-    if (last != nullptr && address - last->base < last->size) {
-        return last;
-    }
     const auto after = FirstRegionAbove(address);
     if (after == m_regions.begin()) {
         return nullptr;
@@ -66,12 +62,6 @@ std::size_t AddressSpace::GapLength(std::uint64_t address, std::size_t left) con
     return next == m_regions.end()
                ? left
                : static_cast<std::size_t>(std::min<std::uint64_t>(left, (*next)->base - address));
-}
-
-Region* AddressSpace::Find(std::uint64_t address, std::uint64_t length) const
-{
-    Region* region = RegionAt(address);
-    return region != nullptr && region->Contains(address, length) ? region : nullptr;
 }
 
 std::uint64_t AddressSpace::Read(std::uint64_t address, unsigned width)

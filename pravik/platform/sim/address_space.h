@@ -33,7 +33,11 @@ public:
     // Throws MachineError when the region overlaps another or passes the limit.
     Region& Add(std::string name, std::uint64_t base, std::uint64_t size, std::unique_ptr<Model> model);
     // The region that holds the whole range, or null.
-    Region* Find(std::uint64_t address, std::uint64_t length) const;
+    Region* Find(std::uint64_t address, std::uint64_t length) const
+    {
+        Region* region = RegionAt(address);
+        return region != nullptr && region->Contains(address, length) ? region : nullptr;
+    }
 
     std::uint64_t Read(std::uint64_t address, unsigned width);
     void Write(std::uint64_t address, unsigned width, std::uint64_t value);
@@ -45,7 +49,13 @@ private:
 
     // The first region whose base lies above the address.
     Regions::const_iterator FirstRegionAbove(std::uint64_t address) const;
-    Region* RegionAt(std::uint64_t address) const;
+    Region* RegionAt(std::uint64_t address) const
+    {
+        Region* last = m_lastFound.load(std::memory_order_relaxed);
+        return last != nullptr && address - last->base < last->size ? last : SearchRegion(address);
+    }
+    // The region that holds the address, found among all of them, or null.
+    Region* SearchRegion(std::uint64_t address) const;
     // The bytes from an address outside every region up to the next region, at most left.
     std::size_t GapLength(std::uint64_t address, std::size_t left) const;
 

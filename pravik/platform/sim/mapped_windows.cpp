@@ -50,20 +50,6 @@ std::uint64_t MappedWindows::AddressOf(std::uint32_t window)
     return (platform::detail::kSimAddressTag << 48) | (std::uint64_t{window} << 32);
 }
 
-std::optional<std::uint64_t> MappedWindows::Resolve(std::uint64_t address, std::uint64_t length) const
-{
-    const auto index = static_cast<std::uint32_t>((address >> 32) & 0xFFFF);
-    const std::uint64_t offset = address & 0xFFFFFFFFu;
-    if (!platform::detail::IsSimAddress(address) || index >= kCount) {
-        return std::nullopt;
-    }
-    const Window& window = m_windows[index];
-    if (!window.live.load(std::memory_order_acquire) || offset > window.length || length > window.length - offset) {
-        return std::nullopt;
-    }
-    return window.physical + offset;
-}
-
 void MappedWindows::NoteStale(const char* access, std::uint64_t address)
 {
     if (m_trace.Enabled()) {
@@ -71,22 +57,10 @@ void MappedWindows::NoteStale(const char* access, std::uint64_t address)
     }
 }
 
-std::uint64_t MappedWindows::Read(std::uint64_t address, unsigned width)
+std::uint64_t MappedWindows::StaleRead(std::uint64_t address, unsigned width)
 {
-    if (const auto physical = Resolve(address, width)) {
-        return m_memory.Read(*physical, width);
-    }
     NoteStale("READ", address);
     return width == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * width)) - 1;
-}
-
-void MappedWindows::Write(std::uint64_t address, unsigned width, std::uint64_t value)
-{
-    if (const auto physical = Resolve(address, width)) {
-        m_memory.Write(*physical, width, value);
-        return;
-    }
-    NoteStale("WRITE", address);
 }
 
 void MappedWindows::CopyIn(void* destination, std::uint64_t address, std::size_t length)

@@ -6,9 +6,11 @@
 #include <optional>
 #include <vector>
 
+#include "pravik/platform/mapped_memory.h"
+#include "pravik/platform/sim/address_space.h"
+
 namespace pravik::sim {
 
-class AddressSpace;
 class Trace;
 
 // Physical ranges mapped into the process. A mapped address is the tag (top 16 bits), the
@@ -28,8 +30,21 @@ public:
 
     static std::uint64_t AddressOf(std::uint32_t window);
 
-    std::uint64_t Read(std::uint64_t address, unsigned width);
-    void Write(std::uint64_t address, unsigned width, std::uint64_t value);
+    std::uint64_t Read(std::uint64_t address, unsigned width)
+    {
+        if (const auto physical = Resolve(address, width)) {
+            return m_memory.Read(*physical, width);
+        }
+        return StaleRead(address, width);
+    }
+    void Write(std::uint64_t address, unsigned width, std::uint64_t value)
+    {
+        if (const auto physical = Resolve(address, width)) {
+            m_memory.Write(*physical, width, value);
+            return;
+        }
+        NoteStale("WRITE", address);
+    }
     void CopyIn(void* destination, std::uint64_t address, std::size_t length);
     void CopyOut(std::uint64_t address, const void* source, std::size_t length);
 
@@ -41,8 +56,23 @@ private:
     };
 
     // The physical address of the range, or empty when it is not inside a live window.
-    std::optional<std::uint64_t> Resolve(std::uint64_t address, std::uint64_t length) const;
+    std::optional<std::uint64_t> Resolve(std::uint64_t address, std::uint64_t length) const
+    {
+        const auto index = static_cast<std::uint32_t>((address >> 32) & 0xFFFF);
+        const std::uint64_t offset = address & 0xFFFFFFFFu;
+        if (!platform::detail::IsSimAddress(address) || index >= kCount) {
+            return std::nullopt;
+        }
+        const Window& window = m_windows[index];
+        if (!window.live.load(std::memory_order_acquire) || offset > window.length ||
+            length > window.length - offset) {
+            return std::nullopt;
+        }
+        return window.physical + offset;
+    }
     void NoteStale(const char* access, std::uint64_t address);
+    // What a read outside every live window finds (all ones), noted.
+    std::uint64_t StaleRead(std::uint64_t address, unsigned width);
 
     AddressSpace& m_memory;
     Trace& m_trace;

@@ -11,12 +11,14 @@ void ToolsFaults::Add(const ToolsFault& fault)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_faults.push_back(fault);
+    m_any.store(true, std::memory_order_release);
 }
 
 void ToolsFaults::Clear()
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_faults.clear();
+    m_any.store(false, std::memory_order_release);
 }
 
 bool ToolsFaults::Due(ToolsFault& fault, std::uint32_t code)
@@ -31,6 +33,9 @@ bool ToolsFaults::Due(ToolsFault& fault, std::uint32_t code)
 
 std::uint32_t ToolsFaults::CallError(std::uint32_t code)
 {
+    if (!m_any.load(std::memory_order_acquire)) {
+        return 0;
+    }
     std::lock_guard<std::mutex> guard(m_lock);
     for (ToolsFault& fault : m_faults) {
         if (fault.kind == ToolsFault::Kind::FailCall && Due(fault, code)) {
@@ -42,6 +47,9 @@ std::uint32_t ToolsFaults::CallError(std::uint32_t code)
 
 bool ToolsFaults::AlterReply(std::uint32_t code, std::span<std::uint8_t> buffer)
 {
+    if (!m_any.load(std::memory_order_acquire)) {
+        return false;
+    }
     std::lock_guard<std::mutex> guard(m_lock);
     bool altered = false;
     for (ToolsFault& fault : m_faults) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <span>
@@ -37,6 +38,8 @@ private:
 
     std::mutex m_lock;
     std::vector<ToolsFault> m_faults;
+    // Whether m_faults holds any, so that a request on a machine without faults skips the lock.
+    std::atomic<bool> m_any{false};
 };
 
 }  // namespace pravik::sim

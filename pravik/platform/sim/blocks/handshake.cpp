@@ -24,14 +24,8 @@ void Handshake::FollowToggle(std::uint32_t followedBits)
     m_followedBits = followedBits;
 }
 
-bool Handshake::Acknowledging() const
+bool Handshake::DelayPassed() const
 {
-    if (m_fault == Fault::kStuck) {
-        return true;
-    }
-    if (!m_requested || m_fault == Fault::kNever) {
-        return false;
-    }
     const Delay& delay = m_fault == Fault::kLate ? m_late : m_delay;
     return m_readsSinceRequest >= delay.reads && m_clock.Now() - m_requestedAt >= delay.ticks;
 }

@@ -51,7 +51,13 @@ public:
     // Requests started so far.
     std::uint32_t Requests() const { return m_requests; }
     // Whether the acknowledge bit reads set now, without counting a read.
-    bool Acknowledging() const;
+    bool Acknowledging() const
+    {
+        if (m_fault == Fault::kStuck) {
+            return true;
+        }
+        return m_requested && m_fault != Fault::kNever && DelayPassed();
+    }
     // The acknowledge bits this handshake shows in the register at the offset.
     std::uint32_t AcknowledgeBits(std::uint32_t offset) const
     {
@@ -62,6 +68,8 @@ public:
     void Write(std::uint32_t offset, std::uint32_t value) override;
 
 private:
+    // Whether the delay of the request has passed, in reads and in virtual time.
+    bool DelayPassed() const;
     // Whether this read of the acknowledge register sees the acknowledge; counts the read.
     bool Acknowledged();
     std::uint32_t ReadToggled(std::uint32_t plain);
