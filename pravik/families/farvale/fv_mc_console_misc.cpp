@@ -17,7 +17,7 @@ bool CFVMcConsole::PrintFaStatus()
 
 std::uint32_t CFVMcConsole::ConfigurationField()
 {
-    return Bits(Read(kMcStatusConfiguration), 3, 0);
+    return Bits(Read(kBoardConfigurationA), 3, 0);
 }
 
 void CFVMcConsole::SaveFrameBufferArea()

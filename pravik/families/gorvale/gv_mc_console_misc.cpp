@@ -26,7 +26,7 @@ bool ConfigurationInSecondField(std::uint32_t id)
 std::uint32_t CGVMcConsole::ConfigurationField()
 {
     return ConfigurationInSecondField(m_memory.deviceId) ? (Read(kConfigurationStrap) >> 19) & 7
-                                                         : Read(kMcStatusConfiguration2) & 0xF;
+                                                         : Read(kBoardConfigurationB) & 0xF;
 }
 
 bool CGVMcConsole::PrintFaStatus()

@@ -12,6 +12,8 @@ namespace pravik::mc::sorlen_regs {
 inline constexpr std::uint32_t kMemoryPllControl = 0x180;
 inline constexpr std::uint32_t kMemoryPllFeedback = 0x182;
 inline constexpr std::uint32_t kMclkPwrmgtCntl = 0x192;  // MCLK_PWRMGT_CNTL
+// Bit 8 selects the refresh rate's byte of the power state in force.
+inline constexpr std::uint32_t kRefreshRateSelect = 0x22A;
 // The status whose bits 13:8 are the memory controller's busy flags.
 inline constexpr std::uint32_t kMcBusyStatus = 0x394;
 // The DMA engine's fill pattern, and the strap whose bits 21:19 are a board's configuration.
@@ -80,11 +82,10 @@ inline constexpr std::uint32_t kMcIoPadCntlD0 = 0xA74;          // MC_IO_PAD_CNT
 inline constexpr std::uint32_t kMcIoPadCntlD1 = 0xA75;          // MC_IO_PAD_CNTL_D1
 inline constexpr std::uint32_t kMcSeqPerfCounterControl = 0xA77;
 inline constexpr std::uint32_t kMcSeqPerfSeqCtl = 0xA78;  // MC_SEQ_PERF_SEQ_CTL
-// The sequencer's EDC reference counters of reads (D0, D1) and of writes (D0, D1).
+// The sequencer's EDC reference counters of reads (D0, D1); those of writes before their error
+// counters.
 inline constexpr std::uint32_t kMcSeqReadEdcReferencesD0 = 0xA79;   // MC_SEQ_PERF_SEQ_CNT_A_I0
 inline constexpr std::uint32_t kMcSeqReadEdcReferencesD1 = 0xA7A;   // MC_SEQ_PERF_SEQ_CNT_A_I1
-inline constexpr std::uint32_t kMcSeqWriteEdcReferencesD0 = 0xAD9;  // MC_SEQ_PERF_SEQ_CNT_C_I0
-inline constexpr std::uint32_t kMcSeqWriteEdcReferencesD1 = 0xADA;  // MC_SEQ_PERF_SEQ_CNT_C_I1
 // The sequencer's EDC error counters of reads (D0, D1) and of writes (D0, D1).
 inline constexpr std::uint32_t kMcSeqReadEdcD0 = 0xA7B;
 inline constexpr std::uint32_t kMcSeqReadEdcD1 = 0xA7C;
@@ -112,6 +113,8 @@ inline constexpr std::uint32_t kMcSeqIoReserveD0 = 0xAB7;    // MC_SEQ_IO_RESERV
 inline constexpr std::uint32_t kMcSeqIoReserveD1 = 0xAB8;    // MC_SEQ_IO_RESERVE_D1
 inline constexpr std::uint32_t kMcImpCntl1 = 0xAB9;          // MC_IMP_CNTL_1
 inline constexpr std::uint32_t kMcIoRxcntl1Dphy0D0 = 0xADF;  // MC_IO_RXCNTL1_DPHY0_D0
+inline constexpr std::uint32_t kMcSeqWriteEdcReferencesD0 = 0xAD9;  // MC_SEQ_PERF_SEQ_CNT_C_I0
+inline constexpr std::uint32_t kMcSeqWriteEdcReferencesD1 = 0xADA;  // MC_SEQ_PERF_SEQ_CNT_C_I1
 inline constexpr std::uint32_t kMcSeqWriteEdcD0 = 0xADB;
 inline constexpr std::uint32_t kMcSeqWriteEdcD1 = 0xADC;
 inline constexpr std::uint32_t kMcReadDllControl = 0xAE8;
@@ -119,9 +122,10 @@ inline constexpr std::uint32_t kMcReadDllOff = 0xAE9;
 inline constexpr std::uint32_t kMcSeqPerfControl2 = 0xAFD;
 inline constexpr std::uint32_t kMcXbarTwochan = 0xC8C;  // MC_XBAR_TWOCHAN
 inline constexpr std::uint32_t kMcMemorySize = 0x150A;
-// The status registers whose bits 3:0 are a board's configuration.
-inline constexpr std::uint32_t kMcStatusConfiguration = 0x190B;
-inline constexpr std::uint32_t kMcStatusConfiguration2 = 0x194B;
+// The registers whose bits 3:0 are a board's configuration (the second one's on the Gorvale
+// generation).
+inline constexpr std::uint32_t kBoardConfigurationA = 0x190B;
+inline constexpr std::uint32_t kBoardConfigurationB = 0x194B;
 
 // MC_IO_DEBUG words, reached by index through kMcSeqIoDebugIndex and kMcSeqIoDebugData; the
 // D1 word of a D0 one is 0x10 further on.
