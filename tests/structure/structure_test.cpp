@@ -531,8 +531,7 @@ constexpr unsigned long kMcRegisterNumberLimit = 0x10000;
 const std::vector<std::string> kMcSourcesBeingMoved = {
     "pravik/families/varrow/varrow_mc_control",  "pravik/families/yarrel/yarrel_mc_control",
     "pravik/families/shared/mc/mcd_edc_control", "pravik/families/shared/mc/tile_edc_control",
-    "pravik/families/shared/mc/mc_phy_layout",   "pravik/families/farvale/fv_mc_console",
-    "pravik/families/gorvale/gv_mc_console",     "pravik/families/gorvale/gv_mc_control_pads",
+    "pravik/families/shared/mc/mc_phy_layout",   "pravik/families/gorvale/gv_mc_control_pads",
 };
 
 bool IsMemoryControllerSource(const std::string& path)

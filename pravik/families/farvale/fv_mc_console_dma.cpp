@@ -15,13 +15,7 @@ namespace {
 constexpr std::uint32_t kMostChunkBytes = 0x200000;
 
 constexpr std::uint32_t kPerfMonitorRestart = 0x01FFF000;
-constexpr std::uint32_t kReadEdcD0 = 0xA7B;
-constexpr std::uint32_t kReadEdcD1 = 0xA7C;
-constexpr std::uint32_t kWriteEdcD0 = 0xADB;
-constexpr std::uint32_t kWriteEdcD1 = 0xADC;
 constexpr std::uint32_t kEdcPerfEvents = 0xA291A291;
-constexpr std::uint32_t kReplayHold = 0x992;
-constexpr std::uint32_t kReplayLanes = 0x993;
 constexpr std::uint32_t kPerfSumMissing = 99999999;
 
 constexpr std::uint32_t kPerfEvents[] = {0x15040000, 0x1A100000, 0x14080000,
@@ -97,11 +91,11 @@ bool CFVMcConsole::ReadPerfCounters(std::uint32_t mode, std::uint32_t* record)
                 record[12] = kPerfSumMissing;
             }
         } else {
-            record[2 * i] = Read(kWriteEdcD0);
-            record[2 * i + 1] = Read(kWriteEdcD1);
+            record[2 * i] = Read(kMcSeqWriteEdcD0);
+            record[2 * i + 1] = Read(kMcSeqWriteEdcD1);
             record[12] += record[2 * i] + record[2 * i + 1];
-            record[13 + 2 * i] = Read(kReadEdcD0);
-            record[14 + 2 * i] = Read(kReadEdcD1);
+            record[13 + 2 * i] = Read(kMcSeqReadEdcD0);
+            record[14 + 2 * i] = Read(kMcSeqReadEdcD1);
             record[25] += record[13 + 2 * i] + record[14 + 2 * i];
         }
     }
@@ -114,15 +108,15 @@ bool CFVMcConsole::ReadPerfCounters(std::uint32_t mode, std::uint32_t* record)
 
 bool CFVMcConsole::SetReplay(bool enable)
 {
-    const std::uint32_t hold = Read(kReplayHold);
+    const std::uint32_t hold = Read(kMcReplayControl0);
     if (enable) {
-        Write(kReplayHold, hold | 0x40000);
-        WriteBits(kReplayLanes, 18, 18, 1);
+        Write(kMcReplayControl0, hold | 0x40000);
+        WriteBits(kMcReplayControl1, 18, 18, 1);
         Write(kMcArbReplay, (Read(kMcArbReplay) & ~0x20u) | 3);
         WriteBits(kMcSeqMisc7, 26, 26, 0);
     } else {
-        Write(kReplayHold, hold & ~0xC0000u);
-        WriteBits(kReplayLanes, 19, 18, 0);
+        Write(kMcReplayControl0, hold & ~0xC0000u);
+        WriteBits(kMcReplayControl1, 19, 18, 0);
         Write(kMcArbReplay, (Read(kMcArbReplay) & ~1u) | 0x24);
         WriteBits(kMcSeqMisc7, 26, 26, 1);
     }

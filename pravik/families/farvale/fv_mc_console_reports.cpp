@@ -20,8 +20,8 @@ using pravik::mc::Printf;
 
 namespace {
 
-constexpr std::uint32_t kGuiStatus = 0x394;
-constexpr std::uint32_t kRxControls[] = {0xA4C, 0xA4C, 0xA52, 0xA4D, 0xA53};
+constexpr std::uint32_t kRxControls[] = {kMcIoRxcntlDphy0D0, kMcIoRxcntlDphy0D0, kMcIoRxcntlDphy0D1,
+                                         kMcIoRxcntlDphy1D0, kMcIoRxcntlDphy1D1};
 constexpr std::uint32_t kCaptureLanes = 0x0F000000;
 // The wait for an idle memory controller before a readout.
 constexpr std::uint32_t kIdleWaitReads = 100000;
@@ -32,8 +32,10 @@ struct EdcCounters {
     std::uint32_t transfers[2];
 };
 
-constexpr EdcCounters kWrites = {{0xADB, 0xADC}, {0xAD9, 0xADA}};
-constexpr EdcCounters kReads = {{0xA7B, 0xA7C}, {0xA79, 0xA7A}};
+constexpr EdcCounters kWrites = {{kMcSeqWriteEdcD0, kMcSeqWriteEdcD1},
+                                 {kMcSeqWriteEdcReferencesD0, kMcSeqWriteEdcReferencesD1}};
+constexpr EdcCounters kReads = {{kMcSeqReadEdcD0, kMcSeqReadEdcD1},
+                                {kMcSeqReadEdcReferencesD0, kMcSeqReadEdcReferencesD1}};
 
 struct Gddr5Part {
     std::uint32_t vendor;
@@ -53,11 +55,11 @@ constexpr Gddr5Part kGddr5Parts[] = {
 }  // namespace
 
 // A channel whose transfer counter is 0 has no rate: "N/A", nothing added to the total.
-bool CFVMcConsole::EDCTest(std::uint32_t mode, const std::uint32_t* selector)
+bool CFVMcConsole::PrintEdcTestSummary(std::uint32_t mode, std::uint32_t selector)
 {
     const std::uint32_t n = m_host.ToolChannelCount();
     std::string text;
-    if (*selector == 0) {
+    if (selector == 0) {
         text = pravik::mc::EdcLineHeader(n, mode == 0 ? "edcerrcnt" : "edcerrppm");
     }
     const CMcToolSelection selection(m_host);
@@ -74,7 +76,7 @@ bool CFVMcConsole::EDCTest(std::uint32_t mode, const std::uint32_t* selector)
             std::uint32_t value = 0;
             for (const EdcCounters* counters : {&kWrites, &kReads}) {
                 const std::uint32_t chosen = counters == &kWrites ? 1 : 2;
-                if ((*selector & chosen) != 0 && *selector <= 3) {
+                if ((selector & chosen) != 0 && selector <= 3) {
                     value += Read(errors ? counters->errors[sub] : counters->transfers[sub]);
                 }
             }
@@ -87,15 +89,9 @@ bool CFVMcConsole::EDCTest(std::uint32_t mode, const std::uint32_t* selector)
     return true;
 }
 
-bool CFVMcConsole::LogDRAMTemperature()
+bool CFVMcConsole::LogDramTemperatures()
 {
-    if (!IsGddr5()) {
-        return false;
-    }
-    MiscFunctions(1, nullptr, nullptr);
-    Gddr5Functions(1, nullptr, nullptr);
-    MiscFunctions(2, nullptr, nullptr);
-    return pravik::mc::LogDramTemperatures(m_host, "CFVMcControl");
+    return pravik::mc::LogDramTemperatures(m_host, Control());
 }
 
 std::string CFVMcConsole::DecodeGddr5Part(std::uint32_t vendor, std::uint32_t revision,
@@ -114,7 +110,7 @@ std::string CFVMcConsole::DecodeGddr5Part(std::uint32_t vendor, std::uint32_t re
     return part;
 }
 
-bool CFVMcConsole::ShowGddr5Info()
+bool CFVMcConsole::PrintGddr5Information()
 {
     RefreshClocks();
     Printf("GDDR5 Information (%.0fM/%.0fE):\n", m_memoryClock / 100.0, m_engineClock / 100.0);
@@ -136,7 +132,7 @@ bool CFVMcConsole::ShowGddr5Info()
     }
     pravik::mc::FlushConsole();
     m_host.RunTraining();
-    SaveRestoreFramebuffer(4);
+    SaveRestoreFrameBuffer(4);
     return true;
 }
 
@@ -151,7 +147,7 @@ std::uint32_t CFVMcConsole::ReadDramInfoWord(std::uint32_t channel, std::uint32_
         Write(kMcTileSelect, (m << 8) | (1u << m));
     }
     const std::uint32_t rx = Read(kRxControls[0]);
-    for (std::uint32_t reads = 0; reads < kIdleWaitReads && Bits(Read(kGuiStatus), 13, 8) != 0;
+    for (std::uint32_t reads = 0; reads < kIdleWaitReads && Bits(Read(kMcBusyStatus), 13, 8) != 0;
          ++reads) {
     }
     Write(kMcSeqTrainStatus, Read(kMcSeqTrainStatus) | kCaptureLanes);

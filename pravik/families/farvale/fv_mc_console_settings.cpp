@@ -14,17 +14,6 @@ using pravik::mc::Printf;
 
 namespace {
 
-constexpr std::uint32_t kTxFramingEdcD0 = 0xA5E;
-constexpr std::uint32_t kRasTimingLp = 0xA9B;
-constexpr std::uint32_t kSecondDeviceWord = 0x0B;
-constexpr std::uint32_t kMicrocodeWord = 0x9F;
-
-// The YCLK edge of an IO-debug word's low nibble: (nibble - 9) / 6, unsigned.
-std::uint32_t Edge(std::uint32_t word)
-{
-    return (Bits(word, 3, 0) - 9u) / 6u;
-}
-
 const char* DriveText(std::uint32_t code, bool nSide)
 {
     static constexpr const char* kCodes[] = {"OPEN      ", "120 Ohm   ", "080 Ohm   ", "240 Ohm   ",
@@ -61,74 +50,24 @@ void CFVMcConsole::PrintPadSetting(std::uint32_t code, std::uint32_t flag, std::
     }
 }
 
-// The strobe mode's line, from the microcode's VREF register unless its revision is 0.
-void CFVMcConsole::PrintGddr5HeadLine()
+void CFVMcConsole::PrintTerminationCell(std::uint32_t code, std::uint32_t side)
 {
-    if (!StrobeMode()) {
-        return;
-    }
-    const std::uint32_t word = m_host.ToolReadIoDebug(kMicrocodeWord);
-    const std::uint32_t revision =
-        Bits(word, 15, 8) * 100 + Bits(word, 7, 4) * 10 + Bits(word, 3, 0);
-    const std::uint32_t x = revision != 0 ? m_memory.vrefMiscRegister : Read(kMcSeqReserve0S);
-    pravik::mc::PrintStrobeModeLine(Read(kMcSeqMisc7), m_memory.vrefMiscSelect == 2, x);
+    PrintPadSetting(code, side, 1);
 }
 
-void CFVMcConsole::PrintPads()
+void CFVMcConsole::PrintDriveCell(std::uint32_t code, std::uint32_t side)
 {
-    const std::uint32_t tx = Read(kMcIoTxcntlDphy0D0);
-    const std::uint32_t c = Bits(tx, 11, 8);
-    const bool twoCells = !(IsGddr5() && !StrobeMode());
-    for (const std::uint32_t flag : {0u, 1u}) {
-        Printf(flag == 0 ? "\n  P-TERM   :   " : "\n  N-TERM   :   ");
-        PrintPadSetting(c, flag, 1);
-        if (twoCells) {
-            PrintPadSetting(c, flag, 1);
-        }
-    }
-    const std::uint32_t d = Bits(tx, 18, 16);
-    const std::uint32_t a = Bits(Read(kMcIoTxcntlAphyD0), 18, 16);
-    for (const std::uint32_t flag : {0u, 1u}) {
-        Printf(flag == 0 ? "\n  P-DRIVE  :   " : "\n  N-DRIVE  :   ");
-        for (const std::uint32_t code : {d, d, a, a}) {
-            PrintPadSetting(code, flag, 2);
-        }
-    }
+    PrintPadSetting(code, side, 2);
 }
 
-void CFVMcConsole::PrintYclkEdges()
+void CFVMcConsole::PrintReadTrainingCell()
 {
-    const std::uint32_t w = Read(kMcSeqWrCtlD0);
-    const std::uint32_t edc = Read(kTxFramingEdcD0);
-    const std::uint32_t b = IsType("GDDR3") ? 4 - 4 * Bits(w, 8, 8) : 2;
-    Printf("\n  YCLK Edge:   ");
-    Printf("%02d+%02d     ", static_cast<int>(Edge(m_host.ToolReadIoDebug(0xC0))),
-           static_cast<int>(
-               2 * (Bits(w, 3, 0) + (Bits(Read(kMcSeqTxframingByte0D0), 3, 0) + 1) / 2) + 2));
-    Printf("%02d+%02d     ", static_cast<int>(Edge(m_host.ToolReadIoDebug(0xC8))),
-           static_cast<int>(b + 2 * (4 * Bits(edc, 3, 3) + Bits(w, 7, 4) + Bits(edc, 1, 0)) + 2));
-    Printf("%02d        ", static_cast<int>(Edge(m_host.ToolReadIoDebug(0xCB))));
-    Printf("%02d        ", static_cast<int>(Edge(m_host.ToolReadIoDebug(0xCC))));
-    Printf("%02d   (1/4 HCLK)", static_cast<int>(Edge(m_host.ToolReadIoDebug(0xCF))));
-}
-
-void CFVMcConsole::PrintDelays()
-{
-    pravik::mc::PrintWriteDelayLine(m_host, m_memory.typeName, StrobeMode());
-    if (IsGddr5() && !StrobeMode()) {
-        return;
-    }
-    const auto low = [this](std::uint32_t index) {
-        return Bits(m_host.ToolReadIoDebug(index), 7, 0);
-    };
-    Printf("\n  READ  DLY:   0x%02x      ", low(0x100));
-    if (m_host.GetFixedRxTraining() != 0) {
-        Printf("0x%01x/",
-               static_cast<unsigned>(static_cast<std::uint8_t>(m_host.GetFixedRxTraining())));
+    const std::int8_t fixed = m_host.GetFixedRxTraining();
+    if (fixed != 0) {
+        Printf("0x%01x/", static_cast<unsigned>(static_cast<std::uint8_t>(fixed)));
     } else {
         Printf("off/");
     }
-    Printf("0x%02x", low(0x109));
 }
 
 void CFVMcConsole::PrintStrengths()
@@ -157,21 +96,10 @@ void CFVMcConsole::PrintVrefs()
     }
 }
 
-void CFVMcConsole::PrintDramPads()
-{
-    pravik::mc::PrintDramPadLines(m_memory.typeName, m_memory.modeRegister1, m_memory.rankBit,
-                                  Read(kMcSeqReserveM), m_host.ToolReadIoDebug(kSecondDeviceWord));
-}
-
-void CFVMcConsole::PrintDramVref()
-{
-    pravik::mc::PrintDramVrefLine(StrobeMode(), m_memory.vrefMiscRegister, Read(kMcSeqMisc4));
-}
-
 bool CFVMcConsole::DisplayAcParams()
 {
     const FVMcMemoryFacts& m = m_memory;
-    const std::uint32_t first = Bits(m.powerState, 5, 5) != 0 ? kMcSeqRasTiming : kRasTimingLp;
+    const std::uint32_t first = Bits(m.powerState, 5, 5) != 0 ? kMcSeqRasTiming : kMcSeqRasTimingLp;
     const std::uint32_t ras = Read(first);
     const std::uint32_t cas = Read(first + 1);
     const std::uint32_t misc = Read(first + 2);

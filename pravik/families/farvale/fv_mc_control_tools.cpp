@@ -11,6 +11,13 @@
 #include "pravik/families/shared/mc/mc_memory_identity.h"
 #include "pravik/families/shared/mc/mcd_selection.h"
 
+namespace {
+
+// "2.55, 15" and its end: the microcode revision text of Gddr5Functions code 17.
+constexpr std::size_t kRevisionTextBytes = 9;
+
+}  // namespace
+
 // The control as its console tools' host.
 class CFVMcControlConsoleHost final : public CFVMcConsoleHost {
 public:
@@ -66,8 +73,7 @@ public:
     {
         const CFVMcControl::MemoryIdentity& m = m_control.m_memory;
         return {{m.memoryTypeName, m.chipName, m.modeRegister1, m.rankBit, m.bankBits,
-                 m.powerStateByte},
-                m.vrefMiscSelect,
+                 m.powerStateByte, m.vrefMiscSelect},
                 m.vrefMiscRegister,
                 m.timingCasLatency,
                 m.casLatency,
@@ -101,9 +107,9 @@ public:
         std::memcpy(field, part.data(), length);
         field[length] = '\0';
     }
-    std::vector<FVMcListedRegister> ReadGddr5InitList() override
+    std::vector<McListedRegister> ReadGddr5InitList() override
     {
-        std::vector<FVMcListedRegister> listed;
+        std::vector<McListedRegister> listed;
         for (const McInitListEntry& entry : m_control.InitList()) {
             for (const McRegisterEntry& row : m_control.RegisterTables().rows) {
                 if (!pravik::mc::SameName(row.name, entry.name)) {
@@ -203,7 +209,9 @@ bool CFVMcControl::SetReplay(std::uint32_t enable)
 bool CFVMcControl::Gddr5Functions(std::uint32_t command, std::uint32_t* value, char* text)
 {
     return WithConsole(*this, m_pDevice, m_tuningMenuSeams, [&](CFVMcConsole& console) {
-        return console.Gddr5Functions(command, value, reinterpret_cast<std::uint32_t*>(text));
+        return console.Gddr5Functions(command, value,
+                                      static_cast<std::int32_t*>(static_cast<void*>(text)),
+                                      kRevisionTextBytes);
     });
 }
 
@@ -218,7 +226,7 @@ bool CFVMcControl::MiscFunctions(std::uint32_t command, std::uint32_t* value, st
 bool CFVMcControl::SaveRestoreFramebuffer(std::int8_t mode)
 {
     return WithConsole(*this, m_pDevice, m_tuningMenuSeams,
-                       [&](CFVMcConsole& console) { return console.SaveRestoreFramebuffer(mode); });
+                       [&](CFVMcConsole& console) { return console.SaveRestoreFrameBuffer(mode); });
 }
 
 void CFVMcControl::SetTuningMenuSeams(pravik::mc::TuningMenuSeams seams)

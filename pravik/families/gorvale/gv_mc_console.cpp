@@ -1,5 +1,5 @@
-// The console tools' frame (the control's facts and the channel selection), the configuration
-// keys and the help's sections.
+// The console tools' frame (the control's facts, the channel selection and the console's
+// table) and the configuration keys.
 #include "pravik/families/gorvale/gv_mc_console.h"
 
 #include <optional>
@@ -13,7 +13,6 @@ using namespace pravik::mc::sorlen_regs;
 
 namespace {
 
-constexpr std::uint32_t kTwoChannels = 0xC8C;
 constexpr std::uint32_t kNoChannelCode = 99;
 
 // The VREF, frame-buffer and GECC options of the Gorvale tool, after its terminations.
@@ -31,6 +30,16 @@ constexpr const char* kGorvaleHelpVrefAndGecc[] = {
     "  -mcgecc2=<val>    Set GECC2 state, val=on|off",
 };
 constexpr CMcConsoleScreens::HelpSection kHelpSections[] = {kGorvaleHelpVrefAndGecc};
+
+constexpr McConsoleLayout kLayout = {
+    "CGVMcControl",
+    kHelpSections,
+    kMcSeqTxframingEdcD0,
+    false,
+    pravik::mc::kDramVrefSwitchMr6,
+    pravik::mc::kMiscStatusFields,
+    false,
+};
 
 std::uint32_t MemoryTypeCode(std::uint32_t misc0)
 {
@@ -81,7 +90,7 @@ const NibbleKeys* NibbleKeysOf(std::uint32_t key)
 }  // namespace
 
 CGVMcConsole::CGVMcConsole(CGVMcConsoleHost& host)
-    : CMcConsoleScreens(host, kHelpSections), m_host(host), m_memory(host.MemoryFacts())
+    : CMcConsoleScreens(host, kLayout), m_host(host), m_memory(host.MemoryFacts())
 {
 }
 
@@ -186,7 +195,7 @@ bool CGVMcConsole::SetChannelCount(std::uint32_t value)
     }
     Write(kMcConfig, m_memory.initMccSelect);
     const bool pairs = value == 2 || value == 4 || value == 8;
-    WriteBits(kTwoChannels, 0, 0, pairs ? 1 : 0);
+    WriteBits(kMcXbarTwochan, 0, 0, pairs ? 1 : 0);
     WriteBitsBack(kMcSharedChmap, 15, 12, code);
     return true;
 }

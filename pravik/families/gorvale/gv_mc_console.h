@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "pravik/device/controls/mc_frame_buffer_probe.h"
 #include "pravik/families/shared/mc/mc_console_screens.h"
 
 class CGraphicsDevice;
@@ -15,8 +14,7 @@ struct GVMcMemoryFacts : McConsoleFacts {
     std::uint32_t deviceId = 0;
     std::uint32_t columnBits = 0;
     std::uint32_t rowBits = 0;
-    // 0: no strobe mode; 1 LOW, 2 HIGH; the register of its mode.
-    std::uint32_t strobeMode = 0;
+    // The register of the strobe mode.
     std::uint32_t strobeModeRegister = 0;
     std::uint32_t asicCasLatency = 0;
     std::uint32_t dramCasLatency = 0;
@@ -28,22 +26,11 @@ struct GVMcMemoryFacts : McConsoleFacts {
     std::uint32_t initMccSelect = 0;
 };
 
-// A register of the GDDR5 init list with the value it read; found false for a name the
-// register table does not hold.
-struct GVMcListedRegister {
-    std::string name;
-    std::string tag;
-    std::uint32_t value = 0;
-    bool found = false;
-};
-
 // The Gorvale memory-controller control as its console tools use it: the tool port (registers,
 // IO-debug words, MCD selection, channel count) and the control's core operations.
 class CGVMcConsoleHost : public CMcConsolePort {
 public:
     virtual GVMcMemoryFacts MemoryFacts() = 0;
-    virtual std::uint32_t ReadFB32(std::uint32_t address) = 0;
-    virtual void WriteFB32(std::uint32_t address, std::uint32_t value) = 0;
     // The physical channel numbers of the configured channels, in order, at most 12.
     virtual std::vector<std::uint32_t> ActiveChannels() = 0;
     virtual std::uint32_t McdCount() = 0;
@@ -66,13 +53,9 @@ public:
     // none, and the vendor's name.
     virtual std::string LookupGddr5PartNumber(std::uint32_t vendor, std::uint32_t revision,
                                               std::uint32_t density, std::string* vendorName) = 0;
-    // The GDDR5 init list's pairs in order, each entry of the register table it names read in
-    // the selection in force.
-    virtual std::vector<GVMcListedRegister> ReadGddr5InitList() = 0;
     // The first 16 KB of video memory into the control's save area, and back.
     virtual void SaveFrameBufferStart() = 0;
     virtual void RestoreFrameBufferStart() = 0;
-    virtual void EnableDisplayControllers(bool enable) = 0;
     // The library environment's delay, for the mode-register readout.
     virtual void EnvironmentDelay(std::uint32_t microseconds) = 0;
 
@@ -92,14 +75,6 @@ public:
     bool SetConfig(std::uint32_t key, std::uint32_t value);
     // A null name prints the parameters; a name asks for its new value on standard input.
     bool DisplayAcParams(const char* name);
-
-    // params[0] is a count for codes 6 to 9; out-buffers of code 17 hold textBytes.
-    bool Gddr5Functions(std::uint32_t code, std::uint32_t* out, std::int32_t* params,
-                        std::size_t textBytes);
-    bool MiscFunctions(std::uint32_t code, std::uint32_t* out, const char* text) override;
-    // 0 save to the save area, 1 write it back, 2 save to "mcl0ad.txt", 3 load from it, any
-    // other value the display pulse.
-    bool SaveRestoreFrameBuffer(std::int8_t op);
 
     bool GetGECC(std::uint32_t* state);
     bool SetGECC(std::uint32_t state);
@@ -125,36 +100,35 @@ private:
     // The settings display: the strobe or speed mode line of the head, and the rows, the pads
     // with their termination and drive cells, the VREFs with their percentages.
     void FormatPadSetting(std::uint32_t value, std::uint32_t kind, std::uint32_t mode);
-    void PrintGddr5HeadLine() override;
-    void PrintPads() override;
-    void PrintTerminationCell(std::uint32_t value, std::uint32_t kind);
-    void PrintDriveCell(std::uint32_t value, std::uint32_t kind);
-    void PrintYclkEdges() override;
-    void PrintDelays() override;
+    std::uint32_t UcodeRevision() override;
+    std::uint32_t StrobeVrefWord() override { return Read(m_memory.strobeModeRegister); }
+    void PrintSpeedModeLine() override;
+    void PrintTerminationCell(std::uint32_t code, std::uint32_t side) override;
+    void PrintDriveCell(std::uint32_t code, std::uint32_t side) override;
+    void PrintReadTrainingCell() override;
     void PrintStrengths() override;
     std::uint32_t GetVrefPercent(bool strobe);
     void PrintVrefs() override;
-    void PrintDramPads() override;
-    void PrintDramVref() override;
 
     // The GDDR5 functions.
-    bool PrintEdcTestSummary(std::uint32_t unit, std::uint32_t selector);
-    bool SetChannelOffsets(std::uint32_t kind, const std::int32_t* params);
-    bool PrintChannelOffsets();
-    bool ListGddr5Registers(std::uint32_t* out);
-    bool ReportUcodeVersion(std::uint32_t* out, std::int32_t* params, std::size_t textBytes);
+    bool PrintEdcTestSummary(std::uint32_t unit, std::uint32_t selector) override;
+    bool SetChannelOffsets(std::uint32_t kind, const std::int32_t* params) override;
+    bool PrintChannelOffsets() override;
+    pravik::mc::McLogLayout LogLayout() override { return {m_host.McdCount(), 6}; }
+    bool LogDramTemperatures() override;
+    bool ReportUcodeVersion(std::uint32_t* out, std::int32_t* params,
+                            std::size_t textBytes) override;
 
     // The device readout.
     std::uint32_t ReadGddr5ModeData(std::uint32_t channel, std::uint32_t mode);
     std::uint32_t ReadGddr5Capture(std::uint32_t channel, std::uint32_t mode);
-    bool ReportDramTemperature();
-    bool PrintGddr5Information();
+    bool PrintGddr5Information() override;
 
     // The miscellaneous functions.
-    FrameBufferAccess FrameBuffer();
-    void PulseDisplayControllers();
-    bool PrintFaStatus();
-    std::uint32_t ConfigurationField();
+    bool PrintFaStatus() override;
+    std::uint32_t ConfigurationField() override;
+    void SaveFrameBufferArea() override { m_host.SaveFrameBufferStart(); }
+    void RestoreFrameBufferArea() override { m_host.RestoreFrameBufferStart(); }
 
     // GECC.
     void SetFrameBufferTop(std::uint32_t sizeMb);

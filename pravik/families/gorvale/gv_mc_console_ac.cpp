@@ -7,15 +7,9 @@
 
 using namespace pravik::mc::sorlen_regs;
 
-namespace {
-
-constexpr std::uint32_t kRefreshSelect = 0x22A;
-
-}  // namespace
-
 bool CGVMcConsole::DisplayAcParams(const char* name)
 {
-    const unsigned low = 8 * Bits(Read(kRefreshSelect), 8, 8);
+    const unsigned low = 8 * Bits(Read(kRefreshRateSelect), 8, 8);
     const pravik::mc::AcDisplay display = {
         pravik::mc::PortAccess(m_host),
         {IsGddr5(), m_memory.bankBits, m_memory.asicCasLatency, m_memory.dramCasLatency,

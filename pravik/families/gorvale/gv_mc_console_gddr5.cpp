@@ -1,9 +1,7 @@
-// The console tools' GDDR5 functions: replay, EDC monitor ids and the EDC summary line, channel
-// offsets and their table, the microcode version, IO-debug access, the register listing, the
-// DRAM's VREF, the training logs and the device readout.
-#include <cstdio>
+// The console tools' GDDR5 functions that are Gorvale's own: the EDC summary line, the channel
+// offsets of the active channels and their table, and the microcode version.
+#include <algorithm>
 #include <cstring>
-#include <optional>
 
 #include "pravik/families/gorvale/gv_mc_console.h"
 #include "pravik/families/shared/mc/mc_control_fields.h"
@@ -14,14 +12,8 @@
 using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Appendf;
-using pravik::mc::Printf;
 
 namespace {
-
-const char kControl[] = "CGVMcControl";
-
-constexpr std::uint32_t kEdcReadGroup = 0xA79;
-constexpr std::uint32_t kEdcWriteGroup = 0xAD9;
 
 // Errors and references of instance k of the groups that a summary's selector names.
 struct EdcCounts {
@@ -35,44 +27,6 @@ EdcCounts CountsOf(const std::uint32_t (&group)[4], std::uint32_t k)
 }
 
 }  // namespace
-
-bool CGVMcConsole::Gddr5Functions(std::uint32_t code, std::uint32_t* out, std::int32_t* params,
-                                  std::size_t textBytes)
-{
-    if (const std::optional<bool> done = pravik::mc::RunPortGddr5Function(
-            m_host, code, out, params, [this](std::uint32_t kind, const std::int32_t* values) {
-                return SetChannelOffsets(kind, values);
-            })) {
-        return *done;
-    }
-    switch (code) {
-    case 1:
-    case 2:
-        WriteBits(kMcSeqMisc7, 26, 26, 1);
-        return true;
-    case 5:
-    case 16:
-        return out != nullptr && PrintEdcTestSummary(code == 5 ? 0 : 1, *out);
-    case 10:
-        return PrintChannelOffsets();
-    case 11:
-        return pravik::mc::WriteFrameLog(m_host, kControl, {m_host.McdCount(), 6});
-    case 12:
-        return pravik::mc::WritePhaseLog(m_host, kControl, {m_host.McdCount(), 6});
-    case 13:
-        return pravik::mc::WriteTrainingLog(m_host, kControl, {m_host.McdCount(), 6});
-    case 14:
-        return ReportDramTemperature();
-    case 17:
-        return ReportUcodeVersion(out, params, textBytes);
-    case 20:
-        return out != nullptr && ListGddr5Registers(out);
-    case 24:
-        return PrintGddr5Information();
-    default:
-        return false;
-    }
-}
 
 // The text goes into a buffer of textBytes (truncated), none without one.
 bool CGVMcConsole::ReportUcodeVersion(std::uint32_t* out, std::int32_t* params,
@@ -109,8 +63,8 @@ bool CGVMcConsole::PrintEdcTestSummary(std::uint32_t unit, std::uint32_t selecto
         std::uint32_t reads[4];
         std::uint32_t writes[4];
         for (std::uint32_t k = 0; k < 4; ++k) {
-            reads[k] = Read(kEdcReadGroup + k);
-            writes[k] = Read(kEdcWriteGroup + k);
+            reads[k] = Read(kMcSeqReadEdcReferencesD0 + k);
+            writes[k] = Read(kMcSeqWriteEdcReferencesD0 + k);
         }
         for (std::uint32_t k = 0; k < 2; ++k) {
             EdcCounts c;
@@ -140,25 +94,5 @@ bool CGVMcConsole::PrintChannelOffsets()
 {
     pravik::mc::PrintConsole(pravik::mc::ChannelOffsetTable(
         m_host, m_host.ActiveChannels(), [this](std::uint32_t ch) { SelectChannel(ch); }));
-    return true;
-}
-
-// A pair whose name the register table does not hold prints "not found" (no value is stored).
-bool CGVMcConsole::ListGddr5Registers(std::uint32_t* out)
-{
-    if (!IsGddr5()) {
-        Printf("MCGLIST is for GDDR5 only\n");
-        pravik::mc::FlushConsole();
-        return false;
-    }
-    for (const GVMcListedRegister& row : m_host.ReadGddr5InitList()) {
-        if (!row.found) {
-            Printf(" %s, %s, not found\n", row.name.c_str(), row.tag.c_str());
-            continue;
-        }
-        *out = row.value;
-        Printf(" %s, %s, 0x%08X\n", row.name.c_str(), row.tag.c_str(), row.value);
-    }
-    pravik::mc::FlushConsole();
     return true;
 }

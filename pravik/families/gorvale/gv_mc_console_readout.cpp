@@ -12,8 +12,6 @@ using pravik::mc::Printf;
 
 namespace {
 
-const char kControl[] = "CGVMcControl";
-
 constexpr std::uint32_t kCaptureLanes = 0x0F000000;
 
 }  // namespace
@@ -52,15 +50,9 @@ std::uint32_t CGVMcConsole::ReadGddr5Capture(std::uint32_t channel, std::uint32_
                                          [this](std::uint32_t us) { m_host.EnvironmentDelay(us); });
 }
 
-bool CGVMcConsole::ReportDramTemperature()
+bool CGVMcConsole::LogDramTemperatures()
 {
-    if (!IsGddr5()) {
-        return false;
-    }
-    MiscFunctions(1, nullptr, nullptr);
-    Gddr5Functions(1, nullptr, nullptr, 0);
-    MiscFunctions(2, nullptr, nullptr);
-    return pravik::mc::LogDramTemperatures(m_host, kControl, {m_host.McdCount(), false});
+    return pravik::mc::LogDramTemperatures(m_host, Control(), {m_host.McdCount(), false});
 }
 
 bool CGVMcConsole::PrintGddr5Information()

@@ -11,10 +11,6 @@ using pravik::mc::Printf;
 
 namespace {
 
-constexpr std::uint32_t kTxFramingFckD0 = 0xA5D;
-constexpr std::uint32_t kVrefControl = 0xADF;
-constexpr std::uint32_t kSecondDeviceWord = 0x0B;
-
 // A cell's ohms on the P (kind 0) and the N side; 0 is open.
 struct OhmPair {
     std::uint32_t p;
@@ -38,13 +34,6 @@ std::uint32_t Side(const OhmPair& pair, std::uint32_t kind)
     return kind == 0 ? pair.p : pair.n;
 }
 
-// The YCLK edge of a 4-bit field: (n - 9) / 6, and 0 below 9.
-int Edge(std::uint32_t word)
-{
-    const std::uint32_t n = Bits(word, 3, 0);
-    return n >= 9 ? static_cast<int>((n - 9) / 6) : 0;
-}
-
 }  // namespace
 
 std::uint32_t CGVMcConsole::DecodeTxDelay(std::uint32_t x)
@@ -58,7 +47,7 @@ std::uint32_t CGVMcConsole::GetVrefPercent(bool strobe)
     if (Bits(rx, 7, 7) != 0 && !m_memory.borrak) {
         return Bits(Read(kMcIoTxcntlDphy0D0), 0, 0) != 0 ? 50 : 70;
     }
-    const std::uint32_t v = Read(kVrefControl);
+    const std::uint32_t v = Read(kMcIoRxcntl1Dphy0D0);
     if (strobe) {
         return Bits(v, 16, 16) != 0 ? 10 * (8 - Bits(v, 7, 5)) : 0;
     }
@@ -124,75 +113,28 @@ void CGVMcConsole::FormatPadSetting(std::uint32_t value, std::uint32_t kind, std
     }
 }
 
-void CGVMcConsole::PrintGddr5HeadLine()
+std::uint32_t CGVMcConsole::UcodeRevision()
 {
-    if (m_memory.strobeMode != 0) {
-        std::string text;
-        const std::uint32_t reg =
-            m_host.McUcodeVersion(&text) != 0 ? m_memory.strobeModeRegister : kMcSeqReserve0S;
-        pravik::mc::PrintStrobeModeLine(Read(kMcSeqMisc7), m_memory.strobeMode == 2, Read(reg));
-        return;
-    }
+    std::string text;
+    return m_host.McUcodeVersion(&text);
+}
+
+void CGVMcConsole::PrintSpeedModeLine()
+{
     const std::uint32_t s = Bits(Read(kMcSeqMisc5), 7, 4);
     const std::uint32_t t = Bits(Read(kMcSeqCg), 27, 24);
     Printf(t > s ? "  HIGH SPEED MODE (HCLK >= %d Mhz)\n" : "  LOW SPEED MODE (HCLK < %d Mhz)\n",
            static_cast<int>((s + 2) * 50));
 }
 
-void CGVMcConsole::PrintPads()
+void CGVMcConsole::PrintReadTrainingCell()
 {
-    const std::uint32_t tx = Read(kMcIoTxcntlDphy0D0);
-    const bool twoCells = !(IsGddr5() && m_memory.strobeMode == 0);
-    for (const std::uint32_t kind : {0u, 1u}) {
-        Printf(kind == 0 ? "\n  P-TERM   :   " : "\n  N-TERM   :   ");
-        FormatPadSetting(Bits(tx, 11, 8), kind, 1);
-        if (twoCells) {
-            FormatPadSetting(Bits(tx, 11, 8), kind, 1);
-        }
-    }
-    const std::uint32_t d = Bits(tx, 18, 16);
-    const std::uint32_t a = Bits(Read(kMcIoTxcntlAphyD0), 18, 16);
-    for (const std::uint32_t kind : {0u, 1u}) {
-        Printf(kind == 0 ? "\n  P-DRIVE  :   " : "\n  N-DRIVE  :   ");
-        for (const std::uint32_t value : {d, d, a, a}) {
-            FormatPadSetting(value, kind, 2);
-        }
-    }
-}
-
-void CGVMcConsole::PrintYclkEdges()
-{
-    const std::uint32_t w = Read(kMcSeqWrCtlD0);
-    const std::uint32_t fck = Read(kTxFramingFckD0);
-    const std::uint32_t b = IsType("GDDR3") ? 4 - 4 * Bits(w, 8, 8) : 2;
-    Printf("\n  YCLK Edge:   ");
-    Printf("%02d+%02d     ", Edge(m_host.ToolReadIoDebug(0xC0)),
-           static_cast<int>(
-               2 * ((Bits(Read(kMcSeqTxframingByte0D0), 3, 0) + 1) / 2 + Bits(w, 3, 0)) + 2));
-    Printf("%02d+%02d     ", Edge(m_host.ToolReadIoDebug(0xC8)),
-           static_cast<int>(b + 2 * (4 * Bits(fck, 3, 3) + Bits(w, 7, 4) + Bits(fck, 1, 0)) + 2));
-    Printf("%02d        ", Edge(m_host.ToolReadIoDebug(0xCB)));
-    Printf("%02d        ", Edge(m_host.ToolReadIoDebug(0xCC)));
-    Printf("%02d   (1/4 HCLK)", Edge(m_host.ToolReadIoDebug(0xCF)));
-}
-
-void CGVMcConsole::PrintDelays()
-{
-    pravik::mc::PrintWriteDelayLine(m_host, m_memory.typeName, m_memory.strobeMode != 0);
-    if (IsGddr5() && m_memory.strobeMode == 0) {
-        return;
-    }
-    const auto low = [this](std::uint32_t index) {
-        return Bits(m_host.ToolReadIoDebug(index), 7, 0);
-    };
-    Printf("\n  READ  DLY:   0x%02x      ", low(0x100));
     const std::int8_t dll = m_host.ReadDllDelay();
     if (dll != 0) {
         Printf("%dD/", static_cast<int>(dll));
     } else {
         Printf("off/");
     }
-    Printf("0x%02x", low(0x109));
 }
 
 void CGVMcConsole::PrintStrengths()
@@ -220,7 +162,7 @@ void CGVMcConsole::PrintStrengths()
 void CGVMcConsole::PrintVrefs()
 {
     const std::uint32_t rx = Read(kMcIoRxcntlDphy0D0);
-    const std::uint32_t v = Read(kVrefControl);
+    const std::uint32_t v = Read(kMcIoRxcntl1Dphy0D0);
     Printf("\n  MC VREF  :   ");
     const std::uint32_t data = GetVrefPercent(false);
     if (data == 0) {
@@ -236,17 +178,4 @@ void CGVMcConsole::PrintVrefs()
         Printf("%d%%", static_cast<int>(strobe));
         FormatPadSetting(Bits(rx, 15, 12) + 16 * Bits(v, 4, 4), 0, 6);
     }
-}
-
-void CGVMcConsole::PrintDramPads()
-{
-    pravik::mc::PrintDramPadLines(m_memory.typeName, m_memory.modeRegister1, m_memory.rankBit,
-                                  Read(kMcSeqReserveM), m_host.ToolReadIoDebug(kSecondDeviceWord));
-}
-
-void CGVMcConsole::PrintDramVref()
-{
-    const bool strobe = m_memory.strobeMode != 0;
-    pravik::mc::PrintDramVrefLine(strobe, strobe ? Read(m_memory.strobeModeRegister) : 0,
-                                  Read(kMcSeqMisc4));
 }

@@ -143,9 +143,9 @@ public:
         *vendorName = m_control.Memory().vendorName;
         return m_control.Memory().partNumber;
     }
-    std::vector<GVMcListedRegister> ReadGddr5InitList() override
+    std::vector<McListedRegister> ReadGddr5InitList() override
     {
-        std::vector<GVMcListedRegister> listed;
+        std::vector<McListedRegister> listed;
         for (const McInitListEntry& entry : m_control.InitList()) {
             bool found = false;
             for (const McRegisterEntry& row : m_control.RegisterTables().rows) {
@@ -171,10 +171,7 @@ public:
         m_control.m_engineClock = engineClock;
         m_control.m_memClock = memoryClock;
     }
-    void EnableDisplayControllers(bool enable) override
-    {
-        m_control.SetDisplayHold(enable ? 1 : 0);
-    }
+    void SetDisplayFetch(bool enable) override { m_control.SetDisplayHold(enable ? 1 : 0); }
     void EnvironmentDelay(std::uint32_t microseconds) override
     {
         pravik::toolroot::Environment()->MicroSecondDelay(microseconds);

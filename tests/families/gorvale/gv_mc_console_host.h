@@ -92,11 +92,11 @@ public:
         *vendorName = vendor == 3 ? "Elpida" : "Unknown";
         return vendor == 3 ? part : "";
     }
-    std::vector<GVMcListedRegister> ReadGddr5InitList() override { return initList; }
+    std::vector<McListedRegister> ReadGddr5InitList() override { return initList; }
     void SaveFrameBufferStart() override { ++saves; }
     void RestoreFrameBufferStart() override { ++restores; }
     void StoreClocks(std::uint32_t, std::uint32_t) override {}
-    void EnableDisplayControllers(bool) override {}
+    void SetDisplayFetch(bool) override {}
     void EnvironmentDelay(std::uint32_t) override {}
 
     // The registers written, in order, with their values.
@@ -113,7 +113,7 @@ public:
     std::string ucodeText = "0.52, 5";
     std::string part = "EDW2032BBBG";
     std::uint32_t trainings = 0;
-    std::vector<GVMcListedRegister> initList;
+    std::vector<McListedRegister> initList;
     std::uint32_t saves = 0;
     std::uint32_t restores = 0;
     GVMcMemoryFacts facts = {{"GDDR5", "Lumet"}, false, 0x6800};

@@ -351,7 +351,8 @@ std::string Gddr5TemperatureText(const std::string& part, std::uint32_t t)
 
 std::optional<bool> RunPortGddr5Function(CMcToolPort& port, std::uint32_t code, std::uint32_t* out,
                                          std::int32_t* params,
-                                         const ChannelOffsetSetter& setOffsets)
+                                         const ChannelOffsetSetter& setOffsets,
+                                         const DramVrefSwitch& vrefSwitch)
 {
     if (const std::optional<std::uint32_t> kind = OffsetKindOfGddr5Function(code)) {
         return params != nullptr && setOffsets(*kind, params);
@@ -378,8 +379,8 @@ std::optional<bool> RunPortGddr5Function(CMcToolPort& port, std::uint32_t code, 
         return params != nullptr &&
                SetDramVrefInternal(port, static_cast<std::uint32_t>(params[1]), params[2]);
     case 22:
-        SetDramVrefExternal(port, kMcSeqMisc4, 15, 0, "set as mcvrefintdram before\n",
-                            "set as mcvrefextdram before\n");
+        SetDramVrefExternal(port, kMcSeqMisc4, vrefSwitch.wordHigh, vrefSwitch.wordLow,
+                            vrefSwitch.internalText, vrefSwitch.externalText);
         return true;
     case 23: {
         std::uint32_t level = 0;

@@ -78,15 +78,28 @@ void SendDramModeRegister(CMcToolPort& port, std::uint32_t word);
 void SetDramVrefExternal(CMcToolPort& port, std::uint32_t reg, unsigned wordHigh, unsigned wordLow,
                          const char* internalText, const char* externalText);
 
+// How GDDR5 function 22 switches the DRAM VREF to external: the mode-register word's bits in
+// MC_SEQ_MISC4 and the lines of the setting before.
+struct DramVrefSwitch {
+    unsigned wordHigh;
+    unsigned wordLow;
+    const char* internalText;
+    const char* externalText;
+};
+// The word of MR6 in the low half.
+inline constexpr DramVrefSwitch kDramVrefSwitchMr6 = {15, 0, "set as mcvrefintdram before\n",
+                                                      "set as mcvrefextdram before\n"};
+
 // The GDDR5 functions the consoles carry alike: the EDC monitor ids (3, 4, 15), the IO-debug
 // word params[1] read into out (18) or written with params[2] (19), the DRAM's internal VREF
 // set from params[1] and params[2] (21) or read into them (22 switches it to external through
-// MC_SEQ_MISC4 and MR6; 23), the offsets of a kind from params through setOffsets (6 to 9);
-// none for another code, false for a missing pointer.
+// MC_SEQ_MISC4 and vrefSwitch; 23), the offsets of a kind from params through setOffsets (6 to
+// 9); none for another code, false for a missing pointer.
 using ChannelOffsetSetter = std::function<bool(std::uint32_t kind, const std::int32_t* values)>;
 std::optional<bool> RunPortGddr5Function(CMcToolPort& port, std::uint32_t code, std::uint32_t* out,
                                          std::int32_t* params,
-                                         const ChannelOffsetSetter& setOffsets);
+                                         const ChannelOffsetSetter& setOffsets,
+                                         const DramVrefSwitch& vrefSwitch = kDramVrefSwitchMr6);
 
 // The 4-bit reflected Gray code of value, or with toGray false the index whose code the low
 // byte is (16 for none).

@@ -11,29 +11,17 @@ namespace pravik::mc {
 
 namespace {
 
-// Status functions that read one register field: register, shift, mask.
-struct FieldRead {
-    std::uint32_t code;
-    std::uint32_t reg;
-    unsigned shift;
-    std::uint32_t mask;
-};
-
-constexpr FieldRead kFieldReads[] = {
-    {6, 0x9D5, 0, 1},  {11, 0x325, 3, 3},    {12, 0x325, 0, 1}, {13, 0xD43, 16, 1},
-    {15, 0xA80, 5, 1}, {16, 0xACE, 12, 0xF}, {17, 0x9EB, 0, 1}, {18, 0x16D0, 31, 1},
-};
-
 bool LoadFrameBufferStart(const MiscFunctionHost& host)
 {
     host.pulseDisplays();
     return RestoreCheckedFrameBufferStart(host.frameBuffer, host.control);
 }
 
-// Unguarded, the save and load around the change report nothing.
+// Unguarded, the load after the change reports nothing.
 bool ChangeScrambling(const MiscFunctionHost& host, std::uint32_t set, std::uint32_t clear)
 {
-    if (!SaveFrameBufferStart(host.frameBuffer, host.control) && host.guardVideoMemory) {
+    if (!SaveFrameBufferStart(host.frameBuffer, host.control) &&
+        (host.guardVideoMemory || host.scramblingNeedsSave)) {
         return false;
     }
     host.port.ToolWrite(kMcArbMisc2, (host.port.ToolRead(kMcArbMisc2) & ~clear) | set);
@@ -68,7 +56,7 @@ bool RunMiscFunction(const MiscFunctionHost& host, std::uint32_t code, std::uint
         *value = field;
         return true;
     };
-    for (const FieldRead& field : kFieldReads) {
+    for (const MiscFieldRead& field : host.statusFields) {
         if (field.code == code) {
             return answer((host.port.ToolRead(field.reg) >> field.shift) & field.mask);
         }
@@ -95,7 +83,7 @@ bool RunMiscFunction(const MiscFunctionHost& host, std::uint32_t code, std::uint
         host.pulseDisplays();
         return true;
     case 20:
-        return host.configurationField && answer(host.configurationField());
+        return host.configurationField && value != nullptr && answer(host.configurationField());
     default:
         return false;
     }

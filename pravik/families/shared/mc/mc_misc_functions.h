@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 
 #include "pravik/device/controls/mc_frame_buffer_probe.h"
 #include "pravik/families/shared/mc/mc_tool_port.h"
@@ -14,6 +15,19 @@
 // stopped and the frame buffer's start kept), single status fields (11 to 13, 15 to 18), the
 // display pulse (14) and the configuration field (20).
 namespace pravik::mc {
+
+// A status function that reads one register field: (register >> shift) & mask.
+struct MiscFieldRead {
+    std::uint32_t code;
+    std::uint32_t reg;
+    unsigned shift;
+    std::uint32_t mask;
+};
+
+inline constexpr MiscFieldRead kMiscStatusFields[] = {
+    {6, 0x9D5, 0, 1},  {11, 0x325, 3, 3},    {12, 0x325, 0, 1}, {13, 0xD43, 16, 1},
+    {15, 0xA80, 5, 1}, {16, 0xACE, 12, 0xF}, {17, 0x9EB, 0, 1}, {18, 0x16D0, 31, 1},
+};
 
 struct MiscFunctionHost {
     CMcToolPort& port;
@@ -30,6 +44,11 @@ struct MiscFunctionHost {
     // the frame buffer's start, and run nothing when it cannot be kept; scrambling changes
     // nothing when the save fails and answers a failed load. Both false then.
     bool guardVideoMemory = false;
+    // The status functions there are.
+    std::span<const MiscFieldRead> statusFields = kMiscStatusFields;
+    // Unguarded, scrambling still changes nothing when the save fails (false then); a failed
+    // load is not answered.
+    bool scramblingNeedsSave = false;
 };
 
 // False for a function not listed or one without its host part, and for a value it needs that

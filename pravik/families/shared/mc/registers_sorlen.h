@@ -12,8 +12,13 @@ namespace pravik::mc::sorlen_regs {
 inline constexpr std::uint32_t kMemoryPllControl = 0x180;
 inline constexpr std::uint32_t kMemoryPllFeedback = 0x182;
 inline constexpr std::uint32_t kMclkPwrmgtCntl = 0x192;  // MCLK_PWRMGT_CNTL
+// Bit 8 selects the refresh rate's byte of the power state in force.
+inline constexpr std::uint32_t kRefreshRateSelect = 0x22A;
 // The status whose bits 13:8 are the memory controller's busy flags.
 inline constexpr std::uint32_t kMcBusyStatus = 0x394;
+// The DMA engine's fill pattern, and the strap whose bits 21:19 are a board's configuration.
+inline constexpr std::uint32_t kDmaFillPattern = 0x5C9;
+inline constexpr std::uint32_t kConfigurationStrap = 0x5F5;
 
 inline constexpr std::uint32_t kMcConfig = 0x800;         // MC_CONFIG
 inline constexpr std::uint32_t kMcSharedChmap = 0x801;    // MC_SHARED_CHMAP
@@ -24,14 +29,20 @@ inline constexpr std::uint32_t kMcTrainingHold = 0x82B;
 inline constexpr std::uint32_t kMcWriteDelayControl = 0x970;
 inline constexpr std::uint32_t kMcReplayControl0 = 0x992;
 inline constexpr std::uint32_t kMcReplayControl1 = 0x993;
+// The GDDR5 error-correction state (bit 0), its control, and the wide-mode register.
+inline constexpr std::uint32_t kMcGeccControl = 0x9C3;
+inline constexpr std::uint32_t kMcGeccState = 0x9C9;
+inline constexpr std::uint32_t kMcGeccWide = 0x9D0;
 inline constexpr std::uint32_t kMcPerfPairSelect = 0x9C6;
 inline constexpr std::uint32_t kMcArbDebug = 0x9D5;  // MC_ARB_DEBUG
 // The Gorvale generation on names MC_ARB_DEBUG MC_ARB_MISC2.
 inline constexpr std::uint32_t kMcArbMisc2 = kMcArbDebug;
+inline constexpr std::uint32_t kMcGeccArbiter = 0x9D6;
 inline constexpr std::uint32_t kMcArbBankmap = 0x9D7;   // MC_ARB_BANKMAP
 inline constexpr std::uint32_t kMcArbRamcfg = 0x9D8;    // MC_ARB_RAMCFG
 inline constexpr std::uint32_t kMcArbDisplayClient = 0x9EB;
 inline constexpr std::uint32_t kMcArbRfshRate = 0x9EC;  // MC_ARB_RFSH_RATE
+inline constexpr std::uint32_t kMcGeccRead = 0x9F1;
 inline constexpr std::uint32_t kMcArbReplay = 0x9F3;    // MC_ARB_REPLAY
 inline constexpr std::uint32_t kMcArbPerfMonitorControl = 0x9F6;
 inline constexpr std::uint32_t kMcArbPerfMonCntl1 = 0x9F7;  // MC_ARB_PERF_MON_CNTL1
@@ -64,11 +75,17 @@ inline constexpr std::uint32_t kMcIoRxcntlDphy1D1 = 0xA53;      // MC_IO_RXCNTL_
 inline constexpr std::uint32_t kMcIoDphyStrCntlD1 = 0xA54;      // MC_IO_DPHY_STR_CNTL_D1
 inline constexpr std::uint32_t kMcSeqFifoCtl = 0xA57;           // MC_SEQ_FIFO_CTL
 inline constexpr std::uint32_t kMcSeqTxframingByte0D0 = 0xA58;  // MC_SEQ_TXFRAMING_BYTE0_D0
+inline constexpr std::uint32_t kMcSeqTxframingEdcD0 = 0xA5D;    // MC_SEQ_TXFRAMING_EDC_D0
+inline constexpr std::uint32_t kMcSeqTxframingFckD0 = 0xA5E;    // MC_SEQ_TXFRAMING_FCK_D0
 inline constexpr std::uint32_t kMcIoPadCntl = 0xA73;            // MC_IO_PAD_CNTL
 inline constexpr std::uint32_t kMcIoPadCntlD0 = 0xA74;          // MC_IO_PAD_CNTL_D0
 inline constexpr std::uint32_t kMcIoPadCntlD1 = 0xA75;          // MC_IO_PAD_CNTL_D1
 inline constexpr std::uint32_t kMcSeqPerfCounterControl = 0xA77;
 inline constexpr std::uint32_t kMcSeqPerfSeqCtl = 0xA78;  // MC_SEQ_PERF_SEQ_CTL
+// The sequencer's EDC reference counters of reads (D0, D1); those of writes before their error
+// counters.
+inline constexpr std::uint32_t kMcSeqReadEdcReferencesD0 = 0xA79;   // MC_SEQ_PERF_SEQ_CNT_A_I0
+inline constexpr std::uint32_t kMcSeqReadEdcReferencesD1 = 0xA7A;   // MC_SEQ_PERF_SEQ_CNT_A_I1
 // The sequencer's EDC error counters of reads (D0, D1) and of writes (D0, D1).
 inline constexpr std::uint32_t kMcSeqReadEdcD0 = 0xA7B;
 inline constexpr std::uint32_t kMcSeqReadEdcD1 = 0xA7C;
@@ -88,6 +105,7 @@ inline constexpr std::uint32_t kMcIoAphyStrCntlD0 = 0xA97;  // MC_IO_APHY_STR_CN
 inline constexpr std::uint32_t kMcIoAphyStrCntlD1 = 0xA98;  // MC_IO_APHY_STR_CNTL_D1
 inline constexpr std::uint32_t kMcSeqMisc7 = 0xA99;         // MC_SEQ_MISC7
 inline constexpr std::uint32_t kMcSeqCg = 0xA9A;            // MC_SEQ_CG
+inline constexpr std::uint32_t kMcSeqRasTimingLp = 0xA9B;   // MC_SEQ_RAS_TIMING_LP
 inline constexpr std::uint32_t kMcSeqCasTimingLp = 0xA9C;   // MC_SEQ_CAS_TIMING_LP
 inline constexpr std::uint32_t kMcSeqWrCtlD0Lp = 0xA9F;     // MC_SEQ_WR_CTL_D0_LP
 inline constexpr std::uint32_t kMcSeqBitRemapD0 = 0xAA3;
@@ -95,6 +113,8 @@ inline constexpr std::uint32_t kMcSeqIoReserveD0 = 0xAB7;    // MC_SEQ_IO_RESERV
 inline constexpr std::uint32_t kMcSeqIoReserveD1 = 0xAB8;    // MC_SEQ_IO_RESERVE_D1
 inline constexpr std::uint32_t kMcImpCntl1 = 0xAB9;          // MC_IMP_CNTL_1
 inline constexpr std::uint32_t kMcIoRxcntl1Dphy0D0 = 0xADF;  // MC_IO_RXCNTL1_DPHY0_D0
+inline constexpr std::uint32_t kMcSeqWriteEdcReferencesD0 = 0xAD9;  // MC_SEQ_PERF_SEQ_CNT_C_I0
+inline constexpr std::uint32_t kMcSeqWriteEdcReferencesD1 = 0xADA;  // MC_SEQ_PERF_SEQ_CNT_C_I1
 inline constexpr std::uint32_t kMcSeqWriteEdcD0 = 0xADB;
 inline constexpr std::uint32_t kMcSeqWriteEdcD1 = 0xADC;
 inline constexpr std::uint32_t kMcReadDllControl = 0xAE8;
@@ -102,6 +122,10 @@ inline constexpr std::uint32_t kMcReadDllOff = 0xAE9;
 inline constexpr std::uint32_t kMcSeqPerfControl2 = 0xAFD;
 inline constexpr std::uint32_t kMcXbarTwochan = 0xC8C;  // MC_XBAR_TWOCHAN
 inline constexpr std::uint32_t kMcMemorySize = 0x150A;
+// The registers whose bits 3:0 are a board's configuration (the second one's on the Gorvale
+// generation).
+inline constexpr std::uint32_t kBoardConfigurationA = 0x190B;
+inline constexpr std::uint32_t kBoardConfigurationB = 0x194B;
 
 // MC_IO_DEBUG words, reached by index through kMcSeqIoDebugIndex and kMcSeqIoDebugData; the
 // D1 word of a D0 one is 0x10 further on.
