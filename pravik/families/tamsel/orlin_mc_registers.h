@@ -16,9 +16,14 @@ inline constexpr std::uint32_t kFrameBufferIndex = 0;
 inline constexpr std::uint32_t kFrameBufferData = 1;
 inline constexpr std::uint32_t kFrameBufferUpperIndex = 6;
 inline constexpr std::uint32_t kRetrainStatus = 2696;
+inline constexpr pravik::mc::RegField kRetrainDone = {kRetrainStatus, 17, 1};
 
 inline constexpr std::uint32_t kOffsetWord = 1;
 inline constexpr std::uint32_t kMicrocodeWord = 159;
+// The microcode version's decimal digits: ones, tens, and the hundreds and up.
+inline constexpr pravik::mc::RegField kMicrocodeOnes = {kMicrocodeWord, 0, 4};
+inline constexpr pravik::mc::RegField kMicrocodeTens = {kMicrocodeWord, 4, 4};
+inline constexpr pravik::mc::RegField kMicrocodeHundreds = {kMicrocodeWord, 8, 8};
 
 using pravik::mc::Bits;
 using pravik::mc::kAllMcds;

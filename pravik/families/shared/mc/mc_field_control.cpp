@@ -90,9 +90,14 @@ std::uint32_t Part(const McFieldWrite& write, std::uint32_t value)
     return (value >> write.from) * write.spread;
 }
 
+pravik::mc::RegField RegisterFieldOf(const McField& field)
+{
+    return {field.reg, field.shift, field.length};
+}
+
 std::uint32_t WithField(std::uint32_t value, const McField& field, std::uint32_t part)
 {
-    return WithBits(value, field.shift + field.length - 1, field.shift, part);
+    return pravik::mc::WithField(value, RegisterFieldOf(field), part);
 }
 
 std::uint32_t Magnitude(std::uint32_t value)
@@ -156,6 +161,16 @@ void CMcFieldControl::WriteField(std::uint32_t reg, unsigned high, unsigned low,
     Write(reg, WithBits(Read(reg), high, low, field));
 }
 
+std::uint32_t CMcFieldControl::ReadField(pravik::mc::RegField field) const
+{
+    return pravik::mc::FieldOf(Read(field.reg), field);
+}
+
+void CMcFieldControl::WriteField(pravik::mc::RegField field, std::uint32_t part) const
+{
+    Write(field.reg, pravik::mc::WithField(Read(field.reg), field, part));
+}
+
 std::uint32_t CMcFieldControl::ReadIoDebug(std::uint32_t index) const
 {
     return m_port != nullptr ? m_port->ToolReadIoDebug(index)
@@ -208,7 +223,7 @@ void CMcFieldControl::WriteAt(const McField& field, std::uint32_t value) const
 
 std::uint32_t CMcFieldControl::ReadField(const McField& field) const
 {
-    return Bits(ReadAt(field), field.shift + field.length - 1, field.shift);
+    return pravik::mc::FieldOf(ReadAt(field), RegisterFieldOf(field));
 }
 
 void CMcFieldControl::SetField(const McField& field, std::uint32_t value) const
@@ -226,7 +241,7 @@ bool CMcFieldControl::GetFields(const McFieldTable& table, Values values) const
         if (std::uint32_t* value = ValueAt(values, read.slot)) {
             const std::uint32_t raw =
                 registers.Get(read.field, [this](const McField& field) { return ReadAt(field); });
-            *value = Bits(raw, read.field.shift + read.field.length - 1, read.field.shift);
+            *value = pravik::mc::FieldOf(raw, RegisterFieldOf(read.field));
         }
     }
     return true;
@@ -323,8 +338,7 @@ bool CMcFieldControl::GetTRxoffset(std::uint32_t* a, std::uint32_t* b, std::uint
         }
         const std::uint32_t raw =
             registers.Get(offset.magnitude, [this](const McField& field) { return ReadAt(field); });
-        const std::uint32_t magnitude =
-            Bits(raw, offset.magnitude.shift + offset.magnitude.length - 1, offset.magnitude.shift);
+        const std::uint32_t magnitude = pravik::mc::FieldOf(raw, RegisterFieldOf(offset.magnitude));
         if ((raw & offset.valid) != offset.valid) {
             *value = kOffsetDisabled;
         } else {
@@ -626,7 +640,7 @@ unsigned CMcFieldControl::GeometryBits() const
     unsigned bits = 0;
     for (const std::uint32_t item : kGeometryItems) {
         const McField& field = FindConfigItem(item)->field;
-        bits += Bits(registers.Get(field, read), field.shift + field.length - 1, field.shift);
+        bits += pravik::mc::FieldOf(registers.Get(field, read), RegisterFieldOf(field));
     }
     const McChannelWidth& width = m_layout.configuration.channelWidth;
     const std::uint32_t ramConfig = registers.Get({"RAMCFG", width.reg}, read);

@@ -2,22 +2,32 @@
 
 #include <cstdint>
 
+#include "pravik/families/shared/mc/mc_register_field.h"
+
 // The registers (dword indices) of the memory controllers from the Sorlen generation on: the
 // Sorlen, Fennic and Belgo parts, Orlin, Farvale, Gorvale, Varrow and the Yarrel DRAM controller
 // keep them at the same places. Each is named once here, after the name the hardware gives it
-// (in the comment); the registers whose name it does not give are named by what they hold.
+// (in the comment); the registers whose name it does not give are named by what they hold. The
+// fields of a register follow it.
 namespace pravik::mc::sorlen_regs {
 
 // The memory PLL and the clock's power management.
 inline constexpr std::uint32_t kMemoryPllControl = 0x180;
 inline constexpr std::uint32_t kMemoryPllFeedback = 0x182;
 inline constexpr std::uint32_t kMclkPwrmgtCntl = 0x192;  // MCLK_PWRMGT_CNTL
-// The status whose bits 13:8 are the memory controller's busy flags.
+// The status that holds the memory controller's busy flags.
 inline constexpr std::uint32_t kMcBusyStatus = 0x394;
+inline constexpr RegField kMcBusyStatusBusy = {kMcBusyStatus, 8, 6};
 
 inline constexpr std::uint32_t kMcConfig = 0x800;         // MC_CONFIG
 inline constexpr std::uint32_t kMcSharedChmap = 0x801;    // MC_SHARED_CHMAP
+// The address bit of each channel bit, bit 0 first, and the channel-count code.
+inline constexpr RegField kMcSharedChmapBit0 = {kMcSharedChmap, 0, 4};
+inline constexpr RegField kMcSharedChmapChannels = {kMcSharedChmap, 12, 2};
 inline constexpr std::uint32_t kMcSharedChremap = 0x802;  // MC_SHARED_CHREMAP
+// The logical channel of each of the eight slots, slot 0 first: the controller in bits 2:1 and
+// its half in bit 0.
+inline constexpr RegField kMcSharedChremapSlot0 = {kMcSharedChremap, 0, 3};
 inline constexpr std::uint32_t kMcFrameBufferLocation = 0x809;
 inline constexpr std::uint32_t kMcTileSelect = 0x828;
 inline constexpr std::uint32_t kMcTrainingHold = 0x82B;
@@ -26,10 +36,15 @@ inline constexpr std::uint32_t kMcReplayControl0 = 0x992;
 inline constexpr std::uint32_t kMcReplayControl1 = 0x993;
 inline constexpr std::uint32_t kMcPerfPairSelect = 0x9C6;
 inline constexpr std::uint32_t kMcArbDebug = 0x9D5;  // MC_ARB_DEBUG
+inline constexpr RegField kMcArbDebugBit0 = {kMcArbDebug, 0, 1};
 // The Gorvale generation on names MC_ARB_DEBUG MC_ARB_MISC2.
 inline constexpr std::uint32_t kMcArbMisc2 = kMcArbDebug;
 inline constexpr std::uint32_t kMcArbBankmap = 0x9D7;   // MC_ARB_BANKMAP
 inline constexpr std::uint32_t kMcArbRamcfg = 0x9D8;    // MC_ARB_RAMCFG
+inline constexpr RegField kMcArbRamcfgBankCode = {kMcArbRamcfg, 0, 2};
+inline constexpr RegField kMcArbRamcfgRank = {kMcArbRamcfg, 2, 1};
+// Set for 64-bit channels.
+inline constexpr RegField kMcArbRamcfgWide = {kMcArbRamcfg, 8, 1};
 inline constexpr std::uint32_t kMcArbDisplayClient = 0x9EB;
 inline constexpr std::uint32_t kMcArbRfshRate = 0x9EC;  // MC_ARB_RFSH_RATE
 inline constexpr std::uint32_t kMcArbReplay = 0x9F3;    // MC_ARB_REPLAY
@@ -40,14 +55,40 @@ inline constexpr std::uint32_t kMcArbPerfMonitorCount1 = 0x9F9;
 inline constexpr std::uint32_t kMcSeqReserve0S = 0xA1E;    // MC_SEQ_RESERVE_0_S
 inline constexpr std::uint32_t kMcSeqCntl = 0xA25;         // MC_SEQ_CNTL
 inline constexpr std::uint32_t kMcSeqDram = 0xA26;         // MC_SEQ_DRAM
+// Cleared while the DLL is reset.
+inline constexpr RegField kMcSeqDramBit12 = {kMcSeqDram, 12, 1};
+// Set for a burst of 4, clear for 8.
+inline constexpr RegField kMcSeqDramShortBurst = {kMcSeqDram, 14, 1};
 inline constexpr std::uint32_t kMcSeqRasTiming = 0xA28;    // MC_SEQ_RAS_TIMING
+inline constexpr RegField kMcSeqRasTimingRcdw = {kMcSeqRasTiming, 0, 5};
+inline constexpr RegField kMcSeqRasTimingRcdr = {kMcSeqRasTiming, 10, 5};
+inline constexpr RegField kMcSeqRasTimingRrd = {kMcSeqRasTiming, 20, 4};
+inline constexpr RegField kMcSeqRasTimingRc = {kMcSeqRasTiming, 24, 7};
 inline constexpr std::uint32_t kMcSeqCasTiming = 0xA29;    // MC_SEQ_CAS_TIMING
+inline constexpr RegField kMcSeqCasTimingW2r = {kMcSeqCasTiming, 16, 5};
+inline constexpr RegField kMcSeqCasTimingCl = {kMcSeqCasTiming, 24, 5};
 inline constexpr std::uint32_t kMcSeqMiscTiming = 0xA2A;   // MC_SEQ_MISC_TIMING
+inline constexpr RegField kMcSeqMiscTimingRpWra = {kMcSeqMiscTiming, 0, 6};
+inline constexpr RegField kMcSeqMiscTimingRp = {kMcSeqMiscTiming, 16, 4};
+inline constexpr RegField kMcSeqMiscTimingRfc = {kMcSeqMiscTiming, 20, 7};
+inline constexpr RegField kMcSeqMiscTimingPdix = {kMcSeqMiscTiming, 28, 4};
 inline constexpr std::uint32_t kMcSeqMiscTiming2 = 0xA2B;  // MC_SEQ_MISC_TIMING2
+inline constexpr RegField kMcSeqMiscTiming2Pa2rdata = {kMcSeqMiscTiming2, 0, 3};
+inline constexpr RegField kMcSeqMiscTiming2Pa2wdata = {kMcSeqMiscTiming2, 4, 3};
+inline constexpr RegField kMcSeqMiscTiming2Faw = {kMcSeqMiscTiming2, 8, 5};
 inline constexpr std::uint32_t kMcSeqPmgTiming = 0xA2C;    // MC_SEQ_PMG_TIMING
+// The Belgo parts keep tCKE in bits 17:12, where the others keep the power-down exit.
+inline constexpr RegField kMcSeqPmgTimingCke = {kMcSeqPmgTiming, 8, 4};
+inline constexpr RegField kMcSeqPmgTimingPdix = {kMcSeqPmgTiming, 12, 5};
+inline constexpr RegField kMcSeqPmgTimingBelgoCke = {kMcSeqPmgTiming, 12, 6};
 inline constexpr std::uint32_t kMcSeqWrCtlD0 = 0xA2F;      // MC_SEQ_WR_CTL_D0
+// The write latency of the Sorlen parts; Orlin's is in bits 7:4.
+inline constexpr RegField kMcSeqWrCtlD0Latency = {kMcSeqWrCtlD0, 0, 4};
+inline constexpr RegField kMcSeqWrCtlD0OrlinLatency = {kMcSeqWrCtlD0, 4, 4};
 inline constexpr std::uint32_t kMcModeRegisterCommand = 0xA31;
 inline constexpr std::uint32_t kMcSeqSupCntl = 0xA32;  // MC_SEQ_SUP_CNTL
+inline constexpr RegField kMcSeqSupCntlBit0 = {kMcSeqSupCntl, 0, 1};
+inline constexpr RegField kMcSeqSupCntlBit2 = {kMcSeqSupCntl, 2, 1};
 inline constexpr std::uint32_t kMcImpCntl = 0xA36;     // MC_IMP_CNTL
 inline constexpr std::uint32_t kMcSeqTrainStatus = 0xA3A;
 inline constexpr std::uint32_t kMcIoTxcntlDphy0D0 = 0xA49;      // MC_IO_TXCNTL_DPHY0_D0
@@ -63,7 +104,13 @@ inline constexpr std::uint32_t kMcIoRxcntlDphy0D1 = 0xA52;      // MC_IO_RXCNTL_
 inline constexpr std::uint32_t kMcIoRxcntlDphy1D1 = 0xA53;      // MC_IO_RXCNTL_DPHY1_D1
 inline constexpr std::uint32_t kMcIoDphyStrCntlD1 = 0xA54;      // MC_IO_DPHY_STR_CNTL_D1
 inline constexpr std::uint32_t kMcSeqFifoCtl = 0xA57;           // MC_SEQ_FIFO_CTL
+// The bits the clock synchronisation steps through: Sorlen pulses bit 8, Orlin bits 9:8.
+inline constexpr RegField kMcSeqFifoCtlBits3To2 = {kMcSeqFifoCtl, 2, 2};
+inline constexpr RegField kMcSeqFifoCtlBits7To6 = {kMcSeqFifoCtl, 6, 2};
+inline constexpr RegField kMcSeqFifoCtlBit8 = {kMcSeqFifoCtl, 8, 1};
+inline constexpr RegField kMcSeqFifoCtlBits9To8 = {kMcSeqFifoCtl, 8, 2};
 inline constexpr std::uint32_t kMcSeqTxframingByte0D0 = 0xA58;  // MC_SEQ_TXFRAMING_BYTE0_D0
+inline constexpr RegField kMcSeqTxframingByte0D0Latency = {kMcSeqTxframingByte0D0, 2, 2};
 inline constexpr std::uint32_t kMcIoPadCntl = 0xA73;            // MC_IO_PAD_CNTL
 inline constexpr std::uint32_t kMcIoPadCntlD0 = 0xA74;          // MC_IO_PAD_CNTL_D0
 inline constexpr std::uint32_t kMcIoPadCntlD1 = 0xA75;          // MC_IO_PAD_CNTL_D1
@@ -73,10 +120,22 @@ inline constexpr std::uint32_t kMcSeqPerfSeqCtl = 0xA78;  // MC_SEQ_PERF_SEQ_CTL
 inline constexpr std::uint32_t kMcSeqReadEdcD0 = 0xA7B;
 inline constexpr std::uint32_t kMcSeqReadEdcD1 = 0xA7C;
 inline constexpr std::uint32_t kMcTimingSet = 0xA7D;
+// Set while the primary timings are in use, clear for the low-power ones.
+inline constexpr RegField kMcTimingSetPrimary = {kMcTimingSet, 16, 1};
 inline constexpr std::uint32_t kMcCaptureD0 = 0xA7E;
 inline constexpr std::uint32_t kMcSeqMisc0 = 0xA80;         // MC_SEQ_MISC0
+inline constexpr RegField kMcSeqMisc0Vendor = {kMcSeqMisc0, 8, 4};
+// DDR3 is memory type 3 with this flag set.
+inline constexpr RegField kMcSeqMisc0Ddr3 = {kMcSeqMisc0, 27, 1};
+inline constexpr RegField kMcSeqMisc0Type = {kMcSeqMisc0, 28, 4};
 inline constexpr std::uint32_t kMcSeqMisc1 = 0xA81;         // MC_SEQ_MISC1
+// The memory's mode registers 0 and 1.
+inline constexpr RegField kMcSeqMisc1Mr0 = {kMcSeqMisc1, 0, 16};
+inline constexpr RegField kMcSeqMisc1Mr1 = {kMcSeqMisc1, 16, 16};
 inline constexpr std::uint32_t kMcSeqReserveM = 0xA82;      // MC_SEQ_RESERVE_M
+// The memory's mode register 2, and the flag of a strobe mode.
+inline constexpr RegField kMcSeqReserveMMr2 = {kMcSeqReserveM, 0, 16};
+inline constexpr RegField kMcSeqReserveMStrobeMode = {kMcSeqReserveM, 21, 1};
 inline constexpr std::uint32_t kMcSeqMisc4 = 0xA8C;         // MC_SEQ_MISC4
 inline constexpr std::uint32_t kMcSeqIoDebugIndex = 0xA91;  // MC_SEQ_IO_DEBUG_INDEX
 inline constexpr std::uint32_t kMcSeqIoDebugData = 0xA92;   // MC_SEQ_IO_DEBUG_DATA
@@ -87,7 +146,10 @@ inline constexpr std::uint32_t kMcSeqMisc6 = 0xA96;         // MC_SEQ_MISC6
 inline constexpr std::uint32_t kMcIoAphyStrCntlD0 = 0xA97;  // MC_IO_APHY_STR_CNTL_D0
 inline constexpr std::uint32_t kMcIoAphyStrCntlD1 = 0xA98;  // MC_IO_APHY_STR_CNTL_D1
 inline constexpr std::uint32_t kMcSeqMisc7 = 0xA99;         // MC_SEQ_MISC7
+// The clock code from which the strobe mode is the second.
+inline constexpr RegField kMcSeqMisc7StrobeThreshold = {kMcSeqMisc7, 16, 4};
 inline constexpr std::uint32_t kMcSeqCg = 0xA9A;            // MC_SEQ_CG
+inline constexpr RegField kMcSeqCgClockCode = {kMcSeqCg, 24, 4};
 inline constexpr std::uint32_t kMcSeqCasTimingLp = 0xA9C;   // MC_SEQ_CAS_TIMING_LP
 inline constexpr std::uint32_t kMcSeqWrCtlD0Lp = 0xA9F;     // MC_SEQ_WR_CTL_D0_LP
 inline constexpr std::uint32_t kMcSeqBitRemapD0 = 0xAA3;
