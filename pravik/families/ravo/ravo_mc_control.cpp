@@ -8,6 +8,7 @@
 
 using namespace ravo_mc;
 using pravik::mc::MaskOf;
+using pravik::mc::Nth;
 
 namespace {
 
@@ -24,12 +25,12 @@ constexpr McConfigItem kConfigItems[] = {
      NamedField("BANK_COPY", kSeqControlBankCode)},
     {10, NamedField("RANK_CODE", kRamConfigRank), 0, 1},
     {12, NamedField("CHANNEL_BIT_0", kChannelMapBit0), 8, 23},
-    {13, NamedField("CHANNEL_BIT_1", kChannelMapBit1), 8, 23},
-    {14, NamedField("CHANNEL_BIT_2", kChannelMapBit2), 8, 23},
+    {13, NamedField("CHANNEL_BIT_1", Nth(kChannelMapBit0, 1)), 8, 23},
+    {14, NamedField("CHANNEL_BIT_2", Nth(kChannelMapBit0, 2)), 8, 23},
     {15, NamedField("BANK_BIT_0", kBankMapBit0), 8, 23},
-    {16, NamedField("BANK_BIT_1", kBankMapBit1), 8, 23},
-    {17, NamedField("BANK_BIT_2", kBankMapBit2), 8, 23},
-    {19, NamedField("BANK_BIT_3", kBankMapBit3), 8, 23},
+    {16, NamedField("BANK_BIT_1", Nth(kBankMapBit0, 1)), 8, 23},
+    {17, NamedField("BANK_BIT_2", Nth(kBankMapBit0, 2)), 8, 23},
+    {19, NamedField("BANK_BIT_3", Nth(kBankMapBit0, 3)), 8, 23},
     {20, NamedField("MISC1_11_8", kMisc1Bits11To8)},
 };
 

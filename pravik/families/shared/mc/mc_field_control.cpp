@@ -757,29 +757,23 @@ namespace pravik::mc {
 
 namespace {
 
-constexpr unsigned kWideBit = 8;
-constexpr unsigned kNarrowBit = 11;
-
-constexpr McField RamConfigField(const char* name, unsigned shift, unsigned length)
-{
-    return {name, kMcArbRamcfg, shift, length};
-}
-
 constexpr McConfigItem kArbItems[] = {
-    {6, RamConfigField("COLUMN_CODE", 6, 2), 8, 10, {"COLUMN_COPY", kMcSeqCntl, 0, 2}},
-    {7, RamConfigField("ROW_CODE", 3, 3), 10, 14},
-    {8, {"CHANNEL_COUNT_CODE", kMcSharedChmap, 12, 2}, 0, 3, {}, true},
-    {9, RamConfigField("BANK_CODE", 0, 2), 2, 4, {"BANK_COPY", kMcSeqCntl, 2, 2}},
-    {10, RamConfigField("RANK_CODE", 2, 1), 0, 1},
-    {12, {"CHANNEL_BIT_0", kMcSharedChmap, 0, 4}, 8, 11},
-    {13, {"CHANNEL_BIT_1", kMcSharedChmap, 4, 4}, 8, 11},
-    {14, {"CHANNEL_BIT_2", kMcSharedChmap, 8, 4}, 8, 11},
-    {15, {"BANK_BIT_0", kMcArbBankmap, 0, 4}, 8, 23},
-    {16, {"BANK_BIT_1", kMcArbBankmap, 4, 4}, 8, 23},
-    {17, {"BANK_BIT_2", kMcArbBankmap, 8, 4}, 8, 23},
-    {18, {"BANK_BIT_3", kMcArbBankmap, 12, 4}, 8, 23},
-    {19, {"BANK_BIT_4", kMcArbBankmap, 16, 4}, 8, 23},
-    {20, {"MISC0_11_8", kMcSeqMisc0, 8, 4}},
+    {6, NamedField("COLUMN_CODE", kMcArbRamcfgColumnCode), 8, 10,
+     NamedField("COLUMN_COPY", kMcSeqCntlColumnCode)},
+    {7, NamedField("ROW_CODE", kMcArbRamcfgRowCode), 10, 14},
+    {8, NamedField("CHANNEL_COUNT_CODE", kMcSharedChmapChannels), 0, 3, {}, true},
+    {9, NamedField("BANK_CODE", kMcArbRamcfgBankCode), 2, 4,
+     NamedField("BANK_COPY", kMcSeqCntlBankCode)},
+    {10, NamedField("RANK_CODE", kMcArbRamcfgRank), 0, 1},
+    {12, NamedField("CHANNEL_BIT_0", kMcSharedChmapBit0), 8, 11},
+    {13, NamedField("CHANNEL_BIT_1", Nth(kMcSharedChmapBit0, 1)), 8, 11},
+    {14, NamedField("CHANNEL_BIT_2", Nth(kMcSharedChmapBit0, 2)), 8, 11},
+    {15, NamedField("BANK_BIT_0", kMcArbBankmapBit0), 8, 23},
+    {16, NamedField("BANK_BIT_1", Nth(kMcArbBankmapBit0, 1)), 8, 23},
+    {17, NamedField("BANK_BIT_2", Nth(kMcArbBankmapBit0, 2)), 8, 23},
+    {18, NamedField("BANK_BIT_3", Nth(kMcArbBankmapBit0, 3)), 8, 23},
+    {19, NamedField("BANK_BIT_4", Nth(kMcArbBankmapBit0, 4)), 8, 23},
+    {20, NamedField("MISC0_11_8", kMcSeqMisc0Vendor)},
 };
 
 }  // namespace
@@ -787,7 +781,7 @@ constexpr McConfigItem kArbItems[] = {
 McConfiguration ArbConfiguration(bool narrow, const McMemorySize& size, const McMemoryType& type)
 {
     return {kArbItems,
-            {kMcArbRamcfg, kWideBit, narrow ? kNarrowBit : kMcNoBit},
+            {kMcArbRamcfg, kMcArbRamcfgWide.shift, narrow ? kMcArbRamcfgNarrow.shift : kMcNoBit},
             kMcFrameBufferLocation,
             size,
             type};

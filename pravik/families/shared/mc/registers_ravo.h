@@ -26,21 +26,16 @@ inline constexpr RegField kPadUpdateLowPulse = {kPadUpdate, 8, 8};
 inline constexpr RegField kPadDllEnable = {kPadUpdate, 4, 1};
 inline constexpr RegField kPadDllHold = {kPadUpdate, 7, 1};
 inline constexpr std::uint32_t kChannelMap = 2049;
-// The address bits of channel bits 0 to 2 and the channel-count code.
+// The address bit of each channel bit, bit 0 first, and the channel-count code.
 inline constexpr RegField kChannelMapBit0 = {kChannelMap, 0, 4};
-inline constexpr RegField kChannelMapBit1 = {kChannelMap, 4, 4};
-inline constexpr RegField kChannelMapBit2 = {kChannelMap, 8, 4};
 inline constexpr RegField kChannelMapCount = {kChannelMap, 12, 2};
 inline constexpr std::uint32_t kChannelRemap = 2050;
 // The channel of each of the eight slots, slot 0 first.
 inline constexpr RegField kChannelRemapSlot0 = {kChannelRemap, 0, 3};
 inline constexpr std::uint32_t kFrameBufferLocation = 2144;
 inline constexpr std::uint32_t kBankMap = 2305;
-// The address bits of bank bits 0 to 3.
+// The address bit of each bank bit, bit 0 first.
 inline constexpr RegField kBankMapBit0 = {kBankMap, 0, 4};
-inline constexpr RegField kBankMapBit1 = {kBankMap, 4, 4};
-inline constexpr RegField kBankMapBit2 = {kBankMap, 8, 4};
-inline constexpr RegField kBankMapBit3 = {kBankMap, 12, 4};
 inline constexpr std::uint32_t kRamConfig = 2306;
 inline constexpr RegField kRamConfigBankCode = {kRamConfig, 0, 1};
 inline constexpr RegField kRamConfigRank = {kRamConfig, 1, 1};

@@ -13,7 +13,14 @@ namespace pravik::mc::sorlen_regs {
 
 // The memory PLL and the clock's power management.
 inline constexpr std::uint32_t kMemoryPllControl = 0x180;
+inline constexpr RegField kMemoryPllControlPostEnable = {kMemoryPllControl, 2, 1};
+inline constexpr RegField kMemoryPllControlReference = {kMemoryPllControl, 4, 6};
+// The two halves of the post divider.
+inline constexpr RegField kMemoryPllControlPostLow = {kMemoryPllControl, 12, 4};
+inline constexpr RegField kMemoryPllControlPostHigh = {kMemoryPllControl, 16, 4};
 inline constexpr std::uint32_t kMemoryPllFeedback = 0x182;
+// The feedback divider in 1/16384 steps.
+inline constexpr RegField kMemoryPllFeedbackDivider = {kMemoryPllFeedback, 0, 26};
 inline constexpr std::uint32_t kMclkPwrmgtCntl = 0x192;  // MCLK_PWRMGT_CNTL
 // The status that holds the memory controller's busy flags.
 inline constexpr std::uint32_t kMcBusyStatus = 0x394;
@@ -36,17 +43,22 @@ inline constexpr std::uint32_t kMcReplayControl0 = 0x992;
 inline constexpr std::uint32_t kMcReplayControl1 = 0x993;
 inline constexpr std::uint32_t kMcPerfPairSelect = 0x9C6;
 inline constexpr std::uint32_t kMcArbDebug = 0x9D5;  // MC_ARB_DEBUG
-inline constexpr RegField kMcArbDebugBit0 = {kMcArbDebug, 0, 1};
 // The Gorvale generation on names MC_ARB_DEBUG MC_ARB_MISC2.
 inline constexpr std::uint32_t kMcArbMisc2 = kMcArbDebug;
 inline constexpr std::uint32_t kMcArbBankmap = 0x9D7;   // MC_ARB_BANKMAP
+// The address bit of each bank bit, bit 0 first.
+inline constexpr RegField kMcArbBankmapBit0 = {kMcArbBankmap, 0, 4};
 inline constexpr std::uint32_t kMcArbRamcfg = 0x9D8;    // MC_ARB_RAMCFG
 inline constexpr RegField kMcArbRamcfgBankCode = {kMcArbRamcfg, 0, 2};
 inline constexpr RegField kMcArbRamcfgRank = {kMcArbRamcfg, 2, 1};
-// Set for 64-bit channels.
+inline constexpr RegField kMcArbRamcfgRowCode = {kMcArbRamcfg, 3, 3};
+inline constexpr RegField kMcArbRamcfgColumnCode = {kMcArbRamcfg, 6, 2};
+// Set for 64-bit channels; on the controllers that have them, the narrow bit for 16-bit ones.
 inline constexpr RegField kMcArbRamcfgWide = {kMcArbRamcfg, 8, 1};
+inline constexpr RegField kMcArbRamcfgNarrow = {kMcArbRamcfg, 11, 1};
 inline constexpr std::uint32_t kMcArbDisplayClient = 0x9EB;
 inline constexpr std::uint32_t kMcArbRfshRate = 0x9EC;  // MC_ARB_RFSH_RATE
+inline constexpr RegField kMcArbRfshRateByte0 = {kMcArbRfshRate, 0, 8};
 inline constexpr std::uint32_t kMcArbReplay = 0x9F3;    // MC_ARB_REPLAY
 inline constexpr std::uint32_t kMcArbPerfMonitorControl = 0x9F6;
 inline constexpr std::uint32_t kMcArbPerfMonCntl1 = 0x9F7;  // MC_ARB_PERF_MON_CNTL1
@@ -54,6 +66,9 @@ inline constexpr std::uint32_t kMcArbPerfMonitorCount0 = 0x9F8;
 inline constexpr std::uint32_t kMcArbPerfMonitorCount1 = 0x9F9;
 inline constexpr std::uint32_t kMcSeqReserve0S = 0xA1E;    // MC_SEQ_RESERVE_0_S
 inline constexpr std::uint32_t kMcSeqCntl = 0xA25;         // MC_SEQ_CNTL
+// Copies of the column and bank codes.
+inline constexpr RegField kMcSeqCntlColumnCode = {kMcSeqCntl, 0, 2};
+inline constexpr RegField kMcSeqCntlBankCode = {kMcSeqCntl, 2, 2};
 inline constexpr std::uint32_t kMcSeqDram = 0xA26;         // MC_SEQ_DRAM
 // Cleared while the DLL is reset.
 inline constexpr RegField kMcSeqDramBit12 = {kMcSeqDram, 12, 1};
@@ -90,13 +105,37 @@ inline constexpr std::uint32_t kMcSeqSupCntl = 0xA32;  // MC_SEQ_SUP_CNTL
 inline constexpr RegField kMcSeqSupCntlBit0 = {kMcSeqSupCntl, 0, 1};
 inline constexpr RegField kMcSeqSupCntlBit2 = {kMcSeqSupCntl, 2, 1};
 inline constexpr std::uint32_t kMcImpCntl = 0xA36;     // MC_IMP_CNTL
+// Set while the impedance calibration runs.
+inline constexpr RegField kMcImpCntlCalibrating = {kMcImpCntl, 31, 1};
 inline constexpr std::uint32_t kMcSeqTrainStatus = 0xA3A;
 inline constexpr std::uint32_t kMcIoTxcntlDphy0D0 = 0xA49;      // MC_IO_TXCNTL_DPHY0_D0
+// The drive duty, the data VREF at 50 % (else 70 %), the termination and the drive strength;
+// the address PHY's transmit control lays out its duty and drive alike.
+inline constexpr RegField kMcIoTxcntlDphy0D0Duty = {kMcIoTxcntlDphy0D0, 2, 2};
+inline constexpr RegField kMcIoTxcntlDphy0D0DataVref50 = {kMcIoTxcntlDphy0D0, 4, 1};
+inline constexpr RegField kMcIoTxcntlDphy0D0Termination = {kMcIoTxcntlDphy0D0, 8, 4};
+inline constexpr RegField kMcIoTxcntlDphy0D0Drive = {kMcIoTxcntlDphy0D0, 16, 3};
 inline constexpr std::uint32_t kMcIoTxcntlDphy1D0 = 0xA4A;      // MC_IO_TXCNTL_DPHY1_D0
 inline constexpr std::uint32_t kMcIoTxcntlAphyD0 = 0xA4B;       // MC_IO_TXCNTL_APHY_D0
+inline constexpr RegField kMcIoTxcntlAphyD0Duty = {kMcIoTxcntlAphyD0, 2, 2};
+inline constexpr RegField kMcIoTxcntlAphyD0Drive = {kMcIoTxcntlAphyD0, 16, 3};
 inline constexpr std::uint32_t kMcIoRxcntlDphy0D0 = 0xA4C;      // MC_IO_RXCNTL_DPHY0_D0
+// The data and strobe VREF offsets, the internal data VREF and the EDC receive phase.
+inline constexpr RegField kMcIoRxcntlDphy0D0DataOffset = {kMcIoRxcntlDphy0D0, 8, 4};
+inline constexpr RegField kMcIoRxcntlDphy0D0StrobeOffset = {kMcIoRxcntlDphy0D0, 12, 4};
+inline constexpr RegField kMcIoRxcntlDphy0D0InternalVref = {kMcIoRxcntlDphy0D0, 16, 1};
+inline constexpr RegField kMcIoRxcntlDphy0D0EdcPhase = {kMcIoRxcntlDphy0D0, 20, 4};
 inline constexpr std::uint32_t kMcIoRxcntlDphy1D0 = 0xA4D;      // MC_IO_RXCNTL_DPHY1_D0
 inline constexpr std::uint32_t kMcIoDphyStrCntlD0 = 0xA4E;      // MC_IO_DPHY_STR_CNTL_D0
+// The data and strobe strengths (P, then N) and their calibration flags (low, high).
+inline constexpr RegField kMcIoDphyStrCntlD0DataP = {kMcIoDphyStrCntlD0, 0, 6};
+inline constexpr RegField kMcIoDphyStrCntlD0DataN = {kMcIoDphyStrCntlD0, 6, 6};
+inline constexpr RegField kMcIoDphyStrCntlD0StrobeP = {kMcIoDphyStrCntlD0, 12, 6};
+inline constexpr RegField kMcIoDphyStrCntlD0StrobeN = {kMcIoDphyStrCntlD0, 18, 6};
+inline constexpr RegField kMcIoDphyStrCntlD0DataCalLow = {kMcIoDphyStrCntlD0, 24, 1};
+inline constexpr RegField kMcIoDphyStrCntlD0StrobeCalLow = {kMcIoDphyStrCntlD0, 25, 1};
+inline constexpr RegField kMcIoDphyStrCntlD0DataCalHigh = {kMcIoDphyStrCntlD0, 28, 1};
+inline constexpr RegField kMcIoDphyStrCntlD0StrobeCalHigh = {kMcIoDphyStrCntlD0, 29, 1};
 inline constexpr std::uint32_t kMcIoTxcntlDphy0D1 = 0xA4F;      // MC_IO_TXCNTL_DPHY0_D1
 inline constexpr std::uint32_t kMcIoTxcntlDphy1D1 = 0xA50;      // MC_IO_TXCNTL_DPHY1_D1
 inline constexpr std::uint32_t kMcIoTxcntlAphyD1 = 0xA51;       // MC_IO_TXCNTL_APHY_D1
@@ -137,6 +176,10 @@ inline constexpr std::uint32_t kMcSeqReserveM = 0xA82;      // MC_SEQ_RESERVE_M
 inline constexpr RegField kMcSeqReserveMMr2 = {kMcSeqReserveM, 0, 16};
 inline constexpr RegField kMcSeqReserveMStrobeMode = {kMcSeqReserveM, 21, 1};
 inline constexpr std::uint32_t kMcSeqMisc4 = 0xA8C;         // MC_SEQ_MISC4
+// The memory's VREFD steps, given when the flag is set.
+inline constexpr RegField kMcSeqMisc4VrefdGiven = {kMcSeqMisc4, 3, 1};
+inline constexpr RegField kMcSeqMisc4VrefdLow = {kMcSeqMisc4, 4, 4};
+inline constexpr RegField kMcSeqMisc4VrefdHigh = {kMcSeqMisc4, 8, 4};
 inline constexpr std::uint32_t kMcSeqIoDebugIndex = 0xA91;  // MC_SEQ_IO_DEBUG_INDEX
 inline constexpr std::uint32_t kMcSeqIoDebugData = 0xA92;   // MC_SEQ_IO_DEBUG_DATA
 inline constexpr std::uint32_t kMcSeqByteRemapD0 = 0xA93;   // MC_SEQ_BYTE_REMAP_D0
@@ -144,6 +187,15 @@ inline constexpr std::uint32_t kMcSeqByteRemapD1 = 0xA94;   // MC_SEQ_BYTE_REMAP
 inline constexpr std::uint32_t kMcSeqMisc5 = 0xA95;         // MC_SEQ_MISC5
 inline constexpr std::uint32_t kMcSeqMisc6 = 0xA96;         // MC_SEQ_MISC6
 inline constexpr std::uint32_t kMcIoAphyStrCntlD0 = 0xA97;  // MC_IO_APHY_STR_CNTL_D0
+// The address and clock strengths (P, then N) and their calibration flags (low, high).
+inline constexpr RegField kMcIoAphyStrCntlD0AddressP = {kMcIoAphyStrCntlD0, 0, 6};
+inline constexpr RegField kMcIoAphyStrCntlD0AddressN = {kMcIoAphyStrCntlD0, 6, 6};
+inline constexpr RegField kMcIoAphyStrCntlD0ClockP = {kMcIoAphyStrCntlD0, 12, 6};
+inline constexpr RegField kMcIoAphyStrCntlD0ClockN = {kMcIoAphyStrCntlD0, 18, 6};
+inline constexpr RegField kMcIoAphyStrCntlD0AddressCalLow = {kMcIoAphyStrCntlD0, 24, 1};
+inline constexpr RegField kMcIoAphyStrCntlD0ClockCalLow = {kMcIoAphyStrCntlD0, 25, 1};
+inline constexpr RegField kMcIoAphyStrCntlD0AddressCalHigh = {kMcIoAphyStrCntlD0, 28, 1};
+inline constexpr RegField kMcIoAphyStrCntlD0ClockCalHigh = {kMcIoAphyStrCntlD0, 29, 1};
 inline constexpr std::uint32_t kMcIoAphyStrCntlD1 = 0xA98;  // MC_IO_APHY_STR_CNTL_D1
 inline constexpr std::uint32_t kMcSeqMisc7 = 0xA99;         // MC_SEQ_MISC7
 // The clock code from which the strobe mode is the second.
@@ -154,6 +206,10 @@ inline constexpr std::uint32_t kMcSeqCasTimingLp = 0xA9C;   // MC_SEQ_CAS_TIMING
 inline constexpr std::uint32_t kMcSeqWrCtlD0Lp = 0xA9F;     // MC_SEQ_WR_CTL_D0_LP
 inline constexpr std::uint32_t kMcSeqBitRemapD0 = 0xAA3;
 inline constexpr std::uint32_t kMcSeqIoReserveD0 = 0xAB7;    // MC_SEQ_IO_RESERVE_D0
+// The strobe VREF: its level select and the two bits that both enable it.
+inline constexpr RegField kMcSeqIoReserveD0StrobeVrefLevel = {kMcSeqIoReserveD0, 0, 2};
+inline constexpr RegField kMcSeqIoReserveD0StrobeVref = {kMcSeqIoReserveD0, 4, 1};
+inline constexpr RegField kMcSeqIoReserveD0StrobeVref2 = {kMcSeqIoReserveD0, 12, 1};
 inline constexpr std::uint32_t kMcSeqIoReserveD1 = 0xAB8;    // MC_SEQ_IO_RESERVE_D1
 inline constexpr std::uint32_t kMcImpCntl1 = 0xAB9;          // MC_IMP_CNTL_1
 inline constexpr std::uint32_t kMcIoRxcntl1Dphy0D0 = 0xADF;  // MC_IO_RXCNTL1_DPHY0_D0
@@ -164,6 +220,7 @@ inline constexpr std::uint32_t kMcReadDllOff = 0xAE9;
 inline constexpr std::uint32_t kMcSeqPerfControl2 = 0xAFD;
 inline constexpr std::uint32_t kMcXbarTwochan = 0xC8C;  // MC_XBAR_TWOCHAN
 inline constexpr std::uint32_t kMcMemorySize = 0x150A;
+inline constexpr RegField kMcMemorySizeMb = {kMcMemorySize, 20, 12};
 
 // MC_IO_DEBUG words, reached by index through kMcSeqIoDebugIndex and kMcSeqIoDebugData; the
 // D1 word of a D0 one is 0x10 further on.
@@ -171,18 +228,27 @@ inline constexpr std::uint32_t kMcIoDebugOffsets = 0x001;
 inline constexpr std::uint32_t kMcIoDebugDdr3OfscalD0 = 0x0E8;  // of DDR3 parts
 inline constexpr std::uint32_t kMcIoDebugEdcOfscalD0 = 0x0E9;   // MC_IO_DEBUG_EDC_OFSCAL_D0
 inline constexpr std::uint32_t kMcIoDebugEdcOffsetCalD0 = 0x0EA;
+inline constexpr RegField kMcIoDebugEdcOffsetCalD0Mode = {kMcIoDebugEdcOffsetCalD0, 4, 2};
 inline constexpr std::uint32_t kMcIoDebugDqRxphaseD0 = 0x100;
+inline constexpr RegField kMcIoDebugDqRxphaseD0Byte0 = {kMcIoDebugDqRxphaseD0, 0, 8};
 inline constexpr std::uint32_t kMcIoDebugDbiRxphaseD0 = 0x108;
 inline constexpr std::uint32_t kMcIoDebugEdcRxphaseD0 = 0x109;  // MC_IO_DEBUG_EDC_RXPHASE_D0
 inline constexpr std::uint32_t kMcIoDebugEdcRxphaseWordD0 = 0x10A;
+inline constexpr RegField kMcIoDebugEdcRxphaseWordD0Low = {kMcIoDebugEdcRxphaseWordD0, 0, 4};
+inline constexpr RegField kMcIoDebugEdcRxphaseWordD0Byte0 = {kMcIoDebugEdcRxphaseWordD0, 0, 8};
 inline constexpr std::uint32_t kMcIoDebugDqTxphaseD0 = 0x120;
+inline constexpr RegField kMcIoDebugDqTxphaseD0Byte0 = {kMcIoDebugDqTxphaseD0, 0, 8};
 inline constexpr std::uint32_t kMcIoDebugDbiTxphaseD0 = 0x128;    // MC_IO_DEBUG_DBI_TXPHASE_D0
+inline constexpr RegField kMcIoDebugDbiTxphaseD0Byte0 = {kMcIoDebugDbiTxphaseD0, 0, 8};
 inline constexpr std::uint32_t kMcIoDebugEdcTxphaseD0 = 0x129;    // MC_IO_DEBUG_EDC_TXPHASE_D0
 inline constexpr std::uint32_t kMcIoDebugWckTxphaseD0 = 0x12A;    // MC_IO_DEBUG_WCK_TXPHASE_D0
 inline constexpr std::uint32_t kMcIoDebugCkTxphaseD0 = 0x12B;     // MC_IO_DEBUG_CK_TXPHASE_D0
+inline constexpr RegField kMcIoDebugCkTxphaseD0Byte0 = {kMcIoDebugCkTxphaseD0, 0, 8};
 inline constexpr std::uint32_t kMcIoDebugAddrlTxphaseD0 = 0x12C;  // MC_IO_DEBUG_ADDRL_TXPHASE_D0
+inline constexpr RegField kMcIoDebugAddrlTxphaseD0Byte0 = {kMcIoDebugAddrlTxphaseD0, 0, 8};
 inline constexpr std::uint32_t kMcIoDebugAddrhTxphaseD0 = 0x12D;  // MC_IO_DEBUG_ADDRH_TXPHASE_D0
 inline constexpr std::uint32_t kMcIoDebugAcmdTxphaseD0 = 0x12E;   // MC_IO_DEBUG_ACMD_TXPHASE_D0
+inline constexpr RegField kMcIoDebugAcmdTxphaseD0Byte0 = {kMcIoDebugAcmdTxphaseD0, 0, 8};
 inline constexpr std::uint32_t kMcIoDebugCmdTxphaseD0 = 0x12F;    // MC_IO_DEBUG_CMD_TXPHASE_D0
 inline constexpr std::uint32_t kMcIoDebugWckTxphaseD1 = 0x13A;    // MC_IO_DEBUG_WCK_TXPHASE_D1
 inline constexpr std::uint32_t kMcIoDebugD1 = 0x10;
