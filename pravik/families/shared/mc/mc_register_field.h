@@ -56,4 +56,10 @@ constexpr RegField Nth(RegField first, unsigned index)
     return {first.reg, first.shift + index * first.length, first.length};
 }
 
+// The field at the same place in another register laid out alike.
+constexpr RegField SameFieldOf(std::uint32_t reg, RegField field)
+{
+    return {reg, field.shift, field.length};
+}
+
 }  // namespace pravik::mc

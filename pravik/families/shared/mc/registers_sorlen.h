@@ -39,10 +39,16 @@ inline constexpr std::uint32_t kMcFrameBufferLocation = 0x809;
 inline constexpr std::uint32_t kMcTileSelect = 0x828;
 inline constexpr std::uint32_t kMcTrainingHold = 0x82B;
 inline constexpr std::uint32_t kMcWriteDelayControl = 0x970;
+// Set while Orlin switches the read replay off.
+inline constexpr RegField kMcWriteDelayControlReplayHold = {kMcWriteDelayControl, 0, 2};
 inline constexpr std::uint32_t kMcReplayControl0 = 0x992;
 inline constexpr std::uint32_t kMcReplayControl1 = 0x993;
+// The replay lanes, laid out alike in both.
+inline constexpr RegField kMcReplayControlLanes = {kMcReplayControl0, 18, 2};
 inline constexpr std::uint32_t kMcPerfPairSelect = 0x9C6;
 inline constexpr std::uint32_t kMcArbDebug = 0x9D5;  // MC_ARB_DEBUG
+inline constexpr RegField kMcArbDebugBit0 = {kMcArbDebug, 0, 1};
+inline constexpr RegField kMcArbDebugBit2 = {kMcArbDebug, 2, 1};
 // The Gorvale generation on names MC_ARB_DEBUG MC_ARB_MISC2.
 inline constexpr std::uint32_t kMcArbMisc2 = kMcArbDebug;
 inline constexpr std::uint32_t kMcArbBankmap = 0x9D7;   // MC_ARB_BANKMAP
@@ -57,9 +63,14 @@ inline constexpr RegField kMcArbRamcfgColumnCode = {kMcArbRamcfg, 6, 2};
 inline constexpr RegField kMcArbRamcfgWide = {kMcArbRamcfg, 8, 1};
 inline constexpr RegField kMcArbRamcfgNarrow = {kMcArbRamcfg, 11, 1};
 inline constexpr std::uint32_t kMcArbDisplayClient = 0x9EB;
+inline constexpr RegField kMcArbDisplayClientOn = {kMcArbDisplayClient, 0, 1};
 inline constexpr std::uint32_t kMcArbRfshRate = 0x9EC;  // MC_ARB_RFSH_RATE
 inline constexpr RegField kMcArbRfshRateByte0 = {kMcArbRfshRate, 0, 8};
 inline constexpr std::uint32_t kMcArbReplay = 0x9F3;    // MC_ARB_REPLAY
+// Cleared, and bits 2 and 5 set, when the read replay is switched off.
+inline constexpr RegField kMcArbReplayBit0 = {kMcArbReplay, 0, 1};
+inline constexpr RegField kMcArbReplayBit2 = {kMcArbReplay, 2, 1};
+inline constexpr RegField kMcArbReplayBit5 = {kMcArbReplay, 5, 1};
 inline constexpr std::uint32_t kMcArbPerfMonitorControl = 0x9F6;
 inline constexpr std::uint32_t kMcArbPerfMonCntl1 = 0x9F7;  // MC_ARB_PERF_MON_CNTL1
 inline constexpr std::uint32_t kMcArbPerfMonitorCount0 = 0x9F8;
@@ -108,6 +119,8 @@ inline constexpr std::uint32_t kMcImpCntl = 0xA36;     // MC_IMP_CNTL
 // Set while the impedance calibration runs.
 inline constexpr RegField kMcImpCntlCalibrating = {kMcImpCntl, 31, 1};
 inline constexpr std::uint32_t kMcSeqTrainStatus = 0xA3A;
+// Set while Orlin switches the read replay off.
+inline constexpr RegField kMcSeqTrainStatusReplayHold = {kMcSeqTrainStatus, 24, 4};
 inline constexpr std::uint32_t kMcIoTxcntlDphy0D0 = 0xA49;      // MC_IO_TXCNTL_DPHY0_D0
 // The drive duty, the data VREF at 50 % (else 70 %), the termination and the drive strength;
 // the address PHY's transmit control lays out its duty and drive alike.
@@ -153,6 +166,18 @@ inline constexpr RegField kMcSeqTxframingByte0D0Latency = {kMcSeqTxframingByte0D
 inline constexpr std::uint32_t kMcIoPadCntl = 0xA73;            // MC_IO_PAD_CNTL
 inline constexpr std::uint32_t kMcIoPadCntlD0 = 0xA74;          // MC_IO_PAD_CNTL_D0
 inline constexpr std::uint32_t kMcIoPadCntlD1 = 0xA75;          // MC_IO_PAD_CNTL_D1
+// Orlin's DBI offsets, each a magnitude, its sign (set: not negative) and the bit that makes it
+// valid: the transmit ones of the even and the odd channel in D1, the receive ones at the same
+// place in D0 (odd channel) and D1 (even channel).
+inline constexpr RegField kMcIoPadCntlD1EvenTxDbiValid = {kMcIoPadCntlD1, 0, 1};
+inline constexpr RegField kMcIoPadCntlD1EvenTxDbiSign = {kMcIoPadCntlD1, 1, 1};
+inline constexpr RegField kMcIoPadCntlD1EvenTxDbi = {kMcIoPadCntlD1, 2, 6};
+inline constexpr RegField kMcIoPadCntlD1OddTxDbiValid = {kMcIoPadCntlD1, 8, 1};
+inline constexpr RegField kMcIoPadCntlD1OddTxDbiSign = {kMcIoPadCntlD1, 9, 1};
+inline constexpr RegField kMcIoPadCntlD1OddTxDbi = {kMcIoPadCntlD1, 10, 6};
+inline constexpr RegField kMcIoPadCntlRxDbiValid = {kMcIoPadCntlD0, 16, 1};
+inline constexpr RegField kMcIoPadCntlRxDbiSign = {kMcIoPadCntlD0, 17, 1};
+inline constexpr RegField kMcIoPadCntlRxDbi = {kMcIoPadCntlD0, 18, 6};
 inline constexpr std::uint32_t kMcSeqPerfCounterControl = 0xA77;
 inline constexpr std::uint32_t kMcSeqPerfSeqCtl = 0xA78;  // MC_SEQ_PERF_SEQ_CTL
 // The sequencer's EDC error counters of reads (D0, D1) and of writes (D0, D1).
