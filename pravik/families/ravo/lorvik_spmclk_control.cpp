@@ -5,8 +5,13 @@
 
 #include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/device/register_bits.h"
+#include "pravik/families/shared/mc/registers_ravo.h"
 #include "pravik/hwaccess/pci_device_tree/platform_service.h"
+
+using namespace ravo_mc;
+using pravik::mc::FieldOf;
+using pravik::mc::IsSet;
+using pravik::mc::WithField;
 
 namespace {
 
@@ -15,13 +20,8 @@ constexpr std::uint16_t kMcData = 0xEC;
 constexpr std::uint32_t kMcIndexMask = 0x1FF;
 constexpr std::uint32_t kMcWriteEnable = 0x200;
 
-constexpr std::uint32_t kSystemStatus = 0;
-constexpr std::uint32_t kPllControl2 = 7;
-constexpr std::uint32_t kFrequencyControl = 9;
-constexpr std::uint32_t kDividerControl = 11;
-constexpr std::uint32_t kSetBDriving = 1u << 3;
-constexpr std::uint32_t kChanging = 1u << 0;
-constexpr std::uint32_t kSelectSetB = 1u << 1;
+constexpr std::uint32_t kChanging = pravik::mc::MaskOf(kSidePortChanging);
+constexpr std::uint32_t kSelectSetB = pravik::mc::MaskOf(kSidePortSelectSetB);
 constexpr std::uint32_t kSwitchDelayUs = 1000;
 constexpr std::uint32_t kPollReads = 1000;
 constexpr std::uint32_t kPollDelayUs = 10;
@@ -60,10 +60,10 @@ constexpr std::array<Entry, 77> kEntries = {
 // The divider fields, laid out alike in both sets' divider registers.
 std::uint32_t WithDividers(std::uint32_t value, const Entry& entry)
 {
-    value = WithBits(value, 2, 0, entry.feedbackDivider1 - 1);
-    value = WithBits(value, 8, 3, entry.feedbackDivider2 - 1);
-    value = WithBits(value, 13, 9, entry.referenceDivider - 1);
-    return WithBits(value, 15, 14, entry.postDivider - 1);
+    value = WithField(value, kSidePortFeedbackDivider1, entry.feedbackDivider1 - 1);
+    value = WithField(value, kSidePortFeedbackDivider2, entry.feedbackDivider2 - 1);
+    value = WithField(value, kSidePortReferenceDivider, entry.referenceDivider - 1);
+    return WithField(value, kSidePortPostDivider, entry.postDivider - 1);
 }
 
 }  // namespace
@@ -97,27 +97,29 @@ void CLorvikSPMclkControl::MCRegWrite32(std::uint32_t index, std::uint32_t value
 
 bool CLorvikSPMclkControl::GetMclk(std::uint32_t* memoryClock, ClockGetFlags /*flags*/)
 {
-    const std::uint32_t setA = MCRegRead32(kPllControl2);
-    const std::uint32_t frequencyControl = MCRegRead32(kFrequencyControl);
-    const std::uint32_t setB = MCRegRead32(kDividerControl);
-    const std::uint32_t dividers = (frequencyControl & kSelectSetB) != 0 ? setB : setA;
-    *memoryClock = (Bits(dividers, 8, 3) + 1) * (Bits(dividers, 2, 0) + 1) * m_referenceClock * 2 /
-                   (2 * Bits(dividers, 15, 14) + 2) / (Bits(dividers, 13, 9) + 1);
+    const std::uint32_t setA = MCRegRead32(kSidePortPllControl2);
+    const std::uint32_t frequencyControl = MCRegRead32(kSidePortFrequencyControl);
+    const std::uint32_t setB = MCRegRead32(kSidePortDividerControl);
+    const std::uint32_t dividers = IsSet(frequencyControl, kSidePortSelectSetB) ? setB : setA;
+    *memoryClock = (FieldOf(dividers, kSidePortFeedbackDivider2) + 1) *
+                   (FieldOf(dividers, kSidePortFeedbackDivider1) + 1) * m_referenceClock * 2 /
+                   (2 * FieldOf(dividers, kSidePortPostDivider) + 2) /
+                   (FieldOf(dividers, kSidePortReferenceDivider) + 1);
     return true;
 }
 
 void CLorvikSPMclkControl::WriteFrequencyControl(std::uint32_t first, std::uint32_t second)
 {
     m_pDevice->MicroSecondDelay(kSwitchDelayUs);
-    MCRegWrite32(kFrequencyControl, first);
+    MCRegWrite32(kSidePortFrequencyControl, first);
     m_pDevice->MicroSecondDelay(kSwitchDelayUs);
-    MCRegWrite32(kFrequencyControl, second);
+    MCRegWrite32(kSidePortFrequencyControl, second);
 }
 
 bool CLorvikSPMclkControl::WaitForSetB(bool driving)
 {
     for (std::uint32_t read = 0; read < kPollReads; ++read) {
-        if (((MCRegRead32(kSystemStatus) & kSetBDriving) != 0) == driving) {
+        if (IsSet(MCRegRead32(kSidePortSystemStatus), kSidePortSetBDriving) == driving) {
             return true;
         }
         m_pDevice->MicroSecondDelay(kPollDelayUs);
@@ -129,9 +131,9 @@ bool CLorvikSPMclkControl::SwitchAway(std::uint32_t frequencyControl, bool fromS
 {
     const std::uint32_t away = fromSetB ? (frequencyControl & ~kSelectSetB) | kChanging
                                         : frequencyControl | kChanging | kSelectSetB;
-    MCRegWrite32(kFrequencyControl, frequencyControl | kChanging);
+    MCRegWrite32(kSidePortFrequencyControl, frequencyControl | kChanging);
     m_pDevice->MicroSecondDelay(kSwitchDelayUs);
-    MCRegWrite32(kFrequencyControl, away);
+    MCRegWrite32(kSidePortFrequencyControl, away);
     m_pDevice->MicroSecondDelay(kSwitchDelayUs);
     return WaitForSetB(!fromSetB);
 }
@@ -151,23 +153,23 @@ const CLorvikSPMclkControl::SPMclkEntry& CLorvikSPMclkControl::FindEntry(
 
 void CLorvikSPMclkControl::ProgramSetA(const SPMclkEntry& entry)
 {
-    std::uint32_t value = WithDividers(MCRegRead32(kPllControl2), entry);
-    value = WithBits(value, 19, 16, entry.setting1);
-    value = WithBits(value, 21, 20, entry.setting3);
-    value = WithBits(value, 31, 28, entry.setting2);
-    MCRegWrite32(kPllControl2, value);
+    std::uint32_t value = WithDividers(MCRegRead32(kSidePortPllControl2), entry);
+    value = WithField(value, kSidePortSetASetting1, entry.setting1);
+    value = WithField(value, kSidePortSetASetting3, entry.setting3);
+    value = WithField(value, kSidePortSetASetting2, entry.setting2);
+    MCRegWrite32(kSidePortPllControl2, value);
     Debug() << "MC_MPLL_CONTROL2 = " << std::hex << value << std::dec << std::endl;
 }
 
 std::uint32_t CLorvikSPMclkControl::ProgramSetB(const SPMclkEntry& entry)
 {
-    std::uint32_t frequencyControl = MCRegRead32(kFrequencyControl);
-    const std::uint32_t dividers = WithDividers(MCRegRead32(kDividerControl), entry);
-    frequencyControl = WithBits(frequencyControl, 11, 8, entry.setting1);
-    frequencyControl = WithBits(frequencyControl, 13, 12, entry.setting3);
-    frequencyControl = WithBits(frequencyControl, 17, 14, entry.setting2);
-    MCRegWrite32(kFrequencyControl, frequencyControl);
-    MCRegWrite32(kDividerControl, dividers);
+    std::uint32_t frequencyControl = MCRegRead32(kSidePortFrequencyControl);
+    const std::uint32_t dividers = WithDividers(MCRegRead32(kSidePortDividerControl), entry);
+    frequencyControl = WithField(frequencyControl, kSidePortSetBSetting1, entry.setting1);
+    frequencyControl = WithField(frequencyControl, kSidePortSetBSetting3, entry.setting3);
+    frequencyControl = WithField(frequencyControl, kSidePortSetBSetting2, entry.setting2);
+    MCRegWrite32(kSidePortFrequencyControl, frequencyControl);
+    MCRegWrite32(kSidePortDividerControl, dividers);
     Debug() << "MC_MPLL_FREQ_CONTROL = " << std::hex << frequencyControl << std::endl;
     Debug() << "MC_MPLL_DIV_CONTROL  = " << dividers << std::dec << std::endl;
     return frequencyControl;
@@ -185,15 +187,15 @@ bool CLorvikSPMclkControl::SetMclk(std::uint32_t memoryClock, std::uint32_t* mem
                 << memoryClock << std::endl;
         return false;
     }
-    const std::uint32_t status = MCRegRead32(kSystemStatus);
+    const std::uint32_t status = MCRegRead32(kSidePortSystemStatus);
     Debug() << std::dec << "CLorvikSPMclkControl::SetMclk() - MemClock = " << memoryClock
             << std::endl;
     Debug() << "CLorvikSPMclkControl::SetMclk() - MCRegRead32( MC_SYSTEM_STATUS )  = 0x" << std::hex
             << status << std::dec << std::endl;
 
     // The set that drives the clock now is the one programmed, after switching to the other.
-    const bool programSetB = (status & kSetBDriving) != 0;
-    const std::uint32_t before = MCRegRead32(kFrequencyControl);
+    const bool programSetB = IsSet(status, kSidePortSetBDriving);
+    const std::uint32_t before = MCRegRead32(kSidePortFrequencyControl);
     if (!SwitchAway(before, programSetB)) {
         WriteFrequencyControl(programSetB ? before & ~kChanging : before | kChanging, before);
         return false;

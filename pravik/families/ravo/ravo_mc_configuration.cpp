@@ -12,7 +12,10 @@
 
 using namespace ravo_mc;
 using pravik::mc::Bits;
-using pravik::mc::WithBits;
+using pravik::mc::FieldOf;
+using pravik::mc::IsSet;
+using pravik::mc::MaskOf;
+using pravik::mc::Nth;
 
 namespace {
 
@@ -21,7 +24,6 @@ constexpr std::uint32_t kChannelBitsItem = 8;
 constexpr std::uint32_t kChannelWidthItem = 11;
 
 // The size probe.
-constexpr std::uint32_t kBusControlHold = 0x00030000;
 constexpr std::uint32_t kDisplayHold = 0x00000301;
 constexpr std::uint32_t kPatternWords = 256;
 constexpr std::uint32_t kPatternBase = 0x200000;
@@ -36,17 +38,9 @@ constexpr std::uint32_t kOneGbTop = 0x3F;
 constexpr std::uint32_t kTwoGbTop = 0x7F;
 constexpr std::uint32_t kLocationStep = 0x10001;  // the start in both halves of the location
 
-// The clock sync and the DLL reset.
-constexpr std::uint32_t kSyncClearBit = 1u << 5;
-constexpr std::uint32_t kSyncSetBit = 1u << 4;
 constexpr std::uint32_t kSyncMicroseconds = 100;
-constexpr std::uint32_t kDllHoldBits = 0x90;
-constexpr std::uint32_t kDllResetHigh = 0x00FF0000;
-constexpr std::uint32_t kDllResetLow = 0x0000FF00;
-constexpr std::uint32_t kDllEnableBit = 0x10;
 
 constexpr std::uint32_t kChannelSlots = 8;
-constexpr unsigned kChannelFieldBits = 3;
 
 std::uint32_t Letter(char c)
 {
@@ -111,11 +105,13 @@ bool ParseSingleChannels(const char* text, std::size_t length, bool halvo,
 std::uint32_t CRavoMcControl::GeometrySizeMb()
 {
     const std::uint32_t ramConfig = Read(kRamConfig);
-    const std::uint32_t width =
-        !IsHalvo() && Bits(ramConfig, 10, 10) != 0 ? 1 : Bits(ramConfig, 7, 7) + 2;
-    const std::uint32_t shift = Bits(ramConfig, 4, 2) + Bits(ramConfig, 6, 5) +
-                                Bits(ramConfig, 1, 1) + Bits(Read(kChannelMap), 13, 12) +
-                                Bits(ramConfig, 0, 0) + width;
+    const std::uint32_t width = !IsHalvo() && IsSet(ramConfig, kRamConfigNarrow)
+                                    ? 1
+                                    : FieldOf(ramConfig, kRamConfigWide) + 2;
+    const std::uint32_t shift = FieldOf(ramConfig, kRamConfigRowCode) +
+                                FieldOf(ramConfig, kRamConfigColumnCode) +
+                                FieldOf(ramConfig, kRamConfigRank) + ReadField(kChannelMapCount) +
+                                FieldOf(ramConfig, kRamConfigBankCode) + width;
     return 1u << shift;
 }
 
@@ -162,7 +158,7 @@ std::uint32_t CRavoMcControl::MeasuredSizeMb()
     const std::uint32_t savedDisplay2 = Read(kDisplay2Control);
     const std::uint32_t savedBus = Read(kBusControl);
     const std::uint32_t savedLocation = Read(kFrameBufferLocation);
-    Write(kBusControl, savedBus & ~kBusControlHold);
+    Write(kBusControl, savedBus & ~MaskOf(kBusControlClients));
     Write(kDisplay1Control, savedDisplay1 & ~kDisplayHold);
     Write(kDisplay2Control, savedDisplay2 & ~kDisplayHold);
 
@@ -187,13 +183,13 @@ bool CRavoMcControl::GetChannel(char* text)
     if (text == nullptr) {
         return false;
     }
-    const std::uint32_t channels = 1u << Bits(Read(kChannelMap), 13, 12);
+    const std::uint32_t channels = 1u << ReadField(kChannelMapCount);
     const std::uint32_t remap = Read(kChannelRemap);
-    const bool wide = Bits(Read(kRamConfig), 7, 7) != 0;
+    const bool wide = ReadField(kRamConfigWide) != 0;
     const bool halvo = IsHalvo();
     char* out = text;
     for (std::uint32_t i = 0; i < channels; ++i) {
-        const std::uint32_t field = Bits(remap, 3 * i + 2, 3 * i);
+        const std::uint32_t field = FieldOf(remap, Nth(kChannelRemapSlot0, i));
         if (wide) {
             *out++ = static_cast<char>('A' +
                                        (halvo ? Bits(field, 2, 1) + 4 * Bits(field, 0, 0) : field));
@@ -256,7 +252,7 @@ bool CRavoMcControl::ProgramChannelMap(std::uint32_t (&entries)[8], std::uint32_
     }
     std::uint32_t remap = 0;
     for (std::uint32_t i = 0; i < kChannelSlots; ++i) {
-        remap |= entries[i] << (kChannelFieldBits * i);
+        remap |= pravik::mc::InField(Nth(kChannelRemapSlot0, i), entries[i]);
     }
     Write(kChannelRemap, remap);
     Read(kChannelRemap);
@@ -266,8 +262,11 @@ bool CRavoMcControl::ProgramChannelMap(std::uint32_t (&entries)[8], std::uint32_
 bool CRavoMcControl::SyncMclkYclk()
 {
     const std::uint32_t saved[] = {Read(kClockSync0), Read(kClockSync1)};
-    Write(kClockSync0, (saved[0] & ~kSyncClearBit) | kSyncSetBit);
-    Write(kClockSync1, (saved[1] & ~kSyncClearBit) | kSyncSetBit);
+    const auto syncing = [](std::uint32_t value) {
+        return (value & ~MaskOf(kClockSyncClear)) | MaskOf(kClockSyncSet);
+    };
+    Write(kClockSync0, syncing(saved[0]));
+    Write(kClockSync1, syncing(saved[1]));
     Wait(kSyncMicroseconds);
     Write(kClockSync0, saved[0]);
     Write(kClockSync1, saved[1]);
@@ -281,11 +280,11 @@ bool CRavoMcControl::ResetAsicDll()
         Write(kPadUpdate, (Read(kPadUpdate) & ~clear) | set);
         Wait(microseconds);
     };
-    step(kDllHoldBits, 0, 2);
-    step(0, kDllResetHigh, 5);
-    step(0, kDllResetLow, 5);
-    step(kDllResetLow, 0, 2);
-    step(kDllResetHigh, 0, 100);
-    Write(kPadUpdate, saved | kDllEnableBit);
+    step(MaskOf(kPadDllHold) | MaskOf(kPadDllEnable), 0, 2);
+    step(0, MaskOf(kPadUpdatePulse), 5);
+    step(0, MaskOf(kPadUpdateLowPulse), 5);
+    step(MaskOf(kPadUpdateLowPulse), 0, 2);
+    step(MaskOf(kPadUpdatePulse), 0, 100);
+    Write(kPadUpdate, saved | MaskOf(kPadDllEnable));
     return true;
 }

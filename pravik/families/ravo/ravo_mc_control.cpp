@@ -7,43 +7,41 @@
 #include "pravik/families/shared/mc/registers_ravo.h"
 
 using namespace ravo_mc;
+using pravik::mc::MaskOf;
+using pravik::mc::Nth;
 
 namespace {
 
-constexpr std::uint32_t kPadUpdateBits = 0x00FF0000;
 constexpr std::uint32_t kPadUpdateMicroseconds = 1000;
 
 // The configuration items that are fields: column, row, channel and bank codes, rank, channel
 // and bank address-bit positions (no fourth bank position), MC_MISC_1 bits 11:8.
-constexpr McField RamConfigField(const char* name, unsigned shift, unsigned length)
-{
-    return {name, kRamConfig, shift, length};
-}
-
 constexpr McConfigItem kConfigItems[] = {
-    {6, RamConfigField("COLUMN_CODE", 5, 2), 8, 10, {"COLUMN_COPY", kSeqControl, 0, 2}},
-    {7, RamConfigField("ROW_CODE", 2, 3), 10, 14},
-    {8, {"CHANNEL_CODE", kChannelMap, 12, 2}, 0, 3},
-    {9, RamConfigField("BANK_CODE", 0, 1), 2, 3, {"BANK_COPY", kSeqControl, 2, 1}},
-    {10, RamConfigField("RANK_CODE", 1, 1), 0, 1},
-    {12, {"CHANNEL_BIT_0", kChannelMap, 0, 4}, 8, 23},
-    {13, {"CHANNEL_BIT_1", kChannelMap, 4, 4}, 8, 23},
-    {14, {"CHANNEL_BIT_2", kChannelMap, 8, 4}, 8, 23},
-    {15, {"BANK_BIT_0", kBankMap, 0, 4}, 8, 23},
-    {16, {"BANK_BIT_1", kBankMap, 4, 4}, 8, 23},
-    {17, {"BANK_BIT_2", kBankMap, 8, 4}, 8, 23},
-    {19, {"BANK_BIT_3", kBankMap, 12, 4}, 8, 23},
-    {20, {"MISC1_11_8", kMisc1, 8, 4}},
+    {6, NamedField("COLUMN_CODE", kRamConfigColumnCode), 8, 10,
+     NamedField("COLUMN_COPY", kSeqControlColumnCode)},
+    {7, NamedField("ROW_CODE", kRamConfigRowCode), 10, 14},
+    {8, NamedField("CHANNEL_CODE", kChannelMapCount), 0, 3},
+    {9, NamedField("BANK_CODE", kRamConfigBankCode), 2, 3,
+     NamedField("BANK_COPY", kSeqControlBankCode)},
+    {10, NamedField("RANK_CODE", kRamConfigRank), 0, 1},
+    {12, NamedField("CHANNEL_BIT_0", kChannelMapBit0), 8, 23},
+    {13, NamedField("CHANNEL_BIT_1", Nth(kChannelMapBit0, 1)), 8, 23},
+    {14, NamedField("CHANNEL_BIT_2", Nth(kChannelMapBit0, 2)), 8, 23},
+    {15, NamedField("BANK_BIT_0", kBankMapBit0), 8, 23},
+    {16, NamedField("BANK_BIT_1", Nth(kBankMapBit0, 1)), 8, 23},
+    {17, NamedField("BANK_BIT_2", Nth(kBankMapBit0, 2)), 8, 23},
+    {19, NamedField("BANK_BIT_3", Nth(kBankMapBit0, 3)), 8, 23},
+    {20, NamedField("MISC1_11_8", kMisc1Bits11To8)},
 };
 
-// The memory size in bits 31:20, one of these; no 16-bit channels, no DDR3.
+// The memory size, one of these; no 16-bit channels, no DDR3.
 constexpr std::uint32_t kMemorySizes[] = {0, 16, 32, 64, 128, 256, 512, 1024, 2048};
 
 constexpr McConfiguration kConfiguration = {
     .items = kConfigItems,
-    .channelWidth = {kRamConfig, 7},
+    .channelWidth = {kRamConfigWide.reg, kRamConfigWide.shift},
     .frameBufferLocation = kFrameBufferLocation,
-    .memorySize = {kMemorySize, 20, kMemorySizes},
+    .memorySize = {kMemorySizeMb.reg, kMemorySizeMb.shift, kMemorySizes},
     .memoryType = {kMisc0},
 };
 
@@ -90,13 +88,13 @@ void CRavoMcControl::AfterTimingChange()
     PulsePadUpdate();
 }
 
-// Toggles the pad-update bits 23:16 of register 393 so the pads take their new settings.
+// Toggles the pad-update pulse so the pads take their new settings.
 void CRavoMcControl::PulsePadUpdate()
 {
     const std::uint32_t value = Read(kPadUpdate);
-    Write(kPadUpdate, value | kPadUpdateBits);
+    Write(kPadUpdate, value | MaskOf(kPadUpdatePulse));
     Wait(kPadUpdateMicroseconds);
-    Write(kPadUpdate, value & ~kPadUpdateBits);
+    Write(kPadUpdate, value & ~MaskOf(kPadUpdatePulse));
     Wait(kPadUpdateMicroseconds);
 }
 

@@ -379,14 +379,14 @@ bool CRavoMcControl::RegGroupNameToOff(const char* name, std::uint32_t* offset,
 
 std::uint32_t CRavoMcControl::ReadFrameBuffer32(std::uint32_t address, std::uint32_t /*high*/)
 {
-    Write(kFrameBufferIndex, address | kFrameBufferMemoryBit);
+    Write(kFrameBufferIndex, address | pravik::mc::MaskOf(kFrameBufferIndexMemory));
     return Read(kFrameBufferData);
 }
 
 void CRavoMcControl::WriteFrameBuffer32(std::uint32_t address, std::uint32_t /*high*/,
                                         std::uint32_t value)
 {
-    Write(kFrameBufferIndex, address | kFrameBufferMemoryBit);
+    Write(kFrameBufferIndex, address | pravik::mc::MaskOf(kFrameBufferIndexMemory));
     Write(kFrameBufferData, value);
 }
 

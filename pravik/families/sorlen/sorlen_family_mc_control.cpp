@@ -9,6 +9,9 @@
 #include "pravik/families/shared/mc/mc_control_fields.h"
 
 using namespace sorlen_mc;
+using pravik::mc::FieldOf;
+using pravik::mc::InField;
+using pravik::mc::Nth;
 
 namespace {
 
@@ -39,12 +42,13 @@ bool CSorlenFamilyMcControl::GetChannel(char* text)
         return false;
     }
     char* next = text;
-    if (Bits(Read(kMcArbRamcfg), 8, 8) == 0) {
-        const std::uint32_t channels = 1u << Bits(Read(kMcSharedChmap), 13, 12);
+    if (ReadField(kMcArbRamcfgWide) == 0) {
+        const std::uint32_t channels = 1u << ReadField(kMcSharedChmapChannels);
         const std::uint32_t remap = Read(kMcSharedChremap);
         for (std::uint32_t i = 0; i < channels; ++i) {
-            *next++ = static_cast<char>('A' + Bits(remap, 3 * i + 2, 3 * i + 1));
-            *next++ = static_cast<char>('0' + Bits(remap, 3 * i, 3 * i));
+            const std::uint32_t slot = FieldOf(remap, Nth(kMcSharedChremapSlot0, i));
+            *next++ = static_cast<char>('A' + Bits(slot, 2, 1));
+            *next++ = static_cast<char>('0' + Bits(slot, 0, 0));
         }
     }
     *next = '\0';
@@ -105,13 +109,13 @@ bool CSorlenFamilyMcControl::SetChannelPairs(const char* text, std::size_t lengt
     Write(kMcArbBankmap, 0x43210 + b * 0x11111);
     std::uint32_t channelMap = 0xFED;
     for (std::uint32_t i = 0; i < b; ++i) {
-        channelMap = WithBits(channelMap, 4 * i + 3, 4 * i, i);
+        channelMap = pravik::mc::WithField(channelMap, Nth(kMcSharedChmapBit0, i), i);
     }
-    Write(kMcSharedChmap, (b << 12) | channelMap);
+    Write(kMcSharedChmap, InField(kMcSharedChmapChannels, b) | channelMap);
     Read(kMcSharedChmap);
     std::uint32_t remap = 0;
     for (std::uint32_t i = 0; i < kMaximumChannels; ++i) {
-        remap |= entries[i] << (3 * i);
+        remap |= InField(Nth(kMcSharedChremapSlot0, i), entries[i]);
     }
     Write(kMcSharedChremap, remap);
     Read(kMcSharedChremap);

@@ -7,6 +7,7 @@
 #include "pravik/families/sorlen/sorlen_family_mc_control.h"
 
 using namespace sorlen_mc;
+using pravik::mc::FieldOf;
 
 namespace {
 
@@ -47,9 +48,9 @@ void CSorlenFamilyMcControl::UpdateMemoryTypeName(bool knowsDdr3)
 {
     static const char* const kNames[] = {"MEM", "DDR1", "DDR2", "DDR3", "GDDR4", "GDDR5"};
     const std::uint32_t misc0 = Read(kMcSeqMisc0);
-    const std::uint32_t type = Bits(misc0, 31, 28);
+    const std::uint32_t type = FieldOf(misc0, kMcSeqMisc0Type);
     const char* name = type < std::size(kNames) ? kNames[type] : "MEM";
-    if (type == 3 && (!knowsDdr3 || Bits(misc0, 27, 27) == 0)) {
+    if (type == 3 && (!knowsDdr3 || !pravik::mc::IsSet(misc0, kMcSeqMisc0Ddr3))) {
         name = "GDDR3";
     }
     std::snprintf(m_memoryTypeName, sizeof m_memoryTypeName, "%s", name);
@@ -59,20 +60,23 @@ void CSorlenFamilyMcControl::UpdateMemoryTypeName(bool knowsDdr3)
 void CSorlenFamilyMcControl::PrintAcParameters(bool belgo, std::uint32_t refreshCycles,
                                                std::uint32_t memoryClock)
 {
-    const ModeRegister mode = DecodeModeRegister(m_memoryTypeName, Read(kMcSeqMisc1) & 0xFFFF);
+    const ModeRegister mode = DecodeModeRegister(m_memoryTypeName, ReadField(kMcSeqMisc1Mr0));
     const std::uint32_t ras = Read(kMcSeqRasTiming);
     const std::uint32_t cas = Read(kMcSeqCasTiming);
     const std::uint32_t misc = Read(kMcSeqMiscTiming);
     const std::uint32_t misc2 = Read(kMcSeqMiscTiming2);
     const std::uint32_t pmg = Read(kMcSeqPmgTiming);
     const std::uint32_t writeControl = Read(kMcSeqWrCtlD0);
-    const int casAsic = static_cast<int>(Bits(cas, 28, 24));
-    const int writeAsic = static_cast<int>(((writeControl & 15) + 1) >> 1);
-    const int burstAsic = 1 << (3 - Bits(Read(kMcSeqDram), 14, 14));
-    const int tRc = static_cast<int>(Bits(ras, 30, 24)) + 1;
-    const int tRp = static_cast<int>(Bits(misc, 19, 16)) + 1;
+    const int casAsic = static_cast<int>(FieldOf(cas, kMcSeqCasTimingCl));
+    const int writeAsic = static_cast<int>((FieldOf(writeControl, kMcSeqWrCtlD0Latency) + 1) >> 1);
+    const int burstAsic = 1 << (3 - ReadField(kMcSeqDramShortBurst));
+    const int tRc = static_cast<int>(FieldOf(ras, kMcSeqRasTimingRc)) + 1;
+    const int tRp = static_cast<int>(FieldOf(misc, kMcSeqMiscTimingRp)) + 1;
     const auto clocks = [](const char* name, int value) {
         std::printf("   %s= %d Clock\n", name, value);
+    };
+    const auto field = [](std::uint32_t value, pravik::mc::RegField f) {
+        return static_cast<int>(FieldOf(value, f));
     };
     std::printf("Current Memory AC Parameters Setting:\n");
     std::printf("   CAS Latency     = %d Clock(ASIC) / %d Clock (Memory)\n", casAsic,
@@ -80,31 +84,31 @@ void CSorlenFamilyMcControl::PrintAcParameters(bool belgo, std::uint32_t refresh
     std::printf("   Write Latency   = %d Clock(ASIC) / %d Clock (Memory)\n", writeAsic,
                 mode.writeLatency);
     std::printf("   Burst Length    = %d (ASIC) / %d (Memory)\n", burstAsic, 1 << mode.burstCode);
-    clocks("tRCDWR          ", static_cast<int>(Bits(ras, 4, 0)) + 1);
-    clocks("tRCDRD          ", static_cast<int>(Bits(ras, 14, 10)) + 1);
-    clocks("tRRD(or tFAW/4) ", static_cast<int>(Bits(ras, 23, 20)) + 1);
+    clocks("tRCDWR          ", field(ras, kMcSeqRasTimingRcdw) + 1);
+    clocks("tRCDRD          ", field(ras, kMcSeqRasTimingRcdr) + 1);
+    clocks("tRRD(or tFAW/4) ", field(ras, kMcSeqRasTimingRrd) + 1);
     clocks("tRC             ", tRc);
-    clocks("tWTR(tCDLR)     ", static_cast<int>(Bits(cas, 20, 16)) - burstAsic / 2 - writeAsic + 1);
+    clocks("tWTR(tCDLR)     ", field(cas, kMcSeqCasTimingW2r) - burstAsic / 2 - writeAsic + 1);
     clocks("tRP             ", tRp);
     clocks("tRAS            ", tRc - tRp);
     clocks("tWR             ",
-           static_cast<int>(Bits(misc, 5, 0)) - burstAsic / 2 - tRp - writeAsic + 1);
-    clocks("tRFC            ", static_cast<int>(Bits(misc, 26, 20)) + 1);
+           field(misc, kMcSeqMiscTimingRpWra) - burstAsic / 2 - tRp - writeAsic + 1);
+    clocks("tRFC            ", field(misc, kMcSeqMiscTimingRfc) + 1);
     if (belgo) {
-        clocks("tPDIX(tPDEX)    ", static_cast<int>(Bits(misc, 31, 28)));
+        clocks("tPDIX(tPDEX)    ", field(misc, kMcSeqMiscTimingPdix));
     } else {
-        clocks("tCKE            ", static_cast<int>(Bits(pmg, 11, 8)));
-        clocks("tPDIX(tPDEX)    ", static_cast<int>(Bits(pmg, 16, 12)));
+        clocks("tCKE            ", field(pmg, kMcSeqPmgTimingCke));
+        clocks("tPDIX(tPDEX)    ", field(pmg, kMcSeqPmgTimingPdix));
     }
-    if (Bits(Read(kMcArbRamcfg), 1, 0) == 1) {
-        clocks("tFAW            ", static_cast<int>(Bits(misc2, 12, 8)) * 2 + 10);
+    if (ReadField(kMcArbRamcfgBankCode) == 1) {
+        clocks("tFAW            ", field(misc2, kMcSeqMiscTiming2Faw) * 2 + 10);
     }
     if (std::strcmp(m_memoryTypeName, "GDDR4") == 0) {
-        clocks("tPA2RD          ", static_cast<int>(Bits(misc2, 2, 0)));
-        clocks("tPA2WR          ", static_cast<int>(Bits(misc2, 6, 4)));
+        clocks("tPA2RD          ", field(misc2, kMcSeqMiscTiming2Pa2rdata));
+        clocks("tPA2WR          ", field(misc2, kMcSeqMiscTiming2Pa2wdata));
     }
     if (belgo) {
-        clocks("tCKE            ", static_cast<int>(Bits(pmg, 17, 12)));
+        clocks("tCKE            ", field(pmg, kMcSeqPmgTimingBelgoCke));
     }
     const std::uint32_t q = memoryClock == 0 ? 0 : refreshCycles / memoryClock;
     std::printf("   tREF            = %.2f us\n", static_cast<double>(static_cast<float>(q) / 100));

@@ -9,6 +9,7 @@
 #include "pravik/device/graphics_device.h"
 
 using namespace sorlen_mc;
+using pravik::mc::WithField;
 
 namespace {
 
@@ -60,11 +61,12 @@ bool CSorlenMcControl::SyncMclkYclk()
             Write(kMcSeqFifoCtl, value);
             Wait(kPadMicroseconds);
         };
-        step(fifo | 0x100);
-        step(fifo & ~0x100u);
-        step((Read(kMcSeqFifoCtl) & ~0x8u) | 0x4);
-        step((Read(kMcSeqFifoCtl) & ~0x8Cu) | 0x40);
-        step(Read(kMcSeqFifoCtl) & ~0xC0u);
+        step(WithField(fifo, kMcSeqFifoCtlBit8, 1));
+        step(WithField(fifo, kMcSeqFifoCtlBit8, 0));
+        step(WithField(Read(kMcSeqFifoCtl), kMcSeqFifoCtlBits3To2, 1));
+        step(WithField(WithField(Read(kMcSeqFifoCtl), kMcSeqFifoCtlBits3To2, 0),
+                       kMcSeqFifoCtlBits7To6, 1));
+        step(WithField(Read(kMcSeqFifoCtl), kMcSeqFifoCtlBits7To6, 0));
         Write(kMcSeqFifoCtl, fifo);
     }
     Write(kMcConfig, saved);
@@ -77,10 +79,10 @@ bool CSorlenMcControl::SyncMclkYclk()
 bool CSorlenMcControl::ResetAsicDll()
 {
     const std::uint32_t dram = Read(kMcSeqDram);
-    const std::uint32_t mode = Read(kMcSeqMisc1) & 0xFFFF;
-    Write(kMcSeqDram, dram & ~0x1000u);
+    const std::uint32_t mode = ReadField(kMcSeqMisc1Mr0);
+    Write(kMcSeqDram, dram & ~pravik::mc::MaskOf(kMcSeqDramBit12));
     std::uint32_t polls = 0;
-    while (Bits(Read(kMcBusyStatus), 13, 8) != 0) {
+    while (ReadField(kMcBusyStatusBusy) != 0) {
         if (++polls == kIdlePolls) {
             Write(kMcSeqDram, dram);
             CToolLog::Instance()->Error << "CSorlenMcControl - the memory controller stays busy, "

@@ -43,10 +43,11 @@ constexpr McPhyVariant IlvarPhy()
     return variant;
 }
 
-// The memory size in bits 31:20, one of these; the Jostra and Ilvar parts have 16-bit channels
-// and tell DDR3 from GDDR3 by MC_SEQ_MISC0 bit 27, the Hemro and Gorlo parts neither.
+// The memory size, one of these; the Jostra and Ilvar parts have 16-bit channels and tell DDR3
+// from GDDR3 by its flag in MC_SEQ_MISC0, the Hemro and Gorlo parts neither.
 constexpr std::uint32_t kSizesMb[] = {0, 16, 32, 64, 128, 256, 512, 1024, 2048};
-constexpr McMemorySize kMemorySizeMb = {kMcMemorySize, 20, kSizesMb};
+constexpr McMemorySize kMemorySizeMb = {kMcMemorySizeMb.reg, kMcMemorySizeMb.shift, kSizesMb};
+constexpr McMemoryType kDdr3FlagType = {kMcSeqMisc0, 0, kMcSeqMisc0Ddr3.shift};
 
 constexpr std::uint32_t kNextCopy[] = {1};
 
@@ -69,14 +70,14 @@ constexpr McPadRegisters kBelgoPads = {
 const McLayout& JostraLayout()
 {
     static const CMcPhyLayout layout(
-        kJostraPhy, pravik::mc::ArbConfiguration(true, kMemorySizeMb, {kMcSeqMisc0, 0, 27}));
+        kJostraPhy, pravik::mc::ArbConfiguration(true, kMemorySizeMb, kDdr3FlagType));
     return layout.Layout();
 }
 
 const McLayout& FennicLayout()
 {
     static const CMcPhyLayout layout(
-        IlvarPhy(), pravik::mc::ArbConfiguration(true, kMemorySizeMb, {kMcSeqMisc0, 0, 27}));
+        IlvarPhy(), pravik::mc::ArbConfiguration(true, kMemorySizeMb, kDdr3FlagType));
     return layout.Layout();
 }
 

@@ -9,6 +9,8 @@
 #include "pravik/families/sorlen/sorlen_mc_control.h"
 
 using namespace sorlen_mc;
+using pravik::mc::FieldOf;
+using pravik::mc::IsSet;
 
 namespace {
 
@@ -131,16 +133,20 @@ bool CSorlenMcControl::Help(std::uint32_t)
 std::uint32_t CSorlenMcControl::ComputeMemoryClock() const
 {
     const std::uint32_t a = Read(kMemoryPllControl);
-    const std::uint32_t f = Read(kMemoryPllFeedback) & 0x3FFFFFF;
-    const auto x = static_cast<float>((f * (1.0 / 16384) * 10000) / (Bits(a, 9, 4) + 1));
-    const std::uint32_t post = (Bits(a, 15, 12) + Bits(a, 19, 16) + 1) * Bits(a, 2, 2) + 1;
+    const std::uint32_t f = ReadField(kMemoryPllFeedbackDivider);
+    const auto x = static_cast<float>((f * (1.0 / 16384) * 10000) /
+                                      (FieldOf(a, kMemoryPllControlReference) + 1));
+    const std::uint32_t post =
+        (FieldOf(a, kMemoryPllControlPostLow) + FieldOf(a, kMemoryPllControlPostHigh) + 1) *
+            FieldOf(a, kMemoryPllControlPostEnable) +
+        1;
     return static_cast<std::uint32_t>(x / static_cast<float>(post));
 }
 
 bool CSorlenMcControl::DisplayAcParams(std::uint32_t)
 {
     UpdateMemoryTypeName(true);
-    PrintAcParameters(false, Bits(Read(kMcArbRfshRate), 7, 0) * 640000 + 320000,
+    PrintAcParameters(false, ReadField(kMcArbRfshRateByte0) * 640000 + 320000,
                       ComputeMemoryClock());
     return true;
 }
@@ -155,7 +161,10 @@ bool CSorlenMcControl::DisplaySettings()
 void CSorlenMcControl::PrintSettingRows()
 {
     const bool gddr5 = std::strcmp(m_memoryTypeName, "GDDR5") == 0;
-    const std::uint32_t edcMode = Bits(ReadIoDebug(kMcIoDebugEdcOffsetCalD0), 5, 4);
+    const auto ioDebug = [this](pravik::mc::RegField field) {
+        return FieldOf(ReadIoDebug(field.reg), field);
+    };
+    const std::uint32_t edcMode = ioDebug(kMcIoDebugEdcOffsetCalD0Mode);
     const std::uint32_t tx = Read(kMcIoTxcntlDphy0D0);
     const std::uint32_t atx = Read(kMcIoTxcntlAphyD0);
     const std::uint32_t rx = Read(kMcIoRxcntlDphy0D0);
@@ -164,37 +173,47 @@ void CSorlenMcControl::PrintSettingRows()
     std::printf("  =========+=== DQ ==+=== QS ==+== CLK =+== ADD/CMD =+= CMD ==");
     for (const bool pSide : {true, false}) {
         std::printf(pSide ? "\n  P-TERM   :  " : "\n  N-TERM   :  ");
-        PrintTerminationCell(Bits(tx, 11, 8), pSide);
-        PrintTerminationCell(Bits(tx, 11, 8), pSide);
+        PrintTerminationCell(FieldOf(tx, kMcIoTxcntlDphy0D0Termination), pSide);
+        PrintTerminationCell(FieldOf(tx, kMcIoTxcntlDphy0D0Termination), pSide);
     }
     for (const bool pSide : {true, false}) {
         std::printf(pSide ? "\n  P-DRIVE  :  " : "\n  N-DRIVE  :  ");
-        for (const std::uint32_t reg : {tx, tx, atx, atx}) {
-            PrintDriveCell(Bits(reg, 18, 16), pSide);
+        const std::uint32_t data = FieldOf(tx, kMcIoTxcntlDphy0D0Drive);
+        const std::uint32_t address = FieldOf(atx, kMcIoTxcntlAphyD0Drive);
+        for (const std::uint32_t drive : {data, data, address, address}) {
+            PrintDriveCell(drive, pSide);
         }
     }
-    std::printf("\n  DRV_DUTY :  %d         %d         %d         %d", Bits(tx, 3, 2),
-                Bits(tx, 3, 2), Bits(atx, 3, 2), Bits(atx, 3, 2));
+    const std::uint32_t dataDuty = FieldOf(tx, kMcIoTxcntlDphy0D0Duty);
+    const std::uint32_t addressDuty = FieldOf(atx, kMcIoTxcntlAphyD0Duty);
+    std::printf("\n  DRV_DUTY :  %d         %d         %d         %d", dataDuty, dataDuty,
+                addressDuty, addressDuty);
     if (!gddr5) {
         std::printf("\n  WRITE DLY:  0x%02x      0x%02x      0x%02x      0x%02x        0x%02x",
-                    Bits(ReadIoDebug(kMcIoDebugDqTxphaseD0), 7, 0),
-                    Bits(ReadIoDebug(kMcIoDebugDbiTxphaseD0), 7, 0),
-                    Bits(ReadIoDebug(kMcIoDebugCkTxphaseD0), 7, 0),
-                    Bits(ReadIoDebug(kMcIoDebugAddrlTxphaseD0), 7, 0),
-                    Bits(ReadIoDebug(kMcIoDebugAcmdTxphaseD0), 7, 0));
-        std::printf("\n  READ  DLY:  0x%02x      ", Bits(ReadIoDebug(kMcIoDebugDqRxphaseD0), 7, 0));
+                    ioDebug(kMcIoDebugDqTxphaseD0Byte0), ioDebug(kMcIoDebugDbiTxphaseD0Byte0),
+                    ioDebug(kMcIoDebugCkTxphaseD0Byte0), ioDebug(kMcIoDebugAddrlTxphaseD0Byte0),
+                    ioDebug(kMcIoDebugAcmdTxphaseD0Byte0));
+        std::printf("\n  READ  DLY:  0x%02x      ", ioDebug(kMcIoDebugDqRxphaseD0Byte0));
         if (edcMode == 0) {
-            std::printf("0x%01x/0x%01x", Bits(rx, 23, 20),
-                        Bits(ReadIoDebug(kMcIoDebugEdcRxphaseWordD0), 3, 0));
+            std::printf("0x%01x/0x%01x", FieldOf(rx, kMcIoRxcntlDphy0D0EdcPhase),
+                        ioDebug(kMcIoDebugEdcRxphaseWordD0Low));
         } else if (edcMode == 1) {
-            std::printf("0x%02x", Bits(ReadIoDebug(kMcIoDebugEdcRxphaseWordD0), 7, 0));
+            std::printf("0x%02x", ioDebug(kMcIoDebugEdcRxphaseWordD0Byte0));
         }
     }
-    const std::uint32_t i = Bits(Read(kMcImpCntl), 31, 31) != 0 ? 4 : 0;
-    const std::uint32_t dqMode = Bits(dstr, 28, 28) * 2 + Bits(dstr, 24, 24) + i;
-    const std::uint32_t qsMode = Bits(dstr, 29, 29) * 2 + Bits(dstr, 25, 25) + i;
-    const std::uint32_t clkMode = Bits(astr, 29, 29) * 2 + Bits(astr, 25, 25) + i;
-    const std::uint32_t addMode = Bits(astr, 28, 28) * 2 + Bits(astr, 24, 24) + i;
+    const std::uint32_t i = ReadField(kMcImpCntlCalibrating) != 0 ? 4 : 0;
+    const auto mode = [i](std::uint32_t value, pravik::mc::RegField high,
+                          pravik::mc::RegField low) {
+        return FieldOf(value, high) * 2 + FieldOf(value, low) + i;
+    };
+    const std::uint32_t dqMode =
+        mode(dstr, kMcIoDphyStrCntlD0DataCalHigh, kMcIoDphyStrCntlD0DataCalLow);
+    const std::uint32_t qsMode =
+        mode(dstr, kMcIoDphyStrCntlD0StrobeCalHigh, kMcIoDphyStrCntlD0StrobeCalLow);
+    const std::uint32_t clkMode =
+        mode(astr, kMcIoAphyStrCntlD0ClockCalHigh, kMcIoAphyStrCntlD0ClockCalLow);
+    const std::uint32_t addMode =
+        mode(astr, kMcIoAphyStrCntlD0AddressCalHigh, kMcIoAphyStrCntlD0AddressCalLow);
     const auto strengthRow = [](const char* head, const std::uint32_t(&cells)[4][2]) {
         std::printf("%s", head);
         for (const auto& [value, flags] : cells) {
@@ -202,33 +221,34 @@ void CSorlenMcControl::PrintSettingRows()
             PrintModeCell(flags);
         }
     };
-    const std::uint32_t pCells[4][2] = {{Bits(dstr, 5, 0), dqMode},
-                                        {Bits(dstr, 17, 12), qsMode},
-                                        {Bits(astr, 17, 12), clkMode},
-                                        {Bits(astr, 5, 0), addMode}};
-    const std::uint32_t nCells[4][2] = {{Bits(dstr, 11, 6), dqMode},
-                                        {Bits(dstr, 23, 18), qsMode},
-                                        {Bits(astr, 23, 18), clkMode},
-                                        {Bits(astr, 11, 6), addMode}};
+    const std::uint32_t pCells[4][2] = {{FieldOf(dstr, kMcIoDphyStrCntlD0DataP), dqMode},
+                                        {FieldOf(dstr, kMcIoDphyStrCntlD0StrobeP), qsMode},
+                                        {FieldOf(astr, kMcIoAphyStrCntlD0ClockP), clkMode},
+                                        {FieldOf(astr, kMcIoAphyStrCntlD0AddressP), addMode}};
+    const std::uint32_t nCells[4][2] = {{FieldOf(dstr, kMcIoDphyStrCntlD0DataN), dqMode},
+                                        {FieldOf(dstr, kMcIoDphyStrCntlD0StrobeN), qsMode},
+                                        {FieldOf(astr, kMcIoAphyStrCntlD0ClockN), clkMode},
+                                        {FieldOf(astr, kMcIoAphyStrCntlD0AddressN), addMode}};
     strengthRow("\n  PSTR_OFF :  ", pCells);
     strengthRow("\n  NSTR_OFF :  ", nCells);
     std::printf("\n  MC VREF  :  ");
-    if (Bits(rx, 16, 16) != 0) {
-        std::printf(Bits(tx, 4, 4) == 0 ? "70%%" : "50%%");
-        PrintVrefCell(Bits(rx, 11, 8));
+    if (IsSet(rx, kMcIoRxcntlDphy0D0InternalVref)) {
+        std::printf(IsSet(tx, kMcIoTxcntlDphy0D0DataVref50) ? "50%%" : "70%%");
+        PrintVrefCell(FieldOf(rx, kMcIoRxcntlDphy0D0DataOffset));
     } else {
         std::printf("MVREFD    ");
     }
     const std::uint32_t reserve = Read(kMcSeqIoReserveD0);
-    if ((reserve & 0x1010) == 0x1010) {
-        const std::uint32_t select = Bits(reserve, 1, 0);
+    if (IsSet(reserve, kMcSeqIoReserveD0StrobeVref) &&
+        IsSet(reserve, kMcSeqIoReserveD0StrobeVref2)) {
+        const std::uint32_t select = FieldOf(reserve, kMcSeqIoReserveD0StrobeVrefLevel);
         std::printf(select == 0 ? "70%%" : (select == 3 ? "50%%" : "60%%"));
-        PrintVrefCell(Bits(rx, 15, 12));
+        PrintVrefCell(FieldOf(rx, kMcIoRxcntlDphy0D0StrobeOffset));
     } else {
         std::printf("MVREFS");
     }
     const MemoryPads pads =
-        DecodeMemoryPads(m_memoryTypeName, Read(kMcSeqMisc1) >> 16, Bits(Read(kMcArbRamcfg), 2, 2));
+        DecodeMemoryPads(m_memoryTypeName, ReadField(kMcSeqMisc1Mr1), ReadField(kMcArbRamcfgRank));
     std::printf("\n  MEM DRIVE:  ");
     for (int cell = 0; cell < 2; ++cell) {
         if (gddr5) {
@@ -249,9 +269,9 @@ void CSorlenMcControl::PrintSettingRows()
     if (gddr5) {
         std::printf("\n  MEM VREFD:  VREFD");
         const std::uint32_t misc4 = Read(kMcSeqMisc4);
-        if (Bits(misc4, 3, 3) != 0) {
-            PrintVrefdStep("", Bits(misc4, 11, 8));
-            PrintVrefdStep(" / VREFD", Bits(misc4, 7, 4));
+        if (IsSet(misc4, kMcSeqMisc4VrefdGiven)) {
+            PrintVrefdStep("", FieldOf(misc4, kMcSeqMisc4VrefdHigh));
+            PrintVrefdStep(" / VREFD", FieldOf(misc4, kMcSeqMisc4VrefdLow));
         }
     }
 }

@@ -11,6 +11,9 @@
 #include "pravik/hwaccess/environment/environment.h"
 
 using namespace orlin_mc;
+using pravik::mc::FieldOf;
+using pravik::mc::InField;
+using pravik::mc::MaskOf;
 
 namespace {
 
@@ -33,13 +36,14 @@ bool COrlinMcControl::SyncMclkYclk()
             m_pDevice->MMRegWrite32(kMcSeqFifoCtl, (value & ~clear) | set);
             m_pDevice->MicroSecondDelay(kSyncStepMicroseconds);
         };
-        step(0, 0x300);
-        step(0x300, 0);
+        step(0, MaskOf(kMcSeqFifoCtlBits9To8));
+        step(MaskOf(kMcSeqFifoCtlBits9To8), 0);
         if (!gddr5) {
-            step(1u << 3, 1u << 2);
-            step((1u << 7) | (1u << 3) | (1u << 2), 1u << 6);
+            step(MaskOf(kMcSeqFifoCtlBits3To2), InField(kMcSeqFifoCtlBits3To2, 1));
+            step(MaskOf(kMcSeqFifoCtlBits7To6) | MaskOf(kMcSeqFifoCtlBits3To2),
+                 InField(kMcSeqFifoCtlBits7To6, 1));
         }
-        step(0xC0, 0);
+        step(MaskOf(kMcSeqFifoCtlBits7To6), 0);
     }
     RestoreSelection();
     std::printf("\n\nMCLK and YCLK Synchronized !\n\n");
@@ -55,9 +59,11 @@ void COrlinMcControl::RetrainMemory()
         return;
     }
     m_pDevice->MMRegWrite32(kMcTrainingHold, 1);
-    const std::uint32_t control = m_pDevice->MMRegRead32(kMcSeqSupCntl) | 0x5;
+    const std::uint32_t control = m_pDevice->MMRegRead32(kMcSeqSupCntl) |
+                                  MaskOf(kMcSeqSupCntlBit0) | MaskOf(kMcSeqSupCntlBit2);
     m_pDevice->MMRegWrite32(kMcSeqSupCntl, control);
-    m_pDevice->MMRegWrite32(kMcSeqSupCntl, m_pDevice->MMRegRead32(kMcSeqSupCntl) & ~0x4u);
+    m_pDevice->MMRegWrite32(kMcSeqSupCntl,
+                            m_pDevice->MMRegRead32(kMcSeqSupCntl) & ~MaskOf(kMcSeqSupCntlBit2));
     SaveSelection();
     for (std::uint32_t mcd = 0; mcd < GetChannelCount() / 2; ++mcd) {
         m_pDevice->MMRegWrite32(kMcConfig, McConfigOf(mcd));
@@ -65,8 +71,7 @@ void COrlinMcControl::RetrainMemory()
         m_pDevice->MMRegWrite32(kMcTileSelect, TileSelectOf(mcd));
         m_pDevice->MMRegRead32(kMcTileSelect);
         std::uint32_t reads = 0;
-        while (Bits(m_pDevice->MMRegRead32(kRetrainStatus), 17, 17) == 0 &&
-               ++reads < kRetrainWaitReads) {
+        while (ReadField(kRetrainDone) == 0 && ++reads < kRetrainWaitReads) {
         }
         if (reads == kRetrainWaitReads) {
             CToolLog::Instance()->Error << "COrlinMcControl::RetrainMemory() - MCD " << mcd
@@ -87,12 +92,14 @@ bool COrlinMcControl::GetUcodeVersion(std::uint32_t* number, char* text)
 {
     const std::uint32_t id = ReadIoDebug(kMicrocodeWord);
     if (number != nullptr) {
-        *number = Bits(id, 3, 0) + 10 * Bits(id, 7, 4) + 100 * Bits(id, 15, 8);
+        *number = FieldOf(id, kMicrocodeOnes) + 10 * FieldOf(id, kMicrocodeTens) +
+                  100 * FieldOf(id, kMicrocodeHundreds);
     }
     if (text != nullptr) {
-        std::snprintf(text, kMicrocodeTextSize, "%0.2f, %d",
-                      static_cast<double>(static_cast<float>(Bits(id, 15, 8)) / 100.0f),
-                      static_cast<int>(Bits(id, 7, 4)));
+        std::snprintf(
+            text, kMicrocodeTextSize, "%0.2f, %d",
+            static_cast<double>(static_cast<float>(FieldOf(id, kMicrocodeHundreds)) / 100.0f),
+            static_cast<int>(FieldOf(id, kMicrocodeTens)));
     }
     return true;
 }

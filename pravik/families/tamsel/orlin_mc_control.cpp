@@ -10,6 +10,7 @@
 #include "pravik/families/tamsel/orlin_mc_registers.h"
 
 using namespace orlin_mc;
+using pravik::mc::FieldOf;
 
 namespace {
 
@@ -55,31 +56,32 @@ void COrlinMcControl::ReadMemoryConfiguration()
 {
     SaveSelection();
     const std::uint32_t misc0 = m_pDevice->MMRegRead32(kMcSeqMisc0);
-    pravik::mc::NameMemoryType(m_memory.typeName, Bits(misc0, 31, 28));
+    pravik::mc::NameMemoryType(m_memory.typeName, FieldOf(misc0, kMcSeqMisc0Type));
     SelectAllMcds();
     const std::uint32_t ramConfig = m_pDevice->MMRegRead32(kMcArbRamcfg);
-    m_memory.bankBits = Bits(ramConfig, 1, 0) + 2;
-    m_memory.rankBit = Bits(ramConfig, 2, 2);
-    m_memory.channelCode = Bits(m_pDevice->MMRegRead32(kMcSharedChmap), 13, 12);
-    m_memory.asicBurstCode = 3 - Bits(m_pDevice->MMRegRead32(kMcSeqDram), 14, 14);
-    const bool primaryTimings = Bits(m_pDevice->MMRegRead32(kMcTimingSet), 16, 16) != 0;
+    m_memory.bankBits = FieldOf(ramConfig, kMcArbRamcfgBankCode) + 2;
+    m_memory.rankBit = FieldOf(ramConfig, kMcArbRamcfgRank);
+    m_memory.channelCode = ReadField(kMcSharedChmapChannels);
+    m_memory.asicBurstCode = 3 - ReadField(kMcSeqDramShortBurst);
+    const bool primaryTimings = ReadField(kMcTimingSetPrimary) != 0;
     m_memory.asicCasLatency =
-        Bits(m_pDevice->MMRegRead32(primaryTimings ? kMcSeqCasTiming : kMcSeqCasTimingLp), 28, 24);
+        FieldOf(m_pDevice->MMRegRead32(primaryTimings ? kMcSeqCasTiming : kMcSeqCasTimingLp),
+                kMcSeqCasTimingCl);
     const std::uint32_t writeLatency =
-        Bits(m_pDevice->MMRegRead32(primaryTimings ? kMcSeqWrCtlD0 : kMcSeqWrCtlD0Lp), 7, 4);
-    m_memory.asicWriteLatency =
-        (writeLatency + 1) / 2 + Bits(m_pDevice->MMRegRead32(kMcSeqTxframingByte0D0), 3, 2);
-    DecodeMemoryVendor(static_cast<std::uint8_t>(Bits(misc0, 11, 8)));
+        FieldOf(m_pDevice->MMRegRead32(primaryTimings ? kMcSeqWrCtlD0 : kMcSeqWrCtlD0Lp),
+                kMcSeqWrCtlD0OrlinLatency);
+    m_memory.asicWriteLatency = (writeLatency + 1) / 2 + ReadField(kMcSeqTxframingByte0D0Latency);
+    DecodeMemoryVendor(static_cast<std::uint8_t>(FieldOf(misc0, kMcSeqMisc0Vendor)));
     const std::uint32_t modeRegisters01 = m_pDevice->MMRegRead32(kMcSeqMisc1);
     const std::uint32_t modeRegisters23 = m_pDevice->MMRegRead32(kMcSeqReserveM);
-    m_memory.mr0 = Bits(modeRegisters01, 15, 0);
-    m_memory.mr1 = Bits(modeRegisters01, 31, 16);
-    m_memory.mr2 = Bits(modeRegisters23, 15, 0);
+    m_memory.mr0 = FieldOf(modeRegisters01, kMcSeqMisc1Mr0);
+    m_memory.mr1 = FieldOf(modeRegisters01, kMcSeqMisc1Mr1);
+    m_memory.mr2 = FieldOf(modeRegisters23, kMcSeqReserveMMr2);
     DecodeModeRegisters(m_memory.mr0, m_memory.mr2);
     m_memory.strobeMode = 0;
-    if (Bits(modeRegisters23, 21, 21) != 0) {
-        const std::uint32_t threshold = Bits(m_pDevice->MMRegRead32(kMcSeqMisc7), 19, 16);
-        const std::uint32_t clockCode = Bits(m_pDevice->MMRegRead32(kMcSeqCg), 27, 24);
+    if (pravik::mc::IsSet(modeRegisters23, kMcSeqReserveMStrobeMode)) {
+        const std::uint32_t threshold = ReadField(kMcSeqMisc7StrobeThreshold);
+        const std::uint32_t clockCode = ReadField(kMcSeqCgClockCode);
         m_memory.strobeMode = clockCode >= threshold ? 2 : 1;
         m_memory.strobeModeRegister = clockCode >= threshold ? kMcSeqMisc5 : kMcSeqMisc6;
     }

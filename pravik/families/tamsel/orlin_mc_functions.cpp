@@ -20,6 +20,9 @@
 using namespace pravik::mc::sorlen_regs;
 
 using namespace orlin_mc;
+using pravik::mc::MaskOf;
+using pravik::mc::RegField;
+using pravik::mc::WithField;
 
 namespace {
 
@@ -30,13 +33,10 @@ constexpr std::uint32_t kControllerEnable = 1u << 0;
 constexpr std::uint32_t kControllerStopped = 1u << 24;
 constexpr std::uint32_t kDisplayStarts[] = {204, 206};
 constexpr std::uint32_t kDisplayRequests[] = {248, 249, 250, 251};
-constexpr std::uint32_t kMcDisplayClient = 2539;
-constexpr std::uint32_t kReplayHold = 2416;
-constexpr std::uint32_t kReplayLanes[] = {2450, 2451};
+constexpr std::uint32_t kReplayLanes[] = {kMcReplayControl0, kMcReplayControl1};
 constexpr std::uint32_t kEdcMonitorRestart = 0x01FFF000;
 constexpr std::uint32_t kWriteEdcEvents = 0x19500000;
 constexpr std::uint32_t kReadEdcEvents = 0x1A540000;
-constexpr std::uint32_t kReplayControl = 2618;
 constexpr std::uint32_t kReplayOffMicroseconds = 256000;
 constexpr std::uint32_t kOddOffsetWord = 9;
 
@@ -106,7 +106,7 @@ bool COrlinMcControl::MiscFunctions(std::uint32_t command, std::uint32_t* value,
         if (value == nullptr) {
             return false;
         }
-        *value = Bits(m_pDevice->MMRegRead32(kMcArbDebug), 0, 0);
+        *value = ReadField(kMcArbDebugBit0);
         return true;
     case 7:
         return ReportFAStatus();
@@ -132,19 +132,21 @@ bool COrlinMcControl::SwitchReplayOff()
                                     (control & ~kControllerEnable) | kControllerStopped);
         }
     }
-    WriteField(kMcDisplayClient, 0, 0, 0);
-    WriteField(kReplayHold, 1, 0, 0x3);
-    WriteField(kReplayControl, 27, 24, 0xF);
+    WriteField(kMcArbDisplayClientOn, 0);
+    WriteField(kMcWriteDelayControlReplayHold, 0x3);
+    WriteField(kMcSeqTrainStatusReplayHold, 0xF);
     m_pDevice->MicroSecondDelay(kReplayOffMicroseconds);
     for (const std::uint32_t reg : kReplayLanes) {
-        WriteField(reg, 19, 18, 0);
+        WriteField(pravik::mc::SameFieldOf(reg, kMcReplayControlLanes), 0);
         m_pDevice->MMRegRead32(reg);
     }
-    m_pDevice->MMRegWrite32(kMcArbReplay, (m_pDevice->MMRegRead32(kMcArbReplay) & ~1u) | 0x24);
+    m_pDevice->MMRegWrite32(kMcArbReplay,
+                            (m_pDevice->MMRegRead32(kMcArbReplay) & ~MaskOf(kMcArbReplayBit0)) |
+                                MaskOf(kMcArbReplayBit2) | MaskOf(kMcArbReplayBit5));
     m_pDevice->MMRegRead32(kMcArbReplay);
-    WriteField(kMcDisplayClient, 0, 0, 1);
-    WriteField(kReplayHold, 1, 0, 0);
-    WriteField(kReplayControl, 27, 24, 0);
+    WriteField(kMcArbDisplayClientOn, 1);
+    WriteField(kMcWriteDelayControlReplayHold, 0);
+    WriteField(kMcSeqTrainStatusReplayHold, 0);
     for (std::size_t i = 0; i < 2; ++i) {
         const std::uint32_t control = m_pDevice->MMRegRead32(kDisplayControllers[i]);
         if (wasOn[i] && (control & kControllerEnable) == 0) {
@@ -181,7 +183,8 @@ bool COrlinMcControl::SetChannelOffsets(std::uint32_t mode, const char* values)
     }
     SaveSelection();
     for (std::uint32_t i = 0; i < channels; ++i) {
-        const std::uint32_t entry = Bits(remap, 3 * i + 2, 3 * i);
+        const std::uint32_t entry =
+            pravik::mc::FieldOf(remap, pravik::mc::Nth(kMcSharedChremapSlot0, i));
         SelectReportMcd(entry >> 1);
         SetChannelOffset(mode, entry, valueAt(i + 1));
     }
@@ -195,25 +198,26 @@ void COrlinMcControl::SetChannelOffset(std::uint32_t mode, std::uint32_t entry, 
     const std::uint32_t magnitude =
         value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
     const std::uint32_t sign = value >= 0 ? 1 : 0;
-    // Field of the value: magnitude at low with its sign bit and, for DBI, its valid bit.
-    const auto place = [&](std::uint32_t old, unsigned low, unsigned signBit, int validBit,
-                           std::uint32_t magnitudeMask) {
-        std::uint32_t cleared = old & ~((magnitudeMask << low) | (1u << signBit));
-        if (validBit >= 0) {
-            cleared = (cleared & ~(1u << validBit)) | (1u << validBit);
-        }
-        return cleared | (magnitude << low) | (sign << signBit);
+    // The value's magnitude and sign in their fields; a DBI offset also sets its valid bit.
+    const auto place = [&](std::uint32_t old, RegField magnitudeField, RegField signField) {
+        return WithField(WithField(old, magnitudeField, magnitude), signField, sign);
     };
-    const auto markOwnOffsets = [this] { WriteIoDebug(kOffsetWord, ReadIoDebug(kOffsetWord) | 1); };
+    const auto placeDbi = [&](std::uint32_t old, RegField magnitudeField, RegField signField,
+                              RegField validField) {
+        return WithField(place(old, magnitudeField, signField), validField, 1);
+    };
+    const auto markOwnOffsets = [this] {
+        WriteIoDebug(kOffsetWord, ReadIoDebug(kOffsetWord) | MaskOf(kOffsetWordOwn));
+    };
     switch (mode) {
     case 0:
     case 2: {
         const std::uint32_t word = odd ? kOddOffsetWord : kOffsetWord;
-        const unsigned low = mode == 0 ? 24 : 16;
-        const unsigned signBit = mode == 0 ? 10 : 2;
-        std::uint32_t updated = place(ReadIoDebug(word), low, signBit, -1, 0xFF);
+        std::uint32_t updated =
+            mode == 0 ? place(ReadIoDebug(word), kOffsetWordTxDq, kOffsetWordTxDqSign)
+                      : place(ReadIoDebug(word), kOffsetWordRxDq, kOffsetWordRxDqSign);
         if (!odd) {
-            updated |= 1;
+            updated |= MaskOf(kOffsetWordOwn);
         }
         WriteIoDebug(word, updated);
         break;
@@ -221,14 +225,19 @@ void COrlinMcControl::SetChannelOffset(std::uint32_t mode, std::uint32_t entry, 
     case 1: {
         markOwnOffsets();
         const std::uint32_t pads = m_pDevice->MMRegRead32(kMcIoPadCntlD1);
-        m_pDevice->MMRegWrite32(kMcIoPadCntlD1,
-                                odd ? place(pads, 10, 9, 8, 0x3F) : place(pads, 2, 1, 0, 0x3F));
+        m_pDevice->MMRegWrite32(
+            kMcIoPadCntlD1,
+            odd ? placeDbi(pads, kMcIoPadCntlD1OddTxDbi, kMcIoPadCntlD1OddTxDbiSign,
+                           kMcIoPadCntlD1OddTxDbiValid)
+                : placeDbi(pads, kMcIoPadCntlD1EvenTxDbi, kMcIoPadCntlD1EvenTxDbiSign,
+                           kMcIoPadCntlD1EvenTxDbiValid));
         break;
     }
     case 3: {
         markOwnOffsets();
         const std::uint32_t reg = odd ? kMcIoPadCntlD0 : kMcIoPadCntlD1;
-        m_pDevice->MMRegWrite32(reg, place(m_pDevice->MMRegRead32(reg), 18, 17, 16, 0x3F));
+        m_pDevice->MMRegWrite32(reg, placeDbi(m_pDevice->MMRegRead32(reg), kMcIoPadCntlRxDbi,
+                                              kMcIoPadCntlRxDbiSign, kMcIoPadCntlRxDbiValid));
         break;
     }
     default:
@@ -273,7 +282,9 @@ void COrlinMcControl::ChangeArbiterDebug(std::uint32_t command)
         std::uint32_t set;
         std::uint32_t clear;
     };
-    static constexpr Change kChanges[] = {{0x5, 0}, {0x1, 0x4}, {0, 0x1}};
+    constexpr std::uint32_t kBit0 = MaskOf(kMcArbDebugBit0);
+    constexpr std::uint32_t kBit2 = MaskOf(kMcArbDebugBit2);
+    static constexpr Change kChanges[] = {{kBit0 | kBit2, 0}, {kBit0, kBit2}, {0, kBit0}};
     const Change& change = kChanges[command - 3];
     m_pDevice->MMRegWrite32(kMcArbDebug,
                             (m_pDevice->MMRegRead32(kMcArbDebug) & ~change.clear) | change.set);
@@ -298,7 +309,7 @@ void COrlinMcControl::SetDisplayActive(bool active)
         }
     };
     if (active) {
-        setBit0(kMcDisplayClient, true);
+        WriteField(kMcArbDisplayClientOn, 1);
     } else {
         controllers(false);
     }
@@ -311,7 +322,7 @@ void COrlinMcControl::SetDisplayActive(bool active)
     if (active) {
         controllers(true);
     } else {
-        setBit0(kMcDisplayClient, false);
+        WriteField(kMcArbDisplayClientOn, 0);
     }
 }
 

@@ -16,9 +16,22 @@ inline constexpr std::uint32_t kFrameBufferIndex = 0;
 inline constexpr std::uint32_t kFrameBufferData = 1;
 inline constexpr std::uint32_t kFrameBufferUpperIndex = 6;
 inline constexpr std::uint32_t kRetrainStatus = 2696;
+inline constexpr pravik::mc::RegField kRetrainDone = {kRetrainStatus, 17, 1};
 
+// The training offsets of the even channel's DQ, laid out alike in the odd channel's word:
+// the transmit and receive magnitudes and their signs (set: not negative); bit 0 of the even
+// word is set when the offsets are the ones written here.
 inline constexpr std::uint32_t kOffsetWord = 1;
+inline constexpr pravik::mc::RegField kOffsetWordOwn = {kOffsetWord, 0, 1};
+inline constexpr pravik::mc::RegField kOffsetWordRxDqSign = {kOffsetWord, 2, 1};
+inline constexpr pravik::mc::RegField kOffsetWordTxDqSign = {kOffsetWord, 10, 1};
+inline constexpr pravik::mc::RegField kOffsetWordRxDq = {kOffsetWord, 16, 8};
+inline constexpr pravik::mc::RegField kOffsetWordTxDq = {kOffsetWord, 24, 8};
 inline constexpr std::uint32_t kMicrocodeWord = 159;
+// The microcode version's decimal digits: ones, tens, and the hundreds and up.
+inline constexpr pravik::mc::RegField kMicrocodeOnes = {kMicrocodeWord, 0, 4};
+inline constexpr pravik::mc::RegField kMicrocodeTens = {kMicrocodeWord, 4, 4};
+inline constexpr pravik::mc::RegField kMicrocodeHundreds = {kMicrocodeWord, 8, 8};
 
 using pravik::mc::Bits;
 using pravik::mc::kAllMcds;

@@ -105,7 +105,8 @@ void COrlinMcControl::ReportEDCCounters(const std::uint32_t* header)
     const std::uint32_t remap = m_pDevice->MMRegRead32(kMcSharedChremap);
     std::uint32_t total = 0;
     for (std::uint32_t i = 0; i < channels; ++i) {
-        const std::uint32_t entry = Bits(remap, 3 * i + 2, 3 * i);
+        const std::uint32_t entry =
+            pravik::mc::FieldOf(remap, pravik::mc::Nth(kMcSharedChremapSlot0, i));
         SelectReportMcd(entry >> 1);
         const std::uint32_t reg =
             (entry & 1) != 0 ? kMcArbPerfMonitorCount1 : kMcArbPerfMonitorCount0;

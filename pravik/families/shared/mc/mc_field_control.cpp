@@ -90,9 +90,14 @@ std::uint32_t Part(const McFieldWrite& write, std::uint32_t value)
     return (value >> write.from) * write.spread;
 }
 
+pravik::mc::RegField RegisterFieldOf(const McField& field)
+{
+    return {field.reg, field.shift, field.length};
+}
+
 std::uint32_t WithField(std::uint32_t value, const McField& field, std::uint32_t part)
 {
-    return WithBits(value, field.shift + field.length - 1, field.shift, part);
+    return pravik::mc::WithField(value, RegisterFieldOf(field), part);
 }
 
 std::uint32_t Magnitude(std::uint32_t value)
@@ -156,6 +161,16 @@ void CMcFieldControl::WriteField(std::uint32_t reg, unsigned high, unsigned low,
     Write(reg, WithBits(Read(reg), high, low, field));
 }
 
+std::uint32_t CMcFieldControl::ReadField(pravik::mc::RegField field) const
+{
+    return pravik::mc::FieldOf(Read(field.reg), field);
+}
+
+void CMcFieldControl::WriteField(pravik::mc::RegField field, std::uint32_t part) const
+{
+    Write(field.reg, pravik::mc::WithField(Read(field.reg), field, part));
+}
+
 std::uint32_t CMcFieldControl::ReadIoDebug(std::uint32_t index) const
 {
     return m_port != nullptr ? m_port->ToolReadIoDebug(index)
@@ -208,7 +223,7 @@ void CMcFieldControl::WriteAt(const McField& field, std::uint32_t value) const
 
 std::uint32_t CMcFieldControl::ReadField(const McField& field) const
 {
-    return Bits(ReadAt(field), field.shift + field.length - 1, field.shift);
+    return pravik::mc::FieldOf(ReadAt(field), RegisterFieldOf(field));
 }
 
 void CMcFieldControl::SetField(const McField& field, std::uint32_t value) const
@@ -226,7 +241,7 @@ bool CMcFieldControl::GetFields(const McFieldTable& table, Values values) const
         if (std::uint32_t* value = ValueAt(values, read.slot)) {
             const std::uint32_t raw =
                 registers.Get(read.field, [this](const McField& field) { return ReadAt(field); });
-            *value = Bits(raw, read.field.shift + read.field.length - 1, read.field.shift);
+            *value = pravik::mc::FieldOf(raw, RegisterFieldOf(read.field));
         }
     }
     return true;
@@ -323,8 +338,7 @@ bool CMcFieldControl::GetTRxoffset(std::uint32_t* a, std::uint32_t* b, std::uint
         }
         const std::uint32_t raw =
             registers.Get(offset.magnitude, [this](const McField& field) { return ReadAt(field); });
-        const std::uint32_t magnitude =
-            Bits(raw, offset.magnitude.shift + offset.magnitude.length - 1, offset.magnitude.shift);
+        const std::uint32_t magnitude = pravik::mc::FieldOf(raw, RegisterFieldOf(offset.magnitude));
         if ((raw & offset.valid) != offset.valid) {
             *value = kOffsetDisabled;
         } else {
@@ -626,7 +640,7 @@ unsigned CMcFieldControl::GeometryBits() const
     unsigned bits = 0;
     for (const std::uint32_t item : kGeometryItems) {
         const McField& field = FindConfigItem(item)->field;
-        bits += Bits(registers.Get(field, read), field.shift + field.length - 1, field.shift);
+        bits += pravik::mc::FieldOf(registers.Get(field, read), RegisterFieldOf(field));
     }
     const McChannelWidth& width = m_layout.configuration.channelWidth;
     const std::uint32_t ramConfig = registers.Get({"RAMCFG", width.reg}, read);
@@ -743,29 +757,23 @@ namespace pravik::mc {
 
 namespace {
 
-constexpr unsigned kWideBit = 8;
-constexpr unsigned kNarrowBit = 11;
-
-constexpr McField RamConfigField(const char* name, unsigned shift, unsigned length)
-{
-    return {name, kMcArbRamcfg, shift, length};
-}
-
 constexpr McConfigItem kArbItems[] = {
-    {6, RamConfigField("COLUMN_CODE", 6, 2), 8, 10, {"COLUMN_COPY", kMcSeqCntl, 0, 2}},
-    {7, RamConfigField("ROW_CODE", 3, 3), 10, 14},
-    {8, {"CHANNEL_COUNT_CODE", kMcSharedChmap, 12, 2}, 0, 3, {}, true},
-    {9, RamConfigField("BANK_CODE", 0, 2), 2, 4, {"BANK_COPY", kMcSeqCntl, 2, 2}},
-    {10, RamConfigField("RANK_CODE", 2, 1), 0, 1},
-    {12, {"CHANNEL_BIT_0", kMcSharedChmap, 0, 4}, 8, 11},
-    {13, {"CHANNEL_BIT_1", kMcSharedChmap, 4, 4}, 8, 11},
-    {14, {"CHANNEL_BIT_2", kMcSharedChmap, 8, 4}, 8, 11},
-    {15, {"BANK_BIT_0", kMcArbBankmap, 0, 4}, 8, 23},
-    {16, {"BANK_BIT_1", kMcArbBankmap, 4, 4}, 8, 23},
-    {17, {"BANK_BIT_2", kMcArbBankmap, 8, 4}, 8, 23},
-    {18, {"BANK_BIT_3", kMcArbBankmap, 12, 4}, 8, 23},
-    {19, {"BANK_BIT_4", kMcArbBankmap, 16, 4}, 8, 23},
-    {20, {"MISC0_11_8", kMcSeqMisc0, 8, 4}},
+    {6, NamedField("COLUMN_CODE", kMcArbRamcfgColumnCode), 8, 10,
+     NamedField("COLUMN_COPY", kMcSeqCntlColumnCode)},
+    {7, NamedField("ROW_CODE", kMcArbRamcfgRowCode), 10, 14},
+    {8, NamedField("CHANNEL_COUNT_CODE", kMcSharedChmapChannels), 0, 3, {}, true},
+    {9, NamedField("BANK_CODE", kMcArbRamcfgBankCode), 2, 4,
+     NamedField("BANK_COPY", kMcSeqCntlBankCode)},
+    {10, NamedField("RANK_CODE", kMcArbRamcfgRank), 0, 1},
+    {12, NamedField("CHANNEL_BIT_0", kMcSharedChmapBit0), 8, 11},
+    {13, NamedField("CHANNEL_BIT_1", Nth(kMcSharedChmapBit0, 1)), 8, 11},
+    {14, NamedField("CHANNEL_BIT_2", Nth(kMcSharedChmapBit0, 2)), 8, 11},
+    {15, NamedField("BANK_BIT_0", kMcArbBankmapBit0), 8, 23},
+    {16, NamedField("BANK_BIT_1", Nth(kMcArbBankmapBit0, 1)), 8, 23},
+    {17, NamedField("BANK_BIT_2", Nth(kMcArbBankmapBit0, 2)), 8, 23},
+    {18, NamedField("BANK_BIT_3", Nth(kMcArbBankmapBit0, 3)), 8, 23},
+    {19, NamedField("BANK_BIT_4", Nth(kMcArbBankmapBit0, 4)), 8, 23},
+    {20, NamedField("MISC0_11_8", kMcSeqMisc0Vendor)},
 };
 
 }  // namespace
@@ -773,7 +781,7 @@ constexpr McConfigItem kArbItems[] = {
 McConfiguration ArbConfiguration(bool narrow, const McMemorySize& size, const McMemoryType& type)
 {
     return {kArbItems,
-            {kMcArbRamcfg, kWideBit, narrow ? kNarrowBit : kMcNoBit},
+            {kMcArbRamcfg, kMcArbRamcfgWide.shift, narrow ? kMcArbRamcfgNarrow.shift : kMcNoBit},
             kMcFrameBufferLocation,
             size,
             type};

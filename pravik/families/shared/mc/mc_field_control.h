@@ -6,6 +6,7 @@
 #include <span>
 
 #include "pravik/device/controls/mc_control.h"
+#include "pravik/families/shared/mc/mc_register_field.h"
 #include "pravik/families/shared/mc/mc_tool_port.h"
 
 // This folder holds the memory-controller and EDC mechanism the families share: the field-table
@@ -34,6 +35,13 @@ struct McField {
     unsigned length = 32;
     McAccess access = McAccess::kRegister;
 };
+
+// A table field over a register field of a registers_* header.
+constexpr McField NamedField(const char* name, pravik::mc::RegField field,
+                             McAccess access = McAccess::kRegister)
+{
+    return {name, field.reg, field.shift, field.length, access};
+}
 
 // The arguments of an operation, by position, that a write takes its value from: the first
 // of them that is given.
@@ -235,6 +243,9 @@ protected:
     std::uint32_t Read(std::uint32_t reg) const;
     void Write(std::uint32_t reg, std::uint32_t value) const;
     void WriteField(std::uint32_t reg, unsigned high, unsigned low, std::uint32_t field) const;
+    std::uint32_t ReadField(pravik::mc::RegField field) const;
+    // A read-modify-write of the field's register.
+    void WriteField(pravik::mc::RegField field, std::uint32_t part) const;
     std::uint32_t ReadIoDebug(std::uint32_t index) const;
     void WriteIoDebug(std::uint32_t index, std::uint32_t value) const;
     virtual void Wait(std::uint32_t microseconds);
