@@ -42,7 +42,10 @@ constexpr std::uint32_t kSclkBypass = 1u << 2;
 
 }  // namespace
 
-CCalvikClockControl::CCalvikClockControl(CGraphicsDevice* device) : CGlentClockControl(device) {}
+CCalvikClockControl::CCalvikClockControl(CGraphicsDevice* device)
+    : CNoDPMMonitor(device, "CCalvikClockControl", true)
+{
+}
 
 const CGlentClockControl::DidClockTable& CCalvikClockControl::DidClocks() const
 {
@@ -60,18 +63,6 @@ bool CCalvikClockControl::IsSCLKDPMEnabled()
 bool CCalvikClockControl::IsLCLKDPMEnabled()
 {
     return (m_pDevice->SMUINDConfigRegRead32(kLclkDpmFlag) & kDpmFlagBits) == 1;
-}
-
-bool CCalvikClockControl::SetDPMMonitorControl(std::uint32_t, std::uint32_t)
-{
-    Error() << "CCalvikClockControl::SetDPMMonitorControl - unsupported." << std::endl;
-    return false;
-}
-
-bool CCalvikClockControl::GetDPMMonitorStatus(std::uint32_t, std::uint32_t*)
-{
-    Error() << "CCalvikClockControl:GetDPMMonitorControl - unsupported." << std::endl;
-    return true;
 }
 
 bool CCalvikClockControl::GetMAINPLLCLK(std::uint32_t* clock)

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "pravik/families/glent/glent_clock_control.h"
+#include "pravik/families/shared/clocks/no_dpm_monitor.h"
 
 // The clock control of Calvik APUs (10 kHz units): the Glent design on this APU's registers.
 // The current DIDs moved to MM 0x18A, the display clocks to MM 0x124, the sleep clocks to MM
@@ -10,17 +11,15 @@
 // checked against the SMU's operating frequency; NCLK comes from the NB P-state status; ECLK
 // (MM 0x188/0x189) is added; clock information covers the SCLK DPM state counters, the power
 // states' engine clocks, the north bridge's performance counters, the core P-state clocks and
-// NB P-state fields. The Glent RCU registers do not exist here.
-class CCalvikClockControl : public CGlentClockControl {
+// NB P-state fields. The Glent RCU registers do not exist here. The DPM monitor is unsupported:
+// reading it answers true.
+class CCalvikClockControl : public CNoDPMMonitor<CGlentClockControl> {
 public:
     explicit CCalvikClockControl(CGraphicsDevice* device);
 
     // Ids 0-4 and 11-13.
     bool QueryClockInfo(std::uint32_t id) override;
     bool GetClockInfo(std::uint32_t id, double* value, std::uint32_t a, std::uint32_t b) override;
-    bool SetDPMMonitorControl(std::uint32_t, std::uint32_t) override;
-    // Logs that it is unsupported; true, nothing written.
-    bool GetDPMMonitorStatus(std::uint32_t, std::uint32_t*) override;
 
     std::uint32_t GetSCLKStatus() override;
     // States below the power-state control's count, at most 7: SMU 0x1F008 + 0x20 x state.

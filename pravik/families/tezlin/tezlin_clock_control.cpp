@@ -54,7 +54,8 @@ constexpr std::uint32_t kLastResidencyInfo = 11;
 
 }  // namespace
 
-CTezlinClockControl::CTezlinClockControl(CGraphicsDevice* device) : CApuClockSet(device)
+CTezlinClockControl::CTezlinClockControl(CGraphicsDevice* device)
+    : CNoDPMMonitor(device, "CTezlinClockControl", false)
 {
     m_statusPollLimit = 1000;
 }
@@ -272,17 +273,10 @@ bool CTezlinClockControl::GetDPMResidencyInfo(std::uint32_t infoId)
            kind <= static_cast<std::int32_t>(kLastResidencyInfo);
 }
 
-bool CTezlinClockControl::SetDPMMonitorControl(std::uint32_t /*id*/, std::uint32_t /*value*/)
-{
-    Error() << "CTezlinClockControl::SetDPMMonitorControl - unsupported." << std::endl;
-    return false;
-}
-
 bool CTezlinClockControl::GetDPMMonitorStatus(std::uint32_t id, std::uint32_t* status)
 {
     if (id != kSmcRunningId) {
-        Error() << "CTezlinClockControl:GetDPMMonitorControl - unsupported." << std::endl;
-        return false;
+        return CNoDPMMonitor::GetDPMMonitorStatus(id, status);
     }
     CSMCControl* smc = m_pDevice->GetSMCControl();
     *status = smc != nullptr && smc->IsSMCRunning() ? 1 : 0;

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "pravik/families/shared/clocks/apu_clock_set.h"
+#include "pravik/families/shared/clocks/no_dpm_monitor.h"
 #include "pravik/families/varrow/varrow_clock_control.h"
 
 // The clock control of Tezlin APUs (10 kHz units): the Varrow design on the APU. SCLK and LCLK
@@ -13,7 +14,7 @@
 // functions 2, 4 and 5 and the MSRs; the DPM tables from the SMU's firmware words. The
 // multimedia clocks are the Varrow ones, some of which clear their bypass bit in 0xC0500118.
 // There is no memory clock, shallow-sleep SCLK or settable PLL.
-class CTezlinClockControl : public CApuClockSet<CVarrowClockControl> {
+class CTezlinClockControl : public CNoDPMMonitor<CApuClockSet<CVarrowClockControl>> {
 public:
     explicit CTezlinClockControl(CGraphicsDevice* device);
 
@@ -30,8 +31,7 @@ public:
     // The index is two words, low first.
     bool GetClockInfo(std::uint32_t kind, double* value, std::uint32_t indexLow,
                       std::uint32_t indexHigh) override;
-    bool SetDPMMonitorControl(std::uint32_t id, std::uint32_t value) override;
-    // Id 5: 1 while the SMC runs (0 without an SMC control).
+    // Id 5: 1 while the SMC runs (0 without an SMC control); the others are unsupported.
     bool GetDPMMonitorStatus(std::uint32_t id, std::uint32_t* status) override;
 
     bool SetSCLK(std::uint32_t clock, ClockFlags flags) override;

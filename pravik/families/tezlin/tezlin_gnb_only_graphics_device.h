@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "pravik/families/shared/device/gnb_only_device.h"
 #include "pravik/families/tezlin/tezlin_graphics_device.h"
 
 // The graphics north bridge of a Tezlin APU whose graphics function is not on the bus, built by
@@ -9,22 +10,18 @@
 // host bridge's configuration dwords 0xB8 (address) and 0xBC (data), each access under the SMU
 // index lock; MM registers below 0x10000 through the SMU's window 0x80080000 + 4i. The controls
 // that need the graphics function or a video BIOS image are absent.
-class CTezlinGraphicsDeviceGNBOnly : public CTezlinGraphicsDevice {
+class CTezlinGraphicsDeviceGNBOnly : public CGNBOnlyDevice<CTezlinGraphicsDevice> {
 public:
-    using CTezlinGraphicsDevice::CTezlinGraphicsDevice;
+    using CGNBOnlyDevice::CGNBOnlyDevice;
 
     // The 100 MHz reference clock; no aperture to detect, no way to fail.
     bool Initialize() override;
     // A CTezlinClockControlGNBOnly.
     CClockControl* GetClockControl() override;
     CClockControl* GetWattmodeClockControl() override { return nullptr; }
-    CWattmodeControl* GetWattmodeControl() override { return nullptr; }
     CMcControl* GetMCControl() override { return nullptr; }
     CDisplayControl* GetDisplayControl() override { return nullptr; }
-    CQVXControl* GetQVXControl() override { return nullptr; }
     CQVNControl* GetQVNControl() override { return nullptr; }
-    CResetControl* GetResetControl() override { return nullptr; }
-    CDCCounterControl* GetDCCounterControl() override { return nullptr; }
     CHWIDControl* GetHWIDControl() override { return nullptr; }
     CSMCControl* GetSMCControl() override { return nullptr; }
     CWattmodeTable* GetWattmodeTable() override { return nullptr; }
@@ -33,12 +30,7 @@ public:
     CNexilControl* GetNexilControl() override { return nullptr; }
     // An index of 0x10000 or more gives 0 (read) or nothing (write) with an Error line.
     std::uint32_t MMRegRead32(std::uint32_t index) override;
-    // Registers are reached through the SMU, one at a time.
-    std::uint32_t MMRegReadMany(std::uint32_t, std::uint32_t*, std::uint32_t) override { return 0; }
     void MMRegWrite32(std::uint32_t index, std::uint32_t value) override;
-    bool ReadROM(std::uint8_t /*sources*/, std::uint32_t /*flags*/) override { return false; }
-    bool IsGUIIdle() override { return true; }
-    bool IsGNBOnly() override { return true; }
 
     // The host bridge's SMU pair under lock 0; std::runtime_error, with no access, when the lock
     // is not taken or a configuration access fails.

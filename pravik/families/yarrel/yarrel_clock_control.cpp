@@ -15,7 +15,8 @@ constexpr VarrowDidClock kSclk = {0xC050008C, 0xC0500090, VarrowDidClock::kNoByp
 
 }  // namespace
 
-CYarrelClockControl::CYarrelClockControl(CGraphicsDevice* device) : CApuClockSet(device)
+CYarrelClockControl::CYarrelClockControl(CGraphicsDevice* device)
+    : CNoDPMMonitor(device, "CYarrelClockControl", false)
 {
     m_statusPollLimit = 1000;
 }
@@ -93,18 +94,6 @@ bool CYarrelClockControl::GetDPMResidencyInfo(std::uint32_t infoId)
 double CYarrelClockControl::ConvertSMUReg(std::uint32_t kind, std::uint32_t raw)
 {
     return CVANTABIOSClockControl::ConvertSMUReg(kind, raw);
-}
-
-bool CYarrelClockControl::SetDPMMonitorControl(std::uint32_t /*id*/, std::uint32_t /*value*/)
-{
-    Error() << "CYarrelClockControl::SetDPMMonitorControl - unsupported." << std::endl;
-    return false;
-}
-
-bool CYarrelClockControl::GetDPMMonitorStatus(std::uint32_t /*id*/, std::uint32_t* /*status*/)
-{
-    Error() << "CYarrelClockControl:GetDPMMonitorControl - unsupported." << std::endl;
-    return false;
 }
 
 bool CYarrelClockControl::GetMAINPLLCLK(std::uint32_t* clock)

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "pravik/families/shared/clocks/apu_clock_set.h"
+#include "pravik/families/shared/clocks/no_dpm_monitor.h"
 #include "pravik/families/varrow/varrow_clock_control.h"
 
 // The clock control of Yarrel APUs (10 kHz units). SCLK and LCLK are the Tezlin dividers behind
@@ -11,7 +12,7 @@
 // known clock: it reads 0 and false. There are no paths through the power-state table, the
 // display driver's clocks or the GNB DPM, and no memory clock, shallow-sleep SCLK or settable
 // PLL.
-class CYarrelClockControl : public CApuClockSet<CVarrowClockControl> {
+class CYarrelClockControl : public CNoDPMMonitor<CApuClockSet<CVarrowClockControl>> {
 public:
     explicit CYarrelClockControl(CGraphicsDevice* device);
 
@@ -23,9 +24,6 @@ public:
     // SCLK into the engine clock.
     bool GetClocks(std::uint32_t* engineClock, std::uint32_t* memoryClock,
                    ClockGetFlags flags) override;
-    // Unsupported: an Error line and false.
-    bool SetDPMMonitorControl(std::uint32_t id, std::uint32_t value) override;
-    bool GetDPMMonitorStatus(std::uint32_t id, std::uint32_t* status) override;
     // The interface's answers: no clock information, DPM tables, SMU conversions or bypass
     // clock.
     bool QueryClockInfo(std::uint32_t kind) override;

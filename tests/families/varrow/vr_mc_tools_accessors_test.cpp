@@ -1,6 +1,6 @@
 // The Varrow memory-controller control's accessors through the PRAVIK_MC_ exports on simulated
-// boards: channel layout, read adjustments, write delays, offsets, strength, configuration items
-// and the memory-size probe over the board's video memory.
+// boards: channel layout, write delays, offsets, strength, configuration items and the
+// memory-size probe over the board's video memory.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -16,14 +16,11 @@ namespace {
 
 constexpr std::uint32_t kRamcfg = 0x9D8;
 constexpr std::uint32_t kMemorySize = 0x150A;
-constexpr std::uint32_t kAdjustA = 0xAE8;
-constexpr std::uint32_t kRxDphy[] = {0xA4C, 0xA52, 0xA4D, 0xA53};
 constexpr std::uint32_t kPadCntlD1 = 0xA75;
 constexpr std::uint32_t kDphyStr[] = {0xA4E, 0xA54};
 constexpr std::uint32_t kAphyStr[] = {0xA97, 0xA98};
 // 16 banks, 8K rows, 512 columns, one rank, 32-bit channels: 256 MB a channel.
 constexpr std::uint32_t kRamcfg256MbChannels = 0x5A;
-constexpr const char* kSyncLine = "MCLK and YCLK Synchronized !";
 
 class VrMcAccessors : public VrMcTest {
 protected:
@@ -58,47 +55,6 @@ TEST_F(VrMcAccessors, GetChannelNamesEachChannelByMcdAndHalfUnlessChannelsAre64B
     EXPECT_STREQ(text, "untouched");
     EXPECT_EQ(Reg(kVrMcConfig), 0xFu);
     EXPECT_EQ(Reg(kVrMcdSelect), 0x3Fu);
-}
-
-TEST_F(VrMcAccessors, SetAdjChecksEveryValueFirstThenWritesAndSynchronises)
-{
-    StartBoard({{"0xAE8", 0xFFFFFFE0}, {"0xA4C", 0xFFFFFFFF}});
-    std::uint32_t bad = 16;
-    std::size_t mark = Mark();
-    EXPECT_NE(PRAVIK_MC_SetAdj(handle, nullptr, nullptr, &bad, nullptr), 0u);
-    std::uint32_t a = 0x20;
-    std::uint32_t b = 3;
-    EXPECT_NE(PRAVIK_MC_SetAdj(handle, &a, &b, nullptr, nullptr), 0u);
-    EXPECT_NE(PRAVIK_MC_SetAdj(handle, nullptr, nullptr, nullptr, nullptr), 0u);
-    EXPECT_TRUE(RegisterWrites(kVrIoDebugIndex, mark).empty());
-    EXPECT_TRUE(RegisterWrites(kAdjustA, mark).empty());
-
-    const std::string out = CapturedStdout(
-        [&] { EXPECT_EQ(PRAVIK_MC_SetAdj(handle, nullptr, &b, nullptr, nullptr), 0u); });
-    EXPECT_NE(out.find(kSyncLine), std::string::npos);
-    EXPECT_EQ(Word(0x109), 0x03030303u);
-    EXPECT_EQ(Word(0x119), 0x03030303u);
-
-    a = 0x15;
-    std::uint32_t c = 9;
-    std::uint32_t d = 0xD;
-    CapturedStdout([&] { EXPECT_EQ(PRAVIK_MC_SetAdj(handle, &a, nullptr, &c, &d), 0u); });
-    EXPECT_EQ(Reg(kAdjustA), 0xFFFFFFF5u);
-    for (const std::uint32_t word : {0x100u, 0x107u, 0x110u, 0x117u}) {
-        EXPECT_EQ(Word(word), 0x09090909u) << word;
-    }
-    // d bits 2:0 into bits 22:20 and 26:24, bit 3 into bit 28; the other bits kept.
-    EXPECT_EQ(Reg(kRxDphy[0]), 0xFDDFFFFFu);
-    for (const std::uint32_t reg : kRxDphy) {
-        EXPECT_EQ(Reg(reg) & 0x17700000, 0x15500000u) << reg;
-    }
-    std::uint32_t got[4] = {};
-    ASSERT_EQ(PRAVIK_MC_GetAdj(handle, &got[0], &got[1], &got[2], &got[3]), 0u);
-    EXPECT_EQ(got[0], 0x15u);
-    EXPECT_EQ(got[1], 3u);
-    EXPECT_EQ(got[2], 9u);
-    EXPECT_EQ(got[3], 0xDDu);
-    EXPECT_NE(PRAVIK_MC_GetAdj(handle, nullptr, nullptr, nullptr, nullptr), 0u);
 }
 
 TEST_F(VrMcAccessors, GetWdlyReadsTheLowNibbleOfEachPhaseAndTheMisc5Fields)

@@ -10,6 +10,7 @@
 
 #include "pravik/frame/pravik_mc.h"
 #include "tests/families/sorlen/sorlen_mc_fixture.h"
+#include "tests/families/varrow/vr_mc_control_board.h"
 #include "tests/families/yarrel/yarrel_board.h"
 #include "tests/support/captured_stdout.h"
 #include "tests/support/sim_machine.h"
@@ -21,7 +22,7 @@ constexpr char kSyncMessage[] = "\n\nMCLK and YCLK Synchronized !\n\n";
 // The DCT a Yarrel board's select holds when the control is built.
 constexpr std::uint32_t kYarrelBank = 0;
 
-enum class Layout { kSorlen, kYarrel };
+enum class Layout { kSorlen, kVarrow, kYarrel };
 
 // Where a word is: an aperture dword, a word of the controller's IO-debug space (the DCT's
 // indexed space on Yarrel) or a DCT register of function 2.
@@ -64,10 +65,27 @@ DeviceHandle StartYarrel()
     return board.Start();
 }
 
+DeviceHandle StartBoard(Layout layout)
+{
+    switch (layout) {
+    case Layout::kSorlen:
+        return StartSorlenMc();
+    case Layout::kVarrow:
+        return VrMcBoard(kVrGddr5Misc0).Start();
+    case Layout::kYarrel:
+        return StartYarrel();
+    }
+    return 0;
+}
+
 std::uint32_t ReadWord(Layout layout, Space space, std::uint32_t reg)
 {
     if (layout == Layout::kSorlen) {
         return space == Space::kIoDebug ? IoDebugWord(reg) : McRegister(reg);
+    }
+    if (layout == Layout::kVarrow) {
+        return space == Space::kIoDebug ? VrMc().IoDebugRead(reg)
+                                        : VarrowBoard::Registers().PeekIndex(reg);
     }
     auto& banks = YarrelDram().Function2();
     return space == Space::kIoDebug ? banks.PeekIndexed(kYarrelBank, reg)
@@ -78,6 +96,14 @@ void WriteWord(Layout layout, Space space, std::uint32_t reg, std::uint32_t valu
 {
     if (layout == Layout::kSorlen) {
         SorlenBoard::Registers().PokeIndex(reg, value);
+        return;
+    }
+    if (layout == Layout::kVarrow) {
+        if (space == Space::kIoDebug) {
+            VrMc().IoDebugWrite(reg, value);
+        } else {
+            VarrowBoard::Registers().PokeIndex(reg, value);
+        }
         return;
     }
     auto& banks = YarrelDram().Function2();
@@ -92,7 +118,7 @@ class McFieldControlAdj : public testing::TestWithParam<AdjRow> {
 protected:
     void SetUp() override
     {
-        handle = GetParam().layout == Layout::kSorlen ? StartSorlenMc() : StartYarrel();
+        handle = StartBoard(GetParam().layout);
         ASSERT_NE(handle, 0u);
     }
     // The four arguments with value at slot alone.
@@ -143,7 +169,7 @@ TEST_P(McFieldControlAdj, RefusesAValuePastTheFieldOrNoArgumentBeforeWriting)
     EXPECT_EQ(ReadWord(row.layout, word.space, word.reg), before);
 }
 
-constexpr std::uint32_t kYarrelRxAdjust13 = (5u << 20) | (5u << 24) | (1u << 28);
+constexpr std::uint32_t kRxAdjust13 = (5u << 20) | (5u << 24) | (1u << 28);
 
 using enum Layout;
 using enum Space;
@@ -157,6 +183,19 @@ const AdjRow kRows[] = {
     {"SorlenDqPhaseLastLane", kSorlen, 2, 3, 0, {kIoDebug, 0x117, 0x03030303}, 3},
     // The receive adjustment into both nibbles of bits 27:20 of every receive register.
     {"SorlenRxAdjust", kSorlen, 3, 15, 0, {kRegister, 0xA53, 0x0FF00000}, 0xFF},
+    // The phases into every byte of each word, read back from the low nibble; the receive
+    // adjustment as Yarrel's into the four receive registers.
+    {"VarrowDll", kVarrow, 0, 0x15, 0xFFFFFFE0, {kRegister, 0xAE8, 0xFFFFFFF5}, 0x15},
+    {"VarrowEdcPhase", kVarrow, 1, 3, 0, {kIoDebug, 0x109, 0x03030303}, 3},
+    {"VarrowEdcPhaseCopy", kVarrow, 1, 3, 0, {kIoDebug, 0x119, 0x03030303}, 3},
+    {"VarrowDqPhase", kVarrow, 2, 9, 0, {kIoDebug, 0x100, 0x09090909}, 9},
+    {"VarrowDqPhaseLaneSeven", kVarrow, 2, 9, 0, {kIoDebug, 0x107, 0x09090909}, 9},
+    {"VarrowDqPhaseSecondHalf", kVarrow, 2, 9, 0, {kIoDebug, 0x110, 0x09090909}, 9},
+    {"VarrowDqPhaseLastLane", kVarrow, 2, 9, 0, {kIoDebug, 0x117, 0x09090909}, 9},
+    {"VarrowRxAdjust", kVarrow, 3, 0xD, 0xFFFFFFFF, {kRegister, 0xA4C, 0xFDDFFFFF}, 0xDD},
+    {"VarrowRxAdjustCopy", kVarrow, 3, 0xD, 0, {kRegister, 0xA52, kRxAdjust13}, 0xDD},
+    {"VarrowRxAdjustSecondCopy", kVarrow, 3, 0xD, 0, {kRegister, 0xA4D, kRxAdjust13}, 0xDD},
+    {"VarrowRxAdjustLastCopy", kVarrow, 3, 0xD, 0, {kRegister, 0xA53, kRxAdjust13}, 0xDD},
     {"YarrelDll", kYarrel, 0, 31, 0xFFFFFFE0, {kF2, 0xFA0, 0xFFFFFFFF}, 31},
     // Low nibbles only: the high nibbles of the words kept.
     {"YarrelEdcPhase", kYarrel, 1, 15, 0xA0B0C0D0, {kIoDebug, 0x109, 0xAFBFCFDF}, 15},
@@ -166,8 +205,8 @@ const AdjRow kRows[] = {
     // Bits 2:0 into bits 22:20 and 26:24 of each delay line, bit 3 into bit 28; read back with
     // bits 2:0 in both nibbles and bit 3 in bits 3 and 7.
     {"YarrelRxAdjust", kYarrel, 3, 0xD, 0xFFFFFFFF, {kF2, 0xD30, 0xFDDFFFFF}, 0xDD},
-    {"YarrelRxAdjustCopy", kYarrel, 3, 0xD, 0, {kF2, 0xD48, kYarrelRxAdjust13}, 0xDD},
-    {"YarrelRxAdjustLastCopy", kYarrel, 3, 0xD, 0, {kF2, 0xD4C, kYarrelRxAdjust13}, 0xDD},
+    {"YarrelRxAdjustCopy", kYarrel, 3, 0xD, 0, {kF2, 0xD48, kRxAdjust13}, 0xDD},
+    {"YarrelRxAdjustLastCopy", kYarrel, 3, 0xD, 0, {kF2, 0xD4C, kRxAdjust13}, 0xDD},
     {"YarrelRxAdjustTopBit", kYarrel, 3, 0x8, 0xFFFFFFFF, {kF2, 0xD30, 0xF88FFFFF}, 0x88},
 };
 
