@@ -85,7 +85,7 @@ std::uint32_t COrlinMcControl::GetChannelCount()
 
 bool COrlinMcControl::GetUcodeVersion(std::uint32_t* number, char* text)
 {
-    const std::uint32_t id = ReadIoDebug(kMicrocodeWord);
+    const std::uint32_t id = ReadIoDebug(kMcIoDebugUcodeVersion);
     if (number != nullptr) {
         *number = Bits(id, 3, 0) + 10 * Bits(id, 7, 4) + 100 * Bits(id, 15, 8);
     }

@@ -38,7 +38,6 @@ constexpr std::uint32_t kWriteEdcEvents = 0x19500000;
 constexpr std::uint32_t kReadEdcEvents = 0x1A540000;
 constexpr std::uint32_t kReplayControl = 2618;
 constexpr std::uint32_t kReplayOffMicroseconds = 256000;
-constexpr std::uint32_t kOddOffsetWord = 9;
 
 }  // namespace
 
@@ -204,11 +203,13 @@ void COrlinMcControl::SetChannelOffset(std::uint32_t mode, std::uint32_t entry, 
         }
         return cleared | (magnitude << low) | (sign << signBit);
     };
-    const auto markOwnOffsets = [this] { WriteIoDebug(kOffsetWord, ReadIoDebug(kOffsetWord) | 1); };
+    const auto markOwnOffsets = [this] {
+        WriteIoDebug(kMcIoDebugOffsets, ReadIoDebug(kMcIoDebugOffsets) | 1);
+    };
     switch (mode) {
     case 0:
     case 2: {
-        const std::uint32_t word = odd ? kOddOffsetWord : kOffsetWord;
+        const std::uint32_t word = odd ? kMcIoDebugOddOffsets : kMcIoDebugOffsets;
         const unsigned low = mode == 0 ? 24 : 16;
         const unsigned signBit = mode == 0 ? 10 : 2;
         std::uint32_t updated = place(ReadIoDebug(word), low, signBit, -1, 0xFF);

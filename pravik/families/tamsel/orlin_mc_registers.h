@@ -6,8 +6,8 @@
 #include "pravik/families/shared/mc/mcd_selection.h"
 #include "pravik/families/shared/mc/registers_sorlen.h"
 
-// Registers (dword indices) and training words of the Orlin memory controller, and the field
-// arithmetic its control uses.
+// Registers (dword indices) of the Orlin memory controller, and the field arithmetic its
+// control uses.
 namespace orlin_mc {
 
 using namespace pravik::mc::sorlen_regs;
@@ -16,9 +16,6 @@ inline constexpr std::uint32_t kFrameBufferIndex = 0;
 inline constexpr std::uint32_t kFrameBufferData = 1;
 inline constexpr std::uint32_t kFrameBufferUpperIndex = 6;
 inline constexpr std::uint32_t kRetrainStatus = 2696;
-
-inline constexpr std::uint32_t kOffsetWord = 1;
-inline constexpr std::uint32_t kMicrocodeWord = 159;
 
 using pravik::mc::Bits;
 using pravik::mc::kAllMcds;

@@ -25,6 +25,8 @@ inline constexpr std::uint32_t kMcWriteDelayControl = 0x970;
 inline constexpr std::uint32_t kMcReplayControl0 = 0x992;
 inline constexpr std::uint32_t kMcReplayControl1 = 0x993;
 inline constexpr std::uint32_t kMcPerfPairSelect = 0x9C6;
+// Bit 0: GECC on.
+inline constexpr std::uint32_t kMcGeccEnable = 0x9C9;
 inline constexpr std::uint32_t kMcArbDebug = 0x9D5;  // MC_ARB_DEBUG
 // The Gorvale generation on names MC_ARB_DEBUG MC_ARB_MISC2.
 inline constexpr std::uint32_t kMcArbMisc2 = kMcArbDebug;
@@ -64,12 +66,15 @@ inline constexpr std::uint32_t kMcIoRxcntlDphy1D1 = 0xA53;      // MC_IO_RXCNTL_
 inline constexpr std::uint32_t kMcIoDphyStrCntlD1 = 0xA54;      // MC_IO_DPHY_STR_CNTL_D1
 inline constexpr std::uint32_t kMcSeqFifoCtl = 0xA57;           // MC_SEQ_FIFO_CTL
 inline constexpr std::uint32_t kMcSeqTxframingByte0D0 = 0xA58;  // MC_SEQ_TXFRAMING_BYTE0_D0
+inline constexpr std::uint32_t kMcSeqTxframingFckD0 = 0xA5D;    // MC_SEQ_TXFRAMING_FCK_D0
 inline constexpr std::uint32_t kMcIoPadCntl = 0xA73;            // MC_IO_PAD_CNTL
 inline constexpr std::uint32_t kMcIoPadCntlD0 = 0xA74;          // MC_IO_PAD_CNTL_D0
 inline constexpr std::uint32_t kMcIoPadCntlD1 = 0xA75;          // MC_IO_PAD_CNTL_D1
 inline constexpr std::uint32_t kMcSeqPerfCounterControl = 0xA77;
 inline constexpr std::uint32_t kMcSeqPerfSeqCtl = 0xA78;  // MC_SEQ_PERF_SEQ_CTL
-// The sequencer's EDC error counters of reads (D0, D1) and of writes (D0, D1).
+// The sequencer's counters of reads and of writes (D0; D1 follows each) and their EDC error
+// counters (D0, D1).
+inline constexpr std::uint32_t kMcSeqReadCountD0 = 0xA79;
 inline constexpr std::uint32_t kMcSeqReadEdcD0 = 0xA7B;
 inline constexpr std::uint32_t kMcSeqReadEdcD1 = 0xA7C;
 inline constexpr std::uint32_t kMcTimingSet = 0xA7D;
@@ -95,6 +100,7 @@ inline constexpr std::uint32_t kMcSeqIoReserveD0 = 0xAB7;    // MC_SEQ_IO_RESERV
 inline constexpr std::uint32_t kMcSeqIoReserveD1 = 0xAB8;    // MC_SEQ_IO_RESERVE_D1
 inline constexpr std::uint32_t kMcImpCntl1 = 0xAB9;          // MC_IMP_CNTL_1
 inline constexpr std::uint32_t kMcIoRxcntl1Dphy0D0 = 0xADF;  // MC_IO_RXCNTL1_DPHY0_D0
+inline constexpr std::uint32_t kMcSeqWriteCountD0 = 0xAD9;
 inline constexpr std::uint32_t kMcSeqWriteEdcD0 = 0xADB;
 inline constexpr std::uint32_t kMcSeqWriteEdcD1 = 0xADC;
 inline constexpr std::uint32_t kMcReadDllControl = 0xAE8;
@@ -106,6 +112,12 @@ inline constexpr std::uint32_t kMcMemorySize = 0x150A;
 // MC_IO_DEBUG words, reached by index through kMcSeqIoDebugIndex and kMcSeqIoDebugData; the
 // D1 word of a D0 one is 0x10 further on.
 inline constexpr std::uint32_t kMcIoDebugOffsets = 0x001;
+// The odd channel's offsets.
+inline constexpr std::uint32_t kMcIoDebugOddOffsets = 0x009;  // MC_IO_DEBUG_UP_9
+// Bit 1: DRAMs 16 bits wide (two to a channel), else 32.
+inline constexpr std::uint32_t kMcIoDebugDeviceWidth = 0x00B;  // MC_IO_DEBUG_UP_11
+// The training microcode's version.
+inline constexpr std::uint32_t kMcIoDebugUcodeVersion = 0x09F;  // MC_IO_DEBUG_UP_159
 inline constexpr std::uint32_t kMcIoDebugDdr3OfscalD0 = 0x0E8;  // of DDR3 parts
 inline constexpr std::uint32_t kMcIoDebugEdcOfscalD0 = 0x0E9;   // MC_IO_DEBUG_EDC_OFSCAL_D0
 inline constexpr std::uint32_t kMcIoDebugEdcOffsetCalD0 = 0x0EA;
