@@ -519,19 +519,20 @@ TEST(Structure, PlantedActiveDeviceUsesAreNamed)
 
 // The memory controller's registers are named once per generation, in
 // shared/mc/registers_*.h: a memory-controller, EDC or tile source of the families takes their
-// numbers from there and defines none of them as a hex constant of its own. Register numbers
-// are the header's from the IO-debug words (0xE8) on and below 0x10000; lower values and the
-// bits above are too common among fields and masks to tell apart.
+// numbers from there and defines none of them as a hex constant of its own. A family's own
+// registers_*.h names the registers of a space only its family has (the Yarrel DCT's function
+// 2) for the sources of its folder. Register numbers are the header's from the IO-debug words
+// (0xE8) on and below 0x10000; lower values and the bits above are too common among fields and
+// masks to tell apart.
 const char kMcRegisterFolder[] = "pravik/families/shared/mc";
+const char kFamiliesFolder[] = "pravik/families";
 constexpr unsigned long kFirstMcRegisterNumber = 0xE8;
 constexpr unsigned long kMcRegisterNumberLimit = 0x10000;
 
-// Sources whose own copies are still being moved onto the headers, with the Varrow and Yarrel
-// controls, the EDC accessors and the consoles; an entry goes when its copies do.
-const std::vector<std::string> kMcSourcesBeingMoved = {
-    "pravik/families/varrow/varrow_mc_control",  "pravik/families/yarrel/yarrel_mc_control",
-    "pravik/families/shared/mc/mcd_edc_control", "pravik/families/shared/mc/tile_edc_control",
-    "pravik/families/shared/mc/mc_phy_layout",   "pravik/families/gorvale/gv_mc_control_pads",
+// Constants whose numbers meet a register's but belong to another space: "path name".
+const std::set<std::string> kConstantsOfOtherSpaces = {
+    // An address in the SMC's RAM.
+    "pravik/families/shared/mc/tile_edc_control.cpp kTrainingBaseWord",
 };
 
 bool IsMemoryControllerSource(const std::string& path)
@@ -548,13 +549,24 @@ bool IsMemoryControllerSource(const std::string& path)
            std::regex_search(name, mcName);
 }
 
-// The register numbers of the headers, with their names.
-std::map<unsigned long, std::string> McRegisterNumbers(const fs::path& root)
+// A register a header names, and the header's folder below the families.
+struct McRegisterName {
+    std::string name;
+    std::string folder;
+};
+using McRegisterNames = std::map<unsigned long, McRegisterName>;
+
+// The register numbers the headers of a folder name, with their names.
+McRegisterNames McRegisterNumbers(const fs::path& root, const std::string& folder)
 {
     static const std::regex definition(
         R"(^inline constexpr std::uint32_t (k\w+) = (0x[0-9A-Fa-f]+|[0-9]+);)");
-    std::map<unsigned long, std::string> numbers;
-    for (const fs::directory_entry& entry : fs::directory_iterator(root / kMcRegisterFolder)) {
+    McRegisterNames numbers;
+    if (!fs::is_directory(root / folder)) {
+        return numbers;
+    }
+    const std::string label = fs::path(folder).lexically_relative(kFamiliesFolder).string();
+    for (const fs::directory_entry& entry : fs::directory_iterator(root / folder)) {
         if (!StartsWith(entry.path().filename().string(), "registers_")) {
             continue;
         }
@@ -563,42 +575,130 @@ std::map<unsigned long, std::string> McRegisterNumbers(const fs::path& root)
         std::smatch match;
         while (std::getline(file, line)) {
             if (std::regex_search(line, match, definition)) {
-                numbers.emplace(std::stoul(match[2].str(), nullptr, 0), match[1].str());
+                numbers.emplace(std::stoul(match[2].str(), nullptr, 0),
+                                McRegisterName{match[1].str(), label});
             }
         }
     }
     return numbers;
 }
 
-// Each hex constant of a memory-controller source that is a register of the headers.
-std::vector<std::string> McRegisterConstantProblems(const fs::path& root,
-                                                    const std::vector<SourceFile>& sources)
+// The registers the headers name for the sources of each folder: the folder's own, then the
+// shared ones.
+class McRegisterHeaders {
+public:
+    explicit McRegisterHeaders(const fs::path& root)
+        : m_root(root), m_shared(McRegisterNumbers(root, kMcRegisterFolder))
+    {
+    }
+
+    const McRegisterName* Find(const std::string& sourcePath, unsigned long value)
+    {
+        const std::string folder = fs::path(sourcePath).parent_path().string();
+        auto own = m_ownByFolder.find(folder);
+        if (own == m_ownByFolder.end()) {
+            own = m_ownByFolder.emplace(folder, McRegisterNumbers(m_root, folder)).first;
+        }
+        for (const McRegisterNames* names : {&own->second, &m_shared}) {
+            const auto found = names->find(value);
+            if (found != names->end()) {
+                return &found->second;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    fs::path m_root;
+    McRegisterNames m_shared;
+    std::map<std::string, McRegisterNames> m_ownByFolder;
+};
+
+// A hex constant of a memory-controller source in the range of the register numbers.
+struct McConstant {
+    std::string path;
+    int line = 0;
+    std::string name;
+    std::string number;
+    unsigned long value = 0;
+};
+
+std::vector<McConstant> McRangeConstants(const fs::path& root,
+                                         const std::vector<SourceFile>& sources)
 {
     static const std::regex constant(
         R"(constexpr\s+(std::)?uint32_t\s+(k\w+)\s*=\s*(0x[0-9A-Fa-f]+)u?\s*;)");
-    const std::map<unsigned long, std::string> registers = McRegisterNumbers(root);
-    std::vector<std::string> problems;
+    std::vector<McConstant> constants;
     for (const SourceFile& source : sources) {
-        const bool beingMoved =
-            std::any_of(kMcSourcesBeingMoved.begin(), kMcSourcesBeingMoved.end(),
-                        [&](const std::string& stem) { return StartsWith(source.path, stem); });
-        if (!IsMemoryControllerSource(source.path) || beingMoved) {
+        if (!IsMemoryControllerSource(source.path)) {
             continue;
         }
         std::ifstream file(root / source.path);
         std::string line;
         std::smatch match;
         for (int number = 1; std::getline(file, line); ++number) {
-            if (!std::regex_search(line, match, constant)) {
+            if (!std::regex_search(line, match, constant) ||
+                kConstantsOfOtherSpaces.count(source.path + " " + match[2].str()) != 0) {
                 continue;
             }
             const unsigned long value = std::stoul(match[3].str(), nullptr, 16);
-            const auto header = registers.find(value);
-            if (value >= kFirstMcRegisterNumber && value < kMcRegisterNumberLimit &&
-                header != registers.end()) {
-                problems.push_back(source.path + ":" + std::to_string(number) + " defines " +
-                                   match[2].str() + " = " + match[3].str() + ": the register is " +
-                                   header->second + " of shared/mc/registers_*.h");
+            if (value >= kFirstMcRegisterNumber && value < kMcRegisterNumberLimit) {
+                constants.push_back({source.path, number, match[2].str(), match[3].str(), value});
+            }
+        }
+    }
+    return constants;
+}
+
+std::string Where(const McConstant& constant)
+{
+    return constant.path + ":" + std::to_string(constant.line) + " defines " + constant.name +
+           " = " + constant.number;
+}
+
+// Each hex constant of a memory-controller source that is a register of the headers.
+std::vector<std::string> McRegisterConstantProblems(const fs::path& root,
+                                                    const std::vector<SourceFile>& sources)
+{
+    McRegisterHeaders headers(root);
+    std::vector<std::string> problems;
+    for (const McConstant& constant : McRangeConstants(root, sources)) {
+        if (const McRegisterName* header = headers.Find(constant.path, constant.value)) {
+            problems.push_back(Where(constant) + ": the register is " + header->name + " of " +
+                               header->folder + "/registers_*.h");
+        }
+    }
+    return problems;
+}
+
+// A number of the form 2^n - 1, a mask of the low bits rather than a register.
+bool IsLowBitMask(unsigned long value)
+{
+    return (value & (value + 1)) == 0;
+}
+
+// Each hex constant of a memory-controller source whose number no header names but another
+// memory-controller source defines as well: a register copied rather than named once.
+std::vector<std::string> McRegisterCopyProblems(const fs::path& root,
+                                                const std::vector<SourceFile>& sources)
+{
+    McRegisterHeaders headers(root);
+    std::map<unsigned long, std::vector<McConstant>> unnamed;
+    for (const McConstant& constant : McRangeConstants(root, sources)) {
+        if (!IsLowBitMask(constant.value) &&
+            headers.Find(constant.path, constant.value) == nullptr) {
+            unnamed[constant.value].push_back(constant);
+        }
+    }
+    std::vector<std::string> problems;
+    for (const auto& [value, constants] : unnamed) {
+        for (const McConstant& constant : constants) {
+            const auto other =
+                std::find_if(constants.begin(), constants.end(),
+                             [&](const McConstant& c) { return c.path != constant.path; });
+            if (other != constants.end()) {
+                problems.push_back(Where(constant) + ", as " + other->path +
+                                   " does: the register is named once in a registers_*.h");
             }
         }
     }
@@ -612,12 +712,20 @@ TEST(Structure, MemoryControllerSourcesTakeTheirRegistersFromTheHeaders)
                 testing::IsEmpty());
 }
 
+TEST(Structure, MemoryControllerSourcesNameARegisterOnce)
+{
+    EXPECT_THAT(McRegisterCopyProblems(pravik::test::SourceDir(),
+                                       ReadSources(pravik::test::SourceDir(), {"pravik"})),
+                testing::IsEmpty());
+}
+
 // On a planted tree: a copy in a memory-controller, EDC or tile source is named; a constant
 // the header does not have, a name taken from the header, a copy outside the memory
 // controller's sources and a bit mask are not.
 TEST(Structure, PlantedMcRegisterCopiesAreNamed)
 {
     const fs::path root = fs::current_path() / "planted_mc_registers";
+    fs::remove_all(root);
     const auto plant = [&](const std::string& path, const std::string& text) {
         fs::create_directories((root / path).parent_path());
         std::ofstream(root / path) << text;
@@ -637,8 +745,6 @@ TEST(Structure, PlantedMcRegisterCopiesAreNamed)
     plant("pravik/families/ravo/ravo_edc_bad.h", "    static constexpr uint32_t kRam = 0x902;\n");
     plant("pravik/families/gorvale/gv_clock_control.cpp",
           "constexpr std::uint32_t kRamConfig = 0x9D8;\n");
-    plant("pravik/families/varrow/varrow_mc_control_pads.cpp",
-          "constexpr std::uint32_t kRamConfig = 0x9D8;\n");
 
     EXPECT_THAT(
         McRegisterConstantProblems(root, ReadSources(root, {"pravik"})),
@@ -649,6 +755,53 @@ TEST(Structure, PlantedMcRegisterCopiesAreNamed)
             "kMcIoDebugDqTxphaseD0 of shared/mc/registers_*.h",
             "pravik/families/ravo/ravo_edc_bad.h:1 defines kRam = 0x902: the register is "
             "kRamConfig of shared/mc/registers_*.h"));
+}
+
+// On a planted tree: a number no header names that two memory-controller sources define is
+// named at both; one defined once, a low-bit mask, and copies outside the memory controller's
+// sources or of another space are not. A family's header names the
+// registers of its own folder's sources only.
+TEST(Structure, PlantedMcRegisterCopiesOfUnnamedRegistersAreNamed)
+{
+    const fs::path root = fs::current_path() / "planted_mc_register_copies";
+    fs::remove_all(root);
+    const auto plant = [&](const std::string& path, const std::string& text) {
+        fs::create_directories((root / path).parent_path());
+        std::ofstream(root / path) << text;
+    };
+    plant("pravik/families/shared/mc/registers_sorlen.h",
+          "inline constexpr std::uint32_t kMcIoDebugDbiRxphaseD0 = 0x108;\n");
+    plant("pravik/families/yarrel/registers_yarrel_dct.h",
+          "inline constexpr std::uint32_t kMcSeqMisc0 = 0xE00;  // MC_SEQ_MISC0\n");
+    plant("pravik/families/yarrel/yarrel_mc_control.cpp",
+          "constexpr std::uint32_t kMemoryType = 0xE00;\n"
+          "constexpr std::uint32_t kIndexMask = 0x1FF;\n"
+          "constexpr std::uint32_t kGecc = 0x9C9;\n");
+    plant("pravik/families/varrow/varrow_mc_control_pads.cpp",
+          "constexpr std::uint32_t kGeccEnable = 0x9C9;\n"
+          "constexpr std::uint32_t kWordMask = 0x1FF;\n"
+          "constexpr std::uint32_t kOnce = 0xA44;\n");
+    plant("pravik/families/gorvale/gv_mc_control.cpp",
+          "constexpr std::uint32_t kSeqMisc0 = 0xE00;\n");
+    plant("pravik/families/gorvale/gv_clock_control.cpp",
+          "constexpr std::uint32_t kGecc = 0x9C9;\n");
+    plant("pravik/families/shared/mc/tile_edc_control.cpp",
+          "constexpr std::uint32_t kTrainingBaseWord = 0x108;\n");
+    const std::vector<SourceFile> sources = ReadSources(root, {"pravik"});
+
+    EXPECT_THAT(McRegisterConstantProblems(root, sources),
+                testing::ElementsAre("pravik/families/yarrel/yarrel_mc_control.cpp:1 defines "
+                                     "kMemoryType = 0xE00: the register is kMcSeqMisc0 of "
+                                     "yarrel/registers_*.h"));
+    EXPECT_THAT(
+        McRegisterCopyProblems(root, sources),
+        testing::UnorderedElementsAre(
+            "pravik/families/yarrel/yarrel_mc_control.cpp:3 defines kGecc = 0x9C9, as "
+            "pravik/families/varrow/varrow_mc_control_pads.cpp does: the register is named once "
+            "in a registers_*.h",
+            "pravik/families/varrow/varrow_mc_control_pads.cpp:1 defines kGeccEnable = 0x9C9, as "
+            "pravik/families/yarrel/yarrel_mc_control.cpp does: the register is named once in a "
+            "registers_*.h"));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ constexpr pravik::mc::MiscFieldRead kStatusFields[] = {{6, kMcArbDebug, 0, 1}};
 constexpr McConsoleLayout kLayout = {
     "CFVMcControl",
     kHelpSections,
-    kMcSeqTxframingFckD0,
+    kMcSeqTxframingEdcD0,
     true,
     {31, 16, "mcvrefintdram\n", "mcvrefextdram\n"},
     kStatusFields,

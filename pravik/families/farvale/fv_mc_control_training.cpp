@@ -30,9 +30,6 @@ constexpr std::uint32_t kDisplayControls[] = {0x1B9C, 0x1E9C, 0x419C, 0x449C, 0x
 constexpr std::uint32_t kDisplayRequests[] = {0xCC, 0xCE};
 constexpr std::uint32_t kDisplayLocks[] = {0xF8, 0xF9, 0xFA, 0xFB};
 
-constexpr std::uint32_t kMicrocodeWord = 0x9F;
-constexpr std::uint32_t kOffsetWord = 0x1;
-constexpr std::uint32_t kOddOffsetWord = 0x9;
 constexpr std::uint8_t kRegisterSpace = 1;
 constexpr std::uint8_t kIoDebugSpace = 3;
 
@@ -76,11 +73,11 @@ struct SignedField {
     bool oddWordsOn;
 };
 constexpr SignedField kSignedFields[] = {
-    {kOffsetWord, true, 24, 8, 1u << 10, 0, false},
-    {kOddOffsetWord, true, 24, 8, 1u << 10, 0, true},
+    {kMcIoDebugOffsets, true, 24, 8, 1u << 10, 0, false},
+    {kMcIoDebugOddOffsets, true, 24, 8, 1u << 10, 0, true},
     {kMcIoPadCntlD1, false, 2, 6, 1u << 1, 1u << 0, false},
-    {kOffsetWord, true, 16, 8, 1u << 2, 0, false},
-    {kOddOffsetWord, true, 16, 8, 1u << 2, 0, true},
+    {kMcIoDebugOffsets, true, 16, 8, 1u << 2, 0, false},
+    {kMcIoDebugOddOffsets, true, 16, 8, 1u << 2, 0, true},
     {kMcIoPadCntlD0, false, 18, 6, 1u << 17, 1u << 16, false},
 };
 
@@ -119,7 +116,7 @@ void CFVMcControl::SetDisplayHold(std::uint32_t enable)
 // Nothing without sequencer microcode; each MCD pair's training end is waited for.
 void CFVMcControl::ApplyOffsetChanges()
 {
-    if (Bits(ReadIoDebug(kMicrocodeWord), 15, 0) == 0 || !WaitForMcIdle("RunTraining")) {
+    if (Bits(ReadIoDebug(kMcIoDebugUcodeVersion), 15, 0) == 0 || !WaitForMcIdle("RunTraining")) {
         return;
     }
     m_pDevice->MMRegWrite32(kMcTrainingHold, 1);
@@ -359,7 +356,7 @@ bool CFVMcControl::SetOffset(std::int32_t value, std::uint8_t field)
     }
     const SignedField& f = kSignedFields[field - 1];
     if (f.oddWordsOn) {
-        WriteIoDebug(kOffsetWord, ReadIoDebug(kOffsetWord) | 1);
+        WriteIoDebug(kMcIoDebugOffsets, ReadIoDebug(kMcIoDebugOffsets) | 1);
     }
     const auto magnitude = static_cast<std::uint32_t>(std::abs(value));
     const auto read = [&] {

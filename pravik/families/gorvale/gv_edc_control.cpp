@@ -128,7 +128,7 @@ void CGVEDCControl::InitTileCounters(std::uint32_t tile)
     const std::span<EDCCounterRecord> counters = TileCounters(tile);
     SelectMCTile(tile);
     const std::uint32_t arbEvents = m_pDevice->MMRegRead32(kMcArbPerfMonCntl1);
-    const std::uint32_t seqEvents = m_pDevice->MMRegRead32(kSeqEvents);
+    const std::uint32_t seqEvents = m_pDevice->MMRegRead32(kMcSeqPerfSeqCtl);
     RestoreMCTileSelect();
     for (const std::uint32_t counter : {kArbCounter0, kArbCounter1}) {
         counters[counter].prop = kArbKind;
@@ -187,8 +187,8 @@ bool CGVEDCControl::SetEventID(std::uint32_t tile, std::uint32_t counter, std::u
     EDCCounterRecord& record = Record(tile, counter, "SetEventID");
     SelectMCTile(tile);
     std::uint32_t arbEvents = m_pDevice->MMRegRead32(kMcArbPerfMonCntl1);
-    std::uint32_t seqEvents = m_pDevice->MMRegRead32(kSeqEvents);
-    std::uint32_t seqEventsHigh = m_pDevice->MMRegRead32(kSeqEventsHigh);
+    std::uint32_t seqEvents = m_pDevice->MMRegRead32(kMcSeqPerfSeqCtl);
+    std::uint32_t seqEventsHigh = m_pDevice->MMRegRead32(kMcSeqPerfControl2);
     if (counter < kFlagCounters) {
         RestoreMCTileSelect();
         return false;

@@ -34,7 +34,7 @@ constexpr CMcConsoleScreens::HelpSection kHelpSections[] = {kGorvaleHelpVrefAndG
 constexpr McConsoleLayout kLayout = {
     "CGVMcControl",
     kHelpSections,
-    kMcSeqTxframingEdcD0,
+    kMcSeqTxframingFckD0,
     false,
     pravik::mc::kDramVrefSwitchMr6,
     pravik::mc::kMiscStatusFields,

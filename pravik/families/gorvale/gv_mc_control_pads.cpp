@@ -15,9 +15,6 @@ using pravik::mc::WithBits;
 
 namespace {
 
-constexpr std::uint32_t kPhaseControl = 0xA9A;
-constexpr std::uint32_t kWriteHold = 0x970;
-
 constexpr std::uint32_t kLanes = 8;
 
 constexpr std::uint32_t kMaximumDqOffset = 255;
@@ -173,8 +170,8 @@ bool CGVMcControl::SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t
     const auto modifyWord = [this](std::uint32_t index, std::uint32_t keep, std::uint32_t set) {
         WriteMcIoDebugReg(index, (ReadMcIoDebugReg(index) & keep) | set);
     };
-    modify(kWriteHold, 0xFFFFFFFF, 3);
-    modify(kPhaseControl, 0xFFFFFF04, 4);
+    modify(kMcWriteDelayControl, 0xFFFFFFFF, 3);
+    modify(kMcSeqCg, 0xFFFFFF04, 4);
     if (Bits(m_pDevice->MMRegRead32(kMcIoPadCntl), 16, 16) != 0) {
         for (std::uint32_t* value : {clk, cmd, add, dq, qs}) {
             if (value != nullptr) {
@@ -226,8 +223,8 @@ bool CGVMcControl::SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t
         modify(kMcSeqMisc5, ~0xF000u, *wdq << 12);
     }
     ResetMcdFifos();
-    modify(kPhaseControl, 0xFFFFFF0A, 0xA);
-    modify(kWriteHold, ~3u, 0);
+    modify(kMcSeqCg, 0xFFFFFF0A, 0xA);
+    modify(kMcWriteDelayControl, ~3u, 0);
     Wait(kSettleMicroseconds);
     Wait(kSettleMicroseconds);
     MiscFunctions(kFifoResetMiscFunction, nullptr, nullptr);

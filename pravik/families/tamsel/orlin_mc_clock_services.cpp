@@ -90,7 +90,7 @@ std::uint32_t COrlinMcControl::GetChannelCount()
 
 bool COrlinMcControl::GetUcodeVersion(std::uint32_t* number, char* text)
 {
-    const std::uint32_t id = ReadIoDebug(kMicrocodeWord);
+    const std::uint32_t id = ReadIoDebug(kMcIoDebugUcodeVersion);
     if (number != nullptr) {
         *number = FieldOf(id, kMicrocodeOnes) + 10 * FieldOf(id, kMicrocodeTens) +
                   100 * FieldOf(id, kMicrocodeHundreds);

@@ -38,7 +38,6 @@ constexpr std::uint32_t kEdcMonitorRestart = 0x01FFF000;
 constexpr std::uint32_t kWriteEdcEvents = 0x19500000;
 constexpr std::uint32_t kReadEdcEvents = 0x1A540000;
 constexpr std::uint32_t kReplayOffMicroseconds = 256000;
-constexpr std::uint32_t kOddOffsetWord = 9;
 
 }  // namespace
 
@@ -207,12 +206,12 @@ void COrlinMcControl::SetChannelOffset(std::uint32_t mode, std::uint32_t entry, 
         return WithField(place(old, magnitudeField, signField), validField, 1);
     };
     const auto markOwnOffsets = [this] {
-        WriteIoDebug(kOffsetWord, ReadIoDebug(kOffsetWord) | MaskOf(kOffsetWordOwn));
+        WriteIoDebug(kMcIoDebugOffsets, ReadIoDebug(kMcIoDebugOffsets) | MaskOf(kOffsetWordOwn));
     };
     switch (mode) {
     case 0:
     case 2: {
-        const std::uint32_t word = odd ? kOddOffsetWord : kOffsetWord;
+        const std::uint32_t word = odd ? kMcIoDebugOddOffsets : kMcIoDebugOffsets;
         std::uint32_t updated =
             mode == 0 ? place(ReadIoDebug(word), kOffsetWordTxDq, kOffsetWordTxDqSign)
                       : place(ReadIoDebug(word), kOffsetWordRxDq, kOffsetWordRxDqSign);

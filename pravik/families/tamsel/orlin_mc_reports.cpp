@@ -231,10 +231,9 @@ void COrlinMcControl::PrintStrobeMode()
 
 void COrlinMcControl::PrintTrainingOffsets()
 {
-    constexpr std::uint32_t kOddOffsetWord = 9;
     constexpr std::uint32_t kWcdrrtWord = 224;
-    const auto word1 = [this] { return ReadIoDebug(kOffsetWord); };
-    const auto word9 = [this] { return ReadIoDebug(kOddOffsetWord); };
+    const auto word1 = [this] { return ReadIoDebug(kMcIoDebugOffsets); };
+    const auto word9 = [this] { return ReadIoDebug(kMcIoDebugOddOffsets); };
     Printf("  TRAINING OFFSET:  TX DQ0=");
     std::string s = SignedHex(Bits(word1(), 31, 24), Bits(word1(), 10, 10) != 0);
     Printf("%s DQ1=", s.c_str());

@@ -28,7 +28,6 @@ using pravik::mc::Bits;
 namespace {
 
 constexpr std::uint32_t kAllMcdsForWrites = 0x3F;
-constexpr std::uint32_t kUcodeVersionWord = 0x9F;
 
 constexpr std::uint32_t kSmcFirmwareVersion = 0x80000370;
 constexpr std::uint32_t kSmcNotRunningVersion = 0x20100;
@@ -354,7 +353,7 @@ std::uint32_t CVarrowMcControl::RemapBits(std::uint8_t value, std::uint32_t map)
 
 bool CVarrowMcControl::GetTrainingUcodeVersion(std::uint32_t* version, char* text)
 {
-    const std::uint32_t word = IoDebugRead(kUcodeVersionWord);
+    const std::uint32_t word = IoDebugRead(kMcIoDebugUcodeVersion);
     const std::uint32_t major = Bits(word, 15, 8);
     const std::uint32_t minor = Bits(word, 7, 4);
     pravik::mc::Put(version, major * 100 + minor * 10 + Bits(word, 3, 0));

@@ -23,14 +23,15 @@ using pravik::mc::WithBits;
 
 namespace {
 
-constexpr std::uint32_t kAdjustA = 0xAE8;
-constexpr std::uint32_t kDphyStrength[] = {0xA4E, 0xA54};
-constexpr std::uint32_t kAphyStrength[] = {0xA97, 0xA98};
-constexpr std::uint32_t kReceiverSettings[] = {0xA4C, 0xA52, 0xA4D, 0xA53};
+constexpr std::uint32_t kDphyStrength[] = {kMcIoDphyStrCntlD0, kMcIoDphyStrCntlD1};
+constexpr std::uint32_t kAphyStrength[] = {kMcIoAphyStrCntlD0, kMcIoAphyStrCntlD1};
+constexpr std::uint32_t kReceiverSettings[] = {kMcIoRxcntlDphy0D0, kMcIoRxcntlDphy0D1,
+                                               kMcIoRxcntlDphy1D0, kMcIoRxcntlDphy1D1};
 constexpr std::uint32_t kReceiverCopies[] = {kReceiverSettings[1], kReceiverSettings[2],
                                              kReceiverSettings[3]};
-constexpr std::uint32_t kOffsetWord = 0x1;
-constexpr std::uint32_t kWriteDelayWords[] = {0x12B, 0x12C, 0x12F, 0x120, 0x128};
+constexpr std::uint32_t kWriteDelayWords[] = {kMcIoDebugCkTxphaseD0, kMcIoDebugAddrlTxphaseD0,
+                                              kMcIoDebugCmdTxphaseD0, kMcIoDebugDqTxphaseD0,
+                                              kMcIoDebugDbiTxphaseD0};
 constexpr std::uint32_t kSpreadBytes = 0x01010101;
 constexpr std::uint32_t kMaximumOffset = 255;
 constexpr std::uint32_t kMaximumStrength = 31;
@@ -46,7 +47,7 @@ constexpr McField PhaseWord(const char* name, std::uint32_t word, unsigned lengt
     return {name, word, 0, length, McAccess::kIoDebug};
 }
 
-constexpr McField kReadAdjust = {"RD_ADJ", kAdjustA, 0, 5};
+constexpr McField kReadAdjust = {"RD_ADJ", kMcReadDllControl, 0, 5};
 constexpr McFieldRead kAdjReads[] = {{0, kReadAdjust},
                                      {1, PhaseWord("EDC_RXPHASE", kEdcRxPhaseWord, 4)},
                                      {2, PhaseWord("DQ_RXPHASE", kDqRxPhaseWord, 4)}};
@@ -197,7 +198,7 @@ bool CVarrowMcControl::GetTRxoffset(std::uint32_t* tx, std::uint32_t* dbiTx, std
         return false;
     }
     if (tx != nullptr) {
-        const std::uint32_t word = IoDebugRead(kOffsetWord);
+        const std::uint32_t word = IoDebugRead(kMcIoDebugOffsets);
         *tx = SignedField(Bits(word, 31, 24), Bits(word, 10, 10) != 0);
     }
     if (dbiTx != nullptr) {
@@ -206,7 +207,7 @@ bool CVarrowMcControl::GetTRxoffset(std::uint32_t* tx, std::uint32_t* dbiTx, std
                                       : SignedField(Bits(pad, 7, 2), Bits(pad, 1, 1) != 0);
     }
     if (rx != nullptr) {
-        const std::uint32_t word = IoDebugRead(kOffsetWord);
+        const std::uint32_t word = IoDebugRead(kMcIoDebugOffsets);
         *rx = SignedField(Bits(word, 23, 16), Bits(word, 2, 2) != 0);
     }
     return true;
@@ -219,16 +220,17 @@ bool CVarrowMcControl::SetTRxoffset(std::uint32_t* tx, std::uint32_t* dbiTx, std
         return false;
     }
     if (tx != nullptr) {
-        const std::uint32_t word = IoDebugRead(kOffsetWord) & 0x00FF00FF;
-        IoDebugWrite(kOffsetWord,
+        const std::uint32_t word = IoDebugRead(kMcIoDebugOffsets) & 0x00FF00FF;
+        IoDebugWrite(kMcIoDebugOffsets,
                      word | 0x3800 | (NotNegative(*tx) ? 0x400 : 0) | Magnitude(*tx) << 24);
     }
     if (dbiTx != nullptr) {
         Modify(kMcIoPadCntlD1, 0xFE, 1 | (NotNegative(*dbiTx) ? 2 : 0) | Magnitude(*dbiTx) << 2);
     }
     if (rx != nullptr) {
-        const std::uint32_t word = IoDebugRead(kOffsetWord) & 0xFF00FF38;
-        IoDebugWrite(kOffsetWord, word | 0x38 | (NotNegative(*rx) ? 4 : 0) | Magnitude(*rx) << 16);
+        const std::uint32_t word = IoDebugRead(kMcIoDebugOffsets) & 0xFF00FF38;
+        IoDebugWrite(kMcIoDebugOffsets,
+                     word | 0x38 | (NotNegative(*rx) ? 4 : 0) | Magnitude(*rx) << 16);
     }
     RerunTraining();
     return true;

@@ -21,10 +21,8 @@ namespace {
 constexpr char kControl[] = "CVarrowMcControl";
 constexpr std::uint32_t kChannelCountItem = 8;
 constexpr pravik::mc::ChannelTextRules kChannelTexts = {'1', false};
-constexpr std::uint32_t kWriteDelayGate = 0x970;
 constexpr std::uint32_t kSeqCgDuringChange = 0x04;
 constexpr std::uint32_t kSeqCgAfterChange = 0x0A;
-constexpr std::uint32_t kGecc = 0x9C9;
 constexpr std::uint32_t kSpreadBytes = 0x01010101;
 constexpr std::uint32_t kMaximumDelay = 15;
 constexpr std::uint32_t kDisplayControllers[] = {0x1ACC, 0x1DCC, 0x40CC, 0x43CC, 0x46CC, 0x49CC};
@@ -96,7 +94,7 @@ bool CVarrowMcControl::SetWdly(std::uint32_t* ck, std::uint32_t* addr, std::uint
     if (!given) {
         return false;
     }
-    Modify(kWriteDelayGate, 0, 3);
+    Modify(kMcWriteDelayControl, 0, 3);
     Modify(kMcSeqCg, 0xFF, kSeqCgDuringChange);
     if (Bits(m_device->MMRegRead32(kMcIoPadCntl), 16, 16) != 0) {
         for (std::uint32_t* phase : {ck, cmd, addr, dq, dbi}) {
@@ -142,7 +140,7 @@ bool CVarrowMcControl::SetWdly(std::uint32_t* ck, std::uint32_t* addr, std::uint
     }
     ResetFifosAndSyncMclkYclk();
     Modify(kMcSeqCg, 0xFF, kSeqCgAfterChange);
-    Modify(kWriteDelayGate, 3, 0);
+    Modify(kMcWriteDelayControl, 3, 0);
     Sleep(kSettleMicroseconds);
     Sleep(kSettleMicroseconds);
     PulseDisplayControllers();
@@ -157,7 +155,7 @@ bool CVarrowMcControl::SetWdly(std::uint32_t* ck, std::uint32_t* addr, std::uint
 bool CVarrowMcControl::SetGECC(std::uint32_t state)
 {
     m_device->MMRegRead32(kMcMemorySize);
-    const std::uint32_t current = Bits(m_device->MMRegRead32(kGecc), 0, 0);
+    const std::uint32_t current = Bits(m_device->MMRegRead32(kMcGeccEnable), 0, 0);
     if (state > 1 || state == current) {
         return true;
     }
@@ -172,7 +170,7 @@ bool CVarrowMcControl::SetGECC(std::uint32_t state)
     const std::uint64_t end = ((std::uint64_t{start} * 16 + size) * 0x100000 - 1) >> 24;
     m_device->MMRegWrite32(kMcFrameBufferLocation,
                            ((static_cast<std::uint32_t>(end) << 16) & 0xFFFF0000) | start);
-    Modify(kGecc, 1, state);
+    Modify(kMcGeccEnable, 1, state);
     SaveRestoreFramebuffer(1);
     return true;
 }

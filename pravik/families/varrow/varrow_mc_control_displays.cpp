@@ -17,9 +17,7 @@ using pravik::mc::Printf;
 
 namespace {
 
-constexpr std::uint32_t kTxFramingEdcD0 = 0xA5D;
 constexpr std::uint32_t kSmcRefreshSelect = 0x80000424;
-constexpr std::uint32_t kSecondDeviceWord = 0x0B;
 
 }  // namespace
 
@@ -31,7 +29,8 @@ bool CVarrowMcControl::DisplaySettings()
          [this] { PrintStrengthLines(); }, [this] { PrintVrefLine(); },
          [this] {
              pravik::mc::PrintDramPadLines(m_memory.memoryType, m_memory.mr1, m_memory.rankBits,
-                                           Read(kMcSeqReserveM), IoDebugRead(kSecondDeviceWord));
+                                           Read(kMcSeqReserveM),
+                                           IoDebugRead(kMcIoDebugDeviceWidth));
          },
          [this] { PrintDramVrefLine(); }},
         IsGddr5());
@@ -84,7 +83,7 @@ void CVarrowMcControl::PrintYclkEdgeLine()
 {
     ToolPort port(*this);
     pravik::mc::PrintYclkEdgeLine(port, IsMemoryType("GDDR3"), Read(kMcSeqWrCtlD0),
-                                  Read(kTxFramingEdcD0), Read(kMcSeqTxframingByte0D0));
+                                  Read(kMcSeqTxframingFckD0), Read(kMcSeqTxframingByte0D0));
 }
 
 void CVarrowMcControl::PrintDelayLines()

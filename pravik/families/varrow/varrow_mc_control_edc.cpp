@@ -6,17 +6,16 @@
 #include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/families/shared/mc/mc_gddr5_tools.h"
 #include "pravik/families/shared/mc/mc_training_logs.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
 #include "pravik/families/varrow/varrow_mc_control.h"
 #include "pravik/families/varrow/varrow_mc_control_tool_port.h"
 
+using namespace pravik::mc::sorlen_regs;
+
 namespace {
 
-// The counters of half 0; half 1's follow each.
-constexpr std::uint32_t kReads = 0xA79;
-constexpr std::uint32_t kReadErrors = 0xA7B;
-constexpr std::uint32_t kWrites = 0xAD9;
-constexpr std::uint32_t kWriteErrors = 0xADB;
+// The counter pairs a selector reads.
 constexpr std::uint32_t kSelectWrites = 1;
 constexpr std::uint32_t kSelectReads = 2;
 constexpr std::uint32_t kSelectBoth = 3;
@@ -30,11 +29,11 @@ CVarrowMcControl::EdcCounts CVarrowMcControl::ReadEdcCounts(std::uint32_t half,
 {
     EdcCounts counts;
     if (selector == kSelectReads || selector == kSelectBoth) {
-        counts = {Read(kReadErrors + half), Read(kReads + half)};
+        counts = {Read(kMcSeqReadEdcD0 + half), Read(kMcSeqReadEdcReferencesD0 + half)};
     }
     if (selector == kSelectWrites || selector == kSelectBoth) {
-        counts.errors += Read(kWriteErrors + half);
-        counts.references += Read(kWrites + half);
+        counts.errors += Read(kMcSeqWriteEdcD0 + half);
+        counts.references += Read(kMcSeqWriteEdcReferencesD0 + half);
     }
     return counts;
 }

@@ -19,12 +19,6 @@ using pravik::mc::Put;
 
 namespace {
 
-constexpr std::uint32_t kMcBusy = 0x394;
-constexpr std::uint32_t kGecc = 0x9C9;
-constexpr std::uint32_t kEdcOffsetCalWord = 0xE9;
-constexpr std::uint32_t kOffsetsLowWord = 0x1;
-constexpr std::uint32_t kOffsetsHighWord = 0x9;
-
 constexpr std::uint32_t kStrengthRegisters[] = {kMcIoDphyStrCntlD0, kMcIoDphyStrCntlD1,
                                                 kMcIoAphyStrCntlD0, kMcIoAphyStrCntlD1};
 constexpr std::uint32_t kDisplayEnables[] = {0xCC, 0xCE};
@@ -32,7 +26,6 @@ constexpr std::uint32_t kDisplayOffs[] = {0xF8, 0xF9, 0xFA, 0xFB};
 constexpr std::uint32_t kDisplayControllers[] = {0x1B9C, 0x1E9C, 0x419C, 0x449C, 0x479C, 0x4A9C};
 
 constexpr std::uint32_t kMaximumChunk = 0x200000;
-constexpr std::uint32_t kDmaEngine = 0xC085;
 constexpr std::uint32_t kStrengthUpdate = 0x30000000;
 constexpr std::uint32_t kAutocalSettleMicroseconds = 10000;
 constexpr std::uint32_t kStrengthSettleMicroseconds = 5000;
@@ -82,9 +75,9 @@ struct OffsetField {
 const OffsetField* OffsetFieldOf(std::uint8_t kind)
 {
     static constexpr OffsetField kFields[] = {
-        {kOffsetsLowWord, true, 24, 8, 10, 32}, {kOffsetsHighWord, true, 24, 8, 10, 32},
-        {kMcIoPadCntlD1, false, 2, 6, 1, 0},    {kOffsetsLowWord, true, 16, 8, 2, 32},
-        {kOffsetsHighWord, true, 16, 8, 2, 32}, {kMcIoPadCntlD0, false, 18, 6, 17, 16},
+        {kMcIoDebugOffsets, true, 24, 8, 10, 32},   {kMcIoDebugOddOffsets, true, 24, 8, 10, 32},
+        {kMcIoPadCntlD1, false, 2, 6, 1, 0},        {kMcIoDebugOffsets, true, 16, 8, 2, 32},
+        {kMcIoDebugOddOffsets, true, 16, 8, 2, 32}, {kMcIoPadCntlD0, false, 18, 6, 17, 16},
     };
     return kind >= 1 && kind <= 6 ? &kFields[kind - 1] : nullptr;
 }
@@ -162,7 +155,7 @@ bool CVarrowMcControl::GetTerm(std::uint32_t* dq, std::uint32_t* qs)
 bool CVarrowMcControl::WaitForMcIdle() const
 {
     const std::uint32_t start = pravik::platform::TickCount();
-    while (Bits(m_device->MMRegRead32(kMcBusy), 13, 8) != 0) {
+    while (Bits(m_device->MMRegRead32(kMcBusyStatus), 13, 8) != 0) {
         if (pravik::platform::TickCount() - start > kIdleWaitMilliseconds) {
             return false;
         }
@@ -295,7 +288,7 @@ bool CVarrowMcControl::GetGECC(std::uint32_t* state)
     if (state == nullptr) {
         return false;
     }
-    *state = Bits(m_device->MMRegRead32(kGecc), 0, 0);
+    *state = Bits(m_device->MMRegRead32(kMcGeccEnable), 0, 0);
     return true;
 }
 
@@ -308,8 +301,9 @@ bool CVarrowMcControl::MemoryCopyDMA(std::uint32_t source, std::uint32_t chunkBy
     const std::uint64_t base =
         std::uint64_t{Bits(m_device->MMRegRead32(kMcFrameBufferLocation), 15, 0)} * 0x1000000;
     ToolPort port(*this);
-    const pravik::mc::DmaResult result = pravik::mc::CopyMemoryDma(
-        port, base + source, base + destination, totalBytes, 0, chunkBytes, kDmaEngine);
+    const pravik::mc::DmaResult result =
+        pravik::mc::CopyMemoryDma(port, base + source, base + destination, totalBytes, 0,
+                                  chunkBytes, pravik::mc::kDmaEngineAtC085);
     return !result.expired && result.issued == totalBytes;
 }
 
@@ -348,7 +342,7 @@ std::int8_t CVarrowMcControl::GetReadDelayCode()
 std::uint8_t CVarrowMcControl::GetRxVrefPercent()
 {
     const std::uint32_t rx = m_device->MMRegRead32(kMcIoRxcntlDphy0D0);
-    if (Bits(rx, 7, 7) != 0 || Bits(IoDebugRead(kEdcOffsetCalWord), 5, 4) != 0 ||
+    if (Bits(rx, 7, 7) != 0 || Bits(IoDebugRead(kMcIoDebugEdcOfscalD0), 5, 4) != 0 ||
         Bits(m_device->MMRegRead32(kMcReadDllControl), 9, 8) == 0 ||
         Bits(m_device->MMRegRead32(kMcReadDllOff), 25, 24) != 0) {
         return 0;
@@ -364,7 +358,7 @@ bool CVarrowMcControl::SetOffset(std::int32_t offset, std::uint8_t kind)
         return true;
     }
     if (kind == 2 || kind == 5) {
-        IoDebugWrite(kOffsetsLowWord, IoDebugRead(kOffsetsLowWord) | 1);
+        IoDebugWrite(kMcIoDebugOffsets, IoDebugRead(kMcIoDebugOffsets) | 1);
     }
     const std::uint32_t magnitude =
         offset < 0 ? 0u - static_cast<std::uint32_t>(offset) : static_cast<std::uint32_t>(offset);

@@ -15,12 +15,11 @@ using pravik::mc::Bits;
 
 namespace {
 
-constexpr std::uint32_t kReplayControl0 = 0x992;
-constexpr std::uint32_t kReplayControl1 = 0x993;
 constexpr std::uint32_t kEventSelects[] = {0x7BC, 0x7BD, 0x7BE, 0x7BF};
 constexpr std::uint32_t kCounterControl = 0x7D4;
 constexpr std::uint32_t kCounterReadout = 0x7A6;
-constexpr std::uint32_t kEdcCounters[] = {0xADB, 0xADC, 0xA7B, 0xA7C};
+constexpr std::uint32_t kEdcCounters[] = {kMcSeqWriteEdcD0, kMcSeqWriteEdcD1, kMcSeqReadEdcD0,
+                                          kMcSeqReadEdcD1};
 
 constexpr std::uint32_t kFifoPulseMicroseconds = 200;
 constexpr std::uint32_t kSyncWaitMicroseconds = 10;
@@ -219,14 +218,14 @@ bool CVarrowMcControl::SetDelayCodes(std::int8_t p1, std::int8_t p2, std::int8_t
 bool CVarrowMcControl::SetReplay(std::uint32_t enable)
 {
     if (enable == 0) {
-        Modify(kReplayControl0, 0xC0000, 0);
-        Modify(kReplayControl1, 0xC0000, 0);
+        Modify(kMcReplayControl0, 0xC0000, 0);
+        Modify(kMcReplayControl1, 0xC0000, 0);
         Modify(kMcArbReplay, 0x1, 0x24);
         Modify(kMcSeqMisc7, 0, 1u << 26);
         return true;
     }
-    Modify(kReplayControl0, 0, 0x40000);
-    Modify(kReplayControl1, 0, 0x40000);
+    Modify(kMcReplayControl0, 0, 0x40000);
+    Modify(kMcReplayControl1, 0, 0x40000);
     Modify(kMcArbReplay, 0x20, 0x3);
     Modify(kMcSeqMisc7, 1u << 26, 0);
     return true;

@@ -4,8 +4,10 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/families/shared/mc/registers_sorlen.h"
+#include "pravik/families/yarrel/registers_yarrel_dct.h"
 
 using namespace pravik::mc::sorlen_regs;
+namespace f2 = pravik::mc::yarrel_f2;
 
 namespace {
 
@@ -13,8 +15,6 @@ using pravik::mc::Bits;
 
 constexpr std::uint8_t kFunction1 = 0xC1;
 constexpr std::uint8_t kFunction2 = 0xC2;
-constexpr std::uint32_t kIndex = 0xE44;
-constexpr std::uint32_t kData = 0xE48;
 // DCT bank bits 2:1 and bit 0 of the DCT select, its all-MCD write bit 7 and its enable bit 9.
 constexpr std::uint32_t kDctBits = 0x7;
 constexpr std::uint32_t kAllMcdWrites = 0x80;
@@ -73,14 +73,14 @@ void CYarrelDramController::UpdateF2(std::uint32_t reg, std::uint32_t mask,
 
 std::uint32_t CYarrelDramController::ReadIndexed(std::uint32_t index) const
 {
-    WriteF2(kIndex, index);
-    return ReadF2(kData);
+    WriteF2(f2::kMcSeqIoDebugIndex, index);
+    return ReadF2(f2::kMcSeqIoDebugData);
 }
 
 void CYarrelDramController::WriteIndexed(std::uint32_t index, std::uint32_t value) const
 {
-    WriteF2(kIndex, index);
-    WriteF2(kData, value);
+    WriteF2(f2::kMcSeqIoDebugIndex, index);
+    WriteF2(f2::kMcSeqIoDebugData, value);
 }
 
 void CYarrelDramController::UpdateIndexed(std::uint32_t index, std::uint32_t mask,

@@ -4,6 +4,7 @@
 
 #include "pravik/families/shared/mc/mc_tool_port.h"
 #include "pravik/families/shared/mc/mcd_selection.h"
+#include "pravik/families/yarrel/registers_yarrel_dct.h"
 
 class CGraphicsDevice;
 
@@ -18,7 +19,6 @@ public:
     static constexpr std::uint32_t kDcts = 4;
     // A selector of the register table that names the current channel.
     static constexpr std::uint32_t kCurrentChannel = 0xF;
-    static constexpr std::uint32_t kPadControlD0 = 0xDD0;
 
     explicit CYarrelDramController(CGraphicsDevice* device);
 
@@ -71,14 +71,14 @@ public:
     {
         WriteF2(reg, value);
     }
-    // MC_IO_PAD_CNTL_D0 and _D1 are F2 0xDD0 and 0xDD4 of the selected DCT.
+    // MC_IO_PAD_CNTL_D0 and _D1 of the selected DCT, four bytes apart in F2.
     std::uint32_t ToolReadPadControl(std::uint32_t half) override
     {
-        return ReadF2(kPadControlD0 + 4 * half);
+        return ReadF2(pravik::mc::yarrel_f2::kMcIoPadCntlD0 + 4 * half);
     }
     void ToolWritePadControl(std::uint32_t half, std::uint32_t value) override
     {
-        WriteF2(kPadControlD0 + 4 * half, value);
+        WriteF2(pravik::mc::yarrel_f2::kMcIoPadCntlD0 + 4 * half, value);
     }
     void ToolDelay(std::uint32_t microseconds) override;
 

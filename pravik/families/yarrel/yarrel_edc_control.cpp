@@ -10,7 +10,10 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/register_bits.h"
 #include "pravik/families/shared/mc/mcd_selection.h"
+#include "pravik/families/yarrel/registers_yarrel_dct.h"
 #include "pravik/families/yarrel/yarrel_mc_outlier.h"
+
+namespace f2 = pravik::mc::yarrel_f2;
 
 namespace {
 
@@ -26,13 +29,11 @@ constexpr std::uint32_t kDctSelectCleared = 0x87;
 // The first sequencer register in dword indices, and where the DCT shows it in function 2.
 constexpr std::uint32_t kFirstSeqDword = 0x700;
 
-constexpr std::uint32_t kCaptureControl = 0xF9C;
 constexpr std::uint32_t kCaptureEnable = 1u << 8;
 constexpr std::uint32_t kCaptureDone = 4;
 constexpr std::uint32_t kCaptureWaits = 500;
 constexpr std::uint32_t kCaptureWaitUs = 100;
-// F2 0xE00 bits 31:28: the memory type, 5 for GDDR5.
-constexpr std::uint32_t kMemoryTypeRegister = 0xE00;
+// MC_SEQ_MISC0 bits 31:28: the memory type, 5 for GDDR5.
 constexpr std::uint32_t kGddr5 = 5;
 
 constexpr std::uint32_t kSmcIndex = 0x80;
@@ -127,7 +128,7 @@ bool CYarrelEDCControl::GetMaxTrainigTime(std::uint32_t* maximum, std::uint32_t*
 
 bool CYarrelEDCControl::OutlierInit(std::uint32_t key, const char* fileName, std::uint32_t detail)
 {
-    if (fileName == nullptr || Bits(m_dct.ReadF2(kMemoryTypeRegister), 31, 28) != kGddr5) {
+    if (fileName == nullptr || Bits(m_dct.ReadF2(f2::kMcSeqMisc0), 31, 28) != kGddr5) {
         return false;
     }
     if (!StartOutlierReport(key, [&] {
@@ -135,7 +136,7 @@ bool CYarrelEDCControl::OutlierInit(std::uint32_t key, const char* fileName, std
         })) {
         return false;
     }
-    m_dct.UpdateF2(kCaptureControl, kCaptureEnable, kCaptureEnable);
+    m_dct.UpdateF2(f2::kMcSeqMisc9, kCaptureEnable, kCaptureEnable);
     return true;
 }
 
@@ -145,7 +146,7 @@ bool CYarrelEDCControl::OutlierDumpInfo(std::uint32_t key)
         return false;
     }
     std::uint32_t waits = 0;
-    while (Bits(m_dct.ReadF2(kCaptureControl), 3, 0) != kCaptureDone) {
+    while (Bits(m_dct.ReadF2(f2::kMcSeqMisc9), 3, 0) != kCaptureDone) {
         if (waits++ == kCaptureWaits) {
             Error("CYarrelEDCControl::OutlierDumpInfo()")
                 << " - the outlier capture did not finish: no report" << std::endl;
@@ -158,6 +159,6 @@ bool CYarrelEDCControl::OutlierDumpInfo(std::uint32_t key)
 
 bool CYarrelEDCControl::OutlierEnd()
 {
-    m_dct.UpdateF2(kCaptureControl, kCaptureEnable, 0);
+    m_dct.UpdateF2(f2::kMcSeqMisc9, kCaptureEnable, 0);
     return CMcdEDCControl::OutlierEnd();
 }

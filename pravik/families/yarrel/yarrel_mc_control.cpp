@@ -13,9 +13,11 @@
 #include "pravik/families/shared/mc/mc_field_limits.h"
 #include "pravik/families/shared/mc/mc_gddr5_tools.h"
 #include "pravik/families/shared/mc/registers_sorlen.h"
+#include "pravik/families/yarrel/registers_yarrel_dct.h"
 
 using namespace pravik::mc::field_limits;
 using namespace pravik::mc::sorlen_regs;
+namespace f2 = pravik::mc::yarrel_f2;
 
 namespace {
 
@@ -60,30 +62,14 @@ const McRegisterTables kGddr5Tables = {kRows, kGroupNames};
 const McRegisterTables kOtherTables = {std::span<const McRegisterEntry>(kRows, kCommonRows),
                                        kGroupNames};
 
-// MM dwords.
-constexpr std::uint32_t kSeqControl = 0x970;
-
 // F2 registers of the selected DCT.
-constexpr std::uint32_t kDramConfig = 0xE00;
-constexpr std::uint32_t kModeRegisters01 = 0xE04;
-constexpr std::uint32_t kModeRegister2 = 0xE08;
-constexpr std::uint32_t kPhyControl = 0xC98;
-constexpr std::uint32_t kTimingSource = 0xDF4;
-constexpr std::uint32_t kWriteLatencyAdd = 0xD60;
-constexpr std::uint32_t kReadAdjust = 0xFA0;
-constexpr std::uint32_t kDelayLine[] = {0xD30, 0xD48, 0xD34, 0xD4C};
-constexpr std::uint32_t kStrobeDelays = 0xE54;
-constexpr std::uint32_t kDelayUpdate = 0xE68;
-constexpr std::uint32_t kGrayPads = 0xDCC;
-constexpr std::uint32_t kRxOffset = 0xDD4;
-constexpr std::uint32_t kCalibration = 0xCD8;
-constexpr std::uint32_t kDataStrength[] = {0xD38, 0xD50};
-constexpr std::uint32_t kClockStrength[] = {0xE5C, 0xE60};
-constexpr std::uint32_t kClockDrive[] = {0xD2C, 0xD44};
-constexpr std::uint32_t kDataPads[] = {0xD24, 0xD3C, 0xD28, 0xD40};
-
-// Indexed registers.
-constexpr std::uint32_t kTxOffsets = 1;
+constexpr std::uint32_t kDelayLine[] = {f2::kMcIoRxcntlDphy0D0, f2::kMcIoRxcntlDphy0D1,
+                                        f2::kMcIoRxcntlDphy1D0, f2::kMcIoRxcntlDphy1D1};
+constexpr std::uint32_t kDataStrength[] = {f2::kMcIoDphyStrCntlD0, f2::kMcIoDphyStrCntlD1};
+constexpr std::uint32_t kClockStrength[] = {f2::kMcIoAphyStrCntlD0, f2::kMcIoAphyStrCntlD1};
+constexpr std::uint32_t kClockDrive[] = {f2::kMcIoTxcntlAphyD0, f2::kMcIoTxcntlAphyD1};
+constexpr std::uint32_t kDataPads[] = {f2::kMcIoTxcntlDphy0D0, f2::kMcIoTxcntlDphy0D1,
+                                       f2::kMcIoTxcntlDphy1D0, f2::kMcIoTxcntlDphy1D1};
 
 constexpr std::uint32_t kEveryByte = 0x01010101;
 constexpr std::uint32_t kLowNibbles = 0x0F0F0F0F;
@@ -92,11 +78,8 @@ constexpr char kSyncMessage[] = "\n\nMCLK and YCLK Synchronized !\n\n";
 // The waits on the memory controller: at most this many polls, this far apart.
 constexpr std::uint32_t kPolls = 1000;
 constexpr std::uint32_t kPollMicroseconds = 10;
-constexpr std::uint32_t kMcStatus = 0x394;
 constexpr std::uint32_t kOffsetControl = 0x69C;
-constexpr std::uint32_t kSeqMisc9 = 0xF9C;
 constexpr std::uint32_t kOffsetSynced = 1u << 22;
-constexpr std::uint32_t kDllControl = 0xCC4;
 
 // The pad and timing fields of the selected DCT: its F2 registers and the words of its indexed
 // space.
@@ -111,7 +94,7 @@ constexpr McField IndexedField(const char* name, std::uint32_t index, unsigned s
     return {name, index, shift, length, McAccess::kIoDebug};
 }
 
-constexpr McField kReadAdjustField = F2Field("RD_ADJ", kReadAdjust, 0, 5);
+constexpr McField kReadAdjustField = F2Field("RD_ADJ", f2::kMclkPwrmgtCntl, 0, 5);
 constexpr std::uint32_t kDelayLineCopies[] = {kDelayLine[1], kDelayLine[2], kDelayLine[3]};
 
 constexpr McFieldRead kAdjReads[] = {{0, kReadAdjustField},
@@ -157,9 +140,9 @@ constexpr McFieldWrite kTermWrites[] = {{{1}, kTermField, kDataPadCopies},
 
 // TX DQ and TX DBI in one indexed word (read once), RX DQ in F2 0xDD4 with its enable in bit 0.
 constexpr McOffsetField kOffsets[] = {
-    {0, IndexedField("TX_DQ_OFFSET", kTxOffsets, 24, 8), 1u << 10, 0xFF00FF00, 0x3800},
-    {2, IndexedField("TX_DBI_OFFSET", kTxOffsets, 16, 8), 1u << 2, 0x00FF00C7, 0x38},
-    {1, F2Field("RX_DQ_OFFSET", kRxOffset, 2, 6), 1u << 1, 0xFE, 0x1, 0x1},
+    {0, IndexedField("TX_DQ_OFFSET", kMcIoDebugOffsets, 24, 8), 1u << 10, 0xFF00FF00, 0x3800},
+    {2, IndexedField("TX_DBI_OFFSET", kMcIoDebugOffsets, 16, 8), 1u << 2, 0x00FF00C7, 0x38},
+    {1, F2Field("RX_DQ_OFFSET", f2::kMcIoPadCntlD1, 2, 6), 1u << 1, 0xFE, 0x1, 0x1},
 };
 
 // The write delays, calibration, strengths, VREF and configuration items are the control's own.
@@ -285,10 +268,10 @@ void CYarrelMcControl::DetectMemoryConfig()
                   (select & ~7u) | CYarrelDramController::ChannelCode(0) | 0x280);
     m_dct.WriteMm(pravik::mc::kMcTileSelect, 0x3F);
     m_dct.ReadMm(pravik::mc::kMcTileSelect);
-    const std::uint32_t dramConfig = m_dct.ReadF2(kDramConfig);
+    const std::uint32_t dramConfig = m_dct.ReadF2(f2::kMcSeqMisc0);
     m_memory.memoryType = MemoryTypeOf(Field(dramConfig, 31, 28));
     m_memory.geometry = pravik::mc::ReadDramGeometry(m_pDevice);
-    m_memory.phyMode = 3 - Field(m_dct.ReadF2(kPhyControl), 14, 14);
+    m_memory.phyMode = 3 - Field(m_dct.ReadF2(f2::kMcSeqDram), 14, 14);
     DetectTimings();
     const std::uint32_t channelMap = m_dct.ReadMm(kMcSharedChmap);
     for (unsigned i = 0; i < std::size(m_memory.hashBits); ++i) {
@@ -299,28 +282,30 @@ void CYarrelMcControl::DetectMemoryConfig()
         m_memory.bankHashBits[i] = static_cast<std::uint8_t>(Field(bankMap, 4 * i + 3, 4 * i) + 8);
     }
     pravik::mc::NameMemoryVendor(m_memory.vendorName, Field(dramConfig, 11, 8));
-    const std::uint32_t modes = m_dct.ReadF2(kModeRegisters01);
+    const std::uint32_t modes = m_dct.ReadF2(f2::kMcSeqMisc1);
     m_memory.modeRegister0 = Field(modes, 15, 0);
     m_memory.modeRegister1 = Field(modes, 31, 16);
-    const std::uint32_t mode2 = m_dct.ReadF2(kModeRegister2);
+    const std::uint32_t mode2 = m_dct.ReadF2(f2::kMcSeqReserveM);
     m_memory.modeRegister2 = Field(mode2, 15, 0);
     m_memory.latencies = pravik::mc::DecodeModeRegisters(
         m_memory.memoryType, m_memory.vendorName, m_memory.modeRegister0, m_memory.modeRegister2);
     m_memory.strobeMode = 0;
     if (Field(mode2, 21, 21) != 0) {
-        const bool lowSpeed =
-            Field(m_dct.ReadF2(0xE68) >> 8, 19, 16) < Field(m_dct.ReadF2(0xE64), 19, 16);
-        m_memory.strobeModeRegister = lowSpeed ? 0xE58 : 0xE54;
+        const bool lowSpeed = Field(m_dct.ReadF2(f2::kMcSeqCg) >> 8, 19, 16) <
+                              Field(m_dct.ReadF2(f2::kMcSeqMisc7), 19, 16);
+        m_memory.strobeModeRegister = lowSpeed ? f2::kMcSeqMisc6 : f2::kMcSeqMisc5;
         m_memory.strobeMode = lowSpeed ? 1 : 2;
     }
 }
 
 void CYarrelMcControl::DetectTimings()
 {
-    const bool early = Field(m_dct.ReadF2(kTimingSource), 16, 16) != 0;
-    m_memory.dctTimingA = Field(m_dct.ReadF2(early ? 0xCA4 : 0xE70), 28, 24);
-    const std::uint32_t write = Field(m_dct.ReadF2(early ? 0xCBC : 0xE7C), 7, 4);
-    m_memory.dctTimingB = (write + 1) / 2 + Field(m_dct.ReadF2(kWriteLatencyAdd), 3, 2);
+    const bool early = Field(m_dct.ReadF2(f2::kMcSeqStatusM), 16, 16) != 0;
+    m_memory.dctTimingA =
+        Field(m_dct.ReadF2(early ? f2::kMcSeqCasTiming : f2::kMcSeqCasTimingLp), 28, 24);
+    const std::uint32_t write =
+        Field(m_dct.ReadF2(early ? f2::kMcSeqWrCtlD0 : f2::kMcSeqWrCtlD0Lp), 7, 4);
+    m_memory.dctTimingB = (write + 1) / 2 + Field(m_dct.ReadF2(f2::kMcSeqTxframingByte0D0), 3, 2);
 }
 
 void CYarrelMcControl::Delay(std::uint32_t microseconds) const
@@ -388,10 +373,10 @@ bool CYarrelMcControl::GetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint
         }
     }
     if (wck != nullptr) {
-        *wck = Field(m_dct.ReadF2(kStrobeDelays), 19, 16);
+        *wck = Field(m_dct.ReadF2(f2::kMcSeqMisc5), 19, 16);
     }
     if (wdq != nullptr) {
-        *wdq = Field(m_dct.ReadF2(kStrobeDelays), 15, 12);
+        *wdq = Field(m_dct.ReadF2(f2::kMcSeqMisc5), 15, 12);
     }
     return true;
 }
@@ -403,9 +388,9 @@ bool CYarrelMcControl::SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint
     if (!GivenWithin({clk, add, cmd, dq, qs, wck, wdq}, 15)) {
         return false;
     }
-    m_dct.WriteMm(kSeqControl, m_dct.ReadMm(kSeqControl) | 3);
-    m_dct.WriteF2(kDelayUpdate, (m_dct.ReadF2(kDelayUpdate) & 0xFFFFFF04) | 4);
-    if (Field(m_dct.ReadF2(kGrayPads), 16, 16) != 0) {
+    m_dct.WriteMm(kMcWriteDelayControl, m_dct.ReadMm(kMcWriteDelayControl) | 3);
+    m_dct.WriteF2(f2::kMcSeqCg, (m_dct.ReadF2(f2::kMcSeqCg) & 0xFFFFFF04) | 4);
+    if (Field(m_dct.ReadF2(f2::kMcIoPadCntl), 16, 16) != 0) {
         for (std::uint32_t* value : {clk, add, cmd, dq, qs}) {
             if (value != nullptr) {
                 *value = GrayCode(false, static_cast<std::uint8_t>(*value));
@@ -445,14 +430,14 @@ bool CYarrelMcControl::SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint
         everyByte({0x128, 0x138, 0x129, 0x139}, *qs);
     }
     if (wck != nullptr) {
-        m_dct.UpdateF2(kStrobeDelays, Mask(19, 16), *wck << 16);
+        m_dct.UpdateF2(f2::kMcSeqMisc5, Mask(19, 16), *wck << 16);
     }
     if (wdq != nullptr) {
-        m_dct.UpdateF2(kStrobeDelays, Mask(15, 12), *wdq << 12);
+        m_dct.UpdateF2(f2::kMcSeqMisc5, Mask(15, 12), *wdq << 12);
     }
     SyncClocksWithDllReset();
-    m_dct.WriteF2(kDelayUpdate, (m_dct.ReadF2(kDelayUpdate) & 0xFFFFFF0A) | 0xA);
-    m_dct.WriteMm(kSeqControl, m_dct.ReadMm(kSeqControl) & ~3u);
+    m_dct.WriteF2(f2::kMcSeqCg, (m_dct.ReadF2(f2::kMcSeqCg) & 0xFFFFFF0A) | 0xA);
+    m_dct.WriteMm(kMcWriteDelayControl, m_dct.ReadMm(kMcWriteDelayControl) & ~3u);
     Delay(1000);
     PulseDisplays();
     Delay(5000);
@@ -473,20 +458,20 @@ bool CYarrelMcControl::WaitFor(bool (CYarrelMcControl::*done)() const) const
 
 bool CYarrelMcControl::McIdle() const
 {
-    return Field(m_dct.ReadMm(kMcStatus), 13, 8) == 0;
+    return Field(m_dct.ReadMm(kMcBusyStatus), 13, 8) == 0;
 }
 
 bool CYarrelMcControl::OffsetSynced() const
 {
-    return (m_dct.ReadF2(kSeqMisc9) & kOffsetSynced) != 0;
+    return (m_dct.ReadF2(f2::kMcSeqMisc9) & kOffsetSynced) != 0;
 }
 
 void CYarrelMcControl::ApplyOffsetChanges()
 {
     m_dct.UpdateF2(kOffsetControl, 0x3800, 0);
-    m_dct.UpdateF2(kSeqMisc9, 0x20000, 0x20000);
+    m_dct.UpdateF2(f2::kMcSeqMisc9, 0x20000, 0x20000);
     m_dct.UpdateF2(kOffsetControl, 1, 1);
-    m_dct.UpdateF2(kSeqMisc9, kOffsetSynced, 0);
+    m_dct.UpdateF2(f2::kMcSeqMisc9, kOffsetSynced, 0);
     m_dct.UpdateF2(kOffsetControl, 0x400C, 0x400C);
     {
         const CMcdSelectionScope callerSelection(m_dct.Selection());
@@ -509,28 +494,28 @@ void CYarrelMcControl::ApplyOffsetChanges()
     m_dct.UpdateF2(kOffsetControl, 0xC000000, 0);
     m_dct.UpdateF2(kOffsetControl, 0x4000, 0);
     m_dct.UpdateF2(kOffsetControl, 1, 0);
-    m_dct.UpdateF2(kSeqMisc9, 0x20000, 0);
+    m_dct.UpdateF2(f2::kMcSeqMisc9, 0x20000, 0);
 }
 
 bool CYarrelMcControl::ResetAsicDll()
 {
-    const std::uint32_t phy = m_dct.ReadF2(kPhyControl);
-    const std::uint32_t mode = Field(m_dct.ReadF2(kModeRegisters01), 15, 0);
-    m_dct.WriteF2(kPhyControl, phy & ~0x1000u);
+    const std::uint32_t phy = m_dct.ReadF2(f2::kMcSeqDram);
+    const std::uint32_t mode = Field(m_dct.ReadF2(f2::kMcSeqMisc1), 15, 0);
+    m_dct.WriteF2(f2::kMcSeqDram, phy & ~0x1000u);
     if (!WaitFor(&CYarrelMcControl::McIdle)) {
-        m_dct.WriteF2(kPhyControl, phy);
+        m_dct.WriteF2(f2::kMcSeqDram, phy);
         CToolLog::Instance()->Error
             << "CYarrelMcControl::ResetAsicDll() - Error : the memory controller stays busy"
             << std::endl;
         return false;
     }
-    m_dct.WriteF2(kDllControl, mode | 0x20000);
-    m_dct.WriteF2(kDllControl, mode | 0x110100);
+    m_dct.WriteF2(f2::kMcSeqCmd, mode | 0x20000);
+    m_dct.WriteF2(f2::kMcSeqCmd, mode | 0x110100);
     Delay(2000);
     for (const std::uint32_t step : {0x20000u, 0x30000u, 0x130000u}) {
-        m_dct.WriteF2(kDllControl, mode | step);
+        m_dct.WriteF2(f2::kMcSeqCmd, mode | step);
     }
-    m_dct.WriteF2(kPhyControl, phy);
+    m_dct.WriteF2(f2::kMcSeqDram, phy);
     return true;
 }
 
@@ -542,7 +527,7 @@ bool CYarrelMcControl::SetAutocal(std::uint32_t a, std::uint32_t b, std::uint32_
     if (a == 0 && b == 0 && c == 0 && on == 0 && strobe == 0) {
         return false;
     }
-    m_dct.UpdateF2(kCalibration, Mask(31, 29), on != 0 || strobe != 0 ? Mask(31, 29) : 0);
+    m_dct.UpdateF2(f2::kMcImpCntl, Mask(31, 29), on != 0 || strobe != 0 ? Mask(31, 29) : 0);
     Delay(10000);
     for (const std::uint32_t reg : kDataStrength) {
         m_dct.UpdateF2(reg, Mask(24, 24) | Mask(28, 28), (on & 1) << 24);
@@ -623,9 +608,9 @@ bool CYarrelMcControl::GetConfig(std::uint32_t item, std::uint32_t* value)
     }
     std::optional<std::uint32_t> found;
     if (item == 20) {
-        found = Field(m_dct.ReadF2(kDramConfig), 11, 8);
+        found = Field(m_dct.ReadF2(f2::kMcSeqMisc0), 11, 8);
     } else if (item == 21) {
-        found = MemoryTypeItem(m_dct.ReadF2(kDramConfig));
+        found = MemoryTypeItem(m_dct.ReadF2(f2::kMcSeqMisc0));
     } else {
         found = pravik::mc::ReadArbConfigItem(m_dct, item, MemoryTypeItem);
     }

@@ -7,15 +7,18 @@
 #include "pravik/families/shared/mc/mc_ac_parameters.h"
 #include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/families/shared/mc/registers_sorlen.h"
+#include "pravik/families/yarrel/registers_yarrel_dct.h"
 #include "pravik/families/yarrel/yarrel_mc_control.h"
 
 using namespace pravik::mc::sorlen_regs;
+namespace f2 = pravik::mc::yarrel_f2;
 
 namespace {
 
-// MC_SEQ_RAS/CAS/MISC/MISC2/PMG_TIMING and MC_SEQ_STATUS_M of function 2.
-constexpr pravik::mc::AcTimingRegisters kSequencerTimings = {{0xCA0, 0xCA4, 0xCA8, 0xCAC, 0xCB0},
-                                                             0xDF4};
+constexpr pravik::mc::AcTimingRegisters kSequencerTimings = {
+    {f2::kMcSeqRasTiming, f2::kMcSeqCasTiming, f2::kMcSeqMiscTiming, f2::kMcSeqMiscTiming2,
+     f2::kMcSeqPmgTiming},
+    f2::kMcSeqStatusM};
 // Bit 8 chooses the byte of MC_ARB_RFSH_RATE in force.
 constexpr std::uint32_t kRefreshSelect = 0x80000424;
 

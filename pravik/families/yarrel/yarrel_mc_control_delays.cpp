@@ -4,28 +4,15 @@
 #include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/families/shared/mc/mcd_selection.h"
 #include "pravik/families/shared/mc/registers_sorlen.h"
+#include "pravik/families/yarrel/registers_yarrel_dct.h"
 #include "pravik/families/yarrel/yarrel_mc_control.h"
 
 using namespace pravik::mc::sorlen_regs;
+namespace f2 = pravik::mc::yarrel_f2;
 
 namespace {
 
 using pravik::mc::Bits;
-
-// F2 registers.
-constexpr std::uint32_t kReadDelays = 0xD30;
-constexpr std::uint32_t kReadDllControl = 0xFA0;
-constexpr std::uint32_t kReadDllOff = 0xFA4;
-constexpr std::uint32_t kWriteEnable = 0xCE8;
-constexpr std::uint32_t kDelayUpdate = 0xE68;
-constexpr std::uint32_t kGrayPads = 0xDCC;
-constexpr std::uint32_t kPerfReset = 0xDDC;
-constexpr std::uint32_t kPerfSelect = 0xDE0;
-// Indexed.
-constexpr std::uint32_t kReadDllCode = 0xE9;
-// MM.
-constexpr std::uint32_t kSeqControl = 0x82B;
-constexpr std::uint32_t kPerfFilter = 0x9C6;
 
 constexpr std::uint32_t kEveryByte = 0x01010101;
 constexpr std::int8_t kKeep = 127;
@@ -51,10 +38,10 @@ std::uint32_t EveryByte(std::int8_t value)
 
 std::int8_t CYarrelMcControl::GetReadDelayCode()
 {
-    const std::uint32_t delays = m_dct.ReadF2(kReadDelays);
-    if (Bits(delays, 7, 7) != 0 || Bits(m_dct.ReadIndexed(kReadDllCode), 5, 4) != 0 ||
-        Bits(m_dct.ReadF2(kReadDllControl), 9, 8) == 0 ||
-        Bits(m_dct.ReadF2(kReadDllOff), 25, 24) != 0) {
+    const std::uint32_t delays = m_dct.ReadF2(f2::kMcIoRxcntlDphy0D0);
+    if (Bits(delays, 7, 7) != 0 || Bits(m_dct.ReadIndexed(kMcIoDebugEdcOfscalD0), 5, 4) != 0 ||
+        Bits(m_dct.ReadF2(f2::kMclkPwrmgtCntl), 9, 8) == 0 ||
+        Bits(m_dct.ReadF2(f2::kDllCntl), 25, 24) != 0) {
         return 0;
     }
     return static_cast<std::int8_t>((25 - 4 * Bits(delays, 28, 28) - Bits(delays, 22, 20)) * 5);
@@ -65,12 +52,12 @@ void CYarrelMcControl::RestartReadDll()
     if (GetReadDelayCode() == 0) {
         return;
     }
-    BroadcastWrite(kReadDelays, m_dct.ReadF2(kReadDelays), 1);
-    m_dct.UpdateF2(kReadDllControl, 0x30000, 0x30000);
+    BroadcastWrite(f2::kMcIoRxcntlDphy0D0, m_dct.ReadF2(f2::kMcIoRxcntlDphy0D0), 1);
+    m_dct.UpdateF2(f2::kMclkPwrmgtCntl, 0x30000, 0x30000);
     Delay(5);
-    m_dct.UpdateF2(kReadDllControl, 0x30000, 0);
+    m_dct.UpdateF2(f2::kMclkPwrmgtCntl, 0x30000, 0);
     Delay(5);
-    m_dct.UpdateF2(kReadDllControl, 0x1000000, 0x1000000);
+    m_dct.UpdateF2(f2::kMclkPwrmgtCntl, 0x1000000, 0x1000000);
 }
 
 bool CYarrelMcControl::SetDelayCodes(std::int8_t d1, std::int8_t d2, std::int8_t d3, std::int8_t d4,
@@ -89,10 +76,10 @@ bool CYarrelMcControl::SetDelayCodes(std::int8_t d1, std::int8_t d2, std::int8_t
         return false;
     }
     if (direction == 'W') {
-        m_dct.WriteMm(kSeqControl, (m_dct.ReadMm(kSeqControl) & 0xFFFFFF01) | 1);
-        m_dct.UpdateF2(kWriteEnable, 0xF000000, 0xF000000);
-        m_dct.WriteF2(kDelayUpdate, (m_dct.ReadF2(kDelayUpdate) & 0xFFFFFF04) | 4);
-        if (Bits(m_dct.ReadF2(kGrayPads), 16, 16) != 0) {
+        m_dct.WriteMm(kMcTrainingHold, (m_dct.ReadMm(kMcTrainingHold) & 0xFFFFFF01) | 1);
+        m_dct.UpdateF2(f2::kMcSeqTrainWakeupCntl, 0xF000000, 0xF000000);
+        m_dct.WriteF2(f2::kMcSeqCg, (m_dct.ReadF2(f2::kMcSeqCg) & 0xFFFFFF04) | 4);
+        if (Bits(m_dct.ReadF2(f2::kMcIoPadCntl), 16, 16) != 0) {
             for (std::int8_t& delay : delays) {
                 if (delay != kKeep) {
                     delay =
@@ -102,9 +89,9 @@ bool CYarrelMcControl::SetDelayCodes(std::int8_t d1, std::int8_t d2, std::int8_t
         }
         WriteDelays(delays);
         SyncMclkYclk();
-        m_dct.WriteMm(kSeqControl, m_dct.ReadMm(kSeqControl) & ~1u);
-        m_dct.UpdateF2(kWriteEnable, 0xF000000, 0);
-        m_dct.WriteF2(kDelayUpdate, (m_dct.ReadF2(kDelayUpdate) & 0xFFFFFF0A) | 0xA);
+        m_dct.WriteMm(kMcTrainingHold, m_dct.ReadMm(kMcTrainingHold) & ~1u);
+        m_dct.UpdateF2(f2::kMcSeqTrainWakeupCntl, 0xF000000, 0);
+        m_dct.WriteF2(f2::kMcSeqCg, (m_dct.ReadF2(f2::kMcSeqCg) & 0xFFFFFF0A) | 0xA);
     } else {
         ReadDelays(delays);
     }
@@ -122,25 +109,25 @@ void CYarrelMcControl::WriteDelays(const std::int8_t (&delays)[5]) const
         }
     };
     if (delays[0] != kKeep) {
-        BroadcastWrite(
-            0x12B,
-            (m_dct.ReadIndexed(0x12B) & 0xFFFF0000) | static_cast<std::uint32_t>(delays[0]) * 0x101,
-            3);
+        BroadcastWrite(kMcIoDebugCkTxphaseD0,
+                       (m_dct.ReadIndexed(kMcIoDebugCkTxphaseD0) & 0xFFFF0000) |
+                           static_cast<std::uint32_t>(delays[0]) * 0x101,
+                       3);
     }
     if (delays[1] != kKeep) {
-        BroadcastWrite(0x12C, EveryByte(delays[1]), 3);
+        BroadcastWrite(kMcIoDebugAddrlTxphaseD0, EveryByte(delays[1]), 3);
     }
     if (delays[2] != kKeep) {
-        BroadcastWrite(0x12F, EveryByte(delays[2]), 3);
+        BroadcastWrite(kMcIoDebugCmdTxphaseD0, EveryByte(delays[2]), 3);
     }
     if (delays[3] != kKeep) {
-        BroadcastWrite(0x120, EveryByte(delays[3]), 3);
-        BroadcastWrite(0x12A, EveryByte(delays[3]), 3);
+        BroadcastWrite(kMcIoDebugDqTxphaseD0, EveryByte(delays[3]), 3);
+        BroadcastWrite(kMcIoDebugWckTxphaseD0, EveryByte(delays[3]), 3);
         strobe(delays[3], 12);
     }
     if (delays[4] != kKeep) {
-        BroadcastWrite(0x128, EveryByte(delays[4]), 3);
-        BroadcastWrite(0x129, EveryByte(delays[4]), 3);
+        BroadcastWrite(kMcIoDebugDbiTxphaseD0, EveryByte(delays[4]), 3);
+        BroadcastWrite(kMcIoDebugEdcTxphaseD0, EveryByte(delays[4]), 3);
         strobe(delays[4], 16);
     }
 }
@@ -148,11 +135,11 @@ void CYarrelMcControl::WriteDelays(const std::int8_t (&delays)[5]) const
 void CYarrelMcControl::ReadDelays(const std::int8_t (&delays)[5]) const
 {
     if (delays[0] != kKeep) {
-        BroadcastWrite(0x100, EveryByte(delays[0]), 3);
+        BroadcastWrite(kMcIoDebugDqRxphaseD0, EveryByte(delays[0]), 3);
     }
     if (delays[1] != kKeep) {
-        BroadcastWrite(0x108, EveryByte(delays[1]), 3);
-        BroadcastWrite(0x109, EveryByte(delays[1]), 3);
+        BroadcastWrite(kMcIoDebugDbiRxphaseD0, EveryByte(delays[1]), 3);
+        BroadcastWrite(kMcIoDebugEdcRxphaseD0, EveryByte(delays[1]), 3);
         if (m_memory.strobeMode != 0) {
             m_dct.UpdateF2(m_memory.strobeModeRegister, 0xF00000,
                            (static_cast<std::uint32_t>(delays[1]) & 0xF) << 20);
@@ -163,30 +150,31 @@ void CYarrelMcControl::ReadDelays(const std::int8_t (&delays)[5]) const
         return;
     }
     if (dll == kReadDllOffCode) {
-        m_dct.WriteIndexed(kReadDllCode, 0x10101010);
-        m_dct.UpdateF2(kReadDllControl, 0x300, 0);
-        m_dct.UpdateF2(kReadDllOff, 0x3000000, 0x3000000);
+        m_dct.WriteIndexed(kMcIoDebugEdcOfscalD0, 0x10101010);
+        m_dct.UpdateF2(f2::kMclkPwrmgtCntl, 0x300, 0);
+        m_dct.UpdateF2(f2::kDllCntl, 0x3000000, 0x3000000);
         return;
     }
-    m_dct.WriteIndexed(kReadDllCode, 0);
-    m_dct.UpdateF2(kReadDllControl, 0x300, 0x300);
-    m_dct.UpdateF2(kReadDllOff, 0x3000000, 0);
-    const std::uint32_t old = m_dct.ReadF2(kReadDelays);
+    m_dct.WriteIndexed(kMcIoDebugEdcOfscalD0, 0);
+    m_dct.UpdateF2(f2::kMclkPwrmgtCntl, 0x300, 0x300);
+    m_dct.UpdateF2(f2::kDllCntl, 0x3000000, 0);
+    const std::uint32_t old = m_dct.ReadF2(f2::kMcIoRxcntlDphy0D0);
     if (dll < 8) {
         const auto code = static_cast<std::uint32_t>(7 - dll);
-        BroadcastWrite(kReadDelays, (old & 0xF88FFFFF) | code << 24 | code << 20 | 0x10000000, 1);
+        BroadcastWrite(f2::kMcIoRxcntlDphy0D0,
+                       (old & 0xF88FFFFF) | code << 24 | code << 20 | 0x10000000, 1);
     } else if (dll < 16) {
         const auto code = static_cast<std::uint32_t>(11 - dll);
-        BroadcastWrite(kReadDelays, (old & 0xE88FFFFF) | code << 24 | code << 20, 1);
+        BroadcastWrite(f2::kMcIoRxcntlDphy0D0, (old & 0xE88FFFFF) | code << 24 | code << 20, 1);
     }
 }
 
 bool CYarrelMcControl::SelectPerfCounterEvent(std::uint32_t mode)
 {
     if (mode == 9) {
-        m_dct.WriteF2(kPerfReset, 0x80000000);
-        m_dct.WriteF2(kPerfSelect, 0xA291A291);
-        m_dct.WriteF2(kPerfReset, 0);
+        m_dct.WriteF2(f2::kMcSeqPerfCntl, 0x80000000);
+        m_dct.WriteF2(f2::kMcSeqPerfSeqCtl, 0xA291A291);
+        m_dct.WriteF2(f2::kMcSeqPerfCntl, 0);
         return true;
     }
     // A mode without an event of its own keeps the event selected and only enables the counters.
@@ -194,8 +182,8 @@ bool CYarrelMcControl::SelectPerfCounterEvent(std::uint32_t mode)
         const PerfEvent& event = kPerfEvents[mode];
         m_dct.WriteMm(kMcArbPerfMonCntl1, event.event);
         if (event.filterSet != 0) {
-            m_dct.WriteMm(kPerfFilter,
-                          (m_dct.ReadMm(kPerfFilter) & ~event.filterClear) | event.filterSet);
+            m_dct.WriteMm(kMcPerfPairSelect,
+                          (m_dct.ReadMm(kMcPerfPairSelect) & ~event.filterClear) | event.filterSet);
         }
     }
     m_dct.WriteMm(kMcArbPerfMonitorControl, 0x1FFF000);
@@ -222,19 +210,19 @@ bool CYarrelMcControl::ReadPerfCounters(std::uint32_t mode, std::uint32_t* recor
         std::uint32_t* const pair = record + 2 * dct;
         std::uint32_t* const second = record + 13 + 2 * dct;
         if (mode == 1) {
-            pair[0] = m_dct.ReadMm(0x9F8);
-            pair[1] = m_dct.ReadMm(0x9F9);
+            pair[0] = m_dct.ReadMm(kMcArbPerfMonitorCount0);
+            pair[1] = m_dct.ReadMm(kMcArbPerfMonitorCount1);
             const std::uint32_t event = (m_dct.ReadMm(kMcArbPerfMonCntl1) >> 16) & 0x3FFC;
             record[12] =
                 event == 0x1A54 || event == 0x1950 ? record[12] + pair[0] + pair[1] : kNoSum;
             second[0] = m_dct.ReadMm(0x9C7);
             second[1] = m_dct.ReadMm(0x9C8);
         } else {
-            pair[0] = m_dct.ReadF2(0xF6C);
-            pair[1] = m_dct.ReadF2(0xF70);
+            pair[0] = m_dct.ReadF2(f2::kMcSeqPerfSeqCntDI0);
+            pair[1] = m_dct.ReadF2(f2::kMcSeqPerfSeqCntDI1);
             record[12] += pair[0] + pair[1];
-            second[0] = m_dct.ReadF2(0xDEC);
-            second[1] = m_dct.ReadF2(0xDF0);
+            second[0] = m_dct.ReadF2(f2::kMcSeqPerfSeqCntBI0);
+            second[1] = m_dct.ReadF2(f2::kMcSeqPerfSeqCntBI1);
             record[kRecordDwords - 1] += second[0] + second[1];
         }
     }

@@ -11,9 +11,11 @@
 #include "pravik/families/shared/mc/mc_gddr5_tools.h"
 #include "pravik/families/shared/mc/mcd_selection.h"
 #include "pravik/families/shared/mc/registers_sorlen.h"
+#include "pravik/families/yarrel/registers_yarrel_dct.h"
 #include "pravik/families/yarrel/yarrel_mc_control.h"
 
 using namespace pravik::mc::sorlen_regs;
+namespace f2 = pravik::mc::yarrel_f2;
 
 namespace {
 
@@ -24,29 +26,15 @@ constexpr char kControl[] = "CYarrelMcControl";
 constexpr std::size_t kUcodeVersionTextSize = 32;
 
 // F2 registers.
-constexpr std::uint32_t kPadControl = 0xD5C;
-constexpr std::uint32_t kReadDelays = 0xD30;
-constexpr std::uint32_t kVrefControl = 0xF7C;
-constexpr std::uint32_t kDramVref = 0xE30;
-constexpr std::uint32_t kDllControl = 0xCC4;
-constexpr std::uint32_t kPerfSelect = 0xDE0;
-constexpr std::uint32_t kPerfReset = 0xDDC;
-constexpr std::uint32_t kReplay = 0xE64;
 constexpr std::uint32_t kEdcInject = 0xB40;
-constexpr std::uint32_t kRxOffset = 0xDD4;
-constexpr std::uint32_t kDbiRxOffset = 0xDD0;
-constexpr std::uint32_t kMemoryType = 0xE00;
-constexpr std::uint32_t kStrobeField = 0xF38;
 // F1.
-constexpr std::uint32_t kDctSelect = 0x10C;
 // MM.
-constexpr std::uint32_t kDmaEngine = 0xC085;
 constexpr std::uint32_t kMostDmaChunk = 0x200000;
 constexpr std::uint32_t kDisplayControllers[] = {0x1ACC, 0x1DCC, 0x40CC, 0x43CC, 0x46CC, 0x49CC};
 constexpr std::uint32_t kDisplayEnables[] = {0xCC, 0xCE};
 constexpr std::uint32_t kDisplayOffs[] = {0xF8, 0xF9, 0xFA, 0xFB};
 constexpr std::uint32_t kDisplayHolds[] = {0x1B9C, 0x1E9C, 0x419C, 0x449C, 0x479C, 0x4A9C};
-constexpr std::uint32_t kReplayControls[] = {0x992, 0x993};
+constexpr std::uint32_t kReplayControls[] = {kMcReplayControl0, kMcReplayControl1};
 
 // The single fields of MiscFunctions: an F2 or MM register and the field's bits.
 struct StatusField {
@@ -56,10 +44,14 @@ struct StatusField {
     unsigned high;
     unsigned low;
 };
-constexpr StatusField kStatusFields[] = {
-    {6, false, kMcArbMisc2, 0, 0}, {11, false, 0x325, 4, 3},      {12, false, 0x325, 0, 0},
-    {13, false, 0xA36, 16, 16},    {15, true, kMemoryType, 5, 5}, {16, true, kStrobeField, 15, 12},
-    {17, false, 0x9EB, 0, 0},      {18, false, 0x16D0, 31, 31}};
+constexpr StatusField kStatusFields[] = {{6, false, kMcArbMisc2, 0, 0},
+                                         {11, false, 0x325, 4, 3},
+                                         {12, false, 0x325, 0, 0},
+                                         {13, false, kMcImpCntl, 16, 16},
+                                         {15, true, f2::kMcSeqMisc0, 5, 5},
+                                         {16, true, f2::kMcPhyTiming2, 15, 12},
+                                         {17, false, kMcArbDisplayClient, 0, 0},
+                                         {18, false, 0x16D0, 31, 31}};
 
 // The MC group list of GDDR5 memory.
 constexpr McInitListEntry kGroupList[] = {{"MC_ARB_RAMCFG", "INIT"}};
@@ -107,12 +99,14 @@ void CYarrelMcControl::BroadcastWrite(std::uint32_t reg, std::uint32_t value,
 {
     if (kind == 1) {
         m_dct.WriteF2(reg, value);
-        if (reg == 0xD30) {
-            for (const std::uint32_t copy : {0xD30u, 0xD34u, 0xD48u, 0xD4Cu}) {
+        if (reg == f2::kMcIoRxcntlDphy0D0) {
+            for (const std::uint32_t copy : {f2::kMcIoRxcntlDphy0D0, f2::kMcIoRxcntlDphy1D0,
+                                             f2::kMcIoRxcntlDphy0D1, f2::kMcIoRxcntlDphy1D1}) {
                 m_dct.WriteF2(copy, value);
             }
-        } else if (reg == 0xF7C) {
-            for (const std::uint32_t copy : {0xF80u, 0xF84u, 0xF88u}) {
+        } else if (reg == f2::kMcIoRxcntl1Dphy0D0) {
+            for (const std::uint32_t copy :
+                 {f2::kMcIoRxcntl1Dphy1D0, f2::kMcIoRxcntl1Dphy0D1, f2::kMcIoRxcntl1Dphy1D1}) {
                 m_dct.WriteF2(copy, value);
             }
         }
@@ -161,9 +155,9 @@ bool CYarrelMcControl::SyncMclkYclk()
     for (std::uint32_t channel = 0; channel < CYarrelDramController::kDcts; ++channel) {
         m_dct.SelectDct(1, channel, 0);
         if (!gddr5) {
-            m_dct.UpdateF2(kPadControl, 0xC, 0x4);
-            m_dct.UpdateF2(kPadControl, 0x8C, 0x40);
-            m_dct.UpdateF2(kPadControl, 0xC0, 0);
+            m_dct.UpdateF2(f2::kMcSeqFifoCtl, 0xC, 0x4);
+            m_dct.UpdateF2(f2::kMcSeqFifoCtl, 0x8C, 0x40);
+            m_dct.UpdateF2(f2::kMcSeqFifoCtl, 0xC0, 0);
         }
         Delay(10);
     }
@@ -176,15 +170,15 @@ void CYarrelMcControl::SyncClocksWithDllReset()
     const bool gddr5 = std::strcmp(m_memory.memoryType, "GDDR5") == 0;
     for (std::uint32_t channel = 0; channel < CYarrelDramController::kDcts; ++channel) {
         m_dct.SelectDct(1, channel, 0);
-        m_dct.UpdateF2(kPadControl, 0x300, 0x300);
+        m_dct.UpdateF2(f2::kMcSeqFifoCtl, 0x300, 0x300);
         Delay(200);
-        m_dct.UpdateF2(kPadControl, 0x300, 0);
+        m_dct.UpdateF2(f2::kMcSeqFifoCtl, 0x300, 0);
         Delay(200);
         if (!gddr5) {
-            m_dct.UpdateF2(kPadControl, 0xC, 0x4);
-            m_dct.UpdateF2(kPadControl, 0x8C, 0x40);
+            m_dct.UpdateF2(f2::kMcSeqFifoCtl, 0xC, 0x4);
+            m_dct.UpdateF2(f2::kMcSeqFifoCtl, 0x8C, 0x40);
         }
-        m_dct.UpdateF2(kPadControl, 0xC0, 0);
+        m_dct.UpdateF2(f2::kMcSeqFifoCtl, 0xC0, 0);
     }
 }
 
@@ -192,10 +186,10 @@ bool CYarrelMcControl::GetVrefInt(std::uint32_t* dqPercent, std::uint32_t* dqOff
                                   std::uint32_t* qsPercent, std::uint32_t* qsOffset)
 {
     if (dqPercent == nullptr || dqOffset == nullptr || qsPercent == nullptr ||
-        qsOffset == nullptr || Bits(m_dct.ReadF2(kReadDelays), 16, 16) == 0) {
+        qsOffset == nullptr || Bits(m_dct.ReadF2(f2::kMcIoRxcntlDphy0D0), 16, 16) == 0) {
         return false;
     }
-    const std::uint32_t f = m_dct.ReadF2(kVrefControl);
+    const std::uint32_t f = m_dct.ReadF2(f2::kMcIoRxcntl1Dphy0D0);
     std::uint32_t dq = 0;
     std::uint32_t qs = 0;
     if (!VrefPercent(f & 0xE00E, 0x2002, &dq) || !VrefPercent(f & 0xE0, 0x20, &qs)) {
@@ -204,7 +198,7 @@ bool CYarrelMcControl::GetVrefInt(std::uint32_t* dqPercent, std::uint32_t* dqOff
     *dqPercent = dq;
     *dqOffset = 15 - Bits(f, 12, 8);
     *qsPercent = qs;
-    *qsOffset = 15 - Bits(m_dct.ReadF2(kReadDelays), 15, 12) - (f & 16);
+    *qsOffset = 15 - Bits(m_dct.ReadF2(f2::kMcIoRxcntlDphy0D0), 15, 12) - (f & 16);
     return true;
 }
 
@@ -219,29 +213,29 @@ bool CYarrelMcControl::SetVrefInternal(std::uint8_t strobe, std::uint8_t percent
     const bool valid = VrefCode(percent, &code);
     if (percent == 0) {
         if (strobe == 0) {
-            change(kReadDelays, 0x10000, 0);
-            change(kVrefControl, 0x20000, 0);
+            change(f2::kMcIoRxcntlDphy0D0, 0x10000, 0);
+            change(f2::kMcIoRxcntl1Dphy0D0, 0x20000, 0);
         } else {
-            change(kVrefControl, 0x10000, 0);
+            change(f2::kMcIoRxcntl1Dphy0D0, 0x10000, 0);
         }
         return true;
     }
     if (strobe == 0) {
-        change(kReadDelays, 0, 0x10000);
-        change(kVrefControl, 0, 0x20000);
+        change(f2::kMcIoRxcntlDphy0D0, 0, 0x10000);
+        change(f2::kMcIoRxcntl1Dphy0D0, 0, 0x20000);
         if (valid) {
-            change(kVrefControl, 0xE00E, code << 13 | code << 1);
+            change(f2::kMcIoRxcntl1Dphy0D0, 0xE00E, code << 13 | code << 1);
         }
-        change(kReadDelays, 0xF00, (raw & 15) << 8);
-        change(kVrefControl, 0x1F01, raw << 8 | Bits(raw, 4, 4));
+        change(f2::kMcIoRxcntlDphy0D0, 0xF00, (raw & 15) << 8);
+        change(f2::kMcIoRxcntl1Dphy0D0, 0x1F01, raw << 8 | Bits(raw, 4, 4));
         return true;
     }
-    change(kVrefControl, 0, 0x10000);
+    change(f2::kMcIoRxcntl1Dphy0D0, 0, 0x10000);
     if (valid) {
-        change(kVrefControl, 0xE0, code << 5);
+        change(f2::kMcIoRxcntl1Dphy0D0, 0xE0, code << 5);
     }
-    change(kReadDelays, 0xF000, (raw & 15) << 12);
-    change(kVrefControl, 0x10, raw & 0x10);
+    change(f2::kMcIoRxcntlDphy0D0, 0xF000, (raw & 15) << 12);
+    change(f2::kMcIoRxcntl1Dphy0D0, 0x10, raw & 0x10);
     return true;
 }
 
@@ -271,7 +265,7 @@ bool CYarrelMcControl::SetVref(std::uint32_t mode, std::uint32_t* dqPercent, std
 bool CYarrelMcControl::SetDramVrefCode(std::uint32_t code)
 {
     const std::uint32_t nibble = code & 15;
-    m_dct.UpdateF2(kDramVref, 0xFF0, nibble << 8 | nibble << 4 | 8);
+    m_dct.UpdateF2(f2::kMcSeqMisc4, 0xFF0, nibble << 8 | nibble << 4 | 8);
     return true;
 }
 
@@ -279,15 +273,15 @@ bool CYarrelMcControl::Gddr5Functions(std::uint32_t command, std::uint32_t* inou
 {
     auto* const args = static_cast<std::uint32_t*>(static_cast<void*>(text));
     const auto pulseCounters = [this](bool add) {
-        const std::uint32_t c = m_dct.ReadF2(kPerfReset) & 0x3FFFFFFF;
-        m_dct.WriteF2(kPerfReset, add ? c + 0x80000000 : c | 0x80000000);
-        m_dct.WriteF2(kPerfReset, c);
+        const std::uint32_t c = m_dct.ReadF2(f2::kMcSeqPerfCntl) & 0x3FFFFFFF;
+        m_dct.WriteF2(f2::kMcSeqPerfCntl, add ? c + 0x80000000 : c | 0x80000000);
+        m_dct.WriteF2(f2::kMcSeqPerfCntl, c);
     };
     const auto monitorIds = [this, &pulseCounters](std::uint32_t ids, std::uint32_t keep) {
-        const std::uint32_t s = m_dct.ReadF2(kPerfSelect);
-        m_dct.WriteF2(kPerfSelect, ids);
+        const std::uint32_t s = m_dct.ReadF2(f2::kMcSeqPerfSeqCtl);
+        m_dct.WriteF2(f2::kMcSeqPerfSeqCtl, ids);
         pulseCounters(false);
-        m_dct.WriteF2(kPerfSelect, (s & keep) | ids);
+        m_dct.WriteF2(f2::kMcSeqPerfSeqCtl, (s & keep) | ids);
         return true;
     };
     if (const std::optional<pravik::mc::DumpKind> dump = pravik::mc::DumpKindOf(command)) {
@@ -296,7 +290,7 @@ bool CYarrelMcControl::Gddr5Functions(std::uint32_t command, std::uint32_t* inou
     switch (command) {
     case 1:
     case 2:
-        m_dct.UpdateF2(kReplay, 0x4000000, 0x4000000);
+        m_dct.UpdateF2(f2::kMcSeqMisc7, 0x4000000, 0x4000000);
         return true;
     case 3:
         return monitorIds(0xA200A200, 0xFF00FF);
@@ -330,8 +324,8 @@ bool CYarrelMcControl::Gddr5Functions(std::uint32_t command, std::uint32_t* inou
     case 30:
         return args != nullptr && InjectEdcErrors(command == 29, args);
     case 15:
-        if (m_dct.ReadF2(kPerfSelect) != 0xA291A291) {
-            m_dct.WriteF2(kPerfSelect, 0xA291A291);
+        if (m_dct.ReadF2(f2::kMcSeqPerfSeqCtl) != 0xA291A291) {
+            m_dct.WriteF2(f2::kMcSeqPerfSeqCtl, 0xA291A291);
         }
         pulseCounters(true);
         return true;
@@ -352,10 +346,10 @@ bool CYarrelMcControl::Gddr5Functions(std::uint32_t command, std::uint32_t* inou
     case 21:
         return args != nullptr && SetDramVrefInternal(args[1], static_cast<std::int32_t>(args[2]));
     case 22:
-        Printf(Bits(m_dct.ReadF2(kDramVref), 3, 3) != 0 ? "set as mcvrefintdram before\n"
-                                                        : "set as mcvrefextdram before\n");
-        m_dct.UpdateF2(kDramVref, 8, 0);
-        m_dct.WriteF2(kDllControl, Bits(m_dct.ReadF2(kDramVref), 15, 0) | 0x10000);
+        Printf(Bits(m_dct.ReadF2(f2::kMcSeqMisc4), 3, 3) != 0 ? "set as mcvrefintdram before\n"
+                                                              : "set as mcvrefextdram before\n");
+        m_dct.UpdateF2(f2::kMcSeqMisc4, 8, 0);
+        m_dct.WriteF2(f2::kMcSeqCmd, Bits(m_dct.ReadF2(f2::kMcSeqMisc4), 15, 0) | 0x10000);
         return true;
     case 23:
         return args != nullptr && GetDramVref(args);
@@ -391,25 +385,25 @@ bool CYarrelMcControl::SetDramVrefInternal(std::uint32_t percent, std::int32_t o
         Printf("DRAM Vref parameter is out of range\n");
         return false;
     }
-    const std::uint32_t before = m_dct.ReadF2(kDramVref);
+    const std::uint32_t before = m_dct.ReadF2(f2::kMcSeqMisc4);
     if (Bits(before, 3, 3) != 0) {
         Printf("mcvrefintdram setting before:");
         Printf(Bits(before, 23, 23) != 0 ? "50,%d\n" : "70,%d\n", SignedNibble(Bits(before, 7, 4)));
     } else {
         Printf("set as mcvrefextdram before\n");
     }
-    m_dct.UpdateF2(kDramVref, 1u << 23, percent == 50 ? 1u << 23 : 0);
-    m_dct.UpdateF2(kDramVref, 8, 8);
-    m_dct.UpdateF2(kDramVref, 0xFF0, (static_cast<std::uint32_t>(offset) & 15) * 0x110);
-    const std::uint32_t vref = m_dct.ReadF2(kDramVref);
-    m_dct.WriteF2(kDllControl, Bits(vref, 15, 0) | 0x10000);
-    m_dct.WriteF2(kDllControl, Bits(vref, 31, 16) | 0x10000);
+    m_dct.UpdateF2(f2::kMcSeqMisc4, 1u << 23, percent == 50 ? 1u << 23 : 0);
+    m_dct.UpdateF2(f2::kMcSeqMisc4, 8, 8);
+    m_dct.UpdateF2(f2::kMcSeqMisc4, 0xFF0, (static_cast<std::uint32_t>(offset) & 15) * 0x110);
+    const std::uint32_t vref = m_dct.ReadF2(f2::kMcSeqMisc4);
+    m_dct.WriteF2(f2::kMcSeqCmd, Bits(vref, 15, 0) | 0x10000);
+    m_dct.WriteF2(f2::kMcSeqCmd, Bits(vref, 31, 16) | 0x10000);
     return true;
 }
 
 bool CYarrelMcControl::GetDramVref(std::uint32_t* args) const
 {
-    const std::uint32_t vref = m_dct.ReadF2(kDramVref);
+    const std::uint32_t vref = m_dct.ReadF2(f2::kMcSeqMisc4);
     if (Bits(vref, 3, 3) == 0) {
         Printf("DRAM Vref is set to external\n");
         return false;
@@ -421,9 +415,9 @@ bool CYarrelMcControl::GetDramVref(std::uint32_t* args) const
 
 bool CYarrelMcControl::InjectDctEdcErrors(const std::uint32_t* args) const
 {
-    const std::uint32_t saved = m_dct.ReadF1(kDctSelect);
+    const std::uint32_t saved = m_dct.ReadF1(pravik::mc::kDctSelect);
     const auto inject = [this, saved, args](std::uint32_t dct) {
-        m_dct.WriteF1(kDctSelect, (saved & ~0x87u) | 0x200 | dct << 1);
+        m_dct.WriteF1(pravik::mc::kDctSelect, (saved & ~0x87u) | 0x200 | dct << 1);
         m_dct.UpdateF2(kEdcInject, 0x30FFFFF, args[0] << 24 | args[1]);
     };
     if (args[2] == kAllUnits) {
@@ -433,7 +427,7 @@ bool CYarrelMcControl::InjectDctEdcErrors(const std::uint32_t* args) const
     } else if (args[2] < CYarrelDramController::kDcts) {
         inject(args[2]);
     }
-    m_dct.WriteF1(kDctSelect, saved);
+    m_dct.WriteF1(pravik::mc::kDctSelect, saved);
     return true;
 }
 
@@ -523,8 +517,9 @@ bool CYarrelMcControl::MemoryCopyDMA(std::uint32_t sourceOffset, std::uint32_t c
     }
     const std::uint64_t base = std::uint64_t{Bits(m_dct.ReadMm(kMcFrameBufferLocation), 15, 0)}
                                << 24;
-    const pravik::mc::DmaResult result = pravik::mc::CopyMemoryDma(
-        m_dct, base + sourceOffset, base + destinationOffset, byteCount, 0, chunkSize, kDmaEngine);
+    const pravik::mc::DmaResult result =
+        pravik::mc::CopyMemoryDma(m_dct, base + sourceOffset, base + destinationOffset, byteCount,
+                                  0, chunkSize, pravik::mc::kDmaEngineAtC085);
     return !result.expired && result.issued == byteCount;
 }
 
@@ -546,7 +541,7 @@ bool CYarrelMcControl::AddressToChannel(std::uint32_t address, std::uint32_t* ch
     } else if (count == 2) {
         index = bit(m_memory.hashBits[0]);
     }
-    const std::uint32_t remap = m_dct.ReadMm(0x802);
+    const std::uint32_t remap = m_dct.ReadMm(kMcSharedChremap);
     *channel = index < count ? Bits(remap, 3 * index + 2, 3 * index) : 0;
     return true;
 }
@@ -614,7 +609,7 @@ bool CYarrelMcControl::SetOffset(std::int32_t value, std::uint8_t kind)
         txOffset(9);
         break;
     case 3:
-        rxOffset(kRxOffset, 2);
+        rxOffset(f2::kMcIoPadCntlD1, 2);
         break;
     case 4:
         dbiOffset(1);
@@ -624,7 +619,7 @@ bool CYarrelMcControl::SetOffset(std::int32_t value, std::uint8_t kind)
         dbiOffset(9);
         break;
     case 6:
-        rxOffset(kDbiRxOffset, 18);
+        rxOffset(f2::kMcIoPadCntlD0, 18);
         break;
     default:
         break;
@@ -642,13 +637,13 @@ bool CYarrelMcControl::SetReplay(std::uint32_t enable)
             change(reg, 0, 0x40000);
         }
         change(kMcArbReplay, 0x20, 3);
-        m_dct.UpdateF2(kReplay, 0x4000000, 0);
+        m_dct.UpdateF2(f2::kMcSeqMisc7, 0x4000000, 0);
         return true;
     }
     for (const std::uint32_t reg : kReplayControls) {
         change(reg, 0xC0000, 0);
     }
     change(kMcArbReplay, 1, 0x24);
-    m_dct.UpdateF2(kReplay, 0x4000000, 0x4000000);
+    m_dct.UpdateF2(f2::kMcSeqMisc7, 0x4000000, 0x4000000);
     return true;
 }

@@ -7,15 +7,16 @@
 #include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/families/shared/mc/mc_register_dumps.h"
 #include "pravik/families/shared/mc/mc_training_logs.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/families/yarrel/yarrel_mc_control.h"
 
 namespace {
 
 using pravik::mc::Bits;
+using pravik::mc::sorlen_regs::kMcIoDebugUcodeVersion;
 
 constexpr char kControl[] = "CYarrelMcControl";
 constexpr std::uint32_t kMcds = 4;
-constexpr std::uint32_t kMicrocodeWord = 0x9F;
 
 // The DCTs as the shared dumps reach them: the sequencer registers that the discrete memory
 // controllers have from MM dword 0xA00 up are the DCT's function 2 registers from 0xC00 up.
@@ -274,7 +275,7 @@ bool CYarrelMcControl::DumpSeqRegisters()
 
 bool CYarrelMcControl::GetMcUcodeVersion(std::uint32_t* code, char* text, std::size_t textSize)
 {
-    const std::uint32_t word = m_dct.ReadIndexed(kMicrocodeWord);
+    const std::uint32_t word = m_dct.ReadIndexed(kMcIoDebugUcodeVersion);
     const std::uint32_t major = Bits(word, 15, 8);
     const std::uint32_t minor = Bits(word, 7, 4);
     pravik::mc::Put(code, 100 * major + 10 * minor + Bits(word, 3, 0));

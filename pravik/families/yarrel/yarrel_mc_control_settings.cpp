@@ -12,9 +12,11 @@
 #include "pravik/families/shared/mc/mc_help_text.h"
 #include "pravik/families/shared/mc/mc_training_logs.h"
 #include "pravik/families/shared/mc/registers_sorlen.h"
+#include "pravik/families/yarrel/registers_yarrel_dct.h"
 #include "pravik/families/yarrel/yarrel_mc_control.h"
 
 using namespace pravik::mc::sorlen_regs;
+namespace f2 = pravik::mc::yarrel_f2;
 
 using pravik::mc::Bits;
 using pravik::mc::Printf;
@@ -23,25 +25,6 @@ namespace {
 
 constexpr std::uint32_t kMostChannels = 8;
 constexpr std::uint32_t kScramblingQuery = 6;
-constexpr std::uint32_t kSecondDeviceWord = 0xB;
-
-// F2 registers of the selected DCT.
-constexpr std::uint32_t kDataPads = 0xD24;
-constexpr std::uint32_t kAddressPads = 0xD2C;
-constexpr std::uint32_t kReceive = 0xD30;
-constexpr std::uint32_t kReceive1 = 0xF7C;
-constexpr std::uint32_t kDataStrength = 0xD38;
-constexpr std::uint32_t kAddressStrength = 0xE5C;
-constexpr std::uint32_t kCalibration = 0xCD8;
-constexpr std::uint32_t kWriteControl = 0xCBC;
-constexpr std::uint32_t kFramingEdc = 0xD74;
-constexpr std::uint32_t kFramingByte0 = 0xD60;
-constexpr std::uint32_t kDramAdjust = 0xE08;
-constexpr std::uint32_t kDramVref = 0xE30;
-constexpr std::uint32_t kSpeedThreshold = 0xE54;
-constexpr std::uint32_t kStrobeThreshold = 0xE64;
-constexpr std::uint32_t kClockSpeed = 0xE68;
-constexpr std::uint32_t kTxDelayFallback = 0xC78;
 
 constexpr const char* kChannelHelp[] = {
     "  -mcchannel        Display memory channel configuration",
@@ -116,20 +99,19 @@ bool CYarrelMcControl::DisplaySettings()
 {
     const bool gddr5 = std::strcmp(m_memory.memoryType, "GDDR5") == 0;
     const bool strobeMode = m_memory.strobeMode != 0;
-    const pravik::mc::SettingsPads pads = {m_dct.ReadF2(kDataPads),
-                                           m_dct.ReadF2(kAddressPads),
-                                           m_dct.ReadF2(kReceive),
-                                           m_dct.ReadF2(kReceive1),
-                                           m_dct.ReadF2(kDataStrength),
-                                           m_dct.ReadF2(kAddressStrength),
-                                           Bits(m_dct.ReadF2(kCalibration), 31, 31) != 0};
+    const pravik::mc::SettingsPads pads = {
+        m_dct.ReadF2(f2::kMcIoTxcntlDphy0D0),           m_dct.ReadF2(f2::kMcIoTxcntlAphyD0),
+        m_dct.ReadF2(f2::kMcIoRxcntlDphy0D0),           m_dct.ReadF2(f2::kMcIoRxcntl1Dphy0D0),
+        m_dct.ReadF2(f2::kMcIoDphyStrCntlD0),           m_dct.ReadF2(f2::kMcIoAphyStrCntlD0),
+        Bits(m_dct.ReadF2(f2::kMcImpCntl), 31, 31) != 0};
     pravik::mc::PrintSettingsDisplay(
         {[&] { PrintSettingsHead(gddr5); },
          [&] { pravik::mc::PrintPadLines(pads, !(gddr5 && !strobeMode)); },
          [&] {
              pravik::mc::PrintYclkEdgeLine(m_dct, std::strcmp(m_memory.memoryType, "GDDR3") == 0,
-                                           m_dct.ReadF2(kWriteControl), m_dct.ReadF2(kFramingEdc),
-                                           m_dct.ReadF2(kFramingByte0));
+                                           m_dct.ReadF2(f2::kMcSeqWrCtlD0),
+                                           m_dct.ReadF2(f2::kMcSeqTxframingEdcD0),
+                                           m_dct.ReadF2(f2::kMcSeqTxframingByte0D0));
          },
          [&] {
              pravik::mc::PrintWriteDelayLine(m_dct, m_memory.memoryType, strobeMode);
@@ -140,14 +122,14 @@ bool CYarrelMcControl::DisplaySettings()
          [&] { pravik::mc::PrintPadStrengthOffsetLines(pads); },
          [&] { pravik::mc::PrintMcVrefLine(pads); },
          [&] {
-             pravik::mc::PrintDramPadLines(m_memory.memoryType, m_memory.modeRegister1,
-                                           m_memory.geometry.rankBit, m_dct.ReadF2(kDramAdjust),
-                                           m_dct.ReadIndexed(kSecondDeviceWord));
+             pravik::mc::PrintDramPadLines(
+                 m_memory.memoryType, m_memory.modeRegister1, m_memory.geometry.rankBit,
+                 m_dct.ReadF2(f2::kMcSeqReserveM), m_dct.ReadIndexed(kMcIoDebugDeviceWidth));
          },
          [&] {
              pravik::mc::PrintDramVrefLine(
                  strobeMode, strobeMode ? m_dct.ReadF2(m_memory.strobeModeRegister) : 0,
-                 m_dct.ReadF2(kDramVref));
+                 m_dct.ReadF2(f2::kMcSeqMisc4));
          }},
         gddr5);
     return true;
@@ -167,11 +149,11 @@ void CYarrelMcControl::PrintSettingsHead(bool gddr5)
         GetMcUcodeVersion(&version, nullptr, 0);
         const bool trained = version != 0;
         pravik::mc::PrintStrobeModeLine(
-            m_dct.ReadF2(kStrobeThreshold), m_memory.strobeMode == 2,
-            m_dct.ReadF2(trained ? m_memory.strobeModeRegister : kTxDelayFallback));
+            m_dct.ReadF2(f2::kMcSeqMisc7), m_memory.strobeMode == 2,
+            m_dct.ReadF2(trained ? m_memory.strobeModeRegister : f2::kMcSeqReserve0S));
     } else if (gddr5) {
-        const std::uint32_t threshold = Bits(m_dct.ReadF2(kSpeedThreshold), 7, 4);
-        const std::uint32_t speed = Bits(m_dct.ReadF2(kClockSpeed), 27, 24);
+        const std::uint32_t threshold = Bits(m_dct.ReadF2(f2::kMcSeqMisc5), 7, 4);
+        const std::uint32_t speed = Bits(m_dct.ReadF2(f2::kMcSeqCg), 27, 24);
         Printf(speed > threshold ? "  HIGH SPEED MODE (HCLK >= %d Mhz)\n"
                                  : "  LOW SPEED MODE (HCLK < %d Mhz)\n",
                static_cast<int>((threshold + 2) * 50));
@@ -188,10 +170,10 @@ void CYarrelMcControl::PrintSettingField(std::uint32_t value, std::uint32_t side
         break;
     case 5:
         pravik::mc::PrintDramOdtCell(m_memory.memoryType, m_memory.modeRegister1,
-                                     m_memory.geometry.rankBit, m_dct.ReadF2(kDramAdjust));
+                                     m_memory.geometry.rankBit, m_dct.ReadF2(f2::kMcSeqReserveM));
         break;
     case 6:
-        if (Bits(m_dct.ReadF2(kReceive), 7, 7) == 0) {
+        if (Bits(m_dct.ReadF2(f2::kMcIoRxcntlDphy0D0), 7, 7) == 0) {
             Printf("%+5.2f%% ", (static_cast<int>(~value & 0x1F) - 16) * 0.375);
         } else {
             Printf("       ");
@@ -207,9 +189,9 @@ void CYarrelMcControl::PrintSettingField(std::uint32_t value, std::uint32_t side
 std::uint32_t CYarrelMcControl::ReadVrefPercent(std::uint32_t which) const
 {
     pravik::mc::SettingsPads pads = {};
-    pads.dataPads = m_dct.ReadF2(kDataPads);
-    pads.receive = m_dct.ReadF2(kReceive);
-    pads.receive1 = m_dct.ReadF2(kReceive1);
+    pads.dataPads = m_dct.ReadF2(f2::kMcIoTxcntlDphy0D0);
+    pads.receive = m_dct.ReadF2(f2::kMcIoRxcntlDphy0D0);
+    pads.receive1 = m_dct.ReadF2(f2::kMcIoRxcntl1Dphy0D0);
     return pravik::mc::McVrefPercent(pads, which != 0);
 }
 

@@ -20,7 +20,6 @@ constexpr std::uint32_t kSendModeRegister = 0x10000;
 constexpr std::uint32_t kTemperatureReadout = 0x80;
 constexpr std::uint32_t kTemperatureReadMicroseconds = 100000;
 constexpr std::uint32_t kTemperatureDoneMicroseconds = 5000;
-constexpr std::uint32_t kDualTemperatureWord = 11;
 
 void SetDisplayClient(CMcToolPort& port, std::uint32_t on)
 {
@@ -57,7 +56,7 @@ bool LogDramTemperatures(CMcToolPort& port, const char* control)
 bool LogDramTemperatures(CMcToolPort& port, const char* control,
                          const DramTemperatureLayout& layout)
 {
-    const bool two = Bits(port.ToolReadIoDebug(kDualTemperatureWord), 1, 1) != 0;
+    const bool two = Bits(port.ToolReadIoDebug(kMcIoDebugDeviceWidth), 1, 1) != 0;
     std::string text = "Channel      DRAM temp ('C)\n";
     {
         const CMcToolSelection selection(port);

@@ -29,9 +29,6 @@ constexpr std::uint32_t kBusyWaitMilliseconds = 20000;
 
 constexpr std::uint32_t kEdcMonitorIds = 0xA291A291;
 
-constexpr std::uint32_t kOffsetWord = 1;
-constexpr std::uint32_t kOddOffsetWord = 9;
-
 constexpr std::uint32_t kSendModeRegister = 0x10000;
 constexpr std::uint32_t kInfoFieldClear = 0xFF3F;
 constexpr std::uint32_t kInfoVendor = 0x40;
@@ -222,12 +219,12 @@ void WriteChannelOffset(CMcToolPort& port, std::uint32_t kind, std::uint32_t cha
     const std::uint32_t sign = v >= 0 ? 1u : 0u;
     const std::uint32_t magnitude = std::min(MagnitudeOf(v), MostOffsetMagnitude(kind));
     const auto markOwnOffsets = [&port] {
-        port.ToolWriteIoDebug(kOffsetWord, port.ToolReadIoDebug(kOffsetWord) | 1);
+        port.ToolWriteIoDebug(kMcIoDebugOffsets, port.ToolReadIoDebug(kMcIoDebugOffsets) | 1);
     };
     switch (kind) {
     case kOffsetDqTx:
     case kOffsetDqRx: {
-        const std::uint32_t word = odd ? kOddOffsetWord : kOffsetWord;
+        const std::uint32_t word = odd ? kMcIoDebugOddOffsets : kMcIoDebugOffsets;
         const unsigned low = kind == kOffsetDqTx ? 24 : 16;
         const unsigned signBit = kind == kOffsetDqTx ? 10 : 2;
         const std::uint32_t keep = kind == kOffsetDqTx ? 0x00FFFBFF : 0xFF00FFFB;

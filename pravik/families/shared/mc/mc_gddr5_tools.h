@@ -22,6 +22,8 @@ struct DmaResult {
 // The engine's first register (source address bits 31:0); the destination's, then the command
 // follow it.
 inline constexpr std::uint32_t kDmaEngineAt2185 = 0x2185;
+// The Varrow and Yarrel parts' engine.
+inline constexpr std::uint32_t kDmaEngineAtC085 = 0xC085;
 
 // Bit 28 of flags keeps the source, bit 29 the destination fixed. A chunk of 0 issues nothing
 // and touches no register; addresses are 64-bit sums of which the engine takes 40 bits.

@@ -30,9 +30,8 @@ constexpr std::uint32_t kBothNibbles = 0x11;
 constexpr unsigned kStrengthN = 8;  // the N part of a strength value starts at bit 8
 
 // Registers.
-constexpr std::uint32_t kMclkPowerManagement = 0x192;
 
-constexpr McField kDllAdjust = {"DLL_ADJ", kMclkPowerManagement, 0, 5};
+constexpr McField kDllAdjust = {"DLL_ADJ", kMclkPwrmgtCntl, 0, 5};
 constexpr McField kRxAdjust = {"RX_ADJ", kMcIoRxcntlDphy0D0, 20, 8};
 constexpr McField kWriteClockDelay = {"WCK_DELAY", kMcSeqMisc5, 16, 4};
 constexpr McField kWriteDataDelay = {"WDQ_DELAY", kMcSeqMisc5, 12, 4};

@@ -12,7 +12,6 @@ using namespace pravik::mc::sorlen_regs;
 namespace pravik::mc {
 namespace {
 
-constexpr std::uint32_t kMicrocodeWord = 0x9F;
 constexpr std::uint32_t kLastTrainingWord = 20;
 constexpr const char* kPhaseLanes[] = {"DQB0L", "DQB0H", "DQB1L", "DQB1H", "DQB2L", "DQB2H",
                                        "DQB3L", "DQB3H", "DBI",   "EDC",   "WCK",   "CK",
@@ -106,7 +105,7 @@ DumpRows TrainingDumpRows(CMcToolPort& port)
     for (std::uint32_t word = 0; word <= kLastTrainingWord; ++word) {
         AddIoDebugWord(rows, port, "MC_IO_DEBUG_UP_" + std::to_string(word), word);
     }
-    AddIoDebugWord(rows, port, "MC_IO_DEBUG_UP_159", kMicrocodeWord);
+    AddIoDebugWord(rows, port, "MC_IO_DEBUG_UP_159", kMcIoDebugUcodeVersion);
     rows.push_back({});
     const std::pair<const char*, std::uint32_t> registers[] = {
         {"MC_IO_PAD_CNTL_D0", 0xA74},  {"MC_IO_PAD_CNTL_D1", 0xA75}, {"MC_SEQ_MISC0", 0xA80},
@@ -138,7 +137,7 @@ bool WriteRegisterDump(CMcToolPort& port, const RegisterDump& dump)
 
 std::string TrainingDumpTail(CMcToolPort& port)
 {
-    return UcodeIdText(port.ToolReadIoDebug(kMicrocodeWord));
+    return UcodeIdText(port.ToolReadIoDebug(kMcIoDebugUcodeVersion));
 }
 
 std::optional<DumpKind> DumpKindOf(std::uint32_t command)

@@ -17,9 +17,6 @@ namespace pravik::mc {
 namespace {
 
 constexpr std::uint32_t kEdcMonitorIds = 0xA291A291;
-constexpr std::uint32_t kOffsetWord = 1;
-constexpr std::uint32_t kOddOffsetWord = 9;
-constexpr std::uint32_t kMicrocodeWord = 0x9F;
 constexpr std::uint32_t kTwedcError = 0x1F;
 constexpr std::uint64_t kMaximumTestLogBytes = 64 * 1024 * 1024;
 
@@ -182,9 +179,9 @@ void PrintConsole(const std::string& text)
 
 ChannelOffsets ReadChannelOffsets(CMcToolPort& port, PadOffset pads)
 {
-    const std::uint32_t even = port.ToolReadIoDebug(kOffsetWord);
+    const std::uint32_t even = port.ToolReadIoDebug(kMcIoDebugOffsets);
     const bool ownOdd = Bits(even, 0, 0) != 0;
-    const std::uint32_t odd = ownOdd ? port.ToolReadIoDebug(kOddOffsetWord) : even;
+    const std::uint32_t odd = ownOdd ? port.ToolReadIoDebug(kMcIoDebugOddOffsets) : even;
     const std::uint32_t pads1 = port.ToolReadPadControl(1);
     const std::uint32_t pads0 = port.ToolReadPadControl(0);
     ChannelOffsets offsets;
@@ -431,7 +428,7 @@ bool WriteTrainingLog(CMcToolPort& port, const char* control, const McLogLayout&
             }
         }
     }
-    text += UcodeIdText(port.ToolReadIoDebug(kMicrocodeWord));
+    text += UcodeIdText(port.ToolReadIoDebug(kMcIoDebugUcodeVersion));
     return WriteLogFile("mctrainf.log", text, control);
 }
 

@@ -18,6 +18,9 @@ using pravik::mc::kEDCEnables;
 using pravik::mc::kEDCFlagCounters;
 using pravik::mc::kMcArbReplay;
 using pravik::mc::kMcConfig;
+using pravik::mc::kMcSeqPerfControl2;
+using pravik::mc::kMcSeqPerfCounterControl;
+using pravik::mc::kMcSeqPerfSeqCtl;
 using pravik::mc::kMcTileSelect;
 
 constexpr double kPercent = 100.0;
@@ -314,7 +317,7 @@ void CMcdEDCControl::InitTileCounters(std::uint32_t tile)
     InitFlagCounters(tile);
     const std::span<EDCCounterRecord> counters = TileCounters(tile);
     SelectMCTile(tile);
-    const std::uint32_t seqEvents = ReadMcReg(kSeqEvents);
+    const std::uint32_t seqEvents = ReadMcReg(kMcSeqPerfSeqCtl);
     RestoreMCTileSelect();
     for (std::uint32_t counter = kFirstSequencerCounter; counter < kTileCounters; ++counter) {
         const std::uint32_t event = Bits(seqEvents, SeqEventLow(counter) + 3, SeqEventLow(counter));
@@ -353,8 +356,8 @@ bool CMcdEDCControl::SetEventID(std::uint32_t tile, std::uint32_t counter, std::
         ConvertToEventID(record, event);
     }
     const TileScope scope(*this, tile);
-    std::uint32_t seqEvents = ReadMcReg(kSeqEvents);
-    std::uint32_t seqEventsHigh = ReadMcReg(kSeqEventsHigh);
+    std::uint32_t seqEvents = ReadMcReg(kMcSeqPerfSeqCtl);
+    std::uint32_t seqEventsHigh = ReadMcReg(kMcSeqPerfControl2);
     const std::uint32_t eventId = ConvertToEventID(record, event);
     if (!IsSeqCounter(counter)) {
         return false;
@@ -392,17 +395,17 @@ void CMcdEDCControl::PrintEventChange(std::uint32_t counter, std::uint32_t oldPr
 
 void CMcdEDCControl::WriteSeqEvents(std::uint32_t events, std::uint32_t eventsHigh)
 {
-    WriteMcReg(kSeqCounterControl, kSeqCounterClear);
-    WriteMcReg(kSeqEvents, events);
-    WriteMcReg(kSeqEventsHigh, eventsHigh);
-    WriteMcReg(kSeqCounterControl, 0);
+    WriteMcReg(kMcSeqPerfCounterControl, kSeqCounterClear);
+    WriteMcReg(kMcSeqPerfSeqCtl, events);
+    WriteMcReg(kMcSeqPerfControl2, eventsHigh);
+    WriteMcReg(kMcSeqPerfCounterControl, 0);
 }
 
 void CMcdEDCControl::PulseSequencerReset()
 {
-    const std::uint32_t control = ReadMcReg(kSeqCounterControl) & kSeqControlKept;
-    WriteMcReg(kSeqCounterControl, control | kSeqCounterClear);
-    WriteMcReg(kSeqCounterControl, control);
+    const std::uint32_t control = ReadMcReg(kMcSeqPerfCounterControl) & kSeqControlKept;
+    WriteMcReg(kMcSeqPerfCounterControl, control | kSeqCounterClear);
+    WriteMcReg(kMcSeqPerfCounterControl, control);
 }
 
 bool CMcdEDCControl::ResetCounters(std::uint32_t tile)
@@ -412,12 +415,12 @@ bool CMcdEDCControl::ResetCounters(std::uint32_t tile)
         counter.current = 0;
         counter.accumulated = 0;
     }
-    const std::uint32_t control = ReadMcReg(kSeqCounterControl) & kSeqControlKept;
-    WriteMcReg(kSeqCounterControl, control | kSeqCounterClear);
-    if (ReadMcReg(kSeqEvents) != kStandardSeqEvents) {
-        WriteMcReg(kSeqEvents, kStandardSeqEvents);
+    const std::uint32_t control = ReadMcReg(kMcSeqPerfCounterControl) & kSeqControlKept;
+    WriteMcReg(kMcSeqPerfCounterControl, control | kSeqCounterClear);
+    if (ReadMcReg(kMcSeqPerfSeqCtl) != kStandardSeqEvents) {
+        WriteMcReg(kMcSeqPerfSeqCtl, kStandardSeqEvents);
     }
-    WriteMcReg(kSeqCounterControl, control);
+    WriteMcReg(kMcSeqPerfCounterControl, control);
     RestartOtherCounts();
     RestoreMCTileSelect();
     return true;

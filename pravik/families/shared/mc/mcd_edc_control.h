@@ -102,11 +102,9 @@ public:
     bool OutlierEnd() override;
 
 protected:
-    // The sequencer's counter control, event selects (bits 3:0 of each counter's event) and
-    // the events' bit 4 (bit 8 + n for sequencer counter 6 + n).
-    static constexpr std::uint32_t kSeqCounterControl = 0xA77;
-    static constexpr std::uint32_t kSeqEvents = 0xA78;
-    static constexpr std::uint32_t kSeqEventsHigh = 0xAFD;
+    // The sequencer's counters are cleared through bit 31 of their control; their events sit
+    // in MC_SEQ_PERF_SEQ_CTL (bits 3:0 of each counter's event) and the events' bit 4 in the
+    // second control (bit 8 + n for sequencer counter 6 + n).
     static constexpr std::uint32_t kSeqCounterClear = 1u << 31;
     // The property of the flag counters, and the event their property query logs.
     static constexpr std::uint32_t kFlagProperty = 0x11;

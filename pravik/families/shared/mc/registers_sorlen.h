@@ -55,6 +55,8 @@ inline constexpr std::uint32_t kMcGeccControl = 0x9C3;
 inline constexpr std::uint32_t kMcGeccState = 0x9C9;
 inline constexpr std::uint32_t kMcGeccWide = 0x9D0;
 inline constexpr std::uint32_t kMcPerfPairSelect = 0x9C6;
+// Bit 0: GECC on.
+inline constexpr std::uint32_t kMcGeccEnable = 0x9C9;
 inline constexpr std::uint32_t kMcArbDebug = 0x9D5;  // MC_ARB_DEBUG
 inline constexpr RegField kMcArbDebugBit0 = {kMcArbDebug, 0, 1};
 inline constexpr RegField kMcArbDebugBit2 = {kMcArbDebug, 2, 1};
@@ -174,8 +176,8 @@ inline constexpr RegField kMcSeqFifoCtlBit8 = {kMcSeqFifoCtl, 8, 1};
 inline constexpr RegField kMcSeqFifoCtlBits9To8 = {kMcSeqFifoCtl, 8, 2};
 inline constexpr std::uint32_t kMcSeqTxframingByte0D0 = 0xA58;  // MC_SEQ_TXFRAMING_BYTE0_D0
 inline constexpr RegField kMcSeqTxframingByte0D0Latency = {kMcSeqTxframingByte0D0, 2, 2};
-inline constexpr std::uint32_t kMcSeqTxframingEdcD0 = 0xA5D;    // MC_SEQ_TXFRAMING_EDC_D0
-inline constexpr std::uint32_t kMcSeqTxframingFckD0 = 0xA5E;    // MC_SEQ_TXFRAMING_FCK_D0
+inline constexpr std::uint32_t kMcSeqTxframingFckD0 = 0xA5D;    // MC_SEQ_TXFRAMING_FCK_D0
+inline constexpr std::uint32_t kMcSeqTxframingEdcD0 = 0xA5E;    // MC_SEQ_TXFRAMING_EDC_D0
 inline constexpr std::uint32_t kMcIoPadCntl = 0xA73;            // MC_IO_PAD_CNTL
 inline constexpr std::uint32_t kMcIoPadCntlD0 = 0xA74;          // MC_IO_PAD_CNTL_D0
 inline constexpr std::uint32_t kMcIoPadCntlD1 = 0xA75;          // MC_IO_PAD_CNTL_D1
@@ -274,6 +276,12 @@ inline constexpr std::uint32_t kBoardConfigurationB = 0x194B;
 // MC_IO_DEBUG words, reached by index through kMcSeqIoDebugIndex and kMcSeqIoDebugData; the
 // D1 word of a D0 one is 0x10 further on.
 inline constexpr std::uint32_t kMcIoDebugOffsets = 0x001;
+// The odd channel's offsets.
+inline constexpr std::uint32_t kMcIoDebugOddOffsets = 0x009;  // MC_IO_DEBUG_UP_9
+// Bit 1: DRAMs 16 bits wide (two to a channel), else 32.
+inline constexpr std::uint32_t kMcIoDebugDeviceWidth = 0x00B;  // MC_IO_DEBUG_UP_11
+// The training microcode's version.
+inline constexpr std::uint32_t kMcIoDebugUcodeVersion = 0x09F;  // MC_IO_DEBUG_UP_159
 inline constexpr std::uint32_t kMcIoDebugDdr3OfscalD0 = 0x0E8;  // of DDR3 parts
 inline constexpr std::uint32_t kMcIoDebugEdcOfscalD0 = 0x0E9;   // MC_IO_DEBUG_EDC_OFSCAL_D0
 inline constexpr std::uint32_t kMcIoDebugEdcOffsetCalD0 = 0x0EA;
