@@ -23,7 +23,7 @@ namespace {
 std::map<std::string, std::string> ReadmeMachineRows()
 {
     std::ifstream in(SourceDir() / "README.md");
-    const std::regex row(R"(^\| `machines/([a-z_]+)\.json` \| (.*) \| [^|]* \|$)");
+    const std::regex row(R"(^\| `machines/([a-z0-9_]+)\.json` \| (.*) \| [^|]* \|$)");
     std::map<std::string, std::string> rows;
     std::string line;
     std::smatch match;
