@@ -64,7 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
                     UnusableFile{"NullTables",
                                  R"({"memory": [{"base": "0xC0000", "size": "0x10000",
                          "model": "vbios_image", "params": {"image": {"dataTables": null}}}]})",
-                                 "memory[0].params.image: dataTables: not an object"}),
+                                 "memory[0].params.image: dataTables: not an object"},
+                    // Each Yarrel APU takes its north bridge's functions at 0:18.1 and 0:18.2.
+                    UnusableFile{"TwoYarrelApus",
+                                 R"({"pci": [{"device": 1, "bars": [{"address": "0xE0000000",
+                         "size": "0x40000", "model": "yarrel_registers"}]},
+                                   {"bus": 1, "bars": [{"address": "0xE0040000",
+                         "size": "0x40000", "model": "yarrel_registers"}]}]})",
+                                 "PCI 0000:00:18.1 is already taken"}),
     [](const testing::TestParamInfo<UnusableFile>& test) { return std::string(test.param.name); });
 
 // Values a block would never show: the BACO control's status bits, SMC and SMU words the fuses,

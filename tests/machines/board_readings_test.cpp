@@ -207,14 +207,14 @@ TEST_P(BoardTemperatures, AreTheFilesReadings)
     EXPECT_THAT(LogLines("Valid = 0"), IsEmpty());
 }
 
-// Yarrel: the TCEN codes of the TCC window behind the north bridge both APUs share (0xAF8,
-// 0xB0C and 0xAEC with the range bit set). Gorvale: the thermal controller's current and second
+// Yarrel: the TCEN codes of the TCC window behind each board's north bridge (0xAF8, 0xB0C and
+// 0xAEC with the range bit set). Gorvale: the thermal controller's current and second
 // value in 0x1C5 (47 and 45) on every board.
 INSTANTIATE_TEST_SUITE_P(Sensors, BoardTemperatures,
                          testing::Values(TemperatureCase{"yarrel", 0, 53, 46.0},
                                          TemperatureCase{"yarrel", 0, 56, 48.5},
-                                         TemperatureCase{"yarrel", 1, 53, 46.0},
-                                         TemperatureCase{"yarrel", 1, 60, 44.5},
+                                         TemperatureCase{"yarrel_gddr5", 0, 53, 46.0},
+                                         TemperatureCase{"yarrel_gddr5", 0, 60, 44.5},
                                          TemperatureCase{"gorvale", 0, 46, 47.0},
                                          TemperatureCase{"gorvale", 1, 46, 47.0},
                                          TemperatureCase{"gorvale", 2, 47, 45.0},

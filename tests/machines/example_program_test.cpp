@@ -49,6 +49,7 @@ const std::map<std::string, ExampleRun>& ExpectedRuns()
         {"tezlin", NoLine8("0x98301002")},        {"tezlin_gnb_only", NoLine8("0x00000000")},
         {"ulmar", NoLine8("0x95001002")},         {"varrow", NoLine8("0x66401002")},
         {"workstation", FlashRead("0x68801002")}, {"yarrel", NoLine8("0x99201002")},
+        {"yarrel_gddr5", NoLine8("0x99201002")},
     };
     return runs;
 }

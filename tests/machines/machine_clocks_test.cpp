@@ -33,6 +33,7 @@ std::vector<std::string> MachinesWithClockTables()
     std::erase(machines, "tezlin");
     std::erase(machines, "tezlin_gnb_only");
     std::erase(machines, "yarrel");
+    std::erase(machines, "yarrel_gddr5");
     return machines;
 }
 

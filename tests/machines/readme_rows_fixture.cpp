@@ -11,7 +11,7 @@ namespace pravik::test {
 std::map<std::string, ReadmeMachineRow> ReadmeMachineRows()
 {
     std::ifstream in(SourceDir() / "README.md");
-    const std::regex row(R"(^\| `machines/([a-z_]+)\.json` \| (.*) \| ([^|]*) \|$)");
+    const std::regex row(R"(^\| `machines/([a-z0-9_]+)\.json` \| (.*) \| ([^|]*) \|$)");
     std::map<std::string, ReadmeMachineRow> rows;
     std::string line;
     std::smatch match;

@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(Boards, InternalVref,
                                          VrefCase{"Quarn", "gorvale", 3, 0x6600, false},
                                          VrefCase{"Varrow", "varrow", 0, 0x6640, true},
                                          VrefCase{"VarrowDdr3", "varrow", 1, 0x6641, false},
-                                         VrefCase{"YarrelGddr5", "yarrel", 1, 0x9920, true}),
+                                         VrefCase{"YarrelGddr5", "yarrel_gddr5", 0, 0x9920, true}),
                          [](const testing::TestParamInfo<VrefCase>& vref) {
                              return vref.param.name;
                          });

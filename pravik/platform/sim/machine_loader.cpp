@@ -1,7 +1,6 @@
 #include "pravik/platform/sim/machine_loader.h"
 
 #include <bit>
-#include <cstdio>
 #include <set>
 
 #include <nlohmann/json.hpp>
@@ -34,14 +33,6 @@ std::unique_ptr<Model> MakeModel(Machine& machine, const nlohmann::json& entry,
         name, ModelSetup{machine, ObjectOr(entry, "params", where), size, where});
     model->Start();
     return model;
-}
-
-std::string LocationText(const PciLocation& location)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%04x:%02x:%02x.%x", unsigned{location.segment},
-                  unsigned{location.bus}, unsigned{location.device}, unsigned{location.function});
-    return text;
 }
 
 }  // namespace
@@ -179,7 +170,7 @@ void MachineLoader::LoadPciFunction(const nlohmann::json& entry, const std::stri
     }
     const unsigned headerType = function.Read(0x0E, 1) & 0x7F;
     const unsigned slots = headerType == 0 ? 6 : headerType == 1 ? 2 : 0;
-    LoadBars(entry, where, LocationText(location), slots, function);
+    LoadBars(entry, where, location.Text(), slots, function);
     for (const auto& [key, value] : ObjectOr(entry, "config_bytes", where).items()) {
         const std::string field = where + ".config_bytes." + key;
         const std::uint64_t reg = NumberAt(key, field, PciFunction::kConfigSize);

@@ -1,9 +1,19 @@
 #include "pravik/platform/sim/pci_bus.h"
 
+#include <cstdio>
+
 #include "pravik/platform/sim/machine_error.h"
 #include "pravik/platform/trace_text.h"
 
 namespace pravik::sim {
+
+std::string PciLocation::Text() const
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%04x:%02x:%02x.%x", unsigned{segment}, unsigned{bus},
+                  unsigned{device}, unsigned{function});
+    return text;
+}
 
 PciFunction& PciBus::Add(const PciLocation& location)
 {
@@ -53,7 +63,17 @@ void PciBus::Write(const PciLocation& location, std::uint16_t reg, unsigned widt
 
 void PciBus::Attach(const PciLocation& location, std::unique_ptr<PciConfigBehaviour> behaviour)
 {
-    m_behaviours[location.Key()] = std::move(behaviour);
+    if (!m_behaviours.try_emplace(location.Key(), std::move(behaviour)).second) {
+        throw MachineError("PCI " + location.Text() + " is already taken");
+    }
+}
+
+std::unique_ptr<PciConfigBehaviour> PciBus::Replace(const PciLocation& location,
+                                                    std::unique_ptr<PciConfigBehaviour> behaviour)
+{
+    std::unique_ptr<PciConfigBehaviour>& served = m_behaviours[location.Key()];
+    std::swap(served, behaviour);
+    return behaviour;
 }
 
 PciConfigBehaviour* PciBus::Behaviour(const PciLocation& location)

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "pravik/platform/sim/pci_function.h"
 
@@ -20,6 +21,8 @@ struct PciLocation {
         return (std::uint32_t{segment} << 16) | (std::uint32_t{bus} << 8) |
                (std::uint32_t{device} << 3) | function;
     }
+    // "ssss:bb:dd.f" in hexadecimal.
+    std::string Text() const;
 };
 
 class PciBus;
@@ -43,8 +46,13 @@ public:
 
     std::uint32_t Read(const PciLocation& location, std::uint16_t reg, unsigned width);
     void Write(const PciLocation& location, std::uint16_t reg, unsigned width, std::uint32_t value);
-    // Puts the behaviour in front of the location's configuration space.
+    // Puts the behaviour in front of the location's configuration space; throws MachineError
+    // when a behaviour is already there.
     void Attach(const PciLocation& location, std::unique_ptr<PciConfigBehaviour> behaviour);
+    // Puts the behaviour in front of the location in place of the one there, which it gives
+    // back (null when there was none) for its holder to keep.
+    std::unique_ptr<PciConfigBehaviour> Replace(const PciLocation& location,
+                                                std::unique_ptr<PciConfigBehaviour> behaviour);
     // The behaviour in front of the location, or null.
     PciConfigBehaviour* Behaviour(const PciLocation& location);
 

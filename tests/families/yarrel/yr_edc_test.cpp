@@ -399,28 +399,33 @@ TEST_P(YREdc, OutlierCapturesOpenOnGddr5AndReportOnlyOnceTheCaptureIsDone)
 
 INSTANTIATE_TEST_SUITE_P(Boards, YREdc, kYarrelBoards, YarrelBoardName);
 
-// Both boards of the machine file count reads in each DCT bank, with EDC and replay enabled.
-TEST(YREdcMachine, TheShippedBoardsLatchTheirPresetCounts)
+class YREdcMachine : public testing::TestWithParam<const char*> {};
+
+// The board of each Yarrel machine file counts reads in each DCT bank, with EDC and replay
+// enabled.
+TEST_P(YREdcMachine, TheShippedBoardLatchesItsPresetCounts)
 {
-    InstallShippedMachine("yarrel");
+    InstallShippedMachine(GetParam());
     char errorText[256] = {};
     ASSERT_EQ(PRAVIK_Initialize(errorText), 0u) << errorText;
-    for (std::uint32_t index = 0; index < 2; ++index) {
-        SCOPED_TRACE(index);
-        DeviceHandle handle = 0;
-        ASSERT_EQ(PRAVIK_GetDevice(index, &handle), 0u);
-        ASSERT_EQ(Tiles(handle), 4u);
-        for (std::uint32_t tile = 0; tile < 4; ++tile) {
-            ASSERT_EQ(PRAVIK_EDC_LatchCounters(handle, tile), PRAVIK_RESULT_OK);
-            EXPECT_EQ(Counter(handle, tile, 6), 1000000u * (kBankOfTile[tile] + 1)) << tile;
-            for (std::uint32_t flag = 0; flag < 4; ++flag) {
-                EXPECT_EQ(Counter(handle, tile, flag), 1u) << tile << " " << flag;
-            }
+    DeviceHandle handle = 0;
+    ASSERT_EQ(PRAVIK_GetDevice(0, &handle), 0u);
+    ASSERT_EQ(Tiles(handle), 4u);
+    for (std::uint32_t tile = 0; tile < 4; ++tile) {
+        ASSERT_EQ(PRAVIK_EDC_LatchCounters(handle, tile), PRAVIK_RESULT_OK);
+        EXPECT_EQ(Counter(handle, tile, 6), 1000000u * (kBankOfTile[tile] + 1)) << tile;
+        for (std::uint32_t flag = 0; flag < 4; ++flag) {
+            EXPECT_EQ(Counter(handle, tile, flag), 1u) << tile << " " << flag;
         }
-        EXPECT_EQ(Counter(handle, 0, 7), 5u);
-        EXPECT_DOUBLE_EQ(Rate(handle, 0, 0), 0.00025);
     }
+    EXPECT_EQ(Counter(handle, 0, 7), 5u);
+    EXPECT_DOUBLE_EQ(Rate(handle, 0, 0), 0.00025);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, YREdcMachine, testing::Values("yarrel", "yarrel_gddr5"),
+                         [](const testing::TestParamInfo<const char*>& test) {
+                             return std::string(test.param);
+                         });
 
 }  // namespace
 }  // namespace pravik::test

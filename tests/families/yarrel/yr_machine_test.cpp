@@ -1,9 +1,11 @@
-// The shipped Yarrel machine file: its DDR3 board (revision 4) and its GDDR5 board (revision 6),
-// each a Yarrel device with a video BIOS image.
+// The shipped Yarrel machine files, one APU each: the DDR3 board (revision 4, its video BIOS in
+// the C000 shadow) and the GDDR5 board (revision 6, its video BIOS in the ACPI VFCT), each a
+// Yarrel device with a video BIOS image.
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <vector>
+#include <ostream>
+#include <string>
 
 #include "pravik/families/yarrel/yarrel_graphics_device.h"
 #include "pravik/frame/pravik.h"
@@ -19,41 +21,53 @@ namespace pravik::test {
 namespace {
 
 struct ShippedBoard {
+    const char* machine;
     std::uint64_t registerBar;
     std::uint32_t memoryType;
     std::uint32_t revision;
 };
 
-TEST(YRMachine, BothBoardsOfTheMachineFileAreYarrelDevices)
+void PrintTo(const ShippedBoard& board, std::ostream* out)
 {
-    InstallShippedMachine("yarrel");
+    *out << board.machine;
+}
+
+class YRMachine : public testing::TestWithParam<ShippedBoard> {};
+
+TEST_P(YRMachine, TheBoardOfTheMachineFileIsAYarrelDevice)
+{
+    const ShippedBoard& board = GetParam();
+    InstallShippedMachine(board.machine);
     char errorText[256] = {};
     ASSERT_EQ(PRAVIK_Initialize(errorText), 0u) << errorText;
     std::uint32_t count = 0;
     ASSERT_EQ(PRAVIK_GetDeviceCount(&count), 0u);
-    ASSERT_EQ(count, 2u);
-    const ShippedBoard boards[] = {{0xFE000000, 3, 4}, {0xFD000000, 5, 6}};
-    for (std::uint32_t index = 0; index < count; ++index) {
-        SCOPED_TRACE(index);
-        DeviceHandle handle = 0;
-        ASSERT_EQ(PRAVIK_GetDevice(index, &handle), 0u);
-        std::uint32_t family = 0;
-        ASSERT_EQ(PRAVIK_GetDeviceInfo(handle, PRAVIK_DEVICE_INFO_FAMILY, &family), 0u);
-        EXPECT_EQ(family, 23u);
-        std::uint32_t revision = 0;
-        ASSERT_EQ(PRAVIK_GetASICRevisionId(handle, &revision), 0u);
-        EXPECT_EQ(revision, boards[index].revision);
-        const auto* model =
-            sim::FindModel<sim::YarrelRegisters>(*sim::ActiveMachine(), boards[index].registerBar);
-        ASSERT_NE(model, nullptr);
-        EXPECT_EQ(model->MemoryType(), boards[index].memoryType);
-        auto* device = dynamic_cast<CYarrelGraphicsDevice*>(CTool::Instance().GetDevice(index));
-        ASSERT_NE(device, nullptr);
-        EXPECT_TRUE(device->IsROMImageAvailable());
-        EXPECT_EQ(device->GetReferenceClock(), 10000u);
-    }
+    ASSERT_EQ(count, 1u);
+    DeviceHandle handle = 0;
+    ASSERT_EQ(PRAVIK_GetDevice(0, &handle), 0u);
+    std::uint32_t family = 0;
+    ASSERT_EQ(PRAVIK_GetDeviceInfo(handle, PRAVIK_DEVICE_INFO_FAMILY, &family), 0u);
+    EXPECT_EQ(family, 23u);
+    std::uint32_t revision = 0;
+    ASSERT_EQ(PRAVIK_GetASICRevisionId(handle, &revision), 0u);
+    EXPECT_EQ(revision, board.revision);
+    const auto* model =
+        sim::FindModel<sim::YarrelRegisters>(*sim::ActiveMachine(), board.registerBar);
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->MemoryType(), board.memoryType);
+    auto* device = dynamic_cast<CYarrelGraphicsDevice*>(CTool::Instance().GetDevice(0));
+    ASSERT_NE(device, nullptr);
+    EXPECT_TRUE(device->IsROMImageAvailable());
+    EXPECT_EQ(device->GetReferenceClock(), 10000u);
     EXPECT_TRUE(LogLines("cannot obtain reference clock frequency.").empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, YRMachine,
+                         testing::Values(ShippedBoard{"yarrel", 0xFE000000, 3, 4},
+                                         ShippedBoard{"yarrel_gddr5", 0xFD000000, 5, 6}),
+                         [](const testing::TestParamInfo<ShippedBoard>& test) {
+                             return std::string(test.param.machine);
+                         });
 
 }  // namespace
 }  // namespace pravik::test

@@ -317,11 +317,11 @@ TEST_P(YRMcFaStatus, ChecksEveryMcdAndListsTheFailingChannels)
     }
 }
 
-// The shipped machine's DCTs hold trained WEDC values and a microcode identity.
+// The shipped GDDR5 board's DCTs hold trained WEDC values and a microcode identity.
 TEST(YRMcShipped, TheMachineFileShowsItsTrainingValues)
 {
     std::filesystem::current_path(MakeScratchDir());
-    std::ifstream in(SourceDir() / "machines" / "yarrel.json");
+    std::ifstream in(SourceDir() / "machines" / "yarrel_gddr5.json");
     ASSERT_NE(StartMachine(nlohmann::json::parse(in)), 0u);
     CYarrelMcControl& control = YarrelMc();
     std::uint32_t code = 0;

@@ -363,22 +363,26 @@ TEST(YRVoltage, GetterNamesTheControl)
     EXPECT_EQ(LogLines("using YarrelVoltageControl ").size(), 1u);
 }
 
-// The shipped machine's two APUs sit behind the one north bridge its first board describes.
-TEST(YRVoltage, ShippedBoardsShareTheNorthBridge)
+class YRVoltageShipped : public testing::TestWithParam<const char*> {};
+
+// The APU of each Yarrel machine file reads its north bridge's voltage.
+TEST_P(YRVoltageShipped, TheBoardReadsItsNorthBridge)
 {
-    std::ifstream in(SourceDir() / "machines" / "yarrel.json");
-    ASSERT_NE(StartMachine(nlohmann::json::parse(in)), 0u);
+    std::ifstream in(SourceDir() / "machines" / (std::string(GetParam()) + ".json"));
+    const DeviceHandle handle = StartMachine(nlohmann::json::parse(in));
+    ASSERT_NE(handle, 0u);
     std::uint32_t count = 0;
     ASSERT_EQ(PRAVIK_GetDeviceCount(&count), PRAVIK_RESULT_OK);
-    ASSERT_EQ(count, 2u);
-    for (std::uint32_t index = 0; index < count; ++index) {
-        DeviceHandle handle = 0;
-        ASSERT_EQ(PRAVIK_GetDevice(index, &handle), PRAVIK_RESULT_OK);
-        double volts = 0.0;
-        ASSERT_EQ(PRAVIK_VCTF_GetCNBVoltage(handle, &volts), PRAVIK_RESULT_OK) << index;
-        EXPECT_NEAR(volts, 1.0, 1e-9) << index;
-    }
+    EXPECT_EQ(count, 1u);
+    double volts = 0.0;
+    ASSERT_EQ(PRAVIK_VCTF_GetCNBVoltage(handle, &volts), PRAVIK_RESULT_OK);
+    EXPECT_NEAR(volts, 1.0, 1e-9);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, YRVoltageShipped, testing::Values("yarrel", "yarrel_gddr5"),
+                         [](const testing::TestParamInfo<const char*>& test) {
+                             return std::string(test.param);
+                         });
 
 }  // namespace
 }  // namespace pravik::test

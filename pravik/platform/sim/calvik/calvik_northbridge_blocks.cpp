@@ -22,14 +22,15 @@ Function* Attach(Machine& machine, std::uint8_t function,
     return attached;
 }
 
-// Function 5's dwords behind the TCC window.
-NbPstateFunction* AttachFunction5(Machine& machine, ModelParams& params, TccWindow*& tcc)
+// Function 5's dwords behind the TCC window, in place of the host bridge's TCC window.
+NbPstateFunction* AttachFunction5(Machine& machine, ModelParams& params, TccWindow*& tcc,
+                                  std::unique_ptr<PciConfigBehaviour>& hostWindow)
 {
     auto function = std::make_unique<NbPstateFunction>(params.Numbers("d18f5", kConfigRegisters));
     NbPstateFunction* attached = function.get();
     auto window = std::make_unique<TccWindow>(params.Object("tcc"), params.Field("tcc"));
     tcc = window.get();
-    machine.Pci().Attach(
+    hostWindow = machine.Pci().Replace(
         {0, 0, kNorthbridgeDevice, 5},
         std::make_unique<TccFrontedFunction>(std::move(window), std::move(function)));
     return attached;
@@ -41,7 +42,7 @@ CalvikNorthbridgeBlocks::CalvikNorthbridgeBlocks(CalvikRegisterBlock& gpu, Machi
 {
     m_function4 =
         Attach<ConfigDwordFunction>(machine, 4, gpu.Params().Numbers("d18f4", kConfigRegisters));
-    m_function5 = AttachFunction5(machine, gpu.Params(), m_tcc);
+    m_function5 = AttachFunction5(machine, gpu.Params(), m_tcc, m_hostWindow);
     const std::map<std::uint32_t, std::uint32_t> function3 =
         gpu.Params().Numbers("d18f3", kConfigRegisters);
     if (machine.Pci().Behaviour({0, 0, kNorthbridgeDevice, 3}) == nullptr) {
