@@ -355,6 +355,19 @@ Check Memory(std::string type)
     };
 }
 
+// The revision PRAVIK_GetASICRevisionId reports.
+Check AsicRevision(std::uint32_t revision)
+{
+    return [=](const ClaimedMachine& machine, const ClaimedDevice& device) -> std::string {
+        std::uint32_t reported = 0;
+        const DeviceHandle handle = machine.Started(device.id);
+        if (handle == 0 || PRAVIK_GetASICRevisionId(handle, &reported) != PRAVIK_RESULT_OK) {
+            return "no revision";
+        }
+        return reported == revision ? "" : "revision " + std::to_string(reported);
+    };
+}
+
 // The video BIOS data tables the claims name.
 constexpr int kPowerStateTable = vbios::kWattmodeInfoTable;
 constexpr int kVramTable = WM_VantaCtrl_VRAMInfoTable;
@@ -664,6 +677,34 @@ const std::vector<Claim>& Claims()
                 {Has(kFunction, "/params/smu_pair")}),
         ClaimOf("tezlin_gnb_only", "", "none", {StateFile("")}),
 
+        ClaimOf("yarrel", "0:1.0 0x9920",
+                "a Yarrel APU (0x9920) with DDR3 (revision 4) at 0:1.0 behind its host bridge",
+                {Listed(), Model("yarrel_registers"), Memory("DDR3"), AsicRevision(4),
+                 Function(0x1422)}),
+        ClaimOf("yarrel", "0:1.0 0x9920", "with its video BIOS in the C000 shadow",
+                {ImageIn("shadow")}),
+        ClaimOf("yarrel", "0:1.0 0x9920", "its SMU behind the SMC index pairs",
+                {Has(kBar, "/params/smu"), Reads("PRAVIK_SMUINDRead32")}),
+        ClaimOf("yarrel", "0:1.0 0x9920", "the DRAM controllers of the north bridge",
+                {Has(kBar, "/params/d18f2")}),
+        ClaimOf("yarrel", "0:1.0 0x9920", "the memory controller's banked registers",
+                {Has(kBar, "/params/mc_registers")}),
+        ClaimOf("yarrel", "", "none", {StateFile("")}),
+
+        ClaimOf("yarrel_gddr5", "1:0.0 0x9920",
+                "a Yarrel APU (0x9920) with GDDR5 (revision 6) at 1:0.0 behind its host bridge",
+                {Listed(), Model("yarrel_registers"), Memory("GDDR5"), AsicRevision(6),
+                 Function(0x1422)}),
+        ClaimOf("yarrel_gddr5", "1:0.0 0x9920", "with its video BIOS in the ACPI VFCT",
+                {ImageIn("vfct")}),
+        ClaimOf("yarrel_gddr5", "1:0.0 0x9920", "its SMU behind the SMC index pairs",
+                {Has(kBar, "/params/smu"), Reads("PRAVIK_SMUINDRead32")}),
+        ClaimOf("yarrel_gddr5", "1:0.0 0x9920", "the DRAM controllers of the north bridge",
+                {Has(kBar, "/params/d18f2")}),
+        ClaimOf("yarrel_gddr5", "1:0.0 0x9920", "the memory controller's banked registers",
+                {Has(kBar, "/params/mc_registers")}),
+        ClaimOf("yarrel_gddr5", "", "none", {StateFile("")}),
+
         ClaimOf("kettar", "1:0.0 0x68C0", "a Tamsel (Kettar, 0x68C0) GPU",
                 {Listed(), Model("tamsel_registers")}),
         ClaimOf("kettar", "1:0.0 0x68C0", "that can enter BACO (with its I/O BAR)",
@@ -737,9 +778,6 @@ const std::vector<Claim>& Claims()
     return kClaims;
 }
 
-// The rows another change rewrites; their claims are not checked yet.
-const std::set<std::string> kUncheckedRows = {"yarrel"};
-
 // The words that join the claims of a row.
 const std::set<std::string> kJoiningWords = {"a",     "an", "the", "with", "and", "its",
                                              "their", "at", "on",  "of",   "in",  ",",
@@ -793,17 +831,6 @@ void ExpectClaimHolds(const ClaimedMachine& machine, const Claim& claim)
     }
 }
 
-std::vector<std::string> CheckedMachines()
-{
-    std::vector<std::string> machines;
-    for (const std::string& machine : ShippedMachines()) {
-        if (!kUncheckedRows.contains(machine)) {
-            machines.push_back(machine);
-        }
-    }
-    return machines;
-}
-
 class ReadmeMachineClaims : public testing::TestWithParam<std::string> {};
 
 // Each phrase is in the machine's row and holds on the machine, and the phrases leave nothing
@@ -832,7 +859,7 @@ TEST_P(ReadmeMachineClaims, EveryClaimOfTheRowHolds)
     EXPECT_TRUE(left.empty()) << "unchecked words of the row: " << words;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shipped, ReadmeMachineClaims, testing::ValuesIn(CheckedMachines()),
+INSTANTIATE_TEST_SUITE_P(Shipped, ReadmeMachineClaims, testing::ValuesIn(ShippedMachines()),
                          [](const testing::TestParamInfo<std::string>& machine) {
                              return machine.param;
                          });
