@@ -197,8 +197,8 @@ inline constexpr std::uint32_t kMcSeqPerfCounterControl = 0xA77;
 inline constexpr std::uint32_t kMcSeqPerfSeqCtl = 0xA78;  // MC_SEQ_PERF_SEQ_CTL
 // The sequencer's EDC reference counters of reads (D0, D1); those of writes before their error
 // counters.
-inline constexpr std::uint32_t kMcSeqReadEdcReferencesD0 = 0xA79;   // MC_SEQ_PERF_SEQ_CNT_A_I0
-inline constexpr std::uint32_t kMcSeqReadEdcReferencesD1 = 0xA7A;   // MC_SEQ_PERF_SEQ_CNT_A_I1
+inline constexpr std::uint32_t kMcSeqReadEdcReferencesD0 = 0xA79;  // MC_SEQ_PERF_SEQ_CNT_A_I0
+inline constexpr std::uint32_t kMcSeqReadEdcReferencesD1 = 0xA7A;  // MC_SEQ_PERF_SEQ_CNT_A_I1
 // The sequencer's EDC error counters of reads (D0, D1) and of writes (D0, D1).
 inline constexpr std::uint32_t kMcSeqReadEdcD0 = 0xA7B;
 inline constexpr std::uint32_t kMcSeqReadEdcD1 = 0xA7C;
