@@ -31,6 +31,12 @@ inline constexpr std::uint16_t kUnservedAsic = 0x0FE2;
 
 inline constexpr std::uint32_t kNexilScratchRegister = 7943;
 inline constexpr std::uint32_t kNexilInitDone = 0x40000000;
+// The scratch bits besides the done bit, which the initialisation keeps.
+inline constexpr std::uint32_t kNexilOtherScratchBits = 0x80000003;
+inline constexpr char kNexilRunLine[] =
+    "CNexilControl::NexilInit() - Nexil_Initialize() successfully completed.";
+inline constexpr char kNexilLibraryFailedLine[] =
+    "CNexilControl::NexilInit() - Nexil_Initialize() failed!";
 
 struct NexilBoard {
     std::uint16_t deviceId = kSetAAsic;

@@ -21,10 +21,6 @@ using testing::ElementsAreArray;
 using testing::IsEmpty;
 using testing::SizeIs;
 
-constexpr std::uint32_t kOtherBits = 0x80000003;
-const char kRunLine[] = "CNexilControl::NexilInit() - Nexil_Initialize() successfully completed.";
-const char kLibraryFailed[] = "CNexilControl::NexilInit() - Nexil_Initialize() failed!";
-
 struct RegisterWrite {
     std::uint32_t index;
     std::vector<std::uint32_t> values;
@@ -46,9 +42,9 @@ TEST_P(InitializeDeviceSets, TheClosingListRunsToItsEnd)
     board.deviceId = GetParam().deviceId;
     const DeviceHandle handle = StartNexilBoard(board);
     ASSERT_EQ(PRAVIK_InitializeDevice(handle, 0x4), 0u);
-    EXPECT_EQ(NexilScratch(), kOtherBits | kNexilInitDone);
-    EXPECT_THAT(LogLines(kRunLine), SizeIs(1));
-    EXPECT_THAT(LogLines(kLibraryFailed), IsEmpty());
+    EXPECT_EQ(NexilScratch(), kNexilOtherScratchBits | kNexilInitDone);
+    EXPECT_THAT(LogLines(kNexilRunLine), SizeIs(1));
+    EXPECT_THAT(LogLines(kNexilLibraryFailedLine), IsEmpty());
     EXPECT_THAT(RegisterWrites(0xB02), ElementsAre(0x82u));
     EXPECT_THAT(RegisterWrites(0xB03), ElementsAre(0xFFFFFFFFu));
     for (const RegisterWrite& write : GetParam().writes) {
@@ -119,9 +115,9 @@ TEST_P(InitializeDeviceBusy, ABusyGraphicsEngineFailsTheRunAndLeavesItUnmarked)
     board.registers = {{0x2004, 0x80000000}};
     const DeviceHandle handle = StartNexilBoard(board);
     EXPECT_EQ(PRAVIK_InitializeDevice(handle, 0x4), 1u);
-    EXPECT_THAT(LogLines(kLibraryFailed), SizeIs(1));
-    EXPECT_THAT(LogLines(kRunLine), IsEmpty());
-    EXPECT_EQ(NexilScratch(), kOtherBits);
+    EXPECT_THAT(LogLines(kNexilLibraryFailedLine), SizeIs(1));
+    EXPECT_THAT(LogLines(kNexilRunLine), IsEmpty());
+    EXPECT_EQ(NexilScratch(), kNexilOtherScratchBits);
     EXPECT_THAT(RegisterWrites(0xB02), IsEmpty()) << "the list stopped before";
     EXPECT_EQ(pravik::asicinit::RunMemoryBlocks(), 0u);
 }
@@ -194,7 +190,7 @@ TEST_P(InitializeDeviceBridgeReset, AStuckBridgeIsResetAndTheLinkPreparedAgain)
     board.registers = {{0x151E, GetParam().bridgeStatus}};
     const DeviceHandle handle = StartNexilBoard(board);
     ASSERT_EQ(PRAVIK_InitializeDevice(handle, 0x4), 0u);
-    EXPECT_EQ(NexilScratch(), kOtherBits | kNexilInitDone);
+    EXPECT_EQ(NexilScratch(), kNexilOtherScratchBits | kNexilInitDone);
     EXPECT_THAT(RegisterWrites(0x151C), ElementsAreArray(GetParam().checkWrites));
     EXPECT_THAT(RegisterWrites(0x21B6), SizeIs(GetParam().resets));
     EXPECT_THAT(TraceLines("PCI_WRITE bus=0x0 device=0x1 function=0x0 width=2 reg=0x3E data=0x40 "),
@@ -271,8 +267,8 @@ TEST(InitializeDeviceSetDClocks, WithoutTheClockTableTheRunFails)
     board.commandTables.clear();
     const DeviceHandle handle = StartNexilBoard(board);
     EXPECT_EQ(PRAVIK_InitializeDevice(handle, 0x4), 1u);
-    EXPECT_THAT(LogLines(kLibraryFailed), SizeIs(1));
-    EXPECT_EQ(NexilScratch(), kOtherBits);
+    EXPECT_THAT(LogLines(kNexilLibraryFailedLine), SizeIs(1));
+    EXPECT_EQ(NexilScratch(), kNexilOtherScratchBits);
     EXPECT_THAT(RegisterWrites(0xB02), ElementsAre(0x82u)) << "the list ran up to the clocks";
 }
 

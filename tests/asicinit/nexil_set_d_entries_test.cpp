@@ -18,13 +18,13 @@ using pravik::test::FakeAsicHost;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr std::uint16_t kSetD = 0x6640;
-constexpr std::uint16_t kSetDIntegrated = 0x9830;
+constexpr std::uint16_t kSetDHost = 0x6640;
+constexpr std::uint16_t kSetDIntegratedHost = 0x9830;
 
 // A set-D host after the whole initialisation, whose waits all succeed from then on.
 class NexilSetDEntries : public testing::Test {
 protected:
-    explicit NexilSetDEntries(std::uint16_t deviceId = kSetD) : host(deviceId)
+    explicit NexilSetDEntries(std::uint16_t deviceId = kSetDHost) : host(deviceId)
     {
         host.AddStandardTopology();
     }
@@ -139,7 +139,7 @@ TEST_F(NexilSetDEntries, ForcingRunsTheGatingRequestsOutsideSafeMode)
 
 class NexilSetDIntegrated : public NexilSetDEntries {
 protected:
-    NexilSetDIntegrated() : NexilSetDEntries(kSetDIntegrated) {}
+    NexilSetDIntegrated() : NexilSetDEntries(kSetDIntegratedHost) {}
 };
 
 struct RowCase {

@@ -30,18 +30,18 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::Not;
 
-constexpr std::uint16_t kVarrowId = 0x6640;
-constexpr std::uint16_t kBorrakId = 0x6780;
+constexpr std::uint16_t kVarrowAsicId = 0x6640;
+constexpr std::uint16_t kBorrakAsicId = 0x6780;
 constexpr std::uint16_t kOstrelId = 0x6820;
 constexpr std::uint16_t kLumetId = 0x6800;
-constexpr std::uint16_t kQuarnId = 0x6600;
+constexpr std::uint16_t kQuarnAsicId = 0x6600;
 constexpr std::uint16_t kNambreId = 0x6760;
 constexpr std::uint16_t kMorvaneId = 0x6700;
 constexpr std::uint16_t kQuistId = 0x6720;
 constexpr std::uint16_t kOrlinId = 0x6880;
 constexpr std::uint16_t kPashelId = 0x68A0;
 constexpr std::uint16_t kKettarId = 0x68C0;
-constexpr std::uint16_t kIlvarId = 0x94A0;
+constexpr std::uint16_t kIlvarAsicId = 0x94A0;
 constexpr std::uint16_t kCendoId = 0x95C0;
 constexpr std::uint16_t kFaskoAltId = 0x950F;
 constexpr std::uint16_t kHemroId = 0x9480;
@@ -138,7 +138,7 @@ protected:
 
 TEST_F(BoardDetection, AVarrowVideoBiosWithTwoIR3564ObjectsPutsBothOutputsOnTheirRails)
 {
-    BoardSetup board{kVarrowId, "C999", {{8, {Chip("ir3564", 0x60)}}}, {}};
+    BoardSetup board{kVarrowAsicId, "C999", {{8, {Chip("ir3564", 0x60)}}}, {}};
     board.voltageObjects = {I2CObject(1, 14, 0x96, 0x60), I2CObject(4, 14, 0x96, 0x60)};
     EXPECT_EQ(Detect(board), Expect(true, {true, true, false, false}, {11}));
     std::uint8_t id = 0;
@@ -159,7 +159,7 @@ TEST_F(BoardDetection, AVarrowVideoBiosWithTwoIR3564ObjectsPutsBothOutputsOnThei
 
 TEST_F(BoardDetection, AnIR3564OnVDDCIAloneDrivesItsFirstOutput)
 {
-    BoardSetup board{kQuarnId, "C999", {{8, {Chip("vt1165", 0xE0), Chip("ir3564", 0x60)}}}, {}};
+    BoardSetup board{kQuarnAsicId, "C999", {{8, {Chip("vt1165", 0xE0), Chip("ir3564", 0x60)}}}, {}};
     board.voltageObjects = {I2CObject(1, 3, 0x96, 0xE0), I2CObject(4, 14, 0x96, 0x60)};
     EXPECT_EQ(Detect(board), Expect(true, {true, true, false, false}, {7}));
     const std::size_t writes = TraceMark();
@@ -172,7 +172,8 @@ TEST_F(BoardDetection, AnIR3564OnVDDCIAloneDrivesItsFirstOutput)
 // counts.
 TEST_F(BoardDetection, OnlyI2CObjectsCountAndTheLaterOfOneTypeWins)
 {
-    BoardSetup board{kQuarnId, "C999", {{8, {Chip("vt1165", 0xE0), Chip("chl8214", 0x60)}}}, {}};
+    BoardSetup board{
+        kQuarnAsicId, "C999", {{8, {Chip("vt1165", 0xE0), Chip("chl8214", 0x60)}}}, {}};
     board.voltageObjects = {I2CObject(4, 3, 0x96, 0xE0, 1), I2CObject(1, 3, 0x96, 0xE0),
                             I2CObject(1, 11, 0x96, 0x60)};
     EXPECT_EQ(Detect(board), Expect(true, kVDDC, {1}));
@@ -189,7 +190,7 @@ class LineCodes : public BoardDetection, public testing::WithParamInterface<Line
 
 TEST_P(LineCodes, AnObjectsLineCodeGivesTheLineItsRegulatorIsOn)
 {
-    BoardSetup board{kQuarnId, "C999", {{GetParam().line, {Chip("chl8214", 0x60)}}}, {}};
+    BoardSetup board{kQuarnAsicId, "C999", {{GetParam().line, {Chip("chl8214", 0x60)}}}, {}};
     board.voltageObjects = {I2CObject(1, 11, GetParam().code, 0x60)};
     EXPECT_EQ(Detect(board), Expect(true, kVDDC, {1}));
     EXPECT_THAT(ProbesOf(GetParam().line, 0x60), Not(IsEmpty()));
@@ -202,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(BoardDetection, LineCodes,
 
 TEST_F(BoardDetection, AnUnknownLineCodeLeavesTheRailEmptyButKeepsTheRegulatorId)
 {
-    BoardSetup board{kQuarnId, "C999", {{8, {Chip("chl8214", 0x60)}}}, {}};
+    BoardSetup board{kQuarnAsicId, "C999", {{8, {Chip("chl8214", 0x60)}}}, {}};
     board.voltageObjects = {I2CObject(1, 11, 0x98, 0x60)};
     CHardwareVoltageControl fresh(&StartBoard(board));
     std::uint8_t id = 0;
@@ -220,7 +221,8 @@ TEST_F(BoardDetection, AnUnknownLineCodeLeavesTheRailEmptyButKeepsTheRegulatorId
 // the walk.
 TEST_F(BoardDetection, TheTableWalkSkipsShortObjectsAndEndsAtAnEmptyOne)
 {
-    BoardSetup board{kQuarnId, "C999", {{8, {Chip("chl8214", 0x60), Chip("vt1165", 0xE0)}}}, {}};
+    BoardSetup board{
+        kQuarnAsicId, "C999", {{8, {Chip("chl8214", 0x60), Chip("vt1165", 0xE0)}}}, {}};
     board.voltageObjects = {
         {1, 3, 5, 0, 11}, I2CObject(4, 11, 0x96, 0x60), {1, 3, 0, 0}, I2CObject(1, 3, 0x96, 0xE0)};
     EXPECT_EQ(Detect(board), Expect(true, {false, true, false, false}, {}));
@@ -232,7 +234,8 @@ TEST_F(BoardDetection, TheTableWalkSkipsShortObjectsAndEndsAtAnEmptyOne)
 
 TEST_F(BoardDetection, AVideoBiosRegulatorStaysAndIsAskedAgainByTheFinalProbe)
 {
-    BoardSetup board{kBorrakId, "C102", {{8, {Chip("chl8214", 0x60), Chip("vt1165", 0xE0)}}}, {}};
+    BoardSetup board{
+        kBorrakAsicId, "C102", {{8, {Chip("chl8214", 0x60), Chip("vt1165", 0xE0)}}}, {}};
     board.voltageObjects = {I2CObject(1, 11, 0x96, 0x60)};
     EXPECT_EQ(Detect(board), Expect(true, kVDDC, {1}));
     EXPECT_THAT(ProbesOf(8, 0xE0), IsEmpty());
@@ -241,7 +244,7 @@ TEST_F(BoardDetection, AVideoBiosRegulatorStaysAndIsAskedAgainByTheFinalProbe)
 
 TEST_F(BoardDetection, AVarrowBoardOfNoRowTakesTheIR3564)
 {
-    EXPECT_EQ(Detect({kVarrowId, "C999", {{8, {Chip("ir3564", 0x60)}}}, {}}),
+    EXPECT_EQ(Detect({kVarrowAsicId, "C999", {{8, {Chip("ir3564", 0x60)}}}, {}}),
               Expect(true, {true, true, false, false}, {11}));
     EXPECT_TRUE(control->SetVDDCI(0.5));
     EXPECT_DOUBLE_EQ(ChipOn<sim::Ir3564Regulator>(8, 0x60).Volts(2), 0.5);
@@ -249,7 +252,7 @@ TEST_F(BoardDetection, AVarrowBoardOfNoRowTakesTheIR3564)
 
 TEST_F(BoardDetection, TheCHL8228BorrakBoardPutsOutputTwoOnBothMemoryRails)
 {
-    EXPECT_EQ(Detect({kBorrakId, "C103", {{8, {Chip("chl8228", 0x60)}}}, {}}),
+    EXPECT_EQ(Detect({kBorrakAsicId, "C103", {{8, {Chip("chl8228", 0x60)}}}, {}}),
               Expect(true, {true, false, true, true}, {3, 4}));
     EXPECT_TRUE(control->SetMVDDC(0.9));
     const sim::Chl8228Regulator& chip = ChipOn<sim::Chl8228Regulator>(8, 0x60);
@@ -285,28 +288,28 @@ TEST_P(BoardRows, TheBoardsRowCreatesAndKeepsTheRegulatorsThatAnswer)
 // reported only when a chip answers there. Each fallback chain keeps the first chip that
 // answers and asks no further.
 const RowCase kRowCases[] = {
-    {"VarrowVT1165WithoutChips", {kVarrowId, "C101", {}, {}}, Expect(false, kNone, {}), {}},
+    {"VarrowVT1165WithoutChips", {kVarrowAsicId, "C101", {}, {}}, Expect(false, kNone, {}), {}},
     {"VarrowVT1165WithoutMVDDQChip",
-     {kVarrowId, "C101", {{8, {Chip("vt1165", 0xE0)}}}, {}},
+     {kVarrowAsicId, "C101", {{8, {Chip("vt1165", 0xE0)}}}, {}},
      Expect(true, kVDDC, {7}),
      {}},
     {"VarrowVT1165",
-     {kVarrowId, "C101", {{8, {Chip("vt1165", 0xE0), Chip("vt1556m", 0xE2)}}}, {}},
+     {kVarrowAsicId, "C101", {{8, {Chip("vt1165", 0xE0), Chip("vt1556m", 0xE2)}}}, {}},
      Expect(true, {true, false, false, true}, {7}),
      {}},
     {"BorrakChainThirdChip",
-     {kBorrakId, "C999", {{8, {Chip("chl8228", 0x60)}}}, {}},
+     {kBorrakAsicId, "C999", {{8, {Chip("chl8228", 0x60)}}}, {}},
      Expect(true, kVDDC, {3, 4}),
      {}},
     {"BorrakChainSecondChip",
-     {kBorrakId, "C999", {{8, {Chip("vt1556m", 0xE0), Chip("chl8228", 0x60)}}}, {}},
+     {kBorrakAsicId, "C999", {{8, {Chip("vt1556m", 0xE0), Chip("chl8228", 0x60)}}}, {}},
      Expect(true, kVDDC, {2}),
      {{8, 0x60}}},
     {"BorrakChainFirstChip",
-     {kBorrakId, "C999", {{8, {Chip("vt1165", 0xE0), Chip("chl8228", 0x60)}}}, {}},
+     {kBorrakAsicId, "C999", {{8, {Chip("vt1165", 0xE0), Chip("chl8228", 0x60)}}}, {}},
      Expect(true, kVDDC, {7}),
      {{8, 0x60}}},
-    {"BorrakChainWithoutChips", {kBorrakId, "C999", {}, {}}, Expect(false, kNone, {}), {}},
+    {"BorrakChainWithoutChips", {kBorrakAsicId, "C999", {}, {}}, Expect(false, kNone, {}), {}},
     {"OstrelUP6266",
      {kOstrelId, "C105", {{8, {Chip("up6266", 0xA2)}}}, {}},
      Expect(true, kVDDC, {9}),
@@ -325,7 +328,7 @@ const RowCase kRowCases[] = {
      Expect(true, kVDDC, {3, 4}),
      {}},
     {"QuarnMarked",
-     {kQuarnId, "C211", {{8, {Chip("vt1165", 0xE0)}}}, {I2CObject(1, 3, 0x96, 0xE0)}},
+     {kQuarnAsicId, "C211", {{8, {Chip("vt1165", 0xE0)}}}, {I2CObject(1, 3, 0x96, 0xE0)}},
      Expect(true, kVDDC, {7, 10}),
      {}},
     {"NambreUP6266OnVDDCIAndMVDDQ",
@@ -413,11 +416,11 @@ const RowCase kRowCases[] = {
      Expect(false, kNone, {}),
      {}},
     {"IlvarWithNothingKeptGetsTheSorlenDefaults",
-     {kIlvarId, "C999", {{2, {Chip("vt1165", 0xE0), Chip("vt1165", 0xE2)}}}, {}},
+     {kIlvarAsicId, "C999", {{2, {Chip("vt1165", 0xE0), Chip("vt1165", 0xE2)}}}, {}},
      Expect(true, {true, true, false, false}, {7}),
      {}},
     {"IlvarGpioVIDBoardGetsNoSorlenDefaults",
-     {kIlvarId, "C128", {{2, {Chip("vt1165", 0xE0)}}}, {}},
+     {kIlvarAsicId, "C128", {{2, {Chip("vt1165", 0xE0)}}}, {}},
      Expect(true, {false, true, false, false}, {}),
      {{2, 0xE0}}},
     {"HemroBelgoPair",
@@ -462,7 +465,7 @@ protected:
     Outcome DetectIlvar(const std::string& code,
                         const std::map<std::uint32_t, std::vector<nlohmann::json>>& lines)
     {
-        BoardSetup board{kIlvarId, code, lines, {}};
+        BoardSetup board{kIlvarAsicId, code, lines, {}};
         StartBoard(board);
         AddGpioVidPins(kOutput, 0x90A000 | 0x842001, {kPinInputs});
         control = std::make_unique<CHardwareVoltageControl>(&DeviceAt());
@@ -531,7 +534,7 @@ TEST_F(IlvarBoard, TheFennicMemoryRegulatorsAreProbedOnLineSix)
 
 TEST_F(BoardDetection, AnIlvarBoardWithNothingKeptSaysItSetsUpTheSorlenVT1165)
 {
-    Detect({kIlvarId, "C999", {}, {}});
+    Detect({kIlvarAsicId, "C999", {}, {}});
     EXPECT_THAT(
         LogLines("Sorlen detected"),
         ElementsAre(

@@ -21,10 +21,10 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::MatchesRegex;
 
-constexpr std::uint16_t kVarrowId = 0x6640;
-constexpr std::uint16_t kBorrakId = 0x6780;
-constexpr std::uint16_t kQuarnId = 0x6600;
-constexpr std::uint16_t kIlvarId = 0x94A0;
+constexpr std::uint16_t kVarrowGpuId = 0x6640;
+constexpr std::uint16_t kBorrakGpuId = 0x6780;
+constexpr std::uint16_t kQuarnGpuId = 0x6600;
+constexpr std::uint16_t kIlvarGpuId = 0x94A0;
 
 using List = std::array<std::uint32_t, CGenericVoltageControl::kMaxVoltageListEntries>;
 
@@ -32,7 +32,7 @@ using List = std::array<std::uint32_t, CGenericVoltageControl::kMaxVoltageListEn
 std::unique_ptr<CHardwareVoltageControl> VarrowBoard()
 {
     auto control = std::make_unique<CHardwareVoltageControl>(
-        &StartBoard({kVarrowId,
+        &StartBoard({kVarrowGpuId,
                      "C999",
                      {{8, {Chip("ir3564", 0x60, {{"volts", 1.0}, {"volts_2", 0.5}})}}},
                      {}}));
@@ -42,7 +42,7 @@ std::unique_ptr<CHardwareVoltageControl> VarrowBoard()
 
 TEST(HardwareVoltageControl, WithoutRegulatorsEveryRailRefusesAndOnlyGetVDDCILogs)
 {
-    CHardwareVoltageControl control(&StartBoard({kQuarnId, "C999", {}, {}}));
+    CHardwareVoltageControl control(&StartBoard({kQuarnGpuId, "C999", {}, {}}));
     ASSERT_FALSE(control.Detect());
     const std::size_t mark = TraceMark();
     EXPECT_EQ(control.GetVDDC(), 0.0);
@@ -137,7 +137,7 @@ TEST(HardwareVoltageControl, ACopySharesTheRegulators)
 TEST(HardwareVoltageControl, ACopysGpioVIDRegulatorOutlivesTheOriginal)
 {
     auto control =
-        std::make_unique<CHardwareVoltageControl>(&StartBoard({kIlvarId, "C128", {}, {}}));
+        std::make_unique<CHardwareVoltageControl>(&StartBoard({kIlvarGpuId, "C128", {}, {}}));
     AddGpioVidPins(0x5E7, 0x90A000, {0x5E9});
     ASSERT_TRUE(control->Detect());
     std::unique_ptr<CHardwareVoltageControl> copy = control->Clone();
@@ -153,7 +153,7 @@ TEST(HardwareVoltageControl, ACopysGpioVIDRegulatorOutlivesTheOriginal)
 TEST(HardwareVoltageControl, TheVDDCRegulatorIdComesOnlyFromTheVideoBios)
 {
     CHardwareVoltageControl control(
-        &StartBoard({kBorrakId, "C999", {{8, {Chip("vt1165", 0xE0)}}}, {}}));
+        &StartBoard({kBorrakGpuId, "C999", {{8, {Chip("vt1165", 0xE0)}}}, {}}));
     ASSERT_TRUE(control.Detect());
     ASSERT_TRUE(control.VDDCSupported);
     std::uint8_t id = 0x55;

@@ -32,7 +32,7 @@ using sim::Svi2Interface;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr std::uint16_t kVarrowId = 0x6641;
+constexpr std::uint16_t kVarrowSvid2Id = 0x6641;
 constexpr std::uint32_t kSmuIndex = 0x82;
 constexpr std::uint32_t kSmuData = 0x83;
 
@@ -42,7 +42,7 @@ struct DriverSide {
     std::vector<double> vddcSets;
     std::vector<double> vddciSets;
 };
-DriverSide& Driver()
+DriverSide& DriverSideState()
 {
     static DriverSide driver;
     return driver;
@@ -51,7 +51,7 @@ DriverSide& Driver()
 class CDriverWattmode : public CRefusingWattmodeControl {
 public:
     using CRefusingWattmodeControl::CRefusingWattmodeControl;
-    bool IsDPMEnabled(std::uint32_t /*domain*/) override { return Driver().dpmEnabled; }
+    bool IsDPMEnabled(std::uint32_t /*domain*/) override { return DriverSideState().dpmEnabled; }
 };
 
 class CDriverVoltage : public CVoltageControl {
@@ -62,12 +62,12 @@ public:
     }
     bool SetVDDC(double volts) override
     {
-        Driver().vddcSets.push_back(volts);
+        DriverSideState().vddcSets.push_back(volts);
         return true;
     }
     bool SetVDDCI(double volts) override
     {
-        Driver().vddciSets.push_back(volts);
+        DriverSideState().vddciSets.push_back(volts);
         return true;
     }
 };
@@ -129,7 +129,7 @@ sim::Svi2Registers*& Svi2Block()
 CGraphicsDevice& StartSvi2Board(const Svi2Board& setup = Svi2Board{})
 {
     BoardSetup board;
-    board.deviceId = kVarrowId;
+    board.deviceId = kVarrowSvid2Id;
     board.boardCode = setup.boardCode;
     board.voltageObjects = setup.objects;
     board.lines = setup.lines;
@@ -174,13 +174,13 @@ TEST(SVID2VoltageControl, ObjectsOfOtherModesDoNot)
     EXPECT_FALSE(control.VDDCSupported);
 }
 
-struct SetCase {
+struct Svid2SetCase {
     double volts;
     bool accepted;
     std::uint32_t vid;
 };
 
-class SVI2Set : public testing::TestWithParam<SetCase> {};
+class SVI2Set : public testing::TestWithParam<Svid2SetCase> {};
 
 // VID = (1.55 - volts + 0.00312) / 0.00625, for 0.55 < volts <= 1.55.
 TEST_P(SVI2Set, SendsTheNearestVidOfRequestsInRange)
@@ -199,10 +199,11 @@ TEST_P(SVI2Set, SendsTheNearestVidOfRequestsInRange)
 
 INSTANTIATE_TEST_SUITE_P(
     Volts, SVI2Set,
-    testing::Values(SetCase{1.55, true, 0}, SetCase{1.0, true, 88}, SetCase{1.05, true, 80},
-                    SetCase{0.5503, true, 160}, SetCase{0.55, false, 0}, SetCase{1.56, false, 0},
-                    SetCase{-1.0, false, 0},
-                    SetCase{std::numeric_limits<double>::quiet_NaN(), false, 0}));
+    testing::Values(Svid2SetCase{1.55, true, 0}, Svid2SetCase{1.0, true, 88},
+                    Svid2SetCase{1.05, true, 80}, Svid2SetCase{0.5503, true, 160},
+                    Svid2SetCase{0.55, false, 0}, Svid2SetCase{1.56, false, 0},
+                    Svid2SetCase{-1.0, false, 0},
+                    Svid2SetCase{std::numeric_limits<double>::quiet_NaN(), false, 0}));
 
 TEST(SVID2VoltageControl, TheCommandKeepsItsOtherBitsAndSelectsThePlane)
 {
@@ -259,14 +260,14 @@ TEST(SVID2VoltageControl, ASetReachesTheDriversVoltageControlOnceDPMRuns)
     CGraphicsDevice& device = StartSvi2Board();
     auto control = DetectedControl(device);
     ASSERT_TRUE(control->SetVDDC(1.1));
-    EXPECT_THAT(Driver().vddcSets, IsEmpty());
-    Driver().dpmEnabled = true;
+    EXPECT_THAT(DriverSideState().vddcSets, IsEmpty());
+    DriverSideState().dpmEnabled = true;
     ASSERT_TRUE(control->SetVDDC(1.2));
-    Driver().dpmEnabled = false;
+    DriverSideState().dpmEnabled = false;
     ASSERT_TRUE(control->SetVDDC(1.25));
     ASSERT_TRUE(control->SetVDDCI(1.0));
-    EXPECT_THAT(Driver().vddcSets, ElementsAre(1.2, 1.25));
-    EXPECT_THAT(Driver().vddciSets, IsEmpty());
+    EXPECT_THAT(DriverSideState().vddcSets, ElementsAre(1.2, 1.25));
+    EXPECT_THAT(DriverSideState().vddciSets, IsEmpty());
 }
 
 TEST(SVID2VoltageControl, ListsOneHundredTwentyEightLevelsOfTheCoreRails)

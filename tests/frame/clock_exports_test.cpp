@@ -26,12 +26,7 @@ using namespace pravik::test;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr std::uint32_t kUntouched = 0xCAFEF00D;
-
-const std::vector<std::string>& Calls()
-{
-    return FamilyScript().controlCalls;
-}
+constexpr std::uint32_t kUntouchedClockValue = 0xCAFEF00D;
 
 // A device whose clock control is scripted; the calls of the start are forgotten.
 class ScriptedClockExports : public testing::Test {
@@ -63,11 +58,11 @@ TEST_F(ScriptedClockExports, SetClocksTurnsTheFlagWordIntoTheOptionBytes)
         {0x00000010, "0 0 0 0 0 0 0 1 0"}, {0xE1BFFFED, "0 0 0 0 0 0 0 0 0"},
     };
     for (const FlagCase& c : cases) {
-        std::uint32_t engine = kUntouched;
-        std::uint32_t memory = kUntouched;
+        std::uint32_t engine = kUntouchedClockValue;
+        std::uint32_t memory = kUntouchedClockValue;
         EXPECT_EQ(PRAVIK_CLOCK_SetClocks(handle, 61234, &engine, 91234, &memory, c.flags),
                   PRAVIK_RESULT_OK);
-        EXPECT_EQ(Calls().back(), std::string("SetClocks(61234, 91234, ") + c.bytes + ")")
+        EXPECT_EQ(ControlCalls().back(), std::string("SetClocks(61234, 91234, ") + c.bytes + ")")
             << std::hex << c.flags;
         EXPECT_EQ(engine, 61234u);
         EXPECT_EQ(memory, 91234u);
@@ -79,21 +74,21 @@ TEST_F(ScriptedClockExports, ThePairReportsAFailureWithoutWritingTheClocks)
     const DeviceHandle handle = Start();
     Clock().clock = 50000;
     Clock().memoryClock = 80000;
-    std::uint32_t engine = kUntouched;
-    std::uint32_t memory = kUntouched;
+    std::uint32_t engine = kUntouchedClockValue;
+    std::uint32_t memory = kUntouchedClockValue;
     EXPECT_EQ(PRAVIK_CLOCK_GetClocks(handle, &engine, &memory, 0), PRAVIK_RESULT_OK);
     EXPECT_EQ(engine, 50000u);
     EXPECT_EQ(memory, 80000u);
     EXPECT_EQ(PRAVIK_CLOCK_GetClocks(handle, &engine, &memory, 0x10000), PRAVIK_RESULT_OK);
-    EXPECT_THAT(Calls(), ElementsAre("GetClocks(1)", "GetClocks(1)"));
+    EXPECT_THAT(ControlCalls(), ElementsAre("GetClocks(1)", "GetClocks(1)"));
 
     Clock().succeeds = false;
-    engine = memory = kUntouched;
+    engine = memory = kUntouchedClockValue;
     EXPECT_EQ(PRAVIK_CLOCK_SetClocks(handle, 1, &engine, 2, &memory, 0), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_CLOCK_GetClocks(handle, &engine, &memory, 0), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_CLOCK_GetDefaultClocks(handle, &engine, &memory), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(engine, kUntouched);
-    EXPECT_EQ(memory, kUntouched);
+    EXPECT_EQ(engine, kUntouchedClockValue);
+    EXPECT_EQ(memory, kUntouchedClockValue);
 }
 
 // Each clock id reaches the operations of its clock, in the id order, not the interface's.
@@ -110,8 +105,8 @@ TEST_F(ScriptedClockExports, ClockIdsReachTheOperationsOfTheirClock)
     for (std::uint32_t id = 0; id < clocks.size(); ++id) {
         FamilyScript().controlCalls.clear();
         const std::string clock = clocks[id];
-        std::uint32_t value = kUntouched;
-        std::uint32_t code = kUntouched;
+        std::uint32_t value = kUntouchedClockValue;
+        std::uint32_t code = kUntouchedClockValue;
         double divider = 0.0;
         EXPECT_EQ(PRAVIK_CLOCK_QueryClock(handle, id, &value), PRAVIK_RESULT_OK);
         EXPECT_EQ(PRAVIK_CLOCK_SetClock(handle, id, 5000, 0xFFFFFFFF), PRAVIK_RESULT_OK);
@@ -134,15 +129,15 @@ TEST_F(ScriptedClockExports, ClockIdsReachTheOperationsOfTheirClock)
         } else {
             EXPECT_EQ(status, PRAVIK_RESULT_NOT_SUPPORTED) << clock << " has no status";
         }
-        EXPECT_EQ(Calls(), expected) << "id " << id;
+        EXPECT_EQ(ControlCalls(), expected) << "id " << id;
     }
 }
 
 TEST_F(ScriptedClockExports, IdsPastTheTableAreNotSupportedAndAskNothing)
 {
     const DeviceHandle handle = Start();
-    std::uint32_t value = kUntouched;
-    std::uint32_t code = kUntouched;
+    std::uint32_t value = kUntouchedClockValue;
+    std::uint32_t code = kUntouchedClockValue;
     double divider = 7.0;
     for (const std::uint32_t id : {16u, 0xFFFFFFFFu}) {
         EXPECT_EQ(PRAVIK_CLOCK_QueryClock(handle, id, &value), PRAVIK_RESULT_NOT_SUPPORTED);
@@ -153,9 +148,9 @@ TEST_F(ScriptedClockExports, IdsPastTheTableAreNotSupportedAndAskNothing)
         EXPECT_EQ(PRAVIK_CLOCK_SetClockDivider(handle, id, 2.0, 0), PRAVIK_RESULT_NOT_SUPPORTED);
         EXPECT_EQ(PRAVIK_CLOCK_GetClockStatus(handle, id, 0, &value), PRAVIK_RESULT_NOT_SUPPORTED);
     }
-    EXPECT_THAT(Calls(), IsEmpty());
+    EXPECT_THAT(ControlCalls(), IsEmpty());
     EXPECT_EQ(value, 0u) << "the status export writes 0 before it looks at the id";
-    EXPECT_EQ(code, kUntouched);
+    EXPECT_EQ(code, kUntouchedClockValue);
     EXPECT_EQ(divider, 7.0);
 }
 
@@ -173,13 +168,13 @@ TEST_F(ScriptedClockExports, CapabilityBitsAreTranslatedToTheExportedMask)
     };
     for (const CapabilityCase& c : cases) {
         Clock().capabilities = c.controlBits;
-        std::uint32_t mask = kUntouched;
+        std::uint32_t mask = kUntouchedClockValue;
         EXPECT_EQ(PRAVIK_CLOCK_QueryClock(handle, 3, &mask), PRAVIK_RESULT_OK);
         EXPECT_EQ(mask, c.exported) << std::hex << c.controlBits;
     }
 }
 
-struct StatusCase {
+struct ClockStatusCase {
     std::uint32_t status;
     std::uint32_t kind;
     ExportResult result;
@@ -189,16 +184,16 @@ struct StatusCase {
 TEST_F(ScriptedClockExports, StatusKindsAreAnsweredFromTheStatusBits)
 {
     const DeviceHandle handle = Start();
-    const std::vector<StatusCase> cases = {
+    const std::vector<ClockStatusCase> cases = {
         {0x03, 0, PRAVIK_RESULT_OK, 0},     {0x02, 0, PRAVIK_RESULT_OK, 1},
         {0x1C, 0, PRAVIK_RESULT_FAILED, 0}, {0x04, 1, PRAVIK_RESULT_OK, 1},
         {0x1B, 1, PRAVIK_RESULT_OK, 0},     {0x08, 2, PRAVIK_RESULT_OK, 0},
         {0x17, 2, PRAVIK_RESULT_OK, 1},     {0x10, 3, PRAVIK_RESULT_OK, 1},
         {0x0F, 3, PRAVIK_RESULT_OK, 0},     {0x1F, 4, PRAVIK_RESULT_NOT_SUPPORTED, 0},
     };
-    for (const StatusCase& c : cases) {
+    for (const ClockStatusCase& c : cases) {
         Clock().status = c.status;
-        std::uint32_t value = kUntouched;
+        std::uint32_t value = kUntouchedClockValue;
         EXPECT_EQ(PRAVIK_CLOCK_GetClockStatus(handle, 9, c.kind, &value), c.result)
             << "status " << c.status << " kind " << c.kind;
         EXPECT_EQ(value, c.value) << "status " << c.status << " kind " << c.kind;
@@ -211,7 +206,7 @@ TEST_F(ScriptedClockExports, ADividerAbove512IsAFailureAndOnlyValidDividersAreSe
     const auto read = [handle](double scripted, double* divider) {
         Clock().divider = scripted;
         Clock().dividerCode = 0x1F;
-        std::uint32_t code = kUntouched;
+        std::uint32_t code = kUntouchedClockValue;
         const ExportResult result = PRAVIK_CLOCK_GetClockDivider(handle, 0, &code, divider);
         EXPECT_EQ(code, 0x1Fu) << scripted;
         return result;
@@ -231,7 +226,7 @@ TEST_F(ScriptedClockExports, ADividerAbove512IsAFailureAndOnlyValidDividersAreSe
         EXPECT_EQ(PRAVIK_CLOCK_SetClockDivider(handle, 0, refused, 0), PRAVIK_RESULT_FAILED)
             << refused;
     }
-    EXPECT_THAT(Calls(), IsEmpty());
+    EXPECT_THAT(ControlCalls(), IsEmpty());
     EXPECT_THAT(LogLines("(Error) PRAVIK_ERROR : PRAVIK_CLOCK_SetClockDivider() - divider "),
                 ElementsAre(testing::HasSubstr("divider nan is no divider from 0 to 512"),
                             testing::HasSubstr("divider -0.5 is no"),
@@ -239,7 +234,7 @@ TEST_F(ScriptedClockExports, ADividerAbove512IsAFailureAndOnlyValidDividersAreSe
                             testing::HasSubstr("divider inf is no")));
     EXPECT_EQ(PRAVIK_CLOCK_SetClockDivider(handle, 0, 512.0, 0), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_CLOCK_SetClockDivider(handle, 0, 0.0, 0), PRAVIK_RESULT_OK);
-    EXPECT_THAT(Calls(), ElementsAre("SetSCLKDivider(512, 0)", "SetSCLKDivider(0, 0)"));
+    EXPECT_THAT(ControlCalls(), ElementsAre("SetSCLKDivider(512, 0)", "SetSCLKDivider(0, 0)"));
 }
 
 TEST_F(ScriptedClockExports, ClockInformationIsReadOnlyForItemsTheControlKnows)
@@ -257,7 +252,7 @@ TEST_F(ScriptedClockExports, ClockInformationIsReadOnlyForItemsTheControlKnows)
     value = -1.0;
     EXPECT_EQ(PRAVIK_CLOCK_GetClockInfo(handle, 15, &value, 7, 8), PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(value, -1.0);
-    EXPECT_THAT(Calls(),
+    EXPECT_THAT(ControlCalls(),
                 ElementsAre("QueryClockInfo(15)", "QueryClockInfo(15)", "GetClockInfo(15, 7, 8)",
                             "QueryClockInfo(16)", "QueryClockInfo(15)", "GetClockInfo(15, 7, 8)"));
 }
@@ -270,7 +265,7 @@ TEST_F(ScriptedClockExports, ThePerformanceMonitorIsSetButItsStatusNeverRead)
     EXPECT_EQ(PRAVIK_CLOCK_SetCGPerfMonitorControl(handle, 5, 6), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_CLOCK_GetCGPerfMonitorStatus(handle), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_CLOCK_GetCGPerfMonitorStatus(0), PRAVIK_RESULT_FAILED);
-    EXPECT_THAT(Calls(),
+    EXPECT_THAT(ControlCalls(),
                 ElementsAre("SetCGPerfMonitorControl(3, 4)", "SetCGPerfMonitorControl(5, 6)"));
 }
 
@@ -280,8 +275,8 @@ TEST(ClockExports, WithoutAClockControlThePairGivesOneAndTheRestThree)
     StartWithGpu();
     const DeviceHandle handle = HandleAt();
     ASSERT_EQ(DeviceAt().GetClockControl(), nullptr) << "no image: no video BIOS clock control";
-    std::uint32_t a = kUntouched;
-    std::uint32_t b = kUntouched;
+    std::uint32_t a = kUntouchedClockValue;
+    std::uint32_t b = kUntouchedClockValue;
     double value = 0.0;
     char text[8] = "";
     EXPECT_EQ(PRAVIK_CLOCK_SetClocks(handle, 1, &a, 2, &b, 0), PRAVIK_RESULT_FAILED);
@@ -300,13 +295,13 @@ TEST(ClockExports, WithoutAClockControlThePairGivesOneAndTheRestThree)
     EXPECT_EQ(PRAVIK_CLOCK_SetCGClockOutputPinControl(handle, 5, 0), PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(PRAVIK_CLOCK_GetCGOutputClockDescription(handle, 0, 0, text),
               PRAVIK_RESULT_NOT_SUPPORTED);
-    EXPECT_EQ(a, kUntouched);
-    EXPECT_EQ(b, kUntouched);
+    EXPECT_EQ(a, kUntouchedClockValue);
+    EXPECT_EQ(b, kUntouchedClockValue);
     // The base device measures no clocks.
     EXPECT_EQ(PRAVIK_CLOCK_RealTimeClockInfo(handle), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_CLOCK_GetRealTimeClockInfo(handle, &a, &b, 0), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_CLOCK_GetClockCounter(handle, text, 0, &a), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(a, kUntouched);
+    EXPECT_EQ(a, kUntouchedClockValue);
     EXPECT_EQ(PRAVIK_CLOCK_GetClock(0, 0, &a), PRAVIK_RESULT_FAILED) << "NULL handle";
 }
 
@@ -347,7 +342,7 @@ TEST(ClockExports, ClockObservationCapabilitiesPinsAndDescriptions)
               PRAVIK_RESULT_FAILED);
     EXPECT_EQ(description[0], 'x');
     EXPECT_THAT(
-        Calls(),
+        ControlCalls(),
         ElementsAre("QueryCapability()", "QueryCapability()", "SetCGClockOutputPinControl(4, 9)",
                     "GetCGOutputClockDescription(2, 7)", "GetCGOutputClockDescription(2, 7)",
                     "GetCGOutputClockDescription(2, 7)"));
@@ -359,12 +354,12 @@ TEST(ClockExports, AThrowingControlGivesAnErrorLineAndOne)
     FamilyScript().clockControl = GraphicsFamilyScript::ClockScript{};
     StartWithGpu();
     const DeviceHandle handle = HandleAt();
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedClockValue;
     FamilyScript().controlsThrow = GraphicsFamilyScript::Thrown::StdException;
     EXPECT_EQ(PRAVIK_CLOCK_GetClock(handle, 6, &value), PRAVIK_RESULT_FAILED);
     FamilyScript().controlsThrow = GraphicsFamilyScript::Thrown::Other;
     EXPECT_EQ(PRAVIK_CLOCK_SetClock(handle, 7, 100, 0), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, kUntouchedClockValue);
     EXPECT_THAT(LogLines("(Error) PRAVIK_ERROR : PRAVIK_CLOCK_"),
                 ElementsAre("(Error) PRAVIK_ERROR : PRAVIK_CLOCK_GetClock() : GetECLK() - "
                             "scripted failure",
@@ -438,7 +433,7 @@ TEST_F(VbiosClockExports, ClocksAreSetThroughTheTablesWithTheFlagWordsMemoryBits
 TEST_F(VbiosClockExports, TheBaseAnswersOfTheClocksById)
 {
     const DeviceHandle handle = Start();
-    std::uint32_t mask = kUntouched;
+    std::uint32_t mask = kUntouchedClockValue;
     EXPECT_EQ(PRAVIK_CLOCK_QueryClock(handle, 0, &mask), PRAVIK_RESULT_OK);
     EXPECT_EQ(mask, 0x007u);
     EXPECT_EQ(PRAVIK_CLOCK_QueryClock(handle, 11, &mask), PRAVIK_RESULT_OK);
@@ -454,7 +449,7 @@ TEST_F(VbiosClockExports, TheBaseAnswersOfTheClocksById)
     EXPECT_EQ(clock, 70000u);
     EXPECT_EQ(PRAVIK_CLOCK_GetClock(handle, 11, &clock), PRAVIK_RESULT_OK);
     EXPECT_EQ(clock, 2700u) << "the reference clock of the firmware information";
-    clock = kUntouched;
+    clock = kUntouchedClockValue;
     EXPECT_EQ(PRAVIK_CLOCK_GetClock(handle, 2, &clock), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_CLOCK_GetClockStatus(handle, 0, 0, &clock), PRAVIK_RESULT_FAILED)
         << "the base status says neither done nor busy";

@@ -23,7 +23,7 @@ namespace {
 using namespace pravik::test;
 using testing::ElementsAre;
 
-constexpr std::uint32_t kUntouched = 0xCAFE;
+constexpr std::uint32_t kUntouchedControlValue = 0xCAFE;
 constexpr std::uint16_t kBorrakTestId = 0x6781;
 constexpr std::uint16_t kVarrowTestId = 0x6642;
 
@@ -135,14 +135,14 @@ std::string LastError()
 TEST(ControlsExports, DisplayItemsAndStubs)
 {
     const DeviceHandle handle = StartWithControls();
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedControlValue;
     ASSERT_EQ(PRAVIK_DISPLAY_GetDebugStatus(handle, 1, &value), PRAVIK_RESULT_OK);
     EXPECT_EQ(value, 5u);
     ASSERT_EQ(PRAVIK_DISPLAY_GetDebugStatus(handle, 2, &value), PRAVIK_RESULT_OK);
     EXPECT_EQ(value, 0u) << "item 2 is 1 only for a status of 1";
-    value = kUntouched;
+    value = kUntouchedControlValue;
     EXPECT_EQ(PRAVIK_DISPLAY_GetDebugStatus(handle, 3, &value), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, kUntouchedControlValue);
     EXPECT_EQ(PRAVIK_DISPLAY_GetDisplayPipes(handle), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_DISPLAY_QueryStutterMode(handle), PRAVIK_RESULT_FAILED);
     EXPECT_THAT(Calls(), ElementsAre("DisplayGetStatus(1)", "DisplayGetStatus(2)"));
@@ -160,15 +160,15 @@ TEST(ControlsExports, VipDevicesAndRegistersOutsideTheirRangesAreRefused)
 {
     const DeviceHandle handle = StartWithControls();
     EXPECT_EQ(PRAVIK_VIP_Init(handle), PRAVIK_RESULT_OK);
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedControlValue;
     ASSERT_EQ(PRAVIK_VIP_RegRead(handle, 3, 0xFFF, &value), PRAVIK_RESULT_OK);
     EXPECT_EQ(value, 0x3FFFu);
-    value = kUntouched;
+    value = kUntouchedControlValue;
     EXPECT_EQ(PRAVIK_VIP_RegRead(handle, 4, 0, &value), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_VIP_RegWrite(handle, 0, 0x1000, 1), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_VIP_RegWrite(handle, 260, 0, 1), PRAVIK_RESULT_FAILED) << "no byte alias";
     EXPECT_EQ(PRAVIK_VIP_RegWrite(handle, 2, 0x10, 7), PRAVIK_RESULT_OK);
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, kUntouchedControlValue);
     EXPECT_THAT(Calls(), ElementsAre("RegWrite(2, 16, 7)"));
     EXPECT_EQ(LogLines("PRAVIK_ERROR : PRAVIK_VIP_").size(), 3u);
 }
@@ -178,11 +178,11 @@ TEST(ControlsExports, PcieItemsToCodes)
 {
     ASSERT_TRUE(g_registered);
     const DeviceHandle handle = StartWithControls();
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedControlValue;
     for (std::uint32_t item : {4u, 6u, 8u, 9u, 11u, 12u, 15u}) {
         EXPECT_EQ(PRAVIK_PCIE_GetDebugStatus(handle, item, &value), PRAVIK_RESULT_FAILED) << item;
     }
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, kUntouchedControlValue);
     ASSERT_EQ(PRAVIK_PCIE_GetDebugStatus(handle, 5, &value), PRAVIK_RESULT_OK);
     EXPECT_EQ(value, 44u);
     ASSERT_EQ(PRAVIK_PCIE_GetDebugStatus(handle, 14, &value), PRAVIK_RESULT_OK);
@@ -237,7 +237,7 @@ TEST(ControlsExports, SerialIdWithoutAControlIsThree)
     StartWithGpu();
     const DeviceHandle handle = HandleAt();
     const std::size_t lines = LogLines().size();
-    std::uint32_t count = kUntouched;
+    std::uint32_t count = kUntouchedControlValue;
     char text[8] = "x";
     std::uint8_t byte = 0xCA;
     EXPECT_EQ(PRAVIK_SID_GetNoOfFields(handle, &count), PRAVIK_RESULT_NOT_SUPPORTED);
@@ -245,7 +245,7 @@ TEST(ControlsExports, SerialIdWithoutAControlIsThree)
     EXPECT_EQ(PRAVIK_SID_GetFieldValue(handle, 0, text, sizeof text), PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(PRAVIK_SID_GetSerialIdDataSizeInBytes(handle, &count), PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(PRAVIK_SID_GetSerialIDData(handle, 0, &byte), PRAVIK_RESULT_NOT_SUPPORTED);
-    EXPECT_EQ(count, kUntouched);
+    EXPECT_EQ(count, kUntouchedControlValue);
     EXPECT_STREQ(text, "x");
     EXPECT_EQ(byte, 0xCA);
     EXPECT_EQ(PRAVIK_SID_GetNoOfFields(0, &count), PRAVIK_RESULT_FAILED) << "the NULL handle";

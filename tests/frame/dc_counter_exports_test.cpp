@@ -11,13 +11,13 @@
 namespace pravik::test {
 namespace {
 
-constexpr std::uint32_t kUntouched = 0xCAFE;
+constexpr std::uint32_t kUntouchedCounterValue = 0xCAFE;
 
 TEST(DCCounterExports, ADeviceWithoutCountersAnswersThreeToEveryExport)
 {
     StartWithGpu();
     const DeviceHandle handle = HandleAt();
-    std::uint32_t out = kUntouched;
+    std::uint32_t out = kUntouchedCounterValue;
     char text[8] = "keep";
     const std::vector<std::function<ExportResult()>> calls = {
         [&] { return PRAVIK_DC_GetNoOfControllers(handle, &out); },
@@ -32,7 +32,7 @@ TEST(DCCounterExports, ADeviceWithoutCountersAnswersThreeToEveryExport)
     for (std::size_t call = 0; call < calls.size(); ++call) {
         EXPECT_EQ(calls[call](), PRAVIK_RESULT_NOT_SUPPORTED) << call;
     }
-    EXPECT_EQ(out, kUntouched);
+    EXPECT_EQ(out, kUntouchedCounterValue);
     EXPECT_STREQ(text, "keep");
     EXPECT_EQ(PRAVIK_DC_GetNoOfControllers(0, &out), PRAVIK_RESULT_FAILED) << "the NULL handle";
 }

@@ -29,7 +29,7 @@ using testing::EndsWith;
 using testing::IsEmpty;
 using testing::Not;
 
-constexpr std::uint32_t kUntouched = 0xCAFEF00D;
+constexpr std::uint32_t kUntouchedDeviceValue = 0xCAFEF00D;
 
 // The getters in the order PRAVIK_DEVICE_LoadAllControls calls them.
 const std::vector<std::string> kGetterOrder = {
@@ -121,7 +121,7 @@ TEST(GetDeviceInfo, EachItemIsReadFromTheDevice)
     const std::array<std::uint32_t, 11> expected = {0x0FE0, 0x1002, 0x1234, 0x1043, 0x10, 3,
                                                     5,      0,      0xC5,   2,      0};
     for (std::uint32_t item = 1; item <= expected.size(); ++item) {
-        std::uint32_t value = kUntouched;
+        std::uint32_t value = kUntouchedDeviceValue;
         EXPECT_EQ(PRAVIK_GetDeviceInfo(handle, item, &value), PRAVIK_RESULT_OK) << item;
         EXPECT_EQ(value, expected[item - 1]) << "item " << item;
     }
@@ -131,13 +131,13 @@ TEST(GetDeviceInfo, ItemsOutsideOneToElevenAndTheNullHandleLeaveTheValue)
 {
     StartWithGpu();
     for (std::uint32_t item : {0u, 12u, 0xFFFFFFFFu}) {
-        std::uint32_t value = kUntouched;
+        std::uint32_t value = kUntouchedDeviceValue;
         EXPECT_EQ(PRAVIK_GetDeviceInfo(HandleAt(), item, &value), PRAVIK_RESULT_FAILED) << item;
-        EXPECT_EQ(value, kUntouched);
+        EXPECT_EQ(value, kUntouchedDeviceValue);
     }
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedDeviceValue;
     EXPECT_EQ(PRAVIK_GetDeviceInfo(0, 1, &value), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, kUntouchedDeviceValue);
 }
 
 TEST(GetDeviceInfo, TheBusInterfaceIsNoneWithoutAnExpressOrAGPCapability)
@@ -145,7 +145,7 @@ TEST(GetDeviceInfo, TheBusInterfaceIsNoneWithoutAnExpressOrAGPCapability)
     TestGpu gpu;
     gpu.capabilities = {pravik::sim::PowerManagementCapability(0x50, 0)};
     StartWithGpu(gpu);
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedDeviceValue;
     EXPECT_EQ(PRAVIK_GetDeviceInfo(HandleAt(), PRAVIK_DEVICE_INFO_BUS_INTERFACE, &value),
               PRAVIK_RESULT_OK);
     EXPECT_EQ(value, 0u) << "not the id of the last capability";
@@ -165,7 +165,7 @@ TEST_P(DeviceKind, NorthBridgeOnlyIsAskedFirst)
     FamilyScript().integratedGPU = GetParam().integrated;
     FamilyScript().gnbOnly = GetParam().gnbOnly;
     StartWithGpu();
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedDeviceValue;
     EXPECT_EQ(PRAVIK_GetDeviceInfo(HandleAt(), PRAVIK_DEVICE_INFO_KIND, &value), PRAVIK_RESULT_OK);
     EXPECT_EQ(value, GetParam().kind);
 }
@@ -183,12 +183,12 @@ TEST_P(AsicRevision, RevisionsAboveSevenAndNoneAreEight)
 {
     FamilyScript().asicRevision = GetParam().first;
     StartWithGpu();
-    std::uint32_t revision = kUntouched;
+    std::uint32_t revision = kUntouchedDeviceValue;
     EXPECT_EQ(PRAVIK_GetASICRevisionId(HandleAt(), &revision), PRAVIK_RESULT_OK);
     EXPECT_EQ(revision, GetParam().second);
-    revision = kUntouched;
+    revision = kUntouchedDeviceValue;
     EXPECT_EQ(PRAVIK_GetASICRevisionId(0, &revision), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(revision, kUntouched);
+    EXPECT_EQ(revision, kUntouchedDeviceValue);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AsicRevision,
@@ -315,14 +315,14 @@ INSTANTIATE_TEST_SUITE_P(BoardNames, GetDeviceIDStringOfAnImage,
 TEST(GetDeviceInitializationStatus, WithoutAWarningOfTheImageTheStatusIsZero)
 {
     StartWithGpu();
-    std::uint32_t status = kUntouched;
+    std::uint32_t status = kUntouchedDeviceValue;
     EXPECT_EQ(PRAVIK_GetDeviceInitializationStatus(HandleAt(), &status), PRAVIK_RESULT_OK);
     EXPECT_EQ(status, 0u);
     EXPECT_THAT(LogLines("GetInitializationStatus()"),
                 ElementsAre("(Debug) GetInitializationStatus() = 0x0"));
-    status = kUntouched;
+    status = kUntouchedDeviceValue;
     EXPECT_EQ(PRAVIK_GetDeviceInitializationStatus(0, &status), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(status, kUntouched);
+    EXPECT_EQ(status, kUntouchedDeviceValue);
 }
 
 TEST(LoadSDMAUcode, TheVersionTextIsCutAtTheDocumentedMaximum)
@@ -357,9 +357,9 @@ TEST(LoadSDMAUcode, WithoutAnSDMAEngineNothingIsWritten)
 TEST(QueryRegistry, WithoutADisplayDriverThereIsNoEntryAndNoKey)
 {
     StartWithGpu();
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedDeviceValue;
     EXPECT_EQ(PRAVIK_QueryRegistryEntry(HandleAt(), "EnableUlps", &value), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, kUntouchedDeviceValue);
     Buffer key(64);
     EXPECT_EQ(PRAVIK_QueryRegistryPath(HandleAt(), key.bytes.data(), 64), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(key.bytes, Buffer(64).bytes);

@@ -145,7 +145,7 @@ TEST(Discovery, LogsEachFunctionInDiscoveryOrder)
     ASSERT_EQ(PRAVIK_Initialize(error), PRAVIK_RESULT_OK);
 
     std::vector<std::string> discovery;
-    for (const std::string& line : LogLines()) {
+    for (const std::string& line : ToolLogLines()) {
         if (line.find("CTool") != std::string::npos ||
             line.find("Enumerate") != std::string::npos ||
             line.find("Construct") != std::string::npos) {

@@ -21,12 +21,7 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr std::uint32_t kUntouched = 0xCAFEF00D;
-
-const std::vector<std::string>& Calls()
-{
-    return FamilyScript().controlCalls;
-}
+constexpr std::uint32_t kUntouchedDpmValue = 0xCAFEF00D;
 
 DeviceHandle Start(const std::optional<WattmodeScript>& wattmode,
                    const std::optional<GNBDPMScript>& gnbDpm = std::nullopt)
@@ -46,14 +41,14 @@ std::size_t ErrorLines(const std::string& text)
 TEST(DPMExports, ComponentsReachTheirDomains)
 {
     const DeviceHandle handle = Start(WattmodeScript{});
-    std::uint32_t status = kUntouched;
+    std::uint32_t status = kUntouchedDpmValue;
     for (const std::uint32_t component : {0x80u, 0x82u, 0x83u, 0x89u}) {
         EXPECT_EQ(PRAVIK_CLOCK_GetDPMStatus(handle, component, 1, &status), PRAVIK_RESULT_OK);
     }
-    EXPECT_THAT(Calls(), ElementsAre("GetCurrentDPMState(0)", "GetCurrentDPMState(0)",
-                                     "GetCurrentDPMState(1)", "GetCurrentDPMState(7)"));
+    EXPECT_THAT(ControlCalls(), ElementsAre("GetCurrentDPMState(0)", "GetCurrentDPMState(0)",
+                                            "GetCurrentDPMState(1)", "GetCurrentDPMState(7)"));
     for (const std::uint32_t component : {0x7Fu, 0x8Au}) {
-        status = kUntouched;
+        status = kUntouchedDpmValue;
         EXPECT_EQ(PRAVIK_CLOCK_GetDPMStatus(handle, component, 1, &status), PRAVIK_RESULT_FAILED);
         EXPECT_EQ(status, 0u) << "written 0 first";
     }
@@ -62,7 +57,7 @@ TEST(DPMExports, ComponentsReachTheirDomains)
         << "0x81 is the GNB DPM control's, which the device lacks";
 }
 
-struct StatusCase {
+struct DpmStatusCase {
     std::uint32_t controlId;
     ExportResult result;
     std::uint32_t status;
@@ -75,10 +70,10 @@ TEST(DPMExports, TheDomainStatusTable)
     script.forceAnswer = 0;
     script.mode = 77;  // the domain's value
     const DeviceHandle handle = Start(script);
-    const StatusCase cases[] = {{0, 0, 2}, {1, 0, 4},   {4, 0, 5}, {7, 0, 1}, {8, 0, 1},
-                                {9, 0, 1}, {10, 0, 77}, {2, 1, 0}, {5, 1, 0}, {11, 1, 0}};
-    for (const StatusCase& c : cases) {
-        std::uint32_t status = kUntouched;
+    const DpmStatusCase cases[] = {{0, 0, 2}, {1, 0, 4},   {4, 0, 5}, {7, 0, 1}, {8, 0, 1},
+                                   {9, 0, 1}, {10, 0, 77}, {2, 1, 0}, {5, 1, 0}, {11, 1, 0}};
+    for (const DpmStatusCase& c : cases) {
+        std::uint32_t status = kUntouchedDpmValue;
         EXPECT_EQ(PRAVIK_CLOCK_GetDPMStatus(handle, 0x84, c.controlId, &status), c.result)
             << "control " << c.controlId;
         EXPECT_EQ(status, c.status) << "control " << c.controlId;
@@ -87,9 +82,10 @@ TEST(DPMExports, TheDomainStatusTable)
 
     PowerScript().wattmode->forceAnswer = 2;
     PowerScript().wattmode->succeeds = false;
-    for (const StatusCase& c : {StatusCase{0, 0, 0}, StatusCase{7, 0, 0}, StatusCase{8, 0, 0},
-                                StatusCase{9, 0, 0}, StatusCase{10, 3, 77}}) {
-        std::uint32_t status = kUntouched;
+    for (const DpmStatusCase& c :
+         {DpmStatusCase{0, 0, 0}, DpmStatusCase{7, 0, 0}, DpmStatusCase{8, 0, 0},
+          DpmStatusCase{9, 0, 0}, DpmStatusCase{10, 3, 77}}) {
+        std::uint32_t status = kUntouchedDpmValue;
         EXPECT_EQ(PRAVIK_CLOCK_GetDPMStatus(handle, 0x80, c.controlId, &status), c.result)
             << "control " << c.controlId;
         EXPECT_EQ(status, c.status) << "control " << c.controlId;
@@ -100,11 +96,11 @@ TEST(DPMExports, WithoutAPowerStateControlTheStatusIsZero)
 {
     const DeviceHandle handle = Start(std::nullopt);
     for (const std::uint32_t controlId : {0u, 1u, 4u, 7u, 8u, 9u}) {
-        std::uint32_t status = kUntouched;
+        std::uint32_t status = kUntouchedDpmValue;
         EXPECT_EQ(PRAVIK_CLOCK_GetDPMStatus(handle, 0x80, controlId, &status), PRAVIK_RESULT_OK);
         EXPECT_EQ(status, 0u) << controlId;
     }
-    std::uint32_t status = kUntouched;
+    std::uint32_t status = kUntouchedDpmValue;
     EXPECT_EQ(PRAVIK_CLOCK_GetDPMStatus(handle, 0x80, 10, &status), PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(PRAVIK_CLOCK_SetDPMControl(handle, 0x80, 0, 2), PRAVIK_RESULT_NOT_SUPPORTED);
     char text[8] = "keep";
@@ -125,17 +121,18 @@ TEST(DPMExports, TheLCLKStatusTable)
     gnb.bifState = 6;
     gnb.mode = 2;
     const DeviceHandle handle = Start(std::nullopt, gnb);
-    const StatusCase cases[] = {{0, 0, 2}, {1, 0, 3}, {2, 0, 6}, {3, 0, 1}, {4, 1, 0}};
-    for (const StatusCase& c : cases) {
-        std::uint32_t status = kUntouched;
+    const DpmStatusCase cases[] = {{0, 0, 2}, {1, 0, 3}, {2, 0, 6}, {3, 0, 1}, {4, 1, 0}};
+    for (const DpmStatusCase& c : cases) {
+        std::uint32_t status = kUntouchedDpmValue;
         EXPECT_EQ(PRAVIK_CLOCK_GetDPMStatus(handle, 0x81, c.controlId, &status), c.result)
             << "control " << c.controlId;
         EXPECT_EQ(status, c.status) << "control " << c.controlId;
     }
     EXPECT_EQ(ErrorLines("PRAVIK_CLOCK_GetDPMStatus() : unsupported LCLK DPM control id = 4"), 1u);
-    for (const StatusCase& c : {StatusCase{1, 0, 0}, StatusCase{0, 1, 0}, StatusCase{3, 1, 0}}) {
+    for (const DpmStatusCase& c :
+         {DpmStatusCase{1, 0, 0}, DpmStatusCase{0, 1, 0}, DpmStatusCase{3, 1, 0}}) {
         PowerScript().gnbDpm->mode = c.controlId;
-        std::uint32_t status = kUntouched;
+        std::uint32_t status = kUntouchedDpmValue;
         EXPECT_EQ(PRAVIK_CLOCK_GetDPMStatus(handle, 0x81, 3, &status), c.result) << c.controlId;
         EXPECT_EQ(status, c.status) << "mode " << c.controlId;
     }
@@ -155,8 +152,9 @@ TEST(DPMExports, EnablingAndModes)
     EXPECT_EQ(PRAVIK_CLOCK_SetDPMControl(handle, 0x85, 0, 0), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_CLOCK_SetDPMControl(handle, 0x85, 1, 0), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_CLOCK_SetDPMControl(handle, 0x90, 0, 2), PRAVIK_RESULT_FAILED);
-    EXPECT_THAT(Calls(), ElementsAre("SetDPMControl(1)", "SetDPMControl(0)", "SetLCLKDPMMode(1)",
-                                     "SetLCLKDPMMode(2)", "EnableDPM(0, 1)", "EnableDPM(3, 0)"));
+    EXPECT_THAT(ControlCalls(),
+                ElementsAre("SetDPMControl(1)", "SetDPMControl(0)", "SetLCLKDPMMode(1)",
+                            "SetLCLKDPMMode(2)", "EnableDPM(0, 1)", "EnableDPM(3, 0)"));
     EXPECT_EQ(ErrorLines("PRAVIK_CLOCK_SetDPMControl() : unsupported LCLK DPM mode = 2"), 1u);
     EXPECT_EQ(ErrorLines("PRAVIK_CLOCK_SetDPMControl() : unsupported LCLK DPM control id = 1"), 1u);
     EXPECT_EQ(ErrorLines("PRAVIK_CLOCK_SetDPMControl() : unsupported SCLK DPM control id = 1"), 1u);
@@ -193,8 +191,8 @@ TEST(DPMExports, SingleStates)
     EXPECT_EQ(PRAVIK_CLOCK_SetDPMStateControl(handle, 0x80, 6, 1, 5), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_CLOCK_SetDPMStateControl(handle, 0x80, 5, 1, 5), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_CLOCK_SetDPMStateControl(handle, 0x7F, 6, 1, 5), PRAVIK_RESULT_FAILED);
-    EXPECT_THAT(Calls(), Contains("GetDPMStateDescription(1, 2, 8)"));
-    EXPECT_THAT(Calls(), Contains("SetDpmStateActive(0, 1, 1)"));
+    EXPECT_THAT(ControlCalls(), Contains("GetDPMStateDescription(1, 2, 8)"));
+    EXPECT_THAT(ControlCalls(), Contains("SetDpmStateActive(0, 1, 1)"));
     EXPECT_EQ(ErrorLines("PRAVIK_CLOCK_GetDPMStateInfo() : unsupported SCLK DPM control id = 6"),
               1u);
     EXPECT_EQ(ErrorLines("PRAVIK_CLOCK_GetDPMStateInfo() : unsupported clock id = 129"), 1u);
@@ -210,12 +208,12 @@ TEST(DPMExports, LCLKStateFields)
     gnb.volts = 1.1625;
     const DeviceHandle handle = Start(std::nullopt, gnb);
     for (std::uint32_t field = 0; field <= 8; ++field) {
-        std::uint32_t value = kUntouched;
+        std::uint32_t value = kUntouchedDpmValue;
         EXPECT_EQ(PRAVIK_CLOCK_GetLCLKDPMStateInfo(handle, 3, field, &value), PRAVIK_RESULT_OK)
             << field;
         EXPECT_EQ(value, field == 4 ? 11625u : 9u) << field;
     }
-    EXPECT_THAT(Calls(),
+    EXPECT_THAT(ControlCalls(),
                 ElementsAre("GetFstateValidFlag(3)", "GetFstateLCLKDID(3)", "GetFstateLCLK(3)",
                             "GetFstateVID(3)", "GetFstateVoltage(3)",
                             "GetActivityThresholdRaising(3)", "GetActivityThresholdLowering(3)",
@@ -226,20 +224,20 @@ TEST(DPMExports, LCLKStateFields)
     }
     EXPECT_EQ(PRAVIK_CLOCK_SetLCLKDPMStateInfo(handle, 2, 18, 5), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_CLOCK_SetLCLKDPMStateInfo(handle, 2, 18, 0), PRAVIK_RESULT_OK);
-    EXPECT_THAT(Calls(), Contains("ForceLCLKDPMState(2, 1)"));
-    EXPECT_THAT(Calls(), Contains("ForceLCLKDPMState(2, 0)"));
+    EXPECT_THAT(ControlCalls(), Contains("ForceLCLKDPMState(2, 1)"));
+    EXPECT_THAT(ControlCalls(), Contains("ForceLCLKDPMState(2, 0)"));
     for (const std::uint32_t field : {2u, 4u, 9u}) {
         EXPECT_EQ(PRAVIK_CLOCK_SetLCLKDPMStateInfo(handle, 2, field, 4), PRAVIK_RESULT_FAILED);
     }
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedDpmValue;
     EXPECT_EQ(PRAVIK_CLOCK_GetLCLKDPMStateInfo(handle, 2, 18, &value), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(ErrorLines("PRAVIK_CLOCK_SetLCLKDPMStateInfo - id 4 not recognized"), 1u);
     EXPECT_EQ(ErrorLines("PRAVIK_CLOCK_GetLCLKDPMStateInfo - id 18 not recognized"), 1u);
 
     PowerScript().gnbDpm->succeeds = false;
-    value = kUntouched;
+    value = kUntouchedDpmValue;
     EXPECT_EQ(PRAVIK_CLOCK_GetLCLKDPMStateInfo(handle, 2, 1, &value), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, kUntouchedDpmValue);
 }
 
 TEST(DPMExports, PCIEStateAndActivityMonitorFields)
@@ -247,7 +245,7 @@ TEST(DPMExports, PCIEStateAndActivityMonitorFields)
     GNBDPMScript gnb;
     gnb.value = 12;
     const DeviceHandle handle = Start(std::nullopt, gnb);
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedDpmValue;
     EXPECT_EQ(PRAVIK_CLOCK_GetLCLKDPMPCIEStateInfo(handle, 9, 13, &value), PRAVIK_RESULT_OK);
     EXPECT_EQ(value, 12u);
     for (const std::uint32_t field : {1u, 3u, 7u, 9u, 10u, 11u, 12u}) {
@@ -263,7 +261,7 @@ TEST(DPMExports, PCIEStateAndActivityMonitorFields)
     EXPECT_EQ(PRAVIK_CLOCK_GetLCLKDPMAMSetting(handle, 99, 17, &value), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_CLOCK_SetLCLKDPMAMSetting(handle, 4, 18, 7), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(ErrorLines("PRAVIK_CLOCK_GetLCLKDPMAMSetting - id 18 not recognized"), 1u);
-    const std::vector<std::string> calls(Calls().end() - 3, Calls().end());
+    const std::vector<std::string> calls(ControlCalls().end() - 3, ControlCalls().end());
     EXPECT_THAT(
         calls, ElementsAre("SetAMTimePeriod(7)", "SetActMonUptrendCoeff(4, 7)", "GetAMTimeUnit()"));
 }
@@ -276,8 +274,9 @@ TEST(DPMExports, TablesAndSettingsFiles)
     EXPECT_EQ(PRAVIK_CLOCK_UpdateLCLKDPMTable(handle, 2), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_CLOCK_LCLKDPMSaveSettingsToFile(handle, "lclk.cfg"), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_CLOCK_LCLKDPMLoadSettingsFromFile(handle, "lclk.cfg"), PRAVIK_RESULT_OK);
-    EXPECT_THAT(Calls(), ElementsAre("ReadFromHardware()", "WriteToHardware()",
-                                     "SaveConfiguration(lclk.cfg)", "LoadConfiguration(lclk.cfg)"));
+    EXPECT_THAT(ControlCalls(),
+                ElementsAre("ReadFromHardware()", "WriteToHardware()",
+                            "SaveConfiguration(lclk.cfg)", "LoadConfiguration(lclk.cfg)"));
     EXPECT_EQ(ErrorLines("PRAVIK_CLOCK_UpdateLCLKDPMTable() - invalid DPM table control id = 2"),
               1u);
     FamilyScript().controlsThrow = GraphicsFamilyScript::Thrown::StdException;
@@ -290,7 +289,7 @@ TEST(DPMExports, TablesAndSettingsFiles)
 TEST(DPMExports, WithoutAGNBDPMControlEveryLCLKExportIsNotSupported)
 {
     const DeviceHandle handle = Start(std::nullopt);
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedDpmValue;
     EXPECT_EQ(PRAVIK_CLOCK_SetDPMControl(handle, 0x81, 0, 2), PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(PRAVIK_CLOCK_UpdateLCLKDPMTable(handle, 0), PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(PRAVIK_CLOCK_GetLCLKDPMStateInfo(handle, 0, 0, &value), PRAVIK_RESULT_NOT_SUPPORTED);
@@ -299,7 +298,7 @@ TEST(DPMExports, WithoutAGNBDPMControlEveryLCLKExportIsNotSupported)
               PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(PRAVIK_CLOCK_SetLCLKDPMAMSetting(handle, 0, 16, 0), PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(PRAVIK_CLOCK_LCLKDPMSaveSettingsToFile(handle, "a"), PRAVIK_RESULT_NOT_SUPPORTED);
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, kUntouchedDpmValue);
 }
 
 TEST(DPMExports, MonitorsAndResidencyThroughTheClockControl)
@@ -319,10 +318,11 @@ TEST(DPMExports, MonitorsAndResidencyThroughTheClockControl)
     EXPECT_EQ(PRAVIK_CLOCK_GetDPMResidencyInfo(handle, 3, &value, 5), PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(PRAVIK_CLOCK_GetDPMResidencyInfo(handle, 1, &value, 5), PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(value, -1.0);
-    EXPECT_THAT(Calls(), ElementsAre("SetDPMMonitorControl(1, 2)", "GetDPMMonitorStatus(3, 4)",
-                                     "GetDPMResidencyInfo(1)", "GetDPMStatesInfo(1, 5)",
-                                     "GetDPMResidencyInfo(11)", "GetDPMStatesInfo(11, 5)",
-                                     "GetDPMResidencyInfo(0)", "GetDPMResidencyInfo(2)"));
+    EXPECT_THAT(
+        ControlCalls(),
+        ElementsAre("SetDPMMonitorControl(1, 2)", "GetDPMMonitorStatus(3, 4)",
+                    "GetDPMResidencyInfo(1)", "GetDPMStatesInfo(1, 5)", "GetDPMResidencyInfo(11)",
+                    "GetDPMStatesInfo(11, 5)", "GetDPMResidencyInfo(0)", "GetDPMResidencyInfo(2)"));
     EXPECT_EQ(LogLines("(Debug) PRAVIK_CLOCK_GetDPMResidencyInfo() - id = 3  state = 5").size(),
               1u);
 

@@ -18,7 +18,7 @@ using namespace pravik::test;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr std::uint32_t kUntouched = 0xCAFE;
+constexpr std::uint32_t kUntouchedEdcValue = 0xCAFE;
 
 class EdcExports : public testing::Test {
 protected:
@@ -69,9 +69,9 @@ TEST_F(EdcExports, RefusedNumbersLeaveTheControlsMessage)
     char text[16] = "untouched";
     EXPECT_EQ(PRAVIK_EDC_GetCounterName(handle, 2, 0, text, sizeof text), PRAVIK_RESULT_FAILED);
     EXPECT_STREQ(text, "untouched");
-    std::uint64_t count = kUntouched;
+    std::uint64_t count = kUntouchedEdcValue;
     EXPECT_EQ(PRAVIK_EDC_ReadCounter(handle, 0, 14, &count), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(count, kUntouched);
+    EXPECT_EQ(count, kUntouchedEdcValue);
     EXPECT_EQ(PRAVIK_MC_GetChannelName(handle, 2, text, sizeof text), PRAVIK_RESULT_FAILED);
     EXPECT_STREQ(text, "untouched");
     EXPECT_THAT(LogLines("CScriptedEDCControl"),
@@ -83,7 +83,7 @@ TEST_F(EdcExports, RefusedNumbersLeaveTheControlsMessage)
 
 TEST_F(EdcExports, EventIdsPropertiesAndCounterValues)
 {
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedEdcValue;
     ASSERT_EQ(PRAVIK_EDC_GetCounterProperty(handle, 0, 0, &value), PRAVIK_RESULT_OK);
     EXPECT_EQ(value, 7u) << "bits 0 to 2 of 0x0F";
     ASSERT_EQ(PRAVIK_EDC_GetEventID(handle, 0, 0, &value), PRAVIK_RESULT_OK);
@@ -118,7 +118,7 @@ TEST_F(EdcExports, EventIdsPropertiesAndCounterValues)
 // the table reach nothing.
 TEST_F(EdcExports, TrainingKindsAndTheirParameterOrder)
 {
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedEdcValue;
     ASSERT_EQ(PRAVIK_MC_GetQualityCheckControl(handle, 1, 1, &value), PRAVIK_RESULT_OK);
     EXPECT_EQ(value, 20u);
     ASSERT_EQ(PRAVIK_MC_GetTrainingCount(handle, 1, 2, &value), PRAVIK_RESULT_OK);
@@ -128,13 +128,13 @@ TEST_F(EdcExports, TrainingKindsAndTheirParameterOrder)
     EXPECT_THAT(control->calls, ElementsAre("GetMCQualityCheckSize(1)", "GetMCRetrainCount(1)",
                                             "GetMCDBIFailureBits(3)"));
     control->calls.clear();
-    value = kUntouched;
+    value = kUntouchedEdcValue;
     EXPECT_EQ(PRAVIK_MC_GetQualityCheckControl(handle, 3, 0, &value), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_MC_GetQualityCheckCounter(handle, 0, 5, &value), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_MC_GetTrainingCount(handle, 0, 0, &value), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_MC_ResetTrainingCount(handle, 0, 3), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_MC_SetQualityCheckControl(handle, 0, 0, 1), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, kUntouchedEdcValue);
     EXPECT_THAT(control->calls, IsEmpty());
 
     control->succeeds = false;
@@ -162,10 +162,10 @@ TEST_F(EdcExports, TrainingTimeResetsOnlyForOne)
     EXPECT_EQ(maximum, 500u);
     EXPECT_EQ(unit, 10u);
     control->succeeds = false;
-    maximum = kUntouched;
+    maximum = kUntouchedEdcValue;
     EXPECT_EQ(PRAVIK_MC_MaxTrainigTimeReset(handle, 1), PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(PRAVIK_MC_GetMaxTrainigTime(handle, &maximum, &unit), PRAVIK_RESULT_NOT_SUPPORTED);
-    EXPECT_EQ(maximum, kUntouched);
+    EXPECT_EQ(maximum, kUntouchedEdcValue);
 }
 
 // The second parameter reaches nothing; a throw that is no std::exception names the export.
@@ -174,7 +174,7 @@ TEST_F(EdcExports, ErrorInjectionAndOutlierReports)
     ASSERT_EQ(PRAVIK_MC_SetEDCReadErrorInjection(handle, 1, 4, 1), PRAVIK_RESULT_OK);
     ASSERT_EQ(PRAVIK_MC_SetEDCReadErrorInjection(handle, 99, 4, 1), PRAVIK_RESULT_OK);
     std::uint32_t setting = 0;
-    std::uint32_t enable = kUntouched;
+    std::uint32_t enable = kUntouchedEdcValue;
     ASSERT_EQ(PRAVIK_MC_GetEDCWriteErrorInjection(handle, 0, &setting, &enable), PRAVIK_RESULT_OK);
     EXPECT_EQ(setting, 6u);
     EXPECT_EQ(enable, 0u);
@@ -187,10 +187,10 @@ TEST_F(EdcExports, ErrorInjectionAndOutlierReports)
                             "OutlierDumpInfo(7)", "OutlierEnd()"));
 
     control->succeeds = false;
-    setting = kUntouched;
+    setting = kUntouchedEdcValue;
     EXPECT_EQ(PRAVIK_MC_GetEDCReadErrorInjection(handle, 0, &setting, &enable),
               PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(setting, kUntouched);
+    EXPECT_EQ(setting, kUntouchedEdcValue);
     const std::size_t lines = LogLines().size();
     EXPECT_EQ(PRAVIK_MC_OutlierDumpInfo(handle, 8), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(LogLines().size(), lines) << "a refusal logs nothing";
@@ -208,7 +208,7 @@ TEST(EdcExportsWithoutAControl, GiveThree)
     FamilyScript().edcControlThrows = true;
     StartWithGpu();
     const DeviceHandle handle = HandleAt();
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedEdcValue;
     char text[8] = "";
     EXPECT_EQ(PRAVIK_EDC_GetMCTiles(handle, &value), PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(PRAVIK_EDC_GetNoOfCounters(handle, &value, &value, &value),
@@ -218,7 +218,7 @@ TEST(EdcExportsWithoutAControl, GiveThree)
     EXPECT_EQ(PRAVIK_MC_GetChannels(handle, &value), PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(PRAVIK_MC_GetQualityCheckControl(handle, 3, 0, &value), PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(PRAVIK_MC_OutlierEnd(handle), PRAVIK_RESULT_NOT_SUPPORTED);
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, kUntouchedEdcValue);
     EXPECT_EQ(PRAVIK_EDC_GetMCTiles(0, &value), PRAVIK_RESULT_FAILED) << "the NULL handle";
 }
 

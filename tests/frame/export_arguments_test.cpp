@@ -32,27 +32,28 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::StartsWith;
 
-constexpr std::uint32_t kUntouched = 0xCAFEF00D;
-constexpr double kUntouchedVolts = -7.0;
+constexpr std::uint32_t kUntouchedArgumentValue = 0xCAFEF00D;
+constexpr double kUntouchedArgumentVolts = -7.0;
 constexpr char kUntouchedText[] = "untouched";
 
 // What the calls may write to: every out-value and buffer that is not the NULL one.
 struct Storage {
-    std::uint32_t word = kUntouched;
-    std::uint32_t second = kUntouched;
+    std::uint32_t word = kUntouchedArgumentValue;
+    std::uint32_t second = kUntouchedArgumentValue;
     std::uint16_t half = 0xCAFE;
     std::uint8_t byte = 0xCA;
     std::uint8_t bytes[8] = {0xA0, 0x00};
     char text[64] = "untouched";
-    double volts = kUntouchedVolts;
-    std::uint64_t wide = kUntouched;
+    double volts = kUntouchedArgumentVolts;
+    std::uint64_t wide = kUntouchedArgumentValue;
     float single = -1.0f;
 
     bool Untouched() const
     {
-        return word == kUntouched && second == kUntouched && half == 0xCAFE && byte == 0xCA &&
-               bytes[0] == 0xA0 && std::strcmp(text, kUntouchedText) == 0 &&
-               volts == kUntouchedVolts && wide == kUntouched && single == -1.0f;
+        return word == kUntouchedArgumentValue && second == kUntouchedArgumentValue &&
+               half == 0xCAFE && byte == 0xCA && bytes[0] == 0xA0 &&
+               std::strcmp(text, kUntouchedText) == 0 && volts == kUntouchedArgumentVolts &&
+               wide == kUntouchedArgumentValue && single == -1.0f;
     }
 };
 
@@ -1561,7 +1562,7 @@ TEST(NullPointers, AreRefusedBeforeInitialisation)
 {
     InstallTestMachine(nlohmann::json::object());
     RunNullCases(0x1234);
-    DeviceHandle handle = kUntouched;
+    DeviceHandle handle = kUntouchedArgumentValue;
     EXPECT_EQ(PRAVIK_EnumerateDevices(&handle), PRAVIK_RESULT_FAILED) << "nothing was initialised";
 }
 

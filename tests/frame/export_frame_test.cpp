@@ -82,7 +82,7 @@ TEST(ExportFrame, HandlerKindsCatchLogAndReturnAsSpecified)
     std::size_t seen = 0;
     for (const HandlerCase& c : cases) {
         EXPECT_EQ(c.handler(c.thrown), c.result) << c.name;
-        const std::vector<std::string> lines = LogLines();
+        const std::vector<std::string> lines = ToolLogLines();
         EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(seen), lines.end()),
                   c.lines)
             << c.name;
@@ -126,7 +126,7 @@ TEST(ExportFrame, BarrierReportsWhatEscapesAndGivesTheFailure)
     std::size_t seen = 0;
     for (const BarrierCase& c : cases) {
         EXPECT_EQ(PRAVIK_Barred(c.thrown, c.failure), c.result);
-        const std::vector<std::string> lines = LogLines();
+        const std::vector<std::string> lines = ToolLogLines();
         EXPECT_EQ(std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(seen), lines.end()), c.lines);
         EXPECT_EQ(g_LastErrorMessage, c.lastError);
         seen = lines.size();

@@ -41,7 +41,7 @@ double g_volts = 0.0;
 std::array<char, 64> g_text{};
 std::array<std::uint8_t, 0x10000> g_image{};
 
-const LogCase kCases[] = {
+const LogCase kLogCases[] = {
     // Error lines of the exports themselves.
     {"GNBVoltageRequestOfAnInvalidClient",
      [](DeviceHandle h) {
@@ -165,7 +165,7 @@ TEST_P(FailedReadLog, HoldsTheLineItsContractGives)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(DemoMachine, FailedReadLog, testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(DemoMachine, FailedReadLog, testing::ValuesIn(kLogCases),
                          [](const testing::TestParamInfo<LogCase>& param) {
                              return std::string(param.param.name);
                          });

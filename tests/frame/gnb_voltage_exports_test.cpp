@@ -20,13 +20,8 @@ using namespace pravik::test;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr std::uint32_t kUntouched = 0xCAFEF00D;
-constexpr double kUntouchedVolts = -7.0;
-
-const std::vector<std::string>& Calls()
-{
-    return FamilyScript().controlCalls;
-}
+constexpr std::uint32_t kUntouchedGnbValue = 0xCAFEF00D;
+constexpr double kUntouchedGnbVolts = -7.0;
 
 DeviceHandle StartWith(const std::optional<GNBVoltageScript>& script)
 {
@@ -50,31 +45,32 @@ TEST(GNBVoltageExports, RequestsOfValidClientsWithTheirFlags)
     script.volts = 1.125;
     script.secondFlag = true;
     const DeviceHandle handle = StartWith(script);
-    double volts = kUntouchedVolts;
-    std::uint32_t vid = kUntouched;
-    std::uint32_t flags = kUntouched;
+    double volts = kUntouchedGnbVolts;
+    std::uint32_t vid = kUntouchedGnbValue;
+    std::uint32_t flags = kUntouchedGnbValue;
     EXPECT_EQ(PRAVIK_VCTF_GetGNBVoltageRequest(handle, 9, &volts, &vid, &flags), PRAVIK_RESULT_OK);
     EXPECT_EQ(volts, 1.125);
     EXPECT_EQ(vid, 0x2Cu);
     EXPECT_EQ(flags, 2u);
     EXPECT_EQ(PRAVIK_VCTF_SetGNBVoltageRequest(handle, 3, 0x30, 2), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_VCTF_SetGNBVoltageRequest(handle, 0, 0x31, 0xFFFFFFFD), PRAVIK_RESULT_OK);
-    EXPECT_THAT(Calls(), ElementsAre("GetGNBVoltageRequest(9)", "SetGNBVoltageRequest(3, 48, 0, 1)",
-                                     "SetGNBVoltageRequest(0, 49, 1, 0)"));
+    EXPECT_THAT(ControlCalls(),
+                ElementsAre("GetGNBVoltageRequest(9)", "SetGNBVoltageRequest(3, 48, 0, 1)",
+                            "SetGNBVoltageRequest(0, 49, 1, 0)"));
 }
 
 TEST(GNBVoltageExports, ClientsOutOfRangeAreRefusedWithALine)
 {
     const DeviceHandle handle = StartWith(GNBVoltageScript{});
     const std::size_t before = LogLines().size();
-    double volts = kUntouchedVolts;
-    std::uint32_t vid = kUntouched;
-    std::uint32_t flags = kUntouched;
+    double volts = kUntouchedGnbVolts;
+    std::uint32_t vid = kUntouchedGnbValue;
+    std::uint32_t flags = kUntouchedGnbValue;
     EXPECT_EQ(PRAVIK_VCTF_GetGNBVoltageRequest(handle, 10, &volts, &vid, &flags),
               PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_VCTF_SetGNBVoltageRequest(handle, 4, 0, 0), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(flags, kUntouched);
-    EXPECT_THAT(Calls(), IsEmpty());
+    EXPECT_EQ(flags, kUntouchedGnbValue);
+    EXPECT_THAT(ControlCalls(), IsEmpty());
     EXPECT_THAT(LinesSince(before),
                 ElementsAre("(Error) PRAVIK_VCTF_GetVoltageRequest() - client id = 10 invalid",
                             "(Error) PRAVIK_VCTF_SetGNBVoltageRequest() - client id = 4 invalid"));
@@ -86,13 +82,13 @@ TEST(GNBVoltageExports, ARefusedRequestReadLeavesOnlyItsFlagsCleared)
     script.succeeds = false;
     script.firstFlag = true;
     const DeviceHandle handle = StartWith(script);
-    double volts = kUntouchedVolts;
-    std::uint32_t vid = kUntouched;
-    std::uint32_t flags = kUntouched;
+    double volts = kUntouchedGnbVolts;
+    std::uint32_t vid = kUntouchedGnbValue;
+    std::uint32_t flags = kUntouchedGnbValue;
     EXPECT_EQ(PRAVIK_VCTF_GetGNBVoltageRequest(handle, 0, &volts, &vid, &flags),
               PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(volts, kUntouchedVolts);
-    EXPECT_EQ(vid, kUntouched);
+    EXPECT_EQ(volts, kUntouchedGnbVolts);
+    EXPECT_EQ(vid, kUntouchedGnbValue);
     EXPECT_EQ(flags, 0u);
 }
 
@@ -100,13 +96,13 @@ TEST(GNBVoltageExports, LevelsNeedTwoBitVids)
 {
     const DeviceHandle handle = StartWith(GNBVoltageScript{});
     const std::size_t before = LogLines().size();
-    double volts = kUntouchedVolts;
+    double volts = kUntouchedGnbVolts;
     EXPECT_EQ(PRAVIK_VCTF_GetGNBVoltageLevel(handle, 2, &volts), PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(PRAVIK_VCTF_SetGNBVoltageLevel(handle, 2, 1.0), PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(PRAVIK_VCTF_ApplyGNBVoltageLevel(handle, 2), PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(PRAVIK_VCTF_GNBVoltage2BitVIDSupported(handle), PRAVIK_RESULT_NOT_SUPPORTED);
-    EXPECT_EQ(volts, kUntouchedVolts);
-    EXPECT_THAT(Calls(),
+    EXPECT_EQ(volts, kUntouchedGnbVolts);
+    EXPECT_THAT(ControlCalls(),
                 ElementsAre("GNBVoltage2BitVIDSupported()", "GNBVoltage2BitVIDSupported()",
                             "GNBVoltage2BitVIDSupported()", "GNBVoltage2BitVIDSupported()"));
     const std::vector<std::string> lines = LinesSince(before);
@@ -125,16 +121,16 @@ TEST(GNBVoltageExports, LevelsThroughTheGate)
     script.twoBitVid = true;
     script.volts = 0.95;
     const DeviceHandle handle = StartWith(script);
-    double volts = kUntouchedVolts;
+    double volts = kUntouchedGnbVolts;
     EXPECT_EQ(PRAVIK_VCTF_GNBVoltage2BitVIDSupported(handle), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_VCTF_GetGNBVoltageLevel(handle, 1, &volts), PRAVIK_RESULT_OK);
     EXPECT_EQ(volts, 0.95);
     EXPECT_EQ(PRAVIK_VCTF_SetGNBVoltageLevel(handle, 1, 1.05), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_VCTF_ApplyGNBVoltageLevel(handle, 1), PRAVIK_RESULT_OK);
     PowerScript().gnbVoltage->succeeds = false;
-    volts = kUntouchedVolts;
+    volts = kUntouchedGnbVolts;
     EXPECT_EQ(PRAVIK_VCTF_GetGNBVoltageLevel(handle, 1, &volts), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(volts, kUntouchedVolts);
+    EXPECT_EQ(volts, kUntouchedGnbVolts);
     EXPECT_EQ(PRAVIK_VCTF_ApplyGNBVoltageLevel(handle, 1), PRAVIK_RESULT_FAILED);
 }
 
@@ -144,16 +140,16 @@ TEST(GNBVoltageExports, CNBVoltageAndVoltageIds)
     script.volts = 1.2;
     script.highestVid = 0x7F;
     const DeviceHandle handle = StartWith(script);
-    double volts = kUntouchedVolts;
-    std::uint32_t highest = kUntouched;
+    double volts = kUntouchedGnbVolts;
+    std::uint32_t highest = kUntouchedGnbValue;
     EXPECT_EQ(PRAVIK_VCTF_GetCNBVoltage(handle, &volts), PRAVIK_RESULT_OK);
     EXPECT_EQ(volts, 1.2);
     EXPECT_EQ(PRAVIK_VCTF_SetCNBVoltage(handle, 1.1), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_VCTF_GetGNBVoltageIDMax(handle, &highest), PRAVIK_RESULT_OK);
     EXPECT_EQ(highest, 0x7Fu);
     EXPECT_EQ(PRAVIK_VCTF_GetGNBVoltageFromID(handle, 0x10, &volts), PRAVIK_RESULT_OK);
-    EXPECT_THAT(Calls(), ElementsAre("GetGNBVoltageFromCNB()", "SetGNBVoltageFromCNB(1.1)",
-                                     "GetGNBVoltageIDMax()", "GetGNBVoltageFromID(16)"));
+    EXPECT_THAT(ControlCalls(), ElementsAre("GetGNBVoltageFromCNB()", "SetGNBVoltageFromCNB(1.1)",
+                                            "GetGNBVoltageIDMax()", "GetGNBVoltageFromID(16)"));
     PowerScript().gnbVoltage->succeeds = false;
     EXPECT_EQ(PRAVIK_VCTF_GetGNBVoltageIDMax(handle, &highest), PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(PRAVIK_VCTF_GetGNBVoltageFromID(handle, 0x10, &volts), PRAVIK_RESULT_FAILED);
@@ -167,7 +163,7 @@ TEST(GNBVoltageExports, VoltagesThatAreNoVoltageAreRefused)
     const DeviceHandle handle = StartWith(script);
     EXPECT_EQ(PRAVIK_VCTF_SetCNBVoltage(handle, std::nan("")), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_VCTF_SetGNBVoltageLevel(handle, 0, -0.5), PRAVIK_RESULT_FAILED);
-    EXPECT_THAT(Calls(), IsEmpty());
+    EXPECT_THAT(ControlCalls(), IsEmpty());
     EXPECT_EQ(LogLines("(Error) PRAVIK_ERROR : PRAVIK_VCTF_SetGNBVoltageLevel() - volts -0.5 is no "
                        "voltage from 0 to 65.535 V")
                   .size(),
@@ -185,21 +181,21 @@ TEST(GNBVoltageExports, VDDNBSupportIsTheRailFlag)
 TEST(GNBVoltageExports, ADiscreteDevicesControlHasNone)
 {
     const DeviceHandle handle = StartWith(std::nullopt);
-    double volts = kUntouchedVolts;
-    std::uint32_t highest = kUntouched;
+    double volts = kUntouchedGnbVolts;
+    std::uint32_t highest = kUntouchedGnbValue;
     EXPECT_EQ(PRAVIK_VCTF_QueryGNBVoltageSupport(handle), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_VCTF_GetGNBVoltageFromID(handle, 1, &volts), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_VCTF_GetGNBVoltageIDMax(handle, &highest), PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(PRAVIK_VCTF_GetGNBVoltageLevel(handle, 0, &volts), PRAVIK_RESULT_NOT_SUPPORTED);
-    EXPECT_EQ(volts, kUntouchedVolts);
+    EXPECT_EQ(volts, kUntouchedGnbVolts);
 }
 
 TEST(GNBVoltageExports, WithoutAHardwareVoltageControl)
 {
     FamilyScript().withoutHardwareVoltage = true;
     const DeviceHandle handle = StartWith(std::nullopt);
-    double volts = kUntouchedVolts;
-    std::uint32_t word = kUntouched;
+    double volts = kUntouchedGnbVolts;
+    std::uint32_t word = kUntouchedGnbValue;
     EXPECT_EQ(PRAVIK_VCTF_QueryGNBVoltageSupport(handle), PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(PRAVIK_VCTF_GetGNBVoltageRequest(handle, 0, &volts, &word, &word),
               PRAVIK_RESULT_NOT_SUPPORTED);
@@ -208,8 +204,8 @@ TEST(GNBVoltageExports, WithoutAHardwareVoltageControl)
     EXPECT_EQ(PRAVIK_VCTF_GetCNBVoltage(handle, &volts), PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(PRAVIK_VCTF_GetGNBVoltageIDMax(handle, &word), PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(PRAVIK_VCTF_GNBVoltage2BitVIDSupported(handle), PRAVIK_RESULT_NOT_SUPPORTED);
-    EXPECT_EQ(volts, kUntouchedVolts);
-    EXPECT_EQ(word, kUntouched);
+    EXPECT_EQ(volts, kUntouchedGnbVolts);
+    EXPECT_EQ(word, kUntouchedGnbValue);
 }
 
 TEST(GNBVoltageExports, AThrowingControlGivesTheUnexpectedExceptionLine)
@@ -218,8 +214,8 @@ TEST(GNBVoltageExports, AThrowingControlGivesTheUnexpectedExceptionLine)
     script.twoBitVid = true;
     const DeviceHandle handle = StartWith(script);
     FamilyScript().controlsThrow = GraphicsFamilyScript::Thrown::StdException;
-    double volts = kUntouchedVolts;
-    std::uint32_t word = kUntouched;
+    double volts = kUntouchedGnbVolts;
+    std::uint32_t word = kUntouchedGnbValue;
     EXPECT_EQ(PRAVIK_VCTF_ApplyGNBVoltageLevel(handle, 1), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_VCTF_GetGNBVoltageRequest(handle, 0, &volts, &word, &word),
               PRAVIK_RESULT_FAILED);

@@ -19,7 +19,7 @@ using namespace pravik::test;
 using testing::ElementsAre;
 using testing::EndsWith;
 
-constexpr std::uint32_t kUntouched = 0xCAFE;
+constexpr std::uint32_t kUntouchedI2cValue = 0xCAFE;
 constexpr std::uint8_t kBoard = 0xE0;
 constexpr std::uint32_t kModeStartStop = 0;
 constexpr std::uint32_t kModeNoStop = 1;
@@ -58,7 +58,7 @@ TEST(I2CExports, FlashUtilitySequenceReachesTheBoardOnLineEight)
     ASSERT_EQ(DCI2C_SetLine(handle, 8), PRAVIK_RESULT_OK);
     EXPECT_EQ(Engine().SelectedLine(), 9u);
 
-    std::uint32_t status = kUntouched;
+    std::uint32_t status = kUntouchedI2cValue;
     std::array<std::uint8_t, 3> write = {kBoard, 0x31, 0x5A};
     EXPECT_EQ(DCI2C_SetData(handle, 3, write.data(), kModeStartStop, &status), PRAVIK_RESULT_OK);
     EXPECT_EQ(status, 0u);
@@ -66,7 +66,7 @@ TEST(I2CExports, FlashUtilitySequenceReachesTheBoardOnLineEight)
 
     std::array<std::uint8_t, 2> select = {kBoard, 0x31};
     std::array<std::uint8_t, 2> read{};
-    status = kUntouched;
+    status = kUntouchedI2cValue;
     EXPECT_EQ(DCI2C_SetData(handle, 2, select.data(), kModeNoStop, &status), PRAVIK_RESULT_OK);
     EXPECT_EQ(DCI2C_GetData(handle, kBoard | 1, 2, read.data(), kModeStartStop, &status),
               PRAVIK_RESULT_OK);
@@ -111,17 +111,17 @@ TEST(I2CExports, EngineWithoutListsTakesOnlyTheFirstThreeLinesForNormalSelection
     EXPECT_EQ(Engine().SelectedLine(), 4u);
 }
 
-struct FailureCase {
+struct I2cFailureCase {
     const char* name;
     nlohmann::json faults;
     std::uint8_t address;
     const char* traced;
     bool readFails;
 
-    friend void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
+    friend void PrintTo(const I2cFailureCase& c, std::ostream* out) { *out << c.name; }
 };
 
-class FailedTransfer : public testing::TestWithParam<FailureCase> {};
+class FailedTransfer : public testing::TestWithParam<I2cFailureCase> {};
 
 TEST_P(FailedTransfer, ReturnsOneAndLeavesTheStatusWordAlone)
 {
@@ -132,16 +132,16 @@ TEST_P(FailedTransfer, ReturnsOneAndLeavesTheStatusWordAlone)
     StartWithGpu(gpu);
     ASSERT_EQ(PRAVIK_I2C_SetLine(HandleAt(), 8), PRAVIK_RESULT_OK);
     std::array<std::uint8_t, 3> write = {GetParam().address, 0x31, 0x5A};
-    std::uint32_t status = kUntouched;
+    std::uint32_t status = kUntouchedI2cValue;
     EXPECT_EQ(PRAVIK_I2C_SetData(HandleAt(), 3, write.data(), kModeStartStop, &status),
               PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(status, kUntouched);
+    EXPECT_EQ(status, kUntouchedI2cValue);
     if (GetParam().readFails) {
         std::array<std::uint8_t, 1> read{};
         EXPECT_EQ(PRAVIK_I2C_GetData(HandleAt(), GetParam().address | 1u, 1, read.data(),
                                      kModeStartStop, &status),
                   PRAVIK_RESULT_FAILED);
-        EXPECT_EQ(status, kUntouched);
+        EXPECT_EQ(status, kUntouchedI2cValue);
     }
     EXPECT_THAT(TraceLines("i2c ").front(), EndsWith(GetParam().traced));
 }
@@ -149,12 +149,12 @@ TEST_P(FailedTransfer, ReturnsOneAndLeavesTheStatusWordAlone)
 INSTANTIATE_TEST_SUITE_P(
     Faults, FailedTransfer,
     testing::Values(
-        FailureCase{"AbsentChip", nlohmann::json::object(), 0xE2, "S E2- P", true},
-        FailureCase{"NakOnTheAddress", {{"nak_address", true}}, kBoard, "S E0- P", true},
-        FailureCase{"NakOnTheSecondByte", {{"nak_byte", 1}}, kBoard, "S E0+ 31+ 5A- P", false},
-        FailureCase{"EngineTimeOut", {{"timeout", true}}, kBoard, "S timeout P", true},
-        FailureCase{"BusHangs", {{"hang", true}}, kBoard, "S hang P", true}),
-    [](const testing::TestParamInfo<FailureCase>& failure) { return failure.param.name; });
+        I2cFailureCase{"AbsentChip", nlohmann::json::object(), 0xE2, "S E2- P", true},
+        I2cFailureCase{"NakOnTheAddress", {{"nak_address", true}}, kBoard, "S E0- P", true},
+        I2cFailureCase{"NakOnTheSecondByte", {{"nak_byte", 1}}, kBoard, "S E0+ 31+ 5A- P", false},
+        I2cFailureCase{"EngineTimeOut", {{"timeout", true}}, kBoard, "S timeout P", true},
+        I2cFailureCase{"BusHangs", {{"hang", true}}, kBoard, "S hang P", true}),
+    [](const testing::TestParamInfo<I2cFailureCase>& failure) { return failure.param.name; });
 
 TEST(I2CExports, SuccessPassesOnlyTheFourStatusBits)
 {
@@ -162,7 +162,7 @@ TEST(I2CExports, SuccessPassesOnlyTheFourStatusBits)
     StartWithBoard();
     ASSERT_EQ(PRAVIK_I2C_SetLine(HandleAt(), 8), PRAVIK_RESULT_OK);
     std::array<std::uint8_t, 2> write = {kBoard, 0x31};
-    std::uint32_t status = kUntouched;
+    std::uint32_t status = kUntouchedI2cValue;
     EXPECT_EQ(PRAVIK_I2C_SetData(HandleAt(), 2, write.data(), kModeStartStop, &status),
               PRAVIK_RESULT_OK);
     EXPECT_EQ(status, 8u);
@@ -172,10 +172,10 @@ TEST(I2CExports, UnknownModeIsRefused)
 {
     StartWithBoard();
     std::array<std::uint8_t, 2> bytes = {kBoard, 0x31};
-    std::uint32_t status = kUntouched;
+    std::uint32_t status = kUntouchedI2cValue;
     EXPECT_EQ(PRAVIK_I2C_GetData(HandleAt(), kBoard | 1, 1, bytes.data(), 3, &status),
               PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(status, kUntouched);
+    EXPECT_EQ(status, kUntouchedI2cValue);
     EXPECT_EQ(PRAVIK_I2C_SetData(HandleAt(), 2, bytes.data(), 3, &status), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(status, 1u) << "the write names its refused mode";
     EXPECT_TRUE(TraceLines("i2c ").empty());
@@ -191,7 +191,7 @@ TEST(I2CExports, BoardMakersLinesAreTranslatedBack)
     const std::vector<std::pair<ExportResult, std::uint32_t>> expected = {
         {0, 4}, {0, 8}, {0, 255}, {1, 255}};
     for (std::uint32_t index = 0; index < expected.size(); ++index) {
-        std::uint32_t line = kUntouched;
+        std::uint32_t line = kUntouchedI2cValue;
         EXPECT_EQ(PRAVIK_I2C_GetOEMI2CLine(HandleAt(), index, &line), expected[index].first);
         EXPECT_EQ(line, expected[index].second) << "index " << index;
     }
@@ -202,9 +202,9 @@ TEST(I2CExports, DeviceWithoutAnI2CControl)
     FamilyScript().withI2CControl = false;
     FamilyScript().withFlashControl = false;
     StartWithGpu();
-    std::uint32_t count = kUntouched;
+    std::uint32_t count = kUntouchedI2cValue;
     EXPECT_EQ(PRAVIK_I2C_GetNumOEMI2CLines(HandleAt(), &count), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(count, kUntouched);
+    EXPECT_EQ(count, kUntouchedI2cValue);
     std::array<char, 64> text{};
     ASSERT_EQ(PRAVIK_GetLastErrorMessage(text.data(), text.size()), PRAVIK_RESULT_OK);
     EXPECT_STREQ(text.data(), "I2C control not supported on this device");

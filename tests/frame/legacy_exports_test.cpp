@@ -25,12 +25,7 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::StartsWith;
 
-constexpr double kUntouchedVolts = -7.0;
-
-const std::vector<std::string>& Calls()
-{
-    return FamilyScript().controlCalls;
-}
+constexpr double kUntouchedLegacyVolts = -7.0;
 
 // A device of the test family with a hardware voltage control on every rail reading volts, and
 // the thermal control given; the calls of the start are left out.
@@ -61,36 +56,36 @@ TEST(LegacyExports, VoltageFlagsSelectOneRailByTheirLow12Bits)
                               {0x400, nullptr},                 {0x1000, nullptr}};
     for (const FlagCase& c : cases) {
         FamilyScript().controlCalls.clear();
-        double volts = kUntouchedVolts;
+        double volts = kUntouchedLegacyVolts;
         const ExportResult result = GetVoltage(handle, &volts, c.legacyFlags);
         if (c.read == nullptr) {
             EXPECT_EQ(result, PRAVIK_RESULT_FAILED) << c.legacyFlags;
-            EXPECT_EQ(volts, kUntouchedVolts) << c.legacyFlags;
-            EXPECT_THAT(Calls(), IsEmpty()) << c.legacyFlags;
+            EXPECT_EQ(volts, kUntouchedLegacyVolts) << c.legacyFlags;
+            EXPECT_THAT(ControlCalls(), IsEmpty()) << c.legacyFlags;
             continue;
         }
         EXPECT_EQ(result, PRAVIK_RESULT_OK) << c.legacyFlags;
         EXPECT_DOUBLE_EQ(volts, 1.25) << c.legacyFlags;
-        ASSERT_FALSE(Calls().empty()) << c.legacyFlags;
-        EXPECT_THAT(Calls().front(), StartsWith(c.read)) << c.legacyFlags;
+        ASSERT_FALSE(ControlCalls().empty()) << c.legacyFlags;
+        EXPECT_THAT(ControlCalls().front(), StartsWith(c.read)) << c.legacyFlags;
     }
 }
 
 TEST(LegacyExports, SetVoltageReadsTheRailBackOnlyAfterASet)
 {
     const DeviceHandle handle = Start(1.1);
-    double readBack = kUntouchedVolts;
+    double readBack = kUntouchedLegacyVolts;
     EXPECT_EQ(SetVoltage(handle, 1.2, &readBack, 0x100), PRAVIK_RESULT_OK);
     EXPECT_DOUBLE_EQ(readBack, 1.1);
-    EXPECT_THAT(Calls(), ElementsAre("hardware SetVDDCI(1.2)", "hardware GetVDDCI()"));
+    EXPECT_THAT(ControlCalls(), ElementsAre("hardware SetVDDCI(1.2)", "hardware GetVDDCI()"));
 
     EXPECT_EQ(SetVoltage(handle, 1.2, &readBack, 0x60), PRAVIK_RESULT_FAILED);
     FamilyScript().hardwareVoltage->setsSucceed = false;
     FamilyScript().controlCalls.clear();
-    readBack = kUntouchedVolts;
+    readBack = kUntouchedLegacyVolts;
     EXPECT_EQ(SetVoltage(handle, 1.2, &readBack, 0x20), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(readBack, kUntouchedVolts);
-    for (const std::string& call : Calls()) {
+    EXPECT_EQ(readBack, kUntouchedLegacyVolts);
+    for (const std::string& call : ControlCalls()) {
         EXPECT_THAT(call, testing::Not(StartsWith("hardware GetVDDC"))) << "nothing read back";
     }
 }
@@ -114,8 +109,8 @@ TEST(LegacyExports, FanAndTemperatureFormsReturnTheirValues)
     EXPECT_EQ(SetManualFanSpeedControl(handle, 1), PRAVIK_RESULT_OK);
     EXPECT_EQ(SetManualFanSpeedControl(handle, 7), PRAVIK_RESULT_OK);
     EXPECT_EQ(SetManualFanSpeedControl(handle, 0), PRAVIK_RESULT_OK);
-    EXPECT_THAT(Calls(), ElementsAre("SetManualRPMControl(1)", "SetManualRPMControl(1)",
-                                     "SetManualRPMControl(0)"))
+    EXPECT_THAT(ControlCalls(), ElementsAre("SetManualRPMControl(1)", "SetManualRPMControl(1)",
+                                            "SetManualRPMControl(0)"))
         << "the getter's sense: non-zero selects manual control";
 
     PowerScript().thermal->manual = false;
@@ -154,7 +149,7 @@ TEST(LegacyExports, CurrentSourcesPastThreeReadSourceZero)
     EXPECT_DOUBLE_EQ(GetCurrent(handle, 3), 12.5);
     EXPECT_DOUBLE_EQ(GetCurrent(handle, 7), 12.5);
     EXPECT_DOUBLE_EQ(GetCurrent(handle, 255), 12.5);
-    EXPECT_THAT(Calls(), ElementsAre("GetCurrent(3)", "GetCurrent(0)", "GetCurrent(0)"));
+    EXPECT_THAT(ControlCalls(), ElementsAre("GetCurrent(3)", "GetCurrent(0)", "GetCurrent(0)"));
 }
 
 TEST(LegacyExports, TheReadROMFailedListAnswersInTheOppositeSense)
@@ -195,7 +190,7 @@ TEST(LegacyExports, FixedValueExportsTouchNothing)
     EXPECT_EQ(SetCGPerfMonitorControl(), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(GetCGPerfMonitorStatus(), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(GetTSSCurrent(), 0.0);
-    EXPECT_THAT(Calls(), IsEmpty());
+    EXPECT_THAT(ControlCalls(), IsEmpty());
 }
 
 // Each memory-controller name called as its target is, with the control answering yes and no.

@@ -21,7 +21,7 @@ using namespace pravik::test;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr std::uint32_t kUntouched = 0xCAFE;
+constexpr std::uint32_t kUntouchedMcValue = 0xCAFE;
 
 class McExports : public testing::Test {
 protected:
@@ -80,18 +80,18 @@ TEST_F(McExports, SelectorMapsPassTheirRangeAndRefuseTheRest)
     };
     for (const Case& c : cases) {
         control->calls.clear();
-        std::uint32_t value = kUntouched;
+        std::uint32_t value = kUntouchedMcValue;
         const ExportResult result = c.call(handle, c.number, &value);
         if (c.reached.empty()) {
             EXPECT_EQ(result, PRAVIK_RESULT_FAILED) << c.number;
             EXPECT_THAT(control->calls, IsEmpty()) << c.number;
-            EXPECT_EQ(value, kUntouched) << c.number;
+            EXPECT_EQ(value, kUntouchedMcValue) << c.number;
         } else {
             EXPECT_EQ(result, PRAVIK_RESULT_OK) << c.reached;
             EXPECT_THAT(control->calls, ElementsAre(c.reached));
         }
     }
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedMcValue;
     ASSERT_EQ(PRAVIK_MC_GetConfig(handle, 21, &value), PRAVIK_RESULT_OK);
     EXPECT_EQ(value, 210u);
 }
@@ -114,13 +114,13 @@ TEST_F(McExports, FieldsComeBackOnlyWhenTheOperationSucceeds)
     EXPECT_EQ(PRAVIK_MC_GetTerm(handle, &data, &strobe), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(data, 1u);
     EXPECT_EQ(strobe, 2u);
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedMcValue;
     EXPECT_EQ(PRAVIK_MC_ReadReg(handle, 0x40, &value), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_MC_GetConfig(handle, 3, &value), PRAVIK_RESULT_FAILED);
-    std::uint32_t first = kUntouched;
+    std::uint32_t first = kUntouchedMcValue;
     EXPECT_EQ(PRAVIK_MC_DecodeDrv(handle, 5, &first, &value), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(value, kUntouched);
-    EXPECT_EQ(first, kUntouched);
+    EXPECT_EQ(value, kUntouchedMcValue);
+    EXPECT_EQ(first, kUntouchedMcValue);
 
     control->succeeds = true;
     std::uint32_t enable = 0;
@@ -201,13 +201,13 @@ TEST_F(McExports, TextsOfTheControlAndTheirNames)
 
 TEST_F(McExports, EccAndDmaFailuresGiveThree)
 {
-    std::uint32_t state = kUntouched;
+    std::uint32_t state = kUntouchedMcValue;
     ASSERT_EQ(PRAVIK_MC_GetGECC(handle, &state), PRAVIK_RESULT_OK);
     EXPECT_EQ(state, 1u);
     control->succeeds = false;
-    state = kUntouched;
+    state = kUntouchedMcValue;
     EXPECT_EQ(PRAVIK_MC_GetGECC(handle, &state), PRAVIK_RESULT_NOT_SUPPORTED);
-    EXPECT_EQ(state, kUntouched);
+    EXPECT_EQ(state, kUntouchedMcValue);
     EXPECT_EQ(PRAVIK_MC_SetGECC(handle, 1), PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(PRAVIK_MC_MemoryCopyDMA(handle, 0x1000, 0x100, 0x2000, 0x400),
               PRAVIK_RESULT_NOT_SUPPORTED);
@@ -227,7 +227,7 @@ TEST_F(McExports, SpreadSpectrumStatusIsFourWhenUnknown)
          {Case{true, 1, 1}, Case{true, 2, 2}, Case{true, 3, 4}, Case{false, 1, 4}}) {
         control->succeeds = c.succeeds;
         control->spreadSpectrumStatus = c.reported;
-        std::uint32_t status = kUntouched;
+        std::uint32_t status = kUntouchedMcValue;
         EXPECT_EQ(PRAVIK_MC_GetMCLKPLLSpreadSpectrumStatus(handle, &status), PRAVIK_RESULT_OK);
         EXPECT_EQ(status, c.written) << c.reported;
     }
@@ -250,14 +250,14 @@ TEST(McExportsWithoutAControl, GiveOne)
 {
     StartWithGpu();
     const DeviceHandle handle = HandleAt();
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedMcValue;
     EXPECT_EQ(PRAVIK_MC_GetGECC(handle, &value), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_MC_SetGECC(handle, 1), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_MC_MemoryCopyDMA(handle, 0, 0, 0, 0), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_MC_GetMCLKPLLSpreadSpectrumStatus(handle, &value), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_MC_GetConfig(handle, 1, &value), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_MC_GetAdj(handle, &value, nullptr, nullptr, nullptr), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, kUntouchedMcValue);
     EXPECT_EQ(PRAVIK_MC_Help(0, 1), PRAVIK_RESULT_FAILED) << "the NULL handle";
 }
 

@@ -20,7 +20,7 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr std::uint32_t kUntouched = 0xCAFE;
+constexpr std::uint32_t kUntouchedPmValue = 0xCAFE;
 
 // A register whose hardware is a number the test sets; reads and writes answer as scripted.
 class ScriptedRegister : public CPowerManagementControl::CRegister {
@@ -120,7 +120,7 @@ TEST(PowerManagementExports, BlockTablesNamesAndCapabilityBits)
     EXPECT_STREQ(name, "DRMDMA Power Gating                  ");
     EXPECT_EQ(PRAVIK_PM_QueryPowerGatingIpBlockName(0, 16, &name), PRAVIK_RESULT_FAILED);
 
-    std::uint32_t bits = kUntouched;
+    std::uint32_t bits = kUntouchedPmValue;
     ASSERT_EQ(PRAVIK_PM_QueryClockGating(handle, 0, &bits), PRAVIK_RESULT_OK);
     EXPECT_EQ(bits, 0x1u);
     ASSERT_EQ(PRAVIK_PM_QueryClockGating(handle, 5, &bits), PRAVIK_RESULT_OK);
@@ -134,12 +134,12 @@ TEST(PowerManagementExports, BlockTablesNamesAndCapabilityBits)
 
     ASSERT_EQ(PRAVIK_PM_QueryPowerGating(handle, 3, &bits), PRAVIK_RESULT_OK);
     EXPECT_EQ(bits, 0x3u) << "status and switch, no state or count";
-    std::uint32_t state = kUntouched;
+    std::uint32_t state = kUntouchedPmValue;
     ASSERT_EQ(PRAVIK_PM_GetPowerGatingState(handle, 3, &state), PRAVIK_RESULT_OK);
     EXPECT_EQ(state, 0u) << "gated reads 0";
-    std::uint32_t count = kUntouched;
+    std::uint32_t count = kUntouchedPmValue;
     EXPECT_EQ(PRAVIK_PM_GetPowerGatingCount(handle, 3, &count), PRAVIK_RESULT_NOT_SUPPORTED);
-    EXPECT_EQ(count, kUntouched);
+    EXPECT_EQ(count, kUntouchedPmValue);
 
     ScriptedPowerManagement::calls.clear();
     EXPECT_EQ(PRAVIK_PM_QueryClockGating(handle, 16, &bits), PRAVIK_RESULT_FAILED);
@@ -150,7 +150,7 @@ TEST(PowerManagementExports, BlockTablesNamesAndCapabilityBits)
 TEST(PowerManagementExports, PowerNumbersPrepareFunction24Point5OnceAndBAPMIdsAreTranslated)
 {
     const DeviceHandle handle = StartWithControl();
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedPmValue;
     ASSERT_EQ(PRAVIK_PM_GetPowerNumber(handle, 0, &value), PRAVIK_RESULT_OK);
     EXPECT_EQ(value, 100u) << "number 0 is id 1";
     EXPECT_EQ(NorthbridgeDword(0x12C), 0xC1u) << "only numbers 9 and 10 change it";
@@ -163,11 +163,11 @@ TEST(PowerManagementExports, PowerNumbersPrepareFunction24Point5OnceAndBAPMIdsAr
     ASSERT_EQ(PRAVIK_PM_GetPowerNumber(handle, 10, &value), PRAVIK_RESULT_OK);
     EXPECT_EQ(NorthbridgeDword(0x12C), 0xC1u) << "once per process";
 
-    value = kUntouched;
+    value = kUntouchedPmValue;
     EXPECT_EQ(PRAVIK_PM_GetPowerNumber(handle, 19, &value), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_PM_QueryPowerNumber(handle, 18), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_PM_QueryPowerNumber(handle, 19), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, kUntouchedPmValue);
 
     double volts = -7.0;
     ASSERT_EQ(PRAVIK_PM_GetBAPMParameter(handle, 2, 1, &volts), PRAVIK_RESULT_OK);
@@ -181,7 +181,7 @@ TEST(PowerManagementExports, PowerNumbersPrepareFunction24Point5OnceAndBAPMIdsAr
 TEST(PowerManagementExports, RegisterListNamesFieldsAndRefusals)
 {
     const DeviceHandle handle = StartWithControl();
-    std::uint32_t count = kUntouched;
+    std::uint32_t count = kUntouchedPmValue;
     ASSERT_EQ(PRAVIK_PMM_GetRegCount(handle, &count), PRAVIK_RESULT_OK);
     EXPECT_EQ(count, 3u);
     char text[8];
@@ -195,10 +195,10 @@ TEST(PowerManagementExports, RegisterListNamesFieldsAndRefusals)
     EXPECT_EQ(PRAVIK_PMM_ReadReg(handle, 1), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_PMM_GetRegName(handle, 3, text, sizeof text), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_PMM_GetRegFieldInfo(handle, 0, 1, text, sizeof text), PRAVIK_RESULT_FAILED);
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedPmValue;
     EXPECT_EQ(PRAVIK_PMM_GetRegFieldVal(handle, 0, 0, &value), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_PMM_SetRegFieldVal(handle, 0, 0, 1), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, kUntouchedPmValue);
     EXPECT_STREQ(text, "ENABLE");
     EXPECT_THAT(LogLines("PRAVIK_PMM_"),
                 ElementsAre("(Error) PRAVIK_PMM_WriteReg() - write to hardware failed, register index = 2",
@@ -217,7 +217,7 @@ TEST(PowerManagementExports, WithoutAControlEveryExportAnswersThree)
     FamilyScript().makePowerManagementControl = nullptr;
     StartWithGpu();
     const DeviceHandle handle = HandleAt();
-    std::uint32_t bits = kUntouched;
+    std::uint32_t bits = kUntouchedPmValue;
     EXPECT_EQ(PRAVIK_PM_QueryClockGating(handle, 0, &bits), PRAVIK_RESULT_NOT_SUPPORTED);
     char message[64] = "";
     ASSERT_EQ(PRAVIK_GetLastErrorMessage(message, sizeof message), PRAVIK_RESULT_OK);
@@ -227,7 +227,7 @@ TEST(PowerManagementExports, WithoutAControlEveryExportAnswersThree)
     double volts = -7.0;
     EXPECT_EQ(PRAVIK_PM_GetBAPMParameter(handle, 0, 0, &volts), PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(PRAVIK_PM_GetBAPMParameter(0, 0, 0, &volts), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(bits, kUntouched);
+    EXPECT_EQ(bits, kUntouchedPmValue);
 }
 
 }  // namespace

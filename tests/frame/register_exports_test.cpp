@@ -23,7 +23,7 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::SizeIs;
 
-constexpr std::uint32_t kUntouched = 0xCAFEF00D;
+constexpr std::uint32_t kUntouchedRegisterValue = 0xCAFEF00D;
 
 nlohmann::json GpuWithConfiguration()
 {
@@ -68,9 +68,9 @@ TEST_P(RefusedLocation, TouchesNothing)
     const LocationCase& c = GetParam();
     StartWithGpus({GpuWithConfiguration()});
     const std::size_t requests = TraceLines("gantrel PCI").size();
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedRegisterValue;
     EXPECT_EQ(PRAVIK_ReadPCIConfigReg32(c.bus, c.device, c.function, c.reg, &value), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, kUntouchedRegisterValue);
     EXPECT_EQ(PRAVIK_WritePCIConfigReg32(c.bus, c.device, c.function, c.reg, 0), PRAVIK_RESULT_FAILED);
     EXPECT_THAT(TraceLines("gantrel PCI"), SizeIs(requests));
 }
@@ -100,10 +100,10 @@ TEST(DeviceRegisters, RoundTripThroughTheHandle)
     EXPECT_EQ(PRAVIK_PCIConfigRegRead32(handle, 0x00, &value), PRAVIK_RESULT_OK);
     EXPECT_EQ(value, 0x0FE01002u);
 
-    value = kUntouched;
+    value = kUntouchedRegisterValue;
     EXPECT_EQ(PRAVIK_MMRegRead32(0, 0x123, &value), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_MMRegRead32(handle + 100, 0x123, &value), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, kUntouchedRegisterValue);
 }
 
 class FrameBuffer : public testing::Test {
@@ -190,7 +190,7 @@ TEST_P(IndirectSpace, ABaseDeviceLogsNotSupportedAndFails)
     EXPECT_THAT(LogLines("Not supported"), ElementsAre(std::string("(Error) ") + GetParam().line + "Not supported"));
 }
 
-std::uint32_t g_read = kUntouched;
+std::uint32_t g_read = kUntouchedRegisterValue;
 
 INSTANTIATE_TEST_SUITE_P(
     Spaces, IndirectSpace,
@@ -210,23 +210,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DeviceExports, HardwareInformationByIdFromTheHardwareIdControl)
 {
     StartWithGpu();
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedRegisterValue;
     EXPECT_EQ(PRAVIK_GetHWInfo(HandleAt(), 1, &value), PRAVIK_RESULT_OK);
     EXPECT_EQ(value, 8u);
-    value = kUntouched;
+    value = kUntouchedRegisterValue;
     EXPECT_EQ(PRAVIK_GetHWInfo(HandleAt(), 2, &value), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_GetHWInfo(HandleAt(), 4, &value), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_GetHWInfo(HandleAt(), 5, &value), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, kUntouchedRegisterValue);
 }
 
 TEST(DeviceExports, ISRNumberNeedsAnImage)
 {
     StartWithGpu();
-    std::uint32_t low = kUntouched;
-    std::uint32_t high = kUntouched;
+    std::uint32_t low = kUntouchedRegisterValue;
+    std::uint32_t high = kUntouchedRegisterValue;
     EXPECT_EQ(PRAVIK_GetISRNumber(HandleAt(), &low, &high), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(low, kUntouched);
+    EXPECT_EQ(low, kUntouchedRegisterValue);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ using testing::IsEmpty;
 
 constexpr std::uint8_t kPlainSlave = 0x52;
 constexpr std::uint8_t kGpu = 0x80;
-constexpr std::uint8_t kUntouched = 0xCA;
+constexpr std::uint8_t kUntouchedSmbusByte = 0xCA;
 
 std::vector<std::string> LinesAfter(std::size_t mark, const std::string& containing)
 {
@@ -43,30 +43,30 @@ TEST(SMBusExports, ByteTransfersReachTheSlaveOnTheHostController)
     InstallSouthbridge(southbridge);
     ASSERT_EQ(PRAVIK_SMBUS_ByteDataWrite(0, kPlainSlave, 0x10, 0xA5), PRAVIK_RESULT_OK);
     EXPECT_EQ(HostAt(kSmbusBase0).ChipAt<sim::RegisterPointerChip>(kPlainSlave)->Register(0x10), 0xA5);
-    std::uint8_t data = kUntouched;
+    std::uint8_t data = kUntouchedSmbusByte;
     ASSERT_EQ(PRAVIK_SMBUS_ByteDataRead(0, kPlainSlave, 0x10, &data), PRAVIK_RESULT_OK);
     EXPECT_EQ(data, 0xA5);
     ASSERT_EQ(PRAVIK_SMBUS_ByteWrite(0, kPlainSlave, 0x10), PRAVIK_RESULT_OK);
     ASSERT_EQ(PRAVIK_SMBUS_ByteRead(0, kPlainSlave, &data), PRAVIK_RESULT_OK);
     EXPECT_EQ(data, 0xA5) << "the pointer set by the byte write";
 
-    data = kUntouched;
+    data = kUntouchedSmbusByte;
     EXPECT_EQ(PRAVIK_SMBUS_ByteRead(1, 0x54, &data), PRAVIK_RESULT_FAILED) << "no slave there";
-    EXPECT_EQ(data, kUntouched);
+    EXPECT_EQ(data, kUntouchedSmbusByte);
 }
 
 TEST(SMBusExports, AMissingControllerAndBytesOutOfRangeAreRefused)
 {
     Southbridge southbridge;
     InstallSouthbridge(southbridge);
-    std::uint8_t data = kUntouched;
+    std::uint8_t data = kUntouchedSmbusByte;
     const std::size_t errors = LogLines("PRAVIK_SMBUS").size();
     EXPECT_EQ(PRAVIK_SMBUS_ByteRead(2, kPlainSlave, &data), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_SMBUS_ByteRead(0x102, kPlainSlave, &data), PRAVIK_RESULT_FAILED);
     std::array<std::uint8_t, 4> block{};
     EXPECT_EQ(PRAVIK_SMBUS_BlockWrite(0, kPlainSlave, 1, block.data(), 256), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_SMBUS_ByteDataWrite(0, 0x1D2, 1, 0), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(data, kUntouched);
+    EXPECT_EQ(data, kUntouchedSmbusByte);
     EXPECT_THAT(LinesAfter(errors, "PRAVIK_SMBUS"),
                 ElementsAre("(Error) PRAVIK_SMBUS_ByteRead : CSMBUSManager::GetSMBUS() : index out of range",
                             "(Error) PRAVIK_ERROR : PRAVIK_SMBUS_ByteRead() - bus 0x102 is no byte",
@@ -77,7 +77,7 @@ TEST(SMBusExports, AMissingControllerAndBytesOutOfRangeAreRefused)
 TEST(SMBusExports, WithoutASouthbridgeTransfersFailSilentlyAndNoGpuIsFound)
 {
     InstallWithoutSouthbridge();
-    std::uint8_t data = kUntouched;
+    std::uint8_t data = kUntouchedSmbusByte;
     EXPECT_EQ(PRAVIK_SMBUS_ByteRead(0, kPlainSlave, &data), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_SMBUS_DetectGPU(kGpu), PRAVIK_RESULT_FAILED);
     std::uint32_t value = 0;

@@ -20,12 +20,7 @@ using namespace pravik::test;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr std::uint32_t kUntouched = 0xCAFEF00D;
-
-const std::vector<std::string>& Calls()
-{
-    return FamilyScript().controlCalls;
-}
+constexpr std::uint32_t kUntouchedSmcValue = 0xCAFEF00D;
 
 DeviceHandle StartWith(const std::optional<SMCScript>& script)
 {
@@ -38,17 +33,18 @@ DeviceHandle StartWith(const std::optional<SMCScript>& script)
 TEST(SMCExports, MonitorFlagsKeepBitsOneToSeventeen)
 {
     const DeviceHandle handle = StartWith(SMCScript{});
-    std::uint32_t overflow = kUntouched;
+    std::uint32_t overflow = kUntouchedSmcValue;
     EXPECT_EQ(PRAVIK_SMC_EnableCACMonitor(handle, 1, 0x40001), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_SMC_EnableCACMonitor(handle, 2, 0xFFFFFFFF), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_SMC_GetCACMonitorLog(handle, "cac.log", 0x800), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_SMC_UpdateDPMCACHistory(handle, &overflow, 0x20002), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_SMC_EnableDPMMonitor(handle, 1), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_SMC_GetDPMMonitorLog(handle, "dpm.log"), PRAVIK_RESULT_OK);
-    EXPECT_THAT(Calls(), ElementsAre("enable_cac_monitor(1, 0)", "enable_cac_monitor(0, 262142)",
-                                     "get_cac_monitor_log(cac.log, 2048)",
-                                     "get_dpmcac_history_table(131074)", "enable_dpm_monitor(1)",
-                                     "get_dpm_monitor_log(dpm.log)"));
+    EXPECT_THAT(
+        ControlCalls(),
+        ElementsAre("enable_cac_monitor(1, 0)", "enable_cac_monitor(0, 262142)",
+                    "get_cac_monitor_log(cac.log, 2048)", "get_dpmcac_history_table(131074)",
+                    "enable_dpm_monitor(1)", "get_dpm_monitor_log(dpm.log)"));
     EXPECT_EQ(overflow, 0u);
 }
 
@@ -59,10 +55,11 @@ TEST(SMCExports, SwitchingUnitsTwoToSixPassOthersAreOne)
         EXPECT_EQ(PRAVIK_SMC_ProgramSwitchingDelay(handle, 30, unit), PRAVIK_RESULT_OK);
     }
     EXPECT_EQ(PRAVIK_SMC_ProgramSwitchingRange(handle, 2, 5), PRAVIK_RESULT_OK);
-    EXPECT_THAT(Calls(), ElementsAre("ProgramSwitchingDelay(30, 1)", "ProgramSwitchingDelay(30, 1)",
-                                     "ProgramSwitchingDelay(30, 2)", "ProgramSwitchingDelay(30, 4)",
-                                     "ProgramSwitchingDelay(30, 6)", "ProgramSwitchingDelay(30, 1)",
-                                     "ProgramSwitchingRange(2, 5)"));
+    EXPECT_THAT(ControlCalls(),
+                ElementsAre("ProgramSwitchingDelay(30, 1)", "ProgramSwitchingDelay(30, 1)",
+                            "ProgramSwitchingDelay(30, 2)", "ProgramSwitchingDelay(30, 4)",
+                            "ProgramSwitchingDelay(30, 6)", "ProgramSwitchingDelay(30, 1)",
+                            "ProgramSwitchingRange(2, 5)"));
 }
 
 TEST(SMCExports, AMessageCarriesItsArgumentOnlyWithBothPointers)
@@ -71,18 +68,18 @@ TEST(SMCExports, AMessageCarriesItsArgumentOnlyWithBothPointers)
     script.response = 0x1234;
     const DeviceHandle handle = StartWith(script);
     std::uint32_t argument = 0x55;
-    std::uint32_t response = kUntouched;
+    std::uint32_t response = kUntouchedSmcValue;
     EXPECT_EQ(PRAVIK_SMC_SendMsg(handle, 0x5C, &argument, &response), PRAVIK_RESULT_OK);
     EXPECT_EQ(response, 0x1234u);
-    response = kUntouched;
+    response = kUntouchedSmcValue;
     EXPECT_EQ(PRAVIK_SMC_SendMsg(handle, 0x5D, &argument, nullptr), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_SMC_SendMsg(handle, 0x5E, nullptr, &response), PRAVIK_RESULT_OK);
-    EXPECT_EQ(response, kUntouched);
-    EXPECT_THAT(Calls(), ElementsAre("send_cmd(92, 85)", "send_cmd(93)", "send_cmd(94)"));
+    EXPECT_EQ(response, kUntouchedSmcValue);
+    EXPECT_THAT(ControlCalls(), ElementsAre("send_cmd(92, 85)", "send_cmd(93)", "send_cmd(94)"));
 
     PowerScript().smc->succeeds = false;
     EXPECT_EQ(PRAVIK_SMC_SendMsg(handle, 0x5C, &argument, &response), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(response, kUntouched) << "a refused message writes no answer";
+    EXPECT_EQ(response, kUntouchedSmcValue) << "a refused message writes no answer";
 }
 
 TEST(SMCExports, LoadtrimIsSavedOnlyAfterCAC)
@@ -97,7 +94,7 @@ TEST(SMCExports, LoadtrimIsSavedOnlyAfterCAC)
     EXPECT_EQ(PRAVIK_SMC_SaveAndDisableCACAndLoadtrim(handle), PRAVIK_RESULT_FAILED);
     PowerScript().smc->savesLoadtrim = true;
     EXPECT_EQ(PRAVIK_SMC_RestoreCACAndLoadtrim(handle), PRAVIK_RESULT_OK);
-    EXPECT_THAT(Calls(),
+    EXPECT_THAT(ControlCalls(),
                 ElementsAre("SaveAndDisableCAC()", "RestoreCAC()", "SaveAndDisableCAC()",
                             "SaveAndDisableLoadtrim()", "RestoreCAC()", "RestoreLoadtrim()"));
 }
@@ -112,7 +109,7 @@ TEST(SMCExports, ReadsWriteOnlyWhenTheControlSucceeds)
                           PRAVIK_SMC_GetPPMStatus, PRAVIK_SMC_GetTdpLimit,
                           PRAVIK_SMC_GetNearTdpLimit};
     for (const Read read : reads) {
-        std::uint32_t value = kUntouched;
+        std::uint32_t value = kUntouchedSmcValue;
         EXPECT_EQ(read(handle, &value), PRAVIK_RESULT_OK);
         EXPECT_EQ(value, 125u);
     }
@@ -123,9 +120,9 @@ TEST(SMCExports, ReadsWriteOnlyWhenTheControlSucceeds)
 
     PowerScript().smc->succeeds = false;
     for (const Read read : reads) {
-        std::uint32_t value = kUntouched;
+        std::uint32_t value = kUntouchedSmcValue;
         EXPECT_EQ(read(handle, &value), PRAVIK_RESULT_FAILED);
-        EXPECT_EQ(value, kUntouched);
+        EXPECT_EQ(value, kUntouchedSmcValue);
     }
     watts = -1.0f;
     EXPECT_EQ(PRAVIK_SMC_GetCACVDDCPowerConsumption(handle, &watts), PRAVIK_RESULT_FAILED);
@@ -179,7 +176,7 @@ TEST(SMCExports, MicrocodeVersionTextIsCutAndTerminated)
 TEST(SMCExports, WithoutAnSMCControlEveryExportIsNotSupported)
 {
     const DeviceHandle handle = StartWith(std::nullopt);
-    std::uint32_t word = kUntouched;
+    std::uint32_t word = kUntouchedSmcValue;
     std::uint8_t byte = 0xEE;
     float watts = -1.0f;
     char text[8] = "keep";
@@ -209,7 +206,7 @@ TEST(SMCExports, WithoutAnSMCControlEveryExportIsNotSupported)
     for (const ExportResult result : results) {
         EXPECT_EQ(result, PRAVIK_RESULT_NOT_SUPPORTED);
     }
-    EXPECT_EQ(word, kUntouched);
+    EXPECT_EQ(word, kUntouchedSmcValue);
     EXPECT_EQ(byte, 0xEE);
     EXPECT_EQ(watts, -1.0f);
     EXPECT_STREQ(text, "keep");

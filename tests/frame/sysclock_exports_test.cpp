@@ -16,7 +16,7 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr std::uint32_t kUntouched = 0xCAFE;
+constexpr std::uint32_t kUntouchedSysclockValue = 0xCAFE;
 constexpr double kUntouchedClock = -7.0;
 
 void StartWithChip(const char* chip)
@@ -34,7 +34,7 @@ sim::Cy28rs680ClockChip& Cy28rs680()
 TEST(SystemClockExports, TheCY28RS680ServesItsThreeSources)
 {
     StartWithChip("cy28rs680");
-    std::uint32_t support = kUntouched;
+    std::uint32_t support = kUntouchedSysclockValue;
     ASSERT_EQ(PRAVIK_SYSCLOCK_QuerySupport(2, &support), PRAVIK_RESULT_OK);
     EXPECT_EQ(support, 3u);
     double clock = kUntouchedClock;
@@ -47,10 +47,10 @@ TEST(SystemClockExports, TheCY28RS680ServesItsThreeSources)
 
     EXPECT_EQ(PRAVIK_SYSCLOCK_SetClock(2, 133.9), PRAVIK_RESULT_FAILED) << "past the SRC codes";
     EXPECT_EQ(Cy28rs680().Register(8), 491 - 256);
-    support = kUntouched;
+    support = kUntouchedSysclockValue;
     EXPECT_EQ(PRAVIK_SYSCLOCK_QuerySupport(3, &support), PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(PRAVIK_SYSCLOCK_GetClock(7, &clock), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(support, kUntouched);
+    EXPECT_EQ(support, kUntouchedSysclockValue);
     EXPECT_THAT(LogLines("not recognized"),
                 ElementsAre("(Debug) PRAVIK_SYSCLOCK_QuerySupport() - source_id = 3 not recognized : map::at",
                             "(Debug) PRAVIK_SYSCLOCK_GetClock() - source_id = 7 not recognized : map::at"));
@@ -60,7 +60,7 @@ TEST(SystemClockExports, TheCY28RS680ServesItsThreeSources)
 TEST(SystemClockExports, OutputsWithoutASourceAreNamedOnce)
 {
     StartWithChip("ics9lprs47x");
-    std::uint32_t support = kUntouched;
+    std::uint32_t support = kUntouchedSysclockValue;
     EXPECT_EQ(PRAVIK_SYSCLOCK_QuerySupport(4, &support), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_SYSCLOCK_QuerySupport(6, &support), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_SYSCLOCK_QuerySupport(0, &support), PRAVIK_RESULT_NOT_SUPPORTED);
@@ -73,12 +73,12 @@ TEST(SystemClockExports, OutputsWithoutASourceAreNamedOnce)
 TEST(SystemClockExports, WithoutAGeneratorEveryCallLooksAgainAndFails)
 {
     InstallSouthbridge(Southbridge{});
-    std::uint32_t support = kUntouched;
+    std::uint32_t support = kUntouchedSysclockValue;
     double clock = kUntouchedClock;
     EXPECT_EQ(PRAVIK_SYSCLOCK_SetClock(0, 100.0), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_SYSCLOCK_GetClock(0, &clock), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_SYSCLOCK_QuerySupport(0, &support), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(support, kUntouched);
+    EXPECT_EQ(support, kUntouchedSysclockValue);
     EXPECT_EQ(clock, kUntouchedClock);
     EXPECT_EQ(LogLines("InitializeClockChip() - clock chip support not available").size(), 3u);
     EXPECT_EQ(LogLines("Failed to initialize system clock chip.").size(), 1u);

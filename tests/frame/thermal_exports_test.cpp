@@ -24,13 +24,8 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr std::uint32_t kUntouched = 0xCAFEF00D;
+constexpr std::uint32_t kUntouchedThermalValue = 0xCAFEF00D;
 constexpr double kUntouchedDegrees = -273.0;
-
-const std::vector<std::string>& Calls()
-{
-    return FamilyScript().controlCalls;
-}
 
 // A device of the test family with the scripted thermal control (when given); the calls and
 // lines of the start are left out.
@@ -74,10 +69,11 @@ TEST_F(ThermalExports, SensorIdsReachTheControlTranslated)
                                 {48, 38}, {49, 39}, {50, 44}, {94, 88}, {95, 89}};
     for (const SensorCase& c : cases) {
         FamilyScript().controlCalls.clear();
-        std::uint32_t answer = kUntouched;
+        std::uint32_t answer = kUntouchedThermalValue;
         EXPECT_EQ(PRAVIK_VCTF_QueryTempSensor(handle, c.exportId, 0, &answer), PRAVIK_RESULT_OK);
         EXPECT_EQ(answer, 0u);
-        EXPECT_THAT(Calls(), ElementsAre("QueryThermalSensor(" + std::to_string(c.controlId) + ")"))
+        EXPECT_THAT(ControlCalls(),
+                    ElementsAre("QueryThermalSensor(" + std::to_string(c.controlId) + ")"))
             << "export id " << c.exportId;
     }
 }
@@ -88,15 +84,15 @@ TEST_F(ThermalExports, SensorQueriesAskServedOrValid)
     script.sensors = {{36, 70.0}};
     script.invalidSensors = {36};
     const DeviceHandle handle = Start(script);
-    std::uint32_t answer = kUntouched;
+    std::uint32_t answer = kUntouchedThermalValue;
     EXPECT_EQ(PRAVIK_VCTF_QueryTempSensor(handle, 47, 0, &answer), PRAVIK_RESULT_OK);
     EXPECT_EQ(answer, 1u);
     EXPECT_EQ(PRAVIK_VCTF_QueryTempSensor(handle, 47, 1, &answer), PRAVIK_RESULT_OK);
     EXPECT_EQ(answer, 0u) << "fused off";
-    answer = kUntouched;
+    answer = kUntouchedThermalValue;
     EXPECT_EQ(PRAVIK_VCTF_QueryTempSensor(handle, 47, 2, &answer), PRAVIK_RESULT_NOT_SUPPORTED);
-    EXPECT_EQ(answer, kUntouched);
-    EXPECT_THAT(Calls(), ElementsAre("QueryThermalSensor(36)", "ThermalSensorValid(36)"));
+    EXPECT_EQ(answer, kUntouchedThermalValue);
+    EXPECT_THAT(ControlCalls(), ElementsAre("QueryThermalSensor(36)", "ThermalSensorValid(36)"));
 }
 
 TEST_F(ThermalExports, TemperatureOfAServedSensorOnly)
@@ -122,13 +118,13 @@ TEST_F(ThermalExports, AThrowingControlGivesTheExportsLines)
     FamilyScript().controlsThrow = GraphicsFamilyScript::Thrown::StdException;
     double degrees = kUntouchedDegrees;
     double y = kUntouchedDegrees;
-    std::uint32_t answer = kUntouched;
+    std::uint32_t answer = kUntouchedThermalValue;
     EXPECT_EQ(PRAVIK_VCTF_GetTemperature(handle, 47, &degrees), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_VCTF_GetSensorLocation(handle, 47, &degrees, &y), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_VCTF_QueryTempSensor(handle, 47, 0, &answer), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(degrees, kUntouchedDegrees);
     EXPECT_EQ(y, kUntouchedDegrees);
-    EXPECT_EQ(answer, kUntouched);
+    EXPECT_EQ(answer, kUntouchedThermalValue);
     EXPECT_THAT(NewLines("(Error)"),
                 ElementsAre("(Error) PRAVIK_VCTF_GetTemperature() - QueryThermalSensor(36) - "
                             "scripted failure",
@@ -225,7 +221,7 @@ TEST_F(ThermalExports, WithoutAThermalControl)
     const DeviceHandle handle = Start(std::nullopt);
     double degrees = kUntouchedDegrees;
     double other = kUntouchedDegrees;
-    std::uint32_t word = kUntouched;
+    std::uint32_t word = kUntouchedThermalValue;
     char text[8] = "keep";
     EXPECT_EQ(PRAVIK_VCTF_DetectThermalControlDevice(handle, 0), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_VCTF_QueryThermalControlCapability(handle, 0), PRAVIK_RESULT_NOT_SUPPORTED);
@@ -245,7 +241,7 @@ TEST_F(ThermalExports, WithoutAThermalControl)
     EXPECT_EQ(PRAVIK_VCTF_SetFanSpeed(handle, 50), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(degrees, kUntouchedDegrees);
     EXPECT_EQ(other, kUntouchedDegrees);
-    EXPECT_EQ(word, kUntouched);
+    EXPECT_EQ(word, kUntouchedThermalValue);
     EXPECT_STREQ(text, "keep");
 }
 
@@ -283,7 +279,7 @@ TEST_F(ThermalExports, TrackingCommandsAndTheTrackedExtremes)
     EXPECT_EQ(PRAVIK_VCTF_TempMinMaxControl(handle, 3), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_VCTF_GetTempMinMax(handle, &minimum, &maximum), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(minimum, kUntouchedDegrees);
-    EXPECT_THAT(Calls(), ElementsAre("TempMinMaxControl()"));
+    EXPECT_THAT(ControlCalls(), ElementsAre("TempMinMaxControl()"));
 
     PowerScript().thermal->minMax = true;
     PowerScript().thermal->minimum = 31.0;
@@ -309,7 +305,7 @@ TEST_F(ThermalExports, BapmIdsAndParametersAreTranslated)
               PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(PRAVIK_VCTF_GetThermalBAPMParameter(handle, 1, 2, &value),
               PRAVIK_RESULT_NOT_SUPPORTED);
-    EXPECT_THAT(Calls(),
+    EXPECT_THAT(ControlCalls(),
                 ElementsAre("IsThermalBAPMEntitySupported(0)", "IsThermalBAPMParameterSupported(4)",
                             "GetThermalBAPMParameter(0, 4)", "IsThermalBAPMEntitySupported(1)",
                             "IsThermalBAPMParameterSupported(2)", "GetThermalBAPMParameter(1, 2)",
@@ -350,13 +346,13 @@ TEST_F(ThermalExports, ManualFanControlIsInvertedAtTheExports)
     script.fanControl = true;
     script.manual = true;
     const DeviceHandle handle = Start(script);
-    std::uint32_t manual = kUntouched;
+    std::uint32_t manual = kUntouchedThermalValue;
     EXPECT_EQ(PRAVIK_VCTF_GetManualFanSpeedControl(handle, &manual), PRAVIK_RESULT_OK);
     EXPECT_EQ(manual, 0u) << "0: under manual control";
     EXPECT_EQ(PRAVIK_VCTF_SetManualFanSpeedControl(handle, 0), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_VCTF_SetManualFanSpeedControl(handle, 5), PRAVIK_RESULT_OK);
-    EXPECT_THAT(Calls(), ElementsAre("GetManualRPMControl()", "SetManualRPMControl(1)",
-                                     "SetManualRPMControl(0)"));
+    EXPECT_THAT(ControlCalls(), ElementsAre("GetManualRPMControl()", "SetManualRPMControl(1)",
+                                            "SetManualRPMControl(0)"));
 }
 
 TEST_F(ThermalExports, ARefusedFanSettingIsAFailure)
@@ -370,9 +366,9 @@ TEST_F(ThermalExports, ARefusedFanSettingIsAFailure)
     EXPECT_EQ(PRAVIK_VCTF_SetFanSpeed(handle, 150), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_VCTF_SetManualFanSpeedControl(handle, 0), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_VCTF_SetFanEdgePerRevolution(handle, 9), PRAVIK_RESULT_FAILED);
-    std::uint32_t edges = kUntouched;
+    std::uint32_t edges = kUntouchedThermalValue;
     EXPECT_EQ(PRAVIK_VCTF_GetFanEdgePerRevolution(handle, &edges), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(edges, kUntouched);
+    EXPECT_EQ(edges, kUntouchedThermalValue);
 
     std::uint8_t speed[2] = {0xEE, 0xEE};
     EXPECT_EQ(PRAVIK_VCTF_GetFanSpeed(handle, speed), PRAVIK_RESULT_OK);
@@ -385,11 +381,11 @@ TEST_F(ThermalExports, ARefusedFanSettingIsAFailure)
 TEST_F(ThermalExports, AThermalControlWithoutAFanAnswersNoFanExport)
 {
     const DeviceHandle handle = Start();
-    std::uint32_t rpm = kUntouched;
+    std::uint32_t rpm = kUntouchedThermalValue;
     EXPECT_EQ(PRAVIK_VCTF_GetFanRPM(handle, &rpm), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(rpm, 0u);
     EXPECT_EQ(PRAVIK_VCTF_SetManualFanSpeedControl(handle, 0), PRAVIK_RESULT_FAILED);
-    EXPECT_THAT(Calls(), IsEmpty());
+    EXPECT_THAT(ControlCalls(), IsEmpty());
 }
 
 TEST_F(ThermalExports, CurrentCapabilities)
@@ -427,7 +423,7 @@ TEST_F(ThermalExports, CurrentOfASourceAboveThreeIsSourceZero)
     EXPECT_EQ(PRAVIK_VCTF_GetCurrent(handle, &amperes, 7), PRAVIK_RESULT_OK);
     EXPECT_EQ(amperes, 12.5);
     EXPECT_EQ(PRAVIK_VCTF_GetCurrent(handle, &amperes, 2), PRAVIK_RESULT_OK);
-    EXPECT_THAT(Calls(), ElementsAre("GetCurrent(0)", "GetCurrent(2)"));
+    EXPECT_THAT(ControlCalls(), ElementsAre("GetCurrent(0)", "GetCurrent(2)"));
     for (const double reading : {0.0, -3.0, std::nan("")}) {
         FamilyScript().current = reading;
         amperes = -1.0;
@@ -453,7 +449,7 @@ TEST_F(ThermalExports, LeakageValuesOfTheDevice)
 {
     FamilyScript().leakageId = 0xFF03;
     const DeviceHandle handle = Start();
-    std::uint32_t id = kUntouched;
+    std::uint32_t id = kUntouchedThermalValue;
     float value[2] = {-1.0f, -1.0f};
     EXPECT_EQ(PRAVIK_VCTF_GetLeakageID(handle, &id), PRAVIK_RESULT_OK);
     EXPECT_EQ(id, 0xFF03u);

@@ -21,7 +21,7 @@ using namespace pravik::test;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr std::uint32_t kUntouched = 0xCAFE;
+constexpr std::uint32_t kUntouchedVideoValue = 0xCAFE;
 constexpr std::uint16_t kVarrowTestId = 0x6641;
 
 const bool g_registered =
@@ -162,8 +162,8 @@ protected:
 TEST_F(VideoExports, ClockModeFromTheFlagsAndTheDriverToldOfBothClocks)
 {
     Start();
-    std::uint32_t vclk = kUntouched;
-    std::uint32_t dclk = kUntouched;
+    std::uint32_t vclk = kUntouchedVideoValue;
+    std::uint32_t dclk = kUntouchedVideoValue;
     ASSERT_EQ(PRAVIK_QVX_SetQVXCLK(handle, 5400, &vclk, 7200, &dclk, 0x30), PRAVIK_RESULT_OK);
     EXPECT_EQ(vclk, 5399u);
     EXPECT_EQ(dclk, 7201u);
@@ -178,12 +178,12 @@ TEST_F(VideoExports, ClockModeFromTheFlagsAndTheDriverToldOfBothClocks)
 
     Calls().clear();
     Decoder().succeeds = false;
-    vclk = kUntouched;
+    vclk = kUntouchedVideoValue;
     EXPECT_EQ(PRAVIK_QVX_SetQVXCLK(handle, 5400, &vclk, 7200, &dclk, 0), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(vclk, kUntouched);
+    EXPECT_EQ(vclk, kUntouchedVideoValue);
     EXPECT_THAT(Calls(), ElementsAre("QVX SetClocks(5400, 7200, mode 0)"));
     EXPECT_EQ(PRAVIK_QVX_GetQVXCLK(handle, &vclk, &dclk), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(vclk, kUntouched);
+    EXPECT_EQ(vclk, kUntouchedVideoValue);
 }
 
 TEST_F(VideoExports, PllValuesAndUpdates)
@@ -201,10 +201,10 @@ TEST_F(VideoExports, PllValuesAndUpdates)
     EXPECT_EQ(PRAVIK_QVX_UpdateUPLL(handle, 2), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_QVN_UpdateQVNPLL(handle, 3), PRAVIK_RESULT_OK);
     EXPECT_THAT(Calls(), ElementsAre("QVX UpdateUPLL(0)", "QVN UpdateUPLL(1)"));
-    first = kUntouched;
+    first = kUntouchedVideoValue;
     EXPECT_EQ(PRAVIK_QVX_GetQVXClockGating(handle, &first), PRAVIK_RESULT_FAILED)
         << "the interface's gating answers false";
-    EXPECT_EQ(first, kUntouched);
+    EXPECT_EQ(first, kUntouchedVideoValue);
     double depth = -1.0;
     EXPECT_EQ(PRAVIK_QVX_GetUPLLSpreadSpectrum(handle, &first, &depth), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(depth, -1.0);
@@ -238,12 +238,12 @@ TEST_F(VideoExports, DecoderCommandsCounterAndStatus)
     EXPECT_THAT(Calls(), ElementsAre("EnableErrorCount(1)", "EnableErrorCount(0)",
                                      "CountDecodeError()", "ResetCounter()"))
         << "command 4 clears the error through the interface";
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedVideoValue;
     ASSERT_EQ(PRAVIK_QVX_GetCounter(handle, 0, &value), PRAVIK_RESULT_OK);
     EXPECT_EQ(value, 9u);
-    value = kUntouched;
+    value = kUntouchedVideoValue;
     EXPECT_EQ(PRAVIK_QVX_GetCounter(handle, 1, &value), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, kUntouchedVideoValue);
 
     const std::uint32_t expected[] = {1, 1, 2, 0};
     for (std::uint32_t which = 0; which < 4; ++which) {
@@ -263,15 +263,15 @@ TEST(VideoExportsWithoutControls, PresenceIsZeroAndTheRestIsOne)
 {
     StartWithGpu();
     const DeviceHandle handle = HandleAt();
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedVideoValue;
     ASSERT_EQ(PRAVIK_QVX_GetQVXStatus(handle, 0, &value), PRAVIK_RESULT_OK);
     EXPECT_EQ(value, 0u);
-    value = kUntouched;
+    value = kUntouchedVideoValue;
     EXPECT_EQ(PRAVIK_QVX_GetQVXStatus(handle, 4, &value), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_QVN_GetQVNStatus(handle, 1, &value), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_QVX_GetUPLLSpreadSpectrumStatus(handle, &value), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_QVX_SetQVXControl(handle, 0), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, kUntouchedVideoValue);
     EXPECT_THAT(LogLines("unknown id"), IsEmpty());
 }
 
@@ -280,25 +280,25 @@ TEST_F(VideoExports, AcpStatusByFamily)
 {
     ASSERT_TRUE(g_registered);
     Start(kVarrowTestId);
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedVideoValue;
     ASSERT_EQ(PRAVIK_ACP_GetACPStatus(handle, 0, &value), PRAVIK_RESULT_OK);
     EXPECT_EQ(value, 1u);
-    value = kUntouched;
+    value = kUntouchedVideoValue;
     EXPECT_EQ(PRAVIK_ACP_GetACPStatus(handle, 1, &value), PRAVIK_RESULT_FAILED)
         << "the device cannot read the block";
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, kUntouchedVideoValue);
     EXPECT_EQ(PRAVIK_ACP_GetACPStatus(handle, 2, &value), PRAVIK_RESULT_FAILED);
 }
 
 TEST_F(VideoExports, AcpStatusOfADeviceWithoutTheBlock)
 {
     Start();
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedVideoValue;
     ASSERT_EQ(PRAVIK_ACP_GetACPStatus(handle, 0, &value), PRAVIK_RESULT_OK);
     EXPECT_EQ(value, 0u);
-    value = kUntouched;
+    value = kUntouchedVideoValue;
     ASSERT_EQ(PRAVIK_ACP_GetACPStatus(handle, 1, &value), PRAVIK_RESULT_OK);
-    EXPECT_EQ(value, kUntouched) << "no block, no status to write";
+    EXPECT_EQ(value, kUntouchedVideoValue) << "no block, no status to write";
 }
 
 }  // namespace

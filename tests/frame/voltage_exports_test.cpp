@@ -31,8 +31,8 @@ using testing::IsEmpty;
 
 using VoltageScript = GraphicsFamilyScript::VoltageScript;
 
-constexpr std::uint32_t kUntouched = 0xCAFEF00D;
-constexpr double kUntouchedVolts = -7.0;
+constexpr std::uint32_t kUntouchedVoltageValue = 0xCAFEF00D;
+constexpr double kUntouchedVoltageVolts = -7.0;
 constexpr std::uint32_t kAuto = 0;
 constexpr std::uint32_t kHardware = 1;
 constexpr std::uint32_t kVID = 2;
@@ -45,11 +45,6 @@ VoltageScript AllRails(double volts)
     script.rails.fill(true);
     script.volts.fill(volts);
     return script;
-}
-
-const std::vector<std::string>& Calls()
-{
-    return FamilyScript().controlCalls;
 }
 
 // A device with the scripted controls the test put into the script; the calls and log lines
@@ -96,12 +91,13 @@ TEST_F(VoltageExports, AutomaticReadFallsThroughToTheFirstNonZeroVoltage)
     FamilyScript().vidVoltage = AllRails(0.0);
     FamilyScript().driverVoltage = AllRails(1.1);
     const DeviceHandle handle = Start();
-    double volts = kUntouchedVolts;
-    std::uint32_t used = kUntouched;
+    double volts = kUntouchedVoltageVolts;
+    std::uint32_t used = kUntouchedVoltageValue;
     EXPECT_EQ(PRAVIK_VCTF_GetVoltage(handle, &volts, 1, kAuto, &used), PRAVIK_RESULT_OK);
     EXPECT_EQ(volts, 1.1);
     EXPECT_EQ(used, kDriver);
-    EXPECT_THAT(Calls(), ElementsAre("hardware GetVDDCI()", "VID GetVDDCI()", "driver GetVDDCI()"));
+    EXPECT_THAT(ControlCalls(),
+                ElementsAre("hardware GetVDDCI()", "VID GetVDDCI()", "driver GetVDDCI()"));
     EXPECT_THAT(
         NewLines(),
         ElementsAre("(Debug) Trying to get voltage via HW method",
@@ -145,19 +141,19 @@ TEST_F(VoltageExports, AutomaticReadNamesTheControlThatReadTheVoltage)
          0.0,
          false,
          PRAVIK_RESULT_FAILED,
-         kUntouched,
+         kUntouchedVoltageValue,
          {"hardware GetVDDC()"}},
     };
     for (const AutomaticReadCase& c : cases) {
         FamilyScript().hardwareVoltage->volts[0] = c.hardware;
         VID().VDDCSupported = c.vidServesVDDC;
         FamilyScript().controlCalls.clear();
-        double volts = kUntouchedVolts;
-        std::uint32_t used = kUntouched;
+        double volts = kUntouchedVoltageVolts;
+        std::uint32_t used = kUntouchedVoltageValue;
         EXPECT_EQ(PRAVIK_VCTF_GetVoltage(handle, &volts, 0, kAuto, &used), c.result) << c.name;
         EXPECT_EQ(used, c.used) << c.name;
         EXPECT_EQ(c.result == PRAVIK_RESULT_OK, volts != 0.0) << c.name << ": a failure leaves 0.0";
-        EXPECT_EQ(Calls(), c.calls) << c.name;
+        EXPECT_EQ(ControlCalls(), c.calls) << c.name;
     }
 }
 
@@ -168,24 +164,24 @@ TEST_F(VoltageExports, EachRailReachesItsOperations)
     const std::array<const char*, 5> rails = {"VDDC", "VDDCI", "MVDDC", "MVDDQ", "VDDNB"};
     for (std::uint32_t rail = 0; rail < rails.size(); ++rail) {
         FamilyScript().controlCalls.clear();
-        double volts = kUntouchedVolts;
-        std::uint32_t used = kUntouched;
+        double volts = kUntouchedVoltageVolts;
+        std::uint32_t used = kUntouchedVoltageValue;
         EXPECT_EQ(PRAVIK_VCTF_GetVoltage(handle, &volts, rail, kHardware, &used), PRAVIK_RESULT_OK);
         EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 1.1, rail, kHardware, &used), PRAVIK_RESULT_OK);
         const std::string name = rails[rail];
         const std::string flags = rail == 4 ? "0" : "";
-        EXPECT_THAT(Calls(),
+        EXPECT_THAT(ControlCalls(),
                     ElementsAre("hardware Get" + name + "(" + flags + ")",
                                 "hardware Set" + name + (rail == 4 ? "(1.1, 1)" : "(1.1)")));
         EXPECT_EQ(used, kHardware);
     }
     FamilyScript().controlCalls.clear();
-    double volts = kUntouchedVolts;
-    std::uint32_t used = kUntouched;
+    double volts = kUntouchedVoltageVolts;
+    std::uint32_t used = kUntouchedVoltageValue;
     EXPECT_EQ(PRAVIK_VCTF_GetVoltage(handle, &volts, 5, kHardware, &used), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(used, kUntouched);
+    EXPECT_EQ(used, kUntouchedVoltageValue);
     EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 1.1, 5, kAuto, &used), PRAVIK_RESULT_FAILED);
-    EXPECT_THAT(Calls(), IsEmpty());
+    EXPECT_THAT(ControlCalls(), IsEmpty());
     EXPECT_EQ(volts, 0.0);
     EXPECT_EQ(used, kHardware) << "a failed write names the last control tried";
 }
@@ -211,13 +207,13 @@ TEST_F(VoltageExports, AReadByMethodNamesWhatWasMissingOrFailed)
     };
     for (const MethodReadCase& c : cases) {
         ForgetCallsAndLines();
-        double volts = kUntouchedVolts;
-        std::uint32_t used = kUntouched;
+        double volts = kUntouchedVoltageVolts;
+        std::uint32_t used = kUntouchedVoltageValue;
         EXPECT_EQ(PRAVIK_VCTF_GetVoltage(handle, &volts, 2, c.method, &used), PRAVIK_RESULT_FAILED);
         EXPECT_THAT(NewLines(), ElementsAre(c.line));
-        EXPECT_EQ(Calls().size(), c.withControl ? 1u : 0u) << c.line;
+        EXPECT_EQ(ControlCalls().size(), c.withControl ? 1u : 0u) << c.line;
         EXPECT_EQ(volts, 0.0) << c.line;
-        EXPECT_EQ(used, kUntouched) << c.line;
+        EXPECT_EQ(used, kUntouchedVoltageValue) << c.line;
     }
 }
 
@@ -246,9 +242,9 @@ TEST_F(VoltageExports, AutomaticWriteOffersEachControlItsRails)
     };
     for (const AutomaticWriteCase& c : cases) {
         ForgetCallsAndLines();
-        std::uint32_t used = kUntouched;
+        std::uint32_t used = kUntouchedVoltageValue;
         EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 1.2, c.rail, kAuto, &used), PRAVIK_RESULT_FAILED);
-        EXPECT_EQ(Calls(), c.calls) << "rail " << c.rail;
+        EXPECT_EQ(ControlCalls(), c.calls) << "rail " << c.rail;
         EXPECT_EQ(used, kVID) << "a failure names the last control tried";
         EXPECT_THAT(NewLines(),
                     ElementsAre("(Debug) PRAVIK_VCTF_SetVoltage() - called",
@@ -259,10 +255,10 @@ TEST_F(VoltageExports, AutomaticWriteOffersEachControlItsRails)
     }
     FamilyScript().driverVoltage->setsSucceed = true;
     FamilyScript().controlCalls.clear();
-    std::uint32_t used = kUntouched;
+    std::uint32_t used = kUntouchedVoltageValue;
     EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 1.2, 1, kAuto, &used), PRAVIK_RESULT_OK);
     EXPECT_EQ(used, kDriver);
-    EXPECT_THAT(Calls(), ElementsAre("hardware SetVDDCI(1.2)", "driver SetVDDCI(1.2)"));
+    EXPECT_THAT(ControlCalls(), ElementsAre("hardware SetVDDCI(1.2)", "driver SetVDDCI(1.2)"));
 }
 
 TEST_F(VoltageExports, AWriteByMethodNamesWhatWasMissingOrFailed)
@@ -278,19 +274,20 @@ TEST_F(VoltageExports, AWriteByMethodNamesWhatWasMissingOrFailed)
         std::uint32_t used;  // the control tried, or the caller's value without one
     };
     const std::vector<MethodWriteCase> cases = {
-        {kDriver, head + "Wattmode voltage control for voltage id = 3 not available.", kUntouched},
+        {kDriver, head + "Wattmode voltage control for voltage id = 3 not available.",
+         kUntouchedVoltageValue},
         {kVID, head + "failed to set voltage for voltage id = 3 with VID method.", kVID},
-        {4, head + "unsupported voltage control method = 4 specified.", kUntouched},
+        {4, head + "unsupported voltage control method = 4 specified.", kUntouchedVoltageValue},
     };
     for (const MethodWriteCase& c : cases) {
         ForgetCallsAndLines();
-        std::uint32_t used = kUntouched;
+        std::uint32_t used = kUntouchedVoltageValue;
         EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 1.2, 3, c.method, &used), PRAVIK_RESULT_FAILED);
         EXPECT_THAT(NewLines(), ElementsAre("(Debug) PRAVIK_VCTF_SetVoltage() - called", c.line));
         EXPECT_EQ(used, c.used) << c.method;
     }
     FamilyScript().vidVoltage->setsSucceed = true;
-    std::uint32_t used = kUntouched;
+    std::uint32_t used = kUntouchedVoltageValue;
     EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 1.2, 3, kVID, &used), PRAVIK_RESULT_OK);
     EXPECT_EQ(used, kVID);
 }
@@ -302,12 +299,12 @@ TEST_F(VoltageExports, VoltagesThatAreNoNumberNegativeOrTooLargeAreRefused)
     const DeviceHandle handle = Start();
     const double infinity = std::numeric_limits<double>::infinity();
     for (const double volts : {std::nan(""), -0.001, 65.5351, infinity, -infinity}) {
-        std::uint32_t used = kUntouched;
+        std::uint32_t used = kUntouchedVoltageValue;
         EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, volts, 0, kHardware, &used), PRAVIK_RESULT_FAILED)
             << volts;
-        EXPECT_EQ(used, kUntouched);
+        EXPECT_EQ(used, kUntouchedVoltageValue);
     }
-    EXPECT_THAT(Calls(), IsEmpty());
+    EXPECT_THAT(ControlCalls(), IsEmpty());
     EXPECT_THAT(LogLines("(Error) PRAVIK_ERROR : PRAVIK_VCTF_SetVoltage() - volts "),
                 ElementsAre("(Error) PRAVIK_ERROR : PRAVIK_VCTF_SetVoltage() - volts nan is no "
                             "voltage from 0 to 65.535 V",
@@ -315,10 +312,10 @@ TEST_F(VoltageExports, VoltagesThatAreNoNumberNegativeOrTooLargeAreRefused)
                             testing::HasSubstr("volts 65.5351 is no voltage"),
                             testing::HasSubstr("volts inf is no voltage"),
                             testing::HasSubstr("volts -inf is no voltage")));
-    std::uint32_t used = kUntouched;
+    std::uint32_t used = kUntouchedVoltageValue;
     EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 65.535, 0, kHardware, &used), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 0.0, 0, kHardware, &used), PRAVIK_RESULT_OK);
-    EXPECT_THAT(Calls(), ElementsAre("hardware SetVDDC(65.535)", "hardware SetVDDC(0)"));
+    EXPECT_THAT(ControlCalls(), ElementsAre("hardware SetVDDC(65.535)", "hardware SetVDDC(0)"));
 }
 
 TEST_F(VoltageExports, ThrowingControlsGiveOneWithTheirHandlersLines)
@@ -326,8 +323,8 @@ TEST_F(VoltageExports, ThrowingControlsGiveOneWithTheirHandlersLines)
     FamilyScript().hardwareVoltage = AllRails(1.0);
     FamilyScript().hardwareVoltage->levels = {900};
     const DeviceHandle handle = Start();
-    double volts = kUntouchedVolts;
-    std::uint32_t value = kUntouched;
+    double volts = kUntouchedVoltageVolts;
+    std::uint32_t value = kUntouchedVoltageValue;
     std::uint32_t list[4] = {};
     FamilyScript().controlsThrow = GraphicsFamilyScript::Thrown::StdException;
     EXPECT_EQ(PRAVIK_VCTF_GetVoltage(handle, &volts, 0, kAuto, &value), PRAVIK_RESULT_FAILED);
@@ -337,7 +334,7 @@ TEST_F(VoltageExports, ThrowingControlsGiveOneWithTheirHandlersLines)
     FamilyScript().controlsThrow = GraphicsFamilyScript::Thrown::Other;
     EXPECT_EQ(PRAVIK_VCTF_GetVoltage(handle, &volts, 0, kAuto, &value), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(volts, 0.0);
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, kUntouchedVoltageValue);
     EXPECT_THAT(LogLines(" - scripted failure"),
                 ElementsAre("(Warning) Cannot get voltage - hardware GetVDDC() - scripted failure",
                             "(Warning) Cannot get voltage - hardware GetMaxVDDC(0) - scripted "
@@ -358,11 +355,11 @@ TEST_F(VoltageExports, QueryVoltageCapFindsTheControlThatServesTheRail)
     const DeviceHandle handle = Start();
     Hardware().MVDDCSupported = false;
     VID().MVDDCSupported = false;
-    std::uint32_t caps = kUntouched;
+    std::uint32_t caps = kUntouchedVoltageValue;
     EXPECT_EQ(PRAVIK_VCTF_QueryVoltageCap(handle, 2, kAuto, &caps), PRAVIK_RESULT_OK)
         << "the driver serves it";
     EXPECT_EQ(caps, 3u);
-    caps = kUntouched;
+    caps = kUntouchedVoltageValue;
     for (const std::uint32_t method : {kHardware, kVID, 4u}) {
         EXPECT_EQ(PRAVIK_VCTF_QueryVoltageCap(handle, 2, method, &caps), PRAVIK_RESULT_FAILED)
             << method;
@@ -374,7 +371,7 @@ TEST_F(VoltageExports, QueryVoltageCapFindsTheControlThatServesTheRail)
                                         "(Debug) Trying to get voltage via HW method",
                                         "(Debug) Trying to get voltage via HW method",
                                         "(Debug) Trying to get voltage via HW method"));
-    EXPECT_THAT(Calls(), IsEmpty()) << "the flags are read, no operation";
+    EXPECT_THAT(ControlCalls(), IsEmpty()) << "the flags are read, no operation";
 }
 
 TEST_F(VoltageExports, ControlCapabilitiesAreTheRailsAndFurtherFlagsOfOneControl)
@@ -473,13 +470,13 @@ TEST_F(VoltageExports, TheLegacyReadGivesTheMaximumVDDCOnlyWhenAskedFor)
     FamilyScript().vidVoltage = AllRails(1.0);
     FamilyScript().vidVoltage->maxVDDC = 1.25;
     const DeviceHandle handle = Start();
-    double volts = kUntouchedVolts;
+    double volts = kUntouchedVoltageVolts;
     EXPECT_EQ(PRAVIK_VCTF_GetVoltageLegacy(handle, &volts, 0xFFDFFFFF), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(volts, kUntouchedVolts);
-    EXPECT_THAT(Calls(), IsEmpty());
+    EXPECT_EQ(volts, kUntouchedVoltageVolts);
+    EXPECT_THAT(ControlCalls(), IsEmpty());
     EXPECT_EQ(PRAVIK_VCTF_GetVoltageLegacy(handle, &volts, 0x200000), PRAVIK_RESULT_OK);
     EXPECT_EQ(volts, 1.25);
-    EXPECT_THAT(Calls(), ElementsAre("hardware GetMaxVDDC(0)", "VID GetMaxVDDC(0)"));
+    EXPECT_THAT(ControlCalls(), ElementsAre("hardware GetMaxVDDC(0)", "VID GetMaxVDDC(0)"));
     const std::vector<std::string> attempt = {
         "(Debug) PRAVIK_VCTF_GetVoltage() - using bUseAutoVoltageMethod",
         "(Debug) Trying to get voltage via hardware method",
@@ -498,13 +495,14 @@ TEST_F(VoltageExports, VoltageListsComeFromTheFirstControlThatHasOne)
     FamilyScript().driverVoltage->levels = {1100};
     const DeviceHandle handle = Start();
     std::array<std::uint32_t, 8> list{};
-    list.fill(kUntouched);
-    std::uint32_t count = kUntouched;
+    list.fill(kUntouchedVoltageValue);
+    std::uint32_t count = kUntouchedVoltageValue;
     EXPECT_EQ(PRAVIK_VCTF_GetVoltageList(handle, list.data(), &count, 3, kAuto), PRAVIK_RESULT_OK);
     EXPECT_EQ(count, 3u);
-    EXPECT_THAT(list, ElementsAre(900, 950, 1000, kUntouched, kUntouched, kUntouched, kUntouched,
-                                  kUntouched));
-    EXPECT_THAT(Calls(), ElementsAre("hardware GetVoltageList(3)", "VID GetVoltageList(3)"));
+    EXPECT_THAT(
+        list, ElementsAre(900, 950, 1000, kUntouchedVoltageValue, kUntouchedVoltageValue,
+                          kUntouchedVoltageValue, kUntouchedVoltageValue, kUntouchedVoltageValue));
+    EXPECT_THAT(ControlCalls(), ElementsAre("hardware GetVoltageList(3)", "VID GetVoltageList(3)"));
     EXPECT_THAT(
         NewLines(),
         ElementsAre("(Debug) PRAVIK_VCTF_GetVoltageList()  - Trying to get voltage list via HW "
@@ -522,7 +520,7 @@ TEST_F(VoltageExports, VoltageListsComeFromTheFirstControlThatHasOne)
               PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_VCTF_GetVoltageList(handle, list.data(), &count, 4, kAuto),
               PRAVIK_RESULT_FAILED);
-    EXPECT_THAT(Calls(), ElementsAre("hardware GetVoltageList(2)", "VID GetVoltageList(2)"))
+    EXPECT_THAT(ControlCalls(), ElementsAre("hardware GetVoltageList(2)", "VID GetVoltageList(2)"))
         << "the driver control is asked for VDDC and VDDCI only, no control for VDDNB";
 }
 
@@ -533,13 +531,13 @@ TEST_F(VoltageExports, AListByMethodNamesWhatWasMissingOrRefused)
     FamilyScript().driverVoltage->levels = {1100};
     const DeviceHandle handle = Start();
     std::array<std::uint32_t, 4> list{};
-    std::uint32_t count = kUntouched;
+    std::uint32_t count = kUntouchedVoltageValue;
     EXPECT_EQ(PRAVIK_VCTF_GetVoltageList(handle, list.data(), &count, 0, kHardware),
               PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_VCTF_GetVoltageList(handle, list.data(), &count, 2, kDriver),
               PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_VCTF_GetVoltageList(handle, list.data(), &count, 0, 9), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(count, kUntouched);
+    EXPECT_EQ(count, kUntouchedVoltageValue);
     EXPECT_EQ(PRAVIK_VCTF_GetVoltageList(handle, list.data(), &count, 1, kDriver),
               PRAVIK_RESULT_OK);
     EXPECT_EQ(count, 1u);
@@ -563,13 +561,13 @@ TEST_F(VoltageExports, ALongListIsCutAtTheDocumentedMaximum)
         FamilyScript().hardwareVoltage->levels.push_back(300 + i);
     }
     const DeviceHandle handle = Start();
-    std::vector<std::uint32_t> list(PRAVIK_VOLTAGE_LIST_ENTRIES + 1, kUntouched);
+    std::vector<std::uint32_t> list(PRAVIK_VOLTAGE_LIST_ENTRIES + 1, kUntouchedVoltageValue);
     std::uint32_t count = 0;
     EXPECT_EQ(PRAVIK_VCTF_GetVoltageList(handle, list.data(), &count, 0, kHardware),
               PRAVIK_RESULT_OK);
     EXPECT_EQ(count, PRAVIK_VOLTAGE_LIST_ENTRIES);
     EXPECT_EQ(list[127], 427u);
-    EXPECT_EQ(list[128], kUntouched);
+    EXPECT_EQ(list[128], kUntouchedVoltageValue);
 }
 
 TEST_F(VoltageExports, TheVoltageTableIsTheVIDControlsDescription)
@@ -584,7 +582,7 @@ TEST_F(VoltageExports, TheVoltageTableIsTheVIDControlsDescription)
     EXPECT_STREQ(text, "    VDDC Vo");
     EXPECT_EQ(PRAVIK_VCTF_GetVoltageTable(handle, text, sizeof text, 4), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_VCTF_GetVoltageTable(handle, text, 0, 0), PRAVIK_RESULT_FAILED);
-    EXPECT_THAT(Calls(), ElementsAre("VID GetVoltageTable(12, 0)"));
+    EXPECT_THAT(ControlCalls(), ElementsAre("VID GetVoltageTable(12, 0)"));
     EXPECT_THAT(LogLines("PRAVIK_VCTF_GetVoltageTable()"),
                 ElementsAre("(Debug) PRAVIK_VCTF_GetVoltageTable() - Getting Voltage Table",
                             "(Debug) PRAVIK_VCTF_GetVoltageTable() - Getting Voltage Table",
@@ -600,8 +598,8 @@ TEST_F(VoltageExports, TheLookupFileGoesToTheHardwareControl)
     EXPECT_EQ(PRAVIK_VCTF_LoadMVDDLookupTable(handle, "mvdd.csv"), PRAVIK_RESULT_OK);
     FamilyScript().hardwareVoltage->loadsLookupTable = false;
     EXPECT_EQ(PRAVIK_VCTF_LoadMVDDLookupTable(handle, "other.csv"), PRAVIK_RESULT_FAILED);
-    EXPECT_THAT(Calls(), ElementsAre("hardware LoadMVDDLookupTable(mvdd.csv)",
-                                     "hardware LoadMVDDLookupTable(other.csv)"));
+    EXPECT_THAT(ControlCalls(), ElementsAre("hardware LoadMVDDLookupTable(mvdd.csv)",
+                                            "hardware LoadMVDDLookupTable(other.csv)"));
 }
 
 // The VID and driver controls and the table export on a device with none of them, and the
@@ -609,8 +607,8 @@ TEST_F(VoltageExports, TheLookupFileGoesToTheHardwareControl)
 TEST_F(VoltageExports, ABaseDeviceServesNoRail)
 {
     const DeviceHandle handle = Start();
-    double volts = kUntouchedVolts;
-    std::uint32_t value = kUntouched;
+    double volts = kUntouchedVoltageVolts;
+    std::uint32_t value = kUntouchedVoltageValue;
     char text[8] = "";
     EXPECT_EQ(PRAVIK_VCTF_GetVoltage(handle, &volts, 0, kAuto, &value), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 1.0, 0, kAuto, &value), PRAVIK_RESULT_FAILED);
@@ -695,8 +693,8 @@ protected:
 TEST_F(VbiosVoltageExports, TheRegulatorIsReadAndSetThroughTheHardwareControl)
 {
     const DeviceHandle handle = StartWithRegulator(1.05);
-    double volts = kUntouchedVolts;
-    std::uint32_t used = kUntouched;
+    double volts = kUntouchedVoltageVolts;
+    std::uint32_t used = kUntouchedVoltageValue;
     EXPECT_EQ(PRAVIK_VCTF_GetVoltage(handle, &volts, 0, kAuto, &used), PRAVIK_RESULT_OK);
     EXPECT_DOUBLE_EQ(volts, 1.05);
     EXPECT_EQ(used, kHardware);
@@ -706,11 +704,11 @@ TEST_F(VbiosVoltageExports, TheRegulatorIsReadAndSetThroughTheHardwareControl)
 
     // Above every level the hardware refuses, and the device has no other control to try.
     GpuOn().Poke(kLevelRegister * 4, 0);
-    used = kUntouched;
+    used = kUntouchedVoltageValue;
     EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 1.2, 0, kAuto, &used), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(used, kHardware) << "the control tried";
     EXPECT_EQ(GpuOn().Peek(kLevelRegister * 4), 0u);
-    std::uint32_t capable = kUntouched;
+    std::uint32_t capable = kUntouchedVoltageValue;
     EXPECT_EQ(PRAVIK_VCTF_QueryVoltageCap(handle, 0, kAuto, &capable), PRAVIK_RESULT_OK);
     EXPECT_EQ(capable, 3u);
     EXPECT_EQ(PRAVIK_VCTF_QueryVoltageCap(handle, 1, kHardware, &capable), PRAVIK_RESULT_FAILED)
@@ -720,20 +718,20 @@ TEST_F(VbiosVoltageExports, TheRegulatorIsReadAndSetThroughTheHardwareControl)
 TEST_F(VbiosVoltageExports, TheVIDPinsServeTheAutomaticReadWriteAndList)
 {
     const DeviceHandle handle = StartWithVIDPins();
-    std::uint32_t used = kUntouched;
+    std::uint32_t used = kUntouchedVoltageValue;
     EXPECT_EQ(PRAVIK_VCTF_SetVoltage(handle, 1.02, 0, kAuto, &used), PRAVIK_RESULT_OK);
     EXPECT_EQ(used, kVID);
     EXPECT_EQ(GpuOn().Peek(kGpio * 4), kOtherBits | 0x12u << 3) << "the level below 1.02 V";
-    double volts = kUntouchedVolts;
+    double volts = kUntouchedVoltageVolts;
     EXPECT_EQ(PRAVIK_VCTF_GetVoltage(handle, &volts, 0, kAuto, &used), PRAVIK_RESULT_OK);
     EXPECT_DOUBLE_EQ(volts, 1.0);
     EXPECT_EQ(used, kVID);
-    std::vector<std::uint32_t> list(PRAVIK_VOLTAGE_LIST_ENTRIES, kUntouched);
-    std::uint32_t count = kUntouched;
+    std::vector<std::uint32_t> list(PRAVIK_VOLTAGE_LIST_ENTRIES, kUntouchedVoltageValue);
+    std::uint32_t count = kUntouchedVoltageValue;
     EXPECT_EQ(PRAVIK_VCTF_GetVoltageList(handle, list.data(), &count, 0, kAuto), PRAVIK_RESULT_OK);
     ASSERT_EQ(count, 4u);
     EXPECT_THAT(std::vector<std::uint32_t>(list.begin(), list.begin() + 5),
-                ElementsAre(900u, 950u, 1000u, 1050u, kUntouched));
+                ElementsAre(900u, 950u, 1000u, 1050u, kUntouchedVoltageValue));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ using namespace pravik::test;
 using testing::ElementsAre;
 using testing::EndsWith;
 
-constexpr double kUntouched = -7.0;
+constexpr double kUntouchedVtmmReading = -7.0;
 // Line number 4 is line code 8.
 constexpr std::uint32_t kLineNumber = 4;
 
@@ -46,7 +46,7 @@ TEST(VTMMExports, CalibratesSwitchesAndReadsBothChannels)
                                        EndsWith("line=8 S 40+ 00+ Sr 41+ r:1F P"),
                                        EndsWith("line=8 S 40+ 03+ D0+ P"), EndsWith("line=8 S 40+ 03+ 00+ P")));
 
-    double value = kUntouched;
+    double value = kUntouchedVtmmReading;
     ASSERT_EQ(PRAVIK_VCTF_VTMM_GetItemValue(handle, 0, &value), PRAVIK_RESULT_OK);
     EXPECT_DOUBLE_EQ(value, 64 * 1.02 + 512 - 1);
     ASSERT_EQ(PRAVIK_VCTF_VTMM_GetItemValue(handle, 1, &value), PRAVIK_RESULT_OK);
@@ -61,9 +61,9 @@ TEST(VTMMExports, PresenceTestsAndRefusedCommandsAndItems)
     ASSERT_EQ(PRAVIK_VCTF_VTMM_SetI2CLine(handle, kLineNumber), PRAVIK_RESULT_OK);
     const std::size_t mark = TraceLines("i2c ").size();
     EXPECT_EQ(PRAVIK_VCTF_VTMM_Control(handle, 3, 0), PRAVIK_RESULT_FAILED);
-    double value = kUntouched;
+    double value = kUntouchedVtmmReading;
     EXPECT_EQ(PRAVIK_VCTF_VTMM_GetItemValue(handle, 2, &value), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, kUntouchedVtmmReading);
     EXPECT_EQ(TraceLines("i2c ").size(), mark) << "a refused command or item reached the chip";
 
     EXPECT_EQ(PRAVIK_VCTF_VTMM_Control(handle, 2, 0), PRAVIK_RESULT_FAILED) << "register 2 reads 0x7F";
@@ -79,7 +79,7 @@ TEST(VTMMExports, NoChipOrNoLineFailsCalibrationAndReadings)
         ASSERT_EQ(PRAVIK_VCTF_VTMM_SetI2CLine(handle, line), PRAVIK_RESULT_OK);
         EXPECT_EQ(PRAVIK_VCTF_VTMM_Control(handle, 0, 0), PRAVIK_RESULT_FAILED) << line;
         EXPECT_EQ(PRAVIK_VCTF_VTMM_Control(handle, 2, 1), PRAVIK_RESULT_FAILED) << line;
-        double value = kUntouched;
+        double value = kUntouchedVtmmReading;
         EXPECT_EQ(PRAVIK_VCTF_VTMM_GetItemValue(handle, 0, &value), PRAVIK_RESULT_FAILED) << line;
         EXPECT_EQ(value, 0.0) << line;
     }

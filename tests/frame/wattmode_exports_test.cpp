@@ -33,12 +33,7 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
 
-constexpr std::uint32_t kUntouched = 0xCAFEF00D;
-
-const std::vector<std::string>& Calls()
-{
-    return FamilyScript().controlCalls;
-}
+constexpr std::uint32_t kUntouchedWattmodeValue = 0xCAFEF00D;
 
 DeviceHandle StartScripted(const std::optional<WattmodeScript>& wattmode,
                            const std::optional<SMCScript>& smc = std::nullopt)
@@ -56,7 +51,7 @@ TEST(WattmodeExports, ModesThroughThePowerStateControl)
     script.mode = 2;
     script.text = "PERF: 600 MHz / 800 MHz";
     const DeviceHandle handle = StartScripted(script);
-    std::uint32_t mode = kUntouched;
+    std::uint32_t mode = kUntouchedWattmodeValue;
     EXPECT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 3), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_WM_GetWattmodeMode(handle, &mode), PRAVIK_RESULT_OK);
     EXPECT_EQ(mode, 2u);
@@ -71,15 +66,16 @@ TEST(WattmodeExports, ModesThroughThePowerStateControl)
     char report[64];
     EXPECT_EQ(PRAVIK_WM_QueryDPMStatusReport(handle, report, sizeof report), PRAVIK_RESULT_OK);
     EXPECT_STREQ(report, "PERF: 600 MHz / 800 MHz");
-    EXPECT_THAT(Calls(), ElementsAre("SetWMMode(3)", "GetWMMode()", "QueryWattmodeMode(9, 1, 3)",
-                                     "QueryDPMStatusReport(64, 0)"));
+    EXPECT_THAT(ControlCalls(),
+                ElementsAre("SetWMMode(3)", "GetWMMode()", "QueryWattmodeMode(9, 1, 3)",
+                            "QueryDPMStatusReport(64, 0)"));
 
     PowerScript().wattmode->succeeds = false;
-    mode = kUntouched;
+    mode = kUntouchedWattmodeValue;
     std::memset(text, 'x', sizeof text);
     EXPECT_EQ(PRAVIK_WM_GetWattmodeMode(handle, &mode), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_WM_QueryWattmodeMode(handle, text, sizeof text, 1, 0), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(mode, kUntouched);
+    EXPECT_EQ(mode, kUntouchedWattmodeValue);
     EXPECT_EQ(text[0], 'x') << "a failed query writes nothing";
     EXPECT_EQ(PRAVIK_WM_QueryDPMStatusReport(handle, report, 0), PRAVIK_RESULT_FAILED);
 }
@@ -100,7 +96,7 @@ TEST(WattmodeExports, ForcedStatesByComponent)
               1u);
     PowerScript().wattmode->forceAnswer = 2;
     EXPECT_EQ(PRAVIK_WM_UnForceDPMState(handle, 0x80), PRAVIK_RESULT_FAILED);
-    EXPECT_THAT(Calls(),
+    EXPECT_THAT(ControlCalls(),
                 ElementsAre("ForceDPMState(0, 5)", "ForceDPMState(0, 1)", "ForceDPMState(7, 2)",
                             "UnForceDPMState(1)", "UnForceDPMState(0)"));
 }
@@ -136,7 +132,7 @@ TEST(WattmodeExports, FirmwareAndParameterOverrides)
     EXPECT_EQ(PRAVIK_WM_ApplyStateAdjustRules(handle, 5), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_WM_QueryInferredStatesGeneration(handle), PRAVIK_RESULT_OK);
     EXPECT_THAT(
-        Calls(),
+        ControlCalls(),
         ElementsAre("OverrideSMCUcode(smc.srec)", "OverrideSMCUcodeFromBinFile(smc.bin)",
                     "OverrideMCUcode(mc.bin)", "OverrideParam(40)", "SetWattmodeModeFlags(0)",
                     "ApplyStateUniqueAdjustRules(4)", "ApplyStateAdjustRules(5)"));
@@ -153,7 +149,7 @@ TEST(WattmodeExports, FirmwareAndParameterOverrides)
 TEST(WattmodeExports, WithoutAPowerStateControl)
 {
     const DeviceHandle handle = StartScripted(std::nullopt);
-    std::uint32_t word = kUntouched;
+    std::uint32_t word = kUntouchedWattmodeValue;
     char text[8] = "keep";
     EXPECT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_WM_GetWattmodeMode(handle, &word), PRAVIK_RESULT_FAILED);
@@ -163,7 +159,7 @@ TEST(WattmodeExports, WithoutAPowerStateControl)
     EXPECT_EQ(PRAVIK_WM_GetVDDCListSize(handle, &word), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_WM_OverrideSMCUcode(handle, "a", 0), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_WM_GetTable(handle), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(word, kUntouched);
+    EXPECT_EQ(word, kUntouchedWattmodeValue);
     EXPECT_STREQ(text, "keep");
 }
 
@@ -172,36 +168,36 @@ TEST(WattmodeExports, DpmInformationKinds)
     WattmodeScript wattmode;
     wattmode.currentState = 3;
     const DeviceHandle handle = StartScripted(wattmode, SMCScript{});
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedWattmodeValue;
     EXPECT_EQ(PRAVIK_WM_GetDpmInfo(handle, 1, 0, &value), PRAVIK_RESULT_FAILED)
         << "the base SMC control has no DPM information";
     EXPECT_EQ(value, 0u) << "kind 1 writes whether it has";
-    value = kUntouched;
+    value = kUntouchedWattmodeValue;
     for (std::uint32_t kind = 4; kind <= 7; ++kind) {
         EXPECT_EQ(PRAVIK_WM_GetDpmInfo(handle, kind, 0, &value), PRAVIK_RESULT_FAILED);
     }
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, kUntouchedWattmodeValue);
     EXPECT_EQ(PRAVIK_WM_GetDpmInfo(handle, 8, 0, &value), PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(PRAVIK_WM_GetDpmInfo(handle, 0, 0, &value), PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(PRAVIK_WM_GetDpmInfo(handle, 3, 0, &value), PRAVIK_RESULT_OK);
     EXPECT_EQ(value, 3u);
-    EXPECT_THAT(Calls(), ElementsAre("GetCurrentDPMState(0)"));
+    EXPECT_THAT(ControlCalls(), ElementsAre("GetCurrentDPMState(0)"));
 }
 
 TEST(WattmodeExports, DpmInformationNeedsTheSMCControl)
 {
     const DeviceHandle handle = StartScripted(WattmodeScript{});
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedWattmodeValue;
     EXPECT_EQ(PRAVIK_WM_GetDpmInfo(handle, 3, 0, &value), PRAVIK_RESULT_NOT_SUPPORTED);
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, kUntouchedWattmodeValue);
 }
 
 TEST(WattmodeExports, DpmCurrentStateNeedsThePowerStateControl)
 {
     const DeviceHandle handle = StartScripted(std::nullopt, SMCScript{});
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedWattmodeValue;
     EXPECT_EQ(PRAVIK_WM_GetDpmInfo(handle, 3, 0, &value), PRAVIK_RESULT_NOT_SUPPORTED);
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, kUntouchedWattmodeValue);
 }
 
 TEST(WattmodeExports, GetTableIsNoExportOfAnyDevice)
@@ -238,44 +234,44 @@ CWattmodeTable& Table()
 TEST(WattmodeTableExports, ModesOfTheTable)
 {
     const DeviceHandle handle = StartWithTable();
-    std::uint32_t count = kUntouched;
+    std::uint32_t count = kUntouchedWattmodeValue;
     EXPECT_EQ(PRAVIK_WM_GetNumWMModes(handle, &count), PRAVIK_RESULT_OK);
     EXPECT_EQ(count, 3u);
-    std::uint32_t mode = kUntouched;
+    std::uint32_t mode = kUntouchedWattmodeValue;
     EXPECT_EQ(PRAVIK_WM_GetWattmodeModeFromName(handle, &mode, "PERF"), PRAVIK_RESULT_OK);
     EXPECT_EQ(mode, 2u);
     EXPECT_EQ(PRAVIK_WM_GetWattmodeModeFromName(handle, &mode, "BAT"), PRAVIK_RESULT_OK);
     EXPECT_EQ(mode, 1u);
     EXPECT_EQ(PRAVIK_WM_GetWattmodeModeFromName(handle, &mode, "BOOT"), PRAVIK_RESULT_OK);
     EXPECT_EQ(mode, 0u);
-    mode = kUntouched;
+    mode = kUntouchedWattmodeValue;
     EXPECT_EQ(PRAVIK_WM_GetWattmodeModeFromName(handle, &mode, "TURBO"), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(mode, kUntouched);
+    EXPECT_EQ(mode, kUntouchedWattmodeValue);
 }
 
 TEST(WattmodeTableExports, TheVDDCListNeedsTheControlAndTheTable)
 {
     const DeviceHandle handle = StartWithTable();
     ASSERT_FALSE(DeviceAt().GetVDDCList().empty()) << "the table filled the device's list";
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedWattmodeValue;
     EXPECT_EQ(PRAVIK_WM_GetVDDCListEntry(handle, 0, &value), PRAVIK_RESULT_FAILED)
         << "no power-state control";
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, kUntouchedWattmodeValue);
 }
 
 TEST(WattmodeTableExports, VDDCListEntriesUpToItsSize)
 {
     const DeviceHandle handle = StartWithTable(WattmodeScript{});
-    std::uint32_t size = kUntouched;
+    std::uint32_t size = kUntouchedWattmodeValue;
     EXPECT_EQ(PRAVIK_WM_GetVDDCListSize(handle, &size), PRAVIK_RESULT_OK);
     ASSERT_EQ(size, DeviceAt().GetVDDCListSize());
     ASSERT_GT(size, 0u);
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedWattmodeValue;
     EXPECT_EQ(PRAVIK_WM_GetVDDCListEntry(handle, size - 1, &value), PRAVIK_RESULT_OK);
     EXPECT_EQ(value, DeviceAt().GetVDDCList()[size - 1]);
-    value = kUntouched;
+    value = kUntouchedWattmodeValue;
     EXPECT_EQ(PRAVIK_WM_GetVDDCListEntry(handle, size, &value), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, kUntouchedWattmodeValue);
 }
 
 TEST(WattmodeTableExports, TheTextDumpIsEditedAndReadBack)
@@ -322,13 +318,13 @@ TEST(WattmodeTableExports, TheBinaryDumpIsReadBackThroughTheControl)
 TEST(WattmodeTableExports, WithoutATable)
 {
     const DeviceHandle handle = StartScripted(WattmodeScript{});
-    std::uint32_t word = kUntouched;
+    std::uint32_t word = kUntouchedWattmodeValue;
     EXPECT_EQ(PRAVIK_WM_GetNumWMModes(handle, &word), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_WM_DumpWMTableForOverride(handle), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_WM_OverrideWMTable(handle), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_WM_DumpWMTableToBinFile(handle, "t.bin"), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_WM_UploadUpdatedWMTable(handle), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(word, kUntouched);
+    EXPECT_EQ(word, kUntouchedWattmodeValue);
     EXPECT_EQ(PRAVIK_WM_GetVDDCListSize(handle, &word), PRAVIK_RESULT_OK)
         << "the size needs only the control";
 }

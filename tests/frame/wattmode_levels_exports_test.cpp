@@ -31,13 +31,8 @@ using testing::IsEmpty;
 
 using VoltageScript = GraphicsFamilyScript::VoltageScript;
 
-constexpr std::uint32_t kUntouched = 0xCAFEF00D;
-constexpr double kUntouchedVolts = -7.0;
-
-const std::vector<std::string>& Calls()
-{
-    return FamilyScript().controlCalls;
-}
+constexpr std::uint32_t kUntouchedLevelValue = 0xCAFEF00D;
+constexpr double kUntouchedLevelVolts = -7.0;
 
 // A device with the table and scripted clock and VID controls (VDDC readable at present).
 DeviceHandle StartScripted(double presentVDDC, const std::vector<std::uint8_t>& table)
@@ -57,8 +52,9 @@ TEST(SetClockExports, ARaisedVoltageGoesBeforeTheClocks)
 {
     const DeviceHandle handle = StartScripted(0.9, PowerStateTable(1100, 950));
     EXPECT_EQ(PRAVIK_WM_SetClock(handle, 2, 0), PRAVIK_RESULT_OK);
-    EXPECT_THAT(Calls(), ElementsAre("VID GetVDDC()", "VID SetVDDC(1.1)", "VID SetVDDCI(0.95)",
-                                     "SetClocks(60000, 80000, 0 0 0 0 0 0 0 0 0)"));
+    EXPECT_THAT(ControlCalls(),
+                ElementsAre("VID GetVDDC()", "VID SetVDDC(1.1)", "VID SetVDDCI(0.95)",
+                            "SetClocks(60000, 80000, 0 0 0 0 0 0 0 0 0)"));
     EXPECT_THAT(
         LogLines("(Debug) "),
         testing::IsSupersetOf({"(Debug) WMLIB_SetClock", "(Debug) eng = 60000",
@@ -71,10 +67,11 @@ TEST(SetClockExports, AnEqualOrLowerVoltageGoesAfterTheClocks)
     const DeviceHandle handle = StartScripted(1.1, PowerStateTable(1100, 0));
     EXPECT_EQ(PRAVIK_WM_SetClock(handle, 2, 0), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_WM_SetClock(handle, 1, 0), PRAVIK_RESULT_OK);
-    EXPECT_THAT(Calls(), ElementsAre("VID GetVDDC()", "SetClocks(60000, 80000, 0 0 0 0 0 0 0 0 0)",
-                                     "VID SetVDDC(1.1)", "VID GetVDDC()",
-                                     "SetClocks(30000, 15000, 0 0 0 0 0 0 0 0 0)",
-                                     "VID SetVDDC(0.9)", "VID SetVDDCI(0.85)"))
+    EXPECT_THAT(ControlCalls(),
+                ElementsAre("VID GetVDDC()", "SetClocks(60000, 80000, 0 0 0 0 0 0 0 0 0)",
+                            "VID SetVDDC(1.1)", "VID GetVDDC()",
+                            "SetClocks(30000, 15000, 0 0 0 0 0 0 0 0 0)", "VID SetVDDC(0.9)",
+                            "VID SetVDDCI(0.85)"))
         << "the performance level has no VDDCI";
 }
 
@@ -86,7 +83,7 @@ TEST(SetClockExports, NoNorthBridgeVoltageIsAskedOfAFamilyWhoseTableHasNone)
     FamilyScript().hardwareVoltage = hardware;
     const DeviceHandle handle = StartScripted(0.9, PowerStateTable(1100, 950));
     EXPECT_EQ(PRAVIK_WM_SetClock(handle, 2, 0), PRAVIK_RESULT_OK);
-    EXPECT_THAT(Calls(),
+    EXPECT_THAT(ControlCalls(),
                 ElementsAre("VID GetVDDC()", "hardware GetVDDNB(0)", "VID SetVDDC(1.1)",
                             "VID SetVDDCI(0.95)", "SetClocks(60000, 80000, 0 0 0 0 0 0 0 0 0)"))
         << "the present VDDNB is read, 0 V is never set";
@@ -97,7 +94,7 @@ TEST(SetClockExports, AVoltageThatCouldNotBeRaisedLeavesTheClocks)
     const DeviceHandle handle = StartScripted(0.9, PowerStateTable(1100, 0));
     FamilyScript().vidVoltage->setsSucceed = false;
     EXPECT_EQ(PRAVIK_WM_SetClock(handle, 2, 0), PRAVIK_RESULT_FAILED);
-    EXPECT_THAT(Calls(), ElementsAre("VID GetVDDC()", "VID SetVDDC(1.1)"));
+    EXPECT_THAT(ControlCalls(), ElementsAre("VID GetVDDC()", "VID SetVDDC(1.1)"));
     EXPECT_THAT(LogLines("(Error) "), Contains("(Error) PRAVIK_WM_SetClock() - Failed to set "
                                                "VDDC/VDDCI!!"));
 }
@@ -107,7 +104,7 @@ TEST(SetClockExports, ClocksThatCouldNotBeLoweredKeepTheVoltage)
     const DeviceHandle handle = StartScripted(1.1, PowerStateTable(1100, 0));
     FamilyScript().clockControl->succeeds = false;
     EXPECT_EQ(PRAVIK_WM_SetClock(handle, 1, 0), PRAVIK_RESULT_FAILED);
-    EXPECT_THAT(Calls(),
+    EXPECT_THAT(ControlCalls(),
                 ElementsAre("VID GetVDDC()", "SetClocks(30000, 15000, 0 0 0 0 0 0 0 0 0)"));
     EXPECT_THAT(
         LogLines("(Error) "),
@@ -118,7 +115,7 @@ TEST(SetClockExports, AnUnreadableVoltageChangesNoClock)
 {
     const DeviceHandle handle = StartScripted(0.0, PowerStateTable(1100, 0));
     EXPECT_EQ(PRAVIK_WM_SetClock(handle, 2, 0), PRAVIK_RESULT_OK);
-    EXPECT_THAT(Calls(), ElementsAre("VID GetVDDC()"));
+    EXPECT_THAT(ControlCalls(), ElementsAre("VID GetVDDC()"));
     EXPECT_THAT(LogLines("(Warning) "),
                 Contains("(Warning) PRAVIK_WM_SetClock() - Failed to retrieve current VDDC "
                          "level via VANTABIOS method. Assuming voltage change not allowed."));
@@ -128,8 +125,8 @@ TEST(SetClockExports, TheStatesDecoderClocksFollowThroughTheClockControl)
 {
     const DeviceHandle handle = StartScripted(1.1, PowerStateTable(1100, 950, 5400, 4000));
     EXPECT_EQ(PRAVIK_WM_SetClock(handle, 2, 0), PRAVIK_RESULT_OK);
-    EXPECT_THAT(Calls(), testing::IsSupersetOf({"SetVCLK(5400, 0 0 0 0 0 0 0 0 0)",
-                                                "SetDCLK(4000, 0 0 0 0 0 0 0 0 0)"}));
+    EXPECT_THAT(ControlCalls(), testing::IsSupersetOf({"SetVCLK(5400, 0 0 0 0 0 0 0 0 0)",
+                                                       "SetDCLK(4000, 0 0 0 0 0 0 0 0 0)"}));
     EXPECT_THAT(LogLines("(Debug) vclk = "), ElementsAre("(Debug) vclk = 5400"));
     FamilyScript().clockControl->succeeds = false;
     EXPECT_EQ(PRAVIK_WM_SetClock(handle, 1, 0), PRAVIK_RESULT_FAILED)
@@ -268,10 +265,10 @@ DeviceHandle StartForClocksVoltages()
 TEST(SetClocksVoltagesExports, VoltagesAreWrittenIntoEveryLevel)
 {
     const DeviceHandle handle = StartForClocksVoltages();
-    std::uint32_t engineSet = kUntouched;
-    std::uint32_t memorySet = kUntouched;
-    double vddcRead = kUntouchedVolts;
-    double vddciRead = kUntouchedVolts;
+    std::uint32_t engineSet = kUntouchedLevelValue;
+    std::uint32_t memorySet = kUntouchedLevelValue;
+    double vddcRead = kUntouchedLevelVolts;
+    double vddciRead = kUntouchedLevelVolts;
     EXPECT_EQ(PRAVIK_WM_SetClocksVoltages(handle, 61000, &engineSet, 81000, &memorySet, 1.1256,
                                           &vddcRead, 0.9, &vddciRead, 2, 0, 0x4),
               PRAVIK_RESULT_OK);
@@ -282,7 +279,7 @@ TEST(SetClocksVoltagesExports, VoltagesAreWrittenIntoEveryLevel)
     EXPECT_EQ(memorySet, 81000u);
     EXPECT_EQ(vddcRead, 1.0) << "read back through the VID control";
     EXPECT_EQ(vddciRead, 0.85);
-    EXPECT_THAT(Calls(), Contains("SetClocks(61000, 81000, 0 0 1 0 0 0 0 0 1)"));
+    EXPECT_THAT(ControlCalls(), Contains("SetClocks(61000, 81000, 0 0 1 0 0 0 0 0 1)"));
 }
 
 TEST(SetClocksVoltagesExports, VddciAloneSetsTheVoltageFlag)
@@ -298,16 +295,16 @@ TEST(SetClocksVoltagesExports, VddciAloneSetsTheVoltageFlag)
     CWattmodeTable& table = *DeviceAt().GetWattmodeTable();
     EXPECT_EQ(table.GetVDDC(2, 0), 1100u) << "VDDC is left";
     EXPECT_EQ(table.GetVDDCI(2, 0), 975u);
-    EXPECT_THAT(Calls(), Contains("SetClocks(61000, 81000, 0 0 1 1 0 0 0 0 1)"));
+    EXPECT_THAT(ControlCalls(), Contains("SetClocks(61000, 81000, 0 0 1 1 0 0 0 0 1)"));
 }
 
 TEST(SetClocksVoltagesExports, AVoltageToWriteMustBeAVoltage)
 {
     const DeviceHandle handle = StartForClocksVoltages();
-    std::uint32_t engineSet = kUntouched;
-    std::uint32_t memorySet = kUntouched;
-    double vddcRead = kUntouchedVolts;
-    double vddciRead = kUntouchedVolts;
+    std::uint32_t engineSet = kUntouchedLevelValue;
+    std::uint32_t memorySet = kUntouchedLevelValue;
+    double vddcRead = kUntouchedLevelVolts;
+    double vddciRead = kUntouchedLevelVolts;
     for (const double volts : {std::nan(""), -1.0, 70.0}) {
         EXPECT_EQ(PRAVIK_WM_SetClocksVoltages(handle, 61000, &engineSet, 81000, &memorySet, volts,
                                               &vddcRead, 0.9, &vddciRead, 2, 0, 0x4),
@@ -324,15 +321,15 @@ TEST(SetClocksVoltagesExports, RefusedClocksWriteNothingBack)
 {
     const DeviceHandle handle = StartForClocksVoltages();
     FamilyScript().clockControl->succeeds = false;
-    std::uint32_t engineSet = kUntouched;
-    std::uint32_t memorySet = kUntouched;
-    double vddcRead = kUntouchedVolts;
-    double vddciRead = kUntouchedVolts;
+    std::uint32_t engineSet = kUntouchedLevelValue;
+    std::uint32_t memorySet = kUntouchedLevelValue;
+    double vddcRead = kUntouchedLevelVolts;
+    double vddciRead = kUntouchedLevelVolts;
     EXPECT_EQ(PRAVIK_WM_SetClocksVoltages(handle, 61000, &engineSet, 81000, &memorySet, 1.0,
                                           &vddcRead, 0.9, &vddciRead, 2, 0, 0),
               PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(engineSet, kUntouched);
-    EXPECT_EQ(vddcRead, kUntouchedVolts);
+    EXPECT_EQ(engineSet, kUntouchedLevelValue);
+    EXPECT_EQ(vddcRead, kUntouchedLevelVolts);
 }
 
 TEST(PowerLevelExports, SetAndReadThroughThePowerManagementControl)
@@ -344,31 +341,31 @@ TEST(PowerLevelExports, SetAndReadThroughThePowerManagementControl)
     StartWithGpu();
     const DeviceHandle handle = HandleAt();
     FamilyScript().controlCalls.clear();
-    std::uint32_t level = kUntouched;
+    std::uint32_t level = kUntouchedLevelValue;
     EXPECT_EQ(PRAVIK_WM_SetPowerLevel(handle, 5), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_WM_GetPowerLevel(handle, &level, 0), PRAVIK_RESULT_OK);
     EXPECT_EQ(level, 4u);
     EXPECT_EQ(PRAVIK_WM_GetPowerLevel(handle, &level, 1), PRAVIK_RESULT_OK);
     EXPECT_EQ(level, 2u);
     EXPECT_EQ(PRAVIK_WM_GetPowerLevel(handle, &level, 2), PRAVIK_RESULT_FAILED);
-    EXPECT_THAT(Calls(),
+    EXPECT_THAT(ControlCalls(),
                 ElementsAre("SetPowerLevel(5)", "GetPowerLevel()", "GetCurrentPowerLevel()"));
     EXPECT_THAT(LogLines("(Debug) PRAVIK_WM_SetPowerLevel() - using WM override method"),
                 testing::SizeIs(1));
     PowerScript().powerManagement->succeeds = false;
-    level = kUntouched;
+    level = kUntouchedLevelValue;
     EXPECT_EQ(PRAVIK_WM_SetPowerLevel(handle, 5), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_WM_GetPowerLevel(handle, &level, 0), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(level, kUntouched);
+    EXPECT_EQ(level, kUntouchedLevelValue);
 }
 
 TEST(PowerLevelExports, WithoutAPowerManagementControl)
 {
     StartWithGpu();
-    std::uint32_t level = kUntouched;
+    std::uint32_t level = kUntouchedLevelValue;
     EXPECT_EQ(PRAVIK_WM_SetPowerLevel(HandleAt(), 5), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_WM_GetPowerLevel(HandleAt(), &level, 0), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(level, kUntouched);
+    EXPECT_EQ(level, kUntouchedLevelValue);
 }
 
 }  // namespace

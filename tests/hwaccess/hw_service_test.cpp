@@ -19,7 +19,7 @@ namespace {
 
 namespace tools = pravik::platform::tools;
 
-nlohmann::json Machine(const nlohmann::json& functions = nlohmann::json::array())
+nlohmann::json ServiceMachine(const nlohmann::json& functions = nlohmann::json::array())
 {
     nlohmann::json machine = nlohmann::json::parse(R"({
         "processors": {"count": 2, "msrs": {"0xC0010064": "0x8000000049080A3C"}},
@@ -33,7 +33,7 @@ nlohmann::json Machine(const nlohmann::json& functions = nlohmann::json::array()
 // A machine without a loadable low-level driver: every build is tried twice and removed again.
 TEST(HardwareService, ToolsDriverServiceWithTheLowLevelDriverUnavailable)
 {
-    InstallTestMachine(Machine());
+    InstallTestMachine(ServiceMachine());
     CHWService* service = CHWService::Instance();
     ASSERT_NE(service, nullptr);
     EXPECT_NE(service->m_pPCIConfigSpaceAccess, nullptr);
@@ -102,7 +102,7 @@ TEST(HardwareService, ToolsDriverServiceWithTheLowLevelDriverUnavailable)
 
 TEST(HardwareService, LowLevelDriverDisabledBeforeTheFirstCall)
 {
-    InstallTestMachine(Machine());
+    InstallTestMachine(ServiceMachine());
     EXPECT_EQ(PRAVIK_Configure(0x4), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_SetDriverPath("/opt/drivers"), PRAVIK_RESULT_OK);
     EXPECT_EQ(pravik::GetDriverDirectory(), "/opt/drivers");
@@ -120,7 +120,7 @@ TEST(HardwareService, LowLevelDriverDisabledBeforeTheFirstCall)
 
 TEST(HardwareService, WithoutDriversEveryCallThrowsAndLogsAgain)
 {
-    sim::Machine& machine = InstallTestMachine(Machine());
+    sim::Machine& machine = InstallTestMachine(ServiceMachine());
     machine.ToolsDriver().SetPresent(false);
     for (int call = 0; call < 2; ++call) {
         try {
@@ -154,7 +154,7 @@ void ReadAtTeardown()
 TEST(HardwareService, TeardownHooksRunLatestFirstWhileTheDriverServes)
 {
     const int status = RunInChildProcess([] {
-        InstallTestMachine(Machine(nlohmann::json::parse(
+        InstallTestMachine(ServiceMachine(nlohmann::json::parse(
             R"([{"bus": 0, "device": 0, "vendor_id": "0x1022", "device_id": "0x1510"}])")));
         CHWService::Instance();
         const bool added = CHWService::AddTeardownHook(&ReadAtTeardown<0x0>) &&
@@ -184,7 +184,7 @@ TEST(HardwareService, TeardownHooksRunLatestFirstWhileTheDriverServes)
 
 TEST(ServiceFunctions, ConfigurationByBusAndPackedDeviceFunction)
 {
-    sim::Machine& machine = InstallTestMachine(Machine(nlohmann::json::parse(R"([
+    sim::Machine& machine = InstallTestMachine(ServiceMachine(nlohmann::json::parse(R"([
         {"bus": 0, "device": 24, "function": 3, "vendor_id": "0x1022", "device_id": "0x1603",
          "config_dwords": {"0x164": "0x12"}}])")));
     const std::uint8_t devfn = (0x18 << 3) | 3;
@@ -210,7 +210,7 @@ TEST(ServiceFunctions, ConfigurationByBusAndPackedDeviceFunction)
 
 TEST(ServiceFunctions, FailedConfigurationReadsStoreAllOnes)
 {
-    sim::Machine& machine = InstallTestMachine(Machine());
+    sim::Machine& machine = InstallTestMachine(ServiceMachine());
     CHWService::Instance();
     machine.ToolsDriver().Faults().Add({sim::ToolsFault::Kind::FailCall, tools::kReadPciEx, 0, 1, 31});
     std::uint32_t value = 0;
@@ -224,7 +224,7 @@ TEST(ServiceFunctions, FailedConfigurationReadsStoreAllOnes)
 
 TEST(ServiceFunctions, MappedReadsByElementSize)
 {
-    InstallTestMachine(Machine());
+    InstallTestMachine(ServiceMachine());
     std::uint8_t out[8] = {};
     EXPECT_FALSE(MMReadData(0xFED80000, 0, 2, out, 4));
     EXPECT_FALSE(MMReadData(0xFED80000, 0, 8, out, 0));
@@ -247,7 +247,7 @@ TEST(ServiceFunctions, MappedReadsByElementSize)
 
 TEST(ServiceFunctions, PortsAndMsrOnTheirProcessor)
 {
-    sim::Machine& machine = InstallTestMachine(Machine());
+    sim::Machine& machine = InstallTestMachine(ServiceMachine());
     EXPECT_TRUE(WriteIOPort8(0xCD6, 0x2C));
     EXPECT_EQ(ReadIOPort8(0xCD6), 0x2C);
     EXPECT_EQ(ReadIOPort32(0xCD6) & 0xFFFF, 0x002Cu);
@@ -278,7 +278,7 @@ class SouthbridgeProbe : public ::testing::TestWithParam<SouthbridgeCase> {};
 TEST_P(SouthbridgeProbe, StopsAtTheFirstKnownControllerAndRunsOnce)
 {
     const SouthbridgeCase& c = GetParam();
-    InstallTestMachine(Machine(nlohmann::json::parse(c.functions)));
+    InstallTestMachine(ServiceMachine(nlohmann::json::parse(c.functions)));
     for (int call = 0; call < 2; ++call) {
         EXPECT_EQ(IsSouthbridgeRev40(), c.revision40);
         EXPECT_EQ(IsSouthbridge780B(), c.found780B);

@@ -31,12 +31,12 @@ using namespace pravik::test;
 using testing::ElementsAre;
 using testing::SizeIs;
 
-constexpr std::uint32_t kSoftRegisters = 0x134;
-constexpr std::uint32_t kUlvState = 1024;
-constexpr std::uint16_t kPerformanceClass = 5;
-constexpr std::uint16_t kAcpiClassification = 1u << 12;
+constexpr std::uint32_t kAmbrelHwmgrSoftRegisters = 0x134;
+constexpr std::uint32_t kAmbrelHwmgrUlvState = 1024;
+constexpr std::uint16_t kAmbrelHwmgrPerformanceClass = 5;
+constexpr std::uint16_t kAmbrelHwmgrAcpiClassification = 1u << 12;
 constexpr std::uint16_t kUlvClassification2 = 1u << 1;
-constexpr std::uint32_t kPcieGen2 = 0x1;
+constexpr std::uint32_t kAmbrelHwmgrPcieGen2 = 0x1;
 
 // A boot state, a three-level performance state, the ULV state (12000/15000 at 900 mV) and an
 // ACPI state at 950 mV asking for gen 2 (the level BACO takes).
@@ -45,13 +45,13 @@ sim::WattmodeTable AmbrelTable(bool withUlv)
     sim::WattmodeTable table;
     table.clockInfoSize = 16;
     table.clockInfos = {TamselClockInfo(10000, 15000, 900, 1000),
-                        TamselClockInfo(30000, 60000, 1000, 1000, kPcieGen2),
-                        TamselClockInfo(50000, 90000, 1100, 1000, kPcieGen2),
-                        TamselClockInfo(20000, 15000, 950, 1000, kPcieGen2),
+                        TamselClockInfo(30000, 60000, 1000, 1000, kAmbrelHwmgrPcieGen2),
+                        TamselClockInfo(50000, 90000, 1100, 1000, kAmbrelHwmgrPcieGen2),
+                        TamselClockInfo(20000, 15000, 950, 1000, kAmbrelHwmgrPcieGen2),
                         TamselClockInfo(12000, 15000, withUlv ? 900 : 0, 1000)};
     table.nonClockInfos = {{},
-                           {.classification = kPerformanceClass},
-                           {.classification = kAcpiClassification},
+                           {.classification = kAmbrelHwmgrPerformanceClass},
+                           {.classification = kAmbrelHwmgrAcpiClassification},
                            {.classification2 = kUlvClassification2}};
     table.states = {{.nonClockIndex = 0, .clockIndices = {0}},
                     {.nonClockIndex = 1, .clockIndices = {0, 1, 2}},
@@ -123,13 +123,13 @@ TEST_F(AmbrelBackEnd, RunsFromSetupToTearDown)
     }
     // The ULV state: usable on DC, arbiter set 10, MC set 1, the ULV clocks, VDDC 900 at
     // index 0, in all three levels; its control and parameter registers.
-    EXPECT_EQ(Ram(kSmcStateTable + kUlvState, 1)[0], 1);
-    EXPECT_THAT(Ram(kSmcStateTable + kUlvState + 4, 2), ElementsAre(10, 1));
-    EXPECT_EQ(LevelWord(kUlvState, 0, 36), 12000u);
-    EXPECT_EQ(LevelWord(kUlvState, 0, 72), 15000u);
-    EXPECT_THAT(Ram(kSmcStateTable + kUlvState + 4 + 76, 3), ElementsAre(0x03, 0x84, 0));
-    EXPECT_EQ(Ram(kSmcStateTable + kUlvState + 4 + 2 * kSmcLevelSize, kSmcLevelSize),
-              Ram(kSmcStateTable + kUlvState + 4, kSmcLevelSize));
+    EXPECT_EQ(Ram(kSmcStateTable + kAmbrelHwmgrUlvState, 1)[0], 1);
+    EXPECT_THAT(Ram(kSmcStateTable + kAmbrelHwmgrUlvState + 4, 2), ElementsAre(10, 1));
+    EXPECT_EQ(LevelWord(kAmbrelHwmgrUlvState, 0, 36), 12000u);
+    EXPECT_EQ(LevelWord(kAmbrelHwmgrUlvState, 0, 72), 15000u);
+    EXPECT_THAT(Ram(kSmcStateTable + kAmbrelHwmgrUlvState + 4 + 76, 3), ElementsAre(0x03, 0x84, 0));
+    EXPECT_EQ(Ram(kSmcStateTable + kAmbrelHwmgrUlvState + 4 + 2 * kSmcLevelSize, kSmcLevelSize),
+              Ram(kSmcStateTable + kAmbrelHwmgrUlvState + 4, kSmcLevelSize));
     EXPECT_EQ(GpuOn().Peek(Byte(0x232)), 0x1450u);
     EXPECT_EQ(GpuOn().Peek(Byte(0x233)), 0x40035u);
     // The MC register table of the video BIOS: 0xA28 with its SMC partner, 0xA81 as its own,
@@ -157,7 +157,7 @@ TEST_F(AmbrelBackEnd, RunsFromSetupToTearDown)
     }
     EXPECT_EQ(RamWord(kSmcMCRegisterTable + 196 + 64), 0x2000u);
     EXPECT_EQ(RamWord(kSmcMCRegisterTable + 196 + 128 + 8), 0x1234CCCCu);
-    EXPECT_EQ(RamWord(kSoftRegisters + 0x9C), 0u);
+    EXPECT_EQ(RamWord(kAmbrelHwmgrSoftRegisters + 0x9C), 0u);
     // The ULV DRAM timing: the video BIOS's for 12000/15000, burst 2 in bits 4:0 of 0xA02.
     EXPECT_EQ(GpuOn().Peek(Byte(0x9DD)), 15000u);
     EXPECT_EQ(GpuOn().Peek(Byte(0xA02)) & 0x1Fu, 2u);
@@ -269,7 +269,7 @@ TEST_F(AmbrelWithoutUlvVoltage, LeavesTheUlvStateEmptyAndUlvOff)
     Enable();
     EXPECT_EQ(Data().ulvSupported, 0u);
     EXPECT_THAT(LogLines("Failed to populate ULV State!"), SizeIs(1));
-    EXPECT_EQ(Ram(kSmcStateTable + kUlvState, kSmcStateSize),
+    EXPECT_EQ(Ram(kSmcStateTable + kAmbrelHwmgrUlvState, kSmcStateSize),
               std::vector<std::uint8_t>(kSmcStateSize, 0));
     ASSERT_EQ(ZYM_SetPowerState(Manager(), State(0), State(1)), 1u);
     EXPECT_THAT(Messages(), ElementsAre(93u, 65u, 21u, 16u, 17u, 32u));
@@ -366,7 +366,7 @@ TEST_F(AmbrelBackEnd, QvxThresholdsNeedBothQvxClocks)
         EXPECT_EQ(Data().orlin.jostra.raisingLowPercent, c.raisingLow);
         EXPECT_EQ(Data().orlin.jostra.loweringHighPercent, c.loweringHigh);
         EXPECT_EQ(Data().orlin.qvxStateActive, c.notified);
-        EXPECT_EQ(RamWord(kSoftRegisters + 0x9C), c.notified);
+        EXPECT_EQ(RamWord(kAmbrelHwmgrSoftRegisters + 0x9C), c.notified);
     }
 }
 

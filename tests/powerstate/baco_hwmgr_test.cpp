@@ -21,12 +21,7 @@ using namespace pravik::test;
 using testing::IsEmpty;
 using testing::SizeIs;
 
-constexpr std::uint32_t Byte(std::uint32_t index)
-{
-    return index * 4;
-}
-
-constexpr std::uint32_t kBacoControl = 0x14E5;
+constexpr std::uint32_t kBacoHwmgrControl = 0x14E5;
 constexpr std::uint32_t kInBaco = 1u << 6;
 
 class TamselBaco : public JostraServices {
@@ -35,7 +30,7 @@ protected:
     {
         StartJostra(BaseImage());
         const pravik::sim::Baco::Layout layout{
-            Byte(kBacoControl), 1u << 3, kInBaco, {{Byte(0), Byte(15) + 3}}};
+            Byte(kBacoHwmgrControl), 1u << 3, kInBaco, {{Byte(0), Byte(15) + 3}}};
         baco = &GpuOn().AddBlock<pravik::sim::Baco>(GpuOn(), pravik::sim::ActiveMachine()->Clock(),
                                                     layout, pravik::sim::HandshakeDelay{0, 0});
         // The engine clock's switch to the bus clock answers.
@@ -50,7 +45,7 @@ TEST_F(TamselBaco, EntryPowersTheChipOffAndExitPowersItOn)
     ASSERT_EQ(ZylTamsel_EnterBACOState(Manager()), 1u);
     EXPECT_TRUE(baco->Off());
     EXPECT_EQ(ZylTamsel_IsInBACOState(Manager()), 1u);
-    EXPECT_EQ(GpuOn().Peek(Byte(kBacoControl)) & 0x8F, 0x8Bu);
+    EXPECT_EQ(GpuOn().Peek(Byte(kBacoHwmgrControl)) & 0x8F, 0x8Bu);
     EXPECT_THAT(LogLines("Failed to"), IsEmpty());
     EXPECT_THAT(LogLines("Timed out"), IsEmpty());
 
@@ -60,7 +55,7 @@ TEST_F(TamselBaco, EntryPowersTheChipOffAndExitPowersItOn)
     ASSERT_EQ(ZylTamsel_ExitBACOState(Manager()), 1u);
     EXPECT_FALSE(baco->Off());
     EXPECT_EQ(ZylTamsel_IsInBACOState(Manager()), 0u);
-    EXPECT_EQ(GpuOn().Peek(Byte(kBacoControl)) & 0x9F, 0x04u);
+    EXPECT_EQ(GpuOn().Peek(Byte(kBacoHwmgrControl)) & 0x9F, 0x04u);
     EXPECT_THAT(LogLines("Failed to"), IsEmpty());
     ASSERT_EQ(ZylTamsel_ExitBACOState(Manager()), 1u);
     EXPECT_THAT(LogLines("Attempt to re-exit BACO."), SizeIs(1));

@@ -15,7 +15,7 @@ namespace pravik::test {
 namespace {
 
 constexpr std::uint32_t kLevelBlocks = 0x1F000;
-constexpr std::uint32_t kDpmControl = 0x1F100;
+constexpr std::uint32_t kCalvikDpmControl = 0x1F100;
 constexpr std::uint32_t kIntervalDivisor = 0x1F468;
 constexpr std::uint32_t kDpmInterval = 0x1F464;
 constexpr std::uint32_t kVotingRights = 0x1A4;
@@ -24,7 +24,7 @@ constexpr std::uint32_t kStaticScreen = 0x1BA;
 constexpr std::uint32_t kSetupControl = 6215;
 constexpr std::uint32_t kForceLevel = 260;
 constexpr std::uint32_t kUnforce = 65;
-constexpr std::uint32_t kDpm = 258;
+constexpr std::uint32_t kCalvikDpm = 258;
 constexpr std::uint32_t kForceState = 274;
 constexpr std::uint32_t kNbDpm = 293;
 constexpr std::uint16_t kSingleLevelClass = 0x0002;
@@ -84,10 +84,10 @@ TEST_F(CalvikDpm, EnablingProgramsTheBootLevelAndStartsDpm)
     EXPECT_EQ(Block(0, 0) >> 8 & 0xFFu, 12u);
     EXPECT_EQ(Register(kVotingRights), 0xC00033u);
     EXPECT_EQ(Register(kDpmEvents) & 0x30u, 0u);
-    EXPECT_EQ(SmuWord(kDpmControl) & 0xFF0000FFu, 0x1000001u);
+    EXPECT_EQ(SmuWord(kCalvikDpmControl) & 0xFF0000FFu, 0x1000001u);
     EXPECT_NE(SmuWord(kDpmInterval) & 0xFFu, 0u);
-    EXPECT_EQ(Messages(), (std::vector<std::uint32_t>{kDpm}));
-    EXPECT_EQ(Smu().Arguments(kDpm), (std::vector<std::uint32_t>{1}));
+    EXPECT_EQ(Messages(), (std::vector<std::uint32_t>{kCalvikDpm}));
+    EXPECT_EQ(Smu().Arguments(kCalvikDpm), (std::vector<std::uint32_t>{1}));
     // Running DPM stops a second enable at its check.
     ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
     EXPECT_EQ(Messages().size(), 1u);
@@ -98,10 +98,10 @@ TEST_F(CalvikDpm, DisablingStopsDpmOnce)
     ASSERT_EQ(ZYM_DisableDynamicStateManagement(hwMgr, State(0)), 1u);
     EXPECT_EQ(Register(kVotingRights), 0u);
     EXPECT_EQ(Register(kDpmEvents) & 0x30u, 0x30u);
-    EXPECT_EQ(SmuWord(kDpmControl) & 0xFF0000FFu, 0u);
-    EXPECT_EQ(Smu().Arguments(kDpm), (std::vector<std::uint32_t>{1, 0}));
+    EXPECT_EQ(SmuWord(kCalvikDpmControl) & 0xFF0000FFu, 0u);
+    EXPECT_EQ(Smu().Arguments(kCalvikDpm), (std::vector<std::uint32_t>{1, 0}));
     ASSERT_EQ(ZYM_DisableDynamicStateManagement(hwMgr, State(0)), 1u);
-    EXPECT_EQ(Smu().Arguments(kDpm).size(), 2u);
+    EXPECT_EQ(Smu().Arguments(kCalvikDpm).size(), 2u);
 }
 
 // The scenario: a five-level state set after the boot state programs each level's block and
@@ -110,7 +110,7 @@ TEST_F(CalvikDpm, AStateChangeProgramsTheLevelBlocks)
 {
     ASSERT_EQ(Change(0, 2), 1u);
     EXPECT_EQ(Messages(),
-              (std::vector<std::uint32_t>{kDpm, kForceLevel, kForceLevel, kUnforce, kNbDpm}));
+              (std::vector<std::uint32_t>{kCalvikDpm, kForceLevel, kForceLevel, kUnforce, kNbDpm}));
     EXPECT_EQ(Smu().Arguments(kForceLevel), (std::vector<std::uint32_t>{0, 0}));
     const std::uint32_t vids[] = {0x40, 0x30, 0x20, 0x10, 0x10};
     for (std::uint32_t level = 0; level < 5; ++level) {

@@ -5,15 +5,16 @@ namespace pravik::test {
 
 namespace {
 
-constexpr std::uint16_t kBoot = 0x0008 | 0x0001;
-constexpr std::uint16_t kBattery = 0x0001;
-constexpr std::uint16_t kPerformance = 0x0005;
-constexpr std::uint16_t kVideo = 0x0200;
-constexpr std::uint8_t kClockInfoSize = 6;
+constexpr std::uint16_t kCalvikPowerBoot = 0x0008 | 0x0001;
+constexpr std::uint16_t kCalvikPowerBattery = 0x0001;
+constexpr std::uint16_t kCalvikPowerPerformance = 0x0005;
+constexpr std::uint16_t kCalvikPowerVideo = 0x0200;
+constexpr std::uint8_t kCalvikPowerClockInfoSize = 6;
 
 std::vector<std::uint8_t> ClockInfo(std::uint32_t engineClock, std::uint8_t voltageIndex)
 {
-    std::vector<std::uint8_t> bytes = sim::WattmodeClockInfo(kClockInfoSize, {{0, engineClock}});
+    std::vector<std::uint8_t> bytes =
+        sim::WattmodeClockInfo(kCalvikPowerClockInfoSize, {{0, engineClock}});
     bytes[3] = voltageIndex;
     return bytes;
 }
@@ -23,13 +24,14 @@ std::vector<std::uint8_t> ClockInfo(std::uint32_t engineClock, std::uint8_t volt
 sim::WattmodeTable CalvikBoardTable()
 {
     sim::WattmodeTable table;
-    table.clockInfoSize = kClockInfoSize;
+    table.clockInfoSize = kCalvikPowerClockInfoSize;
     table.clockInfos = {ClockInfo(20000, 0), ClockInfo(40000, 1), ClockInfo(60000, 2),
                         ClockInfo(80000, 3), ClockInfo(90000, 3)};
-    table.nonClockInfos = {{.classification = kBoot},
-                           {.classification = kBattery},
-                           {.classification = kPerformance},
-                           {.classification = kVideo, .extraClock1 = 54000, .extraClock2 = 40000}};
+    table.nonClockInfos = {
+        {.classification = kCalvikPowerBoot},
+        {.classification = kCalvikPowerBattery},
+        {.classification = kCalvikPowerPerformance},
+        {.classification = kCalvikPowerVideo, .extraClock1 = 54000, .extraClock2 = 40000}};
     table.states = {{.nonClockIndex = 0, .clockIndices = {0}},
                     {.nonClockIndex = 1, .clockIndices = {0, 1}},
                     {.nonClockIndex = 2, .clockIndices = {0, 1, 2, 3, 4}},

@@ -20,8 +20,8 @@ using namespace pravik;
 using namespace pravik::test;
 using testing::SizeIs;
 
-constexpr std::uint32_t kControl = 0x1CE;
-constexpr std::uint32_t kMasks = 3u << 24;
+constexpr std::uint32_t kCalvikThermalControl = 0x1CE;
+constexpr std::uint32_t kCalvikThermalMasks = 3u << 24;
 
 class CalvikThermal : public CalvikSmuBoard {
 protected:
@@ -37,7 +37,10 @@ protected:
         WM_TemperatureRange range{minimum, maximum};
         return ZYM_DispatchTable(hwMgr, table, &range, nullptr);
     }
-    static std::uint32_t Field(unsigned shift) { return Register(kControl) >> shift & 0xFF; }
+    static std::uint32_t Field(unsigned shift)
+    {
+        return Register(kCalvikThermalControl) >> shift & 0xFF;
+    }
 };
 
 TEST_F(CalvikThermal, TheSelectionInstallsTheControllerWithoutAFan)
@@ -48,9 +51,9 @@ TEST_F(CalvikThermal, TheSelectionInstallsTheControllerWithoutAFan)
     EXPECT_EQ(hwMgr->setFanSpeedRPM(hwMgr, 2000), 2u);
     EXPECT_EQ(hwMgr->resetFanSpeedToDefault(hwMgr), 1u);
 
-    SetRegister(kControl, 0x00FFFF);
+    SetRegister(kCalvikThermalControl, 0x00FFFF);
     EXPECT_EQ(hwMgr->stopThermalController(hwMgr), 1u);
-    EXPECT_EQ(Register(kControl), kMasks | 0x00FFFF);
+    EXPECT_EQ(Register(kCalvikThermalControl), kCalvikThermalMasks | 0x00FFFF);
 }
 
 // Bits 10:3 of the SMU's reading less 49 in thousandths: the eighths below them and the bits
@@ -83,12 +86,12 @@ TEST_F(CalvikThermal, TheRangeProgramsBothThresholds)
     } cases[] = {{-5000, 100000, 49, 149}, {40999, 90000, 89, 139}, {0, 206000, 49, 255},
                  {0, 255000, 49, 255},     {0, 300000, 49, 255},    {70000, 70000, 119, 119}};
     for (const auto& c : cases) {
-        SetRegister(kControl, 0xC0AB0000);
+        SetRegister(kCalvikThermalControl, 0xC0AB0000);
         ASSERT_EQ(Dispatch(&hwMgr->setTemperatureRangeTable, c.minimum, c.maximum), 1u)
             << c.maximum;
         EXPECT_EQ(Field(8), c.low) << c.minimum;
         EXPECT_EQ(Field(0), c.high) << c.maximum;
-        EXPECT_EQ(Register(kControl) & 0xFCFF0000, 0xC0AB0000u) << c.maximum;
+        EXPECT_EQ(Register(kCalvikThermalControl) & 0xFCFF0000, 0xC0AB0000u) << c.maximum;
     }
 }
 
@@ -96,20 +99,21 @@ TEST_F(CalvikThermal, TheRangeProgramsBothThresholds)
 // unmasked again by the last task.
 TEST_F(CalvikThermal, AReversedRangeAnswers7AndKeepsTheThresholds)
 {
-    SetRegister(kControl, 0x1B2A);
+    SetRegister(kCalvikThermalControl, 0x1B2A);
     EXPECT_EQ(Dispatch(&hwMgr->setTemperatureRangeTable, 90000, 80000), 7u);
-    EXPECT_EQ(Register(kControl), 0x1B2Au);
+    EXPECT_EQ(Register(kCalvikThermalControl), 0x1B2Au);
     EXPECT_THAT(LogLines("Minimum temperature is higher than maximum temperature."), SizeIs(1));
 }
 
 // Masked first (bit 24, then bit 25), the thresholds, both unmasked in one write.
 TEST_F(CalvikThermal, TheStartMasksThenUnmasksTheInterrupts)
 {
-    SetRegister(kControl, 0);
+    SetRegister(kCalvikThermalControl, 0);
     const std::size_t from = TraceLines().size();
     ASSERT_EQ(Dispatch(&hwMgr->startThermalControllerTable, 0, 90000), 1u);
-    EXPECT_EQ(RegisterWrites(kControl, from),
-              Values({1u << 24, kMasks, kMasks | 139, kMasks | 49u << 8 | 139, 49u << 8 | 139}));
+    EXPECT_EQ(RegisterWrites(kCalvikThermalControl, from),
+              Values({1u << 24, kCalvikThermalMasks, kCalvikThermalMasks | 139,
+                      kCalvikThermalMasks | 49u << 8 | 139, 49u << 8 | 139}));
 }
 
 // With the range 0 to 90 degrees programmed, the SMU raises the high interrupt once as the die
@@ -151,12 +155,13 @@ protected:
 
 TEST_F(CalvikThermalWithoutPolicy, TheInterruptMasksStay)
 {
-    SetRegister(kControl, 1u << 25);
+    SetRegister(kCalvikThermalControl, 1u << 25);
     const std::size_t from = TraceLines().size();
     ASSERT_EQ(Dispatch(&hwMgr->startThermalControllerTable, 0, 90000), 1u);
-    EXPECT_EQ(RegisterWrites(kControl, from), Values({1u << 25 | 139, 1u << 25 | 49u << 8 | 139}));
+    EXPECT_EQ(RegisterWrites(kCalvikThermalControl, from),
+              Values({1u << 25 | 139, 1u << 25 | 49u << 8 | 139}));
     EXPECT_EQ(hwMgr->stopThermalController(hwMgr), 1u);
-    EXPECT_EQ(Register(kControl), 1u << 25 | 49u << 8 | 139);
+    EXPECT_EQ(Register(kCalvikThermalControl), 1u << 25 | 49u << 8 | 139);
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ protected:
 
 TEST_F(DummyBackEnd, StartsOnAnApuAnswersFromTheTableAndReturnsEveryBlock)
 {
-    StartWithTable(kGlentId, pravik::sim::WattmodeTableBytes(TwoStateTable(4)));
+    StartWithTable(kGlentAsicId, pravik::sim::WattmodeTableBytes(TwoStateTable(4)));
     ASSERT_EQ(WM_Initialize(instance, 0), 1u);
     ASSERT_NE(Manager(), nullptr);
     EXPECT_EQ(instance->initialised, 1u);
@@ -141,7 +141,7 @@ TEST_P(DummyDecoders, DecodeEachLevelAsTheLayoutSays)
     table.nonClockSize = 12;
     table.nonClockInfos = {{}};
     table.states = {{.nonClockIndex = 0, .clockIndices = c.levels}};
-    StartWithTable(kBorrakId, pravik::sim::WattmodeTableBytes(table));
+    StartWithTable(kBorrakAsicId, pravik::sim::WattmodeTableBytes(table));
     ASSERT_EQ(WM_Initialize(instance, 0), 1u);
     WM_Result result = 0;
     const std::vector<std::uint8_t> state = Entry(0, &result);
@@ -196,7 +196,7 @@ TEST_F(DummyBackEnd, FixedLayoutsWithoutADecoderOrWithASecondLevelForDecoderAFai
     table.nonClockInfos = {{}};
     table.states = {{.nonClockIndex = 0, .clockIndices = {0, 1}}};
     std::vector<std::uint8_t> bytes = pravik::sim::WattmodeTableBytes(table);
-    StartWithTable(kBorrakId, bytes);
+    StartWithTable(kBorrakAsicId, bytes);
     ASSERT_EQ(WM_Initialize(instance, 0), 1u);
     WM_Result result = 0;
     Entry(0, &result);
@@ -222,7 +222,7 @@ TEST_P(MalformedTables, FailStartUpWithTheirCheck)
 {
     std::vector<std::uint8_t> bytes = pravik::sim::WattmodeTableBytes(TwoStateTable(4));
     bytes.at(GetParam().offset) = GetParam().value;
-    StartWithTable(kGlentId, bytes);
+    StartWithTable(kGlentAsicId, bytes);
     EXPECT_EQ(WM_Initialize(instance, 0), 0u);
     EXPECT_EQ(instance->hwMgr, nullptr);
     EXPECT_THAT(LogLines("Invalid Wattmode Table!"),
@@ -251,7 +251,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DummyBackEnd, ATableLongerThanItsImageIsNotRead)
 {
     std::vector<std::uint8_t> bytes = pravik::sim::WattmodeTableBytes(TwoStateTable(4));
-    StartDevice(kGlentId);
+    StartDevice(kGlentAsicId);
     std::vector<std::uint8_t> image =
         pravik::sim::VbiosImageBuilder().SetDataTable(kWattmodeTable, bytes).Build();
     const auto at = std::search(image.begin(), image.end(), bytes.begin(), bytes.end());
@@ -271,7 +271,7 @@ TEST_F(DummyBackEnd, ATableLongerThanItsImageIsNotRead)
 // voltages.
 TEST_F(DummyBackEnd, StatesCompareLevelByLevelInTheDummysOrder)
 {
-    StartInitialised(kGlentId, BaseImage());
+    StartInitialised(kGlentAsicId, BaseImage());
     struct Clocks {
         std::uint32_t engine;
         std::uint32_t memory;
@@ -351,7 +351,7 @@ TEST_P(DummySystemInfo, GivesTheMemoryClockOfTheLevels)
     } else {
         image.RemoveDataTable(kSystemInfoTable);
     }
-    StartInitialised(kGlentId, image);
+    StartInitialised(kGlentAsicId, image);
     WM_Result result = 0;
     std::vector<std::uint8_t> state = Entry(1, &result);
     ASSERT_EQ(result, WM_Result_OK);

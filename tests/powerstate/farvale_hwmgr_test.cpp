@@ -33,27 +33,27 @@ using testing::ElementsAre;
 using testing::SizeIs;
 
 // SMC RAM of the Farvale firmware header.
-constexpr std::uint32_t kStateTable = 0xB284;
-constexpr std::uint32_t kSoftRegisters = 0x138;
+constexpr std::uint32_t kFarvaleHwmgrStateTable = 0xB284;
+constexpr std::uint32_t kFarvaleHwmgrSoftRegisters = 0x138;
 constexpr std::uint32_t kArbTable = 0x698;
-constexpr std::uint32_t kSpllTable = 0x70DC;
-constexpr std::uint32_t kInitialState = 200;
-constexpr std::uint32_t kAcpiState = 352;
-constexpr std::uint32_t kUlvState = 504;
-constexpr std::uint32_t kDriverState = 656;
-constexpr std::uint32_t kLevelSize = 148;
+constexpr std::uint32_t kFarvaleHwmgrSpllTable = 0x70DC;
+constexpr std::uint32_t kFarvaleHwmgrInitialState = 200;
+constexpr std::uint32_t kFarvaleHwmgrAcpiState = 352;
+constexpr std::uint32_t kFarvaleHwmgrUlvState = 504;
+constexpr std::uint32_t kFarvaleHwmgrDriverState = 656;
+constexpr std::uint32_t kFarvaleHwmgrLevelSize = 148;
 constexpr std::uint32_t kDriverStateSize = 2372;
 // Offsets in a level.
 constexpr std::uint32_t kMCRegisterSet = 1;
-constexpr std::uint32_t kEngineClock = 16 + 24;
-constexpr std::uint32_t kMemoryClock = 44 + 12 + 32;
-constexpr std::uint32_t kVddc = 92;
+constexpr std::uint32_t kFarvaleHwmgrEngineClock = 16 + 24;
+constexpr std::uint32_t kFarvaleHwmgrMemoryClock = 44 + 12 + 32;
+constexpr std::uint32_t kFarvaleHwmgrVddc = 92;
 constexpr std::uint32_t kStdVddc = 104;
 constexpr std::uint32_t kArbiterIndex = 115;
 
-constexpr std::uint16_t kPerformanceClass = 5;
-constexpr std::uint16_t kAcpiClassification = 1u << 12;
-constexpr std::uint32_t kPcieGen2 = 0x1;
+constexpr std::uint16_t kFarvaleHwmgrPerformanceClass = 5;
+constexpr std::uint16_t kFarvaleHwmgrAcpiClassification = 1u << 12;
+constexpr std::uint32_t kFarvaleHwmgrPcieGen2 = 0x1;
 constexpr std::uint32_t kBackBias = 0x4;
 
 // A boot state, a three-level performance state and an ACPI state at 950 mV.
@@ -67,13 +67,15 @@ sim::WattmodeTable FarvaleTable()
     table.vddcOnSclk = {{{10000, 900}, {50000, 0xFF01}}};
     table.vddcOnMclk = {{{15000, 900}, {90000, 1100}}};
     table.clockInfoSize = 16;
-    table.clockInfos = {TamselClockInfo(10000, 15000, 900, 1000),
-                        TamselClockInfo(30000, 60000, 1000, 1000, kPcieGen2),
-                        TamselClockInfo(50000, 90000, 1100, 1000, kPcieGen2 | kBackBias),
-                        TamselClockInfo(20000, 15000, 950, 1000, kPcieGen2),
-                        TamselClockInfo(60000, 90000, 0xFF01, 1000)};
-    table.nonClockInfos = {
-        {}, {.classification = kPerformanceClass}, {.classification = kAcpiClassification}};
+    table.clockInfos = {
+        TamselClockInfo(10000, 15000, 900, 1000),
+        TamselClockInfo(30000, 60000, 1000, 1000, kFarvaleHwmgrPcieGen2),
+        TamselClockInfo(50000, 90000, 1100, 1000, kFarvaleHwmgrPcieGen2 | kBackBias),
+        TamselClockInfo(20000, 15000, 950, 1000, kFarvaleHwmgrPcieGen2),
+        TamselClockInfo(60000, 90000, 0xFF01, 1000)};
+    table.nonClockInfos = {{},
+                           {.classification = kFarvaleHwmgrPerformanceClass},
+                           {.classification = kFarvaleHwmgrAcpiClassification}};
     table.states = {{.nonClockIndex = 0, .clockIndices = {0}},
                     {.nonClockIndex = 1, .clockIndices = {0, 1, 2}},
                     {.nonClockIndex = 2, .clockIndices = {3}},
@@ -124,11 +126,17 @@ protected:
     }
     ZylFarvalePrivateData& Data() { return *ZylFarvale_PrivateDataOf(Manager()); }
 
-    std::uint32_t TableWord(std::uint32_t offset) { return RamWord(kStateTable + offset); }
-    std::uint8_t TableByte(std::uint32_t offset) { return Ram(kStateTable + offset, 1)[0]; }
+    std::uint32_t TableWord(std::uint32_t offset)
+    {
+        return RamWord(kFarvaleHwmgrStateTable + offset);
+    }
+    std::uint8_t TableByte(std::uint32_t offset)
+    {
+        return Ram(kFarvaleHwmgrStateTable + offset, 1)[0];
+    }
     std::uint32_t Level(std::uint32_t state, std::uint32_t level, std::uint32_t offset)
     {
-        return kStateTable + state + 4 + level * kLevelSize + offset;
+        return kFarvaleHwmgrStateTable + state + 4 + level * kFarvaleHwmgrLevelSize + offset;
     }
 
     void Enable()
@@ -160,53 +168,65 @@ TEST_F(FarvaleBackEnd, RunsFromSetupToTearDown)
     ASSERT_EQ(ZYM_EnableDynamicStateManagement(Manager(), Farvale(0)), 1u);
     EXPECT_THAT(Messages(), ElementsAre(93u));
     // The header words of the firmware.
-    EXPECT_EQ(Data().jostra.stateTableStart, kStateTable);
-    EXPECT_EQ(Data().jostra.softRegisterStart, kSoftRegisters);
+    EXPECT_EQ(Data().jostra.stateTableStart, kFarvaleHwmgrStateTable);
+    EXPECT_EQ(Data().jostra.softRegisterStart, kFarvaleHwmgrSoftRegisters);
     EXPECT_EQ(Data().arbTableStart, kArbTable);
-    EXPECT_EQ(Data().spllTableStart, kSpllTable);
+    EXPECT_EQ(Data().spllTableStart, kFarvaleHwmgrSpllTable);
     // The state table: GDDR5 flag, the boot level (10000/15000, VDDC 900 at index 0) in the
     // initial, ULV and driver states, the ACPI state at 950 mV with no clocks.
     EXPECT_EQ(TableByte(1), 4u);
-    EXPECT_EQ(RamWord(Level(kInitialState, 0, kEngineClock)), 10000u);
-    EXPECT_EQ(RamWord(Level(kInitialState, 0, kMemoryClock)), 15000u);
-    EXPECT_THAT(Ram(Level(kInitialState, 0, kVddc), 3), ElementsAre(0x03, 0x84, 0));
-    EXPECT_THAT(Ram(Level(kInitialState, 0, kStdVddc), 3), ElementsAre(0x03, 0x89, 0));
-    EXPECT_EQ(Ram(Level(kUlvState, 0, 0), kLevelSize), Ram(Level(kInitialState, 0, 0), kLevelSize));
-    EXPECT_EQ(Ram(Level(kDriverState, 0, 0), kLevelSize),
-              Ram(Level(kInitialState, 0, 0), kLevelSize));
-    EXPECT_THAT(Ram(Level(kAcpiState, 0, kVddc), 3), ElementsAre(0x03, 0xB6, 1));
-    EXPECT_EQ(RamWord(Level(kAcpiState, 0, kEngineClock)), 0u);
-    EXPECT_EQ(RamWord(Level(kAcpiState, 0, kMemoryClock)), 0u);
-    EXPECT_EQ(TableByte(kAcpiState + 4 + kMCRegisterSet), 1u);
+    EXPECT_EQ(RamWord(Level(kFarvaleHwmgrInitialState, 0, kFarvaleHwmgrEngineClock)), 10000u);
+    EXPECT_EQ(RamWord(Level(kFarvaleHwmgrInitialState, 0, kFarvaleHwmgrMemoryClock)), 15000u);
+    EXPECT_THAT(Ram(Level(kFarvaleHwmgrInitialState, 0, kFarvaleHwmgrVddc), 3),
+                ElementsAre(0x03, 0x84, 0));
+    EXPECT_THAT(Ram(Level(kFarvaleHwmgrInitialState, 0, kStdVddc), 3), ElementsAre(0x03, 0x89, 0));
+    EXPECT_EQ(Ram(Level(kFarvaleHwmgrUlvState, 0, 0), kFarvaleHwmgrLevelSize),
+              Ram(Level(kFarvaleHwmgrInitialState, 0, 0), kFarvaleHwmgrLevelSize));
+    EXPECT_EQ(Ram(Level(kFarvaleHwmgrDriverState, 0, 0), kFarvaleHwmgrLevelSize),
+              Ram(Level(kFarvaleHwmgrInitialState, 0, 0), kFarvaleHwmgrLevelSize));
+    EXPECT_THAT(Ram(Level(kFarvaleHwmgrAcpiState, 0, kFarvaleHwmgrVddc), 3),
+                ElementsAre(0x03, 0xB6, 1));
+    EXPECT_EQ(RamWord(Level(kFarvaleHwmgrAcpiState, 0, kFarvaleHwmgrEngineClock)), 0u);
+    EXPECT_EQ(RamWord(Level(kFarvaleHwmgrAcpiState, 0, kFarvaleHwmgrMemoryClock)), 0u);
+    EXPECT_EQ(TableByte(kFarvaleHwmgrAcpiState + 4 + kMCRegisterSet), 1u);
     // The SPLL divider table, entry i for engine clock 512 i: the dividers of command 60 (post
     // divider 2, reference divider 3) with feedback 2 x 4 x clock x 16384 / 2700, and the
     // saved spread-spectrum words' CLKS and CLKV.
     for (const std::uint32_t i : {0u, 1u, 100u, 255u}) {
         const std::uint64_t feedback = 2ull * 4 * 512 * i * 16384 / 2700;
-        EXPECT_EQ(RamWord(kSpllTable + 4 * i), 2u << 25 | ((feedback >> 1) & 0x1FFF000u)) << i;
-        EXPECT_EQ(RamWord(kSpllTable + 1024 + 4 * i), 0x040u << 20 | (0x05050505u >> 6 & 0xFFFFFu))
+        EXPECT_EQ(RamWord(kFarvaleHwmgrSpllTable + 4 * i),
+                  2u << 25 | ((feedback >> 1) & 0x1FFF000u))
+            << i;
+        EXPECT_EQ(RamWord(kFarvaleHwmgrSpllTable + 1024 + 4 * i),
+                  0x040u << 20 | (0x05050505u >> 6 & 0xFFFFFu))
             << i;
     }
     // The arbiter table takes set 11.
     EXPECT_EQ(Ram(kArbTable, 1)[0], 11u);
     // The soft registers.
-    EXPECT_EQ(RamWord(kSoftRegisters + 0x68), 1u);
-    EXPECT_EQ(RamWord(kSoftRegisters + 0x84), 170u);
+    EXPECT_EQ(RamWord(kFarvaleHwmgrSoftRegisters + 0x68), 1u);
+    EXPECT_EQ(RamWord(kFarvaleHwmgrSoftRegisters + 0x84), 170u);
 
     // A change to the performance state: the driver state of three levels and zeros beyond,
     // then CAC (with its long-term average) and power containment on again.
     ASSERT_EQ(ZYM_SetPowerState(Manager(), Farvale(0), Farvale(1)), 1u);
     EXPECT_THAT(Messages(), ElementsAre(93u, 65u, 130u, 16u, 17u, 32u, 122u, 110u, 83u, 89u));
     EXPECT_EQ(GpuOn().Peek(Byte(0x207)), 1u);
-    EXPECT_THAT(Ram(kStateTable + kDriverState, 2), ElementsAre(1, 3));
+    EXPECT_THAT(Ram(kFarvaleHwmgrStateTable + kFarvaleHwmgrDriverState, 2), ElementsAre(1, 3));
     const std::uint32_t engineClocks[] = {10000, 30000, 50000};
     for (std::uint32_t level = 0; level < 3; ++level) {
-        EXPECT_EQ(RamWord(Level(kDriverState, level, kEngineClock)), engineClocks[level]) << level;
-        EXPECT_EQ(TableByte(kDriverState + 4 + level * kLevelSize + kArbiterIndex), level + 3);
-        EXPECT_EQ(TableByte(kDriverState + 4 + level * kLevelSize + kMCRegisterSet), level + 2);
+        EXPECT_EQ(RamWord(Level(kFarvaleHwmgrDriverState, level, kFarvaleHwmgrEngineClock)),
+                  engineClocks[level])
+            << level;
+        EXPECT_EQ(TableByte(kFarvaleHwmgrDriverState + 4 + level * kFarvaleHwmgrLevelSize +
+                            kArbiterIndex),
+                  level + 3);
+        EXPECT_EQ(TableByte(kFarvaleHwmgrDriverState + 4 + level * kFarvaleHwmgrLevelSize +
+                            kMCRegisterSet),
+                  level + 2);
     }
-    const std::vector<std::uint8_t> beyond =
-        Ram(Level(kDriverState, 3, 0), kDriverStateSize - 4 - 3 * kLevelSize);
+    const std::vector<std::uint8_t> beyond = Ram(Level(kFarvaleHwmgrDriverState, 3, 0),
+                                                 kDriverStateSize - 4 - 3 * kFarvaleHwmgrLevelSize);
     EXPECT_EQ(beyond, std::vector<std::uint8_t>(beyond.size(), 0));
 
     // Restricting levels: all, then none.

@@ -22,7 +22,7 @@ using namespace pravik::test;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-constexpr std::uint8_t kVramInfoTable = 28;
+constexpr std::uint8_t kFarvaleMcVramInfoTable = 28;
 constexpr ZylFarvaleMCCurrentValues kCurrent = {0xAAAA0001u, 0xBBBB0002u, 0xCCCC0003u};
 
 std::uint32_t Swap(std::uint32_t value)
@@ -37,12 +37,12 @@ std::uint32_t Changing(std::uint32_t reg, std::uint32_t set)
 
 class FarvaleMCTable : public DummyManager {
 protected:
-    void SetUp() override { StartInitialised(kGlentId, BaseImage()); }
+    void SetUp() override { StartInitialised(kGlentAsicId, BaseImage()); }
 
     WM_Result Build(const sim::VramInfo& vram, std::uint32_t gddr5 = 1)
     {
         Device().InstallImage(
-            BaseImage().SetDataTable(kVramInfoTable, sim::VramInfoTable(vram)).Build());
+            BaseImage().SetDataTable(kFarvaleMcVramInfoTable, sim::VramInfoTable(vram)).Build());
         WM_VantaCtrl_MCRegisterTable vbios{};
         const WM_Result read = WM_VantaCtrl_InitializeMCRegTable(Manager(), 0, &vbios);
         EXPECT_EQ(read, WM_Result_OK);

@@ -32,12 +32,12 @@ using namespace pravik::test;
 using testing::ElementsAre;
 using testing::SizeIs;
 
-constexpr std::uint32_t kPerformanceClass = 5;
-constexpr std::uint32_t kPcieGen2 = 0x1;
+constexpr std::uint32_t kFarvalePowerPerformanceClass = 5;
+constexpr std::uint32_t kFarvalePowerPcieGen2 = 0x1;
 constexpr std::uint32_t kScaling = 132 * 100;  // 0x223 bits 0-13 x 1000000000 / xclk / 10000
 constexpr std::uint32_t kTdpLimits = 184;
-constexpr std::uint32_t kDriverState = 656;
-constexpr std::uint32_t kLevelSize = 148;
+constexpr std::uint32_t kFarvalePowerDriverState = 656;
+constexpr std::uint32_t kFarvalePowerLevelSize = 148;
 constexpr std::uint32_t kMaxPulseSkip = 132;
 
 // A boot state and a three-level performance state; TDP 100 and near-TDP 90, SQ ramping from
@@ -57,9 +57,9 @@ sim::WattmodeTable PowerTable()
     table.fanTable = FanCurveTable(WM_ThermalController_Farvale).fanTable;
     table.clockInfoSize = 16;
     table.clockInfos = {TamselClockInfo(10000, 15000, 900, 1000),
-                        TamselClockInfo(30000, 60000, 1000, 1000, kPcieGen2),
-                        TamselClockInfo(50000, 90000, 1100, 1000, kPcieGen2)};
-    table.nonClockInfos = {{}, {.classification = kPerformanceClass}};
+                        TamselClockInfo(30000, 60000, 1000, 1000, kFarvalePowerPcieGen2),
+                        TamselClockInfo(50000, 90000, 1100, 1000, kFarvalePowerPcieGen2)};
+    table.nonClockInfos = {{}, {.classification = kFarvalePowerPerformanceClass}};
     table.states = {{.nonClockIndex = 0, .clockIndices = {0}},
                     {.nonClockIndex = 1, .clockIndices = {0, 1, 2}}};
     return table;
@@ -102,7 +102,8 @@ protected:
     std::uint32_t Cac(std::uint32_t offset) { return Data().cacConfigTableStart + offset; }
     std::uint32_t DriverLevel(std::uint32_t level, std::uint32_t offset)
     {
-        return Data().jostra.stateTableStart + kDriverState + 4 + level * kLevelSize + offset;
+        return Data().jostra.stateTableStart + kFarvalePowerDriverState + 4 +
+               level * kFarvalePowerLevelSize + offset;
     }
     std::uint32_t Register(std::uint32_t index) { return GpuOn().Peek(Byte(index)); }
 

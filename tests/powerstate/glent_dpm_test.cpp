@@ -14,7 +14,7 @@ namespace {
 constexpr std::uint32_t kForceDone = 0x181;
 constexpr std::uint32_t kCurrentLevel = 0x19B;
 constexpr std::uint32_t kLevelBytes = 0x1A1;
-constexpr std::uint32_t kDpmControl = 0x1B8;
+constexpr std::uint32_t kGlentDpmControl = 0x1B8;
 constexpr std::uint32_t kEnabledLevels = 0x1C7;
 constexpr std::uint32_t kFirstSamplePeriod = 0x1D4;
 constexpr std::uint32_t kVoltageIndices = 0x1E2;
@@ -86,7 +86,7 @@ TEST_F(GlentDpm, TheThermalInterruptsNeedTheThermalCapability)
 TEST_F(GlentDpm, EnablingStartsDpmAndStopsWhenItRuns)
 {
     ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
-    EXPECT_EQ(Register(kDpmControl) & kDpmRunning, kDpmRunning);
+    EXPECT_EQ(Register(kGlentDpmControl) & kDpmRunning, kDpmRunning);
     EXPECT_EQ(Register(0x1A4), 0x30033u);
     EXPECT_EQ(Register(0x1E2) & (1u << 16), 1u << 16);
     EXPECT_EQ(Register(0x1A5) & 0xFFFFFu, 72u | 72u << 10);
@@ -97,7 +97,7 @@ TEST_F(GlentDpm, EnablingStartsDpmAndStopsWhenItRuns)
     EXPECT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
     EXPECT_TRUE(RegisterWrites(0x1A4, from).empty());  // stopped at its first task
     ASSERT_EQ(ZYM_DisableDynamicStateManagement(hwMgr, State(0)), 1u);
-    EXPECT_EQ(Register(kDpmControl) & kDpmRunning, 0u);
+    EXPECT_EQ(Register(kGlentDpmControl) & kDpmRunning, 0u);
     EXPECT_EQ(Register(0x1A4), 0u);
     EXPECT_EQ(Register(0x1DC) & 8u, 8u);
     const std::size_t again = TraceLines().size();
@@ -110,10 +110,10 @@ TEST_F(GlentDpm, TheThrottleThresholdIsOffsetBy49)
     ZYM_SetCap(hwMgr, ZYM_CAP(2, 8));
     Private().thermalAutoThrottlingThreshold = 203;
     Rebuild(ZYM_Table_EnableDynamicStateManagement, ZylGlent_EnableDynamicStateManagementMaster);
-    SetRegister(kDpmControl, 1u << 16);
+    SetRegister(kGlentDpmControl, 1u << 16);
     ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
-    EXPECT_EQ(Register(kDpmControl) >> 8 & 0xFFu, 252u);
-    EXPECT_EQ(Register(kDpmControl) & (1u << 16), 0u);
+    EXPECT_EQ(Register(kGlentDpmControl) >> 8 & 0xFFu, 252u);
+    EXPECT_EQ(Register(kGlentDpmControl) & (1u << 16), 0u);
 }
 
 TEST_F(GlentDpm, AStateChangeProgramsEachLevel)
@@ -133,7 +133,7 @@ TEST_F(GlentDpm, AStateChangeProgramsEachLevel)
     EXPECT_EQ(Register(0x1CB), (43600u * 20 / 100) << 16 | (43600u * 70 / 100));
     EXPECT_EQ(Private().currentState.levelCount, 3u);
     // Forced to level 0 before the levels change, released after.
-    const std::vector<std::uint32_t> writes = RegisterWrites(kDpmControl, from);
+    const std::vector<std::uint32_t> writes = RegisterWrites(kGlentDpmControl, from);
     ASSERT_FALSE(writes.empty());
     EXPECT_EQ(writes.back() & 0xFu, 0u);
 }
@@ -218,10 +218,10 @@ TEST_F(GlentDpm, ForcedLevelsEnableOneLevelAndUnforceAll)
     EXPECT_TRUE(LevelEnabled(2));
     EXPECT_FALSE(LevelEnabled(0));
     EXPECT_FALSE(LevelEnabled(1));
-    EXPECT_EQ(Register(kDpmControl) & 7u, 2u);
+    EXPECT_EQ(Register(kGlentDpmControl) & 7u, 2u);
     EXPECT_EQ(Register(kCurrentLevel) >> 15 & 7u, 2u);
     EXPECT_EQ(Register(kCurrentLevel) >> 9 & 7u, 2u);
-    EXPECT_EQ(Register(kDpmControl) & 8u, 0u);
+    EXPECT_EQ(Register(kGlentDpmControl) & 8u, 0u);
     EXPECT_EQ(Register(kForceDone) & 4u, 0u);
     ASSERT_EQ(hwMgr->forceDPMLowest(hwMgr), 1u);
     EXPECT_EQ(Private().forcedLevelState, 1u);
@@ -243,7 +243,7 @@ TEST_F(GlentDpm, ForcingAOneLevelStateDoesNothing)
     ASSERT_EQ(hwMgr->forceDPMHighest(hwMgr), 1u);
     ASSERT_EQ(hwMgr->forceDPMLowest(hwMgr), 1u);
     EXPECT_EQ(Private().forcedLevelState, 0u);
-    EXPECT_TRUE(RegisterWrites(kDpmControl, from).empty());
+    EXPECT_TRUE(RegisterWrites(kGlentDpmControl, from).empty());
 }
 
 TEST_F(GlentDpm, TheDisplayClockTakesTheFirstLevelThatServesIt)

@@ -5,18 +5,19 @@ namespace pravik::test {
 
 namespace {
 
-constexpr std::uint16_t kBoot = 0x0008 | 0x0001;
-constexpr std::uint16_t kBattery = 0x0001;
-constexpr std::uint16_t kPerformance = 0x0005;
-constexpr std::uint16_t kVideo = 0x0200;
-constexpr std::uint8_t kClockInfoSize = 6;
+constexpr std::uint16_t kGlentPowerBoot = 0x0008 | 0x0001;
+constexpr std::uint16_t kGlentPowerBattery = 0x0001;
+constexpr std::uint16_t kGlentPowerPerformance = 0x0005;
+constexpr std::uint16_t kGlentPowerVideo = 0x0200;
+constexpr std::uint8_t kGlentPowerClockInfoSize = 6;
 
 }  // namespace
 
 std::vector<std::uint8_t> GlentClockInfo(std::uint32_t engineClock, std::uint8_t voltageIndex,
                                          std::uint16_t tdpLimit)
 {
-    std::vector<std::uint8_t> bytes = sim::WattmodeClockInfo(kClockInfoSize, {{0, engineClock}});
+    std::vector<std::uint8_t> bytes =
+        sim::WattmodeClockInfo(kGlentPowerClockInfoSize, {{0, engineClock}});
     bytes[3] = voltageIndex;
     bytes[4] = static_cast<std::uint8_t>(tdpLimit);
     bytes[5] = static_cast<std::uint8_t>(tdpLimit >> 8);
@@ -26,13 +27,14 @@ std::vector<std::uint8_t> GlentClockInfo(std::uint32_t engineClock, std::uint8_t
 sim::WattmodeTable GlentBoardTable()
 {
     sim::WattmodeTable table;
-    table.clockInfoSize = kClockInfoSize;
+    table.clockInfoSize = kGlentPowerClockInfoSize;
     table.clockInfos = {GlentClockInfo(20000, 0, 100), GlentClockInfo(40000, 1, 200),
                         GlentClockInfo(60000, 2, 300)};
-    table.nonClockInfos = {{.classification = kBoot},
-                           {.classification = kBattery},
-                           {.classification = kPerformance},
-                           {.classification = kVideo, .extraClock1 = 54000, .extraClock2 = 40000}};
+    table.nonClockInfos = {
+        {.classification = kGlentPowerBoot},
+        {.classification = kGlentPowerBattery},
+        {.classification = kGlentPowerPerformance},
+        {.classification = kGlentPowerVideo, .extraClock1 = 54000, .extraClock2 = 40000}};
     table.states = {{.nonClockIndex = 0, .clockIndices = {0}},
                     {.nonClockIndex = 1, .clockIndices = {0, 1}},
                     {.nonClockIndex = 2, .clockIndices = {0, 1, 2}},

@@ -23,9 +23,9 @@ using namespace pravik;
 using namespace pravik::test;
 using testing::SizeIs;
 
-constexpr std::uint32_t kControl = 0x1CD * 4;
+constexpr std::uint32_t kGlentThermalControl = 0x1CD * 4;
 constexpr std::uint32_t kReading = 0x19E * 4;
-constexpr std::uint32_t kMasks = 3u << 24;
+constexpr std::uint32_t kGlentThermalMasks = 3u << 24;
 
 class GlentThermal : public DummyManager {
 protected:
@@ -34,7 +34,7 @@ protected:
         modules.glent = ZylDummy_Initialize;
         sim::WattmodeTable table = TwoStateTable(4);
         table.thermalController = {.type = WM_ThermalController_Glent};
-        StartManager(kGlentId, BaseImage(sim::WattmodeTableBytes(table)));
+        StartManager(kGlentAsicId, BaseImage(sim::WattmodeTableBytes(table)));
         GetRegistryStore(0)->WriteValue("WM_ZymUseDummyBackEnd", 0);
         ZYM_SetModules(&modules);
         ASSERT_EQ(WM_Initialize(instance, 0), 1u);
@@ -59,7 +59,10 @@ protected:
         WM_TemperatureRange range{minimum, maximum};
         return ZYM_DispatchTable(Manager(), &Manager()->setTemperatureRangeTable, &range, nullptr);
     }
-    static std::uint32_t Field(unsigned shift) { return GpuOn().Peek(kControl) >> shift & 0xFF; }
+    static std::uint32_t Field(unsigned shift)
+    {
+        return GpuOn().Peek(kGlentThermalControl) >> shift & 0xFF;
+    }
 
     ZYM_Modules modules = ZYM_BuiltInModules;
 };
@@ -77,9 +80,9 @@ TEST_F(GlentThermal, TheSelectionInstallsTheControllerWithoutAFan)
     EXPECT_EQ(Manager()->resetFanSpeedToDefault(Manager()), 1u);
     EXPECT_EQ(Manager()->uninitializeThermalController(Manager()), 1u);
 
-    GpuOn().Poke(kControl, 0x00FFFF);
+    GpuOn().Poke(kGlentThermalControl, 0x00FFFF);
     EXPECT_EQ(Manager()->stopThermalController(Manager()), 1u);
-    EXPECT_EQ(GpuOn().Peek(kControl), kMasks | 0x00FFFF);
+    EXPECT_EQ(GpuOn().Peek(kGlentThermalControl), kGlentThermalMasks | 0x00FFFF);
 }
 
 // The minimum is held at 0 and the maximum at what the 8-bit field holds (206 degrees), so a
@@ -96,11 +99,11 @@ TEST_F(GlentThermal, TheRangeProgramsBothThresholds)
                  {0, 255000, 49, 255},     {0, 300000, 49, 255},    {210000, 255000, 255, 255},
                  {70000, 70000, 119, 119}};
     for (const auto& c : cases) {
-        GpuOn().Poke(kControl, kMasks | 0xC00000AB);
+        GpuOn().Poke(kGlentThermalControl, kGlentThermalMasks | 0xC00000AB);
         ASSERT_EQ(SetRange(c.minimum, c.maximum), 1u) << c.maximum;
         EXPECT_EQ(Field(16), c.low) << c.minimum;
         EXPECT_EQ(Field(8), c.high) << c.maximum;
-        EXPECT_EQ(GpuOn().Peek(kControl) & 0xFC0000FF, 0xC00000ABu) << c.maximum;
+        EXPECT_EQ(GpuOn().Peek(kGlentThermalControl) & 0xFC0000FF, 0xC00000ABu) << c.maximum;
     }
 }
 
@@ -111,10 +114,11 @@ TEST_F(GlentThermal, AReversedRangeAnswers7AndKeepsTheThresholds)
 {
     for (const bool interrupts : {false, true}) {
         RebuildWithInterrupts(interrupts);
-        GpuOn().Poke(kControl, 0x2A1B00);
+        GpuOn().Poke(kGlentThermalControl, 0x2A1B00);
         EXPECT_EQ(SetRange(90000, 80000), 7u);
-        EXPECT_EQ(GpuOn().Peek(kControl) & 0xFFFF00, 0x2A1B00u);
-        EXPECT_EQ(GpuOn().Peek(kControl) & kMasks, interrupts ? 0u : kMasks);
+        EXPECT_EQ(GpuOn().Peek(kGlentThermalControl) & 0xFFFF00, 0x2A1B00u);
+        EXPECT_EQ(GpuOn().Peek(kGlentThermalControl) & kGlentThermalMasks,
+                  interrupts ? 0u : kGlentThermalMasks);
     }
     EXPECT_THAT(LogLines("Minimum temperature is higher than maximum temperature."), SizeIs(2));
 }
@@ -124,17 +128,18 @@ TEST_F(GlentThermal, TheInterruptsFollowCapability2_8)
 {
     for (const bool interrupts : {false, true}) {
         RebuildWithInterrupts(interrupts);
-        GpuOn().Poke(kControl, 0);
+        GpuOn().Poke(kGlentThermalControl, 0);
         const std::size_t from = TraceLines().size();
         WM_TemperatureRange range{0, 90000};
         ASSERT_EQ(
             ZYM_DispatchTable(Manager(), &Manager()->startThermalControllerTable, &range, nullptr),
             1u);
-        EXPECT_EQ(GpuOn().Peek(kControl) & kMasks, interrupts ? 0u : kMasks);
+        EXPECT_EQ(GpuOn().Peek(kGlentThermalControl) & kGlentThermalMasks,
+                  interrupts ? 0u : kGlentThermalMasks);
         const std::vector<std::uint32_t> writes = RegisterWrites(0x1CD, from);
         ASSERT_GE(writes.size(), 2u);
         EXPECT_EQ(writes[0], 1u << 24);
-        EXPECT_EQ(writes[1], kMasks);
+        EXPECT_EQ(writes[1], kGlentThermalMasks);
         EXPECT_EQ(writes.size(), interrupts ? 6u : 4u);
     }
 }

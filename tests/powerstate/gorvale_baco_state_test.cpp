@@ -20,14 +20,14 @@ using namespace pravik::test;
 using testing::ElementsAre;
 using testing::SizeIs;
 
-constexpr std::uint32_t kStateTable = 0x1000;
+constexpr std::uint32_t kGorvaleBacoStateTable = 0x1000;
 
 class GorvaleBacoState : public GorvaleSmcManager {
 protected:
     void SetUp() override
     {
         StartGorvale(BaseImage());
-        data.stateTableStart = kStateTable;
+        data.stateTableStart = kGorvaleBacoStateTable;
         data.BACOS.bestMatch = 0xFFFF;
         data.BACOS.flags = 2u << 24 | 4u << 16;
         data.BACOS.bootLevel = {15000, 30000, 900, 950, 0, 0};
@@ -49,7 +49,7 @@ TEST_F(GorvaleBacoState, TheResetUploadsTheBootGenerationOnlyForARequestedBaco)
                 ElementsAre(GorvaleSmc_Disable, GorvaleSmc_Halt, GorvaleSmc_ResumeRequest,
                             GorvaleSmc_Resume, GorvaleSmc_Disable));
     // The level's first word: MC set, watermark, PCIe generation 0 (the boot level's).
-    EXPECT_EQ(Ram(kStateTable + 188) >> 8 & 0xFFu, 0u);
+    EXPECT_EQ(Ram(kGorvaleBacoStateTable + 188) >> 8 & 0xFFu, 0u);
     EXPECT_EQ(data.smcStateTable.initialState.level.pcieGen, 0u);
 
     ASSERT_EQ(Manager()->setBACOFlag(Manager(), 0), 1u);

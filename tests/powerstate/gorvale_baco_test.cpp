@@ -24,12 +24,7 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
 
-constexpr std::uint32_t Byte(std::uint32_t index)
-{
-    return index * 4;
-}
-
-constexpr std::uint32_t kBacoControl = 0x14E5;
+constexpr std::uint32_t kGorvaleBacoControl = 0x14E5;
 
 class GorvaleBaco : public JostraServices {
 protected:
@@ -55,7 +50,7 @@ TEST_F(GorvaleBaco, EntryAndExitWriteTheControlRegisterInTableOrder)
     EXPECT_EQ(ZylGorvale_IsInBACO(Host()), 1u);
     // Hang protection, enable, bus clock off, isolation cleared twice, power off; the status
     // bits the chip shows while on are written back and dropped.
-    EXPECT_THAT(RegisterWrites(kBacoControl, start),
+    EXPECT_THAT(RegisterWrites(kGorvaleBacoControl, start),
                 ElementsAre(0x1F20u, 0x1F21u, 0x1F23u, 0x1F23u, 0x1F23u, 0x1F2Bu));
     EXPECT_THAT(RegisterWrites(0x23C, start), ElementsAre(0x600u, 0x603u));
     EXPECT_EQ(GpuOn().Peek(Byte(0x181)) & 0x800000u, 0u);
@@ -64,9 +59,9 @@ TEST_F(GorvaleBaco, EntryAndExitWriteTheControlRegisterInTableOrder)
     ASSERT_EQ(ZylGorvale_ExitBACOWithFlags(Host(), 0), 1u);
     EXPECT_FALSE(baco->Off());
     EXPECT_EQ(ZylGorvale_IsInBACO(Host()), 0u);
-    EXPECT_THAT(RegisterWrites(kBacoControl, entered),
+    EXPECT_THAT(RegisterWrites(kGorvaleBacoControl, entered),
                 ElementsAre(0x7Bu, 0x79u, 0x71u, 0x1E35u, 0x1EB5u, 0x1EA5u, 0x1F85u, 0x1F84u));
-    EXPECT_EQ(GpuOn().Peek(Byte(kBacoControl)), 0x84u);
+    EXPECT_EQ(GpuOn().Peek(Byte(kGorvaleBacoControl)), 0x84u);
     EXPECT_THAT(LogLines("BACO"), IsEmpty());
 }
 
@@ -117,7 +112,7 @@ TEST_F(GorvaleBaco, FakeAndRepeatedTransitionsTouchNothing)
     const std::size_t entered = TraceLines().size();
     EXPECT_EQ(ZylGorvale_EnterBACOWithFlags(Host(), 0), 1u);
     EXPECT_THAT(LogLines("Attempt to re-enter BACO."), SizeIs(1));
-    EXPECT_THAT(RegisterWrites(kBacoControl, entered), IsEmpty());
+    EXPECT_THAT(RegisterWrites(kGorvaleBacoControl, entered), IsEmpty());
     EXPECT_TRUE(baco->Off());
 }
 

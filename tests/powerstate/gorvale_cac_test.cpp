@@ -27,10 +27,10 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
 
-constexpr std::uint32_t kSpllTable = 0x3400;
+constexpr std::uint32_t kGorvaleCacSpllTable = 0x3400;
 constexpr std::uint32_t kDteTable = 0x3C00;
-constexpr std::uint32_t kStateTable = 0x1000;
-constexpr std::uint32_t kCacTable = 0x4000;
+constexpr std::uint32_t kGorvaleCacStateTable = 0x1000;
+constexpr std::uint32_t kGorvaleCacCacTable = 0x4000;
 constexpr std::uint32_t kPapm = 0x4800;
 
 class GorvaleContainment : public GorvaleSmcManager {
@@ -38,9 +38,9 @@ protected:
     void SetUp() override
     {
         StartGorvale(BaseImage().SetCommandTableSource(60, kGorvaleDividerSource));
-        data.loadtrim.spllTableStart = kSpllTable;
+        data.loadtrim.spllTableStart = kGorvaleCacSpllTable;
         data.dteConfigurationStart = kDteTable;
-        data.stateTableStart = kStateTable;
+        data.stateTableStart = kGorvaleCacStateTable;
         RunSmc();
     }
     WM_Result Run(ZYM_TaskFunction task, void* input = nullptr)
@@ -58,8 +58,9 @@ TEST_F(GorvaleContainment, TheSpllTableHoldsTheDividersOfEvery512Step)
         ASSERT_EQ(ZylGorvale_CalculateSCLKParams(Manager(), 512 * i, &sclk), 1u);
         const std::uint32_t control = __builtin_bswap32(sclk.vCG_SPLL_FUNC_CNTL);
         const std::uint32_t feedback = __builtin_bswap32(sclk.vCG_SPLL_FUNC_CNTL_3);
-        EXPECT_EQ(Ram(kSpllTable + 4 * i) >> 25, (control >> 20) & 0x7Fu) << i;
-        EXPECT_EQ(Ram(kSpllTable + 4 * i) & 0x1FFFFFFu, (feedback & 0x3FFE000u) >> 1) << i;
+        EXPECT_EQ(Ram(kGorvaleCacSpllTable + 4 * i) >> 25, (control >> 20) & 0x7Fu) << i;
+        EXPECT_EQ(Ram(kGorvaleCacSpllTable + 4 * i) & 0x1FFFFFFu, (feedback & 0x3FFE000u) >> 1)
+            << i;
     }
     EXPECT_TRUE(ZYM_IsCapSet(Manager(), ZYM_CAP(2, 12)));
 
@@ -103,10 +104,10 @@ TEST_F(GorvaleContainment, TheNearTdpWordsFollowTheAdjustedLimit)
     Manager()->platformDescriptor.nearTDPLimitAdjusted = 150;
     data.loadtrim.tdpSafeLimitPercent = 80;
     ASSERT_EQ(Run(TF_ZylGorvale_PopulateSmcTDPLimits_2), 1u);
-    EXPECT_THAT(RamWords(kStateTable + 168, 2), ElementsAre(0u, 0u));
+    EXPECT_THAT(RamWords(kGorvaleCacStateTable + 168, 2), ElementsAre(0u, 0u));
     ZYM_SetCap(Manager(), ZYM_CAP(2, 12));
     ASSERT_EQ(Run(TF_ZylGorvale_PopulateSmcTDPLimits_2), 1u);
-    EXPECT_THAT(RamWords(kStateTable + 168, 2), ElementsAre(150000u, 120000u));
+    EXPECT_THAT(RamWords(kGorvaleCacStateTable + 168, 2), ElementsAre(150000u, 120000u));
 }
 
 TEST_F(GorvaleContainment, SwitchesSendTheirMessagesAndFollowTheAnswers)
@@ -161,7 +162,7 @@ protected:
     void SetUp() override
     {
         GorvaleContainment::SetUp();
-        data.loadtrim.cacConfigTableStart = kCacTable;
+        data.loadtrim.cacConfigTableStart = kGorvaleCacCacTable;
         data.papmParametersStart = kPapm;
         Manager()->dynamicStateInformation.CACLeakageTable = &cac.head;
         Manager()->platformDescriptor.CACLeakage = 1000;
@@ -255,11 +256,11 @@ TEST_F(GorvaleLoadtrimDefaults, TheCacTableReachesTheSmcOrTurnsCacAndContainment
     ASSERT_EQ(Run(TF_ZylGorvale_InitializeSmcCacTables), 1u);
     EXPECT_EQ(Reg(0x22E) & 0xFFFFFFu, 0x016993u);
     // 1150 mV down to 900 x 88 %: a step of 12, the lowest column at 1150 - 31 x 12.
-    EXPECT_THAT(RamWords(kCacTable + 1024, 8),
+    EXPECT_THAT(RamWords(kGorvaleCacCacTable + 1024, 8),
                 ElementsAre(778u, 12u, ZylGorvale_CalculateCacWinTime(Manager()), 4096u, 2u, 6u, 0u,
                             0x0004'0C5Fu));
-    EXPECT_THAT(RamWords(kCacTable + 1056, 2), ElementsAre(60u, 4u));
-    EXPECT_NE(Ram(kCacTable + 60) & 0xFFFFu, 0u);
+    EXPECT_THAT(RamWords(kGorvaleCacCacTable + 1056, 2), ElementsAre(60u, 4u));
+    EXPECT_NE(Ram(kGorvaleCacCacTable + 60) & 0xFFFFu, 0u);
     EXPECT_EQ(Ram(kGorvaleSoftRegisters + 168), ZylGorvale_GetXCLK(Manager()) / 100);
 
     // A lowest voltage of 0: no range.
@@ -283,7 +284,7 @@ TEST_F(GorvaleLoadtrimDefaults, TdpLimitsAndPapmWordsReachTheStateTable)
     ZYM_PPMTable ppm{1, 2, {10, 20, 30, 40, 50, 60, 70, 80}};
     Manager()->dynamicStateInformation.ppmTable = &ppm;
     ASSERT_EQ(Run(TF_ZylGorvale_PopulateSmcTDPLimits), 1u);
-    EXPECT_THAT(RamWords(kStateTable + 164, 3), ElementsAre(165000u, 145000u, 116000u));
+    EXPECT_THAT(RamWords(kGorvaleCacStateTable + 164, 3), ElementsAre(165000u, 145000u, 116000u));
     EXPECT_THAT(RamWords(kPapm, 6), ElementsAre(60u, 0xFFFFFFFFu, 0xFFFFFFFFu, 80u, 95u, 5u));
     Manager()->platformDescriptor.TDPAdjustment = 30;
     EXPECT_EQ(Run(TF_ZylGorvale_PopulateSmcTDPLimits), 2u);

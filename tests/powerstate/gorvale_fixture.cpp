@@ -7,7 +7,7 @@ namespace pravik::test {
 
 void GorvaleSmcManager::StartGorvale(const sim::VbiosImageBuilder& image)
 {
-    StartInitialised(kBorrakId, image);
+    StartInitialised(kBorrakAsicId, image);
     smc = &GpuOn().AddBlock<sim::Mailbox>(
         GpuOn(), sim::Mailbox::Layout{.message = 0x8B * 4,
                                       .arguments = {},

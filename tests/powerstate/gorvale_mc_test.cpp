@@ -28,18 +28,18 @@ using testing::ElementsAreArray;
 using testing::IsEmpty;
 using testing::SizeIs;
 
-constexpr std::uint8_t kVramInfoTable = 28;
-constexpr std::uint32_t kRamLimit = kGorvaleRamLimit;
+constexpr std::uint8_t kGorvaleMcVramInfoTable = 28;
+constexpr std::uint32_t kGorvaleMcRamLimit = kGorvaleRamLimit;
 constexpr std::uint32_t kMcTableStart = kGorvaleMcTable;
 constexpr std::uint32_t kArbTableStart = kGorvaleArbTable;
-constexpr std::uint32_t kSoftRegisters = kGorvaleSoftRegisters;
+constexpr std::uint32_t kGorvaleMcSoftRegisters = kGorvaleSoftRegisters;
 
 // Command 70: feedback 0x123ABC, DLL speed 0x0A, post divider 3, VCO mode 2 with the select
 // bit, bandwidth 0x5C.
 constexpr const char* kMemoryParameters = "MOVE ps[0], 0x0ABC0123\nMOVE ps[1], 0x5C06030A\nEND\n";
 // Command 63 leaves the request in the two DRAM timing registers.
 constexpr const char* kDramTimings = "MOVE reg[0x9DD], ps[0]\nMOVE reg[0x9DE], ps[1]\nEND\n";
-constexpr const char* kFailingSource = ".byte 0xFF\n";
+constexpr const char* kGorvaleMcFailingSource = ".byte 0xFF\n";
 
 // Register r's value in set s is r << 8 | s, 0xA81's 0x12345678 + s.
 sim::VramInfo Vram(const std::vector<std::uint16_t>& registers,
@@ -68,7 +68,7 @@ protected:
         image.SetCommandTableSource(70, kMemoryParameters);
         image.SetCommandTableSource(63, kDramTimings);
         if (!vram.registers.empty()) {
-            image.SetDataTable(kVramInfoTable, sim::VramInfoTable(vram));
+            image.SetDataTable(kGorvaleMcVramInfoTable, sim::VramInfoTable(vram));
         }
         return image;
     }
@@ -137,7 +137,7 @@ TEST_F(GorvaleMemory, MclkWordsTakeTheVideoBiosParametersOverTheSavedRegisters)
     ASSERT_EQ(ZylGorvale_PopulateMCLKValue(Manager(), 60000, 0, 0, &value), 1u);
     EXPECT_EQ(Swap(value.vMCLK_PWRMGT_CNTL), 0xFFFFFCEAu);
 
-    Device().InstallImage(BaseImage().SetCommandTableSource(70, kFailingSource).Build());
+    Device().InstallImage(BaseImage().SetCommandTableSource(70, kGorvaleMcFailingSource).Build());
     EXPECT_EQ(ZylGorvale_PopulateMCLKValue(Manager(), 60000, 0, 1, &value), 2u);
     EXPECT_THAT(LogLines("Error retrieving Memory Clock Parameters from VBIOS."), SizeIs(1));
 }
@@ -240,7 +240,7 @@ TEST_F(GorvaleMemory, TheSmcImageHoldsTheBootFirstUlvAndDriverSets)
     data.ulvLevel.vddc = 900;
     std::vector<std::uint8_t> boot = State({30000});
     ASSERT_EQ(TF_ZylGorvale_PopulateMCRegTable(Manager(), boot.data(), nullptr, nullptr, 1), 1u);
-    EXPECT_EQ(Ram(kSoftRegisters + 92), 1u);
+    EXPECT_EQ(Ram(kGorvaleMcSoftRegisters + 92), 1u);
     EXPECT_EQ(Ram(kMcTableStart), 3u << 24);
     EXPECT_EQ(Ram(kMcTableStart + 8), 0x09010901u);  // shadow and register 0x901
     const auto set = [this](std::uint32_t index) {
@@ -291,7 +291,7 @@ TEST_F(GorvaleMemory, ArbiterSetsComeFromTheDramTimingsOfEachLevel)
                     60000, (((70000u * 160 / 2048) - 32) >> 6) << 24 | 7u << 16));
 
     // The first failure is passed up and nothing is written.
-    Device().InstallImage(BaseImage().SetCommandTableSource(63, kFailingSource).Build());
+    Device().InstallImage(BaseImage().SetCommandTableSource(63, kGorvaleMcFailingSource).Build());
     smc->Memory().Write(kArbTableStart + 40, 0);
     EXPECT_EQ(TF_ZylGorvale_ProgramMemoryTimingParameters(Manager(), &pair, nullptr, nullptr, 1),
               2u);
@@ -305,7 +305,7 @@ TEST_F(GorvaleMemory, TheUlvArbiterSetGoesToSetTwoWithItsDelay)
     data.ulvLevel.engineClock = 30000;
     data.ulvVoltageChangeDelay = 77;
     ASSERT_EQ(ZylGorvale_ProgramULVMemoryTimingParameters(Manager()), 1u);
-    EXPECT_EQ(Ram(kSoftRegisters + 140), 77u);
+    EXPECT_EQ(Ram(kGorvaleMcSoftRegisters + 140), 77u);
     EXPECT_THAT(RamWords(kArbTableStart + 28, 2), ElementsAre(0x02000000u | 30000, 15000));
 }
 
@@ -360,7 +360,7 @@ TEST_F(GorvaleMemory, TheCurrentSetByteSelectsSetElevenAndAResetCopiesItBack)
     ASSERT_EQ(TF_ZylGorvale_ResetArbSets(Manager(), nullptr, nullptr, nullptr, 1), 1u);
     EXPECT_EQ(Reg(0x9DD), 0x333u);
 
-    data.arbTableStart = kRamLimit;
+    data.arbTableStart = kGorvaleMcRamLimit;
     EXPECT_EQ(TF_ZylGorvale_ResetArbSets(Manager(), nullptr, nullptr, nullptr, 1), 2u);
 }
 

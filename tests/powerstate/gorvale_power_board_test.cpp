@@ -46,16 +46,17 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::SizeIs;
 
-constexpr std::uint32_t kMemoryType = 0xA80;
-constexpr std::uint32_t kStateTable = 0x1000;  // the placeholder images' header
-constexpr std::uint32_t kInitialState = 184;
-constexpr std::uint32_t kAcpiState = 336;
-constexpr std::uint32_t kUlvState = 488;
-constexpr std::uint32_t kDriverState = 640;
-constexpr std::uint32_t kLevelSize = 148;
-constexpr std::uint32_t kEngineClock = 4 + 16 + 24;  // in a state: its header, then the level's
-constexpr std::uint32_t kMemoryClock = 4 + 44 + 36;
-constexpr std::uint32_t kVddc = 4 + 84;
+constexpr std::uint32_t kGorvalePowerBoardMemoryType = 0xA80;
+constexpr std::uint32_t kGorvalePowerBoardStateTable = 0x1000;  // the placeholder images' header
+constexpr std::uint32_t kGorvalePowerBoardInitialState = 184;
+constexpr std::uint32_t kGorvalePowerBoardAcpiState = 336;
+constexpr std::uint32_t kGorvalePowerBoardUlvState = 488;
+constexpr std::uint32_t kGorvalePowerBoardDriverState = 640;
+constexpr std::uint32_t kGorvalePowerBoardLevelSize = 148;
+constexpr std::uint32_t kGorvalePowerBoardEngineClock =
+    4 + 16 + 24;  // in a state: its header, then the level's
+constexpr std::uint32_t kGorvalePowerBoardMemoryClock = 4 + 44 + 36;
+constexpr std::uint32_t kGorvalePowerBoardVddc = 4 + 84;
 
 // The chips of the boards: the Borrak board's revision 1 has ULV off, Ziben's 70 on.
 struct Chip {
@@ -93,7 +94,10 @@ protected:
     }
     // A word of SMC RAM as the SMC reads it (big-endian bytes, first byte highest).
     static std::uint32_t Ram(std::uint32_t address) { return Smc().Memory().Read(address); }
-    static std::uint32_t Table(std::uint32_t offset) { return Ram(kStateTable + offset); }
+    static std::uint32_t Table(std::uint32_t offset)
+    {
+        return Ram(kGorvalePowerBoardStateTable + offset);
+    }
     static std::vector<std::uint32_t> Messages() { return MessageIds(Smc().Smc()); }
 
     WM_Instance* instance = nullptr;
@@ -135,31 +139,42 @@ TEST_P(GorvalePowerBoardTest, RunsFromInitialiseToTearDown)
     EXPECT_EQ(Table(0) >> 16 & 0xFFu, 4u);
     EXPECT_EQ(Table(132), 0x0700u);
     EXPECT_EQ(Table(4 + 3 * 4), 0x400u);
-    EXPECT_EQ(Table(kInitialState), 0x01010000u);
-    EXPECT_EQ(Table(kInitialState + kEngineClock), 60000u);
-    EXPECT_EQ(Table(kInitialState + kVddc), 1100u << 16 | 3u << 8);
-    EXPECT_EQ(Table(kAcpiState), 0x00010000u);
-    EXPECT_EQ(Table(kAcpiState + kEngineClock), 0u);
-    EXPECT_EQ(Table(kAcpiState + kVddc), 850u << 16);
-    EXPECT_EQ(Table(kDriverState + kEngineClock), 60000u);
-    EXPECT_EQ(Table(kUlvState + kEngineClock), 60000u);
+    EXPECT_EQ(Table(kGorvalePowerBoardInitialState), 0x01010000u);
+    EXPECT_EQ(Table(kGorvalePowerBoardInitialState + kGorvalePowerBoardEngineClock), 60000u);
+    EXPECT_EQ(Table(kGorvalePowerBoardInitialState + kGorvalePowerBoardVddc),
+              1100u << 16 | 3u << 8);
+    EXPECT_EQ(Table(kGorvalePowerBoardAcpiState), 0x00010000u);
+    EXPECT_EQ(Table(kGorvalePowerBoardAcpiState + kGorvalePowerBoardEngineClock), 0u);
+    EXPECT_EQ(Table(kGorvalePowerBoardAcpiState + kGorvalePowerBoardVddc), 850u << 16);
+    EXPECT_EQ(Table(kGorvalePowerBoardDriverState + kGorvalePowerBoardEngineClock), 60000u);
+    EXPECT_EQ(Table(kGorvalePowerBoardUlvState + kGorvalePowerBoardEngineClock), 60000u);
     EXPECT_THAT(Messages(), ElementsAre(GorvaleSmc_NoDisplay));
 
     ASSERT_EQ(ZYM_SetPowerState(hwMgr, State(0), State(1)), 1u);
-    EXPECT_EQ(Table(kDriverState), 0x01030000u);
-    EXPECT_EQ(Table(kDriverState + 2 * kLevelSize + kEngineClock), 90000u);
-    EXPECT_EQ(Table(kDriverState + kVddc), 900u << 16 | 1u << 8);
-    EXPECT_EQ(Table(kDriverState + 2 * kLevelSize + kMemoryClock), 120000u);
-    EXPECT_EQ(Table(kDriverState + 3 * kLevelSize + kEngineClock), 0u);
+    EXPECT_EQ(Table(kGorvalePowerBoardDriverState), 0x01030000u);
+    EXPECT_EQ(Table(kGorvalePowerBoardDriverState + 2 * kGorvalePowerBoardLevelSize +
+                    kGorvalePowerBoardEngineClock),
+              90000u);
+    EXPECT_EQ(Table(kGorvalePowerBoardDriverState + kGorvalePowerBoardVddc), 900u << 16 | 1u << 8);
+    EXPECT_EQ(Table(kGorvalePowerBoardDriverState + 2 * kGorvalePowerBoardLevelSize +
+                    kGorvalePowerBoardMemoryClock),
+              120000u);
+    EXPECT_EQ(Table(kGorvalePowerBoardDriverState + 3 * kGorvalePowerBoardLevelSize +
+                    kGorvalePowerBoardEngineClock),
+              0u);
     // Loadtrim: SQ ramping from 60000 up; MaxPS ((70000 - 50000) << 8) / 70000 for level 1 and
     // ((90000 - 99 % of 70000) << 8) / 90000 for level 2.
     constexpr std::uint32_t kSq = 4 + offsetof(GorvaleSmcPerformanceLevel, sqPowerThrottle);
     constexpr std::uint32_t kMaxPs = 4 + offsetof(GorvaleSmcPerformanceLevel, maxPS);
-    EXPECT_EQ(Table(kDriverState + kSq), 0x3FFF3FFFu);
-    EXPECT_EQ(Table(kDriverState + kLevelSize + kSq), 0x3FFF0012u);
-    EXPECT_EQ(Table(kDriverState + 2 * kLevelSize + kSq + 4), 0x781E0015u);
-    EXPECT_EQ(Table(kDriverState + kLevelSize + kMaxPs) >> 24, 73u);
-    EXPECT_EQ(Table(kDriverState + 2 * kLevelSize + kMaxPs) >> 24, 58u);
+    EXPECT_EQ(Table(kGorvalePowerBoardDriverState + kSq), 0x3FFF3FFFu);
+    EXPECT_EQ(Table(kGorvalePowerBoardDriverState + kGorvalePowerBoardLevelSize + kSq),
+              0x3FFF0012u);
+    EXPECT_EQ(Table(kGorvalePowerBoardDriverState + 2 * kGorvalePowerBoardLevelSize + kSq + 4),
+              0x781E0015u);
+    EXPECT_EQ(Table(kGorvalePowerBoardDriverState + kGorvalePowerBoardLevelSize + kMaxPs) >> 24,
+              73u);
+    EXPECT_EQ(Table(kGorvalePowerBoardDriverState + 2 * kGorvalePowerBoardLevelSize + kMaxPs) >> 24,
+              58u);
     // With ULV on, the change disables it first.
     std::vector<std::uint32_t> change = {GorvaleSmc_NoDisplay,      GorvaleSmc_DisableUlv,
                                          GorvaleSmc_RestrictLevels, GorvaleSmc_SetEnabledLevels,
@@ -192,9 +207,10 @@ TEST_P(GorvalePowerBoardTest, AUlvStateIsUploadedAndEnteredAfterACompatibleChang
     ASSERT_EQ(ZYM_GetWattmodeTableEntry(hwMgr, 5, reinterpret_cast<ZYM_PowerState*>(ulv.data())),
               1u);
     ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
-    EXPECT_EQ(Table(kUlvState + kEngineClock), GetParam().ulv ? 30000u : 60000u);
-    EXPECT_EQ(Table(kUlvState + 4) >> 24, GetParam().ulv ? 1u : 0u);
-    EXPECT_EQ(Table(kUlvState + 4 + 100) & 0xFFu, GetParam().ulv ? 2u : 0u);
+    EXPECT_EQ(Table(kGorvalePowerBoardUlvState + kGorvalePowerBoardEngineClock),
+              GetParam().ulv ? 30000u : 60000u);
+    EXPECT_EQ(Table(kGorvalePowerBoardUlvState + 4) >> 24, GetParam().ulv ? 1u : 0u);
+    EXPECT_EQ(Table(kGorvalePowerBoardUlvState + 4 + 100) & 0xFFu, GetParam().ulv ? 2u : 0u);
     EXPECT_EQ(GorvaleBoard::Registers().PeekIndex(0x21E), GetParam().ulv ? 0x1F007550u : 0u);
     ASSERT_EQ(ZYM_SetPowerState(hwMgr, State(0), State(1)), 1u);
     EXPECT_EQ(LastMessages(Messages(), 5),
@@ -210,7 +226,7 @@ TEST_P(GorvalePowerBoardTest, AnSmcKeptInResetFailsTheStateChange)
     ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
     EXPECT_EQ(Gorvale_IsSmcRunning(hwMgr), 0u);
     EXPECT_EQ(ZYM_SetPowerState(hwMgr, State(0), State(1)), 2u);
-    EXPECT_EQ(Table(kDriverState), 0x01030000u);
+    EXPECT_EQ(Table(kGorvalePowerBoardDriverState), 0x01030000u);
     EXPECT_THAT(Messages(), IsEmpty());
     EXPECT_EQ(WM_UnInitialize(instance), 1u);
 }
@@ -230,7 +246,7 @@ class GorvaleStutterBoard : public GorvaleBoardBackEnd,
 TEST_P(GorvaleStutterBoard, OnlyTheOneGigabyteSixteenBitBoardOf6819LosesStutterMode)
 {
     GorvaleBoard board = GorvalePowerBoard(GetParam().deviceId);
-    board.registers[std::to_string(kMemoryType)] = 0x50001300;
+    board.registers[std::to_string(kGorvalePowerBoardMemoryType)] = 0x50001300;
     board.registers[std::to_string(0x9D8)] = 0x22;  // 2 + 4 bits: 1 GB at 16 bits
     board.block["mc"] = nlohmann::json::object(
         {{"training_words", nlohmann::json::object({{"11", GetParam().ioDebugWidth}})}});

@@ -19,11 +19,11 @@ namespace pravik::test {
 
 namespace {
 
-constexpr std::uint16_t kPerformanceClass = 5;
+constexpr std::uint16_t kGorvalePowerPerformanceClass = 5;
 constexpr std::uint16_t kBootClassification = 0x0008;
-constexpr std::uint16_t kAcpiClassification = 1u << 12;
+constexpr std::uint16_t kGorvalePowerAcpiClassification = 1u << 12;
 constexpr std::uint32_t kGddr5 = 0x50000000;
-constexpr std::uint32_t kMemoryType = 0xA80;
+constexpr std::uint32_t kGorvalePowerMemoryType = 0xA80;
 
 std::vector<std::uint8_t> ClockInfo(std::uint32_t engineClock, std::uint32_t memoryClock,
                                     std::uint16_t vddc)
@@ -71,8 +71,8 @@ sim::WattmodeTable GorvaleTable()
                         ClockInfo(70000, 90000, 0xFF02), ClockInfo(90000, 120000, 1150),
                         ClockInfo(20000, 15000, 850),    ClockInfo(40000, 60000, 0xFF03)};
     table.nonClockInfos = {{.classification = kBootClassification},
-                           {.classification = kPerformanceClass},
-                           {.classification = kAcpiClassification}};
+                           {.classification = kGorvalePowerPerformanceClass},
+                           {.classification = kGorvalePowerAcpiClassification}};
     table.states = {{.nonClockIndex = 0, .clockIndices = {0}},
                     {.nonClockIndex = 1, .clockIndices = {1, 2, 3}},
                     {.nonClockIndex = 2, .clockIndices = {4}},
@@ -145,7 +145,7 @@ GorvaleBoard GorvalePowerBoard(std::uint16_t deviceId, const char* smcParam,
                               {"67", Lines(kGorvaleLeakageSource)},
                               {"70", Lines(kGorvaleMemorySource)}};
     board.image = std::move(image);
-    board.registers = nlohmann::json::object({{std::to_string(kMemoryType), kGddr5}});
+    board.registers = nlohmann::json::object({{std::to_string(kGorvalePowerMemoryType), kGddr5}});
     board.block = nlohmann::json::object({{smcParam, true}});
     return board;
 }

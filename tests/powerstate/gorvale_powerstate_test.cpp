@@ -42,7 +42,7 @@ using testing::IsEmpty;
 using testing::Not;
 using testing::SizeIs;
 
-constexpr std::uint32_t kRamLimit = 0x20000;
+constexpr std::uint32_t kGorvalePowerstateRamLimit = 0x20000;
 
 // The SMC, held in reset: its RAM behind 0x80/0x81 (the address moving on by a dword after
 // each data access), messages in 0x8B answered in 0x8C.
@@ -83,7 +83,7 @@ protected:
         StartInitialised(kQuistId, GorvaleImage());
         smc = &AddGorvaleSmc();
         saved = *Manager();
-        data.smcRamLimit = kRamLimit;
+        data.smcRamLimit = kGorvalePowerstateRamLimit;
         Manager()->pBackEndPrivateData = &data;
         Manager()->platformDescriptor.hardwareActivityPerformanceLevels = 5;
         ZylGorvale_FillStateSlots(Manager());
@@ -330,22 +330,32 @@ TEST_F(GorvaleBackEnd, CopiesPackBigEndianAndMergeATailIntoTheNextDword)
 {
     smc->Memory().Write(0x104, 0xAABBCCDD);
     const std::array<std::uint8_t, 6> bytes = {0x11, 0x22, 0x33, 0x44, 0x55, 0x66};
-    ASSERT_EQ(Gorvale_CopyBytesToSmc(Manager(), 0x100, bytes.data(), 6, kRamLimit), 1u);
+    ASSERT_EQ(Gorvale_CopyBytesToSmc(Manager(), 0x100, bytes.data(), 6, kGorvalePowerstateRamLimit),
+              1u);
     EXPECT_EQ(Ram(0x100), 0x11223344u);
     EXPECT_EQ(Ram(0x104), 0x5566CCDDu);
 
     // The end must lie below the limit.
-    EXPECT_EQ(Gorvale_CopyBytesToSmc(Manager(), kRamLimit - 4, bytes.data(), 4, kRamLimit), 2u);
+    EXPECT_EQ(Gorvale_CopyBytesToSmc(Manager(), kGorvalePowerstateRamLimit - 4, bytes.data(), 4,
+                                     kGorvalePowerstateRamLimit),
+              2u);
     EXPECT_THAT(LogLines("SMC address is beyond the SMC RAM area."), SizeIs(1));
-    EXPECT_EQ(Gorvale_CopyBytesToSmc(Manager(), 0x102, bytes.data(), 4, kRamLimit), 2u);
+    EXPECT_EQ(Gorvale_CopyBytesToSmc(Manager(), 0x102, bytes.data(), 4, kGorvalePowerstateRamLimit),
+              2u);
     EXPECT_THAT(LogLines("SMC address must be 4 byte aligned."), SizeIs(1));
-    EXPECT_EQ(Ram(kRamLimit - 4), 0u);
+    EXPECT_EQ(Ram(kGorvalePowerstateRamLimit - 4), 0u);
 
     std::uint32_t value = 0;
-    ASSERT_EQ(Gorvale_WriteSmcDword(Manager(), kRamLimit - 4, 0xCAFEF00D, kRamLimit), 1u);
-    ASSERT_EQ(Gorvale_ReadSmcDword(Manager(), kRamLimit - 4, &value, kRamLimit), 1u);
+    ASSERT_EQ(Gorvale_WriteSmcDword(Manager(), kGorvalePowerstateRamLimit - 4, 0xCAFEF00D,
+                                    kGorvalePowerstateRamLimit),
+              1u);
+    ASSERT_EQ(Gorvale_ReadSmcDword(Manager(), kGorvalePowerstateRamLimit - 4, &value,
+                                   kGorvalePowerstateRamLimit),
+              1u);
     EXPECT_EQ(value, 0xCAFEF00Du);
-    EXPECT_EQ(Gorvale_ReadSmcDword(Manager(), kRamLimit - 2, &value, kRamLimit), 2u);
+    EXPECT_EQ(Gorvale_ReadSmcDword(Manager(), kGorvalePowerstateRamLimit - 2, &value,
+                                   kGorvalePowerstateRamLimit),
+              2u);
 }
 
 TEST_F(GorvaleBackEnd, FirmwareOfOneWholeSectionUpToTheLimitIsUploaded)
@@ -400,7 +410,7 @@ TEST_F(GorvaleBackEnd, TheUploadedHeaderGivesTheTableAddresses)
     data.smcRamLimit = 0x1000;
     EXPECT_EQ(TF_ZylGorvale_UploadFirmware(Manager(), nullptr, nullptr, nullptr, 1), 2u);
     EXPECT_THAT(LogLines("SMC address is beyond the SMC RAM area."), SizeIs(1));
-    data.smcRamLimit = kRamLimit;
+    data.smcRamLimit = kGorvalePowerstateRamLimit;
     ASSERT_EQ(TF_ZylGorvale_UploadFirmware(Manager(), nullptr, nullptr, nullptr, 1), 1u);
     EXPECT_EQ(Ram(GorvaleSmc_ResetControl) & 1u, 1u);
     EXPECT_EQ(Ram(GorvaleSmc_ClockControl) & 1u, 1u);
@@ -773,7 +783,7 @@ protected:
             return std::make_unique<CGen1PcieLink>(d);
         };
         modules.gorvale = RevisedGorvale;
-        StartManager(kBorrakId, GorvaleImage());
+        StartManager(kBorrakAsicId, GorvaleImage());
         GetRegistryStore(0)->WriteValue("WM_ZymUseDummyBackEnd", 0);
         for (const auto& [key, value] : keys) {
             GetRegistryStore(0)->WriteValue(key, value);
@@ -844,7 +854,7 @@ TEST_F(GorvaleManager, InitialiseReadsTheKeysAndWritesThePlatformLimits)
 TEST_F(GorvaleManager, WithoutAPcieControlTheInitialiseFails)
 {
     modules.gorvale = RevisedGorvale;
-    StartManager(kBorrakId, GorvaleImage());
+    StartManager(kBorrakAsicId, GorvaleImage());
     GetRegistryStore(0)->WriteValue("WM_ZymUseDummyBackEnd", 0);
     ZYM_SetModules(&modules);
     EXPECT_EQ(WM_Initialize(instance, 0), 0u);

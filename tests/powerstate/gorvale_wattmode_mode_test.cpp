@@ -32,10 +32,11 @@ namespace {
 
 using testing::SizeIs;
 
-constexpr std::uint32_t kStateTable = 0x1000;  // the placeholder images' header
-constexpr std::uint32_t kDriverState = 640;
-constexpr std::uint32_t kLevelSize = 148;
-constexpr std::uint32_t kEngineClock = 4 + 16 + 24;  // in a state: its header, then the level's
+constexpr std::uint32_t kGorvaleWattmodeModeStateTable = 0x1000;  // the placeholder images' header
+constexpr std::uint32_t kGorvaleWattmodeModeDriverState = 640;
+constexpr std::uint32_t kGorvaleWattmodeModeLevelSize = 148;
+constexpr std::uint32_t kGorvaleWattmodeModeEngineClock =
+    4 + 16 + 24;  // in a state: its header, then the level's
 constexpr std::uint32_t kImageStart = 0x10000;
 constexpr std::uint32_t kLeaveBootMode = 0x5E;
 
@@ -66,8 +67,10 @@ TEST_P(GorvaleModeChange, TheModesLevelsReachTheSmcStateTable)
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_OK);
     EXPECT_EQ(CurrentMode(handle), 1u);
-    EXPECT_EQ(Ram(kStateTable + kDriverState), 0x01030000u);
-    EXPECT_EQ(Ram(kStateTable + kDriverState + 2 * kLevelSize + kEngineClock), 90000u);
+    EXPECT_EQ(Ram(kGorvaleWattmodeModeStateTable + kGorvaleWattmodeModeDriverState), 0x01030000u);
+    EXPECT_EQ(Ram(kGorvaleWattmodeModeStateTable + kGorvaleWattmodeModeDriverState +
+                  2 * kGorvaleWattmodeModeLevelSize + kGorvaleWattmodeModeEngineClock),
+              90000u);
     // The switch to the driver state, Loadtrim on again, then the SMC told the boot mode is left.
     std::vector<std::uint32_t> expected = WithLoadtrimEnabled({GorvaleSmc_SwitchToSwState}, true);
     expected.push_back(kLeaveBootMode);

@@ -124,7 +124,7 @@ protected:
 
 TEST_F(HardwareManager, AManagerWithEverySlotAndTableStartsAndGivesEveryBlockBack)
 {
-    WM_Instance* instance = Start(kGlentId);
+    WM_Instance* instance = Start(kGlentAsicId);
     ASSERT_EQ(WM_Initialize(instance, 0), 1u);
     EXPECT_EQ(instance->initialised, 1u);
     ASSERT_NE(instance->hwMgr, nullptr);
@@ -149,7 +149,7 @@ TEST_F(HardwareManager, AManagerWithEverySlotAndTableStartsAndGivesEveryBlockBac
 TEST_F(HardwareManager, VerificationRefusesAManagerWithASlotMissing)
 {
     g_gap = Gap::kSlot;
-    WM_Instance* instance = Start(kGlentId);
+    WM_Instance* instance = Start(kGlentAsicId);
     EXPECT_EQ(WM_Initialize(instance, 0), 0u);
     EXPECT_EQ(instance->hwMgr, nullptr);
     EXPECT_THAT(LogLines("not initialized properly"),
@@ -161,7 +161,7 @@ TEST_F(HardwareManager, VerificationRefusesAManagerWithASlotMissing)
 TEST_F(HardwareManager, ATableMissingFailsVerification)
 {
     g_gap = Gap::kTable;
-    WM_Instance* instance = Start(kGlentId);
+    WM_Instance* instance = Start(kGlentAsicId);
     EXPECT_EQ(WM_Initialize(instance, 0), 0u);
     EXPECT_THAT(LogLines("not initialized properly"), SizeIs(1));
 }
@@ -169,7 +169,7 @@ TEST_F(HardwareManager, ATableMissingFailsVerification)
 TEST_F(HardwareManager, NoActivityLevelsFailVerificationWithEverySlotFilled)
 {
     g_gap = Gap::kActivityLevels;
-    WM_Instance* instance = Start(kGlentId);
+    WM_Instance* instance = Start(kGlentAsicId);
     EXPECT_EQ(WM_Initialize(instance, 0), 0u);
     EXPECT_THAT(LogLines("not initialized properly"), SizeIs(1));
 }
@@ -213,7 +213,7 @@ TEST_F(HardwareManager, TheDummyKeySwitchesTheBackEndAndTheLogOff)
 
 TEST_F(HardwareManager, RegistryKeysSetTheirCapabilities)
 {
-    WM_Instance* instance = Start(kGlentId);
+    WM_Instance* instance = Start(kGlentAsicId);
     SetKey("WM_DisableEngineTransition", 1);
     SetKey("WM_ThermalAutoThrottlingEnable", 2);
     SetKey("WM_CGCGDisable", 0);
@@ -268,7 +268,7 @@ TEST_F(HardwareManager, TheVideoBiosAnswersSetTheirCapabilities)
 
 TEST_F(HardwareManager, TheWriteLogRingWrapsAndRecordsEveryStepOfAWrite)
 {
-    WM_Instance* instance = Start(kGlentId);
+    WM_Instance* instance = Start(kGlentAsicId);
     SetKey("WM_RegisterWriteRingSize", 4);
     ASSERT_EQ(WM_Initialize(instance, 0), 1u);
     ZYM_HwMgr* hwMgr = instance->hwMgr;
@@ -303,7 +303,7 @@ TEST_F(HardwareManager, TheWriteLogRingWrapsAndRecordsEveryStepOfAWrite)
 // bytes; the pool then has no room for it and start-up fails as out of memory.
 TEST_F(HardwareManager, AnOversizedWriteLogIsCutNotWrapped)
 {
-    WM_Instance* instance = Start(kGlentId);
+    WM_Instance* instance = Start(kGlentAsicId);
     SetKey("WM_RegisterWriteRingSize", 0x20000001);
     EXPECT_EQ(WM_Initialize(instance, 0), 0u);
     EXPECT_THAT(LogLines("KIVO_AllocateMemory size = 131072,"), SizeIs(1));

@@ -26,12 +26,7 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
 
-constexpr std::uint32_t Byte(std::uint32_t index)
-{
-    return index * 4;
-}
-
-constexpr std::uint32_t kBacoControl = 0x14E5;
+constexpr std::uint32_t kHirvaleBacoControl = 0x14E5;
 constexpr std::uint32_t kSpllStatus = 0xC050015C;
 constexpr std::uint32_t kFirstScratch = 0x5C9;
 constexpr std::uint32_t kScratchCount = 16;
@@ -42,7 +37,7 @@ protected:
     {
         StartHirvale(BaseImage());
         baco = &GpuOn().AddOverlay<pravik::sim::StatusBaco>(
-            GpuOn(), pravik::sim::ActiveMachine()->Clock(), Byte(kBacoControl),
+            GpuOn(), pravik::sim::ActiveMachine()->Clock(), Byte(kHirvaleBacoControl),
             std::vector<pravik::sim::Baco::Range>{{Byte(0), Byte(15) + 3},
                                                   {Byte(0x14D7), Byte(0x14D7) + 3}},
             pravik::sim::HandshakeDelay{0, 0});
@@ -146,7 +141,7 @@ TEST_F(HirvaleBaco, EntryAndExitRunTheTablesAndClearTheScratchRegistersAfterward
     EXPECT_EQ(Manager()->isInBACOState(Manager()), 1u);
     // Hang protection, enable, bus clock off, isolation cleared twice, power off; the status
     // bits the chip shows while on are written back and dropped.
-    EXPECT_THAT(RegisterWrites(kBacoControl, start),
+    EXPECT_THAT(RegisterWrites(kHirvaleBacoControl, start),
                 ElementsAre(0x1F20u, 0x1F21u, 0x1F23u, 0x1F23u, 0x1F23u, 0x1F2Bu));
     EXPECT_THAT(
         RegisterWrites(0x80, start),
@@ -164,7 +159,7 @@ TEST_F(HirvaleBaco, EntryAndExitRunTheTablesAndClearTheScratchRegistersAfterward
     ASSERT_EQ(Manager()->exitBACOState(Manager()), 1u);
     EXPECT_FALSE(baco->Off());
     EXPECT_EQ(Manager()->isInBACOState(Manager()), 0u);
-    EXPECT_THAT(RegisterWrites(kBacoControl, entered),
+    EXPECT_THAT(RegisterWrites(kHirvaleBacoControl, entered),
                 ElementsAre(0x7Bu, 0x79u, 0x71u, 0x1E35u, 0x1EB5u, 0x1EA5u, 0x1F85u, 0x1F84u));
     EXPECT_THAT(Scratch(), testing::Each(0u));
     EXPECT_THAT(LogLines("Attempt to"), IsEmpty());
@@ -220,7 +215,7 @@ TEST_F(HirvaleBaco, ASecondEntryOrExitIsReportedAndTouchesNothing)
     const std::size_t entered = TraceLines().size();
     EXPECT_EQ(Manager()->enterBACOState(Manager()), 1u);
     EXPECT_THAT(LogLines("Attempt to re-enter BACO."), SizeIs(1));
-    EXPECT_THAT(RegisterWrites(kBacoControl, entered), IsEmpty());
+    EXPECT_THAT(RegisterWrites(kHirvaleBacoControl, entered), IsEmpty());
     EXPECT_TRUE(baco->Off());
 }
 

@@ -23,7 +23,7 @@ using namespace pravik::test;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr std::uint32_t kDpm = HirvaleImage_DpmTable;
+constexpr std::uint32_t kHirvaleDpmBoardDpm = HirvaleImage_DpmTable;
 constexpr std::uint32_t kMc = HirvaleImage_McRegisterTable;
 constexpr std::uint32_t kArb = HirvaleImage_ArbTable;
 constexpr std::uint32_t kFuses = HirvaleImage_PmFuseTable;
@@ -48,23 +48,24 @@ protected:
 TEST_F(HirvaleDpmBoard, EnableUploadsTheDpmTableFromByte108)
 {
     // Level counts: graphics 2, memory 2, link 6, QVX 1 | QVN 1, ACP 0, SAMU 1.
-    EXPECT_EQ(Ram(kDpm + 268), 0x02020601u);
-    EXPECT_EQ(Ram(kDpm + 272) >> 8, 0x010001u);
+    EXPECT_EQ(Ram(kHirvaleDpmBoardDpm + 268), 0x02020601u);
+    EXPECT_EQ(Ram(kHirvaleDpmBoardDpm + 272) >> 8, 0x010001u);
     // The graphics levels of 300 and 800 MHz at 900 and 1100 mV, the top one with the display
     // watermark; the memory levels of 150 and 600 MHz.
-    EXPECT_THAT(Words(kDpm + 296, 4), ElementsAre(0u, 3600u, 0u, 30000u));
-    EXPECT_THAT(Words(kDpm + 296 + 56, 4), ElementsAre(0u, 4400u, 0u, 80000u));
-    EXPECT_EQ(Ram(kDpm + 296 + 56 + 44) >> 16 & 0xFFu, 1u);
-    EXPECT_EQ(Ram(kDpm + 816 + 16), 15000u);
-    EXPECT_EQ(Ram(kDpm + 816 + 72 + 16), 60000u);
+    EXPECT_THAT(Words(kHirvaleDpmBoardDpm + 296, 4), ElementsAre(0u, 3600u, 0u, 30000u));
+    EXPECT_THAT(Words(kHirvaleDpmBoardDpm + 296 + 56, 4), ElementsAre(0u, 4400u, 0u, 80000u));
+    EXPECT_EQ(Ram(kHirvaleDpmBoardDpm + 296 + 56 + 44) >> 16 & 0xFFu, 1u);
+    EXPECT_EQ(Ram(kHirvaleDpmBoardDpm + 816 + 16), 15000u);
+    EXPECT_EQ(Ram(kHirvaleDpmBoardDpm + 816 + 72 + 16), 60000u);
     // ULV 850 mV, 50 below the first engine voltage: VID 8 on SVI2; its SMC parameter.
-    EXPECT_EQ(Ram(kDpm + 1748 + 8), 8u << 8);
+    EXPECT_EQ(Ram(kHirvaleDpmBoardDpm + 1748 + 8), 8u << 8);
     EXPECT_EQ(SmcWord(0xC020015C), 0x40035u);
     // SVI2, the regulator-hot and AC/DC pins, the thermal GPIO.
-    EXPECT_EQ(Ram(kDpm + 1928), 0x01000000u | kHirvaleVrHotPin << 16 | kHirvaleAcDcPin << 8 | 17u);
-    EXPECT_EQ(Ram(kDpm + 1764), 0x4000u);
+    EXPECT_EQ(Ram(kHirvaleDpmBoardDpm + 1928),
+              0x01000000u | kHirvaleVrHotPin << 16 | kHirvaleAcDcPin << 8 | 17u);
+    EXPECT_EQ(Ram(kHirvaleDpmBoardDpm + 1764), 0x4000u);
     // BAPM gradient of the 0x6640 record.
-    EXPECT_EQ(Ram(kDpm + 2016), 262144u);
+    EXPECT_EQ(Ram(kHirvaleDpmBoardDpm + 2016), 262144u);
     EXPECT_THAT(LogLines("has failed"), IsEmpty());
 }
 

@@ -18,7 +18,7 @@ sim::VbiosImageBuilder HirvaleDpmManager::Image()
 
 void HirvaleDpmManager::StartHirvale(const sim::VbiosImageBuilder& image)
 {
-    StartInitialised(kVarrowId, image);
+    StartInitialised(kVarrowAsicId, image);
     smc = &AddHirvaleSmc();
     m_saved = *Manager();
     data->sramEnd = HirvaleSmc_RamEnd;

@@ -24,8 +24,8 @@ using testing::SizeIs;
 
 using Sent = std::vector<std::uint32_t>;
 
-constexpr std::uint32_t kCurrentLevels = 0xC0200014;
-constexpr std::uint32_t kGeneralPm = 0xC0200000;
+constexpr std::uint32_t kHirvaleDpmcontrolCurrentLevels = 0xC0200014;
+constexpr std::uint32_t kHirvaleDpmcontrolGeneralPm = 0xC0200000;
 
 class HirvaleDpmControl : public HirvaleSmcManager {
 protected:
@@ -33,8 +33,8 @@ protected:
     {
         StartHirvale(BaseImage());
         ZylHirvale_FillDpmControlSlots(Manager());
-        smc->SetArgumentField(0x104, {kCurrentLevels, 16, 5});
-        smc->SetArgumentField(0x131, {kCurrentLevels, 8, 4});
+        smc->SetArgumentField(0x104, {kHirvaleDpmcontrolCurrentLevels, 16, 5});
+        smc->SetArgumentField(0x131, {kHirvaleDpmcontrolCurrentLevels, 8, 4});
         data.sclkDpmEnableMask = 0x07;
         data.mclkDpmEnableMask = 0x03;
         data.pcieDpmEnableMask = 0x06;
@@ -80,11 +80,11 @@ TEST_F(HirvaleDpmControl, HighLevelsAreKeptOutByTheEngineMaskMessage)
 // Engine 2 and memory 1 forced and reported in 0xC0200014; PCIe's highest level 2 forced too.
 TEST_F(HirvaleDpmControl, ForcingTheHighestLevelsWaitsForTheEngineAndMemoryReports)
 {
-    SetSmc(kCurrentLevels, 0xFFE0F0FF);
+    SetSmc(kHirvaleDpmcontrolCurrentLevels, 0xFFE0F0FF);
     ASSERT_EQ(Manager()->forceDPMHighest(Manager()), 1u);
     EXPECT_THAT(MessagesWithArguments(),
                 ElementsAre(Sent{0x104, 2}, Sent{0x131, 1}, Sent{0x147, 2}));
-    EXPECT_EQ(Smc(kCurrentLevels), 0xFFE2F1FFu);
+    EXPECT_EQ(Smc(kHirvaleDpmcontrolCurrentLevels), 0xFFE2F1FFu);
 
     // Single levels and disabled DPM are left alone.
     data.sclkDpmEnableMask = 0x01;
@@ -110,18 +110,18 @@ TEST_F(HirvaleDpmControl, ARefusedForceStopsWithItsText)
 TEST_F(HirvaleDpmControl, ForcingTheLowestLevelSendsOnlyTheEngineLevel)
 {
     data.sclkDpmEnableMask = 0x0C;
-    SetSmc(kCurrentLevels, 0);
+    SetSmc(kHirvaleDpmcontrolCurrentLevels, 0);
     ASSERT_EQ(Manager()->forceDPMLowest(Manager()), 1u);
-    EXPECT_EQ(SmcField(kCurrentLevels, 16, 0x1F), 2u);
+    EXPECT_EQ(SmcField(kHirvaleDpmcontrolCurrentLevels, 16, 0x1F), 2u);
     data.sclkDpmEnableMask = 0x07;
     ASSERT_EQ(Manager()->forceDPMLowest(Manager()), 1u);
-    EXPECT_EQ(SmcField(kCurrentLevels, 16, 0x1F), 0u);
+    EXPECT_EQ(SmcField(kHirvaleDpmcontrolCurrentLevels, 16, 0x1F), 0u);
     EXPECT_THAT(MessagesWithArguments(), ElementsAre(Sent{0x104, 2}, Sent{0x104, 0}));
 
     smc->SetArgumentField(0x104, {0xC0200018, 0, 1});
     data.sclkDpmEnableMask = 0x10;
     EXPECT_EQ(Manager()->forceDPMLowest(Manager()), 1u);
-    EXPECT_EQ(SmcField(kCurrentLevels, 16, 0x1F), 0u);
+    EXPECT_EQ(SmcField(kHirvaleDpmcontrolCurrentLevels, 16, 0x1F), 0u);
     data.sclkDpmEnableMask = 0;
     EXPECT_EQ(Manager()->forceDPMLowest(Manager()), 1u);
     EXPECT_THAT(Messages(), SizeIs(3));
@@ -159,11 +159,11 @@ class HirvalePerformanceLimit : public HirvaleDpmControl,
 
 TEST_P(HirvalePerformanceLimit, SendsItsMessageAfterTheFlagsGlobalBit)
 {
-    SetSmc(kGeneralPm, 0x5);
+    SetSmc(kHirvaleDpmcontrolGeneralPm, 0x5);
     EXPECT_EQ(Manager()->setPerformanceLevelLimit(Manager(), GetParam().limit, GetParam().flag),
               GetParam().result);
     EXPECT_EQ(Messages(), GetParam().messages);
-    EXPECT_EQ(Smc(kGeneralPm), GetParam().generalPm);
+    EXPECT_EQ(Smc(kHirvaleDpmcontrolGeneralPm), GetParam().generalPm);
 }
 
 INSTANTIATE_TEST_SUITE_P(Limits, HirvalePerformanceLimit,

@@ -23,7 +23,7 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
 
-constexpr std::uint32_t kGeneralPm = 0xC0200000;
+constexpr std::uint32_t kHirvaleEventsGeneralPm = 0xC0200000;
 constexpr std::uint32_t kThermalControl = 0xC0300004;
 constexpr std::uint32_t kAlertInputs = 0x185;
 
@@ -58,18 +58,19 @@ TEST_F(HirvaleEvents, TheActiveSourcesSelectTheThrottlingEventSource)
 {
     ZYM_SetCap(Manager(), ZYM_CAP(0, 4));
     SetSmc(kThermalControl, 0xFFFFFFF8);
-    SetSmc(kGeneralPm, 0x4);
+    SetSmc(kHirvaleEventsGeneralPm, 0x4);
     const SourceStep steps[] = {{true, 0, 2, 0},  {true, 1, 4, 0},  {true, 1, 4, 0},
                                 {false, 0, 1, 0}, {false, 1, 1, 1}, {true, 2, 1, 1}};
     for (const SourceStep& step : steps) {
-        SetSmc(kGeneralPm, Smc(kGeneralPm) ^ 0x100);  // a neighbour that must stay
-        const std::uint32_t neighbour = Smc(kGeneralPm) & 0x100;
+        SetSmc(kHirvaleEventsGeneralPm,
+               Smc(kHirvaleEventsGeneralPm) ^ 0x100);  // a neighbour that must stay
+        const std::uint32_t neighbour = Smc(kHirvaleEventsGeneralPm) & 0x100;
         ASSERT_EQ(step.add ? Manager()->addDPMEventSource(Manager(), step.source)
                            : Manager()->removeDPMEventSource(Manager(), step.source),
                   1u);
         EXPECT_EQ(Smc(kThermalControl), 0xFFFFFFF8u | step.sourceField) << step.source;
-        EXPECT_EQ(SmcField(kGeneralPm, 2, 1), step.protectionOff) << step.source;
-        EXPECT_EQ(Smc(kGeneralPm) & 0x100, neighbour);
+        EXPECT_EQ(SmcField(kHirvaleEventsGeneralPm, 2, 1), step.protectionOff) << step.source;
+        EXPECT_EQ(Smc(kHirvaleEventsGeneralPm) & 0x100, neighbour);
     }
     EXPECT_EQ(data.activeThrottleSources, 0x4u);
     EXPECT_THAT(LogLines("Unknown throttling event sources."), SizeIs(1));
@@ -80,7 +81,7 @@ TEST_F(HirvaleEvents, TheActiveSourcesSelectTheThrottlingEventSource)
     ASSERT_EQ(Manager()->removeDPMEventSource(Manager(), 2), 1u);
     ASSERT_EQ(RunTask(TF_ZylHirvale_EnableThermalEventSource), 1u);
     EXPECT_EQ(SmcField(kThermalControl, 0, 7), 2u);
-    EXPECT_EQ(SmcField(kGeneralPm, 2, 1), 1u);
+    EXPECT_EQ(SmcField(kHirvaleEventsGeneralPm, 2, 1), 1u);
     ASSERT_EQ(RunTask(TF_ZylHirvale_DisableThermalEventSource), 1u);
     EXPECT_EQ(data.activeThrottleSources, 0u);
 }

@@ -41,7 +41,7 @@ protected:
             return std::make_unique<CGen1PcieLink>(d);
         };
         modules.hirvale = ZylHirvale_Initialize;
-        StartManager(kVarrowId, BaseImage(sim::WattmodeTableBytes(HirvaleBoardTable())));
+        StartManager(kVarrowAsicId, BaseImage(sim::WattmodeTableBytes(HirvaleBoardTable())));
         GetRegistryStore(0)->WriteValue("WM_ZymUseDummyBackEnd", 0);
         WriteKeys(keys);
         ZYM_SetModules(&modules);

@@ -7,7 +7,7 @@ namespace pravik::test {
 
 void HirvaleSmcManager::StartHirvale(const sim::VbiosImageBuilder& image)
 {
-    StartInitialised(kVarrowId, image);
+    StartInitialised(kVarrowAsicId, image);
     smc = &AddHirvaleSmc();
     SetSmc(HirvaleSmc_ClockControl, 0);
     SetSmc(HirvaleSmc_ProgramCounter, HirvaleSmc_EntryPoint);

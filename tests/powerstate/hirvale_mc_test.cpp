@@ -22,8 +22,8 @@ using testing::ElementsAre;
 using testing::IsEmpty;
 using testing::SizeIs;
 
-constexpr std::uint8_t kVramInfoTable = 28;
-constexpr const char* kFailingSource = ".byte 0xFF\n";
+constexpr std::uint8_t kHirvaleMcVramInfoTable = 28;
+constexpr const char* kHirvaleMcFailingSource = ".byte 0xFF\n";
 
 // Register r's value in set s is r << 8 | s, 0xA81's 0x12345678 + s.
 sim::VramInfo Vram(const std::vector<std::uint16_t>& registers,
@@ -45,7 +45,7 @@ protected:
     WM_Result BuildTable(const sim::VramInfo& vram)
     {
         Device().InstallImage(
-            Image().SetDataTable(kVramInfoTable, sim::VramInfoTable(vram)).Build());
+            Image().SetDataTable(kHirvaleMcVramInfoTable, sim::VramInfoTable(vram)).Build());
         return TF_ZylHirvale_InitializeMcRegTable(Manager(), nullptr, nullptr, nullptr, 1);
     }
     void SetMemoryLevels(const std::vector<std::uint32_t>& clocks)
@@ -208,7 +208,7 @@ TEST_F(HirvaleMemory, TheArbiterTableHoldsARecordPerLevelPair)
     EXPECT_EQ(Ram(kHirvaleArbTable + 72 * 2), 0u);
 
     // The first failure is passed up and nothing is uploaded.
-    Device().InstallImage(Image().SetCommandTableSource(63, kFailingSource).Build());
+    Device().InstallImage(Image().SetCommandTableSource(63, kHirvaleMcFailingSource).Build());
     smc->Memory().Write(kHirvaleArbTable, 0x0B000000u);
     data->needUpdateDpmTables = 1;
     EXPECT_EQ(TF_ZylHirvale_UpdateArbTable(Manager(), nullptr, nullptr, nullptr, 1), 2u);

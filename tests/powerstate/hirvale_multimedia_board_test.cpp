@@ -30,7 +30,7 @@ using testing::SizeIs;
 
 // The QVX, QVN, ACP and SAMU boot levels, one byte each, first byte highest.
 constexpr std::uint32_t kBootLevels = HirvaleImage_DpmTable + 1896;
-constexpr std::uint32_t kCurrentLevels = 0xC0200014;
+constexpr std::uint32_t kHirvaleMultimediaBoardCurrentLevels = 0xC0200014;
 constexpr std::uint32_t kPowerGateQvx = 0x183;
 const sim::Mailbox::Script kRefused{sim::Mailbox::Answer::kNotOk, std::nullopt, {}};
 
@@ -124,7 +124,7 @@ TEST_F(HirvaleMultimediaBoard, AnUnwritableBootLevelKeepsTheBlocksDpmOff)
     EXPECT_EQ(Ram(kBootLevels), kUnwritten);
 }
 
-struct QvnCase {
+struct MultimediaQvnCase {
     std::uint32_t requestedEvclk;
     std::uint32_t bootLevel;
 };
@@ -133,9 +133,10 @@ struct QvnCase {
 // four boot levels go to the SMC together.
 TEST_F(HirvaleMultimediaBoard, AStateThatMakesQvnActiveStartsItsDpmFromTheRequestedLevel)
 {
-    const QvnCase cases[] = {{0, 0}, {10000, 0}, {15000, 1}, {20000, 1}, {30000, 2}, {45000, 2}};
+    const MultimediaQvnCase cases[] = {{0, 0},     {10000, 0}, {15000, 1},
+                                       {20000, 1}, {30000, 2}, {45000, 2}};
     Hirvale(1)->qvnEvclk = 30000;
-    for (const QvnCase& c : cases) {
+    for (const MultimediaQvnCase& c : cases) {
         hwMgr->mmClockRequest[0] = c.requestedEvclk;
         ASSERT_EQ(ZYM_SetPowerState(hwMgr, State(0), State(1)), 1u);
         EXPECT_EQ(Ram(kBootLevels), c.bootLevel << 16) << c.requestedEvclk;
@@ -205,7 +206,7 @@ TEST_F(HirvaleMultimediaBoard, TheReportedLevelsGiveTheCurrentClocks)
     ZYM_PerformanceLevel level{};
     std::uint32_t flag = 9;
     std::uint32_t pcie = 0;
-    SetSmcWord(kCurrentLevels, 1u << 16 | 1u << 8 | 3u << 4);
+    SetSmcWord(kHirvaleMultimediaBoardCurrentLevels, 1u << 16 | 1u << 8 | 3u << 4);
     ASSERT_EQ(hwMgr->getCurrentPerformanceSettings(hwMgr, ZYM_BackEndPartOf(State(1)), &level,
                                                    &flag, &pcie),
               1u);
@@ -214,12 +215,12 @@ TEST_F(HirvaleMultimediaBoard, TheReportedLevelsGiveTheCurrentClocks)
     EXPECT_EQ(flag, 0u);
     EXPECT_EQ(pcie, 3u);
 
-    SetSmcWord(kCurrentLevels, 2u << 16);
+    SetSmcWord(kHirvaleMultimediaBoardCurrentLevels, 2u << 16);
     EXPECT_EQ(hwMgr->getCurrentPerformanceSettings(hwMgr, ZYM_BackEndPartOf(State(1)), &level,
                                                    &flag, &pcie),
               2u);
     EXPECT_THAT(LogLines("Hardware reported an impossible sclk level index"), SizeIs(1));
-    SetSmcWord(kCurrentLevels, 1u << 16 | 2u << 8);
+    SetSmcWord(kHirvaleMultimediaBoardCurrentLevels, 1u << 16 | 2u << 8);
     EXPECT_EQ(hwMgr->getCurrentPerformanceSettings(hwMgr, ZYM_BackEndPartOf(State(1)), &level,
                                                    &flag, &pcie),
               2u);

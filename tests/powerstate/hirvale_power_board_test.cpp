@@ -28,7 +28,7 @@ using namespace pravik::test;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr std::uint32_t kGeneralPm = 0xC0200000;
+constexpr std::uint32_t kHirvalePowerBoardGeneralPm = 0xC0200000;
 constexpr std::uint32_t kSclkPm = 0xC0200008;
 constexpr std::uint32_t kFirstVotingClient = 0xC02001A8;
 // The firmware's DPM enables, which the enable messages set.
@@ -121,11 +121,11 @@ TEST_F(HirvaleBoard, RunsFromInitialiseToTearDown)
 {
     Start();
     ASSERT_EQ(states.size(), 3u);
-    EXPECT_EQ(SmcWord(kGeneralPm), 0x2u);  // static power management, from setup
+    EXPECT_EQ(SmcWord(kHirvalePowerBoardGeneralPm), 0x2u);  // static power management, from setup
     ASSERT_NO_FATAL_FAILURE(ExpectTheEnable());
     // Global power management, voltage control (SVI2) and static power management on, DPM's
     // clock divider, the voting clients' defaults.
-    EXPECT_EQ(SmcWord(kGeneralPm) & 0x403u, 0x403u);
+    EXPECT_EQ(SmcWord(kHirvalePowerBoardGeneralPm) & 0x403u, 0x403u);
     EXPECT_EQ(SmcWord(kSclkPm) >> 21 & 1u, 1u);
     EXPECT_EQ(SmcWord(kFirstVotingClient), 0x3FFFC000u);
     EXPECT_EQ(SmcWord(kFirstVotingClient + 7 * 4), 0x3FFFC000u);
@@ -140,7 +140,7 @@ TEST_F(HirvaleBoard, RunsFromInitialiseToTearDown)
     EXPECT_EQ(SmcWord(HirvaleSmc_ResetControl) & 1u, 1u);
     EXPECT_EQ(SmcWord(HirvaleSmc_ClockControl) & 1u, 1u);
     EXPECT_EQ(Hirvale_IsSmcRunning(hwMgr), 0u);
-    EXPECT_EQ(SmcWord(kGeneralPm) & 1u, 0u);
+    EXPECT_EQ(SmcWord(kHirvalePowerBoardGeneralPm) & 1u, 0u);
     EXPECT_EQ(SmcWord(kFirstVotingClient), 0u);
     EXPECT_EQ(WM_UnInitialize(instance), 1u);
     EXPECT_THAT(LogLines("has failed"), IsEmpty());
@@ -213,11 +213,11 @@ TEST_F(HirvaleBoard, TheShippedMachineRunsFromInitialiseToTearDown)
 TEST_F(HirvaleBoard, TheEnableOnARunningSmcChangesNothing)
 {
     Start(pravik::test::HirvalePowerBoard(nlohmann::json::object({{"smc_running", true}})));
-    const std::uint32_t generalPm = SmcWord(kGeneralPm);
+    const std::uint32_t generalPm = SmcWord(kHirvalePowerBoardGeneralPm);
     ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
     EXPECT_THAT(Messages(), IsEmpty());
     EXPECT_EQ(Ram(HirvaleSmc_HeaderEntryPoint), 0u);
-    EXPECT_EQ(SmcWord(kGeneralPm), generalPm);
+    EXPECT_EQ(SmcWord(kHirvalePowerBoardGeneralPm), generalPm);
     EXPECT_EQ(SmcWord(kFirstVotingClient), 0u);
 }
 
@@ -359,7 +359,7 @@ TEST_P(HirvaleVoltageControl, FollowsTheVoltageObjects)
     StartOnDevice();
     EXPECT_EQ(Private().vddcControl, GetParam().control);
     ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
-    EXPECT_EQ(SmcWord(kGeneralPm) >> 10 & 1u, GetParam().control != 0 ? 1u : 0u);
+    EXPECT_EQ(SmcWord(kHirvalePowerBoardGeneralPm) >> 10 & 1u, GetParam().control != 0 ? 1u : 0u);
 }
 
 std::vector<std::uint8_t> GpioVddcObjects()
@@ -378,13 +378,13 @@ INSTANTIATE_TEST_SUITE_P(
         VoltageCase{"Gpio", GpioVddcObjects(), 1}, VoltageCase{"None", std::nullopt, 0}),
     CaseName());
 
-struct QvnCase {
+struct PowerBoardQvnCase {
     const char* name;
     std::uint16_t qvnVoltage;
     std::uint32_t answered;
 };
 
-using HirvaleQvnVoltage = HirvaleBoardWith<QvnCase>;
+using HirvaleQvnVoltage = HirvaleBoardWith<PowerBoardQvnCase>;
 
 // The QVN voltage is held to the highest leakage VDDC of the profiling table.
 TEST_P(HirvaleQvnVoltage, StaysWithinTheLeakageVoltages)
@@ -399,8 +399,8 @@ TEST_P(HirvaleQvnVoltage, StaysWithinTheLeakageVoltages)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, HirvaleQvnVoltage,
-                         testing::Values(QvnCase{"Below", 900, 900},
-                                         QvnCase{"Above", 1300, kHirvaleLeakageVddc[7]}),
+                         testing::Values(PowerBoardQvnCase{"Below", 900, 900},
+                                         PowerBoardQvnCase{"Above", 1300, kHirvaleLeakageVddc[7]}),
                          CaseName());
 
 }  // namespace

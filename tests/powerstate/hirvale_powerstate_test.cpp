@@ -23,9 +23,9 @@ using namespace pravik::test;
 using testing::SizeIs;
 
 constexpr std::uint32_t kGenPassesThrough = (1u << 17) | (1u << 18);
-constexpr std::uint16_t kBoot = 0x0008;
-constexpr std::uint16_t kBattery = 0x0001;
-constexpr std::uint16_t kPerformance = 0x0005;
+constexpr std::uint16_t kHirvalePowerstateBoot = 0x0008;
+constexpr std::uint16_t kHirvalePowerstateBattery = 0x0001;
+constexpr std::uint16_t kHirvalePowerstatePerformance = 0x0005;
 constexpr std::uint16_t kAcpi = 0x1000;  // bit 12 of the table's flags: the ACPI state
 
 struct TableState {
@@ -59,7 +59,7 @@ class HirvaleStates : public DummyManager {
 protected:
     void Start(const sim::WattmodeTable& table)
     {
-        StartInitialised(kVarrowId, BaseImage(sim::WattmodeTableBytes(table)));
+        StartInitialised(kVarrowAsicId, BaseImage(sim::WattmodeTableBytes(table)));
         saved = *Manager();
         ZylHirvale_InitStateDefaults(&data);
         data.pcieCapabilities = kGenPassesThrough;
@@ -97,7 +97,8 @@ protected:
 
 TEST_F(HirvaleStates, AThirdClockInfoFailsAndTheStateKeepsTwoLevels)
 {
-    Start(HirvaleTable({{kPerformance, {0, 1, 2}}, {kPerformance, {0, 2}}}));
+    Start(HirvaleTable(
+        {{kHirvalePowerstatePerformance, {0, 1, 2}}, {kHirvalePowerstatePerformance, {0, 2}}}));
     Read three = Entry(0);
     EXPECT_EQ(three.result, 2u);
     EXPECT_THAT(LogLines("Performance levels exceeds Driver limit!"), SizeIs(1));
@@ -123,7 +124,8 @@ TEST_F(HirvaleStates, AThirdClockInfoFailsAndTheStateKeepsTwoLevels)
 
 TEST_F(HirvaleStates, TheFirstBootStateGivesTheBacoClocksAndTheAcpiStateItsGen)
 {
-    Start(HirvaleTable({{kBoot, {1}}, {kBoot, {2}}, {kAcpi, {2}}}));
+    Start(
+        HirvaleTable({{kHirvalePowerstateBoot, {1}}, {kHirvalePowerstateBoot, {2}}, {kAcpi, {2}}}));
     Read boot = Entry(0);
     ASSERT_EQ(boot.result, 1u);
     const ZylHirvalePerformanceLevel& first = boot.Part().performanceLevels[0];
@@ -142,7 +144,7 @@ TEST_F(HirvaleStates, TheFirstBootStateGivesTheBacoClocksAndTheAcpiStateItsGen)
 
 TEST_F(HirvaleStates, ABatteryOnlyTableGivesTheBatteryRange)
 {
-    Start(HirvaleTable({{kBattery, {0, 3}}}));
+    Start(HirvaleTable({{kHirvalePowerstateBattery, {0, 3}}}));
     ASSERT_EQ(Entry(0).result, 1u);
     EXPECT_EQ(data.usePciePowerSavingLevels, 1u);
     EXPECT_EQ(data.usePciePerformanceLevels, 0u);
@@ -166,7 +168,7 @@ class HirvaleThermalPolicy : public HirvaleStates,
 TEST_P(HirvaleThermalPolicy, OneOrderedPolicyReplacesTheLimits)
 {
     const PolicyCase& c = GetParam();
-    Start(HirvaleTable({{kPerformance, {0}}}, c.policies));
+    Start(HirvaleTable({{kHirvalePowerstatePerformance, {0}}}, c.policies));
     ASSERT_EQ(Entry(0).result, 1u);
     EXPECT_EQ(data.thermalLowLimit, c.low);
     EXPECT_EQ(data.thermalHighLimit, c.high);
@@ -193,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HirvaleStates, LevelsAreSetAndReadByDesignation)
 {
-    Start(HirvaleTable({{kPerformance, {0, 2}}}));
+    Start(HirvaleTable({{kHirvalePowerstatePerformance, {0, 2}}}));
     Read read = Entry(0);
     ZYM_BackEndState* state =
         ZYM_BackEndPartOf(static_cast<ZYM_PowerState*>(static_cast<void*>(read.state.data())));

@@ -37,7 +37,7 @@ class HirvaleSmc : public DummyManager {
 protected:
     void SetUp() override
     {
-        StartInitialised(kVarrowId, BaseImage());
+        StartInitialised(kVarrowAsicId, BaseImage());
         smc = &AddHirvaleSmc();
         saved = *Manager();
         data.sramEnd = kRamEnd;

@@ -26,11 +26,11 @@ using namespace pravik;
 using namespace pravik::test;
 using testing::SizeIs;
 
-constexpr std::uint32_t kDpm = HirvaleImage_DpmTable;
-constexpr std::uint32_t kGraphicsLevels = kDpm + 296;
+constexpr std::uint32_t kHirvaleStatechangeBoardDpm = HirvaleImage_DpmTable;
+constexpr std::uint32_t kHirvaleStatechangeBoardGraphicsLevels = kHirvaleStatechangeBoardDpm + 296;
 constexpr std::uint32_t kGraphicsLevelSize = 56;
 constexpr std::uint32_t kLevelClock = 12;
-constexpr std::uint32_t kMemoryLevels = kDpm + 816;
+constexpr std::uint32_t kMemoryLevels = kHirvaleStatechangeBoardDpm + 816;
 constexpr std::uint32_t kMemoryLevelSize = 72;
 constexpr std::uint32_t kMemoryLevelClock = 16;
 constexpr std::uint32_t kPciePortIndex = 0xE;
@@ -51,8 +51,8 @@ WM_Result Request(KIVO_Context*, std::uint32_t request)
     return g_granted.count(request) != 0 ? WM_Result_OK : WM_Result_Failed;
 }
 
-const std::vector<std::uint32_t> kMasks = {HirvaleSmc_SclkEnableMask, HirvaleSmc_MclkEnableMask,
-                                           HirvaleSmc_PcieEnableMask};
+const std::vector<std::uint32_t> kHirvaleStatechangeBoardMasks = {
+    HirvaleSmc_SclkEnableMask, HirvaleSmc_MclkEnableMask, HirvaleSmc_PcieEnableMask};
 const std::vector<std::uint32_t> kRebuild = {HirvaleSmc_DpmDisable,     HirvaleSmc_MclkDpmDisable,
                                              HirvaleSmc_DpmEnable,      HirvaleSmc_MclkDpmEnable,
                                              HirvaleSmc_SclkEnableMask, HirvaleSmc_MclkEnableMask,
@@ -115,7 +115,7 @@ protected:
 TEST_F(HirvaleStateChange, ClocksInTheTablesKeepDpmRunningAndSendOnlyTheMasks)
 {
     const ZylHirvaleDpmTable before = Private().dpm.dpmTable;
-    EXPECT_EQ(Change(State(0), State(1)), kMasks);
+    EXPECT_EQ(Change(State(0), State(1)), kHirvaleStatechangeBoardMasks);
     EXPECT_EQ(Private().needUpdateDpmTables, 0u);
     EXPECT_EQ(Private().dpm.dpmTable.SclkTable.dpmLevels[1].value,
               before.SclkTable.dpmLevels[1].value);
@@ -140,9 +140,10 @@ TEST_F(HirvaleStateChange, ANewHostMinimumEngineClockRebuildsTheLevelsAsTheyAre)
     EXPECT_EQ(Change(State(0), State(1)), kRebuild);
     EXPECT_EQ(Private().uprateUpdate, 0u);
     EXPECT_EQ(Private().dpm.savedMinEngineClock, 20000u);
-    EXPECT_EQ(Ram(kGraphicsLevels + kGraphicsLevelSize + kLevelClock), 80000u);
+    EXPECT_EQ(Ram(kHirvaleStatechangeBoardGraphicsLevels + kGraphicsLevelSize + kLevelClock),
+              80000u);
     // The next change with the same minimum leaves DPM alone.
-    EXPECT_EQ(Change(State(1), State(0)), kMasks);
+    EXPECT_EQ(Change(State(1), State(0)), kHirvaleStatechangeBoardMasks);
 }
 
 TEST_F(HirvaleStateChange, ClocksOutsideTheTablesBecomeTheirTopLevelsAndAreUploaded)
@@ -159,7 +160,8 @@ TEST_F(HirvaleStateChange, ClocksOutsideTheTablesBecomeTheirTopLevelsAndAreUploa
         const ZylHirvaleDpmTable& table = Private().dpm.dpmTable;
         EXPECT_EQ(table.SclkTable.dpmLevels[1].value, c.engine);
         EXPECT_EQ(table.MclkTable.dpmLevels[1].value, c.memory);
-        EXPECT_EQ(Ram(kGraphicsLevels + kGraphicsLevelSize + kLevelClock), c.engine);
+        EXPECT_EQ(Ram(kHirvaleStatechangeBoardGraphicsLevels + kGraphicsLevelSize + kLevelClock),
+                  c.engine);
         EXPECT_EQ(Ram(kMemoryLevels + kMemoryLevelSize + kMemoryLevelClock), c.memory);
     }
 }
@@ -230,7 +232,7 @@ TEST_F(HirvaleStateChange, ASavedGenIsWhereTheNextChangeStarts)
         SCOPED_TRACE(c.saved);
         Private().savedPcieSpeedRequest = c.saved;
         g_requests.clear();
-        EXPECT_EQ(Change(WholeOf(from), WholeOf(to)), kMasks);
+        EXPECT_EQ(Change(WholeOf(from), WholeOf(to)), kHirvaleStatechangeBoardMasks);
         EXPECT_EQ(g_requests, c.requests);
         EXPECT_EQ(Private().savedPcieSpeedRequest, c.savedAfter);
     }
@@ -270,11 +272,11 @@ TEST_P(HirvaleBootState, TheDefaultClocksPatchTheBootLevelAndFindTheirBootLevels
     ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
     EXPECT_THAT(LogLines("VBIOS did not find boot engine clock"), SizeIs(c.engineWarnings));
     EXPECT_THAT(LogLines("VBIOS did not find boot memory clock"), SizeIs(c.memoryWarnings));
-    EXPECT_EQ(Ram(kDpm + 1904) >> 24, c.graphicsBootLevel);
-    EXPECT_EQ(Ram(kDpm + 1912) >> 8 & 0xFFu, c.memoryBootLevel);
+    EXPECT_EQ(Ram(kHirvaleStatechangeBoardDpm + 1904) >> 24, c.graphicsBootLevel);
+    EXPECT_EQ(Ram(kHirvaleStatechangeBoardDpm + 1912) >> 8 & 0xFFu, c.memoryBootLevel);
     // Boot VDDC and VDDCI x 4; the board's firmware information gives no MVDD.
-    EXPECT_EQ(Ram(kDpm + 2008), (950u * 4) << 16 | 875u * 4);
-    EXPECT_EQ(Ram(kDpm + 2012) >> 16, 0u);
+    EXPECT_EQ(Ram(kHirvaleStatechangeBoardDpm + 2008), (950u * 4) << 16 | 875u * 4);
+    EXPECT_EQ(Ram(kHirvaleStatechangeBoardDpm + 2012) >> 16, 0u);
 }
 
 // The table's clocks are 300 and 800 MHz engine, 150 and 600 MHz memory; a default clock between

@@ -27,11 +27,6 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using testing::SizeIs;
 
-constexpr std::uint32_t Byte(std::uint32_t index)
-{
-    return index * 4;
-}
-
 constexpr std::uint32_t kReferenceSelect = 0x198;
 
 class JostraValues : public JostraServices {

@@ -19,7 +19,7 @@ using namespace pravik::test;
 using pravik::sim::WattmodeTable;
 using testing::SizeIs;
 
-constexpr std::uint32_t kAcpiClassification = 1u << 12;
+constexpr std::uint32_t kJostraPowerstateAcpiClassification = 1u << 12;
 constexpr std::uint32_t kDisallowOnDC = 1u << 14;
 
 // States: one clock info; an ACPI state of two; a battery-refused state of three with QVX
@@ -35,7 +35,7 @@ WattmodeTable QuilletTable()
         TamselClockInfo(70000, 80000, 0xFF01, 1000)};
     table.nonClockInfos = {
         {},
-        {.classification = kAcpiClassification},
+        {.classification = kJostraPowerstateAcpiClassification},
         {.capabilities = kDisallowOnDC, .extraClock1 = 5400, .extraClock2 = 4000},
         {}};
     table.states = {{.nonClockIndex = 0, .clockIndices = {0}},

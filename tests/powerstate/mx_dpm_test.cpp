@@ -18,7 +18,7 @@ namespace {
 using testing::SizeIs;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::uint32_t kGraphicsLevels = kDpmTable + 84;
+constexpr std::uint32_t kMxDpmGraphicsLevels = kDpmTable + 84;
 
 // A state of the given level clocks (voltage index 0) after the boot state.
 sim::WattmodeTable TableWithState(const std::vector<std::uint32_t>& clocks)
@@ -60,7 +60,7 @@ protected:
     WM_Result SetLast() { return ZYM_SetPowerState(hwMgr, State(0), State(states.size() - 1)); }
     static std::uint32_t LevelByte(std::uint32_t level, std::uint32_t field)
     {
-        return SmuBytes(kGraphicsLevels + 28 * level + field, 1)[0];
+        return SmuBytes(kMxDpmGraphicsLevels + 28 * level + field, 1)[0];
     }
 };
 
@@ -198,15 +198,15 @@ TEST_F(MxDpm, LevelsAndTargetsAreHeldToTheirRecords)
     EXPECT_EQ(SmuBytes(kDpmTable + MxDpm_SamuLevelCount, 1), Bytes({8}));
     const std::uint32_t targets[] = {11, 12, 13, 14, 15, 15, 15, 15};
     for (std::uint32_t level = 0; level < 8; ++level) {
-        const Bytes word = SmuBytes(kGraphicsLevels + 28 * level + MxLevel_ActivityTarget, 2);
+        const Bytes word = SmuBytes(kMxDpmGraphicsLevels + 28 * level + MxLevel_ActivityTarget, 2);
         EXPECT_EQ(static_cast<std::uint32_t>(word[0] << 8 | word[1]), targets[level]) << level;
-        const Bytes clock = SmuBytes(kGraphicsLevels + 28 * level + MxLevel_SclkFrequency, 4);
+        const Bytes clock = SmuBytes(kMxDpmGraphicsLevels + 28 * level + MxLevel_SclkFrequency, 4);
         EXPECT_EQ(static_cast<std::uint32_t>(clock[1] << 16 | clock[2] << 8 | clock[3]),
                   20000 + 2000 * level)
             << level;
     }
     // The record after the eighth level is not a ninth level's.
-    EXPECT_NE(SmuBytes(kGraphicsLevels + 28 * 8 + MxLevel_SclkFrequency, 4),
+    EXPECT_NE(SmuBytes(kMxDpmGraphicsLevels + 28 * 8 + MxLevel_SclkFrequency, 4),
               Bytes({0, 0, 0x9C, 0x40}));
 }
 

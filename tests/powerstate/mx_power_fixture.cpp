@@ -5,15 +5,16 @@ namespace pravik::test {
 
 namespace {
 
-constexpr std::uint16_t kBoot = 0x0008 | 0x0001;
-constexpr std::uint16_t kBattery = 0x0001;
-constexpr std::uint16_t kPerformance = 0x0005;
-constexpr std::uint8_t kClockInfoSize = 6;
+constexpr std::uint16_t kMxPowerBoot = 0x0008 | 0x0001;
+constexpr std::uint16_t kMxPowerBattery = 0x0001;
+constexpr std::uint16_t kMxPowerPerformance = 0x0005;
+constexpr std::uint8_t kMxPowerClockInfoSize = 6;
 constexpr std::uint8_t kMxThermalController = 19;
 
 std::vector<std::uint8_t> ClockInfo(std::uint32_t engineClock, std::uint8_t voltageIndex)
 {
-    std::vector<std::uint8_t> bytes = sim::WattmodeClockInfo(kClockInfoSize, {{0, engineClock}});
+    std::vector<std::uint8_t> bytes =
+        sim::WattmodeClockInfo(kMxPowerClockInfoSize, {{0, engineClock}});
     bytes[3] = voltageIndex;
     return bytes;
 }
@@ -41,10 +42,11 @@ sim::WattmodeTable MxBoardTable()
 {
     sim::WattmodeTable table;
     table.thermalController.type = kMxThermalController;
-    table.clockInfoSize = kClockInfoSize;
+    table.clockInfoSize = kMxPowerClockInfoSize;
     table.clockInfos = {ClockInfo(20000, 0), ClockInfo(40000, 1), ClockInfo(60000, 2)};
-    table.nonClockInfos = {
-        {.classification = kBoot}, {.classification = kBattery}, {.classification = kPerformance}};
+    table.nonClockInfos = {{.classification = kMxPowerBoot},
+                           {.classification = kMxPowerBattery},
+                           {.classification = kMxPowerPerformance}};
     table.states = {{.nonClockIndex = 0, .clockIndices = {0}},
                     {.nonClockIndex = 1, .clockIndices = {0, 1}},
                     {.nonClockIndex = 2, .clockIndices = {0, 1, 2}}};

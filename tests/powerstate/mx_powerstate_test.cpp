@@ -24,11 +24,11 @@ using testing::ElementsAre;
 using testing::SizeIs;
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::uint32_t kGraphicsLevels = kDpmTable + 84;
+constexpr std::uint32_t kMxPowerstateGraphicsLevels = kDpmTable + 84;
 
 std::uint32_t LevelField(std::uint32_t level, std::uint32_t field)
 {
-    return kGraphicsLevels + 28 * level + field;
+    return kMxPowerstateGraphicsLevels + 28 * level + field;
 }
 
 using MxPowerState = MxBackEnd;

@@ -29,7 +29,7 @@ using namespace pravik::test;
 using testing::ElementsAre;
 using testing::SizeIs;
 
-constexpr std::uint32_t kAcpiClassification = 1u << 12;
+constexpr std::uint32_t kOrlinHwmgrAcpiClassification = 1u << 12;
 
 // A boot state, a three-level performance state and an ACPI state.
 sim::WattmodeTable OrlinTable()
@@ -39,7 +39,7 @@ sim::WattmodeTable OrlinTable()
     table.clockInfos = {
         TamselClockInfo(10000, 15000, 900, 1000), TamselClockInfo(30000, 60000, 1000, 1000, 0x1),
         TamselClockInfo(50000, 90000, 1100, 1000, 0x1), TamselClockInfo(20000, 15000, 950, 1000)};
-    table.nonClockInfos = {{}, {}, {.classification = kAcpiClassification}};
+    table.nonClockInfos = {{}, {}, {.classification = kOrlinHwmgrAcpiClassification}};
     table.states = {{.nonClockIndex = 0, .clockIndices = {0}},
                     {.nonClockIndex = 1, .clockIndices = {0, 1, 2}},
                     {.nonClockIndex = 2, .clockIndices = {3}}};

@@ -18,7 +18,7 @@ void RegisterPowerStateIds()
 {
     for (const std::uint16_t id :
          {kHalvoId, kFaskoId, kBriskoId, kDulmoId, kBriskoLowId, kIlvarId, kOrlinR1Id, kOrlinId,
-          kGlentId, kQuistId, kFelvoId, kMorvaneId, kBorrakId, kVarrowId}) {
+          kGlentAsicId, kQuistId, kFelvoId, kMorvaneId, kBorrakAsicId, kVarrowAsicId}) {
         RegisterDeviceFactory(id, CreateFamilyDevice<CPowerStateTestDevice>);
     }
 }

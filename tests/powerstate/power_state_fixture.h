@@ -14,6 +14,12 @@
 // the chips the library tells apart, with the library's host over them.
 namespace pravik::test {
 
+// The byte offset of a register's dword index.
+constexpr std::uint32_t Byte(std::uint32_t dword)
+{
+    return dword * 4;
+}
+
 // Device ids of the ASIC codes the tests use (vendor 0x1002).
 inline constexpr std::uint16_t kHalvoId = 0x9400;    // code 6, family 70
 inline constexpr std::uint16_t kFaskoId = 0x950F;    // code 12, family 71, revision 41 by id
@@ -23,12 +29,12 @@ inline constexpr std::uint16_t kBriskoLowId = 0x94C0;  // code 8, family 71
 inline constexpr std::uint16_t kIlvarId = 0x94A0;    // code 16, family 81
 inline constexpr std::uint16_t kOrlinR1Id = 0x6880;  // code 18, family 90, revision 1
 inline constexpr std::uint16_t kOrlinId = 0x68A0;    // code 19, family 90, revision 20
-inline constexpr std::uint16_t kGlentId = 0x9640;    // code 50, family 95
+inline constexpr std::uint16_t kGlentAsicId = 0x9640;  // code 50, family 95
 inline constexpr std::uint16_t kQuistId = 0x6720;    // code 54, family 100 with capability 194
 inline constexpr std::uint16_t kFelvoId = 0x6740;    // code 55
 inline constexpr std::uint16_t kMorvaneId = 0x6700;  // code 57, family 100
-inline constexpr std::uint16_t kBorrakId = 0x6780;   // code 64, family 110
-inline constexpr std::uint16_t kVarrowId = 0x6640;   // code 72, family 120
+inline constexpr std::uint16_t kBorrakAsicId = 0x6780;  // code 64, family 110
+inline constexpr std::uint16_t kVarrowAsicId = 0x6640;  // code 72, family 120
 
 // Registers of the devices: the ASIC revision id (bits 7:0) and the memory controller's busy
 // bits (9:8; idle when both are clear).
@@ -63,7 +69,7 @@ protected:
     void TearDown() override;
 
     // gpuParams: the simulated GPU's own description (its I2C lines and chips, ...).
-    void StartDevice(std::uint16_t deviceId = kGlentId,
+    void StartDevice(std::uint16_t deviceId = kGlentAsicId,
                      const nlohmann::json& gpuParams = nlohmann::json::object());
     // The GPU as described (its id, capability list, ...).
     void StartDevice(const TestGpu& gpu);

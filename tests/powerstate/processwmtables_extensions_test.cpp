@@ -91,7 +91,7 @@ class TableExtensions : public DummyManager {
 protected:
     void StartWith(const sim::WattmodeTable& table)
     {
-        StartInitialised(kGlentId, BaseImage(sim::WattmodeTableBytes(table)));
+        StartInitialised(kGlentAsicId, BaseImage(sim::WattmodeTableBytes(table)));
     }
     const ZYM_DynamicStateInformation& Information() { return Manager()->dynamicStateInformation; }
     const ZYM_PlatformDescriptor& Platform() { return Manager()->platformDescriptor; }
@@ -305,7 +305,7 @@ TEST_P(TableExtensionsOutside, FailStartUp)
         table.extendedHeader->qvn->limits[0].clockIndex = 2;
         bytes = sim::WattmodeTableBytes(table);
     }
-    StartManager(kGlentId, BaseImage(bytes));
+    StartManager(kGlentAsicId, BaseImage(bytes));
     EXPECT_EQ(WM_Initialize(instance, 0), 0u);
     EXPECT_THAT(LogLines("Invalid Wattmode Table!"),
                 testing::Contains(HasSubstr(std::string("'") + GetParam().condition + "'")));
@@ -333,7 +333,7 @@ TEST_F(TableExtensions, FormatTwoFirmwareInformationTakesItsLimitsFromTheVoltage
     const sim::VoltageObjectV2 vddc{
         .type = sim::kVbiosVDDC, .control = {}, .entries = {{1, 850}, {2, 1150}}};
     StartInitialised(
-        kGlentId,
+        kGlentAsicId,
         BaseImage(sim::WattmodeTableBytes(FullTable()))
             .SetDataTable(sim::VbiosImageBuilder::kFirmwareInfoTable,
                           sim::FirmwareInfoTable(info, {.size = 92, .bootVddc = 1100}))
@@ -358,7 +358,7 @@ TEST_F(TableExtensions, FormatOneFirmwareInformationTakesItsOwnClocks)
                                     .step = 25,
                                     .vids = {0, 1, 2, 3, 4}};
     StartInitialised(
-        kGlentId,
+        kGlentAsicId,
         BaseImage(sim::WattmodeTableBytes(FullTable()))
             .SetDataTable(sim::VbiosImageBuilder::kFirmwareInfoTable,
                           sim::FirmwareInfoTable({}, {.size = 89,
@@ -394,8 +394,9 @@ TEST_F(TableExtensions, FirmwareInformationOfAnotherFormatFailsStartUp)
 {
     sim::VbiosFirmwareInfo info;
     info.formatRevision = 3;
-    StartManager(kGlentId, BaseImage().SetDataTable(sim::VbiosImageBuilder::kFirmwareInfoTable,
-                                                    sim::FirmwareInfoTable(info, {.size = 92})));
+    StartManager(kGlentAsicId,
+                 BaseImage().SetDataTable(sim::VbiosImageBuilder::kFirmwareInfoTable,
+                                          sim::FirmwareInfoTable(info, {.size = 92})));
     EXPECT_EQ(WM_Initialize(instance, 0), 0u);
     EXPECT_EQ(instance->hwMgr, nullptr);
     ExpectEveryBlockReturned();

@@ -21,7 +21,7 @@ namespace {
 constexpr const char* kDividerSource = "MOVE ps[0], 0x00280000\nMOVE ps[1], 0x00000203\nEND\n";
 constexpr const char* kMemorySettingsSource =
     "MOVE reg[0xA28], ps[0]\nMOVE reg[0x9DD], ps[1]\nEND\n";
-constexpr const char* kSetVoltageSource =
+constexpr const char* kQuilletBackendSetVoltageSource =
     "COMPARE ps[0][15:8], 2\nJUMP_EQ mask\n"
     "COMPARE ps[0][15:8], 1\nJUMP_EQ smio\n"
     "MOVE ps[0][31:16], 1200\nEND\n"
@@ -44,7 +44,7 @@ sim::VbiosImageBuilder QuilletBackEnd::BackEndImage(const std::vector<std::uint8
         .SetDataTable(28, vramInfo)
         .SetCommandTableSource(60, kDividerSource)
         .SetCommandTableSource(63, kMemorySettingsSource)
-        .SetCommandTableSource(67, kSetVoltageSource);
+        .SetCommandTableSource(67, kQuilletBackendSetVoltageSource);
     return image;
 }
 

@@ -19,12 +19,6 @@
 // bit 16 of 0xA7D) and the firmware-loaded handshake (0xA32 bit 0 -> 0xA74 bit 8).
 namespace pravik::test {
 
-// The byte offset of a register's dword index.
-constexpr std::uint32_t Byte(std::uint32_t dword)
-{
-    return dword * 4;
-}
-
 // SMC RAM of the placeholder images: the state table with its states (280 bytes of a flags
 // word and three 92-byte levels) and the MC register table.
 inline constexpr std::uint32_t kSmcStateTable = 0x7000;

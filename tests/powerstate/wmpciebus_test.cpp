@@ -48,7 +48,7 @@ TEST_P(PCIeBus, ParametersComeFromTheLinkRegistersOfTheExpressCapability)
     const BusCase& c = GetParam();
     TestGpu gpu;
     gpu.capabilities = c.capabilities;
-    StartInitialised(kGlentId, BaseImage(), gpu);
+    StartInitialised(kGlentAsicId, BaseImage(), gpu);
     ZYM_BusParameters bus{7, 7, 7};
     EXPECT_EQ(WMPCIeBus_GetBusParameters(Manager(), &bus), c.result);
     EXPECT_EQ(bus.linkSpeed, c.bus.linkSpeed);

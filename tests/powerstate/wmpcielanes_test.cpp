@@ -24,7 +24,7 @@ class PCIeLanes : public DummyManager {
 protected:
     void SetUp() override
     {
-        StartInitialised(kGlentId, BaseImage());
+        StartInitialised(kGlentAsicId, BaseImage());
         GpuOn()
             .AddBlock<sim::IndexDataPair>(sim::IndexDataPair::Layout{14 * 4, 15 * 4})
             .AddSpace(0, port);

@@ -75,7 +75,7 @@ protected:
 // fan defaults answer 3, the fan-speed record comes back zeroed.
 TEST_F(ThermalSelection, TheInternalDefaultKnowsNoTemperature)
 {
-    ASSERT_EQ(Start(kGlentId, WM_ThermalController_Internal, 0), 1u);
+    ASSERT_EQ(Start(kGlentAsicId, WM_ThermalController_Internal, 0), 1u);
     EXPECT_THAT(LogLines("KIVO_RegisterI2CChannel"), IsEmpty());
     EXPECT_FALSE(ZYM_IsCapSet(Manager(), ZYM_CAP(1, 26)));
     EXPECT_EQ(Temperature(), WM_Result_NoTemperature);
@@ -97,7 +97,7 @@ TEST_F(ThermalSelection, TheInternalDefaultKnowsNoTemperature)
 // default answers.
 TEST_F(ThermalSelection, AnExternalGpioAlertMakesTheDefaultAnswer)
 {
-    ASSERT_EQ(Start(kGlentId, WM_ThermalController_ExternalGPIO, 0), 1u);
+    ASSERT_EQ(Start(kGlentAsicId, WM_ThermalController_ExternalGPIO, 0), 1u);
     EXPECT_TRUE(ZYM_IsCapSet(Manager(), ZYM_CAP(1, 26)));
     EXPECT_EQ(Temperature(), WM_Result_OK);
     EXPECT_EQ(StartController(), WM_Result_OK);
@@ -107,7 +107,7 @@ TEST_F(ThermalSelection, AnExternalGpioAlertMakesTheDefaultAnswer)
 // Type 14 is the Glent or the Calvik controller, by family.
 TEST_F(ThermalSelection, TheApuControllerRunsOnTheApuFamily)
 {
-    ASSERT_EQ(Start(kGlentId, WM_ThermalController_Glent, 0, TestGlentDriver), 1u);
+    ASSERT_EQ(Start(kGlentAsicId, WM_ThermalController_Glent, 0, TestGlentDriver), 1u);
     std::uint32_t temperature = 0;
     EXPECT_EQ(Manager()->getTemperature(Manager(), &temperature), WM_Result_OK);
     EXPECT_EQ(temperature, 42000u);
@@ -144,10 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FailureCase{"ApuControllerOnADiscreteFamily", kMorvaneId, WM_ThermalController_Glent, 0,
                     "Unknown ASIC type with VANTA_WM_THERMALCONTROLLER_GLENT!"},
-        FailureCase{"UnknownType", kGlentId, 99, 0, "Unknown thermal controller type!"},
-        FailureCase{"TypeOfNoDriver", kGlentId, 2, 0, "Unknown thermal controller type!"},
+        FailureCase{"UnknownType", kGlentAsicId, 99, 0, "Unknown thermal controller type!"},
+        FailureCase{"TypeOfNoDriver", kGlentAsicId, 2, 0, "Unknown thermal controller type!"},
         // A channel byte without bit 7 is no line the host knows.
-        FailureCase{"LineTheHostRefuses", kGlentId, WM_ThermalController_Internal, 0x07,
+        FailureCase{"LineTheHostRefuses", kGlentAsicId, WM_ThermalController_Internal, 0x07,
                     "Failed to register I2C line for TC."}),
     [](const testing::TestParamInfo<FailureCase>& param) { return param.param.name; });
 

@@ -29,14 +29,14 @@ using testing::HasSubstr;
 using testing::SizeIs;
 
 constexpr std::uint8_t kGpioPinTable = 12;
-constexpr std::uint8_t kVramInfoTable = 28;
+constexpr std::uint8_t kWmvantactrlVramInfoTable = 28;
 constexpr std::uint8_t kProfilingTable = sim::VbiosImageBuilder::kASICProfilingInfoTable;
 constexpr std::uint8_t kVoltageTable = sim::VbiosImageBuilder::kVoltageObjectInfoTable;
 constexpr std::uint8_t kSSTable = sim::VbiosImageBuilder::kASICInternalSSInfoTable;
 
 class VbiosServices : public DummyManager {
 protected:
-    void SetUp() override { StartInitialised(kGlentId, BaseImage()); }
+    void SetUp() override { StartInitialised(kGlentAsicId, BaseImage()); }
     void TearDown() override
     {
         if (instance != nullptr && Manager() != nullptr) {
@@ -175,7 +175,7 @@ TEST_F(VbiosServices, SecondAndThirdLayoutsByTheTablesRevision)
 
 // The SetVoltage table of the tests: mode 2 answers the SMIO mask, mode 1 the SMIO value
 // (0xA0 above the voltage), mode 8 the leakage id 3; other requests are kept in register 0x40.
-constexpr const char* kSetVoltageSource =
+constexpr const char* kWmvantactrlSetVoltageSource =
     "COMPARE ps[0][15:8], 2\nJUMP_EQ mask\n"
     "COMPARE ps[0][15:8], 1\nJUMP_EQ smio\n"
     "COMPARE ps[0][15:8], 8\nJUMP_EQ leakage\n"
@@ -185,7 +185,7 @@ constexpr const char* kSetVoltageSource =
     "leakage:\nMOVE ps[0][31:16], 3\nEND\n";
 
 // A command table the interpreter stops on (an opcode it does not know).
-constexpr const char* kFailingSource = ".byte 0xFF\n";
+constexpr const char* kWmvantactrlFailingSource = ".byte 0xFF\n";
 
 std::vector<std::uint8_t> SecondLayoutTable(std::size_t entries)
 {
@@ -201,7 +201,7 @@ TEST_F(VbiosServices, SecondLayoutTablesTakeEachLevelsSmioFromTheSetVoltageTable
 {
     UseImage(BaseImage()
                  .SetDataTable(kVoltageTable, SecondLayoutTable(32))
-                 .SetCommandTableSource(67, kSetVoltageSource));
+                 .SetCommandTableSource(67, kWmvantactrlSetVoltageSource));
     WM_VantaCtrl_VoltageTable table{};
     ASSERT_EQ(WM_VantaCtrl_GetVoltageTable_V2(Manager(), 1, &table), WM_Result_OK);
     EXPECT_EQ(table.count, 32u);
@@ -227,7 +227,7 @@ TEST_F(VbiosServices, SecondLayoutTablesTakeEachLevelsSmioFromTheSetVoltageTable
     // 33 entries are too many; a failing command table fails the first level.
     UseImage(BaseImage()
                  .SetDataTable(kVoltageTable, SecondLayoutTable(33))
-                 .SetCommandTableSource(67, kSetVoltageSource));
+                 .SetCommandTableSource(67, kWmvantactrlSetVoltageSource));
     table = {};
     EXPECT_EQ(WM_VantaCtrl_GetVoltageTable_V2(Manager(), 1, &table), WM_Result_Failed);
     EXPECT_THAT(LogLines("Too many voltage entries!"),
@@ -235,7 +235,7 @@ TEST_F(VbiosServices, SecondLayoutTablesTakeEachLevelsSmioFromTheSetVoltageTable
                                       "WM_VANTACTRL_MAX_VOLTAGE_ENTRIES)' has failed")));
     UseImage(BaseImage()
                  .SetDataTable(kVoltageTable, SecondLayoutTable(2))
-                 .SetCommandTableSource(67, kFailingSource));
+                 .SetCommandTableSource(67, kWmvantactrlFailingSource));
     EXPECT_EQ(WM_VantaCtrl_GetVoltageTable_V2(Manager(), 1, &table), WM_Result_Failed);
     EXPECT_THAT(LogLines("Failed to retrieve SMIO setting."), SizeIs(1));
     EXPECT_EQ(table.count, 0u);
@@ -387,7 +387,7 @@ sim::VramInfo ThreeModules()
 
 TEST_F(VbiosServices, VramInformationGivesModulesAndTheAskedModulesValueSets)
 {
-    UseTable(kVramInfoTable, sim::VramInfoTable(ThreeModules()));
+    UseTable(kWmvantactrlVramInfoTable, sim::VramInfoTable(ThreeModules()));
     WM_VantaCtrl_MemoryInfo memory{};
     ASSERT_EQ(WM_VantaCtrl_GetMemoryInfo_V21(Manager(), 1, &memory), WM_Result_OK);
     EXPECT_EQ(memory.vendor, 3);
@@ -415,7 +415,7 @@ TEST_F(VbiosServices, VramInformationGivesModulesAndTheAskedModulesValueSets)
     // 36-byte entries.
     sim::VramInfo quillet = ThreeModules();
     quillet.formatRevision = 1;
-    UseTable(kVramInfoTable, sim::VramInfoTable(quillet));
+    UseTable(kWmvantactrlVramInfoTable, sim::VramInfoTable(quillet));
     WM_VantaCtrl_MClkRangeTable ranges{};
     ASSERT_EQ(WM_VantaCtrl_Quillet_GetMClKRangeTable(Manager(), 1, 1, &ranges), WM_Result_OK);
     EXPECT_EQ(ranges.count, 3);
@@ -441,7 +441,7 @@ TEST_F(VbiosServices, MalformedVramInformationIsRefused)
         info.registers.assign(registers, {0x900, 4});
         info.valueSets = {
             {.module = 0, .highestClock = 1, .values = std::vector<std::uint32_t>(registers)}};
-        UseTable(kVramInfoTable, sim::VramInfoTable(info));
+        UseTable(kWmvantactrlVramInfoTable, sim::VramInfoTable(info));
         WM_VantaCtrl_MCRegisterTable table{};
         EXPECT_EQ(WM_VantaCtrl_InitializeMCRegTable(Manager(), 0, &table),
                   registers == 32 ? WM_Result_OK : WM_Result_Failed);
@@ -453,7 +453,7 @@ TEST_F(VbiosServices, MalformedVramInformationIsRefused)
     // More than 20 value sets of the module.
     sim::VramInfo info = ThreeModules();
     info.valueSets.assign(21, {.module = 0, .highestClock = 1, .values = {1, 2}});
-    UseTable(kVramInfoTable, sim::VramInfoTable(info));
+    UseTable(kWmvantactrlVramInfoTable, sim::VramInfoTable(info));
     WM_VantaCtrl_MCRegisterTable table{};
     EXPECT_EQ(WM_VantaCtrl_InitializeMCRegTable(Manager(), 0, &table), WM_Result_Failed);
     EXPECT_THAT(LogLines("END_OF_REG_DATA_BLOCK"), SizeIs(1));
@@ -463,7 +463,7 @@ TEST_F(VbiosServices, MalformedVramInformationIsRefused)
     bytes.resize(bytes.size() - 4);
     bytes[0] = static_cast<std::uint8_t>(bytes.size());
     bytes[1] = static_cast<std::uint8_t>(bytes.size() >> 8);
-    UseTable(kVramInfoTable, bytes);
+    UseTable(kWmvantactrlVramInfoTable, bytes);
     table = {};
     EXPECT_EQ(WM_VantaCtrl_InitializeMCRegTable(Manager(), 0, &table), WM_Result_Failed);
     EXPECT_THAT(LogLines("END_OF_REG_DATA_BLOCK"), SizeIs(2));
@@ -471,7 +471,7 @@ TEST_F(VbiosServices, MalformedVramInformationIsRefused)
     // A module of size 0 ends the walk; a module shorter than its fixed part has no ranges.
     bytes = sim::VramInfoTable(ThreeModules());
     bytes[20 + 4] = bytes[20 + 5] = 0;
-    UseTable(kVramInfoTable, bytes);
+    UseTable(kWmvantactrlVramInfoTable, bytes);
     WM_VantaCtrl_MemoryInfo memory{};
     EXPECT_EQ(WM_VantaCtrl_GetMemoryInfo_V21(Manager(), 1, &memory), WM_Result_Failed);
     EXPECT_THAT(LogLines("Zero size module."), SizeIs(1));
@@ -479,7 +479,7 @@ TEST_F(VbiosServices, MalformedVramInformationIsRefused)
     quillet.formatRevision = 1;
     bytes = sim::VramInfoTable(quillet);
     bytes[20 + 4] = 20;
-    UseTable(kVramInfoTable, bytes);
+    UseTable(kWmvantactrlVramInfoTable, bytes);
     WM_VantaCtrl_MClkRangeTable ranges{};
     EXPECT_EQ(WM_VantaCtrl_Quillet_GetMClKRangeTable(Manager(), 0, 0, &ranges), WM_Result_Failed);
     EXPECT_THAT(LogLines("Invalid VramInfo table."), SizeIs(4));
@@ -491,7 +491,7 @@ TEST_F(VbiosServices, MalformedVramInformationIsRefused)
     for (std::uint32_t i = 0; i < 20; ++i) {
         wide.modules[0].rangeWords.push_back(10000 + i);
     }
-    UseTable(kVramInfoTable, sim::VramInfoTable(wide));
+    UseTable(kWmvantactrlVramInfoTable, sim::VramInfoTable(wide));
     ranges = {};
     ASSERT_EQ(WM_VantaCtrl_Quillet_GetMClKRangeTable(Manager(), 0, 0, &ranges), WM_Result_OK);
     EXPECT_EQ(ranges.count, WM_VANTACTRL_MAX_MCLK_RANGES);
@@ -666,7 +666,7 @@ TEST_F(VbiosServices, CommandTableAnswersAreDecodedFieldByField)
     EXPECT_THAT(LogLines("CMD TABLE NAME = SetEngineClock"), SizeIs(runs));
 
     // A command that fails leaves the outputs as they were.
-    UseImage(BaseImage().SetCommandTableSource(60, kFailingSource));
+    UseImage(BaseImage().SetCommandTableSource(60, kWmvantactrlFailingSource));
     dividers = {1, 2, 3, 4};
     EXPECT_EQ(WM_VantaCtrl_ComputeClockDividers(Manager(), 0, &dividers), WM_Result_Failed);
     EXPECT_EQ(dividers.postDivider, 1u);

@@ -22,7 +22,8 @@ using testing::Not;
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
 
-const char* const kChip = R"(SECTION_START CHIP_INFO DESCRIPTION = "t"; RELEASE = "1"; SECTION_END
+const char* const kRegisterAccessChip =
+    R"(SECTION_START CHIP_INFO DESCRIPTION = "t"; RELEASE = "1"; SECTION_END
 SECTION_START CHIP_SPACES
   CHIP_SPACE GPUF0REG { TYPE = MM; DESCRIPTION = "mm"; SIZE = 256 KB; BASE = FIXED 0; };
   CHIP_SPACE GPUF0PCIE { TYPE = CFG; DESCRIPTION = "cfg"; SIZE = 256; BASE = FIXED 0; IRQ = NONE; IRQ_DEFAULT = DISABLE; };
@@ -54,7 +55,7 @@ protected:
     void SetUp() override
     {
         CToolLog::Instance()->SetVerbosity(3);
-        WriteFile("chip.tovrel", kChip);
+        WriteFile("chip.tovrel", kRegisterAccessChip);
         CaptureStdout();
         const bool loaded = wrapper.LoadFile("chip.tovrel");
         const std::string output = GetCapturedStdout();

@@ -33,7 +33,7 @@ constexpr std::uint16_t kSecondChipId = 0x9421;
 // The same ASIC on a device that has no register-capture control.
 constexpr std::uint16_t kNoCaptureId = 0x9422;
 constexpr const char* kChipFile = "chips/halvo.tovrel";
-constexpr std::uint32_t kUntouched = 0xCAFEF00D;
+constexpr std::uint32_t kRegisterExpressionExportsUntouched = 0xCAFEF00D;
 
 class CNoCaptureDevice : public CRegisterTestDevice {
 public:
@@ -48,7 +48,8 @@ const bool g_registered =
 
 // MMIND sits behind the GPU's own index/data pair at bytes 0 and 4 of the register BAR;
 // GPUBLOCKIO holds the I/O BAR's pair onto the same registers.
-const char* const kChip = R"(SECTION_START CHIP_INFO DESCRIPTION = "t"; RELEASE = "1"; SECTION_END
+const char* const kRegisterExpressionExportsChip =
+    R"(SECTION_START CHIP_INFO DESCRIPTION = "t"; RELEASE = "1"; SECTION_END
 SECTION_START CHIP_SPACES
   CHIP_SPACE GPUF0REG { TYPE = MM; DESCRIPTION = "mm"; SIZE = 256 KB; BASE = FIXED 0; };
   CHIP_SPACE GPUF0PCIE { TYPE = CFG; DESCRIPTION = "cfg"; SIZE = 256; BASE = FIXED 0; IRQ = NONE; IRQ_DEFAULT = DISABLE; };
@@ -93,7 +94,7 @@ protected:
         std::filesystem::create_directory("chips");
     }
 
-    static void WriteChip() { WriteFile(kChipFile, kChip); }
+    static void WriteChip() { WriteFile(kChipFile, kRegisterExpressionExportsChip); }
 
     static void Start(const std::vector<std::uint16_t>& ids)
     {
@@ -187,25 +188,27 @@ TEST_F(RegisterExpressionExports, RefusedExpressionsWriteNothing)
     for (const char* expression :
          {"CG_CTRL[-1:0]", "CG_CTRL(-1)", "CG_CTRL.LOW=-1", "CG_CTRL.MODE=MANUAL", "NO_SUCH_REG"}) {
         char name[16] = "untouched";
-        std::uint32_t offset = kUntouched;
-        std::uint32_t value = kUntouched;
-        std::uint32_t isRead = kUntouched;
+        std::uint32_t offset = kRegisterExpressionExportsUntouched;
+        std::uint32_t value = kRegisterExpressionExportsUntouched;
+        std::uint32_t isRead = kRegisterExpressionExportsUntouched;
         CaptureStdout();
         EXPECT_EQ(PRAVIK_EvaluateRegisterExpression(HandleAt(), expression, &offset, &value,
                                                     &isRead, name, sizeof name),
                   PRAVIK_RESULT_FAILED)
             << expression;
         GetCapturedStdout();
-        EXPECT_EQ(offset, kUntouched) << expression;
-        EXPECT_EQ(value, kUntouched) << expression;
-        EXPECT_EQ(isRead, kUntouched) << expression;
+        EXPECT_EQ(offset, kRegisterExpressionExportsUntouched) << expression;
+        EXPECT_EQ(value, kRegisterExpressionExportsUntouched) << expression;
+        EXPECT_EQ(isRead, kRegisterExpressionExportsUntouched) << expression;
         EXPECT_STREQ(name, "untouched") << expression;
     }
-    std::uint32_t details[4] = {kUntouched, kUntouched, kUntouched, kUntouched};
+    std::uint32_t details[4] = {
+        kRegisterExpressionExportsUntouched, kRegisterExpressionExportsUntouched,
+        kRegisterExpressionExportsUntouched, kRegisterExpressionExportsUntouched};
     EXPECT_EQ(PRAVIK_RetrieveRegisterDetails(HandleAt(), "CG_CTRL.MODE[-1:0]", &details[0],
                                              &details[1], &details[2], &details[3]),
               PRAVIK_RESULT_FAILED);
-    EXPECT_THAT(details, testing::Each(kUntouched));
+    EXPECT_THAT(details, testing::Each(kRegisterExpressionExportsUntouched));
     EXPECT_THAT(LogLines("negative number"), SizeIs(4));
     EXPECT_EQ(GpuOn().Peek(0x1234), 0x2F5u);
     EXPECT_THAT(GpuAccessesAfter(seen), ElementsAre(HasSubstr("READ direct offset=0x1234")))

@@ -122,7 +122,7 @@ void InstallMachine(const std::vector<sim::PciFunctionBuilder>& functions)
     InstallMachine(sim::MachineWithFunctions(functions));
 }
 
-std::vector<std::string> LogLines()
+std::vector<std::string> ToolLogLines()
 {
     std::ifstream in("TOOL.LOG");
     std::vector<std::string> lines;
@@ -135,7 +135,7 @@ std::vector<std::string> LogLines()
 std::vector<std::string> LogLinesWith(const std::string& text)
 {
     std::vector<std::string> matching;
-    for (const std::string& line : LogLines()) {
+    for (const std::string& line : ToolLogLines()) {
         if (line.find(text) != std::string::npos) {
             matching.push_back(line);
         }

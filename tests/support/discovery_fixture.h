@@ -51,7 +51,7 @@ void InstallMachine(const nlohmann::json& machine);
 void InstallMachine(const std::vector<sim::PciFunctionBuilder>& functions);
 
 // The lines of TOOL.LOG, and those of them that contain text.
-std::vector<std::string> LogLines();
+std::vector<std::string> ToolLogLines();
 std::vector<std::string> LogLinesWith(const std::string& text);
 
 // A display function of the maker with a register BAR at 0x18 and a frame-buffer BAR.

@@ -541,6 +541,11 @@ GraphicsFamilyScript& FamilyScript()
     return script;
 }
 
+const std::vector<std::string>& ControlCalls()
+{
+    return FamilyScript().controlCalls;
+}
+
 void RecordCall(const std::string& call)
 {
     FamilyScript().controlCalls.push_back(call);

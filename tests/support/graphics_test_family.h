@@ -165,6 +165,8 @@ struct GraphicsFamilyScript {
     std::string throwingGetter;
 };
 GraphicsFamilyScript& FamilyScript();
+// What the scripted controls were called with, in order.
+const std::vector<std::string>& ControlCalls();
 // Records a scripted control's call in controlCalls, then throws what the script says.
 void RecordCall(const std::string& call);
 

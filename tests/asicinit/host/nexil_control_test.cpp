@@ -20,10 +20,6 @@ using namespace pravik::test;
 using testing::IsEmpty;
 using testing::SizeIs;
 
-constexpr std::uint32_t kOtherBits = 0x80000003;
-
-const char kRunLine[] = "CNexilControl::NexilInit() - Nexil_Initialize() successfully completed.";
-const char kLibraryFailed[] = "CNexilControl::NexilInit() - Nexil_Initialize() failed!";
 const char kExportFailed[] = "PRAVIK_InitializeDevice() : Nexil initialization failed.";
 const char kSkipLine[] = "Scratch register indicates Nexil init has been performed already.";
 const char kNoScratch[] =
@@ -34,17 +30,17 @@ TEST(InitializeDevice, MarkOnlySetsBit30AndNothingElse)
 {
     const DeviceHandle handle = StartNexilBoard();
     EXPECT_EQ(PRAVIK_InitializeDevice(handle, 0x10), 0u);
-    EXPECT_EQ(NexilScratch(), kOtherBits | kNexilInitDone);
+    EXPECT_EQ(NexilScratch(), kNexilOtherScratchBits | kNexilInitDone);
     EXPECT_THAT(LogLines("DRAVO_"), IsEmpty()) << "the library did not run";
-    EXPECT_THAT(LogLines(kRunLine), IsEmpty());
+    EXPECT_THAT(LogLines(kNexilRunLine), IsEmpty());
 }
 
 TEST(InitializeDevice, TheLibraryRunsOnAServedAsicAndMarksIt)
 {
     const DeviceHandle handle = StartNexilBoard();
     EXPECT_EQ(PRAVIK_InitializeDevice(handle, 0x4), 0u);
-    EXPECT_EQ(NexilScratch(), kOtherBits | kNexilInitDone);
-    EXPECT_THAT(LogLines(kRunLine), SizeIs(1));
+    EXPECT_EQ(NexilScratch(), kNexilOtherScratchBits | kNexilInitDone);
+    EXPECT_THAT(LogLines(kNexilRunLine), SizeIs(1));
     EXPECT_THAT(LogLines("DRAVO_GetRegistrykey - Key = NEXILDebugLevel"), SizeIs(1));
     EXPECT_EQ(pravik::asicinit::RunMemoryBlocks(), 0u) << "the run's host memory is freed";
     std::uint32_t status = 0;
@@ -58,9 +54,9 @@ TEST(InitializeDevice, AnAsicTheLibraryDoesNotServeIsLeftUnmarked)
     board.deviceId = kUnservedAsic;
     const DeviceHandle handle = StartNexilBoard(board);
     EXPECT_EQ(PRAVIK_InitializeDevice(handle, 0x4), 1u);
-    EXPECT_THAT(LogLines(kLibraryFailed), SizeIs(1));
+    EXPECT_THAT(LogLines(kNexilLibraryFailedLine), SizeIs(1));
     EXPECT_THAT(LogLines(kExportFailed), SizeIs(1));
-    EXPECT_EQ(NexilScratch(), kOtherBits);
+    EXPECT_EQ(NexilScratch(), kNexilOtherScratchBits);
 }
 
 TEST(InitializeDevice, AMarkedAsicIsSkippedUnlessForced)
@@ -69,10 +65,10 @@ TEST(InitializeDevice, AMarkedAsicIsSkippedUnlessForced)
     ASSERT_EQ(PRAVIK_InitializeDevice(handle, 0x10), 0u);
     EXPECT_EQ(PRAVIK_InitializeDevice(handle, 0x4), 0u);
     EXPECT_THAT(LogLines(kSkipLine), SizeIs(1));
-    EXPECT_THAT(LogLines(kRunLine), IsEmpty());
+    EXPECT_THAT(LogLines(kNexilRunLine), IsEmpty());
     EXPECT_EQ(PRAVIK_InitializeDevice(handle, 0x4 | 0x8), 0u);
-    EXPECT_THAT(LogLines(kRunLine), SizeIs(1));
-    EXPECT_EQ(NexilScratch(), kOtherBits | kNexilInitDone);
+    EXPECT_THAT(LogLines(kNexilRunLine), SizeIs(1));
+    EXPECT_EQ(NexilScratch(), kNexilOtherScratchBits | kNexilInitDone);
 }
 
 // Only the first present of 0x10, 0x04 and 0x20 is done.
@@ -93,7 +89,7 @@ TEST_P(InitializeDeviceFlags, TheFirstPresentFlagIsDone)
     board.initRequired = GetParam().initRequired;
     const DeviceHandle handle = StartNexilBoard(board);
     EXPECT_EQ(PRAVIK_InitializeDevice(handle, GetParam().flags), 0u);
-    EXPECT_THAT(LogLines(kRunLine), SizeIs(GetParam().runs));
+    EXPECT_THAT(LogLines(kNexilRunLine), SizeIs(GetParam().runs));
     EXPECT_EQ(NexilScratch(), GetParam().scratch);
     if (GetParam().line != nullptr) {
         EXPECT_THAT(LogLines(GetParam().line), SizeIs(1));
@@ -101,13 +97,13 @@ TEST_P(InitializeDeviceFlags, TheFirstPresentFlagIsDone)
 }
 
 const FlagCase kFlagCases[] = {
-    {"MarkOnlyBeforeInit", 0x14, false, 0, kOtherBits | kNexilInitDone, nullptr},
-    {"InitBeforeWattmode", 0x24, false, 1, kOtherBits | kNexilInitDone, nullptr},
-    {"None", 0x00, false, 0, kOtherBits, nullptr},
-    {"WattmodeNotRequired", 0x20, false, 0, kOtherBits,
+    {"MarkOnlyBeforeInit", 0x14, false, 0, kNexilOtherScratchBits | kNexilInitDone, nullptr},
+    {"InitBeforeWattmode", 0x24, false, 1, kNexilOtherScratchBits | kNexilInitDone, nullptr},
+    {"None", 0x00, false, 0, kNexilOtherScratchBits, nullptr},
+    {"WattmodeNotRequired", 0x20, false, 0, kNexilOtherScratchBits,
      "(Debug) PRAVIK_InitializeDevice() : NexilInitForWattmode is NOT Supported ."},
-    {"WattmodeRequired", 0x20, true, 1, kOtherBits | kNexilInitDone, nullptr},
-    {"ForceOnAFreshAsic", 0x0C, false, 1, kOtherBits | kNexilInitDone, nullptr},
+    {"WattmodeRequired", 0x20, true, 1, kNexilOtherScratchBits | kNexilInitDone, nullptr},
+    {"ForceOnAFreshAsic", 0x0C, false, 1, kNexilOtherScratchBits | kNexilInitDone, nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, InitializeDeviceFlags, testing::ValuesIn(kFlagCases),
@@ -120,9 +116,9 @@ TEST(InitializeDevice, WithoutAScratchRegisterOnlyAForcedRunHappensAndStillFails
     const DeviceHandle handle = StartNexilBoard(board);
     EXPECT_EQ(PRAVIK_InitializeDevice(handle, 0x4), 1u);
     EXPECT_THAT(LogLines(kNoScratch), SizeIs(1));
-    EXPECT_THAT(LogLines(kRunLine), IsEmpty());
+    EXPECT_THAT(LogLines(kNexilRunLine), IsEmpty());
     EXPECT_EQ(PRAVIK_InitializeDevice(handle, 0xC), 1u);
-    EXPECT_THAT(LogLines(kRunLine), SizeIs(1));
+    EXPECT_THAT(LogLines(kNexilRunLine), SizeIs(1));
     EXPECT_THAT(LogLines(kNoScratch), SizeIs(2));
     EXPECT_EQ(PRAVIK_InitializeDevice(handle, 0x10), 1u);
     EXPECT_THAT(LogLines("PRAVIK_InitializeDevice() : Dummy Nexil initialization failed."),
@@ -135,7 +131,7 @@ TEST(InitializeDevice, PostAndDecodingFlagsComeFirst)
     board.postSucceeds = false;
     const DeviceHandle handle = StartNexilBoard(board);
     EXPECT_EQ(PRAVIK_InitializeDevice(handle, 0x1 | 0x10), 1u);
-    EXPECT_EQ(NexilScratch(), kOtherBits) << "nothing marked after a failed post";
+    EXPECT_EQ(NexilScratch(), kNexilOtherScratchBits) << "nothing marked after a failed post";
     std::uint32_t command = 0;
     ASSERT_EQ(PRAVIK_ReadPCIConfigReg32(1, 0, 0, 4, &command), 0u);
     ASSERT_EQ(PRAVIK_WritePCIConfigReg32(1, 0, 0, 4, command & ~7u), 0u);
@@ -151,8 +147,8 @@ TEST(InitializeDevice, AnImageWithoutTheTableFormatFailsTheRun)
     board.signature = "XXXX";
     const DeviceHandle handle = StartNexilBoard(board);
     EXPECT_EQ(PRAVIK_InitializeDevice(handle, 0x4), 1u);
-    EXPECT_THAT(LogLines(kLibraryFailed), SizeIs(1));
-    EXPECT_EQ(NexilScratch(), kOtherBits);
+    EXPECT_THAT(LogLines(kNexilLibraryFailedLine), SizeIs(1));
+    EXPECT_EQ(NexilScratch(), kNexilOtherScratchBits);
 }
 
 // The library through the binding on a board of each family group.
@@ -164,7 +160,7 @@ TEST_P(InitializeDeviceFamilies, TheRunSucceedsAndMarksTheAsic)
     board.deviceId = GetParam();
     const DeviceHandle handle = StartNexilBoard(board);
     EXPECT_EQ(PRAVIK_InitializeDevice(handle, 0x4), 0u);
-    EXPECT_EQ(NexilScratch(), kOtherBits | kNexilInitDone);
+    EXPECT_EQ(NexilScratch(), kNexilOtherScratchBits | kNexilInitDone);
     EXPECT_EQ(pravik::asicinit::RunMemoryBlocks(), 0u);
 }
 
@@ -185,7 +181,7 @@ TEST(InitializeDevice, OptionsComeFromNexilreg)
               "0x1, buffer size = 4, dravoReg = 0");
     EXPECT_EQ(reads[1], "(Debug) DRAVO_GetRegistrykey - val = 3");
     // Posting was asked for: the image has no command table 0, which counts as posted.
-    EXPECT_THAT(LogLines(kRunLine), SizeIs(1));
+    EXPECT_THAT(LogLines(kNexilRunLine), SizeIs(1));
 }
 
 }  // namespace

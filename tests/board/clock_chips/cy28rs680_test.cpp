@@ -17,7 +17,8 @@ using testing::Each;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-std::unique_ptr<CClockChip> StartBoard(const nlohmann::json& registers = nlohmann::json::object())
+std::unique_ptr<CClockChip> StartCy28rs680Board(
+    const nlohmann::json& registers = nlohmann::json::object())
 {
     Southbridge southbridge;
     southbridge.chips0 = {{{"chip", "cy28rs680"}, {"address", 0xD2}, {"registers", registers}}};
@@ -25,12 +26,12 @@ std::unique_ptr<CClockChip> StartBoard(const nlohmann::json& registers = nlohman
     return std::make_unique<CClockChip>();
 }
 
-sim::Cy28rs680ClockChip& Chip()
+sim::Cy28rs680ClockChip& SimCy28rs680()
 {
     return *HostAt(kSmbusBase0).ChipAt<sim::Cy28rs680ClockChip>(0xD2);
 }
 
-CICSProgrammable* Detected(CClockChip& clock)
+CICSProgrammable* DetectedCy28rs680(CClockChip& clock)
 {
     CICSProgrammable* chip = nullptr;
     EXPECT_TRUE(clock.GetClockChip(&chip));
@@ -39,8 +40,8 @@ CICSProgrammable* Detected(CClockChip& clock)
 
 TEST(CY28RS680, ReadsItsThreeClocks)
 {
-    std::unique_ptr<CClockChip> clock = StartBoard();
-    CICSProgrammable* chip = Detected(*clock);
+    std::unique_ptr<CClockChip> clock = StartCy28rs680Board();
+    CICSProgrammable* chip = DetectedCy28rs680(*clock);
     ASSERT_NE(chip, nullptr);
     EXPECT_STREQ(chip->GetName(), "CY28RS680");
     double mhz = 0.0;
@@ -54,8 +55,8 @@ TEST(CY28RS680, ReadsItsThreeClocks)
 
 TEST(CY28RS680, DisabledOutputsGiveTheirFixedClocks)
 {
-    std::unique_ptr<CClockChip> clock = StartBoard({{"16", "0x00"}, {"13", "0x00"}});
-    CICSProgrammable* chip = Detected(*clock);
+    std::unique_ptr<CClockChip> clock = StartCy28rs680Board({{"16", "0x00"}, {"13", "0x00"}});
+    CICSProgrammable* chip = DetectedCy28rs680(*clock);
     ASSERT_NE(chip, nullptr);
     double mhz = 0.0;
     for (const auto& [output, expected] :
@@ -67,8 +68,8 @@ TEST(CY28RS680, DisabledOutputsGiveTheirFixedClocks)
 
 TEST(CY28RS680, ACpuWithoutAFrequencyIsNotSet)
 {
-    std::unique_ptr<CClockChip> clock = StartBoard({{"3", "0x07"}});
-    CICSProgrammable* chip = Detected(*clock);
+    std::unique_ptr<CClockChip> clock = StartCy28rs680Board({{"3", "0x07"}});
+    CICSProgrammable* chip = DetectedCy28rs680(*clock);
     ASSERT_NE(chip, nullptr);
     double mhz = 7.0;
     EXPECT_FALSE(chip->GetFrequency(0, &mhz));
@@ -80,56 +81,56 @@ TEST(CY28RS680, ACpuWithoutAFrequencyIsNotSet)
 
 TEST(CY28RS680, EachCodeStepsWithWholeImageWrites)
 {
-    std::unique_ptr<CClockChip> clock = StartBoard();
-    CICSProgrammable* chip = Detected(*clock);
+    std::unique_ptr<CClockChip> clock = StartCy28rs680Board();
+    CICSProgrammable* chip = DetectedCy28rs680(*clock);
     ASSERT_NE(chip, nullptr);
     std::size_t mark = SmbusTraceMark();
     ASSERT_TRUE(chip->SetFrequency(0, 210, false));
-    EXPECT_EQ(Chip().Register(12), 105);
+    EXPECT_EQ(SimCy28rs680().Register(12), 105);
     EXPECT_THAT(SmbusSince(mark, "block_write"),
                 Each("block_write address=0xD2 command=0x0 count=0x11"));
     EXPECT_EQ(SmbusSince(mark, "block_write").size(), 5u);
     ASSERT_TRUE(chip->SetFrequency(1, 120, false));
-    EXPECT_EQ(Chip().Register(14), 180);
+    EXPECT_EQ(SimCy28rs680().Register(14), 180);
     ASSERT_TRUE(chip->SetFrequency(1, 0, true));
-    EXPECT_EQ(Chip().Register(14), 150);
+    EXPECT_EQ(SimCy28rs680().Register(14), 150);
     ASSERT_TRUE(chip->SetFrequency(2, 110, false));
-    EXPECT_EQ(Chip().Register(8), 491 - 256);
+    EXPECT_EQ(SimCy28rs680().Register(8), 491 - 256);
 }
 
 TEST(CY28RS680, AnSRCTargetBeyondItsCodesIsRefused)
 {
-    std::unique_ptr<CClockChip> clock = StartBoard();
-    CICSProgrammable* chip = Detected(*clock);
+    std::unique_ptr<CClockChip> clock = StartCy28rs680Board();
+    CICSProgrammable* chip = DetectedCy28rs680(*clock);
     ASSERT_NE(chip, nullptr);
     const std::size_t mark = SmbusTraceMark();
     EXPECT_FALSE(chip->SetFrequency(2, 150, false));
     EXPECT_FALSE(chip->SetFrequency(2, 201, false));
     EXPECT_THAT(SmbusSince(mark, "block_write"), IsEmpty());
-    EXPECT_EQ(Chip().Register(8), 190);
+    EXPECT_EQ(SimCy28rs680().Register(8), 190);
 }
 
 TEST(CY28RS680, PercentChangesScaleTheCPUAndZebGCodesWithHalvesRoundedUp)
 {
-    std::unique_ptr<CClockChip> clock = StartBoard();
-    CICSProgrammable* chip = Detected(*clock);
+    std::unique_ptr<CClockChip> clock = StartCy28rs680Board();
+    CICSProgrammable* chip = DetectedCy28rs680(*clock);
     ASSERT_NE(chip, nullptr);
     const std::size_t mark = SmbusTraceMark();
     ASSERT_TRUE(chip->SetHostFrequencyByPercent(false, 0.5));
-    EXPECT_EQ(Chip().Register(12), 101);
+    EXPECT_EQ(SimCy28rs680().Register(12), 101);
     ASSERT_TRUE(chip->SetGfxFrequencyByPercent(false, -10));
-    EXPECT_EQ(Chip().Register(14), 135);
+    EXPECT_EQ(SimCy28rs680().Register(14), 135);
     EXPECT_THAT(SmbusSince(mark, "block_write"),
                 Each("block_write address=0xD2 command=0x0 count=0x11"));
     EXPECT_EQ(SmbusSince(mark, "block_write").size(), 1u + 15);
     ASSERT_TRUE(chip->SetHostFrequencyByPercent(true, 30));
-    EXPECT_EQ(Chip().Register(12), 100);
+    EXPECT_EQ(SimCy28rs680().Register(12), 100);
 }
 
 TEST(CY28RS680, APercentChangeOutsideTheOutputsRangeIsRefused)
 {
-    std::unique_ptr<CClockChip> clock = StartBoard();
-    CICSProgrammable* chip = Detected(*clock);
+    std::unique_ptr<CClockChip> clock = StartCy28rs680Board();
+    CICSProgrammable* chip = DetectedCy28rs680(*clock);
     ASSERT_NE(chip, nullptr);
     const std::size_t mark = SmbusTraceMark();
     EXPECT_FALSE(chip->SetHostFrequencyByPercent(false, 200));

@@ -47,7 +47,7 @@ struct Board {
 };
 
 // A board with the southbridge, the clock chip on controller 0 and the northbridge.
-sim::NorthbridgeConfig& StartBoard(const Board& board = Board{})
+sim::NorthbridgeConfig& StartIcs951461Board(const Board& board = Board{})
 {
     Southbridge southbridge;
     southbridge.chips0 = {
@@ -59,12 +59,12 @@ sim::NorthbridgeConfig& StartBoard(const Board& board = Board{})
     return sim::NorthbridgeConfig::AttachTo(machine);
 }
 
-Ics951461ClockChip& Chip()
+Ics951461ClockChip& SimIcs951461()
 {
     return *HostAt(kSmbusBase0).ChipAt<Ics951461ClockChip>(0xD2);
 }
 
-CICSProgrammable* Detected(CClockChip& clock)
+CICSProgrammable* DetectedIcs951461(CClockChip& clock)
 {
     CICSProgrammable* chip = nullptr;
     EXPECT_TRUE(clock.GetClockChip(&chip));
@@ -74,8 +74,8 @@ CICSProgrammable* Detected(CClockChip& clock)
 // The GFX PLL's N in the chip: register 16, with bits 8 and 9 in bits 7 and 6 of register 15.
 std::uint32_t GfxN()
 {
-    const std::uint32_t high = Chip().Register(15);
-    return Chip().Register(16) | ((high & 0x80u) << 1) | ((high & 0x40u) << 3);
+    const std::uint32_t high = SimIcs951461().Register(15);
+    return SimIcs951461().Register(16) | ((high & 0x80u) << 1) | ((high & 0x40u) << 3);
 }
 
 std::vector<std::uint32_t> Codes(std::uint32_t from, std::uint32_t to)
@@ -87,9 +87,9 @@ std::vector<std::uint32_t> Codes(std::uint32_t from, std::uint32_t to)
 
 TEST(ClockChip, FindsTheICS951461AndReadsItsOutputs)
 {
-    StartBoard();
+    StartIcs951461Board();
     CClockChip clock;
-    CICSProgrammable* chip = Detected(clock);
+    CICSProgrammable* chip = DetectedIcs951461(clock);
     ASSERT_NE(chip, nullptr);
     EXPECT_STREQ(chip->GetName(), "ICS951461");
     ASSERT_EQ(chip->GetOutputCount(), 6);
@@ -129,7 +129,7 @@ TEST(ClockChip, WithoutTheSouthbridgeThereIsNone)
 
 TEST(ClockChip, AnotherChipAtTheAddressIsNotTaken)
 {
-    StartBoard({{{"6", "0x63"}}});
+    StartIcs951461Board({{{"6", "0x63"}}});
     CClockChip clock;
     CICSProgrammable* chip = nullptr;
     EXPECT_FALSE(clock.GetClockChip(&chip));
@@ -137,10 +137,10 @@ TEST(ClockChip, AnotherChipAtTheAddressIsNotTaken)
 
 TEST(ICS951461, ACpuChangeStepsNOneCodeAtATimeEveryFiveMilliseconds)
 {
-    StartBoard();
+    StartIcs951461Board();
     sim::Machine& machine = *sim::ActiveMachine();
     CClockChip clock;
-    CICSProgrammable* chip = Detected(clock);
+    CICSProgrammable* chip = DetectedIcs951461(clock);
     // The steps' waits and the bus's bit times alone: the SMBus accesses cost nothing here.
     machine.Clock().SetAccessNanoseconds(0);
     const std::uint64_t start = machine.Clock().Now();
@@ -148,20 +148,20 @@ TEST(ICS951461, ACpuChangeStepsNOneCodeAtATimeEveryFiveMilliseconds)
     const std::size_t mark = SmbusTraceMark();
     ASSERT_TRUE(chip->SetFrequency(0, 130, false));
     // (192 + 8) * 130 / 119 - 8 = 210: eighteen codes up.
-    EXPECT_EQ(Chip().CpuNWritten(), Codes(193, 210));
+    EXPECT_EQ(SimIcs951461().CpuNWritten(), Codes(193, 210));
     EXPECT_EQ(SmbusSince(mark, "block_write").size(), 18u * 3);
     // 5 ms a step, 3 ms of the northbridge's link steps, 1 ms at the end.
     EXPECT_EQ(machine.Clock().Now() - start,
               SmbusBusTicks() - bus + (18 * 5 + 3 + 1) * kTicksPerMillisecond);
-    EXPECT_NE(Chip().Register(10) & 0x80, 0);
-    EXPECT_NEAR(Chip().CpuReferenceMHz(), 218 * 14.318 / 24, 1e-9);
+    EXPECT_NE(SimIcs951461().Register(10) & 0x80, 0);
+    EXPECT_NEAR(SimIcs951461().CpuReferenceMHz(), 218 * 14.318 / 24, 1e-9);
 }
 
 TEST(ICS951461, ACpuChangeBringsTheNorthbridgeLinkUpAndSetsItsLowClockBit)
 {
-    sim::NorthbridgeConfig& northbridge = StartBoard();
+    sim::NorthbridgeConfig& northbridge = StartIcs951461Board();
     CClockChip clock;
-    ASSERT_TRUE(Detected(clock)->SetFrequency(0, 130, false));
+    ASSERT_TRUE(DetectedIcs951461(clock)->SetFrequency(0, 130, false));
     EXPECT_THAT(TraceLines("nb_function1 WRITE"),
                 ElementsAre("nb_function1 WRITE reg=0x44 value=0x30003000",
                             "nb_function1 WRITE reg=0x44 value=0x30013000",
@@ -188,10 +188,10 @@ TEST_P(NorthbridgeThreshold, Is266MHzWithTheMakersBridgesAnd200Otherwise)
     board.clockRegisters = {{"11", "0x8A"}, {"12", "0xB6"}};
     board.linkRegister = 0x30010000;
     board.bridgeVendors = GetParam().bridgeVendors;
-    sim::NorthbridgeConfig& northbridge = StartBoard(board);
+    sim::NorthbridgeConfig& northbridge = StartIcs951461Board(board);
     northbridge.SetIndexRegister(0x1C, GetParam().lowClock ? 0x5 : 0x200005);
     CClockChip clock;
-    ASSERT_TRUE(Detected(clock)->SetFrequency(0, GetParam().target, false));
+    ASSERT_TRUE(DetectedIcs951461(clock)->SetFrequency(0, GetParam().target, false));
     EXPECT_EQ(northbridge.IndexRegister(0x1C), GetParam().lowClock ? 0x200005u : 0x5u);
     EXPECT_THAT(TraceLines("nb_function1 WRITE"), IsEmpty());
 }
@@ -207,22 +207,22 @@ TEST(ICS951461, ACodeReachingTheLimitLowersMAndStartsOver)
     // N = 1000, M = 10, CPU divider 3: 400 MHz; 500 MHz needs a code above 1023 until M is 7.
     Board board;
     board.clockRegisters = {{"11", "0xCA"}, {"12", "0xE8"}, {"19", "0x10"}};
-    StartBoard(board);
+    StartIcs951461Board(board);
     CClockChip clock;
-    ASSERT_TRUE(Detected(clock)->SetFrequency(0, 500, false));
-    const std::vector<std::uint32_t>& written = Chip().CpuNWritten();
+    ASSERT_TRUE(DetectedIcs951461(clock)->SetFrequency(0, 500, false));
+    const std::vector<std::uint32_t>& written = SimIcs951461().CpuNWritten();
     ASSERT_EQ(written.size(), 3u + 189u);
     EXPECT_THAT((std::vector<std::uint32_t>{written[0], written[1], written[2], written[3],
                                             written.back()}),
                 ElementsAre(11 * 1008 / 12 - 8, 832, 748, 749, 937));
-    EXPECT_EQ(Chip().CpuM(), 7u);
+    EXPECT_EQ(SimIcs951461().CpuM(), 7u);
 }
 
 TEST(ICS951461, ATargetOutsideTheOutputsRangeIsRefusedBeforeAnythingIsWritten)
 {
-    StartBoard();
+    StartIcs951461Board();
     CClockChip clock;
-    CICSProgrammable* chip = Detected(clock);
+    CICSProgrammable* chip = DetectedIcs951461(clock);
     const std::size_t mark = SmbusTraceMark();
     EXPECT_FALSE(chip->SetFrequency(0, 0, false));
     EXPECT_FALSE(chip->SetFrequency(0, 501, false));
@@ -243,19 +243,19 @@ TEST(ICS951461, ATargetOutsideTheOutputsRangeIsRefusedBeforeAnythingIsWritten)
 
 TEST(ICS951461, AChangeStartsFromTheChipsRegistersAsTheyAreNow)
 {
-    StartBoard();
+    StartIcs951461Board();
     CClockChip clock;
-    CICSProgrammable* chip = Detected(clock);
-    Chip().SetRegister(16, 0xA4);
+    CICSProgrammable* chip = DetectedIcs951461(clock);
+    SimIcs951461().SetRegister(16, 0xA4);
     ASSERT_TRUE(chip->SetFrequency(0, 125, false));
-    EXPECT_EQ(Chip().Register(16), 0xA4);
+    EXPECT_EQ(SimIcs951461().Register(16), 0xA4);
 }
 
 TEST(ICS951461, NothingIsWrittenFromARegisterReadThatFailed)
 {
-    StartBoard();
+    StartIcs951461Board();
     CClockChip clock;
-    CICSProgrammable* chip = Detected(clock);
+    CICSProgrammable* chip = DetectedIcs951461(clock);
     HostAt(kSmbusBase0).SetStuckBusy(true);
     EXPECT_FALSE(chip->SetFrequency(0, 125, false));
     EXPECT_THAT(TraceLines("block_write"), IsEmpty());
@@ -266,29 +266,29 @@ TEST(ICS951461, NothingIsWrittenFromARegisterReadThatFailed)
 
 TEST(ICS951461, TheSBClockIsACodeOfOneMHzSteps)
 {
-    StartBoard();
+    StartIcs951461Board();
     CClockChip clock;
-    CICSProgrammable* chip = Detected(clock);
+    CICSProgrammable* chip = DetectedIcs951461(clock);
     ASSERT_TRUE(chip->SetFrequency(4, 105, false));
-    EXPECT_EQ(Chip().Register(5) & 0x0F, 5);
-    EXPECT_EQ(Chip().Register(0) & 0x20, 0);
+    EXPECT_EQ(SimIcs951461().Register(5) & 0x0F, 5);
+    EXPECT_EQ(SimIcs951461().Register(0) & 0x20, 0);
     EXPECT_EQ(chip->GetSBMode(), 0);
     double mhz = 0.0;
     ASSERT_TRUE(chip->GetFrequency(5, &mhz));
     EXPECT_EQ(mhz, 2625.0);
     ASSERT_TRUE(chip->SetFrequency(5, 2500, true));
-    EXPECT_EQ(Chip().Register(5) & 0x0F, 0);
+    EXPECT_EQ(SimIcs951461().Register(5) & 0x0F, 0);
 }
 
 TEST(ICS951461, RestoringTheDefaultStepsToTheStrapsClock)
 {
     // CPU strap 2: 200 MHz; (10 + 2) * 2 * 200 / 14.318 - 8 = 327.
-    StartBoard();
+    StartIcs951461Board();
     CClockChip clock;
-    CICSProgrammable* chip = Detected(clock);
+    CICSProgrammable* chip = DetectedIcs951461(clock);
     ASSERT_TRUE(chip->SetFrequency(0, 0, true));
-    EXPECT_EQ(Chip().CpuN(), 327u);
-    EXPECT_NEAR(Chip().CpuReferenceMHz(), 200.0, 0.5);
+    EXPECT_EQ(SimIcs951461().CpuN(), 327u);
+    EXPECT_NEAR(SimIcs951461().CpuReferenceMHz(), 200.0, 0.5);
 }
 
 struct PercentCase {
@@ -305,10 +305,10 @@ class ICS951461Percent : public testing::TestWithParam<PercentCase> {};
 // one step of 5 ms a code; a CPU change brings the northbridge link up first (3 ms).
 TEST_P(ICS951461Percent, ScalesTheCodeWithItsOffsetAndStepsToIt)
 {
-    StartBoard();
+    StartIcs951461Board();
     sim::Machine& machine = *sim::ActiveMachine();
     CClockChip clock;
-    CICSProgrammable* chip = Detected(clock);
+    CICSProgrammable* chip = DetectedIcs951461(clock);
     const PercentCase& test = GetParam();
     // The steps' waits and the bus's bit times alone: the SMBus accesses cost nothing here.
     machine.Clock().SetAccessNanoseconds(0);
@@ -316,9 +316,10 @@ TEST_P(ICS951461Percent, ScalesTheCodeWithItsOffsetAndStepsToIt)
     const std::uint64_t bus = SmbusBusTicks();
     ASSERT_TRUE(test.host ? chip->SetHostFrequencyByPercent(false, test.percent)
                           : chip->SetGfxFrequencyByPercent(false, test.percent));
-    EXPECT_EQ(Chip().CpuN(), test.cpuN);
+    EXPECT_EQ(SimIcs951461().CpuN(), test.cpuN);
     EXPECT_EQ(GfxN(), test.gfxN);
-    EXPECT_EQ(Chip().CpuNWritten(), test.cpuN > 192 ? Codes(193, test.cpuN) : Codes(193, 192));
+    EXPECT_EQ(SimIcs951461().CpuNWritten(),
+              test.cpuN > 192 ? Codes(193, test.cpuN) : Codes(193, 192));
     const std::uint32_t steps =
         test.host ? test.cpuN - 192 : std::max(test.gfxN, 160u) - std::min(test.gfxN, 160u);
     EXPECT_EQ(machine.Clock().Now() - start,
@@ -336,9 +337,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ICS951461, APercentChangeOutsideTheOutputsRangeIsRefusedBeforeAnythingIsWritten)
 {
-    StartBoard();
+    StartIcs951461Board();
     CClockChip clock;
-    CICSProgrammable* chip = Detected(clock);
+    CICSProgrammable* chip = DetectedIcs951461(clock);
     const std::size_t mark = SmbusTraceMark();
     // 119.3 MHz less a fifth is below the CPU reference's 100 MHz; 100.2 MHz doubled is above
     // the GFX reference's 200 MHz.
@@ -360,12 +361,12 @@ TEST(ICS951461, APercentChangeOutsideTheOutputsRangeIsRefusedBeforeAnythingIsWri
 TEST(ICS951461, RestoringTheDefaultByPercentIgnoresThePercentage)
 {
     // GFX strap 0: 100 MHz; (10 + 2) * 2 * 100 / 14.318 - 8 = 159.
-    StartBoard();
+    StartIcs951461Board();
     CClockChip clock;
-    CICSProgrammable* chip = Detected(clock);
+    CICSProgrammable* chip = DetectedIcs951461(clock);
     ASSERT_TRUE(chip->SetGfxFrequencyByPercent(true, 50));
     EXPECT_EQ(GfxN(), 159u);
-    EXPECT_EQ(Chip().CpuN(), 192u);
+    EXPECT_EQ(SimIcs951461().CpuN(), 192u);
 }
 
 TEST(ICS951461, AHostPercentChangeSetsTheNorthbridgeByTheClockItAimsAt)
@@ -374,12 +375,12 @@ TEST(ICS951461, AHostPercentChangeSetsTheNorthbridgeByTheClockItAimsAt)
     Board board;
     board.clockRegisters = {{"11", "0x8A"}, {"12", "0xB6"}};
     board.linkRegister = 0x30010000;
-    sim::NorthbridgeConfig& northbridge = StartBoard(board);
+    sim::NorthbridgeConfig& northbridge = StartIcs951461Board(board);
     northbridge.SetIndexRegister(0x1C, 0x200005);
     CClockChip clock;
-    ASSERT_TRUE(Detected(clock)->SetHostFrequencyByPercent(false, 1));
+    ASSERT_TRUE(DetectedIcs951461(clock)->SetHostFrequencyByPercent(false, 1));
     EXPECT_EQ(northbridge.IndexRegister(0x1C), 0x5u);
-    EXPECT_EQ(Chip().CpuN(), 442u);
+    EXPECT_EQ(SimIcs951461().CpuN(), 442u);
 }
 
 }  // namespace

@@ -26,14 +26,14 @@ std::unique_ptr<CClockChip> StartOnSecondController(
     return std::make_unique<CClockChip>();
 }
 
-CICSProgrammable* Detected(CClockChip& clock)
+CICSProgrammable* DetectedIcs951462(CClockChip& clock)
 {
     CICSProgrammable* chip = nullptr;
     EXPECT_TRUE(clock.GetClockChip(&chip));
     return chip;
 }
 
-sim::Ics951461ClockChip& Chip()
+sim::Ics951461ClockChip& SimIcs951462()
 {
     return *HostAt(kSmbusBase1).ChipAt<sim::Ics951461ClockChip>(0xD2);
 }
@@ -42,7 +42,7 @@ TEST(ICS951462, IsFoundOnTheSecondControllerAfterEveryDriverFailedOnTheFirst)
 {
     const std::size_t mark = SmbusTraceMark();
     std::unique_ptr<CClockChip> clock = StartOnSecondController();
-    CICSProgrammable* chip = Detected(*clock);
+    CICSProgrammable* chip = DetectedIcs951462(*clock);
     ASSERT_NE(chip, nullptr);
     EXPECT_STREQ(chip->GetName(), "ICS951462");
     // Controller 0: the chunked reads of the ICS951461, ICS951462, ICS9LPRS47x and IDTCV166
@@ -59,7 +59,7 @@ TEST(ICS951462, IsFoundOnTheSecondControllerAfterEveryDriverFailedOnTheFirst)
 TEST(ICS951462, BothHTOutputsAreTheHostPLLAndEachChangeIsAnnouncedInRegisterSix)
 {
     std::unique_ptr<CClockChip> clock = StartOnSecondController();
-    CICSProgrammable* chip = Detected(*clock);
+    CICSProgrammable* chip = DetectedIcs951462(*clock);
     ASSERT_NE(chip, nullptr);
     ASSERT_TRUE(chip->SyncRegisters(false));
     double reference = 0.0;
@@ -72,26 +72,26 @@ TEST(ICS951462, BothHTOutputsAreTheHostPLLAndEachChangeIsAnnouncedInRegisterSix)
     const std::vector<std::string> writes = SmbusSince(mark, "block_write");
     ASSERT_FALSE(writes.empty());
     EXPECT_EQ(writes.front(), "block_write address=0xD2 command=0x6 count=0x1");
-    EXPECT_NE(Chip().Register(6) & 0x80, 0);
+    EXPECT_NE(SimIcs951462().Register(6) & 0x80, 0);
     EXPECT_THAT(TraceLines("nb_"), IsEmpty());
-    EXPECT_EQ(Chip().CpuN(), 200u * 121 / 119 - 8);
+    EXPECT_EQ(SimIcs951462().CpuN(), 200u * 121 / 119 - 8);
 }
 
 TEST(ICS951462, AHostStrapWithoutAFrequencyHasNoDefaultToRestore)
 {
     std::unique_ptr<CClockChip> clock = StartOnSecondController({{"0", "0x01"}});
-    CICSProgrammable* chip = Detected(*clock);
+    CICSProgrammable* chip = DetectedIcs951462(*clock);
     ASSERT_NE(chip, nullptr);
     const std::size_t mark = SmbusTraceMark();
     EXPECT_FALSE(chip->SetFrequency(0, 0, true));
     EXPECT_THAT(SmbusSince(mark, "block_write"), IsEmpty());
-    EXPECT_EQ(Chip().CpuN(), 192u);
+    EXPECT_EQ(SimIcs951462().CpuN(), 192u);
 }
 
 TEST(ICS951462, APercentChangeIsAnnouncedInRegisterSixToo)
 {
     std::unique_ptr<CClockChip> clock = StartOnSecondController();
-    CICSProgrammable* chip = Detected(*clock);
+    CICSProgrammable* chip = DetectedIcs951462(*clock);
     ASSERT_NE(chip, nullptr);
     const std::size_t mark = SmbusTraceMark();
     ASSERT_TRUE(chip->SetHostFrequencyByPercent(false, 0.5));
@@ -100,7 +100,7 @@ TEST(ICS951462, APercentChangeIsAnnouncedInRegisterSixToo)
     EXPECT_EQ(writes.front(), "block_write address=0xD2 command=0x6 count=0x1");
     EXPECT_THAT(TraceLines("nb_"), IsEmpty());
     // (192 + 8) * 1.005 - 8 = 193.
-    EXPECT_EQ(Chip().CpuN(), 193u);
+    EXPECT_EQ(SimIcs951462().CpuN(), 193u);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ namespace {
 
 using testing::IsEmpty;
 
-std::unique_ptr<CClockChip> StartBoard(const nlohmann::json& registers = nlohmann::json::object())
+std::unique_ptr<CClockChip> StartIcs9lprs472Board(
+    const nlohmann::json& registers = nlohmann::json::object())
 {
     Southbridge southbridge;
     southbridge.chips0 = {{{"chip", "ics9lprs47x"}, {"address", 0xD2}, {"registers", registers}}};
@@ -24,12 +25,12 @@ std::unique_ptr<CClockChip> StartBoard(const nlohmann::json& registers = nlohman
     return std::make_unique<CClockChip>();
 }
 
-sim::Ics9lprs47xClockChip& Chip()
+sim::Ics9lprs47xClockChip& SimIcs9lprs472()
 {
     return *HostAt(kSmbusBase0).ChipAt<sim::Ics9lprs47xClockChip>(0xD2);
 }
 
-CICSProgrammable* Detected(CClockChip& clock)
+CICSProgrammable* DetectedIcs9lprs472(CClockChip& clock)
 {
     CICSProgrammable* chip = nullptr;
     EXPECT_TRUE(clock.GetClockChip(&chip));
@@ -47,7 +48,7 @@ class ICS9LPRS47xName : public testing::TestWithParam<NameCase> {};
 TEST_P(ICS9LPRS47xName, ComesFromRegisterSevenWhenRegisterEightEndsInOne)
 {
     std::unique_ptr<CClockChip> clock =
-        StartBoard({{"7", GetParam().vendor}, {"8", GetParam().device}});
+        StartIcs9lprs472Board({{"7", GetParam().vendor}, {"8", GetParam().device}});
     CICSProgrammable* chip = nullptr;
     const bool found = clock->GetClockChip(&chip);
     EXPECT_EQ(found, GetParam().name != nullptr);
@@ -67,8 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Ids, ICS9LPRS47xName,
 
 TEST(ICS9LPRS472, ThePLLsRunFromFortyEightMHzAndTheSRCVCO)
 {
-    std::unique_ptr<CClockChip> clock = StartBoard();
-    CICSProgrammable* chip = Detected(*clock);
+    std::unique_ptr<CClockChip> clock = StartIcs9lprs472Board();
+    CICSProgrammable* chip = DetectedIcs9lprs472(*clock);
     ASSERT_NE(chip, nullptr);
     double mhz = 0.0;
     ASSERT_TRUE(chip->GetFrequency(0, &mhz));
@@ -83,8 +84,9 @@ TEST(ICS9LPRS472, ThePLLsRunFromFortyEightMHzAndTheSRCVCO)
 
 TEST(ICS9LPRS472, DisabledHTAndSRCPLLsGiveTheSelectedClocks)
 {
-    std::unique_ptr<CClockChip> clock = StartBoard({{"12", "0x30"}, {"3", "0x18"}, {"4", "0x03"}});
-    CICSProgrammable* chip = Detected(*clock);
+    std::unique_ptr<CClockChip> clock =
+        StartIcs9lprs472Board({{"12", "0x30"}, {"3", "0x18"}, {"4", "0x03"}});
+    CICSProgrammable* chip = DetectedIcs9lprs472(*clock);
     ASSERT_NE(chip, nullptr);
     double mhz = 0.0;
     ASSERT_TRUE(chip->GetFrequency(0, &mhz));
@@ -95,8 +97,8 @@ TEST(ICS9LPRS472, DisabledHTAndSRCPLLsGiveTheSelectedClocks)
 
 TEST(ICS9LPRS472, AChangeStepsNWritingAllThirtyTwoRegisters)
 {
-    std::unique_ptr<CClockChip> clock = StartBoard();
-    CICSProgrammable* chip = Detected(*clock);
+    std::unique_ptr<CClockChip> clock = StartIcs9lprs472Board();
+    CICSProgrammable* chip = DetectedIcs9lprs472(*clock);
     ASSERT_NE(chip, nullptr);
     // The steps' waits and the bus's bit times alone: the SMBus accesses cost nothing here.
     sim::ActiveMachine()->Clock().SetAccessNanoseconds(0);
@@ -104,7 +106,7 @@ TEST(ICS9LPRS472, AChangeStepsNWritingAllThirtyTwoRegisters)
     const std::uint64_t bus = SmbusBusTicks();
     const std::size_t mark = SmbusTraceMark();
     ASSERT_TRUE(chip->SetFrequency(0, 210, false));
-    EXPECT_EQ(Chip().N(16, 17, 20), 52u);
+    EXPECT_EQ(SimIcs9lprs472().N(16, 17, 20), 52u);
     EXPECT_EQ(SmbusSince(mark, "block_write").size(), 2u * 4);
     EXPECT_EQ(sim::ActiveMachine()->Clock().Now() - start,
               SmbusBusTicks() - bus + (2 * 5 + 1) * 10000u);
@@ -112,8 +114,8 @@ TEST(ICS9LPRS472, AChangeStepsNWritingAllThirtyTwoRegisters)
 
 TEST(ICS9LPRS472, APLLWithoutADividerHasNoFrequencyAndIsNotSet)
 {
-    std::unique_ptr<CClockChip> clock = StartBoard({{"26", "0xC0"}});
-    CICSProgrammable* chip = Detected(*clock);
+    std::unique_ptr<CClockChip> clock = StartIcs9lprs472Board({{"26", "0xC0"}});
+    CICSProgrammable* chip = DetectedIcs9lprs472(*clock);
     ASSERT_NE(chip, nullptr);
     double mhz = 7.0;
     EXPECT_FALSE(chip->GetFrequency(1, &mhz));
@@ -126,17 +128,17 @@ TEST(ICS9LPRS472, APLLWithoutADividerHasNoFrequencyAndIsNotSet)
 
 TEST(ICS9LPRS472, PercentChangesStepTheHTAndGFXCodesWithoutOffsets)
 {
-    std::unique_ptr<CClockChip> clock = StartBoard({{"12", "0x00"}});
-    CICSProgrammable* chip = Detected(*clock);
+    std::unique_ptr<CClockChip> clock = StartIcs9lprs472Board({{"12", "0x00"}});
+    CICSProgrammable* chip = DetectedIcs9lprs472(*clock);
     ASSERT_NE(chip, nullptr);
     const std::size_t mark = SmbusTraceMark();
     ASSERT_TRUE(chip->SetHostFrequencyByPercent(false, 10));
-    EXPECT_EQ(Chip().N(16, 17, 20), 55u);
+    EXPECT_EQ(SimIcs9lprs472().N(16, 17, 20), 55u);
     ASSERT_TRUE(chip->SetGfxFrequencyByPercent(false, -10));
-    EXPECT_EQ(Chip().N(26, 27, 28), 27u);
-    EXPECT_EQ(Chip().Register(12), 0xA0);
+    EXPECT_EQ(SimIcs9lprs472().N(26, 27, 28), 27u);
+    EXPECT_EQ(SimIcs9lprs472().Register(12), 0xA0);
     EXPECT_EQ(SmbusSince(mark, "block_write").size(), (5u + 3) * 4);
-    EXPECT_EQ(Chip().N(21, 22, 25), 50u);
+    EXPECT_EQ(SimIcs9lprs472().N(21, 22, 25), 50u);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ using testing::IsEmpty;
 // The chip's registers answer byte-data commands 0x80 | register: a register-pointer slave
 // holds them from 0x80 on. HT code 15 (200.01 MHz), table A code 16 (100.0), table B code 7
 // (99.99), the GFX and SRC PCIE clocks on table B.
-std::unique_ptr<CClockChip> StartBoard()
+std::unique_ptr<CClockChip> StartSlg8lp622Board()
 {
     Southbridge southbridge;
     southbridge.chips0 = {{{"chip", "register_pointer"},
@@ -41,7 +41,7 @@ std::uint8_t ChipRegister(std::uint8_t reg)
         ->Register(static_cast<std::uint8_t>(reg | 0x80));
 }
 
-CICSProgrammable* Detected(CClockChip& clock)
+CICSProgrammable* DetectedSlg8lp622(CClockChip& clock)
 {
     CICSProgrammable* chip = nullptr;
     EXPECT_TRUE(clock.GetClockChip(&chip));
@@ -50,8 +50,8 @@ CICSProgrammable* Detected(CClockChip& clock)
 
 TEST(SLG8LP622, IsFoundLastAndReadsItsTables)
 {
-    std::unique_ptr<CClockChip> clock = StartBoard();
-    CICSProgrammable* chip = Detected(*clock);
+    std::unique_ptr<CClockChip> clock = StartSlg8lp622Board();
+    CICSProgrammable* chip = DetectedSlg8lp622(*clock);
     ASSERT_NE(chip, nullptr);
     EXPECT_STREQ(chip->GetName(), "SLG8LP622");
     double mhz = 0.0;
@@ -72,8 +72,8 @@ class SLG8LP622HT : public testing::TestWithParam<HTCase> {};
 
 TEST_P(SLG8LP622HT, TakesTheHighestTableFrequencyBelowTheTarget)
 {
-    std::unique_ptr<CClockChip> clock = StartBoard();
-    CICSProgrammable* chip = Detected(*clock);
+    std::unique_ptr<CClockChip> clock = StartSlg8lp622Board();
+    CICSProgrammable* chip = DetectedSlg8lp622(*clock);
     ASSERT_NE(chip, nullptr);
     const std::size_t mark = SmbusTraceMark();
     ASSERT_TRUE(chip->SetFrequency(0, GetParam().target, false));
@@ -87,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, SLG8LP622HT,
 
 TEST(SLG8LP622, OutputsOnOneTableChangeTogether)
 {
-    std::unique_ptr<CClockChip> clock = StartBoard();
-    CICSProgrammable* chip = Detected(*clock);
+    std::unique_ptr<CClockChip> clock = StartSlg8lp622Board();
+    CICSProgrammable* chip = DetectedSlg8lp622(*clock);
     ASSERT_NE(chip, nullptr);
     ASSERT_TRUE(chip->SetFrequency(1, 110, false));
     double mhz = 0.0;
@@ -102,8 +102,8 @@ TEST(SLG8LP622, OutputsOnOneTableChangeTogether)
 
 TEST(SLG8LP622, ATargetNoTableFrequencyLiesBelowIsRefusedWithoutAWrite)
 {
-    std::unique_ptr<CClockChip> clock = StartBoard();
-    CICSProgrammable* chip = Detected(*clock);
+    std::unique_ptr<CClockChip> clock = StartSlg8lp622Board();
+    CICSProgrammable* chip = DetectedSlg8lp622(*clock);
     ASSERT_NE(chip, nullptr);
     const std::size_t mark = SmbusTraceMark();
     EXPECT_FALSE(chip->SetFrequency(0, 160, false));
@@ -119,8 +119,8 @@ TEST(SLG8LP622, ATargetNoTableFrequencyLiesBelowIsRefusedWithoutAWrite)
 
 TEST(SLG8LP622, HasNoPercentSetters)
 {
-    std::unique_ptr<CClockChip> clock = StartBoard();
-    CICSProgrammable* chip = Detected(*clock);
+    std::unique_ptr<CClockChip> clock = StartSlg8lp622Board();
+    CICSProgrammable* chip = DetectedSlg8lp622(*clock);
     ASSERT_NE(chip, nullptr);
     const std::size_t mark = SmbusTraceMark();
     EXPECT_FALSE(chip->SetHostFrequencyByPercent(false, 1));

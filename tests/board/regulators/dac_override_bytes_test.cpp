@@ -25,7 +25,8 @@ struct BytesCase {
 
 class DacOverrideBytes : public testing::TestWithParam<BytesCase> {};
 
-std::unique_ptr<CGenericVoltageControl> Driver(const BytesCase& test, std::uint8_t address)
+std::unique_ptr<CGenericVoltageControl> DacOverrideDriver(const BytesCase& test,
+                                                          std::uint8_t address)
 {
     BoardSetup board;
     board.lines[8] = {Chip(test.chip, address, test.options)};
@@ -38,7 +39,7 @@ std::unique_ptr<CGenericVoltageControl> Driver(const BytesCase& test, std::uint8
 TEST_P(DacOverrideBytes, OneCallPutsItsBytesOnTheLine)
 {
     const BytesCase& test = GetParam();
-    std::unique_ptr<CGenericVoltageControl> driver = Driver(test, 0xE0);
+    std::unique_ptr<CGenericVoltageControl> driver = DacOverrideDriver(test, 0xE0);
     const std::size_t mark = TraceMark();
     double volts = 0.0;
     ASSERT_TRUE(test.set ? driver->SetVolt(1.2) : driver->GetVolt(&volts));

@@ -27,7 +27,7 @@ using testing::IsEmpty;
 
 // Where every chip of these tests sits: the Trasp VDDC regulator's fixed place.
 constexpr std::uint32_t kLine = 2;
-constexpr std::uint8_t kAddress = 0x90;
+constexpr std::uint8_t kRegulatorAddress = 0x90;
 
 struct Driver {
     const char* name;
@@ -39,7 +39,8 @@ template <class Control, class... Extra>
 auto Make(Extra... extra)
 {
     return [=](CGraphicsDevice& device) -> std::unique_ptr<CGenericVoltageControl> {
-        return std::make_unique<Control>(device.GetI2CControl(), kLine, kAddress, extra...);
+        return std::make_unique<Control>(device.GetI2CControl(), kLine, kRegulatorAddress,
+                                         extra...);
     };
 }
 
@@ -53,8 +54,8 @@ const Driver kDrivers[] = {
     {"uP6266", Make<CI2CVoltageControluP6266>(), {"up6266"}},
     {"STL6788A",
      [](CGraphicsDevice& device) -> std::unique_ptr<CGenericVoltageControl> {
-         return std::make_unique<CI2CVoltageControlSTL6788A>(&device, device.GetI2CControl(),
-                                                             kLine, kAddress);
+         return std::make_unique<CI2CVoltageControlSTL6788A>(&device, device.GetI2CControl(), kLine,
+                                                             kRegulatorAddress);
      },
      {"l6788a"}},
     {"TraspVDDC",
@@ -72,7 +73,7 @@ CGraphicsDevice& StartWith(const std::string& chip)
 {
     BoardSetup board;
     if (chip != "none") {
-        board.lines[kLine] = {Chip(chip, kAddress)};
+        board.lines[kLine] = {Chip(chip, kRegulatorAddress)};
     }
     return StartBoard(board);
 }

@@ -15,12 +15,12 @@ namespace {
 using sim::Chl8214Regulator;
 using testing::ElementsAre;
 
-constexpr std::uint8_t kAddress = 0x60;
+constexpr std::uint8_t kChil8214Address = 0x60;
 
 CGraphicsDevice& StartWithChip()
 {
     BoardSetup board;
-    board.lines[8] = {Chip("chl8214", kAddress)};
+    board.lines[8] = {Chip("chl8214", kChil8214Address)};
     return StartBoard(board);
 }
 
@@ -35,10 +35,10 @@ class Chl8214Identity : public testing::TestWithParam<IdentityCase> {};
 TEST_P(Chl8214Identity, EitherIdentificationRegisterFindsTheChip)
 {
     CGraphicsDevice& device = StartWithChip();
-    Chl8214Regulator& chip = ChipOn<Chl8214Regulator>(8, kAddress);
+    Chl8214Regulator& chip = ChipOn<Chl8214Regulator>(8, kChil8214Address);
     chip.SetRegister(Chl8214Regulator::kDeviceIdRegister, GetParam().deviceId);
     chip.SetRegister(Chl8214Regulator::kManufacturerIdRegister, GetParam().manufacturerId);
-    CI2CVoltageControlCHIL8214 driver(device.GetI2CControl(), 8, kAddress);
+    CI2CVoltageControlCHIL8214 driver(device.GetI2CControl(), 8, kChil8214Address);
     EXPECT_EQ(driver.Detect(), GetParam().detected);
 }
 
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Registers, Chl8214Identity,
 TEST(Chl8214Driver, TheVIDThenVIDControlSetTheOutputThatTheTelemetryReads)
 {
     CGraphicsDevice& device = StartWithChip();
-    CI2CVoltageControlCHIL8214 driver(device.GetI2CControl(), 8, kAddress);
+    CI2CVoltageControlCHIL8214 driver(device.GetI2CControl(), 8, kChil8214Address);
     ASSERT_TRUE(driver.Detect());
     const std::size_t mark = TraceMark();
     EXPECT_TRUE(driver.SetVolt(1.2));
@@ -66,7 +66,7 @@ TEST(Chl8214Driver, TheVIDThenVIDControlSetTheOutputThatTheTelemetryReads)
 TEST(Chl8214Driver, ListsOneHundredTwentyEightCodes)
 {
     CGraphicsDevice& device = StartWithChip();
-    CI2CVoltageControlCHIL8214 driver(device.GetI2CControl(), 8, kAddress);
+    CI2CVoltageControlCHIL8214 driver(device.GetI2CControl(), 8, kChil8214Address);
     std::array<std::uint32_t, CGenericVoltageControl::kMaxVoltageListEntries> list{};
     std::uint32_t count = 0;
     ASSERT_TRUE(driver.GetVoltageList(list.data(), &count));

@@ -17,28 +17,28 @@ using sim::Ir3564Regulator;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr std::uint8_t kAddress = 0x60;
+constexpr std::uint8_t kIr3564Address = 0x60;
 
-std::unique_ptr<CI2CVoltageControlIR3564> Detected(std::uint8_t output)
+std::unique_ptr<CI2CVoltageControlIR3564> DetectedIr3564(std::uint8_t output)
 {
     BoardSetup board;
-    board.lines[8] = {Chip("ir3564", kAddress)};
-    return DetectedDriver<CI2CVoltageControlIR3564>(board, 8u, kAddress, output);
+    board.lines[8] = {Chip("ir3564", kIr3564Address)};
+    return DetectedDriver<CI2CVoltageControlIR3564>(board, 8u, kIr3564Address, output);
 }
 
 TEST(Ir3564Driver, OutputOneTakesItsVIDInFourRegistersOutputTwoInOne)
 {
-    auto first = Detected(1);
+    auto first = DetectedIr3564(1);
     std::size_t mark = TraceMark();
     EXPECT_TRUE(first->SetVolt(1.0));
     EXPECT_THAT(I2CSince(mark), ElementsAre("line=8 S 60+ 43+ 58+ P", "line=8 S 60+ 44+ 58+ P",
                                             "line=8 S 60+ 45+ 58+ P", "line=8 S 60+ 46+ 58+ P"));
-    CI2CVoltageControlIR3564 second(DeviceAt().GetI2CControl(), 8, kAddress, 2);
+    CI2CVoltageControlIR3564 second(DeviceAt().GetI2CControl(), 8, kIr3564Address, 2);
     ASSERT_TRUE(second.Detect());
     mark = TraceMark();
     EXPECT_TRUE(second.SetVolt(0.5));
     EXPECT_THAT(I2CSince(mark), ElementsAre("line=8 S 60+ 47+ A8+ P"));
-    const Ir3564Regulator& chip = ChipOn<Ir3564Regulator>(8, kAddress);
+    const Ir3564Regulator& chip = ChipOn<Ir3564Regulator>(8, kIr3564Address);
     EXPECT_DOUBLE_EQ(chip.Volts(1), 1.0);
     EXPECT_DOUBLE_EQ(chip.Volts(2), 0.5);
     double volts = 0.0;
@@ -50,7 +50,7 @@ TEST(Ir3564Driver, OutputOneTakesItsVIDInFourRegistersOutputTwoInOne)
 
 TEST(Ir3564Driver, AFailedWriteEndsOutputOnesSequence)
 {
-    auto driver = Detected(1);
+    auto driver = DetectedIr3564(1);
     GpuOn().I2C().Line(8)->GetFaults().nakByte = 1;
     const std::size_t mark = TraceMark();
     EXPECT_FALSE(driver->SetVolt(1.0));
@@ -59,7 +59,7 @@ TEST(Ir3564Driver, AFailedWriteEndsOutputOnesSequence)
 
 TEST(Ir3564Driver, OnlyZeroToOnePointFiveFiveVoltsAreSent)
 {
-    auto driver = Detected(1);
+    auto driver = DetectedIr3564(1);
     std::size_t mark = TraceMark();
     for (double volts : {1.5563, 1.6, -0.1, std::numeric_limits<double>::quiet_NaN(),
                          std::numeric_limits<double>::infinity()}) {
@@ -74,7 +74,7 @@ TEST(Ir3564Driver, OnlyZeroToOnePointFiveFiveVoltsAreSent)
 
 TEST(Ir3564Driver, ListsOneHundredTwentyEightLevels)
 {
-    auto driver = Detected(1);
+    auto driver = DetectedIr3564(1);
     std::array<std::uint32_t, CGenericVoltageControl::kMaxVoltageListEntries> list{};
     std::uint32_t count = 0;
     ASSERT_TRUE(driver->GetVoltageList(list.data(), &count));

@@ -20,12 +20,12 @@ using sim::L6788aRegulator;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr std::uint8_t kAddress = 0x80;
+constexpr std::uint8_t kStl6788aAddress = 0x80;
 // The GPIO register whose bits 0 and 1 carry the VDDC VID the GPU presents.
 constexpr std::uint16_t kGpio = 0x1F0;
 
 // The device has the VID control of its video BIOS's GPIO object for VDDC.
-std::unique_ptr<CI2CVoltageControlSTL6788A> Detected(std::uint8_t chipVid = 0)
+std::unique_ptr<CI2CVoltageControlSTL6788A> DetectedStl6788a(std::uint8_t chipVid = 0)
 {
     sim::VoltageObjectV1 gpio;
     gpio.control.gpioIndex = kGpio;
@@ -39,48 +39,54 @@ std::unique_ptr<CI2CVoltageControlSTL6788A> Detected(std::uint8_t chipVid = 0)
     FamilyScript().i2cLines = {8};
     FamilyScript().vidVoltageControl = GraphicsFamilyScript::VIDVoltage::Revision1;
     TestGpu gpu;
-    gpu.gpuParams = {{"i2c", {{"8", {{"chips", {Chip("l6788a", kAddress, {{"vid", chipVid}})}}}}}}};
+    gpu.gpuParams = {
+        {"i2c", {{"8", {{"chips", {Chip("l6788a", kStl6788aAddress, {{"vid", chipVid}})}}}}}}};
     CRegisterTestDevice& device = StartWithImage(builder, gpu);
     GpuOn().Poke(kGpio * 4, chipVid);
     auto driver = std::make_unique<CI2CVoltageControlSTL6788A>(&device, device.GetI2CControl(), 8,
-                                                               kAddress);
+                                                               kStl6788aAddress);
     EXPECT_TRUE(driver->Detect());
     return driver;
 }
 
-struct SetCase {
+struct Stl6788aSetCase {
     double volts;
     std::uint8_t written;
     double reached;
 
-    friend void PrintTo(const SetCase& test, std::ostream* out) { *out << test.volts << " V"; }
+    friend void PrintTo(const Stl6788aSetCase& test, std::ostream* out)
+    {
+        *out << test.volts << " V";
+    }
 };
 
-class Stl6788aSet : public testing::TestWithParam<SetCase> {};
+class Stl6788aSet : public testing::TestWithParam<Stl6788aSetCase> {};
 
 TEST_P(Stl6788aSet, TheHighestLevelNotAboveTheRequestGoesToTheOverride)
 {
-    auto driver = Detected();
+    auto driver = DetectedStl6788a();
     const std::size_t mark = TraceMark();
     EXPECT_TRUE(driver->SetVolt(GetParam().volts));
     char written[32];
     std::snprintf(written, sizeof written, "line=8 S 80+ D3+ %02X+ P", GetParam().written);
     EXPECT_THAT(I2CSince(mark), ElementsAre(written, "line=8 P"));
-    EXPECT_DOUBLE_EQ(ChipOn<L6788aRegulator>(8, kAddress).Volts(), GetParam().reached);
+    EXPECT_DOUBLE_EQ(ChipOn<L6788aRegulator>(8, kStl6788aAddress).Volts(), GetParam().reached);
     double volts = 0.0;
     EXPECT_TRUE(driver->GetVolt(&volts));
     EXPECT_DOUBLE_EQ(volts, GetParam().reached);
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, Stl6788aSet,
-                         testing::Values(SetCase{1.2, 0x8C, 1.2}, SetCase{1.26, 0x88, 1.25},
-                                         SetCase{1.265, 0x87, 1.265}, SetCase{0.5, 0xBE, 0.575},
-                                         SetCase{2.0, 0x80, 1.35}));
+                         testing::Values(Stl6788aSetCase{1.2, 0x8C, 1.2},
+                                         Stl6788aSetCase{1.26, 0x88, 1.25},
+                                         Stl6788aSetCase{1.265, 0x87, 1.265},
+                                         Stl6788aSetCase{0.5, 0xBE, 0.575},
+                                         Stl6788aSetCase{2.0, 0x80, 1.35}));
 
 TEST(Stl6788aDriver, WithoutTheOverrideThePresetOfTheGPUsVIDIsRead)
 {
-    auto driver = Detected(2);
-    L6788aRegulator& chip = ChipOn<L6788aRegulator>(8, kAddress);
+    auto driver = DetectedStl6788a(2);
+    L6788aRegulator& chip = ChipOn<L6788aRegulator>(8, kStl6788aAddress);
     chip.SetRegister(L6788aRegulator::kOverrideRegister, 0x0C);
     chip.SetVolts(0.965);
     const std::size_t mark = TraceMark();
@@ -95,7 +101,7 @@ TEST(Stl6788aDriver, WithoutTheOverrideThePresetOfTheGPUsVIDIsRead)
 
 TEST(Stl6788aDriver, ARequestThatIsNoNumberIsRefusedWithoutTraffic)
 {
-    auto driver = Detected();
+    auto driver = DetectedStl6788a();
     const std::size_t mark = TraceMark();
     EXPECT_FALSE(driver->SetVolt(std::numeric_limits<double>::quiet_NaN()));
     EXPECT_THAT(I2CSince(mark), IsEmpty());
@@ -103,8 +109,9 @@ TEST(Stl6788aDriver, ARequestThatIsNoNumberIsRefusedWithoutTraffic)
 
 TEST(Stl6788aDriver, ACodeOutsideTheTableReadsAsNoVoltage)
 {
-    auto driver = Detected();
-    ChipOn<L6788aRegulator>(8, kAddress).SetRegister(L6788aRegulator::kOverrideRegister, 0xBF);
+    auto driver = DetectedStl6788a();
+    ChipOn<L6788aRegulator>(8, kStl6788aAddress)
+        .SetRegister(L6788aRegulator::kOverrideRegister, 0xBF);
     double volts = 9.0;
     EXPECT_FALSE(driver->GetVolt(&volts));
     EXPECT_EQ(volts, 0.0);
@@ -113,7 +120,7 @@ TEST(Stl6788aDriver, ACodeOutsideTheTableReadsAsNoVoltage)
 
 TEST(Stl6788aDriver, ListsItsSixtyThreeLevels)
 {
-    auto driver = Detected();
+    auto driver = DetectedStl6788a();
     std::array<std::uint32_t, CGenericVoltageControl::kMaxVoltageListEntries> list{};
     std::uint32_t count = 0;
     ASSERT_TRUE(driver->GetVoltageList(list.data(), &count));

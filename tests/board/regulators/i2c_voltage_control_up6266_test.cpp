@@ -19,29 +19,29 @@ using sim::Up6266Regulator;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr std::uint8_t kAddress = 0xA6;
+constexpr std::uint8_t kUp6266Address = 0xA6;
 
-std::unique_ptr<CI2CVoltageControluP6266> Detected()
+std::unique_ptr<CI2CVoltageControluP6266> DetectedUp6266()
 {
     BoardSetup board;
-    board.lines[8] = {Chip("up6266", kAddress, {{"registers", {{"0xD3", "0x05"}}}})};
-    return DetectedDriver<CI2CVoltageControluP6266>(board, 8u, kAddress);
+    board.lines[8] = {Chip("up6266", kUp6266Address, {{"registers", {{"0xD3", "0x05"}}}})};
+    return DetectedDriver<CI2CVoltageControluP6266>(board, 8u, kUp6266Address);
 }
 
 TEST(Up6266Driver, WritesTheSVIValueThenSelectsIt)
 {
-    auto driver = Detected();
+    auto driver = DetectedUp6266();
     const std::size_t mark = TraceMark();
     EXPECT_TRUE(driver->SetVolt(1.2));
     EXPECT_THAT(I2CSince(mark),
                 ElementsAre("line=8 S A6+ D2+ 78+ P", "line=8 P", "line=8 S A6+ D3+ Sr A7+ r:05 P",
                             "line=8 S A6+ D3+ 85+ P", "line=8 P"));
-    EXPECT_DOUBLE_EQ(ChipOn<Up6266Regulator>(8, kAddress).Volts(), 1.2);
+    EXPECT_DOUBLE_EQ(ChipOn<Up6266Regulator>(8, kUp6266Address).Volts(), 1.2);
 }
 
 TEST(Up6266Driver, RequestsOutsideItsCodesAreRefusedWithoutTraffic)
 {
-    auto driver = Detected();
+    auto driver = DetectedUp6266();
     const std::size_t mark = TraceMark();
     for (double volts : {1.876, 0.599, std::numeric_limits<double>::quiet_NaN()}) {
         EXPECT_FALSE(driver->SetVolt(volts)) << volts;
@@ -64,8 +64,8 @@ class Up6266InForce : public testing::TestWithParam<InForceCase> {};
 
 TEST_P(Up6266InForce, ReadsTheRegisterTheControlRegisterPutsInForce)
 {
-    auto driver = Detected();
-    Up6266Regulator& chip = ChipOn<Up6266Regulator>(8, kAddress);
+    auto driver = DetectedUp6266();
+    Up6266Regulator& chip = ChipOn<Up6266Regulator>(8, kUp6266Address);
     chip.SetRegister(Up6266Regulator::kControlRegister, GetParam().control);
     chip.SetVolts(1.13);
     const std::size_t mark = TraceMark();
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Up6266Driver, ListsTwoHundredFiftyFiveCodes)
 {
-    auto driver = Detected();
+    auto driver = DetectedUp6266();
     std::array<std::uint32_t, CGenericVoltageControl::kMaxVoltageListEntries> list{};
     std::uint32_t count = 0;
     ASSERT_TRUE(driver->GetVoltageList(list.data(), &count));

@@ -20,22 +20,22 @@ using sim::Vt1165Regulator;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr std::uint8_t kAddress = 0xE0;
+constexpr std::uint8_t kVt1165Address = 0xE0;
 
-std::unique_ptr<CI2CVoltageControlVT1165> Detected(const nlohmann::json& options)
+std::unique_ptr<CI2CVoltageControlVT1165> DetectedVt1165(const nlohmann::json& options)
 {
     BoardSetup board;
-    board.lines[8] = {Chip("vt1165", kAddress, options)};
-    return DetectedDriver<CI2CVoltageControlVT1165>(board, 8u, kAddress);
+    board.lines[8] = {Chip("vt1165", kVt1165Address, options)};
+    return DetectedDriver<CI2CVoltageControlVT1165>(board, 8u, kVt1165Address);
 }
 
 TEST(Vt1165Driver, ReadsItsModeFromTheADCSettingAtConstruction)
 {
     BoardSetup board;
-    board.lines[8] = {Chip("vt1165", kAddress, {{"mode", "dac"}})};
+    board.lines[8] = {Chip("vt1165", kVt1165Address, {{"mode", "dac"}})};
     CRegisterTestDevice& device = StartBoard(board);
     const std::size_t mark = TraceMark();
-    CI2CVoltageControlVT1165 dac(device.GetI2CControl(), 8, kAddress);
+    CI2CVoltageControlVT1165 dac(device.GetI2CControl(), 8, kVt1165Address);
     EXPECT_EQ(dac.Mode(), CI2CVoltageControlVT1165::kDACMode);
     EXPECT_THAT(I2CSince(mark),
                 ElementsAre("line=8 S E0+ 02+ Sr E1+ r:E0 P", "line=8 S E0+ 03+ Sr E1+ r:00 P",
@@ -50,14 +50,14 @@ TEST(Vt1165Driver, ReadsItsModeFromTheADCSettingAtConstruction)
 
 TEST(Vt1165Driver, SVIDModeWritesTheCodeToAllFourSVIDRegisters)
 {
-    auto driver = Detected({{"vid", 2}});
+    auto driver = DetectedVt1165({{"vid", 2}});
     const std::size_t mark = TraceMark();
     EXPECT_TRUE(driver->SetVolt(1.2));
     EXPECT_THAT(I2CWritesSince(mark),
                 ElementsAre("line=8 S E0+ 15+ 3C+ P", "line=8 S E0+ 16+ 3C+ P",
                             "line=8 S E0+ 17+ 3C+ P", "line=8 S E0+ 18+ 3C+ P"));
     EXPECT_THAT(I2CSince(mark), testing::SizeIs(8));
-    EXPECT_DOUBLE_EQ(ChipOn<Vt1165Regulator>(8, kAddress).Volts(), 1.2);
+    EXPECT_DOUBLE_EQ(ChipOn<Vt1165Regulator>(8, kVt1165Address).Volts(), 1.2);
     double volts = 0.0;
     EXPECT_TRUE(driver->GetVolt(&volts));
     EXPECT_DOUBLE_EQ(volts, 1.2);
@@ -65,7 +65,7 @@ TEST(Vt1165Driver, SVIDModeWritesTheCodeToAllFourSVIDRegisters)
 
 TEST(Vt1165Driver, WithoutTheReferenceOverrideSVIDModeNeitherSetsNorReadsACode)
 {
-    auto driver = Detected({{"vid", 2}, {"override", false}});
+    auto driver = DetectedVt1165({{"vid", 2}, {"override", false}});
     std::size_t mark = TraceMark();
     EXPECT_FALSE(driver->SetVolt(1.2));
     EXPECT_THAT(I2CSince(mark), ElementsAre("line=8 S E0+ 19+ Sr E1+ r:00 P"));
@@ -80,12 +80,12 @@ TEST(Vt1165Driver, WithoutTheReferenceOverrideSVIDModeNeitherSetsNorReadsACode)
 
 TEST(Vt1165Driver, DACModeUnlocksOverridesAndWritesTheDACCode)
 {
-    auto driver = Detected({{"mode", "dac"}});
+    auto driver = DetectedVt1165({{"mode", "dac"}});
     const std::size_t mark = TraceMark();
     EXPECT_TRUE(driver->SetVolt(1.2));
     EXPECT_THAT(I2CSince(mark), ElementsAre("line=8 S E0+ 1D+ 55+ P", "line=8 S E0+ 19+ 01+ P",
                                             "line=8 S E0+ 18+ BC+ P"));
-    EXPECT_DOUBLE_EQ(ChipOn<Vt1165Regulator>(8, kAddress).Volts(), 1.2);
+    EXPECT_DOUBLE_EQ(ChipOn<Vt1165Regulator>(8, kVt1165Address).Volts(), 1.2);
     double volts = 0.0;
     EXPECT_TRUE(driver->GetVolt(&volts));
     EXPECT_DOUBLE_EQ(volts, 1.2);
@@ -93,7 +93,7 @@ TEST(Vt1165Driver, DACModeUnlocksOverridesAndWritesTheDACCode)
 
 TEST(Vt1165Driver, TheBoardsDACOffsetIsTakenOffTheRequest)
 {
-    auto driver = Detected({{"mode", "dac"}, {"dac_offset_index", 0}});
+    auto driver = DetectedVt1165({{"mode", "dac"}, {"dac_offset_index", 0}});
     const std::size_t mark = TraceMark();
     EXPECT_TRUE(driver->SetVolt(1.211));
     EXPECT_THAT(I2CWritesSince(mark), testing::Contains("line=8 S E0+ 18+ BC+ P"));
@@ -116,7 +116,7 @@ class Vt1165Refused : public testing::TestWithParam<RefusedCase> {};
 TEST_P(Vt1165Refused, ARequestWithoutACodeIsRefusedBeforeAnythingIsSent)
 {
     auto driver =
-        Detected({{"mode", GetParam().mode}, {"dac_offset_index", GetParam().offsetIndex}});
+        DetectedVt1165({{"mode", GetParam().mode}, {"dac_offset_index", GetParam().offsetIndex}});
     const std::size_t mark = TraceMark();
     EXPECT_FALSE(driver->SetVolt(GetParam().volts));
     EXPECT_THAT(I2CSince(mark), IsEmpty());
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Vt1165Driver, ASVIDRequestBelowTheCodesSaysSo)
 {
-    auto driver = Detected(nlohmann::json::object());
+    auto driver = DetectedVt1165(nlohmann::json::object());
     EXPECT_FALSE(driver->SetVolt(0.449));
     EXPECT_THAT(LogLines("into SVID code."),
                 ElementsAre("(Debug) CI2CVoltageControlVT1165::SetSVIDVolt() - Failed to convert "
@@ -145,7 +145,7 @@ TEST(Vt1165Driver, ASVIDRequestBelowTheCodesSaysSo)
 
 TEST(Vt1165Driver, ListsOneHundredTwentyEightCodes)
 {
-    auto driver = Detected(nlohmann::json::object());
+    auto driver = DetectedVt1165(nlohmann::json::object());
     std::array<std::uint32_t, CGenericVoltageControl::kMaxVoltageListEntries> list{};
     std::uint32_t count = 0;
     ASSERT_TRUE(driver->GetVoltageList(list.data(), &count));

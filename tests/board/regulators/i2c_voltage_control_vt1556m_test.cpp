@@ -18,31 +18,31 @@ using sim::Vt1556mRegulator;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr std::uint8_t kAddress = 0xE2;
+constexpr std::uint8_t kVt1556mAddress = 0xE2;
 
-std::unique_ptr<CI2CVoltageControlVT1556M> Detected(std::uint32_t setpoint)
+std::unique_ptr<CI2CVoltageControlVT1556M> DetectedVt1556m(std::uint32_t setpoint)
 {
     BoardSetup board;
-    board.lines[8] = {Chip("vt1556m", kAddress, {{"setpoint", setpoint}})};
-    return DetectedDriver<CI2CVoltageControlVT1556M>(board, 8u, kAddress);
+    board.lines[8] = {Chip("vt1556m", kVt1556mAddress, {{"setpoint", setpoint}})};
+    return DetectedDriver<CI2CVoltageControlVT1556M>(board, 8u, kVt1556mAddress);
 }
 
 TEST(Vt1556mDriver, SetsTheDACHalfStepAndCodeThenUnlocksAndOverrides)
 {
-    auto driver = Detected(7);
+    auto driver = DetectedVt1556m(7);
     const std::size_t mark = TraceMark();
     EXPECT_TRUE(driver->SetVolt(1.005));
     EXPECT_THAT(I2CSince(mark),
                 ElementsAre("line=8 S E2+ 02+ Sr E3+ r:07 P", "line=8 S E2+ 20+ 80+ P", "line=8 P",
                             "line=8 S E2+ 18+ 4B+ P", "line=8 P", "line=8 S E2+ 1D+ 55+ P",
                             "line=8 P", "line=8 S E2+ 19+ 01+ P", "line=8 P"));
-    EXPECT_DOUBLE_EQ(ChipOn<Vt1556mRegulator>(8, kAddress).Volts(), 1.005);
+    EXPECT_DOUBLE_EQ(ChipOn<Vt1556mRegulator>(8, kVt1556mAddress).Volts(), 1.005);
 }
 
 TEST(Vt1556mDriver, ReadsTheNominalVoltageOverTheSetpoint)
 {
-    auto driver = Detected(6);
-    ChipOn<Vt1556mRegulator>(8, kAddress).SetVolts(1.63);
+    auto driver = DetectedVt1556m(6);
+    ChipOn<Vt1556mRegulator>(8, kVt1556mAddress).SetVolts(1.63);
     const std::size_t mark = TraceMark();
     double volts = 0.0;
     EXPECT_TRUE(driver->GetVolt(&volts));
@@ -69,11 +69,11 @@ class Vt1556mRefused : public testing::TestWithParam<RefusedCase> {};
 // Only the setpoint is read: the DAC gives 0.25 V to 2.805 V over it.
 TEST_P(Vt1556mRefused, NothingIsWrittenForARequestTheDACCannotGive)
 {
-    auto driver = Detected(GetParam().setpoint);
+    auto driver = DetectedVt1556m(GetParam().setpoint);
     const std::size_t mark = TraceMark();
     EXPECT_FALSE(driver->SetVolt(GetParam().volts));
     EXPECT_THAT(I2CWritesSince(mark), IsEmpty());
-    EXPECT_DOUBLE_EQ(ChipOn<Vt1556mRegulator>(8, kAddress).Volts(), 1.0);
+    EXPECT_DOUBLE_EQ(ChipOn<Vt1556mRegulator>(8, kVt1556mAddress).Volts(), 1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, Vt1556mRefused,

@@ -19,7 +19,7 @@ using testing::Each;
 using testing::IsEmpty;
 using testing::SizeIs;
 
-constexpr std::uint32_t kUntouched = 0xDEAD;
+constexpr std::uint32_t kGlentWattmodeClockControlUntouched = 0xDEAD;
 
 CGlentWattmodeClockControl& Control(const sim::WattmodeTableLayout& driverLayout = DriverLayout())
 {
@@ -43,14 +43,14 @@ TEST(GlentWattmodeClockControl, SetClocksEditsTheEngineClockOnlyWithoutVideoBios
 {
     CGlentWattmodeClockControl& control = Control();
     const std::vector<std::uint32_t> memoryBefore = MemoryClocks(Table());
-    std::uint32_t engine = kUntouched;
-    std::uint32_t memory = kUntouched;
+    std::uint32_t engine = kGlentWattmodeClockControlUntouched;
+    std::uint32_t memory = kGlentWattmodeClockControlUntouched;
     ASSERT_TRUE(control.SetClocks(70000, &engine, 90500, &memory, ClockFlags{}));
     EXPECT_THAT(EngineClocks(Table()), Each(70000u));
     EXPECT_EQ(MemoryClocks(Table()), memoryBefore);
     EXPECT_THAT(VDDCs(Table()), Each(1100u));
     EXPECT_EQ(engine, 70000u);
-    EXPECT_EQ(memory, kUntouched);
+    EXPECT_EQ(memory, kGlentWattmodeClockControlUntouched);
     ASSERT_THAT(DriverAdapter().uploads, SizeIs(1));
     EXPECT_EQ(DriverAdapter().uploads[0], TableBytes(Table()));
     EXPECT_EQ(DriverAdapter().restarts, 1u);
@@ -61,8 +61,8 @@ TEST(GlentWattmodeClockControl, ZeroEngineClockIsReportedAndLeavesTheClocks)
 {
     CGlentWattmodeClockControl& control = Control();
     const std::vector<std::uint32_t> engineBefore = EngineClocks(Table());
-    std::uint32_t engine = kUntouched;
-    std::uint32_t memory = kUntouched;
+    std::uint32_t engine = kGlentWattmodeClockControlUntouched;
+    std::uint32_t memory = kGlentWattmodeClockControlUntouched;
     ClockFlags keepVoltages;
     keepVoltages.FamilyFlag2 = 1;
     ASSERT_TRUE(control.SetClocks(0, &engine, 0, &memory, keepVoltages));
@@ -78,10 +78,10 @@ TEST(GlentWattmodeClockControl, GetClocksIgnoresZeroLevels)
     layout.clockInfos[4].engineClock = 0;
     CGlentWattmodeClockControl& control = Control(layout);
     std::uint32_t engine = 0;
-    std::uint32_t memory = kUntouched;
+    std::uint32_t memory = kGlentWattmodeClockControlUntouched;
     ASSERT_TRUE(control.GetClocks(&engine, &memory, ClockGetFlags{}));
     EXPECT_EQ(engine, 40000u);
-    EXPECT_EQ(memory, kUntouched);
+    EXPECT_EQ(memory, kGlentWattmodeClockControlUntouched);
 }
 
 TEST(GlentWattmodeClockControl, GetClocksIsZeroWhenEveryLevelIsZero)
@@ -91,7 +91,7 @@ TEST(GlentWattmodeClockControl, GetClocksIsZeroWhenEveryLevelIsZero)
         layout.clockInfos[record].engineClock = 0;
     }
     CGlentWattmodeClockControl& control = Control(layout);
-    std::uint32_t engine = kUntouched;
+    std::uint32_t engine = kGlentWattmodeClockControlUntouched;
     std::uint32_t memory = 0;
     ASSERT_TRUE(control.GetClocks(&engine, &memory, ClockGetFlags{}));
     EXPECT_EQ(engine, 0u);

@@ -48,7 +48,8 @@ std::vector<std::uint8_t> Table(const std::vector<sim::VoltageObjectV1>& objects
 }
 
 // The device with its VID control over the table; the pins of group 2 read the GPIO register.
-CVoltageControl& Start(const std::vector<std::uint8_t>& table, std::uint16_t maxVddc = 0)
+CVoltageControl& StartWithVidTable(const std::vector<std::uint8_t>& table,
+                                   std::uint16_t maxVddc = 0)
 {
     sim::VbiosImageBuilder builder = FamilyImageBuilder();
     builder.SetDataTable(sim::VbiosImageBuilder::kVoltageObjectInfoTable, table);
@@ -62,7 +63,7 @@ CVoltageControl& Start(const std::vector<std::uint8_t>& table, std::uint16_t max
     return *device.GetVIDVoltageControl();
 }
 
-std::vector<std::uint32_t> List(CVoltageControl& control, std::uint32_t rail = 0)
+std::vector<std::uint32_t> ListedVids(CVoltageControl& control, std::uint32_t rail = 0)
 {
     std::array<std::uint32_t, 255> list{};
     std::uint32_t count = 0;
@@ -74,16 +75,17 @@ std::vector<std::uint32_t> List(CVoltageControl& control, std::uint32_t rail = 0
 
 TEST(VIDVoltageControl, ARepeatedVIDMapsToTheLevelOfItsLastRun)
 {
-    CVoltageControl& control = Start(Table({GpioVddc({0x1F, 0x1F, 0x1E, 0x1F}, 900, 25)}));
+    CVoltageControl& control =
+        StartWithVidTable(Table({GpioVddc({0x1F, 0x1F, 0x1E, 0x1F}, 900, 25)}));
     EXPECT_TRUE(control.VDDCSupported);
-    EXPECT_THAT(List(control), ElementsAre(950u, 975u));
+    EXPECT_THAT(ListedVids(control), ElementsAre(950u, 975u));
     EXPECT_THAT(
         LogLines("VID mapping - VID = 0x"),
         ElementsAre(
             "(Debug) CVANTABIOSVIDVoltageControl::VID mapping - VID = 0x1f, voltage = 900",
             "(Debug) CVANTABIOSVIDVoltageControl::VID mapping - VID = 0x1e, voltage = 950",
             "(Debug) CVANTABIOSVIDVoltageControl::VID mapping - VID = 0x1f, voltage = 975"));
-    EXPECT_TRUE(List(control, 1).empty());
+    EXPECT_TRUE(ListedVids(control, 1).empty());
 }
 
 struct SetCase {
@@ -101,7 +103,7 @@ class VIDVoltageSet : public testing::TestWithParam<SetCase> {};
 TEST_P(VIDVoltageSet, WritesTheVIDOfTheLevelOnTheGpioPins)
 {
     const SetCase& test = GetParam();
-    CVoltageControl& control = Start(Table({GpioVddc({0x10, 0x11, 0x12, 0x13})}));
+    CVoltageControl& control = StartWithVidTable(Table({GpioVddc({0x10, 0x11, 0x12, 0x13})}));
     const std::size_t mark = TraceMark();
     EXPECT_TRUE(control.SetVDDC(test.volts));
     EXPECT_THAT(RegisterWritesSince(mark),
@@ -123,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Requests, VIDVoltageSet,
 
 TEST(VIDVoltageControl, GetVDDCReadsThePinsOfTheSelectedGroup)
 {
-    CVoltageControl& control = Start(Table({GpioVddc({0x10, 0x11, 0x12, 0x13})}));
+    CVoltageControl& control = StartWithVidTable(Table({GpioVddc({0x10, 0x11, 0x12, 0x13})}));
     ASSERT_TRUE(control.SetVDDC(1.05));
     const std::size_t mark = TraceMark();
     EXPECT_DOUBLE_EQ(control.GetVDDC(), 1.05);
@@ -138,7 +140,7 @@ TEST(VIDVoltageControl, GetVDDCReadsThePinsOfTheSelectedGroup)
 
 TEST(VIDVoltageControl, APinPatternOutsideTheMapReadsZero)
 {
-    CVoltageControl& control = Start(Table({GpioVddc({0x10, 0x11, 0x12, 0x13})}));
+    CVoltageControl& control = StartWithVidTable(Table({GpioVddc({0x10, 0x11, 0x12, 0x13})}));
     GpuOn().Poke(kGpio * 4, 0x05 << 3);
     EXPECT_EQ(control.GetVDDC(), 0.0);
 }
@@ -147,7 +149,7 @@ TEST(VIDVoltageControl, WithoutEntriesTheFormulaSetsAStepCountAndReadsFromTheBas
 {
     sim::VoltageObjectV1 object = GpioVddc({}, 800, 50);
     object.baseVID = 2;
-    CVoltageControl& control = Start(Table({object}));
+    CVoltageControl& control = StartWithVidTable(Table({object}));
     std::size_t mark = TraceMark();
     EXPECT_TRUE(control.SetVDDC(1.2));
     EXPECT_THAT(RegisterWritesSince(mark), ElementsAre(RegisterWrite(kGpio, kOtherBits | 8 << 3)));
@@ -163,7 +165,7 @@ TEST(VIDVoltageControl, WithoutEntriesTheFormulaSetsAStepCountAndReadsFromTheBas
 
 TEST(VIDVoltageControl, ATableOfSizeZeroIsNotUsed)
 {
-    CVoltageControl& control = Start({0, 0, 1, 1});
+    CVoltageControl& control = StartWithVidTable({0, 0, 1, 1});
     const std::size_t mark = TraceMark();
     EXPECT_EQ(control.GetVDDC(), 0.0);
     EXPECT_FALSE(control.SetVDDC(1.0));
@@ -175,8 +177,8 @@ TEST(VIDVoltageControl, ATableOfSizeZeroIsNotUsed)
 
 TEST(VIDVoltageControl, TheLaterOfTwoGpioObjectsIsUsed)
 {
-    CVoltageControl& control =
-        Start(Table({GpioVddc({0x10, 0x11}, 900, 50, 0x1E0), GpioVddc({0x10, 0x11, 0x12, 0x13})}));
+    CVoltageControl& control = StartWithVidTable(
+        Table({GpioVddc({0x10, 0x11}, 900, 50, 0x1E0), GpioVddc({0x10, 0x11, 0x12, 0x13})}));
     const std::size_t mark = TraceMark();
     EXPECT_TRUE(control.SetVDDC(1.0));
     EXPECT_THAT(RegisterWritesSince(mark),
@@ -185,7 +187,7 @@ TEST(VIDVoltageControl, TheLaterOfTwoGpioObjectsIsUsed)
 
 TEST(VIDVoltageControl, MaximumVDDCComesFromTheSetVoltageTable)
 {
-    CVoltageControl& control = Start(Table({GpioVddc({0x10})}), 1150);
+    CVoltageControl& control = StartWithVidTable(Table({GpioVddc({0x10})}), 1150);
     EXPECT_DOUBLE_EQ(control.GetMaxVDDC(0), 1.15);
     EXPECT_THAT(
         LogLines("CVANTABIOSVIDVoltageControl::GetMaxVDDC()"),
@@ -202,7 +204,7 @@ TEST(VIDVoltageControl, MaximumVDDCComesFromTheSetVoltageTable)
 
 TEST(VIDVoltageControl, MaximumVDDCIsZeroWhenTheTableGivesNoLevel)
 {
-    EXPECT_EQ(Start(Table({GpioVddc({0x10})})).GetMaxVDDC(0), 0.0);
+    EXPECT_EQ(StartWithVidTable(Table({GpioVddc({0x10})})).GetMaxVDDC(0), 0.0);
 }
 
 }  // namespace

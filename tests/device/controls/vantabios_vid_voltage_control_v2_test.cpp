@@ -38,7 +38,7 @@ sim::VoltageObjectV2 GpioObject(std::uint8_t type, std::uint16_t gpio,
 
 // VDDC lists code 0x10 twice, VDDCI code 1 twice; MVDDQ lists its codes downwards; MVDDC has
 // no codes.
-std::vector<std::vector<std::uint8_t>> BoardObjects()
+std::vector<std::vector<std::uint8_t>> V2BoardObjects()
 {
     return {sim::VoltageObjectBytes(GpioObject(sim::kVbiosVDDC, kCoreGpio, {0, 1, 2, 3, 4},
                                                {{0x10, 950}, {0x10, 1000}, {0x11, 1050}})),
@@ -49,8 +49,8 @@ std::vector<std::vector<std::uint8_t>> BoardObjects()
             sim::VoltageObjectBytes(GpioObject(sim::kVbiosMVDDC, kMemoryGpio, {16}, {}))};
 }
 
-CVoltageControl& Start(const std::vector<std::vector<std::uint8_t>>& objects,
-                       std::uint8_t revision = 2)
+CVoltageControl& StartWithV2Objects(const std::vector<std::vector<std::uint8_t>>& objects,
+                                    std::uint8_t revision = 2)
 {
     sim::VbiosImageBuilder builder = FamilyImageBuilder();
     builder.SetDataTable(sim::VbiosImageBuilder::kVoltageObjectInfoTable,
@@ -64,7 +64,7 @@ CVoltageControl& Start(const std::vector<std::vector<std::uint8_t>>& objects,
     return *device.GetVIDVoltageControl();
 }
 
-std::vector<std::uint32_t> List(CVoltageControl& control, std::uint32_t rail)
+std::vector<std::uint32_t> ListedV2Vids(CVoltageControl& control, std::uint32_t rail)
 {
     std::array<std::uint32_t, 255> list{};
     std::uint32_t count = 0;
@@ -76,8 +76,8 @@ std::vector<std::uint32_t> List(CVoltageControl& control, std::uint32_t rail)
 
 TEST(VIDVoltageControlV2, ARepeatedVDDCCodeTakesTheChipsMaximum)
 {
-    CVoltageControl& control = Start(BoardObjects());
-    EXPECT_THAT(List(control, CVoltageControl::kRailVDDC), ElementsAre(1100u, 1050u));
+    CVoltageControl& control = StartWithV2Objects(V2BoardObjects());
+    EXPECT_THAT(ListedV2Vids(control, CVoltageControl::kRailVDDC), ElementsAre(1100u, 1050u));
     EXPECT_THAT(
         LogLines("Duplicate VID entry found."),
         ElementsAre("(Debug) Duplicate VID entry found. Changing VID = 0x10 from 950 to 1100"));
@@ -87,16 +87,16 @@ TEST(VIDVoltageControlV2, ARepeatedVDDCCodeTakesTheChipsMaximum)
 
 TEST(VIDVoltageControlV2, OtherRailsKeepTheFirstLevelOfACodeAndListInCodeOrder)
 {
-    CVoltageControl& control = Start(BoardObjects());
-    EXPECT_THAT(List(control, CVoltageControl::kRailVDDCI), ElementsAre(950u, 1100u));
-    EXPECT_THAT(List(control, CVoltageControl::kRailMVDDQ), ElementsAre(1350u, 1500u));
+    CVoltageControl& control = StartWithV2Objects(V2BoardObjects());
+    EXPECT_THAT(ListedV2Vids(control, CVoltageControl::kRailVDDCI), ElementsAre(950u, 1100u));
+    EXPECT_THAT(ListedV2Vids(control, CVoltageControl::kRailMVDDQ), ElementsAre(1350u, 1500u));
     EXPECT_TRUE(control.MVDDCSupported);
-    EXPECT_TRUE(List(control, 4).empty());
+    EXPECT_TRUE(ListedV2Vids(control, 4).empty());
 }
 
 TEST(VIDVoltageControlV2, SetWritesTheObjectsRegisterAndGetReadsTheFamilysAdjustedOne)
 {
-    CVoltageControl& control = Start(BoardObjects());
+    CVoltageControl& control = StartWithV2Objects(V2BoardObjects());
     std::size_t mark = TraceMark();
     EXPECT_TRUE(control.SetVDDC(1.06));
     EXPECT_THAT(RegisterWritesSince(mark), ElementsAre(RegisterWrite(kCoreGpio, 0x11)));
@@ -109,7 +109,7 @@ TEST(VIDVoltageControlV2, SetWritesTheObjectsRegisterAndGetReadsTheFamilysAdjust
 
 TEST(VIDVoltageControlV2, TheMemoryRailsShareTheirRegisterBitByBit)
 {
-    CVoltageControl& control = Start(BoardObjects());
+    CVoltageControl& control = StartWithV2Objects(V2BoardObjects());
     GpuOn().Poke(kMemoryGpio * 4, 0xFFFFFFFF);
     const std::size_t mark = TraceMark();
     EXPECT_TRUE(control.SetVDDCI(0.96));
@@ -120,7 +120,7 @@ TEST(VIDVoltageControlV2, TheMemoryRailsShareTheirRegisterBitByBit)
 
 TEST(VIDVoltageControlV2, ARailWithoutCodesSetsNothing)
 {
-    CVoltageControl& control = Start(BoardObjects());
+    CVoltageControl& control = StartWithV2Objects(V2BoardObjects());
     const std::size_t mark = TraceMark();
     EXPECT_FALSE(control.SetMVDDC(1.5));
     EXPECT_THAT(TraceSince(mark, "gpu "), IsEmpty());
@@ -133,7 +133,7 @@ TEST(VIDVoltageControlV2, AnI2CObjectIsNotRecorded)
 {
     sim::VoltageObjectV2 regulator = GpioObject(sim::kVbiosVDDC, kCoreGpio, {0}, {{1, 900}});
     regulator.control.controlId = 0x01;
-    CVoltageControl& control = Start({sim::VoltageObjectBytes(regulator)});
+    CVoltageControl& control = StartWithV2Objects({sim::VoltageObjectBytes(regulator)});
     const std::size_t mark = TraceMark();
     EXPECT_FALSE(control.VDDCSupported);
     EXPECT_EQ(control.GetVDDC(), 0.0);
@@ -143,11 +143,11 @@ TEST(VIDVoltageControlV2, AnI2CObjectIsNotRecorded)
 
 TEST(VIDVoltageControlV2, ATableOfAnotherRevisionIsIgnored)
 {
-    CVoltageControl& control = Start(BoardObjects(), 1);
+    CVoltageControl& control = StartWithV2Objects(V2BoardObjects(), 1);
     EXPECT_FALSE(control.VDDCSupported);
     EXPECT_FALSE(control.SetVDDC(1.0));
     EXPECT_EQ(control.GetVDDCI(), 0.0);
-    EXPECT_TRUE(List(control, CVoltageControl::kRailVDDC).empty());
+    EXPECT_TRUE(ListedV2Vids(control, CVoltageControl::kRailVDDC).empty());
 }
 
 }  // namespace

@@ -57,13 +57,13 @@ std::vector<std::uint8_t> StateZeroLeakage()
         sim::VoltageLeakageObject{sim::kVbiosVDDC, 0x10, 3, {{1050, 7}}});
 }
 
-std::vector<std::vector<std::uint8_t>> BoardObjects()
+std::vector<std::vector<std::uint8_t>> V3BoardObjects()
 {
     return {CoreLookup(), IOLookup(), CoreRegulator(), StateOneLeakage(), StateZeroLeakage()};
 }
 
-CVoltageControl& Start(const std::vector<std::vector<std::uint8_t>>& objects,
-                       std::uint32_t leakageId = 0)
+CVoltageControl& StartWithV3Objects(const std::vector<std::vector<std::uint8_t>>& objects,
+                                    std::uint32_t leakageId = 0)
 {
     sim::VbiosImageBuilder builder = FamilyImageBuilder();
     builder.SetDataTable(sim::VbiosImageBuilder::kVoltageObjectInfoTable,
@@ -88,7 +88,7 @@ std::string VoltageTable(CVoltageControl& control, std::uint32_t rail)
 
 TEST(VIDVoltageControlV3, ASetChangesOnlyItsRailsBitsOfTheSharedRegister)
 {
-    CVoltageControl& control = Start(BoardObjects());
+    CVoltageControl& control = StartWithV3Objects(V3BoardObjects());
     const std::size_t mark = TraceMark();
     EXPECT_TRUE(control.SetVDDC(1.05));
     EXPECT_THAT(RegisterWritesSince(mark), ElementsAre(RegisterWrite(kVIDRegister, 0xFFFFF210)));
@@ -98,7 +98,7 @@ TEST(VIDVoltageControlV3, ASetChangesOnlyItsRailsBitsOfTheSharedRegister)
 
 TEST(VIDVoltageControlV3, AGetReadsTheFamilysPinRegisterUnderTheRailsMask)
 {
-    CVoltageControl& control = Start(BoardObjects());
+    CVoltageControl& control = StartWithV3Objects(V3BoardObjects());
     ASSERT_TRUE(control.SetVDDC(1.0));
     const std::size_t mark = TraceMark();
     EXPECT_DOUBLE_EQ(control.GetVDDC(), 1.0);
@@ -109,7 +109,7 @@ TEST(VIDVoltageControlV3, AGetReadsTheFamilysPinRegisterUnderTheRailsMask)
 
 TEST(VIDVoltageControlV3, AVIDWithBitsOutsideTheMaskIsWrittenUnderTheMask)
 {
-    CVoltageControl& control = Start({sim::VoltageObjectBytes(
+    CVoltageControl& control = StartWithV3Objects({sim::VoltageObjectBytes(
         sim::VoltageLookupObject{sim::kVbiosVDDC, 0, 1, 0, kCoreMask, {{0x41, 1000}}})});
     const std::size_t mark = TraceMark();
     EXPECT_TRUE(control.SetVDDC(1.0));
@@ -137,7 +137,7 @@ class LeakageVDDC : public testing::TestWithParam<LeakageCase> {};
 TEST_P(LeakageVDDC, TheLevelOfTheNearestListedLeakageId)
 {
     const LeakageCase& test = GetParam();
-    CVoltageControl& control = Start(BoardObjects(), test.leakageId);
+    CVoltageControl& control = StartWithV3Objects(V3BoardObjects(), test.leakageId);
     EXPECT_EQ(control.GetLeakageVDDC(test.voltageId), test.millivolts);
 }
 
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(VIDVoltageControlV3, AnIdOutsideTheVirtualRangeRunsNoTable)
 {
-    CVoltageControl& control = Start(BoardObjects());
+    CVoltageControl& control = StartWithV3Objects(V3BoardObjects());
     const std::size_t mark = TraceMark();
     EXPECT_EQ(control.GetMaxVDDC(0xFF05), 0.0);
     EXPECT_THAT(TraceSince(mark), IsEmpty());
@@ -160,7 +160,7 @@ TEST(VIDVoltageControlV3, AnIdOutsideTheVirtualRangeRunsNoTable)
 
 TEST(VIDVoltageControlV3, TheVDDCReportNamesTheRegulatorAndListsTheTables)
 {
-    CVoltageControl& control = Start(BoardObjects());
+    CVoltageControl& control = StartWithV3Objects(V3BoardObjects());
     EXPECT_EQ(VoltageTable(control, CVoltageControl::kRailVDDC),
               "    VDDC Voltage Regulator = uP6266\n"
               "    I2C address = 0x70\n"
@@ -181,7 +181,7 @@ TEST(VIDVoltageControlV3, TheVDDCReportNamesTheRegulatorAndListsTheTables)
 
 TEST(VIDVoltageControlV3, OtherRailsReportNoLeakageTables)
 {
-    CVoltageControl& control = Start(BoardObjects());
+    CVoltageControl& control = StartWithV3Objects(V3BoardObjects());
     EXPECT_EQ(VoltageTable(control, CVoltageControl::kRailVDDCI),
               "    VDDCI Voltage Regulator = NOT SUPPORTED\n"
               "    ====GPIO Table==== \n"
@@ -198,7 +198,7 @@ TEST(VIDVoltageControlV3, OtherRailsReportNoLeakageTables)
 
 TEST(VIDVoltageControlV3, RegulatorObjectsAloneSupportARailWithoutLevels)
 {
-    CVoltageControl& control = Start({CoreRegulator()});
+    CVoltageControl& control = StartWithV3Objects({CoreRegulator()});
     const std::size_t mark = TraceMark();
     EXPECT_TRUE(control.VDDCSupported);
     EXPECT_EQ(control.GetVDDC(), 0.0);
@@ -212,7 +212,7 @@ TEST(VIDVoltageControlV3, RegulatorObjectsAloneSupportARailWithoutLevels)
 
 TEST(VIDVoltageControlV3, APhaseTableAloneFillsNoVIDMapAndSetsNothing)
 {
-    CVoltageControl& control = Start({CoreLookup(4)});
+    CVoltageControl& control = StartWithV3Objects({CoreLookup(4)});
     const std::size_t mark = TraceMark();
     EXPECT_FALSE(control.SetVDDC(1.0));
     EXPECT_THAT(RegisterWritesSince(mark), IsEmpty());

@@ -32,7 +32,7 @@ using testing::SizeIs;
 
 namespace display = platform::display;
 
-constexpr std::uint32_t kUntouched = 0xDEAD;
+constexpr std::uint32_t kWattmodeClockControlUntouched = 0xDEAD;
 
 // A device with a video BIOS clock control (scripted) whose power-state control says DPM is
 // on or off (or which has none), the driver-backed control built by its getter.
@@ -56,17 +56,12 @@ CWattmodeTable& Table()
     return *DeviceAt().GetWattmodeTable();
 }
 
-const std::vector<std::string>& Calls()
-{
-    return FamilyScript().controlCalls;
-}
-
 TEST(WattmodeClockControl, SetClocksEditsUploadsTheTableAndRestartsTheDriver)
 {
     CWattmodeClockControl& control = Control(true);
     EXPECT_EQ(Table().GetEngineClock(1, 1), 50000u) << "the driver's copy was imported";
-    std::uint32_t engine = kUntouched;
-    std::uint32_t memory = kUntouched;
+    std::uint32_t engine = kWattmodeClockControlUntouched;
+    std::uint32_t memory = kWattmodeClockControlUntouched;
     ASSERT_TRUE(control.SetClocks(70000, &engine, 90500, &memory, ClockFlags{}));
     EXPECT_EQ(engine, 70000u);
     EXPECT_EQ(memory, 90500u);
@@ -80,7 +75,8 @@ TEST(WattmodeClockControl, SetClocksEditsUploadsTheTableAndRestartsTheDriver)
     EXPECT_EQ(DriverAdapter().uploads[0], TableBytes(Table()));
     EXPECT_EQ(DriverAdapter().modeSwitches, 1u);
     EXPECT_EQ(DriverAdapter().restarts, 1u);
-    EXPECT_THAT(Calls(), ElementsAre("IsDPMEnabled(0)")) << "DPM on: no video BIOS clock method";
+    EXPECT_THAT(ControlCalls(), ElementsAre("IsDPMEnabled(0)"))
+        << "DPM on: no video BIOS clock method";
     // The restart sits between two 100 ms sleeps of virtual time.
     const std::vector<std::uint32_t> uploads = SendTimes(display::kWritePowerStateTable);
     const std::vector<std::uint32_t> restarts = SendTimes(display::kRestartPowerStates);
@@ -95,11 +91,11 @@ TEST(WattmodeClockControl, ZeroClocksStillRaiseTheVoltagesUploadAndRestart)
 {
     CWattmodeClockControl& control = Control(true);
     const std::vector<std::uint32_t> engineBefore = EngineClocks(Table());
-    std::uint32_t engine = kUntouched;
-    std::uint32_t memory = kUntouched;
+    std::uint32_t engine = kWattmodeClockControlUntouched;
+    std::uint32_t memory = kWattmodeClockControlUntouched;
     ASSERT_TRUE(control.SetClocks(0, &engine, 0, &memory, ClockFlags{}));
-    EXPECT_EQ(engine, kUntouched);
-    EXPECT_EQ(memory, kUntouched);
+    EXPECT_EQ(engine, kWattmodeClockControlUntouched);
+    EXPECT_EQ(memory, kWattmodeClockControlUntouched);
     EXPECT_EQ(EngineClocks(Table()), engineBefore);
     EXPECT_THAT(VDDCs(Table()), Each(1100u));
     EXPECT_THAT(DriverAdapter().uploads, SizeIs(1));
@@ -124,14 +120,14 @@ TEST(WattmodeClockControl, RestoreClocksRebuildsTheTableFromTheVideoBios)
     CWattmodeClockControl& control = Control(true);
     ClockFlags flags;
     flags.RestoreClocks = 1;
-    std::uint32_t engine = kUntouched;
-    std::uint32_t memory = kUntouched;
+    std::uint32_t engine = kWattmodeClockControlUntouched;
+    std::uint32_t memory = kWattmodeClockControlUntouched;
     ASSERT_TRUE(control.SetClocks(70000, &engine, 90000, &memory, flags));
     EXPECT_EQ(Table().GetEngineClock(1, 1), 150000u) << "the video BIOS copy's clock";
     EXPECT_THAT(EngineClocks(Table()), Not(Contains(70000u)));
     EXPECT_THAT(DriverAdapter().uploads, SizeIs(1));
     EXPECT_EQ(DriverAdapter().restarts, 1u);
-    EXPECT_THAT(Calls(), IsEmpty());
+    EXPECT_THAT(ControlCalls(), IsEmpty());
     EXPECT_THAT(LogLines("CWattmodeClockControl::SetClocks() restoring clocks."), SizeIs(1));
     EXPECT_EQ(engine, 70000u) << "the out-values report what was asked";
 }
@@ -174,7 +170,7 @@ TEST_P(VideoBiosClockMethod, RunsBeforeTheDriversTableIsEdited)
     std::uint32_t engine = 0;
     std::uint32_t memory = 0;
     EXPECT_TRUE(control.SetClocks(70000, &engine, 90000, &memory, flags));
-    EXPECT_EQ(Calls(), c.calls);
+    EXPECT_EQ(ControlCalls(), c.calls);
     EXPECT_THAT(DriverAdapter().uploads, SizeIs(1));
     EXPECT_THAT(LogLines("CWattmodeClockControl::SetClocks() - using VANTABIOS clock method"),
                 SizeIs(1));
@@ -235,7 +231,7 @@ TEST(WattmodeClockControl, GetClocksGivesTheHighestOfTheCurrentModesFirstThreeLe
     ClockGetFlags withDPM;
     withDPM.IncludeDPMClocks = 1;
     EXPECT_TRUE(control.GetClocks(&engine, &memory, withDPM));
-    EXPECT_THAT(Calls(), ElementsAre("GetClocks(1)"));
+    EXPECT_THAT(ControlCalls(), ElementsAre("GetClocks(1)"));
     DriverAdapter().results[display::kCurrentPowerState] = 5;
     EXPECT_FALSE(control.GetClocks(&engine, &memory, ClockGetFlags{}));
     EXPECT_THAT(
@@ -290,7 +286,7 @@ TEST(WattmodeClockControl, ReportsAndMonitorsComeFromTheVideoBiosClockControl)
     std::uint32_t memory = 0;
     EXPECT_TRUE(control.GetDefaultClocks(&engine, &memory));
     EXPECT_TRUE(control.SetCGPerfMonitorControl(3, 4));
-    EXPECT_THAT(Calls(), ElementsAre("GetDefaultClocks()", "SetCGPerfMonitorControl(3, 4)"));
+    EXPECT_THAT(ControlCalls(), ElementsAre("GetDefaultClocks()", "SetCGPerfMonitorControl(3, 4)"));
 }
 
 // A record whose table did not come from the driver reaches neither the driver's current mode

@@ -27,7 +27,7 @@ using pravik::test::FlashContents;
 using pravik::test::HexImage;
 using pravik::test::PatternBytes;
 
-constexpr std::uint32_t kUserOffset = 0x80000;
+constexpr std::uint32_t kActionsRoadUserOffset = 0x80000;
 constexpr std::size_t kUserArea = 1024 * 264;
 constexpr std::size_t kBitstreamLength = 3000;
 
@@ -77,7 +77,7 @@ TEST_F(FlashActionsRoadTest, BitstreamIsWrittenVerifiedAndACorruptPageNamed)
     Open("design.bit", file);
     Click("pushButtonWriteToFlash");
     ASSERT_EQ(LastText(), "Flash operation completed successfully.") << Log().toStdString();
-    EXPECT_EQ(Flash(kUserOffset, kBitstreamLength), BitstreamOf(file));
+    EXPECT_EQ(Flash(kActionsRoadUserOffset, kBitstreamLength), BitstreamOf(file));
 
     Click("pushButtonReadFromFlash");
     EXPECT_EQ(LastText(), "ROM content matches bitstream data from .BIT file.");
@@ -164,8 +164,9 @@ TEST_F(FlashActionsRoadTest, SrecCatImageAt0x42000LandsInTheUserArea)
     Click("pushButtonOpen");
     Click("pushButtonWriteToFlash");
     ASSERT_EQ(LastText(), "Flash operation completed successfully.") << Log().toStdString();
-    EXPECT_EQ(Flash(kUserOffset, image.size()), image);
-    EXPECT_EQ(Flash(kUserOffset - 512, 264), Bytes(264, 0xFF)) << "the page before stays erased";
+    EXPECT_EQ(Flash(kActionsRoadUserOffset, image.size()), image);
+    EXPECT_EQ(Flash(kActionsRoadUserOffset - 512, 264), Bytes(264, 0xFF))
+        << "the page before stays erased";
 }
 
 // The dump holds the user half of the flash in page order: the image, then erased bytes.

@@ -15,7 +15,7 @@ using pravik::test::FlashRoadTest;
 using pravik::test::PatternBytes;
 using pravik::test::TraceLines;
 
-constexpr std::uint32_t kUserOffset = 0x80000;
+constexpr std::uint32_t kPellowRoadUserOffset = 0x80000;
 
 class TracedFlashRoadTest : public FlashRoadTest {
 protected:
@@ -27,7 +27,7 @@ TEST_F(TracedFlashRoadTest, DriverFindsTheBoardBehindTheGpusEngine)
     CPellowFlash flash(PravikExports(), SimMilliseconds);
     ASSERT_TRUE(flash.Detect()) << flash.GetLog();
     EXPECT_EQ(flash.GetPageSize(), 264u);
-    EXPECT_EQ(flash.GetUserOffset(), static_cast<std::uint32_t>(kUserOffset));
+    EXPECT_EQ(flash.GetUserOffset(), static_cast<std::uint32_t>(kPellowRoadUserOffset));
     EXPECT_EQ(flash.GetPageCount(), 2048u);
     // The identification went over the GPU's own engine onto line 9, address 0xE0 first.
     EXPECT_FALSE(TraceLines("tamsel_i2c").empty());
@@ -44,7 +44,7 @@ TEST_F(FlashRoadTest, PagesWrittenThroughTheExportsReadBack)
     ASSERT_TRUE(flash.Detect()) << flash.GetLog();
     const Bytes image = PatternBytes(300, 9);
     std::atomic<std::uint32_t> percent{0};
-    ASSERT_TRUE(flash.WriteFlashPages(image.data(), kUserOffset + 100, 300, percent))
+    ASSERT_TRUE(flash.WriteFlashPages(image.data(), kPellowRoadUserOffset + 100, 300, percent))
         << flash.GetLog();
     EXPECT_EQ(percent.load(), 100u);
 
@@ -56,7 +56,7 @@ TEST_F(FlashRoadTest, PagesWrittenThroughTheExportsReadBack)
         << "bytes after the image in its last page are kept";
 
     Bytes read(300);
-    ASSERT_TRUE(flash.ReadFlashPages(read.data(), kUserOffset + 100, 300, percent))
+    ASSERT_TRUE(flash.ReadFlashPages(read.data(), kPellowRoadUserOffset + 100, 300, percent))
         << flash.GetLog();
     EXPECT_EQ(read, image);
 }

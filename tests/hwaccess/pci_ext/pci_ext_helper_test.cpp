@@ -33,7 +33,7 @@ struct MachineShape {
     std::uint64_t mmConfigMsr = 0;
 };
 
-nlohmann::json Machine(const MachineShape& shape)
+nlohmann::json PciExtMachine(const MachineShape& shape)
 {
     nlohmann::json target = {{"bus", 0},
                              {"device", 24},
@@ -70,7 +70,7 @@ std::vector<std::uint32_t> Order(const ProcessorList& list)
 
 TEST(ProcessorList, SortedByApicIdAndGroupedIntoPackages)
 {
-    InstallTestMachine(Machine({.apicIds = {6, 0, 4, 2}}));
+    InstallTestMachine(PciExtMachine({.apicIds = {6, 0, 4, 2}}));
     const std::unique_ptr<ProcessorList> list = BuildProcessorList();
     EXPECT_EQ(list->processorCount, 4u);
     EXPECT_THAT(Order(*list), ElementsAre(100 + 0 + 0, 300 + 20 + 1, 200 + 40 + 0, 0 + 60 + 1))
@@ -84,14 +84,14 @@ TEST(ProcessorList, SortedByApicIdAndGroupedIntoPackages)
 
 TEST(ProcessorList, PackagesOfOneCoreAndAnIncompletePackage)
 {
-    InstallTestMachine(Machine({.apicIds = {0, 1, 2}, .coresPerPackage = 1}));
+    InstallTestMachine(PciExtMachine({.apicIds = {0, 1, 2}, .coresPerPackage = 1}));
     EXPECT_EQ(BuildProcessorList()->packageCount, 3u)
         << "a count of 0 in leaf 0x80000008 is one core";
 }
 
 TEST(ProcessorList, IncompletePackageGetsItsRealCount)
 {
-    InstallTestMachine(Machine({.apicIds = {0, 1, 2}}));
+    InstallTestMachine(PciExtMachine({.apicIds = {0, 1, 2}}));
     const std::unique_ptr<ProcessorList> list = BuildProcessorList();
     ASSERT_EQ(list->packageCount, 2u);
     EXPECT_EQ(list->packages[1].coreCount, 1u);
@@ -102,7 +102,7 @@ class PCIExtHelperTest : public testing::Test {
 protected:
     void Start(const MachineShape& shape)
     {
-        machine = &InstallTestMachine(Machine(shape));
+        machine = &InstallTestMachine(PciExtMachine(shape));
         accessor = std::make_unique<SystemAccessor>(BuildProcessorList());
     }
     std::uint32_t ReadTarget(PCIExtHelper& helper)
@@ -191,7 +191,7 @@ TEST(PciWin, ExtendedAccessesGoThroughTheHelperWhenAsked)
 {
     MachineShape shape;
     shape.acpi = Mcfg("0xE0000000");
-    InstallTestMachine(Machine(shape));
+    InstallTestMachine(PciExtMachine(shape));
     PCI_win pci(true);
     EXPECT_THAT(LogLines("PCI_win::PCI_win()"),
                 ElementsAre("(Debug) PCI_win::PCI_win() - Building SystemAccessor.",
@@ -212,7 +212,7 @@ TEST(PciWin, WithoutAMethodTheDriversRequestStays)
 {
     MachineShape shape;
     shape.vendor = "GenuineIntel";
-    InstallTestMachine(Machine(shape));
+    InstallTestMachine(PciExtMachine(shape));
     PCI_win pci(true);
     EXPECT_EQ(
         LogLines("PCI_win::PCI_win() - PCIExtHelper: Could not set specified accessType").size(),

@@ -31,7 +31,7 @@ namespace pravik::test {
 namespace {
 
 // Tools driver absent; the version and the loadable driver builds as given.
-nlohmann::json Machine(const std::string& version, const nlohmann::json& drivers)
+nlohmann::json SmDriverMachine(const std::string& version, const nlohmann::json& drivers)
 {
     nlohmann::json machine = nlohmann::json::parse(R"({
         "processors": {"count": 4, "process_affinity": "0xC", "msrs": {"0xC0010064": "0x8000000049080A3C"}},
@@ -91,7 +91,7 @@ void Append(std::vector<T>& to, const std::vector<T>& lines)
 
 TEST(LowLevelDriverService, StandardDriverRefusedTwiceThenTheX64DriverWithTheWideLayout)
 {
-    InstallTestMachine(Machine("6.1", {{"smdrvx64", 64}}));
+    InstallTestMachine(SmDriverMachine("6.1", {{"smdrvx64", 64}}));
     CHWService* service = CHWService::Instance();
     std::vector<std::string> log = RefusedAttempt("smdriver");
     Append(log, RefusedAttempt("smdriver"));
@@ -123,7 +123,7 @@ TEST(LowLevelDriverService, StandardDriverRefusedTwiceThenTheX64DriverWithTheWid
 
 TEST(LowLevelDriverService, EveryAccessKindIsARequestOfTheWideLayout)
 {
-    sim::Machine& machine = InstallTestMachine(Machine("6.1", {{"smdrvx64", 64}}));
+    sim::Machine& machine = InstallTestMachine(SmDriverMachine("6.1", {{"smdrvx64", 64}}));
     machine.LowLevelDriver().AddKernelMemory(0xFFFFF80000001000, {0xDE, 0xAD, 0xBE, 0xEF});
     CHWService& service = *CHWService::Instance();
 
@@ -211,7 +211,7 @@ TEST(LowLevelDriverService, EveryAccessKindIsARequestOfTheWideLayout)
 
 TEST(LowLevelDriverService, NarrowLayoutRefusesWhatItCannotCarry)
 {
-    InstallTestMachine(Machine("6.1", {{"smdriver", 32}}));
+    InstallTestMachine(SmDriverMachine("6.1", {{"smdriver", 32}}));
     CHWService& service = *CHWService::Instance();
     EXPECT_EQ(LogLines("CSMDriverServices").size(), 1u) << "loaded at the first attempt";
     std::uint32_t value = 0;
@@ -256,7 +256,7 @@ TEST(LowLevelDriverService, DriverChoiceByVersionAndProcessor)
                 std::string(c.version) + c.vendor + std::to_string(c.cpuidEdx);
             std::filesystem::create_directory(directory);
             std::filesystem::current_path(directory);
-            nlohmann::json description = Machine(c.version, {{c.expected, 64}});
+            nlohmann::json description = SmDriverMachine(c.version, {{c.expected, 64}});
             description["processors"]["cpuid"]["1"] = {0, 0, 0, c.cpuidEdx};
             description["registry"]["HARDWARE\\Description\\System\\CentralProcessor\\0"]
                        ["VendorIdentifier"] = {{"string", c.vendor}};
@@ -277,7 +277,7 @@ TEST(LowLevelDriverService, DriverChoiceByVersionAndProcessor)
 
 TEST(LowLevelDriverService, NoDriverLoadsOnAnOlderVersion)
 {
-    InstallTestMachine(Machine("5.1", nlohmann::json::object()));
+    InstallTestMachine(SmDriverMachine("5.1", nlohmann::json::object()));
     try {
         CHWServiceSMDriver service("D:\\drivers");
         ADD_FAILURE() << "no driver loads";
@@ -291,7 +291,7 @@ TEST(LowLevelDriverService, NoDriverLoadsOnAnOlderVersion)
 
 TEST(LowLevelDriverService, ExistingServiceIsRepointedAndRemovedAtTheEnd)
 {
-    nlohmann::json description = Machine("6.1", {{"smdriver", 32}});
+    nlohmann::json description = SmDriverMachine("6.1", {{"smdriver", 32}});
     description["low_level_driver"]["services"]["smdriver"] = {{"path", "E:\\old\\smdriver.sys"}};
     description["low_level_driver"]["stop_polls"] = 3;
     sim::Machine& machine = InstallTestMachine(description);
@@ -320,7 +320,7 @@ TEST(LowLevelDriverService, ExistingServiceIsRepointedAndRemovedAtTheEnd)
 
 TEST(LowLevelDriverService, StopThatNeverEndsTimesOutAfterFiveSecondsOfVirtualTime)
 {
-    nlohmann::json description = Machine("6.1", {{"smdriver", 32}});
+    nlohmann::json description = SmDriverMachine("6.1", {{"smdriver", 32}});
     description["low_level_driver"]["stop_polls"] = 1000;
     description["low_level_driver"]["fail"] = {{"delete", 5}};
     sim::Machine& machine = InstallTestMachine(description);
@@ -338,7 +338,7 @@ TEST(LowLevelDriverService, StopThatNeverEndsTimesOutAfterFiveSecondsOfVirtualTi
 
 TEST(LowLevelDriverService, EcamIsBuiltOverTheDriversObjects)
 {
-    nlohmann::json description = Machine("6.1", {{"smdrvx64", 64}});
+    nlohmann::json description = SmDriverMachine("6.1", {{"smdrvx64", 64}});
     description["acpi"] =
         nlohmann::json::parse(R"({"mcfg": [{"base": "0xE0000000", "end_bus": 1}]})");
     InstallTestMachine(description);
@@ -356,7 +356,7 @@ TEST(LowLevelDriverService, EcamIsBuiltOverTheDriversObjects)
 
 TEST(LowLevelDriverRequests, FailureTextsAndByteCounts)
 {
-    nlohmann::json description = Machine("6.1", {{"smdriver", 32}});
+    nlohmann::json description = SmDriverMachine("6.1", {{"smdriver", 32}});
     description["low_level_driver"]["faults"] = nlohmann::json::parse(R"([
         {"function": "0x94B", "count": 1, "returned": 2},
         {"function": "0x954", "count": 1, "ioctl_error": 31}])");
@@ -387,7 +387,7 @@ TEST(LowLevelDriverRequests, FailureTextsAndByteCounts)
 
 TEST(LowLevelDriverRequests, MapOfTheNarrowFormWithTheWideLayoutSendsNothing)
 {
-    InstallTestMachine(Machine("6.1", {{"smdrvx64", 64}}));
+    InstallTestMachine(SmDriverMachine("6.1", {{"smdrvx64", 64}}));
     CSMDriverServices services("");
     std::uint32_t error = 0;
     ASSERT_TRUE(services.LoadDeviceDriver(CSMDriverServices::kX64DriverName, &error));

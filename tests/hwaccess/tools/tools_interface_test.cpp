@@ -14,7 +14,7 @@ namespace {
 
 namespace tools = pravik::platform::tools;
 
-nlohmann::json Machine()
+nlohmann::json ToolsMachine()
 {
     return nlohmann::json::parse(R"({
         "memory": [{"name": "low", "base": "0x10000", "size": "0x10000"},
@@ -31,7 +31,7 @@ std::vector<std::uint8_t> Pattern(std::size_t length)
 
 TEST(ToolsInterface, RequestOnAClosedHandleOpensAndClosesAgain)
 {
-    InstallTestMachine(Machine());
+    InstallTestMachine(ToolsMachine());
     ToolsInterface driver;
     std::uint32_t id = 0;
     RequestStatus status;
@@ -49,7 +49,7 @@ TEST(ToolsInterface, RequestOnAClosedHandleOpensAndClosesAgain)
 
 TEST(ToolsInterface, ReadOf600BytesGoesInThreeChunks)
 {
-    sim::Machine& machine = InstallTestMachine(Machine());
+    sim::Machine& machine = InstallTestMachine(ToolsMachine());
     const std::vector<std::uint8_t> expected = Pattern(600);
     machine.Memory().WriteBytes(0x10010, expected);
     ToolsInterface driver;
@@ -67,7 +67,7 @@ TEST(ToolsInterface, ReadOf600BytesGoesInThreeChunks)
 
 TEST(ToolsInterface, ChunkAddressCarriesIntoTheHighDword)
 {
-    sim::Machine& machine = InstallTestMachine(Machine());
+    sim::Machine& machine = InstallTestMachine(ToolsMachine());
     const std::vector<std::uint8_t> expected = Pattern(512);
     machine.Memory().WriteBytes(0xFFFFFF80, expected);
     ToolsInterface driver;
@@ -83,7 +83,7 @@ TEST(ToolsInterface, ChunkAddressCarriesIntoTheHighDword)
 
 TEST(ToolsInterface, ChunkOfAnotherLengthIsAFailure)
 {
-    sim::Machine& machine = InstallTestMachine(Machine());
+    sim::Machine& machine = InstallTestMachine(ToolsMachine());
     machine.ToolsDriver().Faults().Add({sim::ToolsFault::Kind::ChunkLength, tools::kReadMemory, 1, 1, 100});
     ToolsInterface driver;
     std::vector<std::uint8_t> read(600, 0xEE);
@@ -98,7 +98,7 @@ TEST(ToolsInterface, ChunkOfAnotherLengthIsAFailure)
 
 TEST(ToolsInterface, RefusedChunkEndsTheTransferWithItsStatus)
 {
-    sim::Machine& machine = InstallTestMachine(Machine());
+    sim::Machine& machine = InstallTestMachine(ToolsMachine());
     machine.ToolsDriver().Faults().Add({sim::ToolsFault::Kind::DriverStatus, tools::kReadMemory, 0, 1, 9});
     ToolsInterface driver;
     std::vector<std::uint8_t> read(600, 0);
@@ -110,7 +110,7 @@ TEST(ToolsInterface, RefusedChunkEndsTheTransferWithItsStatus)
 
 TEST(ToolsInterface, SearchSendsAtMost256PatternBytes)
 {
-    sim::Machine& machine = InstallTestMachine(Machine());
+    sim::Machine& machine = InstallTestMachine(ToolsMachine());
     const std::vector<std::uint8_t> pattern = Pattern(300);
     machine.Memory().WriteBytes(0x10400, pattern);
     ToolsInterface driver;
@@ -126,7 +126,7 @@ TEST(ToolsInterface, SearchSendsAtMost256PatternBytes)
 
 TEST(ToolsInterface, FailedMsrReadYieldsZeros)
 {
-    InstallTestMachine(Machine());
+    InstallTestMachine(ToolsMachine());
     ToolsInterface driver;
     std::uint32_t low = 0xAAAA, high = 0xBBBB;
     RequestStatus status;
@@ -140,7 +140,7 @@ TEST(ToolsInterface, FailedMsrReadYieldsZeros)
 
 TEST(ToolsInterface, OpenWithoutTheDriverFillsTheStatusRecord)
 {
-    sim::Machine& machine = InstallTestMachine(Machine());
+    sim::Machine& machine = InstallTestMachine(ToolsMachine());
     machine.ToolsDriver().SetPresent(false);
     ToolsInterface driver;
     RequestStatus status{1, 2, 3, 1};

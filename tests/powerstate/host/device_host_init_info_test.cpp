@@ -54,11 +54,11 @@ INSTANTIATE_TEST_SUITE_P(
                     // The Ulmar chips outside the id rules.
                     InitInfoCase{kDulmoId, 0, WM_Result_OK, 71, 1, nullptr},
                     InitInfoCase{kBriskoLowId, 0, WM_Result_OK, 71, 21, nullptr},
-                    InitInfoCase{kGlentId, 0, WM_Result_OK, 95, 0, nullptr},
+                    InitInfoCase{kGlentAsicId, 0, WM_Result_OK, 95, 0, nullptr},
                     InitInfoCase{kMorvaneId, 0, WM_Result_OK, 100, 1, nullptr},
                     InitInfoCase{kIlvarId, 0, WM_Result_OK, 81, 61, nullptr},
-                    InitInfoCase{kBorrakId, 6, WM_Result_OK, 110, 5, nullptr},
-                    InitInfoCase{kBorrakId, 5, WM_Result_Failed, 110, 0,
+                    InitInfoCase{kBorrakAsicId, 6, WM_Result_OK, 110, 5, nullptr},
+                    InitInfoCase{kBorrakAsicId, 5, WM_Result_Failed, 110, 0,
                                  "KIVO_SetupInitInfo - Error: Unknown Borrak hwRevision."},
                     InitInfoCase{kHalvoId, 0, WM_Result_Failed, 70, 0,
                                  "KIVO_SetupInitInfo - Error: Unknown device type = 6"}));

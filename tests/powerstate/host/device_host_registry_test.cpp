@@ -108,7 +108,7 @@ class DeviceHostDisplays : public PowerStateDevice {};
 
 TEST_F(DeviceHostDisplays, AVarrowDeviceCountsNoDisplayAndNoControllerIsActive)
 {
-    StartDevice(kVarrowId);
+    StartDevice(kVarrowAsicId);
     std::uint32_t count = 9;
     EXPECT_EQ(KIVO_GetNumberOfActiveDisplays(Host(), &count), WM_Result_OK);
     EXPECT_EQ(count, 0u);

@@ -32,7 +32,7 @@ struct Side {
 };
 
 // Functions 0 and 1 of the machine.
-constexpr std::array<Side, 2> kSides = {{{kGlentId, 1, 95}, {kMorvaneId, 2, 100}}};
+constexpr std::array<Side, 2> kSides = {{{kGlentAsicId, 1, 95}, {kMorvaneId, 2, 100}}};
 
 class TwoDevices : public DummyManager {
 protected:

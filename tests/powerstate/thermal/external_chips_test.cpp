@@ -130,7 +130,7 @@ protected:
 
 TEST_F(ExternalChips, Lm63ProgramsItsRangeReadsTemperatureAndTachometerAndDrivesThePwm)
 {
-    Start(kGlentId, WM_ThermalController_LM63,
+    Start(kGlentAsicId, WM_ThermalController_LM63,
           {{"chip", "lm63"}, {"temperature", 61.5}, {"fan_rpm", 2700}});
     EXPECT_THAT(LogLines("KIVO_RegisterI2CChannel - I2C Line"),
                 ElementsAre(HasSubstr("I2C Line for device(0) = 8")));
@@ -174,7 +174,7 @@ TEST_F(ExternalChips, Lm63ProgramsItsRangeReadsTemperatureAndTachometerAndDrives
 // A transfer that throws in the host is a failed transfer to the library, which goes on.
 TEST_F(ExternalChips, ATransferThatThrowsFailsItsCallAndTheDriverGoesOn)
 {
-    Start(kGlentId, WM_ThermalController_LM63,
+    Start(kGlentAsicId, WM_ThermalController_LM63,
           {{"chip", "lm63"}, {"temperature", 61.5}, {"fan_rpm", 2700}});
     auto& chip = ChipOnLine<sim::Lm63Sensor>();
     for (const auto thrown :
@@ -194,7 +194,7 @@ TEST_F(ExternalChips, ATransferThatThrowsFailsItsCallAndTheDriverGoesOn)
 
 TEST_F(ExternalChips, AChipThatDoesNotAnswerFailsItsReadsWithTheNack)
 {
-    Start(kGlentId, WM_ThermalController_LM64, {{"chip", "register_pointer"}});
+    Start(kGlentAsicId, WM_ThermalController_LM64, {{"chip", "register_pointer"}});
     std::uint32_t temperature = 0;
     // No chip at the address the table gives for the read.
     hwMgr->thermalController.i2cAddress = 0x9A;
@@ -205,7 +205,7 @@ TEST_F(ExternalChips, AChipThatDoesNotAnswerFailsItsReadsWithTheNack)
 
 TEST_F(ExternalChips, Adt7473ReadsTheRemoteDiodeInTheOffsetFormatAndItsTachometer)
 {
-    Start(kGlentId, WM_ThermalController_ADT7473,
+    Start(kGlentAsicId, WM_ThermalController_ADT7473,
           {{"chip", "adt7473"}, {"remote1_temperature", 70.75}, {"fan_rpm", {3000}}});
     auto& chip = ChipOnLine<sim::Adt7473Monitor>();
     EXPECT_EQ(chip.Register(0x25), 0);  // a plain byte behind the reading

@@ -23,12 +23,7 @@ using pravik::sim::SmcRamBytes;
 using testing::ElementsAreArray;
 using testing::SizeIs;
 
-constexpr std::uint32_t Byte(std::uint32_t index)
-{
-    return index * 4;
-}
-
-constexpr std::uint32_t kFanTable = 0x7000;
+constexpr std::uint32_t kFarvaleThermalFanTable = 0x7000;
 
 // Start-up with the table's type-15 controller and its fan curve; xclk 1000 (0x198 bit 8) and
 // 100 % at duty 255.
@@ -41,7 +36,7 @@ protected:
         GpuOn().Poke(Byte(0x198), 1u << 8);
         GpuOn().Poke(Byte(0x1DC), 0xFF);
         Manager()->thermalController.fanControlCycleDelay = 16000;
-        Private().fanTableStart = kFanTable;
+        Private().fanTableStart = kFarvaleThermalFanTable;
         RunSmc();
     }
     WM_Result Dispatch(ZYM_RuntimeTable& table, std::int32_t minimum, std::int32_t maximum)
@@ -103,7 +98,7 @@ TEST_F(FarvaleThermal, TheRangeIsClampedAndTheHighInterruptFieldHeldAtFF)
 TEST_F(FarvaleThermal, TheSmcGetsTheFanTableAndLetsGoOfTheFanForASetting)
 {
     ASSERT_EQ(StartController(), 1u);
-    EXPECT_THAT(SmcRamBytes(Smc(), kFanTable, Tamsel_FanTableSize),
+    EXPECT_THAT(SmcRamBytes(Smc(), kFarvaleThermalFanTable, Tamsel_FanTableSize),
                 ElementsAreArray(std::vector<std::uint8_t>{
                     0, 0, 0, 30, 0, 60, 0, 109, 0, 41, 0, 68, 0,    51,   0, 1,   0, 3,
                     0, 1, 0, 5,  0, 0,  0, 0,   0, 0,  0, 0,  0x27, 0x10, 0, 255, 0, 0}));
@@ -158,7 +153,7 @@ TEST_F(FarvaleThermal, TheFanTableByDeviceAndWithoutOne)
 {
     Manager()->chipId = 0x6707;
     ASSERT_EQ(StartController(), 1u);
-    EXPECT_THAT(SmcRamBytes(Smc(), kFanTable + 6, 2), ElementsAreArray({0, 84}));
+    EXPECT_THAT(SmcRamBytes(Smc(), kFarvaleThermalFanTable + 6, 2), ElementsAreArray({0, 84}));
 
     Private().fanTableStart = 0;
     ZYM_SetCap(Manager(), ZYM_CAP(1, 30));

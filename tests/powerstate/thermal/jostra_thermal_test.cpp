@@ -24,11 +24,6 @@ using testing::ElementsAre;
 using testing::ElementsAreArray;
 using testing::SizeIs;
 
-constexpr std::uint32_t Byte(std::uint32_t index)
-{
-    return index * 4;
-}
-
 // The controller's tables replace the dummy thermal setup's.
 class InternalThermal : public JostraServices {
 protected:

@@ -45,7 +45,7 @@ class PlimbAbm : public PowerStateDevice {
 protected:
     void SetUp() override
     {
-        StartDevice(kGlentId);
+        StartDevice(kGlentAsicId);
         dmcu = &GpuOn().AddBlock<Dmcu>(GpuOn(), kLayout);
         sim::WattmodeTable table;
         table.clockInfoSize = 4;

@@ -21,7 +21,7 @@ namespace {
 using testing::Contains;
 using testing::ElementsAre;
 
-constexpr std::uint32_t kCgCtrl = 0x2000;
+constexpr std::uint32_t kCaptureReportCgCtrl = 0x2000;
 
 // Captures CG_CTRL and the DPM level, once per value given, at the level given with it.
 void CaptureCgCtrl(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& samples)
@@ -30,7 +30,7 @@ void CaptureCgCtrl(const std::vector<std::pair<std::uint32_t, std::uint32_t>>& s
     control.SetOutputFileName("report.zlog");
     ASSERT_TRUE(control.RegCaptureReset());
     for (const auto& [value, level] : samples) {
-        GpuOn().Poke(kCgCtrl, value);
+        GpuOn().Poke(kCaptureReportCgCtrl, value);
         CaptureScript().dpmReads = {level};
         ASSERT_TRUE(control.RegCaptureTakeSample());
     }

@@ -22,9 +22,9 @@ namespace {
 using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
 
-constexpr std::uint32_t kCgCtrl = 0x2000;
+constexpr std::uint32_t kCaptureRoadCgCtrl = 0x2000;
 
-std::vector<std::uint8_t> BytesOf(const std::string& path)
+std::vector<std::uint8_t> FileBytesOf(const std::string& path)
 {
     const std::string text = ReadFile(path);
     return std::vector<std::uint8_t>(text.begin(), text.end());
@@ -94,7 +94,7 @@ protected:
 
     static void Sample(std::uint32_t cgCtrl, std::uint32_t engineClock, double tss0, double tss1)
     {
-        GpuOn().Poke(kCgCtrl, cgCtrl);
+        GpuOn().Poke(kCaptureRoadCgCtrl, cgCtrl);
         CaptureScript().engineClock = engineClock;
         CaptureScript().temperatures[30] = tss0;
         CaptureScript().temperatures[31] = tss1;
@@ -116,7 +116,7 @@ TEST_F(CaptureRoad, LogDumpAndReportMatchTheirExpectedFiles)
     Sample(0x00000101, 80000, 41.9, 36.6);
     EXPECT_TRUE(control.FlushLog());
     EXPECT_TRUE(control.CloseLog());
-    EXPECT_EQ(BytesOf("capture.zlog"),
+    EXPECT_EQ(FileBytesOf("capture.zlog"),
               ReadLogLayout(ExpectedPath("capture/capture_road.zlog.txt")).bytes);
 
     std::string error;

@@ -13,9 +13,9 @@ namespace {
 using sim::Baco;
 using sim::Handshake;
 
-constexpr std::uint32_t kControl = 0x100;
-constexpr std::uint32_t kPowerOff = 1u << 3;
-constexpr std::uint32_t kMode = 1u << 6;
+constexpr std::uint32_t kBacoControl = 0x100;
+constexpr std::uint32_t kBacoPowerOff = 1u << 3;
+constexpr std::uint32_t kBacoMode = 1u << 6;
 constexpr std::uint32_t kBusRegister = 0x104;
 constexpr std::uint32_t kChipRegister = 0x400;
 
@@ -23,7 +23,7 @@ Baco& AddBaco(SimGpu& gpu, const sim::HandshakeDelay& delay = {})
 {
     return gpu.Model().AddBlock<Baco>(
         gpu.Model(), gpu.Clock(),
-        Baco::Layout{kControl, kPowerOff, kMode, {{0x0, 0x3F}, {0x104, 0x107}}}, delay);
+        Baco::Layout{kBacoControl, kBacoPowerOff, kBacoMode, {{0x0, 0x3F}, {0x104, 0x107}}}, delay);
 }
 
 TEST(BacoBlock, OnlyTheBusInterfaceAnswersWhileTheChipIsOff)
@@ -31,10 +31,10 @@ TEST(BacoBlock, OnlyTheBusInterfaceAnswersWhileTheChipIsOff)
     SimGpu gpu;
     Baco& baco = AddBaco(gpu, {2, 0});
     gpu.Write(kChipRegister, 0x1234);
-    gpu.Write(kControl, kPowerOff | 0x1);
-    EXPECT_EQ(gpu.Read(kControl), kPowerOff | 0x1) << "the first two reads see the chip on";
-    EXPECT_EQ(gpu.Read(kControl), kPowerOff | 0x1);
-    EXPECT_EQ(gpu.Read(kControl), kMode | kPowerOff | 0x1);
+    gpu.Write(kBacoControl, kBacoPowerOff | 0x1);
+    EXPECT_EQ(gpu.Read(kBacoControl), kBacoPowerOff | 0x1) << "the first two reads see the chip on";
+    EXPECT_EQ(gpu.Read(kBacoControl), kBacoPowerOff | 0x1);
+    EXPECT_EQ(gpu.Read(kBacoControl), kBacoMode | kBacoPowerOff | 0x1);
     EXPECT_TRUE(baco.Off());
 
     EXPECT_EQ(gpu.Read(kChipRegister), 0u);
@@ -45,9 +45,9 @@ TEST(BacoBlock, OnlyTheBusInterfaceAnswersWhileTheChipIsOff)
     gpu.WriteByMmPair(0x20, 0x77);
     EXPECT_EQ(gpu.Read(0x20), 0x77u);
 
-    gpu.Write(kControl, 0x1);
+    gpu.Write(kBacoControl, 0x1);
     EXPECT_FALSE(baco.Off());
-    EXPECT_EQ(gpu.Read(kControl), 0x1u);
+    EXPECT_EQ(gpu.Read(kBacoControl), 0x1u);
     EXPECT_EQ(gpu.Read(kChipRegister), 0x1234u) << "writes while off were dropped";
 }
 
@@ -56,13 +56,13 @@ TEST(BacoBlock, FaultsOfItsPowerHandshake)
     SimGpu gpu;
     Baco& baco = AddBaco(gpu);
     baco.SetFault(Handshake::Fault::kNever);
-    gpu.Write(kControl, kPowerOff);
-    EXPECT_EQ(gpu.Read(kControl) & kMode, 0u);
+    gpu.Write(kBacoControl, kBacoPowerOff);
+    EXPECT_EQ(gpu.Read(kBacoControl) & kBacoMode, 0u);
     EXPECT_FALSE(baco.Off());
 
     baco.SetFault(Handshake::Fault::kStuck);
-    gpu.Write(kControl, 0);
-    EXPECT_EQ(gpu.Read(kControl) & kMode, kMode) << "stuck off whatever is requested";
+    gpu.Write(kBacoControl, 0);
+    EXPECT_EQ(gpu.Read(kBacoControl) & kBacoMode, kBacoMode) << "stuck off whatever is requested";
     EXPECT_EQ(gpu.Read(kChipRegister), 0u);
 }
 

@@ -13,15 +13,22 @@ namespace {
 
 using sim::BankedRegisters;
 
-constexpr std::uint32_t kSelect = 0x200;
-constexpr std::uint32_t kSet = 0x300;
-constexpr std::uint32_t kCopies = 4;
+constexpr std::uint32_t kBankedRegistersSelect = 0x200;
+constexpr std::uint32_t kBankedRegistersSet = 0x300;
+constexpr std::uint32_t kBankedRegistersCopies = 4;
 constexpr std::uint32_t kBroadcast = 0x80000000;
 
 // Copy in bits 3:0, broadcast in bit 31.
-const BankedRegisters::Layout kByCopy{kSelect, kSet, 2, kCopies, {0, 0xF}, {}, kBroadcast};
+const BankedRegisters::Layout kByCopy{kBankedRegistersSelect,
+                                      kBankedRegistersSet,
+                                      2,
+                                      kBankedRegistersCopies,
+                                      {0, 0xF},
+                                      {},
+                                      kBroadcast};
 // Copy reads see in bits 3:0, copies writes reach in bits 15:8 (of which only four exist).
-const BankedRegisters::Layout kByMask{kSelect, kSet, 2, kCopies, {0, 0xF}, {8, 0xFF}};
+const BankedRegisters::Layout kByMask{
+    kBankedRegistersSelect, kBankedRegistersSet, 2, kBankedRegistersCopies, {0, 0xF}, {8, 0xFF}};
 
 struct BankCase {
     const char* name;
@@ -38,21 +45,24 @@ TEST_P(BankedRegistersBlock, SelectChoosesTheCopiesAWriteReachesAndTheOneAReadSe
     const BankCase& test = GetParam();
     SimGpu gpu;
     BankedRegisters& bank = gpu.Model().AddBlock<BankedRegisters>(gpu.Model(), test.layout);
-    for (std::uint32_t copy = 0; copy < kCopies; ++copy) {
-        bank.Poke(copy, kSet + 4, 0x100 + copy);
+    for (std::uint32_t copy = 0; copy < kBankedRegistersCopies; ++copy) {
+        bank.Poke(copy, kBankedRegistersSet + 4, 0x100 + copy);
     }
-    gpu.Write(kSelect, test.select);
-    EXPECT_EQ(gpu.Read(kSelect), test.select) << "the select register reads back";
-    gpu.WriteByIoPair(kSet + 4, 0xCAFE);
-    for (std::uint32_t copy = 0; copy < kCopies; ++copy) {
+    gpu.Write(kBankedRegistersSelect, test.select);
+    EXPECT_EQ(gpu.Read(kBankedRegistersSelect), test.select) << "the select register reads back";
+    gpu.WriteByIoPair(kBankedRegistersSet + 4, 0xCAFE);
+    for (std::uint32_t copy = 0; copy < kBankedRegistersCopies; ++copy) {
         const bool written = (test.copiesWritten >> copy & 1u) != 0;
-        EXPECT_EQ(bank.Peek(copy, kSet + 4), written ? 0xCAFE : 0x100 + copy) << "copy " << copy;
-        EXPECT_EQ(bank.Peek(copy, kSet), 0u) << "copy " << copy;
+        EXPECT_EQ(bank.Peek(copy, kBankedRegistersSet + 4), written ? 0xCAFE : 0x100 + copy)
+            << "copy " << copy;
+        EXPECT_EQ(bank.Peek(copy, kBankedRegistersSet), 0u) << "copy " << copy;
     }
     const std::uint32_t copy = test.select & 0xF;
-    const std::uint32_t seen = !test.readable ? 0xFFFFFFFF : bank.Peek(copy, kSet + 4);
-    EXPECT_EQ(gpu.Read(kSet + 4), seen);
-    EXPECT_EQ(gpu.Model().Peek(kSet + 4), 0u) << "nothing lands in the plain register";
+    const std::uint32_t seen =
+        !test.readable ? 0xFFFFFFFF : bank.Peek(copy, kBankedRegistersSet + 4);
+    EXPECT_EQ(gpu.Read(kBankedRegistersSet + 4), seen);
+    EXPECT_EQ(gpu.Model().Peek(kBankedRegistersSet + 4), 0u)
+        << "nothing lands in the plain register";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -70,13 +80,15 @@ TEST(BankedRegistersBlock, SetsShareTheirSelectRegister)
     SimGpu gpu;
     BankedRegisters& first = gpu.Model().AddBlock<BankedRegisters>(gpu.Model(), kByCopy);
     BankedRegisters& second = gpu.Model().AddBlock<BankedRegisters>(
-        gpu.Model(), BankedRegisters::Layout{kSelect, 0x400, 1, kCopies, {0, 0xF}, {}, kBroadcast});
-    gpu.Write(kSelect, 3);
-    gpu.Write(kSet, 0x11);
+        gpu.Model(),
+        BankedRegisters::Layout{
+            kBankedRegistersSelect, 0x400, 1, kBankedRegistersCopies, {0, 0xF}, {}, kBroadcast});
+    gpu.Write(kBankedRegistersSelect, 3);
+    gpu.Write(kBankedRegistersSet, 0x11);
     gpu.Write(0x400, 0x22);
-    EXPECT_EQ(first.Peek(3, kSet), 0x11u);
+    EXPECT_EQ(first.Peek(3, kBankedRegistersSet), 0x11u);
     EXPECT_EQ(second.Peek(3, 0x400), 0x22u);
-    gpu.Write(kSelect, 0);
+    gpu.Write(kBankedRegistersSelect, 0);
     EXPECT_EQ(gpu.Read(0x400), 0u);
 }
 
@@ -84,11 +96,16 @@ TEST(BankedRegistersBlock, LayoutsThatCannotWorkAreRefused)
 {
     SimGpu gpu;
     const auto make = [&gpu](const BankedRegisters::Layout& layout) { BankedRegisters bank(gpu.Model(), layout); };
-    EXPECT_THROW(make({kSelect, kSet, 2, 0, {0, 0xF}}), std::invalid_argument);
-    EXPECT_THROW(make({kSelect, kSet, 2, 33, {0, 0xF}}), std::invalid_argument);
-    EXPECT_THROW(make({kSelect, kSet, 0, 2, {0, 0xF}}), std::invalid_argument);
-    EXPECT_THROW(make({kSet + 4, kSet, 2, 2, {0, 0xF}}), std::invalid_argument) << "select inside the set";
-    EXPECT_NO_THROW(make({kSelect, kSet, 2, 32, {0, 0x1F}}));
+    EXPECT_THROW(make({kBankedRegistersSelect, kBankedRegistersSet, 2, 0, {0, 0xF}}),
+                 std::invalid_argument);
+    EXPECT_THROW(make({kBankedRegistersSelect, kBankedRegistersSet, 2, 33, {0, 0xF}}),
+                 std::invalid_argument);
+    EXPECT_THROW(make({kBankedRegistersSelect, kBankedRegistersSet, 0, 2, {0, 0xF}}),
+                 std::invalid_argument);
+    EXPECT_THROW(make({kBankedRegistersSet + 4, kBankedRegistersSet, 2, 2, {0, 0xF}}),
+                 std::invalid_argument)
+        << "select inside the set";
+    EXPECT_NO_THROW(make({kBankedRegistersSelect, kBankedRegistersSet, 2, 32, {0, 0x1F}}));
 }
 
 }  // namespace

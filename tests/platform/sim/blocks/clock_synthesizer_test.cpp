@@ -12,21 +12,22 @@ namespace {
 
 using sim::ClockSynthesizer;
 
-constexpr std::uint32_t kRequest = 0x400;
+constexpr std::uint32_t kClockSynthesizerRequest = 0x400;
 constexpr std::uint32_t kReached = 0x404;
 
 TEST(ClockSynthesizer, ReachesTheRequestHeldInItsRangeAndRoundedDownToItsStep)
 {
     SimGpu gpu;
-    gpu.Model().AddBlock<ClockSynthesizer>(ClockSynthesizer::Layout{kRequest, kReached},
-                                           ClockSynthesizer::Range{50000, 10000, 150000, 500});
+    gpu.Model().AddBlock<ClockSynthesizer>(
+        ClockSynthesizer::Layout{kClockSynthesizerRequest, kReached},
+        ClockSynthesizer::Range{50000, 10000, 150000, 500});
     EXPECT_EQ(gpu.Read(kReached), 50000u);
-    gpu.Write(kRequest, 0x14000000 | 91234);
+    gpu.Write(kClockSynthesizerRequest, 0x14000000 | 91234);
     EXPECT_EQ(gpu.Read(kReached), 91000u);
-    EXPECT_EQ(gpu.Read(kRequest), 0x14000000u | 91234);
-    gpu.WriteByIoPair(kRequest, 200000);
+    EXPECT_EQ(gpu.Read(kClockSynthesizerRequest), 0x14000000u | 91234);
+    gpu.WriteByIoPair(kClockSynthesizerRequest, 200000);
     EXPECT_EQ(gpu.ReadByMmPair(kReached), 150000u);
-    gpu.Write(kRequest, 20);
+    gpu.Write(kClockSynthesizerRequest, 20);
     EXPECT_EQ(gpu.Read(kReached), 10000u);
     gpu.Write(kReached, 1);
     EXPECT_EQ(gpu.Read(kReached), 10000u);
@@ -34,8 +35,10 @@ TEST(ClockSynthesizer, ReachesTheRequestHeldInItsRangeAndRoundedDownToItsStep)
 
 TEST(ClockSynthesizer, RefusesARangeThatCannotWork)
 {
-    EXPECT_THROW(ClockSynthesizer({kRequest, kReached}, {0, 0, 100, 0}), std::invalid_argument);
-    EXPECT_THROW(ClockSynthesizer({kRequest, kReached}, {0, 200, 100, 1}), std::invalid_argument);
+    EXPECT_THROW(ClockSynthesizer({kClockSynthesizerRequest, kReached}, {0, 0, 100, 0}),
+                 std::invalid_argument);
+    EXPECT_THROW(ClockSynthesizer({kClockSynthesizerRequest, kReached}, {0, 200, 100, 1}),
+                 std::invalid_argument);
 }
 
 }  // namespace

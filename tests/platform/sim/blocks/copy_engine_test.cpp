@@ -19,7 +19,7 @@ constexpr std::uint32_t kSourceLow = 0x2185 * 4;
 constexpr std::uint32_t kSourceHigh = 0x2186 * 4;
 constexpr std::uint32_t kDestinationLow = 0x2187 * 4;
 constexpr std::uint32_t kDestinationHigh = 0x2188 * 4;
-constexpr std::uint32_t kCommand = 0x2189 * 4;
+constexpr std::uint32_t kCopyEngineCommand = 0x2189 * 4;
 // The frame buffer starts at 40-bit address 0xF_0000_0000.
 constexpr std::uint64_t kBase = 0xF00000000;
 
@@ -29,8 +29,8 @@ struct EngineGpu {
         gpu.Model(), FrameBufferWindow::kNoUpperIndex, std::uint64_t{8} << 20);
     CopyEngine& engine = gpu.Model().AddBlock<CopyEngine>(
         gpu.Model(),
-        CopyEngine::Layout{kSourceLow, kDestinationLow, kCommand, std::nullopt, kSourceHigh,
-                           kDestinationHigh, 0x3FFFFF},
+        CopyEngine::Layout{kSourceLow, kDestinationLow, kCopyEngineCommand, std::nullopt,
+                           kSourceHigh, kDestinationHigh, 0x3FFFFF},
         memory, [](std::uint64_t address) -> std::optional<std::uint64_t> {
             if (address < kBase || address >= kBase + (std::uint64_t{8} << 20)) {
                 return std::nullopt;
@@ -44,7 +44,7 @@ struct EngineGpu {
         gpu.Write(kSourceHigh, static_cast<std::uint32_t>(from >> 32));
         gpu.Write(kDestinationLow, static_cast<std::uint32_t>(to));
         gpu.Write(kDestinationHigh, static_cast<std::uint32_t>(to >> 32));
-        gpu.Write(kCommand, command);
+        gpu.Write(kCopyEngineCommand, command);
     }
 };
 

@@ -13,7 +13,7 @@ namespace {
 
 using sim::Gddr5ModeRegisterReadout;
 
-constexpr std::uint32_t kCommand = 0xA31 * 4;
+constexpr std::uint32_t kGddr5ModeRegisterReadoutCommand = 0xA31 * 4;
 constexpr std::uint32_t kCaptureD0 = 0xA7E * 4;
 constexpr std::uint32_t kCaptureD1 = kCaptureD0 + 4;
 
@@ -21,7 +21,7 @@ struct ReadoutGpu {
     SimGpu gpu;
     std::uint32_t mcd = 0;
     Gddr5ModeRegisterReadout& readout = gpu.Model().AddBlock<Gddr5ModeRegisterReadout>(
-        gpu.Model(), Gddr5ModeRegisterReadout::Layout{kCommand, kCaptureD0},
+        gpu.Model(), Gddr5ModeRegisterReadout::Layout{kGddr5ModeRegisterReadoutCommand, kCaptureD0},
         [this] { return mcd; });
 
     ReadoutGpu()
@@ -49,10 +49,10 @@ TEST(Gddr5ModeRegisterReadoutBlock, Mr3BitsSwitchTheCapturesBetweenTheReadouts)
         ReadoutGpu r;
         r.gpu.Write(kCaptureD0, 0x11);
         r.gpu.Write(kCaptureD1, 0x22);
-        r.gpu.Write(kCommand, c.word | 0x10000);
+        r.gpu.Write(kGddr5ModeRegisterReadoutCommand, c.word | 0x10000);
         EXPECT_EQ(r.gpu.Read(kCaptureD0), c.d0) << std::hex << c.word;
         EXPECT_EQ(r.gpu.ReadByMmPair(kCaptureD1), c.d1) << std::hex << c.word;
-        EXPECT_EQ(r.gpu.Read(kCommand), c.word | 0x10000);
+        EXPECT_EQ(r.gpu.Read(kGddr5ModeRegisterReadoutCommand), c.word | 0x10000);
         EXPECT_EQ(r.readout.Commands(), 1u);
     }
 }
@@ -60,16 +60,16 @@ TEST(Gddr5ModeRegisterReadoutBlock, Mr3BitsSwitchTheCapturesBetweenTheReadouts)
 TEST(Gddr5ModeRegisterReadoutBlock, OnlyASentMr3CommandSwitchesAndReadsFollowTheSelectedMcd)
 {
     ReadoutGpu r;
-    r.gpu.Write(kCommand, 0x3040);
+    r.gpu.Write(kGddr5ModeRegisterReadoutCommand, 0x3040);
     EXPECT_EQ(r.readout.Mode(), Gddr5ModeRegisterReadout::Readout::kOff) << "not sent";
-    r.gpu.Write(kCommand, 0x7040 | 0x10000);
+    r.gpu.Write(kGddr5ModeRegisterReadoutCommand, 0x7040 | 0x10000);
     EXPECT_EQ(r.readout.Mode(), Gddr5ModeRegisterReadout::Readout::kOff) << "MR7";
     EXPECT_EQ(r.readout.Commands(), 1u);
-    r.gpu.Write(kCommand, 0x3080 | 0x10000);
+    r.gpu.Write(kGddr5ModeRegisterReadoutCommand, 0x3080 | 0x10000);
     r.mcd = 3;
     EXPECT_EQ(r.gpu.Read(kCaptureD1), 0x50u);
     EXPECT_EQ(r.gpu.Read(kCaptureD0), 0u) << "a DRAM without words sends 0";
-    r.gpu.Write(kCommand, 0x3000 | 0x10000);
+    r.gpu.Write(kGddr5ModeRegisterReadoutCommand, 0x3000 | 0x10000);
     EXPECT_EQ(r.readout.Mode(), Gddr5ModeRegisterReadout::Readout::kOff);
 }
 

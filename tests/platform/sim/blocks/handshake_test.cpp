@@ -14,12 +14,13 @@ namespace {
 
 using sim::Handshake;
 
-constexpr std::uint32_t kRequest = 0x600;
-constexpr std::uint32_t kRequestBit = 0x1;
-constexpr std::uint32_t kStatus = 0x604;
+constexpr std::uint32_t kHandshakeRequest = 0x600;
+constexpr std::uint32_t kHandshakeRequestBit = 0x1;
+constexpr std::uint32_t kHandshakeStatus = 0x604;
 constexpr std::uint32_t kAckBit = 0x100;
-constexpr Handshake::Layout kLayout{kRequest, kRequestBit, kStatus, kAckBit};
-constexpr std::uint32_t kPolls = 50;
+constexpr Handshake::Layout kHandshakeLayout{kHandshakeRequest, kHandshakeRequestBit,
+                                             kHandshakeStatus, kAckBit};
+constexpr std::uint32_t kHandshakePolls = 50;
 constexpr std::uint64_t kTicksPerPoll = 100;
 
 struct HandshakeCase {
@@ -30,13 +31,13 @@ struct HandshakeCase {
     std::optional<std::uint32_t> firstAcknowledged;  // poll that first sees it, from 0
 };
 
-// The first of kPolls polls of the status register (each a poll interval later) that shows the
-// acknowledge; none when it never shows.
+// The first of kHandshakePolls polls of the status register (each a poll interval later) that shows
+// the acknowledge; none when it never shows.
 std::optional<std::uint32_t> FirstAcknowledged(SimGpu& gpu)
 {
-    for (std::uint32_t poll = 0; poll < kPolls; ++poll) {
+    for (std::uint32_t poll = 0; poll < kHandshakePolls; ++poll) {
         gpu.Clock().Advance(kTicksPerPoll);
-        if ((gpu.Read(kStatus) & kAckBit) != 0) {
+        if ((gpu.Read(kHandshakeStatus) & kAckBit) != 0) {
             return poll;
         }
     }
@@ -50,9 +51,9 @@ TEST_P(HandshakeBlock, AcknowledgeShowsWhenItsDelayHasPassed)
     const HandshakeCase& test = GetParam();
     SimGpu gpu;
     Handshake& handshake =
-        gpu.Model().AddBlock<Handshake>(gpu.Model(), gpu.Clock(), kLayout, test.delay);
+        gpu.Model().AddBlock<Handshake>(gpu.Model(), gpu.Clock(), kHandshakeLayout, test.delay);
     handshake.SetFault(test.fault, test.late);
-    gpu.Write(kRequest, kRequestBit);
+    gpu.Write(kHandshakeRequest, kHandshakeRequestBit);
     EXPECT_EQ(FirstAcknowledged(gpu), test.firstAcknowledged);
     EXPECT_EQ(handshake.Requests(), 1u);
 }
@@ -73,42 +74,45 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HandshakeBlock, ClearingTheRequestDropsTheAcknowledgeAndANewRequestWaitsAgain)
 {
     SimGpu gpu;
-    gpu.Model().Poke(kStatus, 0x5);
-    gpu.Model().AddBlock<Handshake>(gpu.Model(), gpu.Clock(), kLayout, Handshake::Delay{2, 0});
-    EXPECT_EQ(gpu.Read(kStatus), 0x5u) << "no acknowledge before a request; other bits are plain";
-    gpu.Write(kRequest, 0xF0 | kRequestBit);
-    EXPECT_EQ(gpu.Read(kRequest), 0xF1u);
-    EXPECT_EQ(gpu.Read(kStatus), 0x5u);
-    EXPECT_EQ(gpu.Read(kStatus), 0x5u);
-    EXPECT_EQ(gpu.ReadByIoPair(kStatus), 0x105u);
-    EXPECT_EQ(gpu.ReadByMmPair(kStatus), 0x105u) << "stays set";
+    gpu.Model().Poke(kHandshakeStatus, 0x5);
+    gpu.Model().AddBlock<Handshake>(gpu.Model(), gpu.Clock(), kHandshakeLayout,
+                                    Handshake::Delay{2, 0});
+    EXPECT_EQ(gpu.Read(kHandshakeStatus), 0x5u)
+        << "no acknowledge before a request; other bits are plain";
+    gpu.Write(kHandshakeRequest, 0xF0 | kHandshakeRequestBit);
+    EXPECT_EQ(gpu.Read(kHandshakeRequest), 0xF1u);
+    EXPECT_EQ(gpu.Read(kHandshakeStatus), 0x5u);
+    EXPECT_EQ(gpu.Read(kHandshakeStatus), 0x5u);
+    EXPECT_EQ(gpu.ReadByIoPair(kHandshakeStatus), 0x105u);
+    EXPECT_EQ(gpu.ReadByMmPair(kHandshakeStatus), 0x105u) << "stays set";
 
-    gpu.Write(kRequest, 0xF0);
-    EXPECT_EQ(gpu.Read(kStatus), 0x5u);
-    gpu.Write(kRequest, kRequestBit);
-    EXPECT_EQ(gpu.Read(kStatus), 0x5u) << "a new request waits its delay again";
+    gpu.Write(kHandshakeRequest, 0xF0);
+    EXPECT_EQ(gpu.Read(kHandshakeStatus), 0x5u);
+    gpu.Write(kHandshakeRequest, kHandshakeRequestBit);
+    EXPECT_EQ(gpu.Read(kHandshakeStatus), 0x5u) << "a new request waits its delay again";
 }
 
 TEST(HandshakeBlock, RequestAndAcknowledgeInOneRegister)
 {
     SimGpu gpu;
-    gpu.Model().AddBlock<Handshake>(gpu.Model(), gpu.Clock(),
-                                    Handshake::Layout{kRequest, 0x1, kRequest, 0x80000000},
-                                    Handshake::Delay{1, 0});
-    gpu.Write(kRequest, 0x31);
-    EXPECT_EQ(gpu.Read(kRequest), 0x31u);
-    EXPECT_EQ(gpu.Read(kRequest), 0x80000031u);
+    gpu.Model().AddBlock<Handshake>(
+        gpu.Model(), gpu.Clock(),
+        Handshake::Layout{kHandshakeRequest, 0x1, kHandshakeRequest, 0x80000000},
+        Handshake::Delay{1, 0});
+    gpu.Write(kHandshakeRequest, 0x31);
+    EXPECT_EQ(gpu.Read(kHandshakeRequest), 0x31u);
+    EXPECT_EQ(gpu.Read(kHandshakeRequest), 0x80000031u);
 }
 
 TEST(HandshakeBlock, StuckAcknowledgeShowsWithoutARequest)
 {
     SimGpu gpu;
-    Handshake& handshake =
-        gpu.Model().AddBlock<Handshake>(gpu.Model(), gpu.Clock(), kLayout, Handshake::Delay{});
+    Handshake& handshake = gpu.Model().AddBlock<Handshake>(gpu.Model(), gpu.Clock(),
+                                                           kHandshakeLayout, Handshake::Delay{});
     handshake.SetFault(Handshake::Fault::kStuck);
-    EXPECT_EQ(gpu.Read(kStatus), kAckBit);
-    gpu.Write(kRequest, 0);
-    EXPECT_EQ(gpu.Read(kStatus), kAckBit);
+    EXPECT_EQ(gpu.Read(kHandshakeStatus), kAckBit);
+    gpu.Write(kHandshakeRequest, 0);
+    EXPECT_EQ(gpu.Read(kHandshakeStatus), kAckBit);
     EXPECT_EQ(handshake.Requests(), 0u);
 }
 
@@ -118,36 +122,36 @@ TEST(HandshakeBlock, ToggledRequestIsAnsweredByFollowingTheToggle)
 {
     constexpr std::uint32_t kLevel = 0x6;
     SimGpu gpu;
-    gpu.Model().Poke(kStatus, 0x30);
+    gpu.Model().Poke(kHandshakeStatus, 0x30);
     Handshake& handshake = gpu.Model().AddBlock<Handshake>(
-        gpu.Model(), gpu.Clock(), Handshake::Layout{kRequest, 0x1, kStatus, 0x1},
+        gpu.Model(), gpu.Clock(), Handshake::Layout{kHandshakeRequest, 0x1, kHandshakeStatus, 0x1},
         Handshake::Delay{1, 0});
     handshake.FollowToggle(kLevel);
-    gpu.Write(kRequest, 0x4);
+    gpu.Write(kHandshakeRequest, 0x4);
     EXPECT_EQ(handshake.Requests(), 0u) << "bit 0 kept";
-    gpu.Write(kRequest, 0x5);
-    EXPECT_EQ(gpu.Read(kStatus), 0x30u) << "before the delay nothing changed";
-    EXPECT_EQ(gpu.Read(kStatus), 0x35u) << "toggle and level shown";
-    EXPECT_EQ(gpu.Read(kStatus), 0x35u) << "and kept";
+    gpu.Write(kHandshakeRequest, 0x5);
+    EXPECT_EQ(gpu.Read(kHandshakeStatus), 0x30u) << "before the delay nothing changed";
+    EXPECT_EQ(gpu.Read(kHandshakeStatus), 0x35u) << "toggle and level shown";
+    EXPECT_EQ(gpu.Read(kHandshakeStatus), 0x35u) << "and kept";
 
-    gpu.Write(kRequest, 0x3);
-    gpu.Write(kRequest, 0x2);
+    gpu.Write(kHandshakeRequest, 0x3);
+    gpu.Write(kHandshakeRequest, 0x2);
     EXPECT_EQ(handshake.Requests(), 2u);
-    EXPECT_EQ(gpu.Read(kStatus), 0x35u) << "the pending request shows nothing yet";
-    EXPECT_EQ(gpu.Read(kStatus), 0x32u) << "the last toggle back to 0, with its level";
+    EXPECT_EQ(gpu.Read(kHandshakeStatus), 0x35u) << "the pending request shows nothing yet";
+    EXPECT_EQ(gpu.Read(kHandshakeStatus), 0x32u) << "the last toggle back to 0, with its level";
 }
 
 TEST(HandshakeBlock, ToggledRequestNeverAnsweredKeepsTheOldToggle)
 {
     SimGpu gpu;
     Handshake& handshake = gpu.Model().AddBlock<Handshake>(
-        gpu.Model(), gpu.Clock(), Handshake::Layout{kRequest, 0x1, kStatus, 0x1},
+        gpu.Model(), gpu.Clock(), Handshake::Layout{kHandshakeRequest, 0x1, kHandshakeStatus, 0x1},
         Handshake::Delay{});
     handshake.FollowToggle(0x6);
     handshake.SetFault(Handshake::Fault::kNever);
-    gpu.Write(kRequest, 0x7);
+    gpu.Write(kHandshakeRequest, 0x7);
     for (int read = 0; read < 5; ++read) {
-        EXPECT_EQ(gpu.Read(kStatus), 0u);
+        EXPECT_EQ(gpu.Read(kHandshakeStatus), 0u);
     }
 }
 

@@ -14,8 +14,8 @@ namespace {
 
 using sim::IndexDataPair;
 
-constexpr std::uint32_t kIndex = 0x40;
-constexpr std::uint32_t kData = 0x44;
+constexpr std::uint32_t kIndexDataPairIndex = 0x40;
+constexpr std::uint32_t kIndexDataPairData = 0x44;
 
 struct PairCase {
     const char* name;
@@ -38,40 +38,42 @@ TEST_P(IndexDataPairBlock, WritesLandWhereTheIndexPointsAndReadBackTheSameWay)
     pair.AddSpace(0, spaces[0]);
     pair.AddSpace(2, spaces[1]);
 
-    gpu.Write(kIndex, test.index);
+    gpu.Write(kIndexDataPairIndex, test.index);
     for (const std::uint32_t value : test.written) {
-        gpu.Write(kData, value);
+        gpu.Write(kIndexDataPairData, value);
     }
-    EXPECT_EQ(gpu.Read(kIndex), test.indexAfter);
+    EXPECT_EQ(gpu.Read(kIndexDataPairIndex), test.indexAfter);
     for (std::size_t i = 0; i < test.written.size(); ++i) {
         const auto [select, address] = test.landing[i];
         EXPECT_EQ(spaces[select == 0 ? 0 : 1].Read(address), test.written[i]) << "value " << i;
     }
 
-    gpu.WriteByIoPair(kIndex, test.index);
+    gpu.WriteByIoPair(kIndexDataPairIndex, test.index);
     for (std::size_t i = 0; i < test.written.size(); ++i) {
-        EXPECT_EQ(gpu.ReadByIoPair(kData), test.written[i]) << "value " << i << " read back";
+        EXPECT_EQ(gpu.ReadByIoPair(kIndexDataPairData), test.written[i])
+            << "value " << i << " read back";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Layouts, IndexDataPairBlock,
     testing::Values(
-        PairCase{"Plain", {kIndex, kData}, 0x1234, {7}, {{0, 0x1234}}, 0x1234},
+        PairCase{
+            "Plain", {kIndexDataPairIndex, kIndexDataPairData}, 0x1234, {7}, {{0, 0x1234}}, 0x1234},
         PairCase{"AutoIncrementWrapsInsideTheAddressBits",
-                 {kIndex, kData, 0xFF, 0, 4},
+                 {kIndexDataPairIndex, kIndexDataPairData, 0xFF, 0, 4},
                  0xA00000F8,
                  {1, 2, 3},
                  {{0, 0xF8}, {0, 0xFC}, {0, 0x00}},
                  0xA0000004},
         PairCase{"SelectBitsChooseTheSpace",
-                 {kIndex, kData, 0xFFFF, 0x30000, 4},
+                 {kIndexDataPairIndex, kIndexDataPairData, 0xFFFF, 0x30000, 4},
                  0x20010,
                  {5, 6},
                  {{2, 0x10}, {2, 0x14}},
                  0x20018},
         PairCase{"HoldBitKeepsTheAddress",
-                 {kIndex, kData, 0xFFFC, 0, 4, 0x10000},
+                 {kIndexDataPairIndex, kIndexDataPairData, 0xFFFC, 0, 4, 0x10000},
                  0x10104,
                  {8},
                  {{0, 0x104}},
@@ -82,13 +84,16 @@ TEST(IndexDataPairBlock, SelectWithoutASpaceReadsAllOnesAndDropsWrites)
 {
     SimGpu gpu;
     sim::IndexedStore space;
-    gpu.Model().AddBlock<IndexDataPair>(IndexDataPair::Layout{kIndex, kData, 0xFFFF, 0x30000, 4}).AddSpace(0, space);
-    gpu.Write(kIndex, 0x10010);
-    gpu.Write(kData, 9);
-    EXPECT_EQ(gpu.Read(kData), 0xFFFFFFFFu);
-    EXPECT_EQ(gpu.Read(kIndex), 0x10018u) << "the address still moves on";
+    gpu.Model()
+        .AddBlock<IndexDataPair>(
+            IndexDataPair::Layout{kIndexDataPairIndex, kIndexDataPairData, 0xFFFF, 0x30000, 4})
+        .AddSpace(0, space);
+    gpu.Write(kIndexDataPairIndex, 0x10010);
+    gpu.Write(kIndexDataPairData, 9);
+    EXPECT_EQ(gpu.Read(kIndexDataPairData), 0xFFFFFFFFu);
+    EXPECT_EQ(gpu.Read(kIndexDataPairIndex), 0x10018u) << "the address still moves on";
     EXPECT_EQ(space.Read(0x10), 0u);
-    EXPECT_EQ(gpu.Model().Peek(kData), 0u) << "nothing reaches the GPU's own register";
+    EXPECT_EQ(gpu.Model().Peek(kIndexDataPairData), 0u) << "nothing reaches the GPU's own register";
 }
 
 }  // namespace

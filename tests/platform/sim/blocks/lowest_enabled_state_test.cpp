@@ -10,7 +10,7 @@
 namespace pravik::test {
 namespace {
 
-constexpr std::uint32_t kStatus = 0x300;
+constexpr std::uint32_t kLowestEnabledStateStatus = 0x300;
 constexpr std::uint32_t kStates[] = {0x310, 0x314, 0x318};
 constexpr std::uint32_t kEnable = 1u << 10;
 
@@ -18,21 +18,22 @@ TEST(LowestEnabledStateBlock, TheFieldIsTheLowestAllowedState)
 {
     SimGpu gpu;
     gpu.Model().AddBlock<sim::LowestEnabledState>(
-        gpu.Model(), sim::LowestEnabledState::Layout{kStatus, 2, 0x3,
-                                                     {kStates[0], kStates[1], kStates[2]}, kEnable});
-    gpu.Write(kStatus, 0xF0F3);
+        gpu.Model(),
+        sim::LowestEnabledState::Layout{
+            kLowestEnabledStateStatus, 2, 0x3, {kStates[0], kStates[1], kStates[2]}, kEnable});
+    gpu.Write(kLowestEnabledStateStatus, 0xF0F3);
     for (const std::uint32_t state : kStates) {
         gpu.Write(state, kEnable);
     }
-    EXPECT_EQ(gpu.Read(kStatus), 0xF0F3u) << "state 0; the other bits are plain";
+    EXPECT_EQ(gpu.Read(kLowestEnabledStateStatus), 0xF0F3u) << "state 0; the other bits are plain";
     gpu.Write(kStates[0], 0x1);
-    EXPECT_EQ(gpu.Read(kStatus), 0xF0F7u);
+    EXPECT_EQ(gpu.Read(kLowestEnabledStateStatus), 0xF0F7u);
     gpu.Write(kStates[1], 0);
-    EXPECT_EQ(gpu.Read(kStatus), 0xF0FBu);
+    EXPECT_EQ(gpu.Read(kLowestEnabledStateStatus), 0xF0FBu);
     gpu.Write(kStates[2], 0);
-    EXPECT_EQ(gpu.Read(kStatus), 0xF0FBu) << "none allowed: the last state";
+    EXPECT_EQ(gpu.Read(kLowestEnabledStateStatus), 0xF0FBu) << "none allowed: the last state";
     gpu.Write(kStates[1], kEnable);
-    EXPECT_EQ(gpu.Read(kStatus), 0xF0F7u);
+    EXPECT_EQ(gpu.Read(kLowestEnabledStateStatus), 0xF0F7u);
 }
 
 }  // namespace

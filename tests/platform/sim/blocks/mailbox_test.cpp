@@ -16,16 +16,16 @@ namespace {
 using sim::Mailbox;
 using Values = std::vector<std::uint32_t>;
 
-constexpr std::uint32_t kMessage = 0x500;
+constexpr std::uint32_t kMailboxMessage = 0x500;
 constexpr std::uint32_t kArgument0 = 0x504;
 constexpr std::uint32_t kArgument1 = 0x508;
-constexpr std::uint32_t kResponse = 0x50C;
+constexpr std::uint32_t kMailboxResponse = 0x50C;
 constexpr std::uint32_t kOldResponse = 0x5A;
 constexpr std::uint32_t kMessageId = 0x26;
 
 Mailbox::Layout MailboxLayout(std::uint32_t polls, bool clears)
 {
-    Mailbox::Layout layout{kMessage, {kArgument0, kArgument1}, kResponse};
+    Mailbox::Layout layout{kMailboxMessage, {kArgument0, kArgument1}, kMailboxResponse};
     layout.polls = polls;
     layout.messageClearsResponse = clears;
     return layout;
@@ -49,21 +49,21 @@ TEST_P(MailboxBlock, AnswersAfterItsPollsAsTheScriptSays)
     SimGpu gpu;
     Mailbox& mailbox = gpu.Model().AddBlock<Mailbox>(gpu.Model(), MailboxLayout(2, test.clears));
     mailbox.SetScript(kMessageId, Mailbox::Script{test.answer, test.response, test.results});
-    gpu.Write(kResponse, kOldResponse);
+    gpu.Write(kMailboxResponse, kOldResponse);
     gpu.Write(kArgument0, 0x10);
     gpu.Write(kArgument1, 0x20);
-    gpu.Write(kMessage, kMessageId);
+    gpu.Write(kMailboxMessage, kMessageId);
 
     Values responses;
     for (std::size_t poll = 0; poll < test.responses.size(); ++poll) {
-        responses.push_back(gpu.Read(kResponse));
+        responses.push_back(gpu.Read(kMailboxResponse));
     }
     EXPECT_EQ(responses, test.responses);
     EXPECT_EQ((Values{gpu.Read(kArgument0), gpu.Read(kArgument1)}), test.arguments);
     ASSERT_EQ(mailbox.Log().size(), 1u);
     EXPECT_EQ(mailbox.Log()[0].message, kMessageId);
     EXPECT_EQ(mailbox.Log()[0].arguments, (Values{0x10, 0x20}));
-    EXPECT_EQ(gpu.Read(kMessage), kMessageId);
+    EXPECT_EQ(gpu.Read(kMailboxMessage), kMessageId);
 }
 
 using Answer = Mailbox::Answer;
@@ -91,11 +91,11 @@ TEST(MailboxBlock, WithoutPollsTheAnswerIsThereAtOnceAndEveryMessageIsLogged)
     Mailbox& mailbox = gpu.Model().AddBlock<Mailbox>(gpu.Model(), MailboxLayout(0, true));
     mailbox.SetScript(7, Mailbox::Script{Answer::kNotOk, std::nullopt, {}});
     gpu.Write(kArgument0, 3);
-    gpu.WriteByIoPair(kMessage, 5);
-    EXPECT_EQ(gpu.Model().Peek(kResponse), 1u);
+    gpu.WriteByIoPair(kMailboxMessage, 5);
+    EXPECT_EQ(gpu.Model().Peek(kMailboxResponse), 1u);
     gpu.Write(kArgument0, 4);
-    gpu.WriteByMmPair(kMessage, 7);
-    EXPECT_EQ(gpu.ReadByIoPair(kResponse), 0xFFu);
+    gpu.WriteByMmPair(kMailboxMessage, 7);
+    EXPECT_EQ(gpu.ReadByIoPair(kMailboxResponse), 0xFFu);
     ASSERT_EQ(mailbox.Log().size(), 2u);
     EXPECT_EQ(mailbox.Log()[1].message, 7u);
     EXPECT_EQ(mailbox.Log()[1].arguments, (Values{4, 0}));
@@ -107,11 +107,11 @@ TEST(MailboxBlock, ANewMessageReplacesOneNotYetAnswered)
     Mailbox& mailbox = gpu.Model().AddBlock<Mailbox>(gpu.Model(), MailboxLayout(1, true));
     mailbox.SetScript(1, Mailbox::Script{Answer::kSuccess, 0x11, {}});
     mailbox.SetScript(2, Mailbox::Script{Answer::kSuccess, 0x22, {}});
-    gpu.Write(kMessage, 1);
-    EXPECT_EQ(gpu.Read(kResponse), 0u);
-    gpu.Write(kMessage, 2);
-    EXPECT_EQ(gpu.Read(kResponse), 0u);
-    EXPECT_EQ(gpu.Read(kResponse), 0x22u);
+    gpu.Write(kMailboxMessage, 1);
+    EXPECT_EQ(gpu.Read(kMailboxResponse), 0u);
+    gpu.Write(kMailboxMessage, 2);
+    EXPECT_EQ(gpu.Read(kMailboxResponse), 0u);
+    EXPECT_EQ(gpu.Read(kMailboxResponse), 0x22u);
 }
 
 TEST(MailboxBlock, MessageMemoryThroughItsPairAndItsWindow)
@@ -141,7 +141,7 @@ TEST(MailboxBlock, MessageMemoryThroughItsPairAndItsWindow)
 TEST(MailboxBlock, MessageAndResponseFieldsOfOneRegisterAnsweredOnlyWhileRunning)
 {
     SimGpu gpu;
-    Mailbox::Layout layout{kMessage, {}, kMessage};
+    Mailbox::Layout layout{kMailboxMessage, {}, kMailboxMessage};
     layout.messageBits = 0xFF;
     layout.responseBits = 0xFF00;
     layout.running = Mailbox::RunBits{0x510, 0x801};
@@ -149,13 +149,14 @@ TEST(MailboxBlock, MessageAndResponseFieldsOfOneRegisterAnsweredOnlyWhileRunning
     mailbox.SetScript(0x5C, Mailbox::Script{Answer::kSuccess, 2, {}});
 
     gpu.Write(0x510, 0x1);
-    gpu.Write(kMessage, 0xAB5C);
-    EXPECT_EQ(gpu.Read(kMessage), 0x5Cu) << "a stopped SMC: the old response cleared, no answer";
+    gpu.Write(kMailboxMessage, 0xAB5C);
+    EXPECT_EQ(gpu.Read(kMailboxMessage), 0x5Cu)
+        << "a stopped SMC: the old response cleared, no answer";
     gpu.Write(0x510, 0x801);
-    gpu.Write(kMessage, 0x7700 | 0x5C);
-    EXPECT_EQ(gpu.Read(kMessage), 0x025Cu) << "the written response bits are not the answer";
-    gpu.Write(kMessage, 0x0210);
-    EXPECT_EQ(gpu.Read(kMessage), 0x0110u);
+    gpu.Write(kMailboxMessage, 0x7700 | 0x5C);
+    EXPECT_EQ(gpu.Read(kMailboxMessage), 0x025Cu) << "the written response bits are not the answer";
+    gpu.Write(kMailboxMessage, 0x0210);
+    EXPECT_EQ(gpu.Read(kMailboxMessage), 0x0110u);
     ASSERT_GE(mailbox.Log().size(), 2u);
     EXPECT_EQ(mailbox.Log().back().message, 0x10u) << "the message field alone";
 }
@@ -165,19 +166,19 @@ TEST(MailboxBlock, MessageAndResponseFieldsOfOneRegisterAnsweredOnlyWhileRunning
 TEST(MailboxBlock, WithARequestBitOnlyARequestSendsAMessage)
 {
     SimGpu gpu;
-    Mailbox::Layout layout{kMessage, {}, kResponse};
+    Mailbox::Layout layout{kMailboxMessage, {}, kMailboxResponse};
     layout.ok = 3;
     layout.messageBits = 0x1FE;
     layout.requestBits = 1;
     layout.responseBits = 3;
     Mailbox& mailbox = gpu.Model().AddBlock<Mailbox>(gpu.Model(), layout);
 
-    gpu.Write(kMessage, 17 << 1 | 1);
-    EXPECT_EQ(gpu.Read(kResponse), 3u);
-    EXPECT_EQ(gpu.Read(kMessage), 17u << 1 | 1) << "the request shows";
-    gpu.Write(kMessage, 17 << 1);
-    EXPECT_EQ(gpu.Read(kMessage), 17u << 1);
-    EXPECT_EQ(gpu.Read(kResponse), 3u);
+    gpu.Write(kMailboxMessage, 17 << 1 | 1);
+    EXPECT_EQ(gpu.Read(kMailboxResponse), 3u);
+    EXPECT_EQ(gpu.Read(kMailboxMessage), 17u << 1 | 1) << "the request shows";
+    gpu.Write(kMailboxMessage, 17 << 1);
+    EXPECT_EQ(gpu.Read(kMailboxMessage), 17u << 1);
+    EXPECT_EQ(gpu.Read(kMailboxResponse), 3u);
     ASSERT_EQ(mailbox.Log().size(), 1u);
     EXPECT_EQ(mailbox.Log()[0].message, 17u);
 }

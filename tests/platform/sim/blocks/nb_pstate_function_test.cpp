@@ -12,25 +12,28 @@ namespace {
 
 using sim::NbPstateFunction;
 
-constexpr std::uint32_t kControl = NbPstateFunction::kControl;
-constexpr std::uint32_t kStatus = NbPstateFunction::kStatus;
+constexpr std::uint32_t kNbPstateFunctionControl = NbPstateFunction::kControl;
+constexpr std::uint32_t kNbPstateFunctionStatus = NbPstateFunction::kStatus;
 
 // P-state 1 at VID 0x58, P-state 3 at VID 0xC8 (bit 7 in bit 21); the status keeps its
 // other bits.
 NbPstateFunction Function()
 {
-    return NbPstateFunction(
-        {{0x164, 0x58u << 10}, {0x16C, (0x48u << 10) | (1u << 21)}, {kStatus, 0x00000071}});
+    return NbPstateFunction({{0x164, 0x58u << 10},
+                             {0x16C, (0x48u << 10) | (1u << 21)},
+                             {kNbPstateFunctionStatus, 0x00000071}});
 }
 
 TEST(NbPstateFunctionBlock, ControlMovesTheStatusToTheLowOrHighState)
 {
     sim::PciBus bus;
     NbPstateFunction function = Function();
-    ASSERT_TRUE(function.Write(bus, kControl, 4, (1u << 3) | (3u << 6)));
-    EXPECT_EQ(function.Read(bus, kStatus, 4), (1u << 19) | (0x58u << 12) | 0x71);
-    ASSERT_TRUE(function.Write(bus, kControl, 4, (1u << 3) | (3u << 6) | (1u << 14)));
-    EXPECT_EQ(function.Read(bus, kStatus, 4), (3u << 19) | (0x48u << 12) | (1u << 23) | 0x71);
+    ASSERT_TRUE(function.Write(bus, kNbPstateFunctionControl, 4, (1u << 3) | (3u << 6)));
+    EXPECT_EQ(function.Read(bus, kNbPstateFunctionStatus, 4), (1u << 19) | (0x58u << 12) | 0x71);
+    ASSERT_TRUE(
+        function.Write(bus, kNbPstateFunctionControl, 4, (1u << 3) | (3u << 6) | (1u << 14)));
+    EXPECT_EQ(function.Read(bus, kNbPstateFunctionStatus, 4),
+              (3u << 19) | (0x48u << 12) | (1u << 23) | 0x71);
 }
 
 TEST(NbPstateFunctionBlock, HeldStatusNeverMoves)
@@ -38,9 +41,9 @@ TEST(NbPstateFunctionBlock, HeldStatusNeverMoves)
     sim::PciBus bus;
     NbPstateFunction function = Function();
     function.Hold(true);
-    ASSERT_TRUE(function.Write(bus, kControl, 4, (3u << 6) | (1u << 14)));
-    EXPECT_EQ(function.Read(bus, kStatus, 4), 0x71u);
-    EXPECT_EQ(function.Read(bus, kControl, 4), (3u << 6) | (1u << 14));
+    ASSERT_TRUE(function.Write(bus, kNbPstateFunctionControl, 4, (3u << 6) | (1u << 14)));
+    EXPECT_EQ(function.Read(bus, kNbPstateFunctionStatus, 4), 0x71u);
+    EXPECT_EQ(function.Read(bus, kNbPstateFunctionControl, 4), (3u << 6) | (1u << 14));
 }
 
 // Only dword accesses are the function's; others fall to the stored bytes.
@@ -49,7 +52,7 @@ TEST(NbPstateFunctionBlock, TakesDwordsOnly)
     sim::PciBus bus;
     NbPstateFunction function = Function();
     EXPECT_FALSE(function.Read(bus, 0x164, 2).has_value());
-    EXPECT_FALSE(function.Write(bus, kControl, 1, 0xFF));
+    EXPECT_FALSE(function.Write(bus, kNbPstateFunctionControl, 1, 0xFF));
     EXPECT_EQ(function.Read(bus, 0x40, 4), 0u);
 }
 

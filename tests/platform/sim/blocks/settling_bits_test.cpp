@@ -14,16 +14,16 @@ namespace {
 
 using sim::SettlingBits;
 
-constexpr std::uint32_t kStatus = 0x700;
-constexpr SettlingBits::Layout kIdleBit{kStatus, 0x1, 0x1};
-constexpr std::uint32_t kPolls = 20;
+constexpr std::uint32_t kSettlingBitsStatus = 0x700;
+constexpr SettlingBits::Layout kIdleBit{kSettlingBitsStatus, 0x1, 0x1};
+constexpr std::uint32_t kSettlingBitsPolls = 20;
 
-// The first of kPolls reads (each 100 ticks later) that shows the bit settled.
+// The first of kSettlingBitsPolls reads (each 100 ticks later) that shows the bit settled.
 std::optional<std::uint32_t> FirstSettled(SimGpu& gpu)
 {
-    for (std::uint32_t poll = 0; poll < kPolls; ++poll) {
+    for (std::uint32_t poll = 0; poll < kSettlingBitsPolls; ++poll) {
         gpu.Clock().Advance(100);
-        if ((gpu.Read(kStatus) & 0x1) != 0) {
+        if ((gpu.Read(kSettlingBitsStatus) & 0x1) != 0) {
             return poll;
         }
     }
@@ -50,13 +50,13 @@ TEST(SettlingBitsBlock, AWriteUnsettlesThemAndKeepsTheOtherBits)
     auto& bits = gpu.Model().AddBlock<SettlingBits>(gpu.Model(), gpu.Clock(), kIdleBit,
                                                     sim::HandshakeDelay{2, 0});
     EXPECT_EQ(FirstSettled(gpu), 2u);
-    gpu.Write(kStatus, 0xAB00);
-    EXPECT_EQ(gpu.Read(kStatus), 0xAB00u) << "busy again, the other bits as written";
+    gpu.Write(kSettlingBitsStatus, 0xAB00);
+    EXPECT_EQ(gpu.Read(kSettlingBitsStatus), 0xAB00u) << "busy again, the other bits as written";
     EXPECT_EQ(FirstSettled(gpu), 1u);
-    EXPECT_EQ(gpu.ReadByMmPair(kStatus), 0xAB01u) << "every path sees it";
+    EXPECT_EQ(gpu.ReadByMmPair(kSettlingBitsStatus), 0xAB01u) << "every path sees it";
     bits.SetNever(true);
     EXPECT_EQ(FirstSettled(gpu), std::nullopt);
-    EXPECT_GT(bits.BusyReads(), kPolls);
+    EXPECT_GT(bits.BusyReads(), kSettlingBitsPolls);
 }
 
 }  // namespace

@@ -17,13 +17,13 @@ using pravik::sim::FarvaleRegisterBlock;
 using pravik::sim::Machine;
 using pravik::test::SimGpu;
 
-constexpr std::uint32_t kMcConfig = 0x800;
+constexpr std::uint32_t kFarvaleRegisterBlockMcConfig = 0x800;
 constexpr std::uint32_t kQuistSelect = 0x828;
 constexpr std::uint32_t kEdcCounter = 0xA77;
 constexpr std::uint32_t kBacoControl = 0x14E5;
 
-struct Bar {
-    explicit Bar(const nlohmann::json& params = nlohmann::json::object())
+struct FarvaleBar {
+    explicit FarvaleBar(const nlohmann::json& params = nlohmann::json::object())
         : machine(Machine::FromJson(SimGpu::Description(params, "farvale_registers")))
     {
     }
@@ -53,13 +53,13 @@ TEST(FarvaleRegisterBlock, McdSelectsOfMcConfigAndTheQuistSelectBankTheEdcRegist
         std::uint32_t mcd;         // the MCD that holds the value
     };
     const Case cases[] = {
-        {kMcConfig, 0x4, 0x20, 2},
-        {kMcConfig, 0xF, 0x30, 3},
+        {kFarvaleRegisterBlockMcConfig, 0x4, 0x20, 2},
+        {kFarvaleRegisterBlockMcConfig, 0xF, 0x30, 3},
         {kQuistSelect, 0x2, 0x100, 1},
         {kQuistSelect, 0x8, 0x300, 3},
     };
     for (const Case& c : cases) {
-        Bar bar;
+        FarvaleBar bar;
         bar.Write(c.select, c.writeValue);
         bar.Write(kEdcCounter, 0x1234);
         bar.Write(c.select, c.readValue);
@@ -72,7 +72,7 @@ TEST(FarvaleRegisterBlock, McdSelectsOfMcConfigAndTheQuistSelectBankTheEdcRegist
 // While the chip is off the bus interface answers and the rest reads 0.
 TEST(FarvaleRegisterBlock, BacoKeepsThePcieAndPortPairsAndTheBusInterfacePowered)
 {
-    Bar bar;
+    FarvaleBar bar;
     bar.Write(kBacoControl, 1u << 3);
     ASSERT_NE(bar.Read(kBacoControl) & (1u << 6), 0u);
     for (const std::uint32_t powered : {0xEu, 0x150Eu, 0x1511u}) {
@@ -88,7 +88,7 @@ TEST(FarvaleRegisterBlock, BacoKeepsThePcieAndPortPairsAndTheBusInterfacePowered
 // refuses it); the start value of the request bit requests nothing.
 TEST(FarvaleRegisterBlock, BacoControlKeepsAStartValueOfItsPlainBits)
 {
-    Bar bar(nlohmann::json::object({{"dwords", {{"0x5394", "0x18"}}}}));
+    FarvaleBar bar(nlohmann::json::object({{"dwords", {{"0x5394", "0x18"}}}}));
     EXPECT_EQ(bar.Read(kBacoControl), 0x18u);
     bar.Write(0x1844, 0x5A);
     EXPECT_EQ(bar.Read(0x1844), 0x5Au) << "the chip stays on";

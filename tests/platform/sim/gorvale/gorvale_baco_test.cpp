@@ -18,14 +18,14 @@ namespace {
 using pravik::sim::Machine;
 using pravik::test::SimGpu;
 
-constexpr std::uint32_t kControl = 0x14E5;
-constexpr std::uint32_t kPowerOff = 1u << 3;
+constexpr std::uint32_t kGorvaleBacoControl = 0x14E5;
+constexpr std::uint32_t kGorvaleBacoPowerOff = 1u << 3;
 constexpr std::uint32_t kResetEnable = 1u << 4;
-constexpr std::uint32_t kMode = 1u << 6;
-constexpr std::uint32_t kStatus = 0x1F00;
+constexpr std::uint32_t kGorvaleBacoMode = 1u << 6;
+constexpr std::uint32_t kGorvaleBacoStatus = 0x1F00;
 
-struct Bar {
-    Bar()
+struct GorvaleBacoBar {
+    GorvaleBacoBar()
         : machine(
               Machine::FromJson(SimGpu::Description(nlohmann::json::object(), "gorvale_registers")))
     {
@@ -44,7 +44,7 @@ struct Bar {
 
 TEST(GorvaleBacoModel, StatusBitsFollowThePowerRequests)
 {
-    Bar bar;
+    GorvaleBacoBar bar;
     bar.Write(0x300, 0x1234);
     struct Step {
         std::uint32_t write;
@@ -53,20 +53,21 @@ TEST(GorvaleBacoModel, StatusBitsFollowThePowerRequests)
     };
     // Written status bits are dropped; the control keeps its other bits.
     for (const Step& step :
-         {Step{kStatus | 0x21, 0x21 | kStatus, 0x1234},
-          Step{0x21 | kPowerOff, 0x21 | kPowerOff | kMode, 0},
-          Step{0x21 | kPowerOff | kResetEnable, 0x21 | kPowerOff | kResetEnable | kMode, 0},
+         {Step{kGorvaleBacoStatus | 0x21, 0x21 | kGorvaleBacoStatus, 0x1234},
+          Step{0x21 | kGorvaleBacoPowerOff, 0x21 | kGorvaleBacoPowerOff | kGorvaleBacoMode, 0},
+          Step{0x21 | kGorvaleBacoPowerOff | kResetEnable,
+               0x21 | kGorvaleBacoPowerOff | kResetEnable | kGorvaleBacoMode, 0},
           Step{0x21 | kResetEnable, 0x21 | kResetEnable | 0x1E00, 0x1234},
-          Step{0x21, 0x21 | kStatus, 0x1234}}) {
-        bar.Write(kControl, step.write);
-        EXPECT_EQ(bar.Read(kControl), step.reads) << std::hex << step.write;
+          Step{0x21, 0x21 | kGorvaleBacoStatus, 0x1234}}) {
+        bar.Write(kGorvaleBacoControl, step.write);
+        EXPECT_EQ(bar.Read(kGorvaleBacoControl), step.reads) << std::hex << step.write;
         EXPECT_EQ(bar.Read(0x300), step.plain) << std::hex << step.write;
     }
 }
 
 TEST(GorvaleBacoModel, TheEnginePllStatusFollowsItsChangeRequest)
 {
-    Bar bar;
+    GorvaleBacoBar bar;
     bar.Write(0x185, 0x10);
     EXPECT_EQ(bar.Read(0x185), 0x10u);
     bar.Write(0x181, 1u << 23);
@@ -79,10 +80,10 @@ TEST(GorvaleBacoModel, TheEnginePllStatusFollowsItsChangeRequest)
 
 TEST(GorvaleBacoModel, TheStrapStaysPoweredWhileTheChipIsOff)
 {
-    Bar bar;
+    GorvaleBacoBar bar;
     bar.Write(0x14D7, 0x20);
     bar.Write(0x300, 0x1234);
-    bar.Write(kControl, kPowerOff);
+    bar.Write(kGorvaleBacoControl, kGorvaleBacoPowerOff);
     EXPECT_EQ(bar.Read(0x14D7), 0x20u);
     EXPECT_EQ(bar.Read(0x300), 0u);
 }
@@ -91,7 +92,7 @@ TEST(GorvaleBacoModel, TheStrapStaysPoweredWhileTheChipIsOff)
 // the reconfigure bit 8.
 TEST(GorvaleBacoModel, TheLinkWidthFollowsARequestWithTheReconfigureBit)
 {
-    Bar bar;
+    GorvaleBacoBar bar;
     struct Step {
         std::uint32_t write;
         std::uint32_t reads;
@@ -106,7 +107,7 @@ TEST(GorvaleBacoModel, TheLinkWidthFollowsARequestWithTheReconfigureBit)
 
 TEST(GorvaleBacoModel, DisplaysStopAndTheFirstEncoderPowersDown)
 {
-    Bar bar;
+    GorvaleBacoBar bar;
     bar.Write(0x1B9C, 0x10001);
     EXPECT_EQ(bar.Read(0x1B9C), 0x10001u) << "running";
     bar.Write(0x1B9C, 0x10300);

@@ -18,23 +18,26 @@ using pravik::sim::GorvaleMcBlocks;
 using pravik::sim::GorvaleRegisterBlock;
 
 constexpr std::uint32_t kMccSelect = 0x800;
-constexpr std::uint32_t kMcdSelect = 0x828;
-constexpr std::uint32_t kIoDebugIndex = 0xA91;
-constexpr std::uint32_t kIoDebugData = 0xA92;
+constexpr std::uint32_t kGorvaleMcBlocksMcdSelect = 0x828;
+constexpr std::uint32_t kGorvaleMcBlocksIoDebugIndex = 0xA91;
+constexpr std::uint32_t kGorvaleMcBlocksIoDebugData = 0xA92;
 
-struct Bar : pravik::test::SimModelBar<GorvaleRegisterBlock> {
-    explicit Bar(const nlohmann::json& params = nlohmann::json::object())
+struct GorvaleMcBar : pravik::test::SimModelBar<GorvaleRegisterBlock> {
+    explicit GorvaleMcBar(const nlohmann::json& params = nlohmann::json::object())
         : SimModelBar("gorvale_registers", params)
     {
     }
-    void SelectMcd(std::uint32_t mcd, std::uint32_t mask) { Write(kMcdSelect, (mcd << 8) | mask); }
+    void SelectMcd(std::uint32_t mcd, std::uint32_t mask)
+    {
+        Write(kGorvaleMcBlocksMcdSelect, (mcd << 8) | mask);
+    }
 };
 
 // Writes reach the MCDs of the mask, reads the selected one, six of them; 0x800 does not select
 // MCDs.
 TEST(GorvaleMcBlocks, McdSelectBanksTheTileRegistersOfSixMcds)
 {
-    Bar bar;
+    GorvaleMcBar bar;
     EXPECT_EQ(bar.model.McdCount(), 6u);
     bar.SelectMcd(0, 0x3F);
     bar.Write(0xACB, 0x11);
@@ -57,7 +60,7 @@ TEST(GorvaleMcBlocks, McdSelectBanksTheTileRegistersOfSixMcds)
 // The crossbar registers follow 0x800 (mask in bits 3:0, read select 5:4), not 0x828.
 TEST(GorvaleMcBlocks, MccSelectBanksTheCrossbarRegisters)
 {
-    Bar bar;
+    GorvaleMcBar bar;
     bar.Write(kMccSelect, 0xF);
     bar.Write(0xC8C, 1);
     bar.Write(kMccSelect, (2u << 4) | (1u << 2));
@@ -72,18 +75,18 @@ TEST(GorvaleMcBlocks, MccSelectBanksTheCrossbarRegisters)
 // Each MCD has its own IO-debug store behind the pair, seeded by "training_words".
 TEST(GorvaleMcBlocks, IoDebugStorePerMcd)
 {
-    Bar bar(nlohmann::json{{"mc", {{"training_words", {{"11", {1, 2, 3, 4, 5, 6}}}}}}});
+    GorvaleMcBar bar(nlohmann::json{{"mc", {{"training_words", {{"11", {1, 2, 3, 4, 5, 6}}}}}}});
     for (std::uint32_t mcd = 0; mcd < 6; ++mcd) {
         bar.SelectMcd(mcd, 1u << mcd);
-        bar.Write(kIoDebugIndex, 0x0B);
-        EXPECT_EQ(bar.Read(kIoDebugData), mcd + 1);
+        bar.Write(kGorvaleMcBlocksIoDebugIndex, 0x0B);
+        EXPECT_EQ(bar.Read(kGorvaleMcBlocksIoDebugData), mcd + 1);
     }
     bar.SelectMcd(1, 1u << 1);
-    bar.Write(kIoDebugIndex, 0x100);
-    bar.Write(kIoDebugData, 0xABCD);
+    bar.Write(kGorvaleMcBlocksIoDebugIndex, 0x100);
+    bar.Write(kGorvaleMcBlocksIoDebugData, 0xABCD);
     EXPECT_EQ(bar.model.PeekTrainingWord(1, 0x100), 0xABCDu);
     EXPECT_EQ(bar.model.PeekTrainingWord(0, 0x100), 0u);
-    EXPECT_THROW(Bar(nlohmann::json{{"mc", {{"training_words", {{"11", {1, 2, 3, 4}}}}}}}),
+    EXPECT_THROW(GorvaleMcBar(nlohmann::json{{"mc", {{"training_words", {{"11", {1, 2, 3, 4}}}}}}}),
                  pravik::sim::MachineError);
 }
 
@@ -91,7 +94,7 @@ TEST(GorvaleMcBlocks, IoDebugStorePerMcd)
 // the other tiles keep theirs.
 TEST(GorvaleMcBlocks, CounterControlsRestartTheWrittenTilesCounts)
 {
-    Bar bar;
+    GorvaleMcBar bar;
     const std::uint32_t seqCounts[] = {0xA79, 0xA7A, 0xA7B, 0xA7C, 0xAD9, 0xADA, 0xADB, 0xADC};
     for (std::uint32_t mcd = 0; mcd < 2; ++mcd) {
         for (const std::uint32_t count : seqCounts) {
@@ -130,18 +133,18 @@ TEST(GorvaleMcBlocks, TileCountGivesTheChannelCode)
                           {{{"mc_tiles", 5}}, 6},
                           {{{"dwords", {{"0x2004", "0x8000"}}}}, 8}};
     for (const Case& test : cases) {
-        Bar bar(test.params);
+        GorvaleMcBar bar(test.params);
         EXPECT_EQ((bar.Read(0x801) >> 12) & 0xF, test.code) << test.params.dump();
         EXPECT_EQ(bar.Read(0x802), 0xFAC688u);
     }
-    EXPECT_THROW(Bar(nlohmann::json{{"mc_tiles", 7}}), pravik::sim::MachineError);
+    EXPECT_THROW(GorvaleMcBar(nlohmann::json{{"mc_tiles", 7}}), pravik::sim::MachineError);
 }
 
 // 0x30D5 counts from the first select of counter 13 on, one every 8192 reference periods, from
 // the value it held; another select leaves it plain.
 TEST(GorvaleMcBlocks, CounterThirteenFollowsVirtualTime)
 {
-    Bar bar(nlohmann::json{{"reference_khz", 8192}, {"dwords", {{"0xC354", 5}}}});
+    GorvaleMcBar bar(nlohmann::json{{"reference_khz", 8192}, {"dwords", {{"0xC354", 5}}}});
     EXPECT_EQ(bar.Read(0x30D5), 5u);
     bar.machine->Clock().Sleep(10);
     EXPECT_EQ(bar.Read(0x30D5), 5u);

@@ -18,10 +18,10 @@ using pravik::sim::GorvaleRegisterBlock;
 constexpr std::uint32_t kMcStatus = 0x394;
 constexpr std::uint32_t kTrainingRequest = 0xA32;
 constexpr std::uint32_t kTrainingStatus = 0xA3A;
-constexpr std::uint32_t kMcdSelect = 0x828;
+constexpr std::uint32_t kGorvaleMcConfigBlocksMcdSelect = 0x828;
 
-struct Bar : pravik::test::SimModelBar<GorvaleRegisterBlock> {
-    explicit Bar(const nlohmann::json& params = nlohmann::json::object())
+struct GorvaleMcConfigBar : pravik::test::SimModelBar<GorvaleRegisterBlock> {
+    explicit GorvaleMcConfigBar(const nlohmann::json& params = nlohmann::json::object())
         : SimModelBar("gorvale_registers", params)
     {
     }
@@ -37,7 +37,7 @@ class GorvaleMcStatus : public testing::TestWithParam<BusyCase> {};
 // Busy for the board's reads after every write of 0x394, idle from then on; its other bits keep.
 TEST_P(GorvaleMcStatus, BusyBitsSettleAfterTheBoardsReads)
 {
-    Bar bar(GetParam().params);
+    GorvaleMcConfigBar bar(GetParam().params);
     bar.Write(kMcStatus, 0x5);
     for (std::uint32_t read = 0; read < GetParam().busyReads; ++read) {
         EXPECT_NE(bar.Read(kMcStatus) & 0x3F00, 0u) << "read " << read;
@@ -51,12 +51,12 @@ INSTANTIATE_TEST_SUITE_P(Boards, GorvaleMcStatus,
 
 TEST(GorvaleMcConfigBlocks, TrainingDoneShowsPerMcd)
 {
-    Bar bar;
+    GorvaleMcConfigBar bar;
     auto& blocks = bar.model.Blocks<GorvaleMcConfigBlocks>();
     blocks.TrainingDone().Copy(4).SetFault(pravik::sim::Handshake::Fault::kNever);
     bar.Write(kTrainingRequest, 1);
     for (std::uint32_t mcd = 0; mcd < bar.model.McdCount(); ++mcd) {
-        bar.Write(kMcdSelect, (mcd << 8) | (1u << mcd));
+        bar.Write(kGorvaleMcConfigBlocksMcdSelect, (mcd << 8) | (1u << mcd));
         bar.Read(kTrainingStatus);
         EXPECT_EQ(bar.Read(kTrainingStatus) >> 30, mcd == 4 ? 0u : 3u) << "MCD " << mcd;
     }

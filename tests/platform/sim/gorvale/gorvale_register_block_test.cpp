@@ -23,8 +23,8 @@ constexpr std::uint32_t kRomIndex = 0x2A;
 constexpr std::uint32_t kRomData = 0x2B;
 constexpr std::uint64_t kRomAddress = 0xF8000000;
 
-struct Bar {
-    explicit Bar(const nlohmann::json& params)
+struct GorvaleRegisterBar {
+    explicit GorvaleRegisterBar(const nlohmann::json& params)
         : machine(Machine::FromJson(WithRom(SimGpu::Description(params, "gorvale_registers"))))
     {
     }
@@ -54,7 +54,7 @@ struct Bar {
 // a dword after every access; writes to the ROM are dropped.
 TEST(GorvaleRegisterBlock, RomDataReadsTheRomOnFromTheIndex)
 {
-    Bar bar(nlohmann::json{{"rom_address", "0xF8000000"}});
+    GorvaleRegisterBar bar(nlohmann::json{{"rom_address", "0xF8000000"}});
     bar.Write(kRomIndex, 0);
     EXPECT_EQ(bar.Read(kRomData), 0x0201AA55u);
     EXPECT_EQ(bar.Read(kRomData), 0x06050403u);
@@ -68,7 +68,7 @@ TEST(GorvaleRegisterBlock, RomDataReadsTheRomOnFromTheIndex)
 // The Sorlen SMC registers are plain registers here: a message is not answered.
 TEST(GorvaleRegisterBlock, SorlenSmcRegistersArePlain)
 {
-    Bar bar(nlohmann::json::object());
+    GorvaleRegisterBar bar(nlohmann::json::object());
     bar.Write(0x83, 0x5A);
     EXPECT_EQ(bar.Read(0x83), 0x5Au);
     EXPECT_THROW(pravik::sim::FindModel<GorvaleRegisterBlock>(*bar.machine, SimGpu::kBar)->Smc(),

@@ -22,16 +22,16 @@ using pravik::test::SimGpu;
 
 constexpr std::uint32_t kPlainIndex = 0x80;
 constexpr std::uint32_t kPlainData = 0x81;
-constexpr std::uint32_t kIndex = 0x82;
-constexpr std::uint32_t kAccessControl = 0x8A;
-constexpr std::uint32_t kMessage = 0x8B;
-constexpr std::uint32_t kResponse = 0x8C;
+constexpr std::uint32_t kGorvaleSmcBlocksIndex = 0x82;
+constexpr std::uint32_t kGorvaleSmcBlocksAccessControl = 0x8A;
+constexpr std::uint32_t kGorvaleSmcBlocksMessage = 0x8B;
+constexpr std::uint32_t kGorvaleSmcBlocksResponse = 0x8C;
 constexpr std::uint32_t kResetWord = 0x80000000;
 constexpr std::uint32_t kClockWord = 0x80000004;
 constexpr std::uint32_t kClockActive = 1u << 24;
 
-struct Bar {
-    explicit Bar(const nlohmann::json& params = nlohmann::json::object())
+struct GorvaleSmcBar {
+    explicit GorvaleSmcBar(const nlohmann::json& params = nlohmann::json::object())
         : machine(Machine::FromJson(SimGpu::Description(params, "gorvale_registers")))
     {
     }
@@ -56,9 +56,9 @@ struct Bar {
     }
     std::uint32_t Answer(std::uint32_t message)
     {
-        Write(kResponse, 0);
-        Write(kMessage, message);
-        return Read(kResponse);
+        Write(kGorvaleSmcBlocksResponse, 0);
+        Write(kGorvaleSmcBlocksMessage, message);
+        return Read(kGorvaleSmcBlocksResponse);
     }
     GorvaleSmcBlocks& Smc()
     {
@@ -81,10 +81,11 @@ TEST(GorvaleSmcBlocks, EachPairMovesOnOnlyWithItsOwnBitOf8A)
     };
     for (const Case& c :
          {Case{kPlainIndex, 0, 0x11, 0x30000}, Case{kPlainIndex, 0x100, 0x11, 0x30000},
-          Case{kPlainIndex, 1, 0x22, 0x30008}, Case{kIndex, 0, 0x11, 0x30000},
-          Case{kIndex, 1, 0x11, 0x30000}, Case{kIndex, 0x100, 0x22, 0x30008}}) {
-        Bar bar(nlohmann::json{{"smc_ram", {{"0x30000", 0x11}, {"0x30004", 0x22}}}});
-        bar.Write(kAccessControl, c.accessControl);
+          Case{kPlainIndex, 1, 0x22, 0x30008}, Case{kGorvaleSmcBlocksIndex, 0, 0x11, 0x30000},
+          Case{kGorvaleSmcBlocksIndex, 1, 0x11, 0x30000},
+          Case{kGorvaleSmcBlocksIndex, 0x100, 0x22, 0x30008}}) {
+        GorvaleSmcBar bar(nlohmann::json{{"smc_ram", {{"0x30000", 0x11}, {"0x30004", 0x22}}}});
+        bar.Write(kGorvaleSmcBlocksAccessControl, c.accessControl);
         bar.Write(c.index, 0x30000);
         EXPECT_EQ(bar.Read(c.index + 1), 0x11u) << c.index << " " << c.accessControl;
         EXPECT_EQ(bar.Read(c.index + 1), c.second) << c.index << " " << c.accessControl;
@@ -92,28 +93,28 @@ TEST(GorvaleSmcBlocks, EachPairMovesOnOnlyWithItsOwnBitOf8A)
         bar.Write(c.index + 1, 0x33);
         EXPECT_EQ(bar.Smc().Memory().Read(c.latch), 0x33u) << c.index << " " << c.accessControl;
     }
-    Bar bar;
+    GorvaleSmcBar bar;
     bar.Write(kPlainIndex, 0x10000);
     EXPECT_EQ(bar.Read(kPlainData), GorvaleSmcBlocks::kVersion) << "the header's first word";
 }
 
 TEST(GorvaleSmcBlocks, AMessageKeepsTheOldResponseUntilItIsAnsweredAndAHaltedSmcAnswersNothing)
 {
-    Bar bar;
+    GorvaleSmcBar bar;
     bar.Smc().Smc().SetScript(0x5C, {pravik::sim::Mailbox::Answer::kNotOk, 3, {}});
-    bar.Write(kMessage, 0x5C);
-    EXPECT_EQ(bar.Read(kResponse), 3u);
+    bar.Write(kGorvaleSmcBlocksMessage, 0x5C);
+    EXPECT_EQ(bar.Read(kGorvaleSmcBlocksResponse), 3u);
     bar.Smc().Smc().SetScript(0x5D, {pravik::sim::Mailbox::Answer::kNever, {}, {}});
-    bar.Write(kMessage, 0x5D);
-    EXPECT_EQ(bar.Read(kResponse), 3u);
+    bar.Write(kGorvaleSmcBlocksMessage, 0x5D);
+    EXPECT_EQ(bar.Read(kGorvaleSmcBlocksResponse), 3u);
 
-    bar.Write(kResponse, 0);
+    bar.Write(kGorvaleSmcBlocksResponse, 0);
     bar.Smc().SetHalted(true);
-    bar.Write(kMessage, 0x55);
-    EXPECT_EQ(bar.Read(kResponse), 0u);
+    bar.Write(kGorvaleSmcBlocksMessage, 0x55);
+    EXPECT_EQ(bar.Read(kGorvaleSmcBlocksResponse), 0u);
     bar.Smc().SetHalted(false);
-    bar.Write(kMessage, 0x55);
-    EXPECT_EQ(bar.Read(kResponse), 1u);
+    bar.Write(kGorvaleSmcBlocksMessage, 0x55);
+    EXPECT_EQ(bar.Read(kGorvaleSmcBlocksResponse), 1u);
     EXPECT_EQ(bar.Smc().Smc().Log().size(), 4u);
 }
 
@@ -130,8 +131,8 @@ TEST(GorvaleSmcBlocks, TheStartSequenceRunsTheSmcUnlessTheBoardKeepsItHalted)
     };
     for (const Case& c : {Case{nullptr, 1, 0, 1}, Case{"smc_in_reset", 0, 0, 1},
                           Case{"smc_stays_halted", 0, 1, 0}}) {
-        Bar bar(c.param == nullptr ? nlohmann::json::object()
-                                   : nlohmann::json::object({{c.param, true}}));
+        GorvaleSmcBar bar(c.param == nullptr ? nlohmann::json::object()
+                                             : nlohmann::json::object({{c.param, true}}));
         SCOPED_TRACE(c.param == nullptr ? "running" : c.param);
         EXPECT_EQ(bar.Answer(0x5D), c.answerBefore);
         bar.SetWord(kResetWord, 1);
@@ -147,7 +148,7 @@ TEST(GorvaleSmcBlocks, TheStartSequenceRunsTheSmcUnlessTheBoardKeepsItHalted)
 
 TEST(GorvaleSmcBlocks, AHaltStopsTheClockUntilTheResume)
 {
-    Bar bar;
+    GorvaleSmcBar bar;
     EXPECT_EQ(bar.Word(kClockWord), kClockActive);
     EXPECT_EQ(bar.Answer(0x10), 1u);
     EXPECT_EQ(bar.Word(kClockWord), 0u);

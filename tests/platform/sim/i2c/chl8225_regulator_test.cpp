@@ -18,11 +18,11 @@ namespace {
 using Status = I2CMaster::Status;
 using sim::Chl8225Regulator;
 
-constexpr std::uint8_t kChip = 0x70;
+constexpr std::uint8_t kChl8225RegulatorChip = 0x70;
 
 nlohmann::json RegulatorOnLine8(const nlohmann::json& options = nlohmann::json::object())
 {
-    nlohmann::json chip = {{"chip", "chl8225"}, {"address", kChip}};
+    nlohmann::json chip = {{"chip", "chl8225"}, {"address", kChl8225RegulatorChip}};
     chip.update(options);
     return {{"i2c", {{"8", {{"chips", {chip}}}}}}};
 }
@@ -39,10 +39,14 @@ class Chl8225Code : public testing::TestWithParam<CodeCase> {};
 TEST_P(Chl8225Code, TheVIDRegisterReadsTheOutputsCode)
 {
     SimGpu gpu(RegulatorOnLine8());
-    gpu.Model().I2C().ChipAt<Chl8225Regulator>(8, kChip)->SetVolts(GetParam().volts);
+    gpu.Model()
+        .I2C()
+        .ChipAt<Chl8225Regulator>(8, kChl8225RegulatorChip)
+        ->SetVolts(GetParam().volts);
     I2CMaster master(*gpu.Model().I2C().Line(8));
     std::uint8_t code = 0;
-    ASSERT_EQ(master.Get8(kChip, Chl8225Regulator::kVidRegister, &code), Status::kAck);
+    ASSERT_EQ(master.Get8(kChl8225RegulatorChip, Chl8225Regulator::kVidRegister, &code),
+              Status::kAck);
     EXPECT_EQ(code, GetParam().code);
 }
 
@@ -54,16 +58,19 @@ INSTANTIATE_TEST_SUITE_P(Voltages, Chl8225Code,
 TEST(Chl8225Regulator, AWrittenVIDDrivesTheOutputOnlyUnderOverride)
 {
     SimGpu gpu(RegulatorOnLine8({{"volts", 1.0}}));
-    Chl8225Regulator& chip = *gpu.Model().I2C().ChipAt<Chl8225Regulator>(8, kChip);
+    Chl8225Regulator& chip = *gpu.Model().I2C().ChipAt<Chl8225Regulator>(8, kChl8225RegulatorChip);
     I2CMaster master(*gpu.Model().I2C().Line(8));
     std::uint8_t id = 0;
-    ASSERT_EQ(master.Get8(kChip, Chl8225Regulator::kManufacturerIdRegister, &id), Status::kAck);
+    ASSERT_EQ(master.Get8(kChl8225RegulatorChip, Chl8225Regulator::kManufacturerIdRegister, &id),
+              Status::kAck);
     EXPECT_EQ(id, 0x03);
-    ASSERT_EQ(master.Set8(kChip, Chl8225Regulator::kVidRegister, 143), Status::kAck);
+    ASSERT_EQ(master.Set8(kChl8225RegulatorChip, Chl8225Regulator::kVidRegister, 143),
+              Status::kAck);
     EXPECT_DOUBLE_EQ(chip.Volts(), 1.0);
-    ASSERT_EQ(master.Set8(kChip, Chl8225Regulator::kOverrideRegister, 0x40), Status::kAck);
+    ASSERT_EQ(master.Set8(kChl8225RegulatorChip, Chl8225Regulator::kOverrideRegister, 0x40),
+              Status::kAck);
     EXPECT_DOUBLE_EQ(chip.Volts(), 1.2);
-    ASSERT_EQ(master.Set8(kChip, Chl8225Regulator::kVidRegister, 1), Status::kAck);
+    ASSERT_EQ(master.Set8(kChl8225RegulatorChip, Chl8225Regulator::kVidRegister, 1), Status::kAck);
     EXPECT_DOUBLE_EQ(chip.Volts(), 0.3125);
 }
 

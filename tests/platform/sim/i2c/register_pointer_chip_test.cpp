@@ -17,7 +17,7 @@ namespace {
 
 using Status = I2CMaster::Status;
 
-constexpr std::uint8_t kChip = 0x98;
+constexpr std::uint8_t kRegisterPointerChip = 0x98;
 
 nlohmann::json ChipOnLine2()
 {
@@ -25,7 +25,7 @@ nlohmann::json ChipOnLine2()
              {{"2",
                {{"chips",
                  {{{"chip", "register_pointer"},
-                   {"address", kChip},
+                   {"address", kRegisterPointerChip},
                    {"registers", {{"0x10", "0x5A"}, {"0xFF", "0x12"}, {"0x00", "0x34"}}}}}}}}}}};
 }
 
@@ -34,28 +34,31 @@ TEST(RegisterPointerChip, RegistersOfEightAndSixteenBitsThroughTheMaster)
     SimGpu gpu(ChipOnLine2());
     sim::DisplayI2CLines& lines = gpu.Model().I2C();
     I2CMaster master(*lines.Line(2));
-    sim::RegisterPointerChip* chip = lines.ChipAt<sim::RegisterPointerChip>(2, kChip);
+    sim::RegisterPointerChip* chip =
+        lines.ChipAt<sim::RegisterPointerChip>(2, kRegisterPointerChip);
     ASSERT_NE(chip, nullptr);
-    EXPECT_EQ(lines.ChipAt<sim::Eeprom24Cxx>(2, kChip), nullptr) << "a chip of another type";
+    EXPECT_EQ(lines.ChipAt<sim::Eeprom24Cxx>(2, kRegisterPointerChip), nullptr)
+        << "a chip of another type";
 
     std::uint8_t byte = 0;
-    ASSERT_EQ(master.Get8(kChip, 0x10, &byte), Status::kAck);
+    ASSERT_EQ(master.Get8(kRegisterPointerChip, 0x10, &byte), Status::kAck);
     EXPECT_EQ(byte, 0x5A);
     EXPECT_EQ(TraceLines("line=2 S 98+ 10+ Sr 99+ r:5A P").size(), 1u);
 
-    ASSERT_EQ(master.Set16(kChip, 0x20, 0x1234, ByteOrder::kHighFirst), Status::kAck);
+    ASSERT_EQ(master.Set16(kRegisterPointerChip, 0x20, 0x1234, ByteOrder::kHighFirst),
+              Status::kAck);
     EXPECT_EQ(chip->Register(0x20), 0x12);
     EXPECT_EQ(chip->Register(0x21), 0x34);
-    ASSERT_EQ(master.Set16(kChip, 0x30, 0x1234, ByteOrder::kLowFirst), Status::kAck);
+    ASSERT_EQ(master.Set16(kRegisterPointerChip, 0x30, 0x1234, ByteOrder::kLowFirst), Status::kAck);
     EXPECT_EQ(chip->Register(0x30), 0x34);
     EXPECT_EQ(chip->Register(0x31), 0x12);
-    ASSERT_EQ(master.Set8(kChip, 0x40, 0x77), Status::kAck);
+    ASSERT_EQ(master.Set8(kRegisterPointerChip, 0x40, 0x77), Status::kAck);
     EXPECT_EQ(chip->Register(0x40), 0x77);
 
     std::uint16_t word = 0;
-    ASSERT_EQ(master.Get16(kChip, 0xFF, &word, ByteOrder::kHighFirst), Status::kAck);
+    ASSERT_EQ(master.Get16(kRegisterPointerChip, 0xFF, &word, ByteOrder::kHighFirst), Status::kAck);
     EXPECT_EQ(word, 0x1234) << "the pointer wraps from 0xFF to 0";
-    ASSERT_EQ(master.Get16(kChip, 0xFF, &word, ByteOrder::kLowFirst), Status::kAck);
+    ASSERT_EQ(master.Get16(kRegisterPointerChip, 0xFF, &word, ByteOrder::kLowFirst), Status::kAck);
     EXPECT_EQ(word, 0x3412);
 }
 
@@ -70,11 +73,11 @@ TEST(RegisterPointerChip, AddressWithoutAChipAndLineFaultsComeBackAsTheirStatus)
     EXPECT_EQ(TraceLines("line=2 S 9A- P").size(), 1u);
 
     line.GetFaults().nakByte = 1;
-    EXPECT_EQ(master.Set8(kChip, 0x10, 0x01), Status::kNak);
+    EXPECT_EQ(master.Set8(kRegisterPointerChip, 0x10, 0x01), Status::kNak);
     line.GetFaults().nakByte.reset();
     line.GetFaults().timeout = true;
-    EXPECT_EQ(master.Write(kChip, {0x10}), Status::kTimeout);
-    EXPECT_EQ(master.Get8(kChip, 0x10, &byte), Status::kTimeout);
+    EXPECT_EQ(master.Write(kRegisterPointerChip, {0x10}), Status::kTimeout);
+    EXPECT_EQ(master.Get8(kRegisterPointerChip, 0x10, &byte), Status::kTimeout);
     EXPECT_EQ(byte, 0xEE);
 }
 

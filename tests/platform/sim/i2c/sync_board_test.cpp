@@ -79,7 +79,7 @@ Bytes PageStart(SimGpu& gpu, std::uint32_t page)
 // START what the other wrote, and what both wrote to either chip is there for the next machine.
 TEST(NonVolatileChips, TwoProcessesShareTheChipsContent)
 {
-    using Status = I2CMaster::Status;
+    using MasterStatus = I2CMaster::Status;
     const Bytes theirPage = {1, 2, 3, 4};
     const Bytes myPage = {5, 6, 7, 8};
     SimGpu mine(StatefulChips("01"));
@@ -87,15 +87,15 @@ TEST(NonVolatileChips, TwoProcessesShareTheChipsContent)
         static SimGpu gpu(StatefulChips("01"));
         gpu.Model().I2C().ChipAt<sim::SyncBoard>(kLine, 0xE0)->Flash().LoadPage(7, theirPage);
         I2CMaster master(*gpu.Model().I2C().Line(kLine));
-        return master.Write(0xA0, {0x10, 0x5A}) == Status::kAck;
+        return master.Write(0xA0, {0x10, 0x5A}) == MasterStatus::kAck;
     });
     ASSERT_TRUE(other.Ready());
 
     I2CMaster master(*mine.Model().I2C().Line(kLine));
     Bytes read;
-    ASSERT_EQ(master.WriteRead(0xA0, {0x10}, 1, &read), Status::kAck);
+    ASSERT_EQ(master.WriteRead(0xA0, {0x10}, 1, &read), MasterStatus::kAck);
     EXPECT_EQ(read, Bytes{0x5A});
-    ASSERT_EQ(master.Write(0xA0, {0x20, 0x6B}), Status::kAck);
+    ASSERT_EQ(master.Write(0xA0, {0x20, 0x6B}), MasterStatus::kAck);
     EXPECT_EQ(PageStart(mine, 7), Bytes(4, 0xFF)) << "no START on the board yet";
     master.Write(0xE0, {});
     EXPECT_EQ(PageStart(mine, 7), theirPage);

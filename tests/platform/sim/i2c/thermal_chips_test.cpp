@@ -19,11 +19,11 @@ namespace {
 
 using Status = I2CMaster::Status;
 
-constexpr std::uint8_t kChip = 0x98;
+constexpr std::uint8_t kThermalChip = 0x98;
 
 nlohmann::json ChipOnLine8(const std::string& name, const nlohmann::json& options = {})
 {
-    nlohmann::json chip = {{"chip", name}, {"address", kChip}};
+    nlohmann::json chip = {{"chip", name}, {"address", kThermalChip}};
     if (options.is_object()) {
         chip.update(options);
     }
@@ -37,7 +37,7 @@ std::vector<std::uint8_t> Read(SimGpu& gpu, std::initializer_list<std::uint8_t> 
     std::vector<std::uint8_t> bytes;
     for (const std::uint8_t reg : registers) {
         std::uint8_t value = 0;
-        EXPECT_EQ(master.Get8(kChip, reg, &value), Status::kAck);
+        EXPECT_EQ(master.Get8(kThermalChip, reg, &value), Status::kAck);
         bytes.push_back(value);
     }
     return bytes;
@@ -52,7 +52,7 @@ struct Lm63Case {
 TEST(Lm63Sensor, TemperatureTachometerAndIdentificationAsTheDatasheetEncodesThem)
 {
     SimGpu gpu(ChipOnLine8("lm63", {{"fan_rpm", 2700}}));
-    auto& chip = *gpu.Model().I2C().ChipAt<sim::Lm63Sensor>(8, kChip);
+    auto& chip = *gpu.Model().I2C().ChipAt<sim::Lm63Sensor>(8, kThermalChip);
     for (const Lm63Case& c : {Lm63Case{61.5, 61, 0x80}, Lm63Case{-10.25, 0xF5, 0xC0},
                               Lm63Case{0.125, 0, 0x20}, Lm63Case{200.0, 127, 0xE0}}) {
         chip.SetTemperature(c.celsius);
@@ -88,9 +88,9 @@ TEST(Emc2103FanController, TheTachometerReadingFollowsTheRangeAndEdgesOfItsConfi
               (std::vector<std::uint8_t>{0x2B, 0x66, 0x60, 0x24, 0x5D}));
     // Range 0, edges 0: 3932160 / 4800 = 819.
     I2CMaster master(*gpu.Model().I2C().Line(8));
-    ASSERT_EQ(master.Set8(kChip, 0x42, 0x00), Status::kAck);
+    ASSERT_EQ(master.Set8(kThermalChip, 0x42, 0x00), Status::kAck);
     EXPECT_EQ(Read(gpu, {0x4E, 0x4F}), (std::vector<std::uint8_t>{819 >> 5, (819 & 0x1F) << 3}));
-    gpu.Model().I2C().ChipAt<sim::Emc2103FanController>(8, kChip)->SetFanRpm(0);
+    gpu.Model().I2C().ChipAt<sim::Emc2103FanController>(8, kThermalChip)->SetFanRpm(0);
     EXPECT_EQ(Read(gpu, {0x4E, 0x4F}), (std::vector<std::uint8_t>{0xFF, 0xF8}));
 }
 

@@ -16,7 +16,7 @@ namespace {
 using pravik::sim::VarrowBacoBlocks;
 using pravik::test::VarrowSimBoard;
 
-constexpr std::uint32_t kControl = 0x14E5;
+constexpr std::uint32_t kVarrowBacoBlocksControl = 0x14E5;
 constexpr std::uint32_t kStrap = 0x14D7;
 
 // Power good (bits 9-12) and, with the reset enable clear, the config done (bit 8); none while
@@ -24,22 +24,22 @@ constexpr std::uint32_t kStrap = 0x14D7;
 TEST(VarrowBaco, TheControlRegisterShowsTheStatusWhileTheChipIsOn)
 {
     VarrowSimBoard board;
-    EXPECT_EQ(board.Read(kControl), 0x1F00u);
-    board.Write(kControl, 0x1F10);
-    EXPECT_EQ(board.Read(kControl), 0x1E10u);
+    EXPECT_EQ(board.Read(kVarrowBacoBlocksControl), 0x1F00u);
+    board.Write(kVarrowBacoBlocksControl, 0x1F10);
+    EXPECT_EQ(board.Read(kVarrowBacoBlocksControl), 0x1E10u);
     board.Blocks<VarrowBacoBlocks>().ChipPower().HoldStatus(1u << 9);
-    EXPECT_EQ(board.Read(kControl), 0x1C10u);
+    EXPECT_EQ(board.Read(kVarrowBacoBlocksControl), 0x1C10u);
     board.Blocks<VarrowBacoBlocks>().ChipPower().HoldStatus(0);
     board.Write(0x184B, 0x5A);
-    board.Write(kControl, 0x8);
-    EXPECT_EQ(board.Read(kControl), 0x48u);
+    board.Write(kVarrowBacoBlocksControl, 0x8);
+    EXPECT_EQ(board.Read(kVarrowBacoBlocksControl), 0x48u);
     EXPECT_TRUE(board.Blocks<VarrowBacoBlocks>().ChipPower().Off());
     // Off: the bus interface and the strap answer, the rest reads 0 and drops writes.
     EXPECT_EQ(board.Read(kStrap) & 0x2u, 0x2u);
     EXPECT_EQ(board.Read(0x184B), 0u);
-    board.Write(kControl, 0);
+    board.Write(kVarrowBacoBlocksControl, 0);
     EXPECT_FALSE(board.Blocks<VarrowBacoBlocks>().ChipPower().Off());
-    EXPECT_EQ(board.Read(kControl), 0x1F00u);
+    EXPECT_EQ(board.Read(kVarrowBacoBlocksControl), 0x1F00u);
     EXPECT_EQ(board.Read(0x184B), 0x5Au);
 }
 

@@ -26,10 +26,10 @@ using pravik::sim::VarrowMcBlocks;
 using pravik::sim::VarrowMcConfigBlocks;
 using pravik::sim::VarrowRegisterBlock;
 
-constexpr std::uint32_t kMcConfig = 0x800;
-constexpr std::uint32_t kMcdSelect = 0x828;
-constexpr std::uint32_t kIoDebugIndex = 0xA91;
-constexpr std::uint32_t kIoDebugData = 0xA92;
+constexpr std::uint32_t kVarrowMcBlocksMcConfig = 0x800;
+constexpr std::uint32_t kVarrowMcBlocksMcdSelect = 0x828;
+constexpr std::uint32_t kVarrowMcBlocksIoDebugIndex = 0xA91;
+constexpr std::uint32_t kVarrowMcBlocksIoDebugData = 0xA92;
 constexpr std::uint32_t kInjection = 0xACB;
 
 using pravik::test::SimGpu;
@@ -51,8 +51,8 @@ nlohmann::json VarrowBar(const nlohmann::json& params)
     return nlohmann::json::object({{"pci", nlohmann::json::array({gpu})}});
 }
 
-struct Bar {
-    explicit Bar(const nlohmann::json& params = nlohmann::json::object())
+struct VarrowMcBar {
+    explicit VarrowMcBar(const nlohmann::json& params = nlohmann::json::object())
         : machine(pravik::sim::Machine::FromJson(VarrowBar(params))),
           model(*pravik::sim::FindModel<VarrowRegisterBlock>(*machine, SimGpu::kBar))
     {
@@ -65,15 +65,18 @@ struct Bar {
     {
         machine->Memory().Write(SimGpu::kBar + index * 4, 4, value);
     }
-    void SelectMcd(std::uint32_t mcd, std::uint32_t mask) { Write(kMcdSelect, (mcd << 8) | mask); }
+    void SelectMcd(std::uint32_t mcd, std::uint32_t mask)
+    {
+        Write(kVarrowMcBlocksMcdSelect, (mcd << 8) | mask);
+    }
     void SelectTile(std::uint32_t tile, std::uint32_t mask)
     {
-        Write(kMcConfig, (tile << 4) | mask);
+        Write(kVarrowMcBlocksMcConfig, (tile << 4) | mask);
     }
     std::uint32_t IoDebug(std::uint32_t index)
     {
-        Write(kIoDebugIndex, index);
-        return Read(kIoDebugData);
+        Write(kVarrowMcBlocksIoDebugIndex, index);
+        return Read(kVarrowMcBlocksIoDebugData);
     }
     VarrowMcBlocks& Mc() { return model.Blocks<VarrowMcBlocks>(); }
     VarrowMcConfigBlocks& McConfig() { return model.Blocks<VarrowMcConfigBlocks>(); }
@@ -86,7 +89,7 @@ struct Bar {
 // MCDs 0-3 (mask 3:0, read 5:4), the MCD select all six (mask 5:0, read 10:8).
 TEST(VarrowMcBlocks, TheLatestSelectSteersSixMcds)
 {
-    Bar bar;
+    VarrowMcBar bar;
     EXPECT_EQ(bar.model.McdCount(), 6u);
     bar.SelectMcd(0, 0x3F);
     bar.Write(kInjection, 0x11);
@@ -105,14 +108,14 @@ TEST(VarrowMcBlocks, TheLatestSelectSteersSixMcds)
     for (std::uint32_t mcd = 0; mcd < 6; ++mcd) {
         EXPECT_EQ(bar.model.PeekMcdRegister(mcd, kInjection), expected[mcd]) << mcd;
     }
-    EXPECT_EQ(bar.Read(kMcConfig), 0x3Fu) << "both read back what was written";
-    EXPECT_EQ(bar.Read(kMcdSelect), 0x300u);
+    EXPECT_EQ(bar.Read(kVarrowMcBlocksMcConfig), 0x3Fu) << "both read back what was written";
+    EXPECT_EQ(bar.Read(kVarrowMcBlocksMcdSelect), 0x300u);
 }
 
 // The registers the EDC, sequencer, FA status and remap tools use are per MCD; 0xA77 is not.
 TEST(VarrowMcBlocks, TileRegistersArePerMcd)
 {
-    Bar bar;
+    VarrowMcBar bar;
     for (const std::uint32_t index :
          {0x9F3u, 0xA25u, 0xA27u, 0xA2Bu, 0xA57u, 0xA78u, 0xA79u, 0xA7Cu, 0xA93u, 0xA94u, 0xAA3u,
           0xAAAu, 0xACBu, 0xAD9u, 0xADCu, 0xAFDu}) {
@@ -128,7 +131,7 @@ TEST(VarrowMcBlocks, TileRegistersArePerMcd)
 // The crossbar registers follow MC_CONFIG only.
 TEST(VarrowMcBlocks, McConfigBanksFourMccs)
 {
-    Bar bar;
+    VarrowMcBar bar;
     bar.SelectTile(0, 0xF);
     bar.Write(0xC8B, 1);
     bar.SelectTile(3, 1u << 3);
@@ -142,7 +145,7 @@ TEST(VarrowMcBlocks, McConfigBanksFourMccs)
 // A pulse of 0xA77 zeroes the eight SEQ counts of the selected tile only.
 TEST(VarrowMcBlocks, CounterPulseRestartsTheSelectedTilesCounts)
 {
-    Bar bar;
+    VarrowMcBar bar;
     const std::uint32_t counts[] = {0xA79, 0xA7A, 0xA7B, 0xA7C, 0xAD9, 0xADA, 0xADB, 0xADC};
     for (std::uint32_t mcd = 0; mcd < 2; ++mcd) {
         for (const std::uint32_t count : counts) {
@@ -163,7 +166,7 @@ TEST(VarrowMcBlocks, CounterPulseRestartsTheSelectedTilesCounts)
 // registers keep still.
 TEST(VarrowMcBlocks, PhaseRegistersDriftByTheirScript)
 {
-    Bar bar;
+    VarrowMcBar bar;
     bar.model.PokeTrainingWord(1, 0x12A, 0xC0143E3D);
     bar.model.PokeTrainingWord(2, 0x12A, 0x05);
     bar.Mc().Phases().Script(0x12A, {2, 63});
@@ -175,30 +178,30 @@ TEST(VarrowMcBlocks, PhaseRegistersDriftByTheirScript)
     bar.SelectMcd(2, 1u << 2);
     EXPECT_EQ(bar.IoDebug(0x12A), 0x05u);
     EXPECT_EQ(bar.IoDebug(0x12A), 0x02020207u);
-    bar.Write(kIoDebugIndex, 0x0B);
-    bar.Write(kIoDebugData, 0xABCD);
+    bar.Write(kVarrowMcBlocksIoDebugIndex, 0x0B);
+    bar.Write(kVarrowMcBlocksIoDebugData, 0xABCD);
     EXPECT_EQ(bar.model.PeekTrainingWord(2, 0x0B), 0xABCDu);
     EXPECT_THROW(bar.Mc().Phases().Script(0x140, {1}), std::invalid_argument);
 }
 
 TEST(VarrowMcBlocks, TheBoardScriptsTheDrift)
 {
-    Bar bar(nlohmann::json{{"mc_phase_drift", {{"0x100", 1}, {"0x13F", 63}}}});
+    VarrowMcBar bar(nlohmann::json{{"mc_phase_drift", {{"0x100", 1}, {"0x13F", 63}}}});
     bar.SelectMcd(0, 1);
     bar.IoDebug(0x100);
     bar.IoDebug(0x13F);
     EXPECT_EQ(bar.IoDebug(0x100), 0x01010101u);
     EXPECT_EQ(bar.IoDebug(0x13F), 0x3F3F3F3Fu);
-    EXPECT_THROW(Bar(nlohmann::json{{"mc_phase_drift", {{"0xFF", 1}}}}), MachineError);
-    EXPECT_THROW(Bar(nlohmann::json{{"mc_phase_drift", {{"0x100", 64}}}}), MachineError);
-    EXPECT_THROW(Bar(nlohmann::json{{"mc_phase_drift", {{"0x140", 1}}}}), MachineError);
+    EXPECT_THROW(VarrowMcBar(nlohmann::json{{"mc_phase_drift", {{"0xFF", 1}}}}), MachineError);
+    EXPECT_THROW(VarrowMcBar(nlohmann::json{{"mc_phase_drift", {{"0x100", 64}}}}), MachineError);
+    EXPECT_THROW(VarrowMcBar(nlohmann::json{{"mc_phase_drift", {{"0x140", 1}}}}), MachineError);
 }
 
 // 0x7A6 reads the selected MCD's counter that 0x7D4 names in bits 3:0; 0x7D4 keeps its other
 // bits.
 TEST(VarrowMcBlocks, PerformanceCountersReadByTheirSelect)
 {
-    Bar bar;
+    VarrowMcBar bar;
     for (std::uint32_t mcd = 0; mcd < 2; ++mcd) {
         for (std::uint32_t counter = 0; counter < VarrowMcBlocks::kPerformanceCounters; ++counter) {
             bar.Mc().PerformanceCounts().Poke(mcd, counter * 4, 10 * mcd + counter);
@@ -228,12 +231,12 @@ TEST(VarrowMcBlocks, MemoryTypeAndChannelMapByTheBoard)
         {{{"mc_tiles", 3}}, 0x50000000, 5},
         {{{"dwords", {{"0x2A00", "0x30000000"}, {"0x2004", "0x2000"}}}}, 0x30000000, 2}};
     for (const Case& c : cases) {
-        Bar bar(c.params);
+        VarrowMcBar bar(c.params);
         EXPECT_EQ(bar.Read(0xA80), c.misc0) << c.params.dump();
         EXPECT_EQ((bar.Read(0x801) >> 12) & 0xF, c.code) << c.params.dump();
         EXPECT_EQ(bar.Read(0x802), 0xFAC688u);
     }
-    EXPECT_THROW(Bar(nlohmann::json{{"mc_tiles", 5}}), MachineError);
+    EXPECT_THROW(VarrowMcBar(nlohmann::json{{"mc_tiles", 5}}), MachineError);
 }
 
 // A start on 0xA32 bit 0 (the last write of a microcode load, or a training run) makes each
@@ -241,7 +244,7 @@ TEST(VarrowMcBlocks, MemoryTypeAndChannelMapByTheBoard)
 // 0xA33.
 TEST(VarrowMcConfigBlocks, SequencerDoneShowsPerMcd)
 {
-    Bar bar;
+    VarrowMcBar bar;
     bar.McConfig().TrainingDone().Copy(5).SetFault(pravik::sim::Handshake::Fault::kNever);
     bar.Write(0xA32, 0x10);
     bar.Write(0xA33, 0x1234);
@@ -259,7 +262,7 @@ TEST(VarrowMcConfigBlocks, SequencerDoneShowsPerMcd)
 // copies video memory and its busy bit 0x21A0 bit 22 settles, or never with the knob.
 TEST(VarrowMcConfigBlocks, BusyBitsAndTheDmaEngine)
 {
-    Bar bar(nlohmann::json{{"mc_busy_reads", 3}, {"mc", {{"vram_mb", 64}}}});
+    VarrowMcBar bar(nlohmann::json{{"mc_busy_reads", 3}, {"mc", {{"vram_mb", 64}}}});
     bar.Write(0x394, 0x1);
     for (int read = 0; read < 3; ++read) {
         EXPECT_NE(bar.Read(0x394) & 0x3F00, 0u);

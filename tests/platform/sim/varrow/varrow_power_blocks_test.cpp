@@ -24,13 +24,13 @@ using pravik::sim::VarrowRegisterBlock;
 using pravik::test::SimGpu;
 using testing::ElementsAre;
 
-constexpr std::uint32_t kIndex = 0x80;
-constexpr std::uint32_t kData = 0x81;
+constexpr std::uint32_t kVarrowPowerBlocksIndex = 0x80;
+constexpr std::uint32_t kVarrowPowerBlocksData = 0x81;
 constexpr std::uint32_t kToolIndex = 0x82;
 constexpr std::uint32_t kToolData = 0x83;
-constexpr std::uint32_t kAccessControl = 0x90;
-constexpr std::uint32_t kMessage = 0x94;
-constexpr std::uint32_t kResponse = 0x95;
+constexpr std::uint32_t kVarrowPowerBlocksAccessControl = 0x90;
+constexpr std::uint32_t kVarrowPowerBlocksMessage = 0x94;
+constexpr std::uint32_t kVarrowPowerBlocksResponse = 0x95;
 constexpr std::uint32_t kArgument = 0xA4;
 
 // The GPU's register model, reached by dword index; SMC words through the back end's pair.
@@ -48,19 +48,19 @@ public:
     void Write(std::uint32_t index, std::uint32_t value) { m_gpu.Write(index * 4, 4, value); }
     std::uint32_t Word(std::uint32_t address)
     {
-        Write(kIndex, address);
-        return Read(kData);
+        Write(kVarrowPowerBlocksIndex, address);
+        return Read(kVarrowPowerBlocksData);
     }
     void SetWord(std::uint32_t address, std::uint32_t value)
     {
-        Write(kIndex, address);
-        Write(kData, value);
+        Write(kVarrowPowerBlocksIndex, address);
+        Write(kVarrowPowerBlocksData, value);
     }
     // A message and the response it reads back at once.
     std::uint32_t Send(std::uint32_t message)
     {
-        Write(kMessage, message);
-        return Read(kResponse);
+        Write(kVarrowPowerBlocksMessage, message);
+        return Read(kVarrowPowerBlocksResponse);
     }
     VarrowPowerBlocks& Blocks() { return m_gpu.Blocks<VarrowPowerBlocks>(); }
 
@@ -74,15 +74,15 @@ private:
 TEST(VarrowSmcRam, TheBackEndPairIncrementsWhileBitZeroOfTheControlIsSet)
 {
     Smc smc;
-    smc.Write(kAccessControl, 1);
-    smc.Write(kIndex, 0x20000);
+    smc.Write(kVarrowPowerBlocksAccessControl, 1);
+    smc.Write(kVarrowPowerBlocksIndex, 0x20000);
     for (const std::uint32_t value : {0x11223344u, 0x55667788u, 0x99AABBCCu}) {
-        smc.Write(kData, value);
+        smc.Write(kVarrowPowerBlocksData, value);
     }
-    EXPECT_EQ(smc.Read(kIndex), 0x2000Cu);
-    smc.Write(kAccessControl, 0);
+    EXPECT_EQ(smc.Read(kVarrowPowerBlocksIndex), 0x2000Cu);
+    smc.Write(kVarrowPowerBlocksAccessControl, 0);
     EXPECT_EQ(smc.Word(0x20004), 0x55667788u);
-    EXPECT_EQ(smc.Read(kIndex), 0x20004u);
+    EXPECT_EQ(smc.Read(kVarrowPowerBlocksIndex), 0x20004u);
     smc.Write(kToolIndex, 0x20008);
     EXPECT_EQ(smc.Read(kToolData), 0x99AABBCCu);
     EXPECT_EQ(smc.Blocks().Ram().Read(0x20000), 0x11223344u);
@@ -151,7 +151,7 @@ TEST(VarrowSmcMailbox, AnswersEachMessageAsScripted)
 TEST(VarrowSmcMailbox, AnswersNothingWhileStoppedOrInReset)
 {
     Smc stopped(nlohmann::json::object({{"smc_clock_stopped", true}}));
-    stopped.Write(kResponse, 1);
+    stopped.Write(kVarrowPowerBlocksResponse, 1);
     EXPECT_EQ(stopped.Send(0x5D), 0u);
     Smc reset;
     reset.SetWord(VarrowPowerBlocks::kResetWord, 1);

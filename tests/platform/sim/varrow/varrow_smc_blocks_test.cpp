@@ -26,8 +26,8 @@ constexpr std::uint32_t kFirstData = 0x81;
 constexpr std::uint32_t kSecondIndex = 0x82;
 constexpr std::uint32_t kSecondData = 0x83;
 
-struct Bar {
-    explicit Bar(const nlohmann::json& params = nlohmann::json::object())
+struct VarrowSmcBar {
+    explicit VarrowSmcBar(const nlohmann::json& params = nlohmann::json::object())
         : machine(Machine::FromJson(SimGpu::Description(params, "varrow_registers")))
     {
     }
@@ -59,7 +59,7 @@ struct Bar {
 
 TEST(VarrowSmcSpace, BothPairsReachOneSpace)
 {
-    Bar bar(nlohmann::json::object({{"smc_registers", {{"0x3F080", "0x1234"}}}}));
+    VarrowSmcBar bar(nlohmann::json::object({{"smc_registers", {{"0x3F080", "0x1234"}}}}));
     EXPECT_EQ(bar.Word(0x3F080), 0x1234u);
     bar.Write(kFirstIndex, 0xC0200088);
     bar.Write(kFirstData, 0x55);
@@ -70,11 +70,11 @@ TEST(VarrowSmcSpace, BothPairsReachOneSpace)
 // compute (a value they would hide is refused, as the machine-file tests show).
 TEST(VarrowSmcSpace, StartValuesOfTheBlocksPlainBitsReadBack)
 {
-    Bar bar(nlohmann::json::object({{"smc_registers",
-                                     {{"0xC050008C", "0x12"},
-                                      {"0xC0500090", "0x100"},
-                                      {"0xC050015C", "0x4"},
-                                      {"0xC05001C0", "0x3"}}}}));
+    VarrowSmcBar bar(nlohmann::json::object({{"smc_registers",
+                                              {{"0xC050008C", "0x12"},
+                                               {"0xC0500090", "0x100"},
+                                               {"0xC050015C", "0x4"},
+                                               {"0xC05001C0", "0x3"}}}}));
     EXPECT_EQ(bar.Word(0xC050008C), 0x12u);
     EXPECT_EQ(bar.Word(0xC0500090), 0x101u);
     EXPECT_EQ(bar.Word(0xC050015C), 0x4u);
@@ -83,8 +83,8 @@ TEST(VarrowSmcSpace, StartValuesOfTheBlocksPlainBitsReadBack)
 
 TEST(VarrowSmcSpace, NotPostedSetsTheSpllBypassBit)
 {
-    EXPECT_EQ(Bar(nlohmann::json::object({{"not_posted", true}})).Word(0xC0500140), 0x8u);
-    EXPECT_EQ(Bar().Word(0xC0500140), 0u);
+    EXPECT_EQ(VarrowSmcBar(nlohmann::json::object({{"not_posted", true}})).Word(0xC0500140), 0x8u);
+    EXPECT_EQ(VarrowSmcBar().Word(0xC0500140), 0u);
 }
 
 struct DividerCase {
@@ -99,7 +99,7 @@ class VarrowDidDivider : public ::testing::TestWithParam<DividerCase> {};
 // Bits 6:0 of a control write land in the clock's field; the neighbours' fields stay.
 TEST_P(VarrowDidDivider, ControlWriteSetsTheCurrentDidField)
 {
-    Bar bar;
+    VarrowSmcBar bar;
     bar.SetWord(GetParam().current, 0xFFFFFFFF);
     bar.SetWord(GetParam().control, 0x1A5);
     EXPECT_EQ(bar.Word(GetParam().current),
@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(VarrowDidDividerStatus, SettlesAfterItsReadsUnlessHeld)
 {
-    Bar bar;
+    VarrowSmcBar bar;
     constexpr std::uint32_t kStatus = 0xC05000A0;
     EXPECT_EQ(bar.Word(kStatus) & 1u, 1u);
     bar.Smc().Divider(VarrowSmcBlocks::kDclk).SetSettleReads(2);
@@ -133,7 +133,7 @@ TEST(VarrowDidDividerStatus, SettlesAfterItsReadsUnlessHeld)
 // 27 MHz (2700 x 127 / 100 = 3429) and channel 1 of select 15.
 TEST(VarrowFrequencyCounter, CountsTheSelectedClock)
 {
-    Bar bar(nlohmann::json::object({{"observed_clocks", {{"1", 2700}, {"47", 10000}}}}));
+    VarrowSmcBar bar(nlohmann::json::object({{"observed_clocks", {{"1", 2700}, {"47", 10000}}}}));
     bar.SetWord(0xC05001C0, 0x3FC01);
     EXPECT_EQ(bar.Word(0xC05001C4) >> 17, 3429u);
     EXPECT_EQ(bar.Word(0xC05001C4) >> 17, 3429u);
@@ -149,7 +149,7 @@ TEST(VarrowFrequencyCounter, CountsTheSelectedClock)
 // and the index moves on all the same.
 TEST(VarrowRomPair, ReadsTheRomByDwordsFromTheIndexWhileSwitchedIn)
 {
-    Bar bar(nlohmann::json::object({{"rom_address", "0xF1000000"}}));
+    VarrowSmcBar bar(nlohmann::json::object({{"rom_address", "0xF1000000"}}));
     bar.Write(0x10, 0x11111111);
     bar.Write(0x11, 0x22222222);
     bar.Write(0x12, 0x33333333);
@@ -169,13 +169,13 @@ TEST(VarrowRomPair, ReadsTheRomByDwordsFromTheIndexWhileSwitchedIn)
 // 27 ticks a microsecond of the machine's clock.
 TEST(VarrowGpuCounter, LatchesTheCountAndStandsStillWhenStopped)
 {
-    Bar running;
+    VarrowSmcBar running;
     running.Write(0x30E6, 1);
     const std::uint32_t first = running.Read(0x30E4);
     running.machine->Clock().Advance(10 * pravik::sim::VirtualClock::kFrequency / 1000000);
     running.Write(0x30E6, 1);
     EXPECT_GE(running.Read(0x30E4) - first, 270u);
-    Bar stopped(nlohmann::json::object({{"gpu_counter_stopped", true}}));
+    VarrowSmcBar stopped(nlohmann::json::object({{"gpu_counter_stopped", true}}));
     stopped.Write(0x30E6, 1);
     const std::uint32_t still = stopped.Read(0x30E4);
     stopped.machine->Clock().Advance(10 * pravik::sim::VirtualClock::kFrequency / 1000000);
