@@ -71,7 +71,20 @@ INSTANTIATE_TEST_SUITE_P(
                          "size": "0x40000", "model": "yarrel_registers"}]},
                                    {"bus": 1, "bars": [{"address": "0xE0040000",
                          "size": "0x40000", "model": "yarrel_registers"}]}]})",
-                                 "PCI 0000:00:18.1 is already taken"}),
+                                 "PCI 0000:00:18.1 is already taken"},
+                    // Video memory is a power of two of megabytes.
+                    UnusableFile{"VideoMemoryOfThreeMegabytes",
+                                 R"({"pci": [{"bars": [{"address": "0xE0000000", "size": "0x40000",
+                         "model": "ravo_registers", "params": {"vram_mb": 3}}]}]})",
+                                 "pci[0].bars[0].params.vram_mb: value 3 is no power of two"},
+                    UnusableFile{"NoVideoMemory",
+                                 R"({"pci": [{"bars": [{"address": "0xE0000000", "size": "0x40000",
+                         "model": "sorlen_registers", "params": {"vram_mb": 0}}]}]})",
+                                 "pci[0].bars[0].params.vram_mb: value 0 is no power of two"},
+                    UnusableFile{"MemoryControllerOfSixMegabytes",
+                                 R"({"pci": [{"bars": [{"address": "0xE0000000", "size": "0x40000",
+                         "model": "tamsel_registers", "params": {"mc": {"vram_mb": 6}}}]}]})",
+                                 "pci[0].bars[0].params.mc.vram_mb: value 6 is no power of two"}),
     [](const testing::TestParamInfo<UnusableFile>& test) { return std::string(test.param.name); });
 
 // Values a block would never show: the BACO control's status bits, SMC and SMU words the fuses,

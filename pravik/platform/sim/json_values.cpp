@@ -1,5 +1,6 @@
 #include "pravik/platform/sim/json_values.h"
 
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <set>
@@ -72,6 +73,16 @@ std::uint64_t NumberOr(const nlohmann::json& object, const char* key, const std:
 {
     const auto found = object.find(key);
     return found == object.end() ? fallback : NumberAt(*found, where + "." + key, maximum);
+}
+
+std::uint64_t PowerOfTwoOr(const nlohmann::json& object, const char* key, const std::string& where,
+                           std::uint64_t maximum, std::uint64_t fallback)
+{
+    const std::uint64_t number = NumberOr(object, key, where, maximum, fallback);
+    if (!std::has_single_bit(number)) {
+        Fail(where + "." + key, "value " + std::to_string(number) + " is no power of two");
+    }
+    return number;
 }
 
 std::vector<std::uint8_t> BytesAt(const nlohmann::json& value, const std::string& where)

@@ -18,6 +18,9 @@ namespace pravik::sim {
 std::uint64_t NumberAt(const nlohmann::json& value, const std::string& where, std::uint64_t maximum);
 std::uint64_t NumberOr(const nlohmann::json& object, const char* key, const std::string& where,
                        std::uint64_t maximum, std::uint64_t fallback);
+// A power of two from 1 to maximum.
+std::uint64_t PowerOfTwoOr(const nlohmann::json& object, const char* key, const std::string& where,
+                           std::uint64_t maximum, std::uint64_t fallback);
 std::vector<std::uint8_t> BytesAt(const nlohmann::json& value, const std::string& where);
 bool BoolOr(const nlohmann::json& object, const char* key, const std::string& where, bool fallback);
 // A physical quantity (a JSON number, integer or not).

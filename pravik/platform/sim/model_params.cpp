@@ -32,6 +32,13 @@ std::uint64_t ModelParams::Number(const char* key, std::uint64_t maximum, std::u
     return NumberOr(m_params, key, m_where, maximum, fallback);
 }
 
+std::uint64_t ModelParams::PowerOfTwo(const char* key, std::uint64_t maximum,
+                                      std::uint64_t fallback)
+{
+    m_taken.insert(key);
+    return PowerOfTwoOr(m_params, key, m_where, maximum, fallback);
+}
+
 bool ModelParams::Bool(const char* key, bool fallback)
 {
     m_taken.insert(key);

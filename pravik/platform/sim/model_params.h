@@ -26,6 +26,8 @@ public:
     // The value under the key, null when it is absent.
     const nlohmann::json* Take(const char* key);
     std::uint64_t Number(const char* key, std::uint64_t maximum, std::uint64_t fallback);
+    // A power of two from 1 to maximum.
+    std::uint64_t PowerOfTwo(const char* key, std::uint64_t maximum, std::uint64_t fallback);
     bool Bool(const char* key, bool fallback);
     double Real(const char* key, double fallback);
     // The array or object under the key, empty when it is absent.

@@ -174,7 +174,7 @@ void TamselGenerationModel::AddMemoryController(const TamselGenerationLayout& la
     m_trainingWords = std::make_unique<BankedRegisters>(selection, McdLayout(0, kTrainingWords));
     m_trainingSpace = std::make_unique<RegisterBlockSpace>(*m_trainingWords);
     AddBlock<IndexDataPair>(kTrainingPair).AddSpace(0, *m_trainingSpace);
-    const std::uint64_t vramMb = NumberOr(params, "vram_mb", where, kMaximumVramMb, 256);
+    const std::uint64_t vramMb = PowerOfTwoOr(params, "vram_mb", where, kMaximumVramMb, 256);
     m_videoMemory = &AddBlock<FrameBufferWindow>(*this, Byte(kFrameBufferUpperIndex), vramMb << 20);
     SeedMcd(ObjectOr(params, "mcd_registers", where), where + ".mcd_registers", false);
     SeedMcd(ObjectOr(params, "training_words", where), where + ".training_words", true);

@@ -61,7 +61,7 @@ RavoRegisterBlock::RavoRegisterBlock(const ModelSetup& setup) : DiscreteGpuModel
     if (params.Bool("dpm_states", false)) {
         AddBlock<LowestEnabledState>(*this, kDpmStates);
     }
-    const std::uint64_t vramMb = params.Number("vram_mb", kMaximumVramMb, 256);
+    const std::uint64_t vramMb = params.PowerOfTwo("vram_mb", kMaximumVramMb, 256);
     m_videoMemory =
         &AddBlock<FrameBufferWindow>(*this, FrameBufferWindow::kNoUpperIndex, vramMb << 20);
     m_copyEngine =

@@ -105,7 +105,7 @@ void SorlenRegisterBlock::AddMemoryController()
     if (Params().Bool("mc_busy", false)) {
         AddBlock<ConstantRegister>(Byte(kMcStatus), kMcBusy);
     }
-    const std::uint64_t vramMb = Params().Number("vram_mb", kMaximumVramMb, 256);
+    const std::uint64_t vramMb = Params().PowerOfTwo("vram_mb", kMaximumVramMb, 256);
     m_videoMemory = &AddBlock<FrameBufferWindow>(*this, Byte(kFrameBufferUpperIndex), vramMb << 20);
 }
 
