@@ -108,6 +108,8 @@ private:
     void PrintReadTrainingCell() override;
     void PrintStrengths() override;
     std::uint32_t GetVrefPercent(bool strobe);
+    // The low bits of each strength field the part leaves unused.
+    unsigned UnusedStrengthBits() const;
     void PrintVrefs() override;
 
     // The GDDR5 functions.

@@ -32,7 +32,7 @@ std::uint32_t CGVMcConsole::ConfigurationField()
 bool CGVMcConsole::PrintFaStatus()
 {
     const std::uint32_t n = m_host.ToolChannelCount();
-    const bool pairs = Bits(Read(kMcXbarTwochan), 0, 0) != 0;
+    const bool pairs = pravik::mc::IsSet(Read(kMcXbarTwochan), kMcXbarTwochanPairs);
     std::string text =
         pravik::mc::FaStatusHead({m_host.MccCount(), pairs ? n / 2 : n / 3, !pairs, n / 2});
     bool ok = true;
@@ -47,7 +47,7 @@ bool CGVMcConsole::GetGECC(std::uint32_t* state)
         *state = 0;
         return false;
     }
-    *state = Bits(Read(kMcGeccState), 0, 0);
+    *state = pravik::mc::FieldOf(Read(kMcGeccState), kMcGeccStateOn);
     return true;
 }
 
@@ -56,7 +56,7 @@ bool CGVMcConsole::SetGECC(std::uint32_t state)
     if (!m_memory.borrak) {
         return false;
     }
-    const std::uint32_t on = Bits(Read(kMcGeccState), 0, 0);
+    const std::uint32_t on = pravik::mc::FieldOf(Read(kMcGeccState), kMcGeccStateOn);
     const bool wide = (Read(kMcSeqCntl) & 3) == 2;
     if (state > 1 || state == on) {
         return true;
