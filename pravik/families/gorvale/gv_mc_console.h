@@ -133,6 +133,8 @@ private:
     void RestoreFrameBufferArea() override { m_host.RestoreFrameBufferStart(); }
 
     // GECC.
+    // The frame buffer's first 16 MB unit.
+    std::uint32_t FrameBufferBase();
     void SetFrameBufferTop(std::uint32_t sizeMb);
     void TurnGeccOn(bool wide);
     void TurnGeccOff(bool wide);

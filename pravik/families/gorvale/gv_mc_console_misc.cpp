@@ -72,11 +72,18 @@ bool CGVMcConsole::SetGECC(std::uint32_t state)
     return true;
 }
 
+std::uint32_t CGVMcConsole::FrameBufferBase()
+{
+    return pravik::mc::FieldOf(Read(kMcFrameBufferLocation), kMcFrameBufferLocationBase);
+}
+
 void CGVMcConsole::SetFrameBufferTop(std::uint32_t sizeMb)
 {
-    const std::uint32_t base = Read(kMcFrameBufferLocation) & 0xFFFF;
+    const std::uint32_t base = FrameBufferBase();
     const std::uint64_t top = ((std::uint64_t{base} * 16 + sizeMb) * 0x100000 - 1) >> 24;
-    Write(kMcFrameBufferLocation, ((static_cast<std::uint32_t>(top) & 0xFFFF) << 16) | base);
+    Write(kMcFrameBufferLocation,
+          pravik::mc::InField(kMcFrameBufferLocationTop, static_cast<std::uint32_t>(top)) |
+              pravik::mc::InField(kMcFrameBufferLocationBase, base));
 }
 
 void CGVMcConsole::TurnGeccOn(bool wide)
@@ -119,7 +126,7 @@ void CGVMcConsole::FillMemory(std::uint32_t sizeMb)
 {
     const std::uint32_t saved = Read(kDmaFillPattern);
     Write(kDmaFillPattern, 0x55555555);
-    const std::uint64_t base = std::uint64_t{Read(kMcFrameBufferLocation) & 0xFFFF} << 24;
+    const std::uint64_t base = std::uint64_t{FrameBufferBase()} << 24;
     pravik::mc::CopyMemoryDma(m_host, kFillPatternAddress, base, 0xFFFF0, kFixedSource, 0xFFFF0);
     pravik::mc::CopyMemoryDma(m_host, base, base + 0xFFF00, 0xFFF00, 0, 0xFFF00);
     const std::uint64_t bytes = std::uint64_t{sizeMb} * 0x100000;
@@ -137,7 +144,7 @@ bool CGVMcConsole::MemoryCopyDMA(std::uint32_t source, std::uint32_t chunk,
     if (chunk == 0 || chunk > kMostChunkBytes) {
         return false;
     }
-    const std::uint64_t base = std::uint64_t{Read(kMcFrameBufferLocation) & 0xFFFF} << 24;
+    const std::uint64_t base = std::uint64_t{FrameBufferBase()} << 24;
     const pravik::mc::DmaResult result =
         pravik::mc::CopyMemoryDma(m_host, base + source, base + destination, count, 0, chunk);
     return result.issued == count && !result.expired;

@@ -17,7 +17,6 @@ using pravik::mc::FieldOf;
 using pravik::mc::InField;
 using pravik::mc::IsSet;
 using pravik::mc::MaskOf;
-using pravik::mc::RegField;
 using pravik::mc::WithField;
 
 namespace {
@@ -134,7 +133,7 @@ void CGVMcControl::RestartReadDll()
         return;
     }
     WriteRegAndMirrors(kMcIoRxcntlDphy0D0, m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0), 1);
-    const auto modify = [this](RegField field, std::uint32_t part) {
+    const auto modify = [this](pravik::mc::RegField field, std::uint32_t part) {
         m_pDevice->MMRegWrite32(kMcReadDllControl,
                                 WithField(m_pDevice->MMRegRead32(kMcReadDllControl), field, part));
     };
@@ -234,8 +233,8 @@ bool CGVMcControl::SetOffset(std::int32_t value, std::uint8_t item)
         std::uint8_t item;
         bool secondHalf;
         bool ioDebug;  // in the IO-debug offset word of the half
-        RegField magnitude;
-        RegField sign;
+        pravik::mc::RegField magnitude;
+        pravik::mc::RegField sign;
         std::uint32_t enable;
     };
     static const Item kItems[] = {

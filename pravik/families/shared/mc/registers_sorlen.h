@@ -47,6 +47,9 @@ inline constexpr std::uint32_t kMcSharedChremap = 0x802;  // MC_SHARED_CHREMAP
 // its half in bit 0.
 inline constexpr RegField kMcSharedChremapSlot0 = {kMcSharedChremap, 0, 3};
 inline constexpr std::uint32_t kMcFrameBufferLocation = 0x809;
+// The frame buffer's first and last 16 MB units.
+inline constexpr RegField kMcFrameBufferLocationBase = {kMcFrameBufferLocation, 0, 16};
+inline constexpr RegField kMcFrameBufferLocationTop = {kMcFrameBufferLocation, 16, 16};
 inline constexpr std::uint32_t kMcTileSelect = 0x828;
 // The MCDs that writes reach (a mask) and the one reads come from.
 inline constexpr RegField kMcTileSelectWriteMask = {kMcTileSelect, 0, 6};
