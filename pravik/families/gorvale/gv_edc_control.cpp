@@ -25,7 +25,6 @@ constexpr std::uint32_t kFirmwareSoftRegisters = 0x1000C;
 constexpr std::uint32_t kMclkSwitchMaxOffset = 0x6C;
 
 constexpr std::uint32_t kPerfMonitorRestart = 0x1FFF000;
-constexpr std::uint32_t kArbEventBits = 0x3F;
 constexpr std::uint32_t kEventCount = 8;
 
 constexpr std::uint32_t kArbCounter0 = 4;
@@ -50,7 +49,8 @@ constexpr std::array<const char*, 2 * CGVEDCControl::kMaxTiles> kSubChannelNames
     "A0", "A1", "B0", "B1", "C0", "C1", "E1", "D0", "D1", "F0", "F1", "E0"};
 
 // The arbiter's two counts a latch reads between the flags and the sequencer counts.
-constexpr McdCountSource kArbCounts[] = {{0x9F8, 4}, {0x9F9, 5}};
+constexpr McdCountSource kArbCounts[] = {{kMcArbPerfMonitorCount0, 4},
+                                         {kMcArbPerfMonitorCount1, 5}};
 
 const McdEDCLayout kLayout = {kOwner,           "GVEDCControl",
                               kTileNames,       kChannelNames,
@@ -88,16 +88,17 @@ std::uint32_t GetEventProperty(std::uint32_t kind, std::uint32_t event)
     return (kind & kErrorRateKind) != 0 ? 0x80 : kind;
 }
 
-constexpr unsigned ArbEventLow(std::uint32_t counter)
+constexpr pravik::mc::RegField ArbEventField(std::uint32_t counter)
 {
-    return counter == kArbCounter0 ? 18 : 24;
+    return pravik::mc::Nth(kMcArbPerfMonCntl1Event0, counter == kArbCounter0 ? 0 : 1);
 }
 
 }  // namespace
 
 std::uint32_t CGVEDCControl::GetMemoryChannelCount(CGraphicsDevice* device)
 {
-    const std::uint32_t code = Bits(device->MMRegRead32(kMcSharedChmap), 15, 12);
+    const std::uint32_t code =
+        pravik::mc::FieldOf(device->MMRegRead32(kMcSharedChmap), kMcSharedChmapChannelCode);
     return std::min(kChannelsOfCode[code], kMaxChannels);
 }
 
@@ -133,7 +134,7 @@ void CGVEDCControl::InitTileCounters(std::uint32_t tile)
     for (const std::uint32_t counter : {kArbCounter0, kArbCounter1}) {
         counters[counter].prop = kArbKind;
         AssignEvent(counters[counter], counter,
-                    (arbEvents >> ArbEventLow(counter)) & kArbEventBits);
+                    pravik::mc::FieldOf(arbEvents, ArbEventField(counter)));
     }
     for (std::uint32_t counter = kFirstSeqCounter; counter < kTileCounters; ++counter) {
         counters[counter].prop = kSeqKind;
@@ -195,8 +196,7 @@ bool CGVEDCControl::SetEventID(std::uint32_t tile, std::uint32_t counter, std::u
     }
     const std::uint32_t eventId = ConvertToEventID(record, event);
     if (counter <= kArbCounter1) {
-        const unsigned low = ArbEventLow(counter);
-        arbEvents = WithBits(arbEvents, low + 5, low, eventId);
+        arbEvents = pravik::mc::WithField(arbEvents, ArbEventField(counter), eventId);
     } else {
         WithSeqEvent(counter, event, seqEvents, seqEventsHigh);
     }

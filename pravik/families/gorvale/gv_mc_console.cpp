@@ -43,7 +43,7 @@ constexpr McConsoleLayout kLayout = {
 
 std::uint32_t MemoryTypeCode(std::uint32_t misc0)
 {
-    switch (Bits(misc0, 31, 28)) {
+    switch (pravik::mc::FieldOf(misc0, kMcSeqMisc0Type)) {
     case 1:
         return 1;
     case 2:
@@ -107,9 +107,11 @@ void CGVMcConsole::SelectChannel(std::uint32_t channel)
 {
     const std::uint32_t c = m_memory.borrak ? channel / 3 : channel / 2;
     const std::uint32_t d = channel / 2;
-    Write(kMcConfig, ((c & 3) << 4) | ((1u << c) & 0xF));
+    Write(kMcConfig, pravik::mc::InField(kMcConfigReadSelect, c) |
+                         pravik::mc::InField(kMcConfigWriteMask, 1u << c));
     Read(kMcConfig);
-    Write(kMcTileSelect, ((d & 7) << 8) | ((1u << d) & 0x3F));
+    Write(kMcTileSelect, pravik::mc::InField(kMcTileSelectReadSelect, d) |
+                             pravik::mc::InField(kMcTileSelectWriteMask, 1u << d));
     Read(kMcTileSelect);
 }
 

@@ -108,6 +108,8 @@ private:
     void PrintReadTrainingCell() override;
     void PrintStrengths() override;
     std::uint32_t GetVrefPercent(bool strobe);
+    // The low bits of each strength field the part leaves unused.
+    unsigned UnusedStrengthBits() const;
     void PrintVrefs() override;
 
     // The GDDR5 functions.
@@ -131,6 +133,8 @@ private:
     void RestoreFrameBufferArea() override { m_host.RestoreFrameBufferStart(); }
 
     // GECC.
+    // The frame buffer's first 16 MB unit.
+    std::uint32_t FrameBufferBase();
     void SetFrameBufferTop(std::uint32_t sizeMb);
     void TurnGeccOn(bool wide);
     void TurnGeccOff(bool wide);

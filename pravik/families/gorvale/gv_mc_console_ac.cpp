@@ -9,7 +9,8 @@ using namespace pravik::mc::sorlen_regs;
 
 bool CGVMcConsole::DisplayAcParams(const char* name)
 {
-    const unsigned low = 8 * Bits(Read(kRefreshRateSelect), 8, 8);
+    const pravik::mc::RegField rate = pravik::mc::Nth(
+        kMcArbRfshRateByte0, pravik::mc::FieldOf(Read(kRefreshRateSelect), kRefreshRateSelectByte));
     const pravik::mc::AcDisplay display = {
         pravik::mc::PortAccess(m_host),
         {IsGddr5(), m_memory.bankBits, m_memory.asicCasLatency, m_memory.dramCasLatency,
@@ -17,7 +18,7 @@ bool CGVMcConsole::DisplayAcParams(const char* name)
          m_memory.dramBurstCode, m_memory.dramWriteRecovery},
         Bits(m_memory.powerState, 5, 5) != 0 ? pravik::mc::kNormalAcTimings
                                              : pravik::mc::kLowPowerAcTimings,
-        Bits(Read(kMcArbRfshRate), low + 7, low),
+        pravik::mc::FieldOf(Read(kMcArbRfshRate), rate),
         pravik::mc::AcInput::kAsEntered};
     if (name == nullptr) {
         RefreshClocks();

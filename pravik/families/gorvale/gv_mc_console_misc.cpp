@@ -32,7 +32,7 @@ std::uint32_t CGVMcConsole::ConfigurationField()
 bool CGVMcConsole::PrintFaStatus()
 {
     const std::uint32_t n = m_host.ToolChannelCount();
-    const bool pairs = Bits(Read(kMcXbarTwochan), 0, 0) != 0;
+    const bool pairs = pravik::mc::IsSet(Read(kMcXbarTwochan), kMcXbarTwochanPairs);
     std::string text =
         pravik::mc::FaStatusHead({m_host.MccCount(), pairs ? n / 2 : n / 3, !pairs, n / 2});
     bool ok = true;
@@ -47,7 +47,7 @@ bool CGVMcConsole::GetGECC(std::uint32_t* state)
         *state = 0;
         return false;
     }
-    *state = Bits(Read(kMcGeccState), 0, 0);
+    *state = pravik::mc::FieldOf(Read(kMcGeccState), kMcGeccStateOn);
     return true;
 }
 
@@ -56,7 +56,7 @@ bool CGVMcConsole::SetGECC(std::uint32_t state)
     if (!m_memory.borrak) {
         return false;
     }
-    const std::uint32_t on = Bits(Read(kMcGeccState), 0, 0);
+    const std::uint32_t on = pravik::mc::FieldOf(Read(kMcGeccState), kMcGeccStateOn);
     const bool wide = (Read(kMcSeqCntl) & 3) == 2;
     if (state > 1 || state == on) {
         return true;
@@ -72,11 +72,18 @@ bool CGVMcConsole::SetGECC(std::uint32_t state)
     return true;
 }
 
+std::uint32_t CGVMcConsole::FrameBufferBase()
+{
+    return pravik::mc::FieldOf(Read(kMcFrameBufferLocation), kMcFrameBufferLocationBase);
+}
+
 void CGVMcConsole::SetFrameBufferTop(std::uint32_t sizeMb)
 {
-    const std::uint32_t base = Read(kMcFrameBufferLocation) & 0xFFFF;
+    const std::uint32_t base = FrameBufferBase();
     const std::uint64_t top = ((std::uint64_t{base} * 16 + sizeMb) * 0x100000 - 1) >> 24;
-    Write(kMcFrameBufferLocation, ((static_cast<std::uint32_t>(top) & 0xFFFF) << 16) | base);
+    Write(kMcFrameBufferLocation,
+          pravik::mc::InField(kMcFrameBufferLocationTop, static_cast<std::uint32_t>(top)) |
+              pravik::mc::InField(kMcFrameBufferLocationBase, base));
 }
 
 void CGVMcConsole::TurnGeccOn(bool wide)
@@ -119,7 +126,7 @@ void CGVMcConsole::FillMemory(std::uint32_t sizeMb)
 {
     const std::uint32_t saved = Read(kDmaFillPattern);
     Write(kDmaFillPattern, 0x55555555);
-    const std::uint64_t base = std::uint64_t{Read(kMcFrameBufferLocation) & 0xFFFF} << 24;
+    const std::uint64_t base = std::uint64_t{FrameBufferBase()} << 24;
     pravik::mc::CopyMemoryDma(m_host, kFillPatternAddress, base, 0xFFFF0, kFixedSource, 0xFFFF0);
     pravik::mc::CopyMemoryDma(m_host, base, base + 0xFFF00, 0xFFF00, 0, 0xFFF00);
     const std::uint64_t bytes = std::uint64_t{sizeMb} * 0x100000;
@@ -137,7 +144,7 @@ bool CGVMcConsole::MemoryCopyDMA(std::uint32_t source, std::uint32_t chunk,
     if (chunk == 0 || chunk > kMostChunkBytes) {
         return false;
     }
-    const std::uint64_t base = std::uint64_t{Read(kMcFrameBufferLocation) & 0xFFFF} << 24;
+    const std::uint64_t base = std::uint64_t{FrameBufferBase()} << 24;
     const pravik::mc::DmaResult result =
         pravik::mc::CopyMemoryDma(m_host, base + source, base + destination, count, 0, chunk);
     return result.issued == count && !result.expired;

@@ -31,7 +31,8 @@ std::uint32_t CGVMcConsole::ReadGddr5ModeData(std::uint32_t channel, std::uint32
     Write(kMcSeqTrainStatus, Read(kMcSeqTrainStatus) | kCaptureLanes);
     std::uint32_t result = 0;
     if (IsGddr5()) {
-        m_host.WriteRegAndMirrors(kMcIoRxcntlDphy0D0, rx | 0x80);
+        m_host.WriteRegAndMirrors(kMcIoRxcntlDphy0D0,
+                                  rx | pravik::mc::MaskOf(kMcIoRxcntlDphy0D0Bit7));
         result = ReadGddr5Capture(channel, mode);
         m_host.WriteRegAndMirrors(kMcIoRxcntlDphy0D0, rx);
     } else {

@@ -1,12 +1,15 @@
 // The console tools' settings display: the pad, delay, strength, VREF and DRAM settings of
 // channel A.
 #include "pravik/families/gorvale/gv_mc_console.h"
+#include "pravik/families/gorvale/gv_mc_strength_fields.h"
 #include "pravik/families/shared/mc/mc_console_text.h"
 #include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/families/shared/mc/registers_sorlen.h"
 
 using namespace pravik::mc::sorlen_regs;
 
+using pravik::mc::FieldOf;
+using pravik::mc::IsSet;
 using pravik::mc::Printf;
 
 namespace {
@@ -41,23 +44,33 @@ std::uint32_t CGVMcConsole::DecodeTxDelay(std::uint32_t x)
     return pravik::mc::PackStrobeTxDelay(x);
 }
 
+unsigned CGVMcConsole::UnusedStrengthBits() const
+{
+    return m_memory.borrak ? 0 : 1;
+}
+
 std::uint32_t CGVMcConsole::GetVrefPercent(bool strobe)
 {
     const std::uint32_t rx = Read(kMcIoRxcntlDphy0D0);
-    if (Bits(rx, 7, 7) != 0 && !m_memory.borrak) {
-        return Bits(Read(kMcIoTxcntlDphy0D0), 0, 0) != 0 ? 50 : 70;
+    if (IsSet(rx, kMcIoRxcntlDphy0D0Bit7) && !m_memory.borrak) {
+        return IsSet(Read(kMcIoTxcntlDphy0D0), kMcIoTxcntlDphy0D0GorvaleDataVref50) ? 50 : 70;
     }
     const std::uint32_t v = Read(kMcIoRxcntl1Dphy0D0);
     if (strobe) {
-        return Bits(v, 16, 16) != 0 ? 10 * (8 - Bits(v, 7, 5)) : 0;
+        return IsSet(v, kMcIoRxcntl1Dphy0D0StrobeVref)
+                   ? 10 * (8 - FieldOf(v, kMcIoRxcntl1Dphy0D0StrobeLevel))
+                   : 0;
     }
-    return Bits(rx, 16, 16) != 0 ? 10 * (8 - Bits(v, 3, 1)) : 0;
+    return IsSet(rx, kMcIoRxcntlDphy0D0InternalVref)
+               ? 10 * (8 - FieldOf(v, kMcIoRxcntl1Dphy0D0DataLevel))
+               : 0;
 }
 
 void CGVMcConsole::PrintTerminationCell(std::uint32_t value, std::uint32_t kind)
 {
     const std::uint32_t strength = Read(kMcIoAphyStrCntlD0);
-    const std::uint32_t q = m_memory.borrak ? Bits(strength, 17, 12) : Bits(strength, 17, 13);
+    const std::uint32_t q =
+        FieldOf(strength, gv_mc::StrengthBits(kMcIoAphyStrCntlD0ClockP, UnusedStrengthBits()));
     const OhmPair* table = m_memory.borrak ? kBorrakTerminations : kTerminations;
     const std::uint32_t ohms = Side(table[value & 0xF], kind);
     if (ohms == 0) {
@@ -98,7 +111,7 @@ void CGVMcConsole::FormatPadSetting(std::uint32_t value, std::uint32_t kind, std
                                      Read(kMcSeqReserveM));
         break;
     case 6:
-        if (Bits(Read(kMcIoRxcntlDphy0D0), 7, 7) != 0 && !m_memory.borrak) {
+        if (IsSet(Read(kMcIoRxcntlDphy0D0), kMcIoRxcntlDphy0D0Bit7) && !m_memory.borrak) {
             Printf("       ");
         } else {
             const std::uint32_t v = m_memory.borrak ? value : (~value & 31);
@@ -121,8 +134,8 @@ std::uint32_t CGVMcConsole::UcodeRevision()
 
 void CGVMcConsole::PrintSpeedModeLine()
 {
-    const std::uint32_t s = Bits(Read(kMcSeqMisc5), 7, 4);
-    const std::uint32_t t = Bits(Read(kMcSeqCg), 27, 24);
+    const std::uint32_t s = FieldOf(Read(kMcSeqMisc5), kMcSeqMisc5SpeedThreshold);
+    const std::uint32_t t = FieldOf(Read(kMcSeqCg), kMcSeqCgClockCode);
     Printf(t > s ? "  HIGH SPEED MODE (HCLK >= %d Mhz)\n" : "  LOW SPEED MODE (HCLK < %d Mhz)\n",
            static_cast<int>((s + 2) * 50));
 }
@@ -141,20 +154,24 @@ void CGVMcConsole::PrintStrengths()
 {
     const std::uint32_t s = Read(kMcIoDphyStrCntlD0);
     const std::uint32_t a = Read(kMcIoAphyStrCntlD0);
-    const std::uint32_t m = 4 * Bits(Read(kMcImpCntl), 31, 31);
-    const unsigned skip = m_memory.borrak ? 0 : 1;
-    const std::uint32_t t1 = 2 * Bits(s, 28, 28) + Bits(s, 24, 24) + m;
-    const std::uint32_t t2 = 2 * Bits(s, 29, 29) + Bits(s, 25, 25) + m;
-    const std::uint32_t ap = Bits(a, 5, skip);
-    const std::uint32_t an = Bits(a, 11, 6 + skip);
-    Printf("\n  PSTR_OFF :   0x%02x", Bits(s, 5, skip));
+    const std::uint32_t m = 4 * FieldOf(Read(kMcImpCntl), kMcImpCntlCalibrating);
+    const std::uint32_t t1 = 2 * FieldOf(s, kMcIoDphyStrCntlD0DataCalHigh) +
+                             FieldOf(s, kMcIoDphyStrCntlD0DataCalLow) + m;
+    const std::uint32_t t2 = 2 * FieldOf(s, kMcIoDphyStrCntlD0StrobeCalHigh) +
+                             FieldOf(s, kMcIoDphyStrCntlD0StrobeCalLow) + m;
+    const auto strength = [this](std::uint32_t value, pravik::mc::RegField field) {
+        return FieldOf(value, gv_mc::StrengthBits(field, UnusedStrengthBits()));
+    };
+    const std::uint32_t ap = strength(a, kMcIoAphyStrCntlD0AddressP);
+    const std::uint32_t an = strength(a, kMcIoAphyStrCntlD0AddressN);
+    Printf("\n  PSTR_OFF :   0x%02x", strength(s, kMcIoDphyStrCntlD0DataP));
     FormatPadSetting(t1, 0, 7);
-    Printf("0x%02x", Bits(s, 17, 12 + skip));
+    Printf("0x%02x", strength(s, kMcIoDphyStrCntlD0StrobeP));
     FormatPadSetting(t2, 0, 7);
     Printf("0x%02x      0x%02x", ap, ap);
-    Printf("\n  NSTR_OFF :   0x%02x", Bits(s, 11, 6 + skip));
+    Printf("\n  NSTR_OFF :   0x%02x", strength(s, kMcIoDphyStrCntlD0DataN));
     FormatPadSetting(t2, 0, 7);
-    Printf("0x%02x", Bits(s, 23, 18 + skip));
+    Printf("0x%02x", strength(s, kMcIoDphyStrCntlD0StrobeN));
     FormatPadSetting(t2, 0, 7);
     Printf("0x%02x      0x%02x", an, an);
 }
@@ -169,13 +186,17 @@ void CGVMcConsole::PrintVrefs()
         Printf("MVREFD    ");
     } else {
         Printf("%d%%", static_cast<int>(data));
-        FormatPadSetting(Bits(rx, 11, 8) + 16 * Bits(v, 0, 0), 0, 6);
+        FormatPadSetting(FieldOf(rx, kMcIoRxcntlDphy0D0DataOffset) +
+                             16 * FieldOf(v, kMcIoRxcntl1Dphy0D0DataOffsetTop),
+                         0, 6);
     }
     const std::uint32_t strobe = GetVrefPercent(true);
     if (strobe == 0) {
         Printf("MVREFS");
     } else {
         Printf("%d%%", static_cast<int>(strobe));
-        FormatPadSetting(Bits(rx, 15, 12) + 16 * Bits(v, 4, 4), 0, 6);
+        FormatPadSetting(FieldOf(rx, kMcIoRxcntlDphy0D0StrobeOffset) +
+                             16 * FieldOf(v, kMcIoRxcntl1Dphy0D0StrobeOffsetHigh),
+                         0, 6);
     }
 }

@@ -17,13 +17,15 @@
 using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Bits;
-using pravik::mc::WithBits;
+using pravik::mc::FieldOf;
+using pravik::mc::InField;
+using pravik::mc::IsSet;
+using pravik::mc::Nth;
 
 namespace {
 
 constexpr std::uint32_t kRomIndex = 42;
 constexpr std::uint32_t kRomData = 43;
-constexpr std::uint32_t kUcodeVersion = 0x9F;
 
 constexpr std::uint32_t kRomSignature = 0xAA55;
 constexpr std::uint32_t kSlowReferenceClock = 2700;
@@ -40,7 +42,8 @@ constexpr std::uint32_t kChannelsOfCode[] = {1, 2, 4, 8, 3, 6, 10, 12, 16};
 // 0x828 for the current MCD selection: the read MCD and the write mask.
 std::uint32_t CurrentMcdSelect(std::uint32_t readSelect, std::uint32_t writeMask)
 {
-    return ((readSelect & 7) << 8) | (writeMask & 0x3F);
+    return InField(kMcTileSelectReadSelect, readSelect) |
+           InField(kMcTileSelectWriteMask, writeMask);
 }
 
 // Programs the select of a register-table selector; answers the select register read back.
@@ -53,10 +56,12 @@ std::uint32_t SelectInstance(CGraphicsDevice* device, std::uint32_t selector,
     }
     const std::uint32_t unit = Bits(selector, 10, 8);
     if ((selector & 1) != 0) {
-        device->MMRegWrite32(kMcConfig, ((selector >> 4) & 0x30) | ((1u << unit) & 0xF));
+        device->MMRegWrite32(kMcConfig, InField(kMcConfigReadSelect, unit) |
+                                            InField(kMcConfigWriteMask, 1u << unit));
         return device->MMRegRead32(kMcConfig);
     }
-    device->MMRegWrite32(kMcTileSelect, (selector & 0x700) | ((1u << unit) & 0x3F));
+    device->MMRegWrite32(kMcTileSelect, InField(kMcTileSelectReadSelect, unit) |
+                                            InField(kMcTileSelectWriteMask, 1u << unit));
     return device->MMRegRead32(kMcTileSelect);
 }
 
@@ -100,18 +105,19 @@ void CGVMcControl::IdentifyMemory()
     m_mcdReadSelect = 0;
     m_mcdWriteMask = (1u << GetMcdCount()) - 1;
     SelectRegisterInstance(0xF);
-    m_memory.twoChannelMode = static_cast<std::uint8_t>(m_pDevice->MMRegRead32(kMcXbarTwochan) & 1);
+    m_memory.twoChannelMode = static_cast<std::uint8_t>(
+        FieldOf(m_pDevice->MMRegRead32(kMcXbarTwochan), kMcXbarTwochanPairs));
     const std::uint32_t misc0 = m_pDevice->MMRegRead32(kMcSeqMisc0);
-    pravik::mc::NameMemoryType(m_memory.memoryType, Bits(misc0, 31, 28));
+    pravik::mc::NameMemoryType(m_memory.memoryType, FieldOf(misc0, kMcSeqMisc0Type));
     ReadGeometry();
-    m_memory.asicBurstCode = 3 - Bits(m_pDevice->MMRegRead32(kMcSeqDram), 14, 14);
+    m_memory.asicBurstCode = 3 - FieldOf(m_pDevice->MMRegRead32(kMcSeqDram), kMcSeqDramShortBurst);
     ReadTimingSet();
     ReadInterleaveBits();
-    SetMemoryVendorName(static_cast<std::uint8_t>(Bits(misc0, 11, 8)));
+    SetMemoryVendorName(static_cast<std::uint8_t>(FieldOf(misc0, kMcSeqMisc0Vendor)));
     const std::uint32_t modeRegisters01 = m_pDevice->MMRegRead32(kMcSeqMisc1);
-    m_memory.mr0 = Bits(modeRegisters01, 15, 0);
-    m_memory.mr1 = Bits(modeRegisters01, 31, 16);
-    m_memory.mr2 = Bits(m_pDevice->MMRegRead32(kMcSeqReserveM), 15, 0);
+    m_memory.mr0 = FieldOf(modeRegisters01, kMcSeqMisc1Mr0);
+    m_memory.mr1 = FieldOf(modeRegisters01, kMcSeqMisc1Mr1);
+    m_memory.mr2 = FieldOf(m_pDevice->MMRegRead32(kMcSeqReserveM), kMcSeqReserveMMr2);
     const pravik::mc::DramLatencies latencies = pravik::mc::DecodeModeRegisters(
         m_memory.memoryType, m_memory.vendorName, m_memory.mr0, m_memory.mr2);
     m_memory.dramCasLatency = latencies.casLatency;
@@ -148,11 +154,11 @@ void CGVMcControl::ReadInterleaveBits()
     const std::uint32_t bankMap = m_pDevice->MMRegRead32(kMcArbBankmap);
     for (unsigned i = 0; i < std::size(m_memory.chanInterleaveBits); ++i) {
         m_memory.chanInterleaveBits[i] =
-            static_cast<std::uint8_t>(Bits(channelMap, 4 * i + 3, 4 * i) + 8);
+            static_cast<std::uint8_t>(FieldOf(channelMap, Nth(kMcSharedChmapBit0, i)) + 8);
     }
     for (unsigned i = 0; i < std::size(m_memory.bankInterleaveBits); ++i) {
         m_memory.bankInterleaveBits[i] =
-            static_cast<std::uint8_t>(Bits(bankMap, 4 * i + 3, 4 * i) + 8);
+            static_cast<std::uint8_t>(FieldOf(bankMap, Nth(kMcArbBankmapBit0, i)) + 8);
     }
 }
 
@@ -265,16 +271,19 @@ std::uint32_t CGVMcControl::SelectRegisterInstance(std::uint32_t selector) const
 void CGVMcControl::SelectMcd(std::uint32_t mcd) const
 {
     if (mcd < 4) {
-        m_pDevice->MMRegWrite32(kMcConfig, ((1u << mcd) & 0xF) | ((mcd & 3) << 4));
+        m_pDevice->MMRegWrite32(
+            kMcConfig, InField(kMcConfigWriteMask, 1u << mcd) | InField(kMcConfigReadSelect, mcd));
         m_pDevice->MMRegRead32(kMcConfig);
     }
-    m_pDevice->MMRegWrite32(kMcTileSelect, ((1u << mcd) & 0x3F) | ((mcd & 7) << 8));
+    m_pDevice->MMRegWrite32(kMcTileSelect, InField(kMcTileSelectWriteMask, 1u << mcd) |
+                                               InField(kMcTileSelectReadSelect, mcd));
     m_pDevice->MMRegRead32(kMcTileSelect);
 }
 
 std::uint32_t CGVMcControl::GetChannelCount() const
 {
-    const std::uint32_t code = Bits(m_pDevice->MMRegRead32(kMcSharedChmap), 15, 12);
+    const std::uint32_t code =
+        FieldOf(m_pDevice->MMRegRead32(kMcSharedChmap), kMcSharedChmapChannelCode);
     const std::uint32_t channels = code < std::size(kChannelsOfCode) ? kChannelsOfCode[code] : 12;
     return std::min(channels, kMaximumChannels);
 }
@@ -337,10 +346,10 @@ std::uint32_t CGVMcControl::ChannelCountToCode(std::uint32_t channels)
 
 bool CGVMcControl::GetMcUcodeVersion(std::uint32_t* code, char* text, std::size_t textSize)
 {
-    const std::uint32_t version = ReadMcIoDebugReg(kUcodeVersion);
-    const std::uint32_t major = Bits(version, 15, 8);
-    const std::uint32_t mid = Bits(version, 7, 4);
-    pravik::mc::Put(code, 100 * major + 10 * mid + Bits(version, 3, 0));
+    const std::uint32_t version = ReadMcIoDebugReg(kMcIoDebugUcodeVersion);
+    const std::uint32_t major = FieldOf(version, kMcIoDebugUcodeVersionHundreds);
+    const std::uint32_t mid = FieldOf(version, kMcIoDebugUcodeVersionTens);
+    pravik::mc::Put(code, 100 * major + 10 * mid + FieldOf(version, kMcIoDebugUcodeVersionOnes));
     if (text != nullptr && textSize != 0) {
         std::snprintf(text, textSize, "%0.2f, %d", major / 100.0, static_cast<int>(mid));
     }
@@ -392,9 +401,12 @@ std::uint32_t CGVMcControl::ProbeMemorySize()
     SaveInstanceSelect();
     SelectRegisterInstance(0xF);
     const std::uint32_t ramConfig = m_pDevice->MMRegRead32(kMcArbRamcfg);
-    const std::uint32_t width = Bits(ramConfig, 11, 11) != 0 ? 1 : 2 + Bits(ramConfig, 8, 8);
-    const std::uint32_t bits = width + Bits(ramConfig, 2, 2) + Bits(ramConfig, 1, 0) + 2 +
-                               Bits(ramConfig, 7, 6) + 8 + Bits(ramConfig, 5, 3) + 10;
+    const std::uint32_t width =
+        IsSet(ramConfig, kMcArbRamcfgNarrow) ? 1 : 2 + FieldOf(ramConfig, kMcArbRamcfgWide);
+    const std::uint32_t bits = width + FieldOf(ramConfig, kMcArbRamcfgRank) +
+                               FieldOf(ramConfig, kMcArbRamcfgBankCode) + 2 +
+                               FieldOf(ramConfig, kMcArbRamcfgColumnCode) + 8 +
+                               FieldOf(ramConfig, kMcArbRamcfgRowCode) + 10;
     const auto pattern = [](std::uint32_t at) { return (at & 4) != 0 ? 0x55555555u : 0xAAAAAAAAu; };
     for (std::uint32_t at = kTestBlockStart; at < kTestBlockEnd; at += 4) {
         m_frameBufferSave[(at - kTestBlockStart) / 4] = ReadIndirectReg(at, 0);

@@ -227,6 +227,7 @@ private:
     class PhasePort;
     pravik::mc::McPhaseMemory PhaseMemory() const;
     void ResetMcdFifos();
+    void StepFifoPhases();
     void PulseStrengthLoad();
     std::uint16_t ReadVbiosWord(std::uint32_t offset);
     // A register of MCC tile, which reads come from afterwards.

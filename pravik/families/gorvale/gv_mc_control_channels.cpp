@@ -15,12 +15,14 @@
 
 using namespace pravik::mc::sorlen_regs;
 
-using pravik::mc::Bits;
-using pravik::mc::WithBits;
+using pravik::mc::FieldOf;
+using pravik::mc::InField;
+using pravik::mc::IsSet;
+using pravik::mc::Nth;
+using pravik::mc::WithField;
 
 namespace {
 
-constexpr std::uint32_t kTriChannelRemap = 0xC8B;
 constexpr std::uint32_t kChannelCountItem = 8;
 constexpr std::uint32_t kAllMccs = 0xF;
 constexpr std::uint32_t kTwoChannelSettle = 5000;
@@ -33,7 +35,7 @@ constexpr const char* kBorrakChannelNames[CGVMcControl::kMaximumChannels] = {
 
 bool WideChannels(CGraphicsDevice* device)
 {
-    return Bits(device->MMRegRead32(kMcArbRamcfg), 8, 8) != 0;
+    return IsSet(device->MMRegRead32(kMcArbRamcfg), kMcArbRamcfgWide);
 }
 
 void NotCompatible()
@@ -52,7 +54,9 @@ const char* CGVMcControl::BorrakChannelName(std::uint32_t channel)
 std::uint32_t CGVMcControl::ReadBorrakChannel(std::uint32_t tile, std::uint32_t reg) const
 {
     const std::uint32_t select = m_pDevice->MMRegRead32(kMcConfig);
-    m_pDevice->MMRegWrite32(kMcConfig, (tile & 3) << 4 | (select & 0xF));
+    m_pDevice->MMRegWrite32(kMcConfig,
+                            InField(kMcConfigReadSelect, tile) |
+                                InField(kMcConfigWriteMask, FieldOf(select, kMcConfigWriteMask)));
     m_pDevice->MMRegRead32(kMcConfig);
     return m_pDevice->MMRegRead32(reg);
 }
@@ -62,23 +66,23 @@ std::vector<std::uint32_t> CGVMcControl::BorrakActiveChannels(std::uint32_t chan
                                                               std::uint32_t remap)
 {
     std::vector<std::uint32_t> list;
-    const bool twoChannels = Bits(m_pDevice->MMRegRead32(kMcXbarTwochan), 0, 0) != 0;
+    const bool twoChannels = IsSet(m_pDevice->MMRegRead32(kMcXbarTwochan), kMcXbarTwochanPairs);
     SaveInstanceSelect();
     for (std::uint32_t slot = 0; slot < GetTileCount(channels); ++slot) {
-        const std::uint32_t tile = Bits(remap, 3 * slot + 2, 3 * slot);
+        const std::uint32_t tile = FieldOf(remap, Nth(kMcSharedChremapSlot0, slot));
         if (twoChannels) {
             const std::uint32_t s = ReadBorrakChannel(tile, kMcXbarTwochan);
-            list.push_back(tile * 3 + Bits(s, 2, 1));
-            list.push_back(tile * 3 + Bits(s, 4, 3));
+            list.push_back(tile * 3 + FieldOf(s, Nth(kMcXbarTwochanSub0, 0)));
+            list.push_back(tile * 3 + FieldOf(s, Nth(kMcXbarTwochanSub0, 1)));
             continue;
         }
-        const std::uint32_t s = ReadBorrakChannel(tile, kTriChannelRemap);
-        list.push_back(tile * 3 + Bits(s, 1, 0));
+        const std::uint32_t s = ReadBorrakChannel(tile, kMcXbarTrichanRemap);
+        list.push_back(tile * 3 + FieldOf(s, Nth(kMcXbarTrichanRemapSlot0, 0)));
         if (channels == 1) {
             break;
         }
-        list.push_back(tile * 3 + Bits(s, 3, 2));
-        list.push_back(tile * 3 + Bits(s, 5, 4));
+        list.push_back(tile * 3 + FieldOf(s, Nth(kMcXbarTrichanRemapSlot0, 1)));
+        list.push_back(tile * 3 + FieldOf(s, Nth(kMcXbarTrichanRemapSlot0, 2)));
     }
     RestoreInstanceSelect();
     return list;
@@ -99,7 +103,7 @@ std::vector<std::uint32_t> CGVMcControl::GetActiveChannelList()
     }
     std::vector<std::uint32_t> list;
     for (std::uint32_t k = 0; k < std::min(channels, kRemapEntries); ++k) {
-        list.push_back(Bits(remap, 3 * k + 2, 3 * k));
+        list.push_back(FieldOf(remap, Nth(kMcSharedChremapSlot0, k)));
     }
     return list;
 }
@@ -121,8 +125,9 @@ bool CGVMcControl::GetChannel(char* text)
     } else {
         const std::uint32_t remap = m_pDevice->MMRegRead32(kMcSharedChremap);
         for (std::uint32_t k = 0; k < std::min(GetChannelCount(), kRemapEntries); ++k) {
-            names += static_cast<char>('A' + Bits(remap, 3 * k + 2, 3 * k + 1));
-            names += static_cast<char>('0' + Bits(remap, 3 * k, 3 * k));
+            const std::uint32_t entry = FieldOf(remap, Nth(kMcSharedChremapSlot0, k));
+            names += static_cast<char>('A' + (entry >> 1));
+            names += static_cast<char>('0' + (entry & 1));
         }
     }
     std::memcpy(text, names.c_str(), names.size() + 1);
@@ -228,7 +233,8 @@ bool CGVMcControl::SelectBorrakChannels(const std::array<std::uint32_t, kMaximum
     const std::uint8_t tiles = GetTileCount(n);
     const std::uint32_t remap = m_pDevice->MMRegRead32(kMcSharedChremap);
     for (std::uint32_t slot = 0; slot < m_channelMap.size(); ++slot) {
-        m_channelMap[slot].tile = static_cast<std::uint8_t>(Bits(remap, 3 * slot + 2, 3 * slot));
+        m_channelMap[slot].tile =
+            static_cast<std::uint8_t>(FieldOf(remap, Nth(kMcSharedChremapSlot0, slot)));
     }
     const auto sub = [](std::uint32_t value) { return static_cast<std::uint8_t>(value % 3); };
     const auto tileOf = [](std::uint32_t value) { return static_cast<std::uint8_t>(value / 3); };
@@ -278,33 +284,38 @@ void CGVMcControl::PlaceTile(std::uint8_t tile, std::uint8_t slot)
 void CGVMcControl::CommitBorrakChannelMap(std::uint32_t n)
 {
     SaveInstanceSelect();
-    std::uint32_t remap = m_pDevice->MMRegRead32(kMcSharedChremap) & 0xFFFFF000;
+    std::uint32_t remap = m_pDevice->MMRegRead32(kMcSharedChremap);
     for (std::uint32_t slot = 0; slot < m_channelMap.size(); ++slot) {
-        remap |= (m_channelMap[slot].tile & 7u) << (3 * slot);
+        remap = WithField(remap, Nth(kMcSharedChremapSlot0, slot), m_channelMap[slot].tile);
     }
     m_pDevice->MMRegWrite32(kMcSharedChremap, remap);
     const std::uint32_t channelMap = m_pDevice->MMRegRead32(kMcSharedChmap);
-    m_pDevice->MMRegWrite32(kMcSharedChmap, WithBits(channelMap, 15, 12, ChannelCountToCode(n)));
+    m_pDevice->MMRegWrite32(
+        kMcSharedChmap, WithField(channelMap, kMcSharedChmapChannelCode, ChannelCountToCode(n)));
     const auto selectMcc = [this](std::uint32_t tile) {
-        m_pDevice->MMRegWrite32(kMcConfig, (tile & 3) << 4 | ((1u << tile) & 0xF));
+        m_pDevice->MMRegWrite32(kMcConfig, InField(kMcConfigReadSelect, tile) |
+                                               InField(kMcConfigWriteMask, 1u << tile));
         m_pDevice->MMRegRead32(kMcConfig);
     };
     if (n % 3 != 0 && n != 1) {
         for (std::uint32_t i = 0; i < GetMccCount(); ++i) {
             const ChannelSlot& slot = m_channelMap[i];
             selectMcc(slot.tile);
-            std::uint32_t two = m_pDevice->MMRegRead32(kMcXbarTwochan) | 1;
-            two = WithBits(WithBits(two, 2, 1, slot.sub[0]), 4, 3, slot.sub[1]);
+            std::uint32_t two =
+                WithField(m_pDevice->MMRegRead32(kMcXbarTwochan), kMcXbarTwochanPairs, 1);
+            two = WithField(two, Nth(kMcXbarTwochanSub0, 0), slot.sub[0]);
+            two = WithField(two, Nth(kMcXbarTwochanSub0, 1), slot.sub[1]);
             m_pDevice->MMRegWrite32(kMcXbarTwochan, two);
         }
     } else {
         for (std::uint32_t i = 0; i < GetTileCount(n); ++i) {
             const ChannelSlot& slot = m_channelMap[i];
             selectMcc(slot.tile);
-            const std::uint32_t tri = m_pDevice->MMRegRead32(kTriChannelRemap);
-            m_pDevice->MMRegWrite32(
-                kTriChannelRemap,
-                WithBits(tri, 5, 0, slot.sub[0] | slot.sub[1] << 2 | slot.sub[2] << 4));
+            std::uint32_t tri = m_pDevice->MMRegRead32(kMcXbarTrichanRemap);
+            for (unsigned k = 0; k < std::size(slot.sub); ++k) {
+                tri = WithField(tri, Nth(kMcXbarTrichanRemapSlot0, k), slot.sub[k]);
+            }
+            m_pDevice->MMRegWrite32(kMcXbarTrichanRemap, tri);
         }
         ClearTwoChannelMode();
     }
@@ -315,7 +326,8 @@ void CGVMcControl::ClearTwoChannelMode()
 {
     const std::uint32_t select = m_pDevice->MMRegRead32(kMcConfig);
     m_pDevice->MMRegWrite32(kMcConfig, kAllMccs);
-    m_pDevice->MMRegWrite32(kMcXbarTwochan, m_pDevice->MMRegRead32(kMcXbarTwochan) & ~1u);
+    m_pDevice->MMRegWrite32(
+        kMcXbarTwochan, WithField(m_pDevice->MMRegRead32(kMcXbarTwochan), kMcXbarTwochanPairs, 0));
     Wait(kTwoChannelSettle);
     m_pDevice->MMRegWrite32(kMcConfig, select);
 }

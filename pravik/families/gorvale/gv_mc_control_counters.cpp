@@ -12,7 +12,11 @@
 using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Bits;
-using pravik::mc::WithBits;
+using pravik::mc::FieldOf;
+using pravik::mc::InField;
+using pravik::mc::IsSet;
+using pravik::mc::MaskOf;
+using pravik::mc::WithField;
 
 namespace {
 
@@ -22,12 +26,8 @@ constexpr std::uint32_t kSmcRunState = 0x80000000;
 constexpr std::uint32_t kDpmLevelSource = 0x1E6;
 constexpr std::uint32_t kDpmSetSource = 0x1E0;
 constexpr std::uint32_t kAddressHash = 0xC80;
-constexpr std::uint32_t kPerfPairFirst = 0x9C7;
-constexpr std::uint32_t kPerfPairSecond = 0x9C8;
-constexpr std::uint32_t kMpllMode = 0xAEC;
-constexpr std::uint32_t kMpllFeedback = 0xAEE;
-constexpr std::uint32_t kMpllSpreadAmount = 0xAF3;
-constexpr std::uint32_t kMpllSpreadRate = 0xAF4;
+// The spread spectrum's controls that switch it on.
+constexpr std::uint32_t kSpreadOn = 5;
 
 constexpr std::uint32_t kDisplayEnables[] = {0xCC, 0xCE};
 constexpr std::uint32_t kDisplayOffs[] = {0xF8, 0xF9, 0xFA, 0xFB};
@@ -40,6 +40,22 @@ constexpr std::uint32_t kFirstTotal = 12;
 constexpr std::uint32_t kSecondTotal = 25;
 constexpr std::uint32_t kNotCounted = 99999999;
 constexpr std::uint32_t kSeqPerfMode = 9;
+
+// The arbiter's event selects of modes 0 to 5; 4 and 5 count the read and the write EDC events.
+constexpr std::uint32_t kArbEventSelects[] = {0x154C0000, 0x1A600000, 0x14480000,
+                                              0x195C0000, 0x1A540FC0, 0x19500FC0};
+constexpr std::uint32_t kReadEdcMode = 4;
+constexpr std::uint32_t kWriteEdcMode = 5;
+
+// Whether the arbiter counts the events of one of the EDC modes.
+bool CountsEdcEvents(std::uint32_t select)
+{
+    const auto events = [](std::uint32_t value) {
+        return FieldOf(value, kMcArbPerfMonCntl1Events);
+    };
+    return events(select) == events(kArbEventSelects[kReadEdcMode]) ||
+           events(select) == events(kArbEventSelects[kWriteEdcMode]);
+}
 
 }  // namespace
 
@@ -57,7 +73,7 @@ bool CGVMcControl::AddressToChannel(std::uint32_t address, std::uint32_t* channe
         return true;
     };
     if (pravik::IsBorrakDevice(m_pDevice) &&
-        Bits(m_pDevice->MMRegRead32(kMcXbarTwochan), 0, 0) == 0) {
+        !IsSet(m_pDevice->MMRegRead32(kMcXbarTwochan), kMcXbarTwochanPairs)) {
         const std::uint32_t group = Bits(address, 10, 9);
         const std::uint32_t hashed =
             Bits(m_pDevice->MMRegRead32(kAddressHash), 3, 3) != 0
@@ -123,14 +139,12 @@ bool CGVMcControl::GetMemoryModuleCode(std::uint32_t* state)
     }
     *state = Bits(m_pDevice->MMRegRead32(kDpmLevelSource), 7, 4) |
              (m_pDevice->MMRegRead32(kDpmSetSource) & 1) << 4 |
-             Bits(m_pDevice->MMRegRead32(kMcTimingSet), 16, 16) << 5;
+             FieldOf(m_pDevice->MMRegRead32(kMcTimingSet), kMcTimingSetPrimary) << 5;
     return true;
 }
 
 bool CGVMcControl::SelectPerfCounterEvent(std::uint32_t mode)
 {
-    static constexpr std::uint32_t kSelects[] = {0x154C0000, 0x1A600000, 0x14480000,
-                                                 0x195C0000, 0x1A540FC0, 0x19500FC0};
     if (mode == kSeqPerfMode) {
         m_pDevice->MMRegWrite32(kMcSeqPerfCounterControl, 0x80000000);
         m_pDevice->MMRegWrite32(kMcSeqPerfSeqCtl, 0xA291A291);
@@ -138,13 +152,14 @@ bool CGVMcControl::SelectPerfCounterEvent(std::uint32_t mode)
         m_pDevice->MMRegWrite32(kMcSeqPerfCounterControl, 0);
         return true;
     }
-    if (mode < std::size(kSelects)) {
-        m_pDevice->MMRegWrite32(kMcArbPerfMonCntl1, kSelects[mode]);
+    if (mode < std::size(kArbEventSelects)) {
+        m_pDevice->MMRegWrite32(kMcArbPerfMonCntl1, kArbEventSelects[mode]);
     }
-    if (mode == 4 || mode == 5) {
+    if (mode == kReadEdcMode || mode == kWriteEdcMode) {
         const std::uint32_t pair = m_pDevice->MMRegRead32(kMcPerfPairSelect);
-        m_pDevice->MMRegWrite32(kMcPerfPairSelect,
-                                WithBits(pair, 15, 0, mode == 4 ? 0x1813 : 0x1712));
+        m_pDevice->MMRegWrite32(
+            kMcPerfPairSelect,
+            WithField(pair, kMcPerfPairSelectEvents, mode == kReadEdcMode ? 0x1813 : 0x1712));
     }
     m_pDevice->MMRegWrite32(kMcArbPerfMonitorControl, 0x01FFF000);
     return true;
@@ -160,7 +175,8 @@ bool CGVMcControl::ReadPerfCounters(std::uint32_t kind, std::uint32_t* record)
     SaveInstanceSelect();
     const std::uint32_t pairs = std::min(GetChannelCount() / 2, kMaximumTiles);
     for (std::uint32_t i = 0; i < pairs; ++i) {
-        m_pDevice->MMRegWrite32(kMcTileSelect, (i << 8) | (1u << i));
+        m_pDevice->MMRegWrite32(kMcTileSelect, InField(kMcTileSelectReadSelect, i) |
+                                                   InField(kMcTileSelectWriteMask, 1u << i));
         m_pDevice->MMRegWrite32(kMcConfig, (i << 4) | (1u << i));
         const bool arbiter = kind == 1;
         const std::uint32_t first =
@@ -168,13 +184,12 @@ bool CGVMcControl::ReadPerfCounters(std::uint32_t kind, std::uint32_t* record)
         const std::uint32_t second =
             m_pDevice->MMRegRead32(arbiter ? kMcArbPerfMonitorCount1 : kMcSeqWriteEdcD1);
         const std::uint32_t third =
-            m_pDevice->MMRegRead32(arbiter ? kPerfPairFirst : kMcSeqReadEdcD0);
+            m_pDevice->MMRegRead32(arbiter ? kMcPerfPairCount0 : kMcSeqReadEdcD0);
         const std::uint32_t fourth =
-            m_pDevice->MMRegRead32(arbiter ? kPerfPairSecond : kMcSeqReadEdcD1);
+            m_pDevice->MMRegRead32(arbiter ? kMcPerfPairCount1 : kMcSeqReadEdcD1);
         record[2 * i] = first;
         record[2 * i + 1] = second;
-        const std::uint32_t event = (m_pDevice->MMRegRead32(kMcArbPerfMonCntl1) >> 16) & 0x3FFC;
-        if (!arbiter || event == 0x1A54 || event == 0x1950) {
+        if (!arbiter || CountsEdcEvents(m_pDevice->MMRegRead32(kMcArbPerfMonCntl1))) {
             record[kFirstTotal] += first + second;
         } else {
             record[kFirstTotal] = kNotCounted;
@@ -193,15 +208,17 @@ bool CGVMcControl::SetReplay(std::uint32_t enable)
         m_pDevice->MMRegWrite32(reg, (m_pDevice->MMRegRead32(reg) & ~clear) | set);
     };
     if (enable != 0) {
-        modify(kMcReplayControl0, 0, 0x40000);
-        modify(kMcReplayControl1, 0, 0x40000);
-        modify(kMcArbReplay, 0x20, 3);
+        modify(kMcReplayControl0, 0, MaskOf(kMcReplayControlBit18));
+        modify(kMcReplayControl1, 0, MaskOf(kMcReplayControlBit18));
+        modify(kMcArbReplay, MaskOf(kMcArbReplayBit5),
+               MaskOf(kMcArbReplayBit0) | MaskOf(kMcArbReplayBit1));
     } else {
-        modify(kMcReplayControl0, 0x040C0000, 0);
-        modify(kMcReplayControl1, 0xC0000, 0);
-        modify(kMcArbReplay, 1, 0x24);
+        modify(kMcReplayControl0, MaskOf(kMcReplayControlLanes) | MaskOf(kMcReplayControlBit26), 0);
+        modify(kMcReplayControl1, MaskOf(kMcReplayControlLanes), 0);
+        modify(kMcArbReplay, MaskOf(kMcArbReplayBit0),
+               MaskOf(kMcArbReplayBit2) | MaskOf(kMcArbReplayBit5));
     }
-    modify(kMcSeqMisc7, 0, 0x04000000);
+    modify(kMcSeqMisc7, 0, MaskOf(kMcSeqMisc7Bit26));
     return true;
 }
 
@@ -210,23 +227,24 @@ bool CGVMcControl::GetMCLKPLLSpreadSpectrumStatus(std::uint32_t* status)
     if (status == nullptr) {
         return false;
     }
-    *status = Bits(m_pDevice->MMRegRead32(kMpllMode), 25, 24) != 0 ? 1 : 2;
+    *status = IsSet(m_pDevice->MMRegRead32(kMpllCntlMode), kMpllCntlModeSpreadState) ? 1 : 2;
     return true;
 }
 
 bool CGVMcControl::SetMCLKPLLSpreadSpectrumStatus(std::uint32_t status)
 {
-    const std::uint32_t mode = m_pDevice->MMRegRead32(kMpllMode) & ~0x07000000u;
-    m_pDevice->MMRegWrite32(kMpllMode, status == 1 ? mode | 0x05000000 : mode);
+    const std::uint32_t mode = m_pDevice->MMRegRead32(kMpllCntlMode);
+    m_pDevice->MMRegWrite32(kMpllCntlMode,
+                            WithField(mode, kMpllCntlModeSpread, status == 1 ? kSpreadOn : 0));
     return true;
 }
 
 namespace {
 
-// The feedback divider: integer bits 27:16 and a fraction in 1/2048 in bits 15:4.
 double FeedbackDivider(std::uint32_t feedback)
 {
-    return Bits(feedback, 27, 16) + Bits(feedback, 15, 4) / 2048.0;
+    return FieldOf(feedback, kMpllFeedbackInteger) +
+           FieldOf(feedback, kMpllFeedbackFraction) / 2048.0;
 }
 
 }  // namespace
@@ -239,9 +257,11 @@ bool CGVMcControl::GetMCLKPLLSpreadSpectrum(std::uint32_t* rateKHz, double* dept
     }
     const double reference = m_memory.memRefClock * 10.0;
     const double divider = FeedbackDivider(m_pDevice->MMRegRead32(kMpllFeedback));
-    const std::uint32_t clks = Bits(m_pDevice->MMRegRead32(kMpllSpreadRate), 11, 0);
+    const std::uint32_t clks =
+        FieldOf(m_pDevice->MMRegRead32(kMpllSpreadRate), kMpllSpreadRateClks);
     *rateKHz = static_cast<std::uint32_t>(reference / (clks + 1) * 0.5);
-    const std::uint32_t clkv = Bits(m_pDevice->MMRegRead32(kMpllSpreadAmount), 25, 0);
+    const std::uint32_t clkv =
+        FieldOf(m_pDevice->MMRegRead32(kMpllSpreadAmount), kMpllSpreadAmountClkv);
     const double denominator = 2 * divider * *rateKHz;
     *depthPercent = denominator == 0 ? 0 : 100 * reference * (clkv / 65536.0) / denominator;
     return true;
@@ -257,12 +277,12 @@ bool CGVMcControl::SetMCLKPLLSpreadSpectrum(std::uint32_t rateKHz, double depthP
     const double clkv = std::clamp(
         std::trunc(2 * (depthPercent / 100) * rate * divider * 65536 / reference), 0.0, 67108863.0);
     const std::uint32_t spreadRate = m_pDevice->MMRegRead32(kMpllSpreadRate);
-    m_pDevice->MMRegWrite32(kMpllSpreadRate,
-                            WithBits(spreadRate, 11, 0, static_cast<std::uint32_t>(clks)));
+    m_pDevice->MMRegWrite32(kMpllSpreadRate, WithField(spreadRate, kMpllSpreadRateClks,
+                                                       static_cast<std::uint32_t>(clks)));
     const std::uint32_t amount = m_pDevice->MMRegRead32(kMpllSpreadAmount);
-    m_pDevice->MMRegWrite32(kMpllSpreadAmount,
-                            WithBits(amount, 25, 0, static_cast<std::uint32_t>(clkv)));
-    const std::uint32_t mode = m_pDevice->MMRegRead32(kMpllMode);
-    m_pDevice->MMRegWrite32(kMpllMode, (mode & ~0x02000000u) | 0x05000000);
+    m_pDevice->MMRegWrite32(kMpllSpreadAmount, WithField(amount, kMpllSpreadAmountClkv,
+                                                         static_cast<std::uint32_t>(clkv)));
+    const std::uint32_t mode = m_pDevice->MMRegRead32(kMpllCntlMode);
+    m_pDevice->MMRegWrite32(kMpllCntlMode, WithField(mode, kMpllCntlModeSpread, kSpreadOn));
     return true;
 }

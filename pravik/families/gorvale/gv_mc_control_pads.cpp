@@ -3,6 +3,7 @@
 // way.
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/gorvale/gv_mc_control.h"
+#include "pravik/families/gorvale/gv_mc_strength_fields.h"
 #include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/families/shared/mc/mc_phy_pads.h"
 #include "pravik/families/shared/mc/registers_sorlen.h"
@@ -11,7 +12,12 @@ using namespace pravik::mc::phy;
 using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Bits;
-using pravik::mc::WithBits;
+using pravik::mc::FieldOf;
+using pravik::mc::InField;
+using pravik::mc::IsSet;
+using pravik::mc::MaskOf;
+using pravik::mc::RegField;
+using pravik::mc::WithField;
 
 namespace {
 
@@ -22,6 +28,10 @@ constexpr std::uint32_t kMaximumDbiOffset = 63;
 constexpr std::uint32_t kSettleMicroseconds = 1000;
 constexpr std::uint32_t kFifoPulseMicroseconds = 200;
 constexpr std::uint32_t kStrengthLoadMicroseconds = 5000;
+// The high calibration flags of both strength registers (of the data and the address PHY alike)
+// load a strength change.
+constexpr std::uint32_t kStrengthLoad =
+    MaskOf(kMcIoDphyStrCntlD0DataCalHigh) | MaskOf(kMcIoDphyStrCntlD0StrobeCalHigh);
 constexpr std::uint32_t kFifoResetMiscFunction = 14;
 
 // The address PHY takes command, else clock, else address; the data PHY strobe, else data.
@@ -45,6 +55,18 @@ std::uint32_t StrengthN(std::uint32_t value)
     return Bits(value, 12, 8);
 }
 
+// A strength in its field, the field's unused low bit cleared.
+std::uint32_t WithStrength(std::uint32_t value, RegField field, std::uint32_t strength)
+{
+    return WithField(WithField(value, field, 0), gv_mc::StrengthBits(field, 1), strength);
+}
+
+// An offset's control byte, laid out alike for RX and TX.
+std::uint32_t OffsetControl(bool positive)
+{
+    return InField(kMcIoDebugOffsetsRxDqEnable, 7) | InField(kMcIoDebugOffsetsRxDqSign, positive);
+}
+
 bool StrengthsValid(std::initializer_list<const std::uint32_t*> values)
 {
     for (const std::uint32_t* value : values) {
@@ -53,6 +75,11 @@ bool StrengthsValid(std::initializer_list<const std::uint32_t*> values)
         }
     }
     return true;
+}
+
+void ModifyFifoControl(CGraphicsDevice* device, RegField field, std::uint32_t part)
+{
+    device->MMRegWrite32(kMcSeqFifoCtl, WithField(device->MMRegRead32(kMcSeqFifoCtl), field, part));
 }
 
 // A signed offset: magnitude and whether it is not negative.
@@ -89,20 +116,18 @@ const McLayout& CGVMcControl::PadLayout()
     return layout;
 }
 
-// The DLL adjustment, the EDC and DQ read phases and the read DLL field (bits 28:20 packed as
-// bits 2:0, 6:4 and bit 8 in bits 3 and 7).
+// The DLL adjustment, the EDC and DQ read phases and the read DLL setting (its low and high
+// fields as bits 2:0 and 6:4, its top bit in bits 3 and 7).
 bool CGVMcControl::GetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, std::uint32_t* d)
 {
     if (!pravik::mc::AnyGiven({a, b, c, d})) {
         return false;
     }
-    pravik::mc::Put(a, Bits(m_pDevice->MMRegRead32(kMcReadDllControl), 4, 0));
-    pravik::mc::Put(b, Bits(ReadMcIoDebugReg(kEdcRxPhase), 3, 0));
-    pravik::mc::Put(c, Bits(ReadMcIoDebugReg(kDqRxPhase), 3, 0));
+    pravik::mc::Put(a, FieldOf(m_pDevice->MMRegRead32(kMcReadDllControl), kMcReadDllControlAdjust));
+    pravik::mc::Put(b, FieldOf(ReadMcIoDebugReg(kEdcRxPhase), kMcIoDebugDqRxphaseD0Low));
+    pravik::mc::Put(c, FieldOf(ReadMcIoDebugReg(kDqRxPhase), kMcIoDebugDqRxphaseD0Low));
     if (d != nullptr) {
-        const std::uint32_t field = Bits(m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0), 28, 20);
-        const std::uint32_t top = Bits(field, 8, 8);
-        *d = Bits(field, 2, 0) | top << 3 | Bits(field, 6, 4) << 4 | top << 7;
+        *d = pravik::mc::ReceiveAdjustCode(m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0));
     }
     return true;
 }
@@ -115,7 +140,7 @@ bool CGVMcControl::SetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, 
     }
     if (a != nullptr) {
         const std::uint32_t control = m_pDevice->MMRegRead32(kMcReadDllControl);
-        m_pDevice->MMRegWrite32(kMcReadDllControl, WithBits(control, 4, 0, *a));
+        m_pDevice->MMRegWrite32(kMcReadDllControl, WithField(control, kMcReadDllControlAdjust, *a));
     }
     if (b != nullptr) {
         WriteMcIoDebugReg(kEdcRxPhase, *b * kEveryByte);
@@ -128,9 +153,13 @@ bool CGVMcControl::SetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, 
         }
     }
     if (d != nullptr) {
-        const std::uint32_t field = (*d & 7) << 20 | (*d & 7) << 24 | Bits(*d, 3, 3) << 28;
+        const auto withSetting = [&](std::uint32_t rx) {
+            rx = WithField(rx, kMcIoRxcntlDphy0D0ReadDllLow, *d & 7);
+            rx = WithField(rx, kMcIoRxcntlDphy0D0ReadDllHigh, *d & 7);
+            return WithField(rx, kMcIoRxcntlDphy0D0ReadDllTop, Bits(*d, 3, 3));
+        };
         for (const std::uint32_t reg : kRxRegisters) {
-            m_pDevice->MMRegWrite32(reg, (m_pDevice->MMRegRead32(reg) & 0xE88FFFFF) | field);
+            m_pDevice->MMRegWrite32(reg, withSetting(m_pDevice->MMRegRead32(reg)));
         }
     }
     AfterTimingChange();
@@ -144,18 +173,21 @@ bool CGVMcControl::GetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t
     if (!pravik::mc::AnyGiven({clk, add, cmd, dq, qs, wck, wdq})) {
         return false;
     }
-    pravik::mc::Put(clk, Bits(ReadMcIoDebugReg(kCkTxPhase), 3, 0));
-    pravik::mc::Put(add, Bits(ReadMcIoDebugReg(kAddrLTxPhase), 3, 0));
-    pravik::mc::Put(cmd, Bits(ReadMcIoDebugReg(kCmdTxPhase), 3, 0));
-    pravik::mc::Put(dq, Bits(ReadMcIoDebugReg(kDqTxPhase), 3, 0));
-    pravik::mc::Put(qs, Bits(ReadMcIoDebugReg(kDbiTxPhase), 3, 0));
+    const auto phase = [this](std::uint32_t word) {
+        return FieldOf(ReadMcIoDebugReg(word), kMcIoDebugDqRxphaseD0Low);
+    };
+    pravik::mc::Put(clk, phase(kCkTxPhase));
+    pravik::mc::Put(add, phase(kAddrLTxPhase));
+    pravik::mc::Put(cmd, phase(kCmdTxPhase));
+    pravik::mc::Put(dq, phase(kDqTxPhase));
+    pravik::mc::Put(qs, phase(kDbiTxPhase));
     const std::uint32_t misc5 = m_pDevice->MMRegRead32(kMcSeqMisc5);
-    pravik::mc::Put(wck, Bits(misc5, 19, 16));
-    pravik::mc::Put(wdq, Bits(misc5, 15, 12));
+    pravik::mc::Put(wck, FieldOf(misc5, kMcSeqMisc5Wck));
+    pravik::mc::Put(wdq, FieldOf(misc5, kMcSeqMisc5Wdq));
     return true;
 }
 
-// With MC_IO_PAD_CNTL bit 16 the phases are Gray codes: the plain values are written and given
+// With MC_IO_PAD_CNTL's Gray flag the phases are Gray codes: the plain values are written and given
 // back to the caller.
 bool CGVMcControl::SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd,
                            std::uint32_t* dq, std::uint32_t* qs, std::uint32_t* wck,
@@ -164,15 +196,16 @@ bool CGVMcControl::SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t
     if (!pravik::mc::GivenWithin({clk, add, cmd, dq, qs, wck, wdq}, 15)) {
         return false;
     }
-    const auto modify = [this](std::uint32_t reg, std::uint32_t keep, std::uint32_t set) {
-        m_pDevice->MMRegWrite32(reg, (m_pDevice->MMRegRead32(reg) & keep) | set);
+    const auto modify = [this](RegField field, std::uint32_t part) {
+        m_pDevice->MMRegWrite32(field.reg,
+                                WithField(m_pDevice->MMRegRead32(field.reg), field, part));
     };
-    const auto modifyWord = [this](std::uint32_t index, std::uint32_t keep, std::uint32_t set) {
-        WriteMcIoDebugReg(index, (ReadMcIoDebugReg(index) & keep) | set);
+    const auto modifyWord = [this](std::uint32_t index, RegField field, std::uint32_t part) {
+        WriteMcIoDebugReg(index, WithField(ReadMcIoDebugReg(index), field, part));
     };
-    modify(kMcWriteDelayControl, 0xFFFFFFFF, 3);
-    modify(kMcSeqCg, 0xFFFFFF04, 4);
-    if (Bits(m_pDevice->MMRegRead32(kMcIoPadCntl), 16, 16) != 0) {
+    modify(kMcWriteDelayControlReplayHold, 3);
+    modify(kMcSeqCgByte0, 4);
+    if (IsSet(m_pDevice->MMRegRead32(kMcIoPadCntl), kMcIoPadCntlGrayPhases)) {
         for (std::uint32_t* value : {clk, cmd, add, dq, qs}) {
             if (value != nullptr) {
                 *value =
@@ -182,7 +215,7 @@ bool CGVMcControl::SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t
     }
     for (const std::uint32_t half : {0u, kD1}) {
         if (clk != nullptr) {
-            modifyWord(kCkTxPhase + half, 0xFFFFFF00, *clk);
+            modifyWord(kCkTxPhase + half, kMcIoDebugCkTxphaseD0Byte0, *clk);
         }
     }
     if (cmd != nullptr) {
@@ -190,7 +223,7 @@ bool CGVMcControl::SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t
             WriteMcIoDebugReg(kCmdTxPhase + half, *cmd * kEveryByte);
         }
         for (const std::uint32_t half : {0u, kD1}) {
-            modifyWord(kCkTxPhase + half, 0x0000FFFF, *cmd * 0x01010000);
+            modifyWord(kCkTxPhase + half, kMcIoDebugCkTxphaseD0Command, *cmd * kEveryByte);
         }
     }
     if (add != nullptr) {
@@ -199,7 +232,7 @@ bool CGVMcControl::SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t
             WriteMcIoDebugReg(word, *add * kEveryByte);
         }
         for (const std::uint32_t half : {0u, kD1}) {
-            modifyWord(kAcmdTxPhase + half, 0xFF000000, *add * 0x010101);
+            modifyWord(kAcmdTxPhase + half, kMcIoDebugAcmdTxphaseD0Address, *add * kEveryByte);
         }
     }
     if (dq != nullptr) {
@@ -217,14 +250,14 @@ bool CGVMcControl::SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t
         }
     }
     if (wck != nullptr) {
-        modify(kMcSeqMisc5, ~0xF0000u, *wck << 16);
+        modify(kMcSeqMisc5Wck, *wck);
     }
     if (wdq != nullptr) {
-        modify(kMcSeqMisc5, ~0xF000u, *wdq << 12);
+        modify(kMcSeqMisc5Wdq, *wdq);
     }
     ResetMcdFifos();
-    modify(kMcSeqCg, 0xFFFFFF0A, 0xA);
-    modify(kMcWriteDelayControl, ~3u, 0);
+    modify(kMcSeqCgByte0, 0xA);
+    modify(kMcWriteDelayControlReplayHold, 0);
     Wait(kSettleMicroseconds);
     Wait(kSettleMicroseconds);
     MiscFunctions(kFifoResetMiscFunction, nullptr, nullptr);
@@ -236,21 +269,27 @@ bool CGVMcControl::SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t
 
 void CGVMcControl::ResetMcdFifos()
 {
-    const auto modify = [this](std::uint32_t keep, std::uint32_t set) {
-        m_pDevice->MMRegWrite32(kMcSeqFifoCtl,
-                                (m_pDevice->MMRegRead32(kMcSeqFifoCtl) & keep) | set);
-    };
-    ForEachMcd([&](std::uint32_t) {
-        modify(0xFFFFFFFF, 0x300);
+    ForEachMcd([this](std::uint32_t) {
+        ModifyFifoControl(m_pDevice, kMcSeqFifoCtlBits9To8, 3);
         Wait(kFifoPulseMicroseconds);
-        modify(~0x300u, 0);
+        ModifyFifoControl(m_pDevice, kMcSeqFifoCtlBits9To8, 0);
         Wait(kFifoPulseMicroseconds);
-        if (!IsGddr5()) {
-            modify(~0x8u, 0x4);
-            modify(~0x8Cu, 0x40);
-        }
-        modify(~0xC0u, 0);
+        StepFifoPhases();
     });
+}
+
+// Without GDDR5, bits 3:2 of the sequencer FIFO control step from 1 to 0 as bits 7:6 are set to
+// 1; then bits 7:6 are cleared.
+void CGVMcControl::StepFifoPhases()
+{
+    if (!IsGddr5()) {
+        ModifyFifoControl(m_pDevice, kMcSeqFifoCtlBits3To2, 1);
+        m_pDevice->MMRegWrite32(
+            kMcSeqFifoCtl,
+            WithField(WithField(m_pDevice->MMRegRead32(kMcSeqFifoCtl), kMcSeqFifoCtlBits3To2, 0),
+                      kMcSeqFifoCtlBits7To6, 1));
+    }
+    ModifyFifoControl(m_pDevice, kMcSeqFifoCtlBits7To6, 0);
 }
 
 // TX DQ and RX DQ in IO-debug word 1, TX DBI in MC_IO_PAD_CNTL_D1 (0xFFEEDDCC when disabled).
@@ -260,13 +299,17 @@ bool CGVMcControl::GetTRxoffset(std::uint32_t* txDq, std::uint32_t* txDbi, std::
         return false;
     }
     const std::uint32_t offsets = ReadMcIoDebugReg(kIoOffsets);
-    pravik::mc::Put(txDq, SignedOffset(Bits(offsets, 31, 24), Bits(offsets, 10, 10) != 0));
+    pravik::mc::Put(txDq, SignedOffset(FieldOf(offsets, kMcIoDebugOffsetsTxDq),
+                                       IsSet(offsets, kMcIoDebugOffsetsTxDqSign)));
     if (txDbi != nullptr) {
         const std::uint32_t pad = m_pDevice->MMRegRead32(kMcIoPadCntlD1);
-        *txDbi = Bits(pad, 0, 0) == 0 ? kOffsetDisabled
-                                      : SignedOffset(Bits(pad, 7, 2), Bits(pad, 1, 1) != 0);
+        *txDbi = !IsSet(pad, kMcIoPadCntlD1EvenTxDbiValid)
+                     ? kOffsetDisabled
+                     : SignedOffset(FieldOf(pad, kMcIoPadCntlD1EvenTxDbi),
+                                    IsSet(pad, kMcIoPadCntlD1EvenTxDbiSign));
     }
-    pravik::mc::Put(rxDq, SignedOffset(Bits(offsets, 23, 16), Bits(offsets, 2, 2) != 0));
+    pravik::mc::Put(rxDq, SignedOffset(FieldOf(offsets, kMcIoDebugOffsetsRxDq),
+                                       IsSet(offsets, kMcIoDebugOffsetsRxDqSign)));
     return true;
 }
 
@@ -285,43 +328,50 @@ bool CGVMcControl::SetTRxoffset(std::uint32_t* txDq, std::uint32_t* txDbi, std::
     const auto positive = [](const std::uint32_t* value) {
         return static_cast<std::int32_t>(*value) >= 0;
     };
+    const auto writeDqOffset = [this](const std::uint32_t* value, RegField control,
+                                      RegField magnitude) {
+        const std::uint32_t offsets =
+            WithField(ReadMcIoDebugReg(kIoOffsets), control,
+                      OffsetControl(static_cast<std::int32_t>(*value) >= 0));
+        WriteMcIoDebugReg(kIoOffsets, WithField(offsets, magnitude, Magnitude(*value)));
+    };
     if (txDq != nullptr) {
-        const std::uint32_t v =
-            (ReadMcIoDebugReg(kIoOffsets) & 0x00FF00FF) | 0x3800 | (positive(txDq) ? 0x400 : 0);
-        WriteMcIoDebugReg(kIoOffsets, v | Magnitude(*txDq) << 24);
+        writeDqOffset(txDq, kMcIoDebugOffsetsTxDqControl, kMcIoDebugOffsetsTxDq);
     }
     if (txDbi != nullptr) {
-        const std::uint32_t v =
-            (m_pDevice->MMRegRead32(kMcIoPadCntlD1) & 0xFFFFFF01) | 1 | (positive(txDbi) ? 2 : 0);
-        m_pDevice->MMRegWrite32(kMcIoPadCntlD1, v | Magnitude(*txDbi) << 2);
+        std::uint32_t pad = m_pDevice->MMRegRead32(kMcIoPadCntlD1);
+        pad = WithField(pad, kMcIoPadCntlD1EvenTxDbiValid, 1);
+        pad = WithField(pad, kMcIoPadCntlD1EvenTxDbiSign, positive(txDbi) ? 1 : 0);
+        m_pDevice->MMRegWrite32(kMcIoPadCntlD1,
+                                WithField(pad, kMcIoPadCntlD1EvenTxDbi, Magnitude(*txDbi)));
     }
     if (rxDq != nullptr) {
-        const std::uint32_t v =
-            (ReadMcIoDebugReg(kIoOffsets) & 0xFF00FF38) | 0x38 | (positive(rxDq) ? 4 : 0);
-        WriteMcIoDebugReg(kIoOffsets, v | Magnitude(*rxDq) << 16);
+        writeDqOffset(rxDq, kMcIoDebugOffsetsRxDqControl, kMcIoDebugOffsetsRxDq);
     }
     ApplyOffsetChanges();
     return true;
 }
 
 // Clock, address and command from MC_IO_APHY_STR_CNTL_D0, data and strobe from
-// MC_IO_DPHY_STR_CNTL_D0: N in bits 12:8, P in bits 4:0.
+// MC_IO_DPHY_STR_CNTL_D0: N in bits 12:8, P in bits 4:0 of each value.
 bool CGVMcControl::GetStr(std::uint32_t* clk, std::uint32_t* add, std::uint32_t* cmd,
                           std::uint32_t* dq, std::uint32_t* qs)
 {
     if (!pravik::mc::AnyGiven({clk, add, cmd, dq, qs})) {
         return false;
     }
-    const auto strength = [](std::uint32_t reg, unsigned nLow, unsigned pLow) {
-        return Bits(reg, nLow + 4, nLow) << 8 | Bits(reg, pLow + 4, pLow);
+    const auto strength = [](std::uint32_t reg, RegField p, RegField n) {
+        return FieldOf(reg, gv_mc::StrengthBits(n, 1)) << 8 |
+               FieldOf(reg, gv_mc::StrengthBits(p, 1));
     };
     const std::uint32_t aphy = m_pDevice->MMRegRead32(kMcIoAphyStrCntlD0);
     const std::uint32_t dphy = m_pDevice->MMRegRead32(kMcIoDphyStrCntlD0);
     for (std::uint32_t* value : {clk, add, cmd}) {
-        pravik::mc::Put(value, strength(aphy, 7, 1));
+        pravik::mc::Put(value,
+                        strength(aphy, kMcIoAphyStrCntlD0AddressP, kMcIoAphyStrCntlD0AddressN));
     }
-    pravik::mc::Put(dq, strength(dphy, 7, 1));
-    pravik::mc::Put(qs, strength(dphy, 19, 13));
+    pravik::mc::Put(dq, strength(dphy, kMcIoDphyStrCntlD0DataP, kMcIoDphyStrCntlD0DataN));
+    pravik::mc::Put(qs, strength(dphy, kMcIoDphyStrCntlD0StrobeP, kMcIoDphyStrCntlD0StrobeN));
     return true;
 }
 
@@ -332,21 +382,23 @@ bool CGVMcControl::SetStr(std::uint32_t* clk, std::uint32_t* add, std::uint32_t*
         !StrengthsValid({clk, add, cmd, dq, qs})) {
         return false;
     }
-    const auto write = [this](std::span<const std::uint32_t> regs, std::uint32_t keep,
-                              std::uint32_t set) {
+    const auto write = [this](std::span<const std::uint32_t> regs, RegField p, RegField n,
+                              std::uint32_t value) {
         for (const std::uint32_t reg : regs) {
-            m_pDevice->MMRegWrite32(reg, (m_pDevice->MMRegRead32(reg) & keep) | set);
+            const std::uint32_t withP =
+                WithStrength(m_pDevice->MMRegRead32(reg), p, StrengthP(value));
+            m_pDevice->MMRegWrite32(reg, WithStrength(withP, n, StrengthN(value)));
         }
     };
     if (qs != nullptr) {
-        write(kDphyStrengths, 0xFF000FFF, StrengthP(*qs) << 13 | StrengthN(*qs) << 19);
+        write(kDphyStrengths, kMcIoDphyStrCntlD0StrobeP, kMcIoDphyStrCntlD0StrobeN, *qs);
     }
     if (dq != nullptr) {
-        write(kDphyStrengths, 0xFFFFF000, StrengthP(*dq) << 1 | StrengthN(*dq) << 7);
+        write(kDphyStrengths, kMcIoDphyStrCntlD0DataP, kMcIoDphyStrCntlD0DataN, *dq);
     }
     const std::uint32_t* address = cmd != nullptr ? cmd : clk != nullptr ? clk : add;
     if (address != nullptr) {
-        write(kAphyStrengths, 0xFFFFF000, StrengthP(*address) << 1 | StrengthN(*address) << 7);
+        write(kAphyStrengths, kMcIoAphyStrCntlD0AddressP, kMcIoAphyStrCntlD0AddressN, *address);
     }
     PulseStrengthLoad();
     return true;
@@ -357,7 +409,7 @@ void CGVMcControl::PulseStrengthLoad()
     for (const bool set : {true, false}) {
         for (const std::uint32_t reg : kStrengthLatch) {
             const std::uint32_t value = m_pDevice->MMRegRead32(reg);
-            m_pDevice->MMRegWrite32(reg, set ? value | 0x30000000 : value & ~0x30000000u);
+            m_pDevice->MMRegWrite32(reg, set ? value | kStrengthLoad : value & ~kStrengthLoad);
             m_pDevice->MMRegRead32(reg);
         }
         Wait(kStrengthLoadMicroseconds);

@@ -45,7 +45,8 @@ public:
     // The MCD only; the MCC select stays.
     void ToolSelectMcd(std::uint32_t mcd) override
     {
-        ToolWrite(kMcTileSelect, ((mcd & 7) << 8) | ((1u << mcd) & 0x3F));
+        ToolWrite(kMcTileSelect, pravik::mc::InField(kMcTileSelectReadSelect, mcd) |
+                                     pravik::mc::InField(kMcTileSelectWriteMask, 1u << mcd));
         ToolRead(kMcTileSelect);
     }
     void ToolSelectAllMcds() override { m_control.SelectRegisterInstance(0xF); }

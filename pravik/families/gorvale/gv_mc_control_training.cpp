@@ -13,18 +13,13 @@
 
 using namespace pravik::mc::sorlen_regs;
 
-using pravik::mc::Bits;
-using pravik::mc::WithBits;
+using pravik::mc::FieldOf;
+using pravik::mc::InField;
+using pravik::mc::IsSet;
+using pravik::mc::MaskOf;
+using pravik::mc::WithField;
 
 namespace {
-
-constexpr std::uint32_t kRx1Dphy1D0 = 0xAE0;
-constexpr std::uint32_t kRx1Dphy0D1 = 0xAE1;
-constexpr std::uint32_t kRx1Dphy1D1 = 0xAE2;
-
-// IO-debug words.
-constexpr std::uint32_t kOffsetsLow = 0x1;
-constexpr std::uint32_t kOffsetsHigh = 0x9;
 
 constexpr std::uint32_t kTrainingWaitReads = 100000;
 constexpr std::uint32_t kDllStepMicroseconds = 5;
@@ -40,8 +35,27 @@ constexpr pravik::mc::RxEqualiserLanes kRxEqualiser = {0x1C9, false};
 
 constexpr std::uint32_t kRxRegisters[] = {kMcIoRxcntlDphy0D0, kMcIoRxcntlDphy1D0,
                                           kMcIoRxcntlDphy0D1, kMcIoRxcntlDphy1D1};
-constexpr std::uint32_t kRx1Registers[] = {kMcIoRxcntl1Dphy0D0, kRx1Dphy1D0, kRx1Dphy0D1,
-                                           kRx1Dphy1D1};
+constexpr std::uint32_t kRx1Registers[] = {kMcIoRxcntl1Dphy0D0, kMcIoRxcntl1Dphy1D0,
+                                           kMcIoRxcntl1Dphy0D1, kMcIoRxcntl1Dphy1D1};
+
+// The data VREF level in both its fields, and a five-bit data VREF offset with its copied top
+// bit.
+constexpr std::uint32_t kDataLevels =
+    MaskOf(kMcIoRxcntl1Dphy0D0DataLevel) | MaskOf(kMcIoRxcntl1Dphy0D0DataLevelCopy);
+constexpr std::uint32_t kDataOffsets =
+    MaskOf(kMcIoRxcntl1Dphy0D0DataOffset) | MaskOf(kMcIoRxcntl1Dphy0D0DataOffsetTop);
+
+std::uint32_t DataLevelBits(std::uint32_t level)
+{
+    return InField(kMcIoRxcntl1Dphy0D0DataLevel, level) |
+           InField(kMcIoRxcntl1Dphy0D0DataLevelCopy, level);
+}
+
+std::uint32_t DataOffsetBits(std::uint32_t code)
+{
+    return InField(kMcIoRxcntl1Dphy0D0DataOffset, code) |
+           InField(kMcIoRxcntl1Dphy0D0DataOffsetTop, code >> 4 & 1);
+}
 
 // The level bits of a VREF percent: 8 - percent / 10 for 50 to 80, none for another percent.
 bool LevelCode(std::uint32_t percent, std::uint32_t* code)
@@ -76,15 +90,7 @@ bool CGVMcControl::SyncMclkYclk()
     if (IsGddr5()) {
         return true;
     }
-    ForEachMcd([this](std::uint32_t) {
-        const auto change = [this](std::uint32_t keep, std::uint32_t set) {
-            m_pDevice->MMRegWrite32(kMcSeqFifoCtl,
-                                    (m_pDevice->MMRegRead32(kMcSeqFifoCtl) & keep) | set);
-        };
-        change(~0x8u, 0x4);
-        change(0xFFFFFF73, 0x40);
-        change(0xFFFFFF3F, 0);
-    });
+    ForEachMcd([this](std::uint32_t) { StepFifoPhases(); });
     return true;
 }
 
@@ -102,15 +108,18 @@ std::uint8_t CGVMcControl::GetReadDllDelay()
 {
     const std::uint32_t rx = m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0);
     if (!pravik::IsBorrakDevice(m_pDevice)) {
-        const bool unused = Bits(rx, 7, 7) != 0 ||
-                            Bits(ReadMcIoDebugReg(kMcIoDebugEdcOfscalD0), 5, 4) != 0 ||
-                            Bits(m_pDevice->MMRegRead32(kMcReadDllControl), 9, 8) == 0 ||
-                            Bits(m_pDevice->MMRegRead32(kMcReadDllOff), 25, 24) != 0;
+        const bool unused =
+            IsSet(rx, kMcIoRxcntlDphy0D0Bit7) ||
+            IsSet(ReadMcIoDebugReg(kMcIoDebugEdcOfscalD0), kMcIoDebugEdcOfscalD0Mode) ||
+            !IsSet(m_pDevice->MMRegRead32(kMcReadDllControl), kMcReadDllControlOn) ||
+            IsSet(m_pDevice->MMRegRead32(kMcReadDllOff), kMcReadDllOffBits25To24);
         if (unused) {
             return 0;
         }
     }
-    return static_cast<std::uint8_t>((25 - 4 * Bits(rx, 28, 28) - Bits(rx, 22, 20)) * 5);
+    return static_cast<std::uint8_t>((25 - 4 * FieldOf(rx, kMcIoRxcntlDphy0D0ReadDllTop) -
+                                      FieldOf(rx, kMcIoRxcntlDphy0D0ReadDllLow)) *
+                                     5);
 }
 
 std::int8_t CGVMcControl::GetReadDelayCode()
@@ -124,13 +133,15 @@ void CGVMcControl::RestartReadDll()
         return;
     }
     WriteRegAndMirrors(kMcIoRxcntlDphy0D0, m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0), 1);
-    m_pDevice->MMRegWrite32(kMcReadDllControl, m_pDevice->MMRegRead32(kMcReadDllControl) | 0x30000);
+    const auto modify = [this](pravik::mc::RegField field, std::uint32_t part) {
+        m_pDevice->MMRegWrite32(kMcReadDllControl,
+                                WithField(m_pDevice->MMRegRead32(kMcReadDllControl), field, part));
+    };
+    modify(kMcReadDllControlReset, 3);
     Wait(kDllStepMicroseconds);
-    m_pDevice->MMRegWrite32(kMcReadDllControl,
-                            m_pDevice->MMRegRead32(kMcReadDllControl) & ~0x30000u);
+    modify(kMcReadDllControlReset, 0);
     Wait(kDllStepMicroseconds);
-    m_pDevice->MMRegWrite32(kMcReadDllControl,
-                            m_pDevice->MMRegRead32(kMcReadDllControl) | 0x1000000);
+    modify(kMcReadDllControlBit24, 1);
 }
 
 void CGVMcControl::ApplyOffsetChanges()
@@ -142,18 +153,21 @@ void CGVMcControl::ApplyOffsetChanges()
     }
     WaitForMcIdle("RunMemoryTraining");
     m_pDevice->MMRegWrite32(kMcTrainingHold, 1);
-    m_pDevice->MMRegWrite32(kMcSeqSupCntl, m_pDevice->MMRegRead32(kMcSeqSupCntl) | 5);
-    m_pDevice->MMRegWrite32(kMcSeqSupCntl, m_pDevice->MMRegRead32(kMcSeqSupCntl) & ~4u);
+    m_pDevice->MMRegWrite32(kMcSeqSupCntl, m_pDevice->MMRegRead32(kMcSeqSupCntl) |
+                                               MaskOf(kMcSeqSupCntlBit0) |
+                                               MaskOf(kMcSeqSupCntlBit2));
+    m_pDevice->MMRegWrite32(kMcSeqSupCntl,
+                            m_pDevice->MMRegRead32(kMcSeqSupCntl) & ~MaskOf(kMcSeqSupCntlBit2));
     ForEachMcd([this](std::uint32_t) { WaitForTrainingDone(); });
     m_pDevice->MMRegWrite32(kMcTrainingHold, 0);
     Wait(kTrainingSettleMicroseconds);
 }
 
-// Until bit 30 or 31 of dword 0xA3A is set, at most a bound of reads.
+// Until the training status shows done, at most a bound of reads.
 void CGVMcControl::WaitForTrainingDone()
 {
     for (std::uint32_t reads = 0; reads < kTrainingWaitReads; ++reads) {
-        if (Bits(m_pDevice->MMRegRead32(kMcSeqTrainStatus), 31, 30) != 0) {
+        if (IsSet(m_pDevice->MMRegRead32(kMcSeqTrainStatus), kMcSeqTrainStatusDone)) {
             return;
         }
     }
@@ -218,19 +232,19 @@ bool CGVMcControl::SetOffset(std::int32_t value, std::uint8_t item)
     struct Item {
         std::uint8_t item;
         bool secondHalf;
-        std::uint32_t reg;  // 0: the IO-debug offset word
-        unsigned magnitudeLow;
-        unsigned magnitudeBits;
-        std::uint32_t sign;
+        bool ioDebug;  // in the IO-debug offset word of the half
+        pravik::mc::RegField magnitude;
+        pravik::mc::RegField sign;
         std::uint32_t enable;
     };
     static const Item kItems[] = {
-        {1, false, 0, 24, 8, 1u << 10, 0},
-        {2, true, 0, 24, 8, 1u << 10, 0},
-        {3, false, kMcIoPadCntlD1, 2, 6, 1u << 1, 1},
-        {4, false, 0, 16, 8, 1u << 2, 0},
-        {5, true, 0, 16, 8, 1u << 2, 0},
-        {6, false, kMcIoPadCntlD0, 18, 6, 1u << 17, 1u << 16},
+        {1, false, true, kMcIoDebugOffsetsTxDq, kMcIoDebugOffsetsTxDqSign, 0},
+        {2, true, true, kMcIoDebugOffsetsTxDq, kMcIoDebugOffsetsTxDqSign, 0},
+        {3, false, false, kMcIoPadCntlD1EvenTxDbi, kMcIoPadCntlD1EvenTxDbiSign,
+         MaskOf(kMcIoPadCntlD1EvenTxDbiValid)},
+        {4, false, true, kMcIoDebugOffsetsRxDq, kMcIoDebugOffsetsRxDqSign, 0},
+        {5, true, true, kMcIoDebugOffsetsRxDq, kMcIoDebugOffsetsRxDqSign, 0},
+        {6, false, false, kMcIoPadCntlRxDbi, kMcIoPadCntlRxDbiSign, MaskOf(kMcIoPadCntlRxDbiValid)},
     };
     const Item* entry = nullptr;
     for (const Item& candidate : kItems) {
@@ -241,22 +255,23 @@ bool CGVMcControl::SetOffset(std::int32_t value, std::uint8_t item)
     }
     const std::uint32_t magnitude =
         value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-    if (magnitude > (entry->magnitudeBits == 8 ? kMaximumDqOffset : kMaximumDbiOffset)) {
+    if (magnitude > (entry->magnitude.length == 8 ? kMaximumDqOffset : kMaximumDbiOffset)) {
         return false;
     }
-    const unsigned high = entry->magnitudeLow + entry->magnitudeBits - 1;
     const auto apply = [&](std::uint32_t current) {
-        const std::uint32_t field = WithBits(current, high, entry->magnitudeLow, magnitude);
-        return (value < 0 ? field & ~entry->sign : field | entry->sign) | entry->enable;
+        const std::uint32_t field = WithField(current, entry->magnitude, magnitude);
+        return WithField(field, entry->sign, value < 0 ? 0 : 1) | entry->enable;
     };
-    if (entry->reg != 0) {
-        m_pDevice->MMRegWrite32(entry->reg, apply(m_pDevice->MMRegRead32(entry->reg)));
+    if (!entry->ioDebug) {
+        const std::uint32_t reg = entry->magnitude.reg;
+        m_pDevice->MMRegWrite32(reg, apply(m_pDevice->MMRegRead32(reg)));
         return true;
     }
-    std::uint32_t word = kOffsetsLow;
+    std::uint32_t word = kMcIoDebugOffsets;
     if (entry->secondHalf) {
-        WriteMcIoDebugReg(kOffsetsLow, ReadMcIoDebugReg(kOffsetsLow) | 1);
-        word = kOffsetsHigh;
+        WriteMcIoDebugReg(kMcIoDebugOffsets,
+                          ReadMcIoDebugReg(kMcIoDebugOffsets) | MaskOf(kMcIoDebugOffsetsOwn));
+        word = kMcIoDebugOddOffsets;
     }
     WriteMcIoDebugReg(word, apply(ReadMcIoDebugReg(word)));
     return true;
@@ -270,37 +285,39 @@ bool CGVMcControl::GetVrefInt(std::uint32_t* dqPercent, std::uint32_t* dqOffset,
         return false;
     }
     const std::uint32_t rx = m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0);
-    if (Bits(rx, 16, 16) == 0) {
+    if (!IsSet(rx, kMcIoRxcntlDphy0D0InternalVref)) {
         return false;
     }
     const std::uint32_t rx1 = m_pDevice->MMRegRead32(kMcIoRxcntl1Dphy0D0);
-    const std::uint32_t dqLevel = Bits(rx1, 3, 1);
-    if (dqLevel > 3 || Bits(rx1, 15, 13) != dqLevel) {
+    const std::uint32_t dqLevel = FieldOf(rx1, kMcIoRxcntl1Dphy0D0DataLevel);
+    if (dqLevel > 3 || FieldOf(rx1, kMcIoRxcntl1Dphy0D0DataLevelCopy) != dqLevel) {
         return false;
     }
-    const std::uint32_t qsLevel = Bits(rx1, 7, 5);
+    const std::uint32_t qsLevel = FieldOf(rx1, kMcIoRxcntl1Dphy0D0StrobeLevel);
     if (qsLevel > 3) {
         return false;
     }
     *dqPercent = LevelPercent(dqLevel);
-    *dqOffset = Bits(rx1, 12, 8);
+    *dqOffset = FieldOf(rx1, kMcIoRxcntl1Dphy0D0DataOffset);
     *qsPercent = LevelPercent(qsLevel);
-    *qsOffset = Bits(rx, 15, 12) + (rx1 & 0x10);
+    *qsOffset = FieldOf(rx, kMcIoRxcntlDphy0D0StrobeOffset) +
+                (IsSet(rx1, kMcIoRxcntl1Dphy0D0StrobeOffsetHigh) ? 16 : 0);
     return true;
 }
 
 bool CGVMcControl::SetVref(std::uint32_t mode, std::uint32_t* dqPercent, std::int32_t* dqOffset,
                            std::uint32_t* qsPercent, std::int32_t* qsOffset)
 {
-    const auto modify = [this](std::span<const std::uint32_t> regs, std::uint32_t keep,
+    const auto modify = [this](std::span<const std::uint32_t> regs, std::uint32_t clear,
                                std::uint32_t set) {
         for (const std::uint32_t reg : regs) {
-            m_pDevice->MMRegWrite32(reg, (m_pDevice->MMRegRead32(reg) & keep) | set);
+            m_pDevice->MMRegWrite32(reg, (m_pDevice->MMRegRead32(reg) & ~clear) | set);
         }
     };
     if (mode == 1) {
-        modify(kRxRegisters, ~0x10000u, 0);
-        modify(kRx1Registers, ~0x30000u, 0);
+        modify(kRxRegisters, MaskOf(kMcIoRxcntlDphy0D0InternalVref), 0);
+        modify(kRx1Registers,
+               MaskOf(kMcIoRxcntl1Dphy0D0StrobeVref) | MaskOf(kMcIoRxcntl1Dphy0D0DataVref), 0);
         return true;
     }
     if (!pravik::mc::AnyGiven({dqPercent, dqOffset, qsPercent, qsOffset})) {
@@ -308,32 +325,36 @@ bool CGVMcControl::SetVref(std::uint32_t mode, std::uint32_t* dqPercent, std::in
     }
     std::uint32_t code = 0;
     if (dqPercent != nullptr && dqOffset != nullptr) {
-        modify(kRxRegisters, 0xFFFFFFFF, 0x10000);
-        modify(kRx1Registers, 0xFFFFFFFF, 0x20000);
+        modify(kRxRegisters, 0, MaskOf(kMcIoRxcntlDphy0D0InternalVref));
+        modify(kRx1Registers, 0, MaskOf(kMcIoRxcntl1Dphy0D0DataVref));
         if (!LevelCode(*dqPercent, &code)) {
             return false;
         }
-        modify(kRx1Registers, 0xFFFF1FF1, code << 13 | code << 1);
+        modify(kRx1Registers, kDataLevels, DataLevelBits(code));
         const bool high = *dqOffset >= 16;
         if (high) {
             *dqOffset -= 16;
         }
         const auto offset = static_cast<std::uint32_t>(*dqOffset) & 0xF;
-        modify(kRxRegisters, 0xFFFFF0FF, offset << 8);
-        modify(kRx1Registers, high ? 0xFFFFF0FF : 0xFFFFE0FE, offset << 8 | (high ? 0x1001 : 0));
+        modify(kRxRegisters, MaskOf(kMcIoRxcntlDphy0D0DataOffset),
+               InField(kMcIoRxcntlDphy0D0DataOffset, offset));
+        modify(kRx1Registers, kDataOffsets, DataOffsetBits(high ? offset + 16 : offset));
     }
     if (qsPercent != nullptr && qsOffset != nullptr) {
-        modify(kRx1Registers, 0xFFFFFFFF, 0x10000);
+        modify(kRx1Registers, 0, MaskOf(kMcIoRxcntl1Dphy0D0StrobeVref));
         if (!LevelCode(*qsPercent, &code)) {
             return false;
         }
-        modify(kRx1Registers, 0xFFFFFF1F, code << 5);
+        modify(kRx1Registers, MaskOf(kMcIoRxcntl1Dphy0D0StrobeLevel),
+               InField(kMcIoRxcntl1Dphy0D0StrobeLevel, code));
         const bool high = *qsOffset >= 16;
         if (high) {
             *qsOffset -= 16;
         }
-        modify(kRxRegisters, 0xFFFF0FFF, (static_cast<std::uint32_t>(*qsOffset) & 0xF) << 12);
-        modify(kRx1Registers, ~0x10u, high ? 0x10 : 0);
+        modify(kRxRegisters, MaskOf(kMcIoRxcntlDphy0D0StrobeOffset),
+               InField(kMcIoRxcntlDphy0D0StrobeOffset, static_cast<std::uint32_t>(*qsOffset)));
+        modify(kRx1Registers, MaskOf(kMcIoRxcntl1Dphy0D0StrobeOffsetHigh),
+               InField(kMcIoRxcntl1Dphy0D0StrobeOffsetHigh, high ? 1 : 0));
     }
     return true;
 }
@@ -341,8 +362,8 @@ bool CGVMcControl::SetVref(std::uint32_t mode, std::uint32_t* dqPercent, std::in
 // A signed step -16 to 15: code step + 16 on Borrak, else 15 - step.
 bool CGVMcControl::SetVrefInternal(std::uint8_t strobe, std::uint8_t percent, std::int32_t offset)
 {
-    const auto change = [this](std::uint32_t reg, std::uint32_t keep, std::uint32_t set) {
-        WriteRegAndMirrors(reg, (m_pDevice->MMRegRead32(reg) & keep) | set, 1);
+    const auto change = [this](std::uint32_t reg, std::uint32_t clear, std::uint32_t set) {
+        WriteRegAndMirrors(reg, (m_pDevice->MMRegRead32(reg) & ~clear) | set, 1);
     };
     const std::uint32_t code =
         static_cast<std::uint32_t>(pravik::IsBorrakDevice(m_pDevice) ? offset + 16 : 15 - offset) &
@@ -351,36 +372,41 @@ bool CGVMcControl::SetVrefInternal(std::uint8_t strobe, std::uint8_t percent, st
     const bool known = LevelCode(percent, &level);
     if (strobe == 0) {
         if (percent == 0) {
-            change(kMcIoRxcntlDphy0D0, ~0x10000u, 0);
-            change(kMcIoRxcntl1Dphy0D0, ~0x20000u, 0);
+            change(kMcIoRxcntlDphy0D0, MaskOf(kMcIoRxcntlDphy0D0InternalVref), 0);
+            change(kMcIoRxcntl1Dphy0D0, MaskOf(kMcIoRxcntl1Dphy0D0DataVref), 0);
             return true;
         }
-        change(kMcIoRxcntlDphy0D0, 0xFFFFFFFF, 0x10000);
-        change(kMcIoRxcntl1Dphy0D0, 0xFFFFFFFF, 0x20000);
+        change(kMcIoRxcntlDphy0D0, 0, MaskOf(kMcIoRxcntlDphy0D0InternalVref));
+        change(kMcIoRxcntl1Dphy0D0, 0, MaskOf(kMcIoRxcntl1Dphy0D0DataVref));
         if (known) {
-            change(kMcIoRxcntl1Dphy0D0, 0xFFFF1FF1, level << 13 | level << 1);
+            change(kMcIoRxcntl1Dphy0D0, kDataLevels, DataLevelBits(level));
         }
-        change(kMcIoRxcntlDphy0D0, 0xFFFFF0FF, (code & 0xF) << 8);
-        change(kMcIoRxcntl1Dphy0D0, 0xFFFFE0FE, code << 8 | (code >> 4 & 1));
+        change(kMcIoRxcntlDphy0D0, MaskOf(kMcIoRxcntlDphy0D0DataOffset),
+               InField(kMcIoRxcntlDphy0D0DataOffset, code));
+        change(kMcIoRxcntl1Dphy0D0, kDataOffsets, DataOffsetBits(code));
         return true;
     }
     if (percent == 0) {
-        change(kMcIoRxcntl1Dphy0D0, ~0x10000u, 0);
+        change(kMcIoRxcntl1Dphy0D0, MaskOf(kMcIoRxcntl1Dphy0D0StrobeVref), 0);
         return true;
     }
-    change(kMcIoRxcntl1Dphy0D0, 0xFFFFFFFF, 0x10000);
+    change(kMcIoRxcntl1Dphy0D0, 0, MaskOf(kMcIoRxcntl1Dphy0D0StrobeVref));
     if (known) {
-        change(kMcIoRxcntl1Dphy0D0, 0xFFFFFF1F, level << 5);
+        change(kMcIoRxcntl1Dphy0D0, MaskOf(kMcIoRxcntl1Dphy0D0StrobeLevel),
+               InField(kMcIoRxcntl1Dphy0D0StrobeLevel, level));
     }
-    change(kMcIoRxcntlDphy0D0, 0xFFFF0FFF, (code & 0xF) << 12);
-    change(kMcIoRxcntl1Dphy0D0, ~0x10u, (code >> 4 & 1) << 4);
+    change(kMcIoRxcntlDphy0D0, MaskOf(kMcIoRxcntlDphy0D0StrobeOffset),
+           InField(kMcIoRxcntlDphy0D0StrobeOffset, code));
+    change(kMcIoRxcntl1Dphy0D0, MaskOf(kMcIoRxcntl1Dphy0D0StrobeOffsetHigh),
+           InField(kMcIoRxcntl1Dphy0D0StrobeOffsetHigh, code >> 4 & 1));
     return true;
 }
 
 bool CGVMcControl::SetDramVrefCode(std::uint32_t offset)
 {
     const std::uint32_t misc4 = m_pDevice->MMRegRead32(kMcSeqMisc4);
-    m_pDevice->MMRegWrite32(kMcSeqMisc4,
-                            (misc4 & 0xFFFFF00F) | (offset & 0xF) << 4 | (offset & 0xF) << 8 | 0x8);
+    const std::uint32_t low = WithField(misc4, kMcSeqMisc4VrefdLow, offset);
+    const std::uint32_t both = WithField(low, kMcSeqMisc4VrefdHigh, offset);
+    m_pDevice->MMRegWrite32(kMcSeqMisc4, WithField(both, kMcSeqMisc4VrefdGiven, 1));
     return true;
 }

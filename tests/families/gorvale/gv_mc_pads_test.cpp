@@ -132,6 +132,20 @@ TEST_F(GvMcPads, OffsetsOutsideTheirFieldsAreRefused)
     EXPECT_EQ(static_cast<std::int32_t>(read[2]), -7);
 }
 
+// Each DQ offset sets its control byte (bits 5:3, the sign in bit 2, the rest clear) and keeps
+// the other offset's bytes.
+TEST_F(GvMcPads, DqOffsetsSetTheirControlBytesAndKeepTheOtherOffset)
+{
+    SetReg(kIoDebugIndex, 1);
+    SetReg(kIoDebugData, 0xFFFFFFFF);
+    std::uint32_t txDq = 5;
+    ASSERT_EQ(PRAVIK_MC_SetTRxoffset(handle, &txDq, nullptr, nullptr), 0u);
+    EXPECT_EQ(IoDebug(1), 0x05FF3CFFu);
+    std::uint32_t rxDq = static_cast<std::uint32_t>(-3);
+    ASSERT_EQ(PRAVIK_MC_SetTRxoffset(handle, nullptr, nullptr, &rxDq), 0u);
+    EXPECT_EQ(IoDebug(1), 0x05033C38u);
+}
+
 TEST_F(GvMcPads, StrengthsPackPAndN)
 {
     std::uint32_t data = 0x0905;

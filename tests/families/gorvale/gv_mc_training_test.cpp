@@ -160,6 +160,21 @@ TEST_F(GvMcTraining, SpreadSpectrumRoundTrip)
     EXPECT_NEAR(depth, 0.498, 0.001);
 }
 
+// On sets bits 24 and 26 of the mode and off clears bits 26:24; the status reads bits 25:24.
+TEST_F(GvMcTraining, SpreadSpectrumStatusSwitchesTheModeBits)
+{
+    Start(GvMcBoard(kLumetId, {{"0xA80", kGvGddr5Misc0}, {"0xAEC", 0xFAFFFFFF}}));
+    std::uint32_t status = 0;
+    ASSERT_EQ(PRAVIK_MC_GetMCLKPLLSpreadSpectrumStatus(handle, &status), 0u);
+    EXPECT_EQ(status, 1u);
+    ASSERT_EQ(PRAVIK_MC_SetMCLKPLLSpreadSpectrumStatus(handle, 2), 0u);
+    EXPECT_EQ(Reg(kMpllMode), 0xF8FFFFFFu);
+    ASSERT_EQ(PRAVIK_MC_GetMCLKPLLSpreadSpectrumStatus(handle, &status), 0u);
+    EXPECT_EQ(status, 2u);
+    ASSERT_EQ(PRAVIK_MC_SetMCLKPLLSpreadSpectrumStatus(handle, 1), 0u);
+    EXPECT_EQ(Reg(kMpllMode), 0xFDFFFFFFu);
+}
+
 TEST_F(GvMcTraining, PerfRecordStartsFromZero)
 {
     Start(GvMcBoard(kLumetId, {{"0xA80", kGvGddr5Misc0}, {"0x801", 0x1000}}));

@@ -24,6 +24,7 @@ inline constexpr RegField kMemoryPllFeedbackDivider = {kMemoryPllFeedback, 0, 26
 inline constexpr std::uint32_t kMclkPwrmgtCntl = 0x192;  // MCLK_PWRMGT_CNTL
 // Bit 8 selects the refresh rate's byte of the power state in force.
 inline constexpr std::uint32_t kRefreshRateSelect = 0x22A;
+inline constexpr RegField kRefreshRateSelectByte = {kRefreshRateSelect, 8, 1};
 // The status that holds the memory controller's busy flags.
 inline constexpr std::uint32_t kMcBusyStatus = 0x394;
 inline constexpr RegField kMcBusyStatusBusy = {kMcBusyStatus, 8, 6};
@@ -36,29 +37,47 @@ inline constexpr std::uint32_t kDmaFillPattern = 0x5C9;
 inline constexpr std::uint32_t kConfigurationStrap = 0x5F5;
 
 inline constexpr std::uint32_t kMcConfig = 0x800;         // MC_CONFIG
+// The MCCs that writes reach (a mask) and the one reads come from.
+inline constexpr RegField kMcConfigWriteMask = {kMcConfig, 0, 4};
+inline constexpr RegField kMcConfigReadSelect = {kMcConfig, 4, 2};
 inline constexpr std::uint32_t kMcSharedChmap = 0x801;    // MC_SHARED_CHMAP
 // The address bit of each channel bit, bit 0 first, and the channel-count code.
 inline constexpr RegField kMcSharedChmapBit0 = {kMcSharedChmap, 0, 4};
 inline constexpr RegField kMcSharedChmapChannels = {kMcSharedChmap, 12, 2};
+// The Gorvale generation's wider channel-count code.
+inline constexpr RegField kMcSharedChmapChannelCode = {kMcSharedChmap, 12, 4};
 inline constexpr std::uint32_t kMcSharedChremap = 0x802;  // MC_SHARED_CHREMAP
 // The logical channel of each of the eight slots, slot 0 first: the controller in bits 2:1 and
 // its half in bit 0.
 inline constexpr RegField kMcSharedChremapSlot0 = {kMcSharedChremap, 0, 3};
 inline constexpr std::uint32_t kMcFrameBufferLocation = 0x809;
+// The frame buffer's first and last 16 MB units.
+inline constexpr RegField kMcFrameBufferLocationBase = {kMcFrameBufferLocation, 0, 16};
+inline constexpr RegField kMcFrameBufferLocationTop = {kMcFrameBufferLocation, 16, 16};
 inline constexpr std::uint32_t kMcTileSelect = 0x828;
+// The MCDs that writes reach (a mask) and the one reads come from.
+inline constexpr RegField kMcTileSelectWriteMask = {kMcTileSelect, 0, 6};
+inline constexpr RegField kMcTileSelectReadSelect = {kMcTileSelect, 8, 3};
 inline constexpr std::uint32_t kMcTrainingHold = 0x82B;
 inline constexpr std::uint32_t kMcWriteDelayControl = 0x970;
-// Set while Orlin switches the read replay off.
+// Set while Orlin switches the read replay off and while Gorvale's write delays change.
 inline constexpr RegField kMcWriteDelayControlReplayHold = {kMcWriteDelayControl, 0, 2};
 inline constexpr std::uint32_t kMcReplayControl0 = 0x992;
 inline constexpr std::uint32_t kMcReplayControl1 = 0x993;
 // The replay lanes, laid out alike in both.
 inline constexpr RegField kMcReplayControlLanes = {kMcReplayControl0, 18, 2};
+inline constexpr RegField kMcReplayControlBit18 = {kMcReplayControl0, 18, 1};
+inline constexpr RegField kMcReplayControlBit26 = {kMcReplayControl0, 26, 1};
 // The GDDR5 error-correction state (bit 0), its control, and the wide-mode register.
 inline constexpr std::uint32_t kMcGeccControl = 0x9C3;
 inline constexpr std::uint32_t kMcGeccState = 0x9C9;
+inline constexpr RegField kMcGeccStateOn = {kMcGeccState, 0, 1};
 inline constexpr std::uint32_t kMcGeccWide = 0x9D0;
 inline constexpr std::uint32_t kMcPerfPairSelect = 0x9C6;
+inline constexpr RegField kMcPerfPairSelectEvents = {kMcPerfPairSelect, 0, 16};
+// The counts of the pair of events it selects.
+inline constexpr std::uint32_t kMcPerfPairCount0 = 0x9C7;
+inline constexpr std::uint32_t kMcPerfPairCount1 = 0x9C8;
 // Bit 0: GECC on.
 inline constexpr std::uint32_t kMcGeccEnable = 0x9C9;
 inline constexpr std::uint32_t kMcArbDebug = 0x9D5;  // MC_ARB_DEBUG
@@ -86,10 +105,14 @@ inline constexpr std::uint32_t kMcGeccRead = 0x9F1;
 inline constexpr std::uint32_t kMcArbReplay = 0x9F3;    // MC_ARB_REPLAY
 // Cleared, and bits 2 and 5 set, when the read replay is switched off.
 inline constexpr RegField kMcArbReplayBit0 = {kMcArbReplay, 0, 1};
+inline constexpr RegField kMcArbReplayBit1 = {kMcArbReplay, 1, 1};
 inline constexpr RegField kMcArbReplayBit2 = {kMcArbReplay, 2, 1};
 inline constexpr RegField kMcArbReplayBit5 = {kMcArbReplay, 5, 1};
 inline constexpr std::uint32_t kMcArbPerfMonitorControl = 0x9F6;
 inline constexpr std::uint32_t kMcArbPerfMonCntl1 = 0x9F7;  // MC_ARB_PERF_MON_CNTL1
+// The selects of the two counted events, the first one first.
+inline constexpr RegField kMcArbPerfMonCntl1Events = {kMcArbPerfMonCntl1, 18, 12};
+inline constexpr RegField kMcArbPerfMonCntl1Event0 = {kMcArbPerfMonCntl1, 18, 6};
 inline constexpr std::uint32_t kMcArbPerfMonitorCount0 = 0x9F8;
 inline constexpr std::uint32_t kMcArbPerfMonitorCount1 = 0x9F9;
 inline constexpr std::uint32_t kMcSeqReserve0S = 0xA1E;    // MC_SEQ_RESERVE_0_S
@@ -136,6 +159,8 @@ inline constexpr std::uint32_t kMcImpCntl = 0xA36;     // MC_IMP_CNTL
 // Set while the impedance calibration runs.
 inline constexpr RegField kMcImpCntlCalibrating = {kMcImpCntl, 31, 1};
 inline constexpr std::uint32_t kMcSeqTrainStatus = 0xA3A;
+// Either bit set when the training is done.
+inline constexpr RegField kMcSeqTrainStatusDone = {kMcSeqTrainStatus, 30, 2};
 // Set while Orlin switches the read replay off.
 inline constexpr RegField kMcSeqTrainStatusReplayHold = {kMcSeqTrainStatus, 24, 4};
 inline constexpr std::uint32_t kMcIoTxcntlDphy0D0 = 0xA49;      // MC_IO_TXCNTL_DPHY0_D0
@@ -145,16 +170,24 @@ inline constexpr RegField kMcIoTxcntlDphy0D0Duty = {kMcIoTxcntlDphy0D0, 2, 2};
 inline constexpr RegField kMcIoTxcntlDphy0D0DataVref50 = {kMcIoTxcntlDphy0D0, 4, 1};
 inline constexpr RegField kMcIoTxcntlDphy0D0Termination = {kMcIoTxcntlDphy0D0, 8, 4};
 inline constexpr RegField kMcIoTxcntlDphy0D0Drive = {kMcIoTxcntlDphy0D0, 16, 3};
+// Gorvale's data VREF at 50 % (else 70 %), in force while the receive control's bit 7 is set.
+inline constexpr RegField kMcIoTxcntlDphy0D0GorvaleDataVref50 = {kMcIoTxcntlDphy0D0, 0, 1};
 inline constexpr std::uint32_t kMcIoTxcntlDphy1D0 = 0xA4A;      // MC_IO_TXCNTL_DPHY1_D0
 inline constexpr std::uint32_t kMcIoTxcntlAphyD0 = 0xA4B;       // MC_IO_TXCNTL_APHY_D0
 inline constexpr RegField kMcIoTxcntlAphyD0Duty = {kMcIoTxcntlAphyD0, 2, 2};
 inline constexpr RegField kMcIoTxcntlAphyD0Drive = {kMcIoTxcntlAphyD0, 16, 3};
 inline constexpr std::uint32_t kMcIoRxcntlDphy0D0 = 0xA4C;      // MC_IO_RXCNTL_DPHY0_D0
+// Set (but on Borrak) for the fixed VREF of the transmit control and no read DLL.
+inline constexpr RegField kMcIoRxcntlDphy0D0Bit7 = {kMcIoRxcntlDphy0D0, 7, 1};
 // The data and strobe VREF offsets, the internal data VREF and the EDC receive phase.
 inline constexpr RegField kMcIoRxcntlDphy0D0DataOffset = {kMcIoRxcntlDphy0D0, 8, 4};
 inline constexpr RegField kMcIoRxcntlDphy0D0StrobeOffset = {kMcIoRxcntlDphy0D0, 12, 4};
 inline constexpr RegField kMcIoRxcntlDphy0D0InternalVref = {kMcIoRxcntlDphy0D0, 16, 1};
 inline constexpr RegField kMcIoRxcntlDphy0D0EdcPhase = {kMcIoRxcntlDphy0D0, 20, 4};
+// Gorvale's read DLL setting: its bits 2:0 in both low fields, bit 3 in the top one.
+inline constexpr RegField kMcIoRxcntlDphy0D0ReadDllLow = {kMcIoRxcntlDphy0D0, 20, 3};
+inline constexpr RegField kMcIoRxcntlDphy0D0ReadDllHigh = {kMcIoRxcntlDphy0D0, 24, 3};
+inline constexpr RegField kMcIoRxcntlDphy0D0ReadDllTop = {kMcIoRxcntlDphy0D0, 28, 1};
 inline constexpr std::uint32_t kMcIoRxcntlDphy1D0 = 0xA4D;      // MC_IO_RXCNTL_DPHY1_D0
 inline constexpr std::uint32_t kMcIoDphyStrCntlD0 = 0xA4E;      // MC_IO_DPHY_STR_CNTL_D0
 // The data and strobe strengths (P, then N) and their calibration flags (low, high).
@@ -183,6 +216,8 @@ inline constexpr RegField kMcSeqTxframingByte0D0Latency = {kMcSeqTxframingByte0D
 inline constexpr std::uint32_t kMcSeqTxframingFckD0 = 0xA5D;    // MC_SEQ_TXFRAMING_FCK_D0
 inline constexpr std::uint32_t kMcSeqTxframingEdcD0 = 0xA5E;    // MC_SEQ_TXFRAMING_EDC_D0
 inline constexpr std::uint32_t kMcIoPadCntl = 0xA73;            // MC_IO_PAD_CNTL
+// Set when the transmit phases are Gray codes.
+inline constexpr RegField kMcIoPadCntlGrayPhases = {kMcIoPadCntl, 16, 1};
 inline constexpr std::uint32_t kMcIoPadCntlD0 = 0xA74;          // MC_IO_PAD_CNTL_D0
 inline constexpr std::uint32_t kMcIoPadCntlD1 = 0xA75;          // MC_IO_PAD_CNTL_D1
 // Orlin's DBI offsets, each a magnitude, its sign (set: not negative) and the bit that makes it
@@ -234,6 +269,10 @@ inline constexpr std::uint32_t kMcSeqIoDebugData = 0xA92;   // MC_SEQ_IO_DEBUG_D
 inline constexpr std::uint32_t kMcSeqByteRemapD0 = 0xA93;   // MC_SEQ_BYTE_REMAP_D0
 inline constexpr std::uint32_t kMcSeqByteRemapD1 = 0xA94;   // MC_SEQ_BYTE_REMAP_D1
 inline constexpr std::uint32_t kMcSeqMisc5 = 0xA95;         // MC_SEQ_MISC5
+inline constexpr RegField kMcSeqMisc5Wdq = {kMcSeqMisc5, 12, 4};
+inline constexpr RegField kMcSeqMisc5Wck = {kMcSeqMisc5, 16, 4};
+// The clock code from which the high-speed mode is in force.
+inline constexpr RegField kMcSeqMisc5SpeedThreshold = {kMcSeqMisc5, 4, 4};
 inline constexpr std::uint32_t kMcSeqMisc6 = 0xA96;         // MC_SEQ_MISC6
 inline constexpr std::uint32_t kMcIoAphyStrCntlD0 = 0xA97;  // MC_IO_APHY_STR_CNTL_D0
 // The address and clock strengths (P, then N) and their calibration flags (low, high).
@@ -249,7 +288,9 @@ inline constexpr std::uint32_t kMcIoAphyStrCntlD1 = 0xA98;  // MC_IO_APHY_STR_CN
 inline constexpr std::uint32_t kMcSeqMisc7 = 0xA99;         // MC_SEQ_MISC7
 // The clock code from which the strobe mode is the second.
 inline constexpr RegField kMcSeqMisc7StrobeThreshold = {kMcSeqMisc7, 16, 4};
+inline constexpr RegField kMcSeqMisc7Bit26 = {kMcSeqMisc7, 26, 1};
 inline constexpr std::uint32_t kMcSeqCg = 0xA9A;            // MC_SEQ_CG
+inline constexpr RegField kMcSeqCgByte0 = {kMcSeqCg, 0, 8};
 inline constexpr RegField kMcSeqCgClockCode = {kMcSeqCg, 24, 4};
 inline constexpr std::uint32_t kMcSeqRasTimingLp = 0xA9B;   // MC_SEQ_RAS_TIMING_LP
 inline constexpr std::uint32_t kMcSeqCasTimingLp = 0xA9C;   // MC_SEQ_CAS_TIMING_LP
@@ -265,14 +306,54 @@ inline constexpr std::uint32_t kMcImpCntl1 = 0xAB9;          // MC_IMP_CNTL_1
 inline constexpr std::uint32_t kMcPhyTiming2 = 0xACE;        // MC_PHY_TIMING_2
 inline constexpr RegField kMcPhyTiming2Bits15To12 = {kMcPhyTiming2, 12, 4};
 inline constexpr std::uint32_t kMcIoRxcntl1Dphy0D0 = 0xADF;  // MC_IO_RXCNTL1_DPHY0_D0
+// The internal strobe and data VREF switches, the data level (bits 3:1, copied in bits 15:13)
+// and the strobe level; the five-bit data offset, its top bit copied in bit 0, and the strobe
+// offset's +16.
+inline constexpr RegField kMcIoRxcntl1Dphy0D0DataOffsetTop = {kMcIoRxcntl1Dphy0D0, 0, 1};
+inline constexpr RegField kMcIoRxcntl1Dphy0D0DataLevel = {kMcIoRxcntl1Dphy0D0, 1, 3};
+inline constexpr RegField kMcIoRxcntl1Dphy0D0StrobeOffsetHigh = {kMcIoRxcntl1Dphy0D0, 4, 1};
+inline constexpr RegField kMcIoRxcntl1Dphy0D0StrobeLevel = {kMcIoRxcntl1Dphy0D0, 5, 3};
+inline constexpr RegField kMcIoRxcntl1Dphy0D0DataOffset = {kMcIoRxcntl1Dphy0D0, 8, 5};
+inline constexpr RegField kMcIoRxcntl1Dphy0D0DataLevelCopy = {kMcIoRxcntl1Dphy0D0, 13, 3};
+inline constexpr RegField kMcIoRxcntl1Dphy0D0StrobeVref = {kMcIoRxcntl1Dphy0D0, 16, 1};
+inline constexpr RegField kMcIoRxcntl1Dphy0D0DataVref = {kMcIoRxcntl1Dphy0D0, 17, 1};
+inline constexpr std::uint32_t kMcIoRxcntl1Dphy1D0 = 0xAE0;         // MC_IO_RXCNTL1_DPHY1_D0
+inline constexpr std::uint32_t kMcIoRxcntl1Dphy0D1 = 0xAE1;         // MC_IO_RXCNTL1_DPHY0_D1
+inline constexpr std::uint32_t kMcIoRxcntl1Dphy1D1 = 0xAE2;         // MC_IO_RXCNTL1_DPHY1_D1
 inline constexpr std::uint32_t kMcSeqWriteEdcReferencesD0 = 0xAD9;  // MC_SEQ_PERF_SEQ_CNT_C_I0
 inline constexpr std::uint32_t kMcSeqWriteEdcReferencesD1 = 0xADA;  // MC_SEQ_PERF_SEQ_CNT_C_I1
 inline constexpr std::uint32_t kMcSeqWriteEdcD0 = 0xADB;
 inline constexpr std::uint32_t kMcSeqWriteEdcD1 = 0xADC;
 inline constexpr std::uint32_t kMcReadDllControl = 0xAE8;
+inline constexpr RegField kMcReadDllControlAdjust = {kMcReadDllControl, 0, 5};
+// Clear when the read DLL is unused; the reset pulse, and the bit set after it.
+inline constexpr RegField kMcReadDllControlOn = {kMcReadDllControl, 8, 2};
+inline constexpr RegField kMcReadDllControlReset = {kMcReadDllControl, 16, 2};
+inline constexpr RegField kMcReadDllControlBit24 = {kMcReadDllControl, 24, 1};
 inline constexpr std::uint32_t kMcReadDllOff = 0xAE9;
+inline constexpr RegField kMcReadDllOffBits25To24 = {kMcReadDllOff, 24, 2};
+inline constexpr std::uint32_t kMpllCntlMode = 0xAEC;  // MPLL_CNTL_MODE
+// The spread spectrum's controls, 5 to switch it on; it is on while bit 24 or 25 is set.
+inline constexpr RegField kMpllCntlModeSpread = {kMpllCntlMode, 24, 3};
+inline constexpr RegField kMpllCntlModeSpreadState = {kMpllCntlMode, 24, 2};
+// The memory PLL's feedback divider: a fraction in 1/2048 and the integer.
+inline constexpr std::uint32_t kMpllFeedback = 0xAEE;
+inline constexpr RegField kMpllFeedbackFraction = {kMpllFeedback, 4, 12};
+inline constexpr RegField kMpllFeedbackInteger = {kMpllFeedback, 16, 12};
+// The spread spectrum's amount (CLKV) and rate (CLKS).
+inline constexpr std::uint32_t kMpllSpreadAmount = 0xAF3;
+inline constexpr RegField kMpllSpreadAmountClkv = {kMpllSpreadAmount, 0, 26};
+inline constexpr std::uint32_t kMpllSpreadRate = 0xAF4;
+inline constexpr RegField kMpllSpreadRateClks = {kMpllSpreadRate, 0, 12};
 inline constexpr std::uint32_t kMcSeqPerfControl2 = 0xAFD;
+// The sub-channel of each of an MCC's three channel slots, slot 0 first.
+inline constexpr std::uint32_t kMcXbarTrichanRemap = 0xC8B;
+inline constexpr RegField kMcXbarTrichanRemapSlot0 = {kMcXbarTrichanRemap, 0, 2};
 inline constexpr std::uint32_t kMcXbarTwochan = 0xC8C;  // MC_XBAR_TWOCHAN
+// Set when the channels work in pairs.
+inline constexpr RegField kMcXbarTwochanPairs = {kMcXbarTwochan, 0, 1};
+// The sub-channels of the pair, the first one first.
+inline constexpr RegField kMcXbarTwochanSub0 = {kMcXbarTwochan, 1, 2};
 // The memory controller's power gating (bit 11 on) and a status bit.
 inline constexpr std::uint32_t kMcPowerGatingControl = 0xD43;
 inline constexpr RegField kMcPowerGatingControlBit16 = {kMcPowerGatingControl, 16, 1};
@@ -289,18 +370,37 @@ inline constexpr std::uint32_t kBoardConfigurationB = 0x194B;
 // MC_IO_DEBUG words, reached by index through kMcSeqIoDebugIndex and kMcSeqIoDebugData; the
 // D1 word of a D0 one is 0x10 further on.
 inline constexpr std::uint32_t kMcIoDebugOffsets = 0x001;
+// Set when the offsets are the ones written here.
+inline constexpr RegField kMcIoDebugOffsetsOwn = {kMcIoDebugOffsets, 0, 1};
+// The RX and TX DQ offsets: each a control byte (its sign in bit 2, bits 5:3 set with an offset)
+// and a magnitude.
+inline constexpr RegField kMcIoDebugOffsetsRxDqControl = {kMcIoDebugOffsets, 0, 8};
+inline constexpr RegField kMcIoDebugOffsetsRxDqSign = {kMcIoDebugOffsets, 2, 1};
+inline constexpr RegField kMcIoDebugOffsetsRxDqEnable = {kMcIoDebugOffsets, 3, 3};
+inline constexpr RegField kMcIoDebugOffsetsTxDqControl = {kMcIoDebugOffsets, 8, 8};
+inline constexpr RegField kMcIoDebugOffsetsTxDqSign = {kMcIoDebugOffsets, 10, 1};
+inline constexpr RegField kMcIoDebugOffsetsRxDq = {kMcIoDebugOffsets, 16, 8};
+inline constexpr RegField kMcIoDebugOffsetsTxDq = {kMcIoDebugOffsets, 24, 8};
 // The odd channel's offsets.
 inline constexpr std::uint32_t kMcIoDebugOddOffsets = 0x009;  // MC_IO_DEBUG_UP_9
 // Bit 1: DRAMs 16 bits wide (two to a channel), else 32.
 inline constexpr std::uint32_t kMcIoDebugDeviceWidth = 0x00B;  // MC_IO_DEBUG_UP_11
 // The training microcode's version.
 inline constexpr std::uint32_t kMcIoDebugUcodeVersion = 0x09F;  // MC_IO_DEBUG_UP_159
+// Its decimal digits: ones, tens, and the hundreds and up.
+inline constexpr RegField kMcIoDebugUcodeVersionOnes = {kMcIoDebugUcodeVersion, 0, 4};
+inline constexpr RegField kMcIoDebugUcodeVersionTens = {kMcIoDebugUcodeVersion, 4, 4};
+inline constexpr RegField kMcIoDebugUcodeVersionHundreds = {kMcIoDebugUcodeVersion, 8, 8};
 inline constexpr std::uint32_t kMcIoDebugDdr3OfscalD0 = 0x0E8;  // of DDR3 parts
 inline constexpr std::uint32_t kMcIoDebugEdcOfscalD0 = 0x0E9;   // MC_IO_DEBUG_EDC_OFSCAL_D0
+// Clear while the read DLL is in use.
+inline constexpr RegField kMcIoDebugEdcOfscalD0Mode = {kMcIoDebugEdcOfscalD0, 4, 2};
 inline constexpr std::uint32_t kMcIoDebugEdcOffsetCalD0 = 0x0EA;
 inline constexpr RegField kMcIoDebugEdcOffsetCalD0Mode = {kMcIoDebugEdcOffsetCalD0, 4, 2};
 inline constexpr std::uint32_t kMcIoDebugDqRxphaseD0 = 0x100;
 inline constexpr RegField kMcIoDebugDqRxphaseD0Byte0 = {kMcIoDebugDqRxphaseD0, 0, 8};
+// The phase words keep byte 0's phase in its low bits.
+inline constexpr RegField kMcIoDebugDqRxphaseD0Low = {kMcIoDebugDqRxphaseD0, 0, 4};
 inline constexpr std::uint32_t kMcIoDebugDbiRxphaseD0 = 0x108;
 inline constexpr std::uint32_t kMcIoDebugEdcRxphaseD0 = 0x109;  // MC_IO_DEBUG_EDC_RXPHASE_D0
 inline constexpr std::uint32_t kMcIoDebugEdcRxphaseWordD0 = 0x10A;
@@ -314,11 +414,15 @@ inline constexpr std::uint32_t kMcIoDebugEdcTxphaseD0 = 0x129;    // MC_IO_DEBUG
 inline constexpr std::uint32_t kMcIoDebugWckTxphaseD0 = 0x12A;    // MC_IO_DEBUG_WCK_TXPHASE_D0
 inline constexpr std::uint32_t kMcIoDebugCkTxphaseD0 = 0x12B;     // MC_IO_DEBUG_CK_TXPHASE_D0
 inline constexpr RegField kMcIoDebugCkTxphaseD0Byte0 = {kMcIoDebugCkTxphaseD0, 0, 8};
+// Bytes 2 and 3: the command's phase.
+inline constexpr RegField kMcIoDebugCkTxphaseD0Command = {kMcIoDebugCkTxphaseD0, 16, 16};
 inline constexpr std::uint32_t kMcIoDebugAddrlTxphaseD0 = 0x12C;  // MC_IO_DEBUG_ADDRL_TXPHASE_D0
 inline constexpr RegField kMcIoDebugAddrlTxphaseD0Byte0 = {kMcIoDebugAddrlTxphaseD0, 0, 8};
 inline constexpr std::uint32_t kMcIoDebugAddrhTxphaseD0 = 0x12D;  // MC_IO_DEBUG_ADDRH_TXPHASE_D0
 inline constexpr std::uint32_t kMcIoDebugAcmdTxphaseD0 = 0x12E;   // MC_IO_DEBUG_ACMD_TXPHASE_D0
 inline constexpr RegField kMcIoDebugAcmdTxphaseD0Byte0 = {kMcIoDebugAcmdTxphaseD0, 0, 8};
+// Bytes 0 to 2: the address's phase.
+inline constexpr RegField kMcIoDebugAcmdTxphaseD0Address = {kMcIoDebugAcmdTxphaseD0, 0, 24};
 inline constexpr std::uint32_t kMcIoDebugCmdTxphaseD0 = 0x12F;    // MC_IO_DEBUG_CMD_TXPHASE_D0
 inline constexpr std::uint32_t kMcIoDebugWckTxphaseD1 = 0x13A;    // MC_IO_DEBUG_WCK_TXPHASE_D1
 inline constexpr std::uint32_t kMcIoDebugD1 = 0x10;
