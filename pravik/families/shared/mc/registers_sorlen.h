@@ -30,18 +30,40 @@ inline constexpr RegField kMcBusyStatusBusy = {kMcBusyStatus, 8, 6};
 // The DMA engine's fill pattern, and the strap whose bits 21:19 are a board's configuration.
 inline constexpr std::uint32_t kDmaFillPattern = 0x5C9;
 inline constexpr std::uint32_t kConfigurationStrap = 0x5F5;
+// The performance counters' read-out, the four event selects (the event in bits 7:0, bits 27:24
+// clear while it counts, the mode in bits 29:28) and their control (the counter read out in bits
+// 3:0, bit 24 starts them).
+inline constexpr std::uint32_t kMcPerfCounterReadout = 0x7A6;
+inline constexpr std::uint32_t kMcPerfEventSelect0 = 0x7BC;
+inline constexpr RegField kMcPerfEventSelect0Event = {kMcPerfEventSelect0, 0, 8};
+inline constexpr RegField kMcPerfEventSelect0Busy = {kMcPerfEventSelect0, 24, 4};
+inline constexpr RegField kMcPerfEventSelect0Mode = {kMcPerfEventSelect0, 28, 2};
+inline constexpr std::uint32_t kMcPerfCounterControl = 0x7D4;
+inline constexpr RegField kMcPerfCounterControlIndex = {kMcPerfCounterControl, 0, 4};
+inline constexpr RegField kMcPerfCounterControlStart = {kMcPerfCounterControl, 24, 1};
 
 inline constexpr std::uint32_t kMcConfig = 0x800;         // MC_CONFIG
+// A write bit per MCD, and the MCD that reads see.
+inline constexpr RegField kMcConfigWriteMask = {kMcConfig, 0, 4};
+inline constexpr RegField kMcConfigReadSelect = {kMcConfig, 4, 2};
 inline constexpr std::uint32_t kMcSharedChmap = 0x801;    // MC_SHARED_CHMAP
 // The address bit of each channel bit, bit 0 first, and the channel-count code.
 inline constexpr RegField kMcSharedChmapBit0 = {kMcSharedChmap, 0, 4};
 inline constexpr RegField kMcSharedChmapChannels = {kMcSharedChmap, 12, 2};
+// The channel-count code of the Gorvale generation on.
+inline constexpr RegField kMcSharedChmapChannelCode = {kMcSharedChmap, 12, 4};
 inline constexpr std::uint32_t kMcSharedChremap = 0x802;  // MC_SHARED_CHREMAP
 // The logical channel of each of the eight slots, slot 0 first: the controller in bits 2:1 and
 // its half in bit 0.
 inline constexpr RegField kMcSharedChremapSlot0 = {kMcSharedChremap, 0, 3};
 inline constexpr std::uint32_t kMcFrameBufferLocation = 0x809;
+// The frame buffer's first and last 16 MB block.
+inline constexpr RegField kMcFrameBufferLocationStart = {kMcFrameBufferLocation, 0, 16};
+inline constexpr RegField kMcFrameBufferLocationEnd = {kMcFrameBufferLocation, 16, 16};
 inline constexpr std::uint32_t kMcTileSelect = 0x828;
+// On the controllers with six MCDs: a write bit per MCD, and the MCD that reads see.
+inline constexpr RegField kMcTileSelectWriteMask = {kMcTileSelect, 0, 6};
+inline constexpr RegField kMcTileSelectReadSelect = {kMcTileSelect, 8, 3};
 inline constexpr std::uint32_t kMcTrainingHold = 0x82B;
 inline constexpr std::uint32_t kMcWriteDelayControl = 0x970;
 // Set while Orlin switches the read replay off.
@@ -57,11 +79,14 @@ inline constexpr std::uint32_t kMcGeccWide = 0x9D0;
 inline constexpr std::uint32_t kMcPerfPairSelect = 0x9C6;
 // Bit 0: GECC on.
 inline constexpr std::uint32_t kMcGeccEnable = 0x9C9;
+inline constexpr RegField kMcGeccEnableOn = {kMcGeccEnable, 0, 1};
 inline constexpr std::uint32_t kMcArbDebug = 0x9D5;  // MC_ARB_DEBUG
 inline constexpr RegField kMcArbDebugBit0 = {kMcArbDebug, 0, 1};
 inline constexpr RegField kMcArbDebugBit2 = {kMcArbDebug, 2, 1};
 // The Gorvale generation on names MC_ARB_DEBUG MC_ARB_MISC2.
 inline constexpr std::uint32_t kMcArbMisc2 = kMcArbDebug;
+// 7 while GECC is on.
+inline constexpr RegField kMcArbMisc2Gecc = {kMcArbMisc2, 14, 4};
 inline constexpr std::uint32_t kMcGeccArbiter = 0x9D6;
 inline constexpr std::uint32_t kMcArbBankmap = 0x9D7;   // MC_ARB_BANKMAP
 // The address bit of each bank bit, bit 0 first.
@@ -82,6 +107,7 @@ inline constexpr std::uint32_t kMcGeccRead = 0x9F1;
 inline constexpr std::uint32_t kMcArbReplay = 0x9F3;    // MC_ARB_REPLAY
 // Cleared, and bits 2 and 5 set, when the read replay is switched off.
 inline constexpr RegField kMcArbReplayBit0 = {kMcArbReplay, 0, 1};
+inline constexpr RegField kMcArbReplayBit1 = {kMcArbReplay, 1, 1};
 inline constexpr RegField kMcArbReplayBit2 = {kMcArbReplay, 2, 1};
 inline constexpr RegField kMcArbReplayBit5 = {kMcArbReplay, 5, 1};
 inline constexpr std::uint32_t kMcArbPerfMonitorControl = 0x9F6;
@@ -131,9 +157,13 @@ inline constexpr RegField kMcSeqSupCntlBit2 = {kMcSeqSupCntl, 2, 1};
 inline constexpr std::uint32_t kMcImpCntl = 0xA36;     // MC_IMP_CNTL
 // Set while the impedance calibration runs.
 inline constexpr RegField kMcImpCntlCalibrating = {kMcImpCntl, 31, 1};
+// The impedance calibration's enables.
+inline constexpr RegField kMcImpCntlCalibration = {kMcImpCntl, 29, 3};
 inline constexpr std::uint32_t kMcSeqTrainStatus = 0xA3A;
 // Set while Orlin switches the read replay off.
 inline constexpr RegField kMcSeqTrainStatusReplayHold = {kMcSeqTrainStatus, 24, 4};
+// Not 0 once an MCD's training is done.
+inline constexpr RegField kMcSeqTrainStatusDone = {kMcSeqTrainStatus, 30, 2};
 inline constexpr std::uint32_t kMcIoTxcntlDphy0D0 = 0xA49;      // MC_IO_TXCNTL_DPHY0_D0
 // The drive duty, the data VREF at 50 % (else 70 %), the termination and the drive strength;
 // the address PHY's transmit control lays out its duty and drive alike.
@@ -141,16 +171,24 @@ inline constexpr RegField kMcIoTxcntlDphy0D0Duty = {kMcIoTxcntlDphy0D0, 2, 2};
 inline constexpr RegField kMcIoTxcntlDphy0D0DataVref50 = {kMcIoTxcntlDphy0D0, 4, 1};
 inline constexpr RegField kMcIoTxcntlDphy0D0Termination = {kMcIoTxcntlDphy0D0, 8, 4};
 inline constexpr RegField kMcIoTxcntlDphy0D0Drive = {kMcIoTxcntlDphy0D0, 16, 3};
+// The drive code of the Gorvale generation on, in both PHYs' transmit controls.
+inline constexpr RegField kMcIoTxcntlDphy0D0DriveCode = {kMcIoTxcntlDphy0D0, 16, 4};
 inline constexpr std::uint32_t kMcIoTxcntlDphy1D0 = 0xA4A;      // MC_IO_TXCNTL_DPHY1_D0
 inline constexpr std::uint32_t kMcIoTxcntlAphyD0 = 0xA4B;       // MC_IO_TXCNTL_APHY_D0
 inline constexpr RegField kMcIoTxcntlAphyD0Duty = {kMcIoTxcntlAphyD0, 2, 2};
 inline constexpr RegField kMcIoTxcntlAphyD0Drive = {kMcIoTxcntlAphyD0, 16, 3};
+inline constexpr RegField kMcIoTxcntlAphyD0DriveCode = {kMcIoTxcntlAphyD0, 16, 4};
 inline constexpr std::uint32_t kMcIoRxcntlDphy0D0 = 0xA4C;      // MC_IO_RXCNTL_DPHY0_D0
 // The data and strobe VREF offsets, the internal data VREF and the EDC receive phase.
 inline constexpr RegField kMcIoRxcntlDphy0D0DataOffset = {kMcIoRxcntlDphy0D0, 8, 4};
 inline constexpr RegField kMcIoRxcntlDphy0D0StrobeOffset = {kMcIoRxcntlDphy0D0, 12, 4};
 inline constexpr RegField kMcIoRxcntlDphy0D0InternalVref = {kMcIoRxcntlDphy0D0, 16, 1};
 inline constexpr RegField kMcIoRxcntlDphy0D0EdcPhase = {kMcIoRxcntlDphy0D0, 20, 4};
+// The fixed-VREF mode, and the receive adjustment: bits 2:0 in two places, bit 3 on top.
+inline constexpr RegField kMcIoRxcntlDphy0D0FixedVref = {kMcIoRxcntlDphy0D0, 7, 1};
+inline constexpr RegField kMcIoRxcntlDphy0D0AdjustLow = {kMcIoRxcntlDphy0D0, 20, 3};
+inline constexpr RegField kMcIoRxcntlDphy0D0AdjustHigh = {kMcIoRxcntlDphy0D0, 24, 3};
+inline constexpr RegField kMcIoRxcntlDphy0D0AdjustTop = {kMcIoRxcntlDphy0D0, 28, 1};
 inline constexpr std::uint32_t kMcIoRxcntlDphy1D0 = 0xA4D;      // MC_IO_RXCNTL_DPHY1_D0
 inline constexpr std::uint32_t kMcIoDphyStrCntlD0 = 0xA4E;      // MC_IO_DPHY_STR_CNTL_D0
 // The data and strobe strengths (P, then N) and their calibration flags (low, high).
@@ -162,6 +200,9 @@ inline constexpr RegField kMcIoDphyStrCntlD0DataCalLow = {kMcIoDphyStrCntlD0, 24
 inline constexpr RegField kMcIoDphyStrCntlD0StrobeCalLow = {kMcIoDphyStrCntlD0, 25, 1};
 inline constexpr RegField kMcIoDphyStrCntlD0DataCalHigh = {kMcIoDphyStrCntlD0, 28, 1};
 inline constexpr RegField kMcIoDphyStrCntlD0StrobeCalHigh = {kMcIoDphyStrCntlD0, 29, 1};
+// Pulsed after a strength change, here and in the address PHY's strength control; the
+// strength codes of the Gorvale generation on are the upper five bits of the strength fields.
+inline constexpr RegField kMcIoDphyStrCntlD0Update = {kMcIoDphyStrCntlD0, 28, 2};
 inline constexpr std::uint32_t kMcIoTxcntlDphy0D1 = 0xA4F;      // MC_IO_TXCNTL_DPHY0_D1
 inline constexpr std::uint32_t kMcIoTxcntlDphy1D1 = 0xA50;      // MC_IO_TXCNTL_DPHY1_D1
 inline constexpr std::uint32_t kMcIoTxcntlAphyD1 = 0xA51;       // MC_IO_TXCNTL_APHY_D1
@@ -179,6 +220,8 @@ inline constexpr RegField kMcSeqTxframingByte0D0Latency = {kMcSeqTxframingByte0D
 inline constexpr std::uint32_t kMcSeqTxframingFckD0 = 0xA5D;    // MC_SEQ_TXFRAMING_FCK_D0
 inline constexpr std::uint32_t kMcSeqTxframingEdcD0 = 0xA5E;    // MC_SEQ_TXFRAMING_EDC_D0
 inline constexpr std::uint32_t kMcIoPadCntl = 0xA73;            // MC_IO_PAD_CNTL
+// Set when the write phases are Gray-coded.
+inline constexpr RegField kMcIoPadCntlGrayPhases = {kMcIoPadCntl, 16, 1};
 inline constexpr std::uint32_t kMcIoPadCntlD0 = 0xA74;          // MC_IO_PAD_CNTL_D0
 inline constexpr std::uint32_t kMcIoPadCntlD1 = 0xA75;          // MC_IO_PAD_CNTL_D1
 // Orlin's DBI offsets, each a magnitude, its sign (set: not negative) and the bit that makes it
@@ -229,6 +272,10 @@ inline constexpr std::uint32_t kMcSeqIoDebugData = 0xA92;   // MC_SEQ_IO_DEBUG_D
 inline constexpr std::uint32_t kMcSeqByteRemapD0 = 0xA93;   // MC_SEQ_BYTE_REMAP_D0
 inline constexpr std::uint32_t kMcSeqByteRemapD1 = 0xA94;   // MC_SEQ_BYTE_REMAP_D1
 inline constexpr std::uint32_t kMcSeqMisc5 = 0xA95;         // MC_SEQ_MISC5
+// The clock code from which the speed mode is high, and two write delays.
+inline constexpr RegField kMcSeqMisc5SpeedThreshold = {kMcSeqMisc5, 4, 4};
+inline constexpr RegField kMcSeqMisc5WriteDelayLow = {kMcSeqMisc5, 12, 4};
+inline constexpr RegField kMcSeqMisc5WriteDelayHigh = {kMcSeqMisc5, 16, 4};
 inline constexpr std::uint32_t kMcSeqMisc6 = 0xA96;         // MC_SEQ_MISC6
 inline constexpr std::uint32_t kMcIoAphyStrCntlD0 = 0xA97;  // MC_IO_APHY_STR_CNTL_D0
 // The address and clock strengths (P, then N) and their calibration flags (low, high).
@@ -244,12 +291,17 @@ inline constexpr std::uint32_t kMcIoAphyStrCntlD1 = 0xA98;  // MC_IO_APHY_STR_CN
 inline constexpr std::uint32_t kMcSeqMisc7 = 0xA99;         // MC_SEQ_MISC7
 // The clock code from which the strobe mode is the second.
 inline constexpr RegField kMcSeqMisc7StrobeThreshold = {kMcSeqMisc7, 16, 4};
+// Set while the read replay is off.
+inline constexpr RegField kMcSeqMisc7ReplayOff = {kMcSeqMisc7, 26, 1};
 inline constexpr std::uint32_t kMcSeqCg = 0xA9A;            // MC_SEQ_CG
+inline constexpr RegField kMcSeqCgControl = {kMcSeqCg, 0, 8};
 inline constexpr RegField kMcSeqCgClockCode = {kMcSeqCg, 24, 4};
 inline constexpr std::uint32_t kMcSeqRasTimingLp = 0xA9B;   // MC_SEQ_RAS_TIMING_LP
 inline constexpr std::uint32_t kMcSeqCasTimingLp = 0xA9C;   // MC_SEQ_CAS_TIMING_LP
 inline constexpr std::uint32_t kMcSeqWrCtlD0Lp = 0xA9F;     // MC_SEQ_WR_CTL_D0_LP
 inline constexpr std::uint32_t kMcSeqBitRemapD0 = 0xAA3;
+// The bit each data bit goes to, bit 0 first.
+inline constexpr RegField kMcSeqBitRemapD0Bit0 = {kMcSeqBitRemapD0, 0, 3};
 inline constexpr std::uint32_t kMcSeqIoReserveD0 = 0xAB7;    // MC_SEQ_IO_RESERVE_D0
 // The strobe VREF: its level select and the two bits that both enable it.
 inline constexpr RegField kMcSeqIoReserveD0StrobeVrefLevel = {kMcSeqIoReserveD0, 0, 2};
@@ -258,16 +310,35 @@ inline constexpr RegField kMcSeqIoReserveD0StrobeVref2 = {kMcSeqIoReserveD0, 12,
 inline constexpr std::uint32_t kMcSeqIoReserveD1 = 0xAB8;    // MC_SEQ_IO_RESERVE_D1
 inline constexpr std::uint32_t kMcImpCntl1 = 0xAB9;          // MC_IMP_CNTL_1
 inline constexpr std::uint32_t kMcIoRxcntl1Dphy0D0 = 0xADF;  // MC_IO_RXCNTL1_DPHY0_D0
+// The data VREF level select (in two places) and offset code (its bit 4 again in bit 0), the
+// strobe offset code's bit 4 and level select, and the internal strobe and data VREF.
+inline constexpr RegField kMcIoRxcntl1Dphy0D0DataOffsetTop = {kMcIoRxcntl1Dphy0D0, 0, 1};
+inline constexpr RegField kMcIoRxcntl1Dphy0D0DataLevelLow = {kMcIoRxcntl1Dphy0D0, 1, 3};
+inline constexpr RegField kMcIoRxcntl1Dphy0D0StrobeOffsetTop = {kMcIoRxcntl1Dphy0D0, 4, 1};
+inline constexpr RegField kMcIoRxcntl1Dphy0D0StrobeLevel = {kMcIoRxcntl1Dphy0D0, 5, 3};
+inline constexpr RegField kMcIoRxcntl1Dphy0D0DataOffset = {kMcIoRxcntl1Dphy0D0, 8, 5};
+inline constexpr RegField kMcIoRxcntl1Dphy0D0DataLevel = {kMcIoRxcntl1Dphy0D0, 13, 3};
+inline constexpr RegField kMcIoRxcntl1Dphy0D0StrobeVref = {kMcIoRxcntl1Dphy0D0, 16, 1};
+inline constexpr RegField kMcIoRxcntl1Dphy0D0DataVref = {kMcIoRxcntl1Dphy0D0, 17, 1};
 inline constexpr std::uint32_t kMcSeqWriteEdcReferencesD0 = 0xAD9;  // MC_SEQ_PERF_SEQ_CNT_C_I0
 inline constexpr std::uint32_t kMcSeqWriteEdcReferencesD1 = 0xADA;  // MC_SEQ_PERF_SEQ_CNT_C_I1
 inline constexpr std::uint32_t kMcSeqWriteEdcD0 = 0xADB;
 inline constexpr std::uint32_t kMcSeqWriteEdcD1 = 0xADC;
 inline constexpr std::uint32_t kMcReadDllControl = 0xAE8;
+// The read adjustment, the read DLLs (both 0: off), the receivers' calibration restart and
+// start.
+inline constexpr RegField kMcReadDllControlReadAdjust = {kMcReadDllControl, 0, 5};
+inline constexpr RegField kMcReadDllControlDlls = {kMcReadDllControl, 8, 2};
+inline constexpr RegField kMcReadDllControlRestart = {kMcReadDllControl, 16, 2};
+inline constexpr RegField kMcReadDllControlStart = {kMcReadDllControl, 24, 1};
 inline constexpr std::uint32_t kMcReadDllOff = 0xAE9;
+inline constexpr RegField kMcReadDllOffDlls = {kMcReadDllOff, 24, 2};
 inline constexpr std::uint32_t kMcSeqPerfControl2 = 0xAFD;
 inline constexpr std::uint32_t kMcXbarTwochan = 0xC8C;  // MC_XBAR_TWOCHAN
 inline constexpr std::uint32_t kMcMemorySize = 0x150A;
 inline constexpr RegField kMcMemorySizeMb = {kMcMemorySize, 20, 12};
+// The size the geometry's configuration items rescale.
+inline constexpr RegField kMcMemorySizeRescaled = {kMcMemorySize, 0, 16};
 // The registers whose bits 3:0 are a board's configuration (the second one's on the Gorvale
 // generation).
 inline constexpr std::uint32_t kBoardConfigurationA = 0x190B;
@@ -276,14 +347,28 @@ inline constexpr std::uint32_t kBoardConfigurationB = 0x194B;
 // MC_IO_DEBUG words, reached by index through kMcSeqIoDebugIndex and kMcSeqIoDebugData; the
 // D1 word of a D0 one is 0x10 further on.
 inline constexpr std::uint32_t kMcIoDebugOffsets = 0x001;
+// Each offset a magnitude, its sign (set: not negative) and the enables of a control byte,
+// the transmit ones over the receive ones; the odd channel's laid out alike.
+inline constexpr RegField kMcIoDebugOffsetsRxControl = {kMcIoDebugOffsets, 0, 8};
+inline constexpr RegField kMcIoDebugOffsetsRxSign = {kMcIoDebugOffsets, 2, 1};
+inline constexpr RegField kMcIoDebugOffsetsRxEnables = {kMcIoDebugOffsets, 3, 3};
+inline constexpr RegField kMcIoDebugOffsetsTxControl = {kMcIoDebugOffsets, 8, 8};
+inline constexpr RegField kMcIoDebugOffsetsTxSign = {kMcIoDebugOffsets, 10, 1};
+inline constexpr RegField kMcIoDebugOffsetsTxEnables = {kMcIoDebugOffsets, 11, 3};
+inline constexpr RegField kMcIoDebugOffsetsRx = {kMcIoDebugOffsets, 16, 8};
+inline constexpr RegField kMcIoDebugOffsetsTx = {kMcIoDebugOffsets, 24, 8};
 // The odd channel's offsets.
 inline constexpr std::uint32_t kMcIoDebugOddOffsets = 0x009;  // MC_IO_DEBUG_UP_9
 // Bit 1: DRAMs 16 bits wide (two to a channel), else 32.
 inline constexpr std::uint32_t kMcIoDebugDeviceWidth = 0x00B;  // MC_IO_DEBUG_UP_11
 // The training microcode's version.
 inline constexpr std::uint32_t kMcIoDebugUcodeVersion = 0x09F;  // MC_IO_DEBUG_UP_159
+inline constexpr RegField kMcIoDebugUcodeVersionRevision = {kMcIoDebugUcodeVersion, 0, 4};
+inline constexpr RegField kMcIoDebugUcodeVersionMinor = {kMcIoDebugUcodeVersion, 4, 4};
+inline constexpr RegField kMcIoDebugUcodeVersionMajor = {kMcIoDebugUcodeVersion, 8, 8};
 inline constexpr std::uint32_t kMcIoDebugDdr3OfscalD0 = 0x0E8;  // of DDR3 parts
 inline constexpr std::uint32_t kMcIoDebugEdcOfscalD0 = 0x0E9;   // MC_IO_DEBUG_EDC_OFSCAL_D0
+inline constexpr RegField kMcIoDebugEdcOfscalD0Mode = {kMcIoDebugEdcOfscalD0, 4, 2};
 inline constexpr std::uint32_t kMcIoDebugEdcOffsetCalD0 = 0x0EA;
 inline constexpr RegField kMcIoDebugEdcOffsetCalD0Mode = {kMcIoDebugEdcOffsetCalD0, 4, 2};
 inline constexpr std::uint32_t kMcIoDebugDqRxphaseD0 = 0x100;
@@ -295,6 +380,8 @@ inline constexpr RegField kMcIoDebugEdcRxphaseWordD0Low = {kMcIoDebugEdcRxphaseW
 inline constexpr RegField kMcIoDebugEdcRxphaseWordD0Byte0 = {kMcIoDebugEdcRxphaseWordD0, 0, 8};
 inline constexpr std::uint32_t kMcIoDebugDqTxphaseD0 = 0x120;
 inline constexpr RegField kMcIoDebugDqTxphaseD0Byte0 = {kMcIoDebugDqTxphaseD0, 0, 8};
+// The phase of the first byte; the other transmit-phase words lay it out alike.
+inline constexpr RegField kMcIoDebugDqTxphaseD0Phase = {kMcIoDebugDqTxphaseD0, 0, 4};
 inline constexpr std::uint32_t kMcIoDebugDbiTxphaseD0 = 0x128;    // MC_IO_DEBUG_DBI_TXPHASE_D0
 inline constexpr RegField kMcIoDebugDbiTxphaseD0Byte0 = {kMcIoDebugDbiTxphaseD0, 0, 8};
 inline constexpr std::uint32_t kMcIoDebugEdcTxphaseD0 = 0x129;    // MC_IO_DEBUG_EDC_TXPHASE_D0
