@@ -74,7 +74,7 @@ bool CGVMcConsole::SetGECC(std::uint32_t state)
 
 std::uint32_t CGVMcConsole::FrameBufferBase()
 {
-    return pravik::mc::FieldOf(Read(kMcFrameBufferLocation), kMcFrameBufferLocationBase);
+    return pravik::mc::FieldOf(Read(kMcFrameBufferLocation), kMcFrameBufferLocationStart);
 }
 
 void CGVMcConsole::SetFrameBufferTop(std::uint32_t sizeMb)
@@ -82,8 +82,8 @@ void CGVMcConsole::SetFrameBufferTop(std::uint32_t sizeMb)
     const std::uint32_t base = FrameBufferBase();
     const std::uint64_t top = ((std::uint64_t{base} * 16 + sizeMb) * 0x100000 - 1) >> 24;
     Write(kMcFrameBufferLocation,
-          pravik::mc::InField(kMcFrameBufferLocationTop, static_cast<std::uint32_t>(top)) |
-              pravik::mc::InField(kMcFrameBufferLocationBase, base));
+          pravik::mc::InField(kMcFrameBufferLocationEnd, static_cast<std::uint32_t>(top)) |
+              pravik::mc::InField(kMcFrameBufferLocationStart, base));
 }
 
 void CGVMcConsole::TurnGeccOn(bool wide)

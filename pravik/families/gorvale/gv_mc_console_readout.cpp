@@ -32,7 +32,7 @@ std::uint32_t CGVMcConsole::ReadGddr5ModeData(std::uint32_t channel, std::uint32
     std::uint32_t result = 0;
     if (IsGddr5()) {
         m_host.WriteRegAndMirrors(kMcIoRxcntlDphy0D0,
-                                  rx | pravik::mc::MaskOf(kMcIoRxcntlDphy0D0Bit7));
+                                  rx | pravik::mc::MaskOf(kMcIoRxcntlDphy0D0FixedVref));
         result = ReadGddr5Capture(channel, mode);
         m_host.WriteRegAndMirrors(kMcIoRxcntlDphy0D0, rx);
     } else {

@@ -52,7 +52,7 @@ unsigned CGVMcConsole::UnusedStrengthBits() const
 std::uint32_t CGVMcConsole::GetVrefPercent(bool strobe)
 {
     const std::uint32_t rx = Read(kMcIoRxcntlDphy0D0);
-    if (IsSet(rx, kMcIoRxcntlDphy0D0Bit7) && !m_memory.borrak) {
+    if (IsSet(rx, kMcIoRxcntlDphy0D0FixedVref) && !m_memory.borrak) {
         return IsSet(Read(kMcIoTxcntlDphy0D0), kMcIoTxcntlDphy0D0GorvaleDataVref50) ? 50 : 70;
     }
     const std::uint32_t v = Read(kMcIoRxcntl1Dphy0D0);
@@ -111,7 +111,7 @@ void CGVMcConsole::FormatPadSetting(std::uint32_t value, std::uint32_t kind, std
                                      Read(kMcSeqReserveM));
         break;
     case 6:
-        if (IsSet(Read(kMcIoRxcntlDphy0D0), kMcIoRxcntlDphy0D0Bit7) && !m_memory.borrak) {
+        if (IsSet(Read(kMcIoRxcntlDphy0D0), kMcIoRxcntlDphy0D0FixedVref) && !m_memory.borrak) {
             Printf("       ");
         } else {
             const std::uint32_t v = m_memory.borrak ? value : (~value & 31);

@@ -218,7 +218,7 @@ bool CGVMcControl::SetReplay(std::uint32_t enable)
         modify(kMcArbReplay, MaskOf(kMcArbReplayBit0),
                MaskOf(kMcArbReplayBit2) | MaskOf(kMcArbReplayBit5));
     }
-    modify(kMcSeqMisc7, 0, MaskOf(kMcSeqMisc7Bit26));
+    modify(kMcSeqMisc7, 0, MaskOf(kMcSeqMisc7ReplayOff));
     return true;
 }
 

@@ -64,7 +64,7 @@ std::uint32_t WithStrength(std::uint32_t value, RegField field, std::uint32_t st
 // An offset's control byte, laid out alike for RX and TX.
 std::uint32_t OffsetControl(bool positive)
 {
-    return InField(kMcIoDebugOffsetsRxDqEnable, 7) | InField(kMcIoDebugOffsetsRxDqSign, positive);
+    return InField(kMcIoDebugOffsetsRxEnables, 7) | InField(kMcIoDebugOffsetsRxSign, positive);
 }
 
 bool StrengthsValid(std::initializer_list<const std::uint32_t*> values)
@@ -123,7 +123,7 @@ bool CGVMcControl::GetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, 
     if (!pravik::mc::AnyGiven({a, b, c, d})) {
         return false;
     }
-    pravik::mc::Put(a, FieldOf(m_pDevice->MMRegRead32(kMcReadDllControl), kMcReadDllControlAdjust));
+    pravik::mc::Put(a, FieldOf(m_pDevice->MMRegRead32(kMcReadDllControl), kMcReadDllControlReadAdjust));
     pravik::mc::Put(b, FieldOf(ReadMcIoDebugReg(kEdcRxPhase), kMcIoDebugDqRxphaseD0Low));
     pravik::mc::Put(c, FieldOf(ReadMcIoDebugReg(kDqRxPhase), kMcIoDebugDqRxphaseD0Low));
     if (d != nullptr) {
@@ -140,7 +140,7 @@ bool CGVMcControl::SetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, 
     }
     if (a != nullptr) {
         const std::uint32_t control = m_pDevice->MMRegRead32(kMcReadDllControl);
-        m_pDevice->MMRegWrite32(kMcReadDllControl, WithField(control, kMcReadDllControlAdjust, *a));
+        m_pDevice->MMRegWrite32(kMcReadDllControl, WithField(control, kMcReadDllControlReadAdjust, *a));
     }
     if (b != nullptr) {
         WriteMcIoDebugReg(kEdcRxPhase, *b * kEveryByte);
@@ -154,9 +154,9 @@ bool CGVMcControl::SetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, 
     }
     if (d != nullptr) {
         const auto withSetting = [&](std::uint32_t rx) {
-            rx = WithField(rx, kMcIoRxcntlDphy0D0ReadDllLow, *d & 7);
-            rx = WithField(rx, kMcIoRxcntlDphy0D0ReadDllHigh, *d & 7);
-            return WithField(rx, kMcIoRxcntlDphy0D0ReadDllTop, Bits(*d, 3, 3));
+            rx = WithField(rx, kMcIoRxcntlDphy0D0AdjustLow, *d & 7);
+            rx = WithField(rx, kMcIoRxcntlDphy0D0AdjustHigh, *d & 7);
+            return WithField(rx, kMcIoRxcntlDphy0D0AdjustTop, Bits(*d, 3, 3));
         };
         for (const std::uint32_t reg : kRxRegisters) {
             m_pDevice->MMRegWrite32(reg, withSetting(m_pDevice->MMRegRead32(reg)));
@@ -204,7 +204,7 @@ bool CGVMcControl::SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t
         WriteMcIoDebugReg(index, WithField(ReadMcIoDebugReg(index), field, part));
     };
     modify(kMcWriteDelayControlReplayHold, 3);
-    modify(kMcSeqCgByte0, 4);
+    modify(kMcSeqCgControl, 4);
     if (IsSet(m_pDevice->MMRegRead32(kMcIoPadCntl), kMcIoPadCntlGrayPhases)) {
         for (std::uint32_t* value : {clk, cmd, add, dq, qs}) {
             if (value != nullptr) {
@@ -256,7 +256,7 @@ bool CGVMcControl::SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t
         modify(kMcSeqMisc5Wdq, *wdq);
     }
     ResetMcdFifos();
-    modify(kMcSeqCgByte0, 0xA);
+    modify(kMcSeqCgControl, 0xA);
     modify(kMcWriteDelayControlReplayHold, 0);
     Wait(kSettleMicroseconds);
     Wait(kSettleMicroseconds);
@@ -299,8 +299,8 @@ bool CGVMcControl::GetTRxoffset(std::uint32_t* txDq, std::uint32_t* txDbi, std::
         return false;
     }
     const std::uint32_t offsets = ReadMcIoDebugReg(kIoOffsets);
-    pravik::mc::Put(txDq, SignedOffset(FieldOf(offsets, kMcIoDebugOffsetsTxDq),
-                                       IsSet(offsets, kMcIoDebugOffsetsTxDqSign)));
+    pravik::mc::Put(txDq, SignedOffset(FieldOf(offsets, kMcIoDebugOffsetsTx),
+                                       IsSet(offsets, kMcIoDebugOffsetsTxSign)));
     if (txDbi != nullptr) {
         const std::uint32_t pad = m_pDevice->MMRegRead32(kMcIoPadCntlD1);
         *txDbi = !IsSet(pad, kMcIoPadCntlD1EvenTxDbiValid)
@@ -308,8 +308,8 @@ bool CGVMcControl::GetTRxoffset(std::uint32_t* txDq, std::uint32_t* txDbi, std::
                      : SignedOffset(FieldOf(pad, kMcIoPadCntlD1EvenTxDbi),
                                     IsSet(pad, kMcIoPadCntlD1EvenTxDbiSign));
     }
-    pravik::mc::Put(rxDq, SignedOffset(FieldOf(offsets, kMcIoDebugOffsetsRxDq),
-                                       IsSet(offsets, kMcIoDebugOffsetsRxDqSign)));
+    pravik::mc::Put(rxDq, SignedOffset(FieldOf(offsets, kMcIoDebugOffsetsRx),
+                                       IsSet(offsets, kMcIoDebugOffsetsRxSign)));
     return true;
 }
 
@@ -336,7 +336,7 @@ bool CGVMcControl::SetTRxoffset(std::uint32_t* txDq, std::uint32_t* txDbi, std::
         WriteMcIoDebugReg(kIoOffsets, WithField(offsets, magnitude, Magnitude(*value)));
     };
     if (txDq != nullptr) {
-        writeDqOffset(txDq, kMcIoDebugOffsetsTxDqControl, kMcIoDebugOffsetsTxDq);
+        writeDqOffset(txDq, kMcIoDebugOffsetsTxControl, kMcIoDebugOffsetsTx);
     }
     if (txDbi != nullptr) {
         std::uint32_t pad = m_pDevice->MMRegRead32(kMcIoPadCntlD1);
@@ -346,7 +346,7 @@ bool CGVMcControl::SetTRxoffset(std::uint32_t* txDq, std::uint32_t* txDbi, std::
                                 WithField(pad, kMcIoPadCntlD1EvenTxDbi, Magnitude(*txDbi)));
     }
     if (rxDq != nullptr) {
-        writeDqOffset(rxDq, kMcIoDebugOffsetsRxDqControl, kMcIoDebugOffsetsRxDq);
+        writeDqOffset(rxDq, kMcIoDebugOffsetsRxControl, kMcIoDebugOffsetsRx);
     }
     ApplyOffsetChanges();
     return true;

@@ -109,16 +109,16 @@ std::uint8_t CGVMcControl::GetReadDllDelay()
     const std::uint32_t rx = m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0);
     if (!pravik::IsBorrakDevice(m_pDevice)) {
         const bool unused =
-            IsSet(rx, kMcIoRxcntlDphy0D0Bit7) ||
+            IsSet(rx, kMcIoRxcntlDphy0D0FixedVref) ||
             IsSet(ReadMcIoDebugReg(kMcIoDebugEdcOfscalD0), kMcIoDebugEdcOfscalD0Mode) ||
-            !IsSet(m_pDevice->MMRegRead32(kMcReadDllControl), kMcReadDllControlOn) ||
-            IsSet(m_pDevice->MMRegRead32(kMcReadDllOff), kMcReadDllOffBits25To24);
+            !IsSet(m_pDevice->MMRegRead32(kMcReadDllControl), kMcReadDllControlDlls) ||
+            IsSet(m_pDevice->MMRegRead32(kMcReadDllOff), kMcReadDllOffDlls);
         if (unused) {
             return 0;
         }
     }
-    return static_cast<std::uint8_t>((25 - 4 * FieldOf(rx, kMcIoRxcntlDphy0D0ReadDllTop) -
-                                      FieldOf(rx, kMcIoRxcntlDphy0D0ReadDllLow)) *
+    return static_cast<std::uint8_t>((25 - 4 * FieldOf(rx, kMcIoRxcntlDphy0D0AdjustTop) -
+                                      FieldOf(rx, kMcIoRxcntlDphy0D0AdjustLow)) *
                                      5);
 }
 
@@ -137,11 +137,11 @@ void CGVMcControl::RestartReadDll()
         m_pDevice->MMRegWrite32(kMcReadDllControl,
                                 WithField(m_pDevice->MMRegRead32(kMcReadDllControl), field, part));
     };
-    modify(kMcReadDllControlReset, 3);
+    modify(kMcReadDllControlRestart, 3);
     Wait(kDllStepMicroseconds);
-    modify(kMcReadDllControlReset, 0);
+    modify(kMcReadDllControlRestart, 0);
     Wait(kDllStepMicroseconds);
-    modify(kMcReadDllControlBit24, 1);
+    modify(kMcReadDllControlStart, 1);
 }
 
 void CGVMcControl::ApplyOffsetChanges()
@@ -238,12 +238,12 @@ bool CGVMcControl::SetOffset(std::int32_t value, std::uint8_t item)
         std::uint32_t enable;
     };
     static const Item kItems[] = {
-        {1, false, true, kMcIoDebugOffsetsTxDq, kMcIoDebugOffsetsTxDqSign, 0},
-        {2, true, true, kMcIoDebugOffsetsTxDq, kMcIoDebugOffsetsTxDqSign, 0},
+        {1, false, true, kMcIoDebugOffsetsTx, kMcIoDebugOffsetsTxSign, 0},
+        {2, true, true, kMcIoDebugOffsetsTx, kMcIoDebugOffsetsTxSign, 0},
         {3, false, false, kMcIoPadCntlD1EvenTxDbi, kMcIoPadCntlD1EvenTxDbiSign,
          MaskOf(kMcIoPadCntlD1EvenTxDbiValid)},
-        {4, false, true, kMcIoDebugOffsetsRxDq, kMcIoDebugOffsetsRxDqSign, 0},
-        {5, true, true, kMcIoDebugOffsetsRxDq, kMcIoDebugOffsetsRxDqSign, 0},
+        {4, false, true, kMcIoDebugOffsetsRx, kMcIoDebugOffsetsRxSign, 0},
+        {5, true, true, kMcIoDebugOffsetsRx, kMcIoDebugOffsetsRxSign, 0},
         {6, false, false, kMcIoPadCntlRxDbi, kMcIoPadCntlRxDbiSign, MaskOf(kMcIoPadCntlRxDbiValid)},
     };
     const Item* entry = nullptr;

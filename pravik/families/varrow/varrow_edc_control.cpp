@@ -6,7 +6,6 @@
 
 #include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/device/register_bits.h"
 #include "pravik/families/shared/mc/registers_sorlen.h"
 
 using namespace pravik::mc::sorlen_regs;
@@ -44,7 +43,8 @@ const McdEDCLayout kLayout = {kOwner,
 
 std::uint32_t CVarrowEDCControl::GetMCTileCount(CGraphicsDevice* device)
 {
-    const std::uint32_t code = Bits(device->MMRegRead32(kMcSharedChmap), 15, 12);
+    const std::uint32_t code =
+        pravik::mc::FieldOf(device->MMRegRead32(kMcSharedChmap), kMcSharedChmapChannelCode);
     const std::uint32_t tiles = kTilesOfCode[code];
     if (tiles > kMaxTiles) {
         throw std::range_error(std::string(kOwner) + " - channel code " + std::to_string(code) +
@@ -55,7 +55,7 @@ std::uint32_t CVarrowEDCControl::GetMCTileCount(CGraphicsDevice* device)
 
 bool CVarrowEDCControl::HasGddr5Memory(CGraphicsDevice* device)
 {
-    return Bits(device->MMRegRead32(kMcSeqMisc0), 31, 28) == kGddr5;
+    return pravik::mc::FieldOf(device->MMRegRead32(kMcSeqMisc0), kMcSeqMisc0Type) == kGddr5;
 }
 
 CVarrowEDCControl::CVarrowEDCControl(CGraphicsDevice* device, std::uint32_t /*unused*/)

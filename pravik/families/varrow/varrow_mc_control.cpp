@@ -24,10 +24,11 @@
 using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Bits;
+using pravik::mc::FieldOf;
+using pravik::mc::InField;
+using pravik::mc::Nth;
 
 namespace {
-
-constexpr std::uint32_t kAllMcdsForWrites = 0x3F;
 
 constexpr std::uint32_t kSmcFirmwareVersion = 0x80000370;
 constexpr std::uint32_t kSmcNotRunningVersion = 0x20100;
@@ -66,9 +67,10 @@ constexpr std::uint32_t kChannelCounts[16] = {1, 2, 4, 8, 3, 6, 10, 12, 16, 8, 8
 
 constexpr pravik::mc::ChipName kChips[] = {{pravik::IsVarrowDevice, "Varrow"}};
 
-std::uint8_t Nibble(std::uint32_t value, unsigned index)
+// An address-bit field of a map register, as the address bit.
+std::uint8_t AddressBitOf(std::uint32_t map, pravik::mc::RegField first, unsigned index)
 {
-    return static_cast<std::uint8_t>(Bits(value, index * 4 + 3, index * 4));
+    return static_cast<std::uint8_t>(FieldOf(map, Nth(first, index)) + 8);
 }
 
 }  // namespace
@@ -109,14 +111,14 @@ void CVarrowMcControl::TakeSnapshot()
 {
     SaveMcConfig();
     m_readMcd = 0;
-    m_device->MMRegWrite32(kMcTileSelect, kAllMcdsForWrites);
+    m_device->MMRegWrite32(kMcTileSelect, pravik::mc::MaskOf(kMcTileSelectWriteMask));
     m_device->MMRegRead32(kMcTileSelect);
     const pravik::mc::DramGeometry geometry = pravik::mc::ReadDramGeometry(m_device);
     m_memory.rowBits = geometry.rowBits;
     m_memory.columnBits = geometry.columnBits;
     m_memory.bankBits = geometry.bankBits;
     m_memory.rankBits = geometry.rankBit;
-    m_memory.asicBurstLog2 = 3 - Bits(m_device->MMRegRead32(kMcSeqDram), 14, 14);
+    m_memory.asicBurstLog2 = 3 - FieldOf(m_device->MMRegRead32(kMcSeqDram), kMcSeqDramShortBurst);
     const pravik::mc::ControllerLatencies asic = pravik::mc::ReadControllerLatencies(m_device);
     m_memory.asicCasLatency = asic.casLatency;
     m_memory.asicWriteLatency = asic.writeLatency;
@@ -137,17 +139,17 @@ void CVarrowMcControl::ReadAddressBits()
 {
     const std::uint32_t chmap = m_device->MMRegRead32(kMcSharedChmap);
     for (unsigned i = 0; i < m_memory.chanBitPos.size(); ++i) {
-        m_memory.chanBitPos[i] = static_cast<std::uint8_t>(Nibble(chmap, i) + 8);
+        m_memory.chanBitPos[i] = AddressBitOf(chmap, kMcSharedChmapBit0, i);
     }
     const std::uint32_t bankmap = m_device->MMRegRead32(kMcArbBankmap);
     for (unsigned i = 0; i < m_memory.bankBitPos.size(); ++i) {
-        m_memory.bankBitPos[i] = static_cast<std::uint8_t>(Nibble(bankmap, i) + 8);
+        m_memory.bankBitPos[i] = AddressBitOf(bankmap, kMcArbBankmapBit0, i);
     }
 }
 
 void CVarrowMcControl::NameMemory(std::uint32_t misc0)
 {
-    const std::uint32_t type = Bits(misc0, 31, 28);
+    const std::uint32_t type = FieldOf(misc0, kMcSeqMisc0Type);
     const char* name = "MEM";
     for (const MemoryTypeName& entry : kMemoryTypes) {
         if (entry.code == type) {
@@ -155,15 +157,15 @@ void CVarrowMcControl::NameMemory(std::uint32_t misc0)
         }
     }
     std::snprintf(m_memory.memoryType, sizeof m_memory.memoryType, "%s", name);
-    SetVendorName(static_cast<std::uint8_t>(Bits(misc0, 11, 8)));
+    SetVendorName(static_cast<std::uint8_t>(FieldOf(misc0, kMcSeqMisc0Vendor)));
 }
 
 void CVarrowMcControl::ReadModeRegisters()
 {
     const std::uint32_t misc1 = m_device->MMRegRead32(kMcSeqMisc1);
-    m_memory.mr0 = Bits(misc1, 15, 0);
-    m_memory.mr1 = Bits(misc1, 31, 16);
-    m_memory.mr2 = Bits(m_device->MMRegRead32(kMcSeqReserveM), 15, 0);
+    m_memory.mr0 = FieldOf(misc1, kMcSeqMisc1Mr0);
+    m_memory.mr1 = FieldOf(misc1, kMcSeqMisc1Mr1);
+    m_memory.mr2 = FieldOf(m_device->MMRegRead32(kMcSeqReserveM), kMcSeqReserveMMr2);
     const pravik::mc::DramLatencies dram = pravik::mc::DecodeModeRegisters(
         m_memory.memoryType, m_memory.vendor, m_memory.mr0, m_memory.mr2);
     m_memory.dramCasLatency = dram.casLatency;
@@ -234,11 +236,12 @@ void CVarrowMcControl::SelectMcInstance(std::uint32_t code) const
 {
     const std::uint32_t unit = (code >> 8) & 0x7;
     const bool mcc = code != pravik::mc::kAllMcds && (code & 1) != 0;
-    std::uint32_t value = ((m_readMcd & 7) << 8) | kAllMcdsForWrites;
+    std::uint32_t value =
+        InField(kMcTileSelectReadSelect, m_readMcd) | pravik::mc::MaskOf(kMcTileSelectWriteMask);
     if (mcc) {
-        value = ((1u << unit) & 0xF) | ((code >> 4) & 0x30);
+        value = McConfigOfUnit(unit);
     } else if (code != pravik::mc::kAllMcds) {
-        value = ((1u << unit) & 0x3F) | (code & 0x700);
+        value = TileSelectOfUnit(unit);
     }
     const std::uint32_t reg = mcc ? kMcConfig : kMcTileSelect;
     m_device->MMRegWrite32(reg, value);
@@ -304,7 +307,8 @@ bool CVarrowMcControl::GetMemoryModuleCode(std::uint32_t* status)
         return true;
     }
     const std::uint32_t level = Bits(m_device->SMUINDConfigRegRead32(kSmcDpmLevel), 11, 8);
-    const std::uint32_t timingSet = Bits(m_device->MMRegRead32(kMcTimingSet), 16, 16);
+    const std::uint32_t timingSet =
+        FieldOf(m_device->MMRegRead32(kMcTimingSet), kMcTimingSetPrimary);
     const std::uint32_t dpmOff = Bits(m_device->SMUINDConfigRegRead32(kSmcDpmControl), 19, 19) ^ 1;
     *status = level | timingSet << 5 | dpmOff << 4;
     return true;
@@ -312,7 +316,8 @@ bool CVarrowMcControl::GetMemoryModuleCode(std::uint32_t* status)
 
 std::uint32_t CVarrowMcControl::GetChannelCount() const
 {
-    return kChannelCounts[Bits(m_device->MMRegRead32(kMcSharedChmap), 15, 12)];
+    return kChannelCounts[FieldOf(m_device->MMRegRead32(kMcSharedChmap),
+                                  kMcSharedChmapChannelCode)];
 }
 
 bool CVarrowMcControl::GetChannelPairs(std::uint32_t* pairs) const
@@ -346,7 +351,7 @@ std::uint32_t CVarrowMcControl::RemapBits(std::uint8_t value, std::uint32_t map)
 {
     std::uint32_t result = 0;
     for (unsigned i = 0; i < 8; ++i) {
-        result |= Bits(value, i, i) << Bits(map, 3 * i + 2, 3 * i);
+        result |= Bits(value, i, i) << FieldOf(map, Nth(kMcSeqBitRemapD0Bit0, i));
     }
     return result;
 }
@@ -354,9 +359,10 @@ std::uint32_t CVarrowMcControl::RemapBits(std::uint8_t value, std::uint32_t map)
 bool CVarrowMcControl::GetTrainingUcodeVersion(std::uint32_t* version, char* text)
 {
     const std::uint32_t word = IoDebugRead(kMcIoDebugUcodeVersion);
-    const std::uint32_t major = Bits(word, 15, 8);
-    const std::uint32_t minor = Bits(word, 7, 4);
-    pravik::mc::Put(version, major * 100 + minor * 10 + Bits(word, 3, 0));
+    const std::uint32_t major = FieldOf(word, kMcIoDebugUcodeVersionHundreds);
+    const std::uint32_t minor = FieldOf(word, kMcIoDebugUcodeVersionTens);
+    pravik::mc::Put(version,
+                    major * 100 + minor * 10 + FieldOf(word, kMcIoDebugUcodeVersionOnes));
     if (text != nullptr) {
         std::snprintf(text, 32, "%0.2f, %u", major / 100.0, minor);
     }
@@ -367,12 +373,13 @@ std::uint32_t CVarrowMcControl::GetChannelRemap(
     std::span<std::uint32_t, kMaximumSubChannels> fields) const
 {
     const std::uint32_t channels = GetChannelCount();
-    if (Bits(m_device->MMRegRead32(kMcArbRamcfg), 8, 8) != 0 || channels > kMaximumSubChannels) {
+    if (pravik::mc::IsSet(m_device->MMRegRead32(kMcArbRamcfg), kMcArbRamcfgWide) ||
+        channels > kMaximumSubChannels) {
         return 0;
     }
     const std::uint32_t remap = m_device->MMRegRead32(kMcSharedChremap);
     for (std::uint32_t i = 0; i < channels; ++i) {
-        fields[i] = Bits(remap, 3 * i + 2, 3 * i);
+        fields[i] = FieldOf(remap, Nth(kMcSharedChremapSlot0, i));
     }
     return channels;
 }

@@ -325,26 +325,20 @@ private:
     void AfterTimingChange() override { SettleAfterSync(); }
     // The read adjustment's fields and the pad writes.
     static const McLayout& FieldLayout();
-    // A read-modify-write of bits high:low and a read-back.
-    void WriteChecked(std::uint32_t reg, unsigned high, unsigned low, std::uint32_t field) const;
+    // A read-modify-write of the field and a read-back.
+    void WriteChecked(pravik::mc::RegField field, std::uint32_t part) const;
     void RescaleMemorySize(std::uint32_t before, unsigned shiftFrom, unsigned shiftTo) const;
     bool SetConfigWithFbSave(std::uint32_t item, std::uint32_t value);
     // A configuration item that is a register field: set within minimum to maximum as the
     // field code value - minimum (and the companion field the same); a geometry field rescales
-    // the memory size from the snapshot's bits (less rescaleBias) to the new ones.
-    struct FieldPlace {
-        std::uint32_t reg = 0;
-        unsigned high = 0;
-        unsigned low = 0;
-    };
+    // the memory size from the snapshot's bits (less rescaleBias) to the new ones. A companion
+    // of register 0 is none.
     struct ConfigField {
         std::uint32_t item;
-        std::uint32_t reg;
-        unsigned high;
-        unsigned low;
+        pravik::mc::RegField field;
         std::uint32_t minimum;
         std::uint32_t maximum;
-        FieldPlace companion = {};
+        pravik::mc::RegField companion = {};
         std::uint32_t MemoryIdentity::*geometry = nullptr;
         std::uint32_t rescaleBias = 0;
     };
@@ -370,6 +364,9 @@ private:
     bool SetVrefPart(std::uint8_t strobe, const std::uint32_t* level, const std::int32_t* offset);
     // Steers MC_CONFIG and the MCD select to one channel pair, reading each back.
     void SelectPair(std::uint32_t pair) const;
+    // MC_CONFIG and the tile select that write to unit alone and read from it.
+    static std::uint32_t McConfigOfUnit(std::uint32_t unit);
+    static std::uint32_t TileSelectOfUnit(std::uint32_t unit);
     void SyncPair(bool resetFifo);
     // Each channel pair's sync, with the FIFO reset or without, the selection given back.
     bool SyncPairs(bool resetFifo);

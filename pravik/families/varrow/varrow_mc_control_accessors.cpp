@@ -18,8 +18,14 @@ using namespace pravik::mc::field_limits;
 using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Bits;
+using pravik::mc::FieldOf;
+using pravik::mc::InField;
+using pravik::mc::IsSet;
+using pravik::mc::MaskOf;
+using pravik::mc::Nth;
 using pravik::mc::Put;
-using pravik::mc::WithBits;
+using pravik::mc::RegField;
+using pravik::mc::WithField;
 
 namespace {
 
@@ -47,7 +53,7 @@ constexpr McField PhaseWord(const char* name, std::uint32_t word, unsigned lengt
     return {name, word, 0, length, McAccess::kIoDebug};
 }
 
-constexpr McField kReadAdjust = {"RD_ADJ", kMcReadDllControl, 0, 5};
+constexpr McField kReadAdjust = NamedField("RD_ADJ", kMcReadDllControlReadAdjust);
 constexpr McFieldRead kAdjReads[] = {{0, kReadAdjust},
                                      {1, PhaseWord("EDC_RXPHASE", kEdcRxPhaseWord, 4)},
                                      {2, PhaseWord("DQ_RXPHASE", kDqRxPhaseWord, 4)}};
@@ -57,20 +63,20 @@ constexpr McFieldWrite kAdjWrites[] = {
     {{0}, kReadAdjust},
     {{1}, PhaseWord("EDC_RXPHASE", kEdcRxPhaseWord, 32), kEdcRxPhaseCopies, kSpreadBytes},
     {{2}, PhaseWord("DQ_RXPHASE", kDqRxPhaseWord, 32), kDqRxPhaseCopies, kSpreadBytes},
-    {{3}, {"RX_ADJ_LOW", kReceiverSettings[0], 20, 3}, kReceiverCopies},
-    {{3}, {"RX_ADJ_HIGH", kReceiverSettings[0], 24, 3}, kReceiverCopies},
-    {{3}, {"RX_ADJ_TOP", kReceiverSettings[0], 28, 1}, kReceiverCopies, 1, 3},
+    {{3}, NamedField("RX_ADJ_LOW", kMcIoRxcntlDphy0D0AdjustLow), kReceiverCopies},
+    {{3}, NamedField("RX_ADJ_HIGH", kMcIoRxcntlDphy0D0AdjustHigh), kReceiverCopies},
+    {{3}, NamedField("RX_ADJ_TOP", kMcIoRxcntlDphy0D0AdjustTop), kReceiverCopies, 1, 3},
 };
 
-constexpr McField kTermination = {"DPHY_TERM", kMcIoTxcntlDphy0D0, 8, 4};
+constexpr McField kTermination = NamedField("DPHY_TERM", kMcIoTxcntlDphy0D0Termination);
 constexpr std::uint32_t kAphyCopies[] = {kMcIoTxcntlAphyD1};
 constexpr std::uint32_t kDphyCopies[] = {kMcIoTxcntlDphy0D1, kMcIoTxcntlDphy1D0,
                                          kMcIoTxcntlDphy1D1};
 // The address PHY takes the third given of its arguments, else the first, else the second; the
 // data PHY the strobe's, else the data's.
 constexpr McFieldWrite kDriveWrites[] = {
-    {{2, 0, 1}, {"APHY_DRV", kMcIoTxcntlAphyD0, 16, 4}, kAphyCopies},
-    {{4, 3}, {"DPHY_DRV", kMcIoTxcntlDphy0D0, 16, 4}, kDphyCopies}};
+    {{2, 0, 1}, NamedField("APHY_DRV", kMcIoTxcntlAphyD0DriveCode), kAphyCopies},
+    {{4, 3}, NamedField("DPHY_DRV", kMcIoTxcntlDphy0D0DriveCode), kDphyCopies}};
 // The strobe value first, so that the data value stays when both are given.
 constexpr McFieldWrite kTermWrites[] = {{{1}, kTermination, kDphyCopies},
                                         {{0}, kTermination, kDphyCopies}};
@@ -101,16 +107,42 @@ bool StrengthInRange(const std::uint32_t* pair)
            (Bits(*pair, 7, 0) <= kMaximumStrength && Bits(*pair, 15, 8) <= kMaximumStrength);
 }
 
-// P in bits shift+4:shift, N in bits shift+10:shift+6.
-std::uint32_t StrengthBits(std::uint32_t pair, unsigned shift)
+// The strength P (low byte) and N in the upper five bits of a P and an N field.
+std::uint32_t StrengthBits(std::uint32_t pair, RegField p, RegField n)
 {
-    return Bits(pair, 7, 0) << shift | Bits(pair, 15, 8) << (shift + 6);
+    return InField(p, Bits(pair, 7, 0) << 1) | InField(n, Bits(pair, 15, 8) << 1);
 }
 
 // Item 21 from MC_SEQ_MISC0 bits 31:28.
 std::uint32_t MemoryTypeItem(std::uint32_t misc0)
 {
-    return kMemoryTypeCodes[Bits(misc0, 31, 28)];
+    return kMemoryTypeCodes[FieldOf(misc0, kMcSeqMisc0Type)];
+}
+
+// A sign-magnitude offset of the IO-debug offsets word: the magnitude and the sign, and the
+// control byte cleared to the enables.
+struct OffsetWord {
+    RegField magnitude;
+    RegField sign;
+    RegField control;
+    RegField enables;
+};
+
+constexpr OffsetWord kTxOffset = {kMcIoDebugOffsetsTx, kMcIoDebugOffsetsTxSign,
+                                  kMcIoDebugOffsetsTxControl, kMcIoDebugOffsetsTxEnables};
+constexpr OffsetWord kRxOffset = {kMcIoDebugOffsetsRx, kMcIoDebugOffsetsRxSign,
+                                  kMcIoDebugOffsetsRxControl, kMcIoDebugOffsetsRxEnables};
+
+std::uint32_t SignedOf(std::uint32_t word, const OffsetWord& field)
+{
+    return SignedField(FieldOf(word, field.magnitude), IsSet(word, field.sign));
+}
+
+std::uint32_t WithOffset(std::uint32_t word, const OffsetWord& field, std::uint32_t offset)
+{
+    const std::uint32_t cleared = WithField(WithField(word, field.control, 0), field.magnitude, 0);
+    return cleared | MaskOf(field.enables) | InField(field.sign, NotNegative(offset) ? 1 : 0) |
+           InField(field.magnitude, Magnitude(offset));
 }
 
 }  // namespace
@@ -121,7 +153,7 @@ bool CVarrowMcControl::GetChannel(char* text)
         return false;
     }
     SaveMcConfig();
-    if (Bits(m_device->MMRegRead32(kMcArbRamcfg), 8, 8) == 0) {
+    if (!IsSet(m_device->MMRegRead32(kMcArbRamcfg), kMcArbRamcfgWide)) {
         pravik::mc::ChannelMapText(m_device, text);
     }
     RestoreMcConfig();
@@ -180,14 +212,14 @@ bool CVarrowMcControl::GetWdly(std::uint32_t* ck, std::uint32_t* addr, std::uint
     }
     for (std::size_t i = 0; i < std::size(phases); ++i) {
         if (phases[i] != nullptr) {
-            *phases[i] = Bits(IoDebugRead(kWriteDelayWords[i]), 3, 0);
+            *phases[i] = FieldOf(IoDebugRead(kWriteDelayWords[i]), kMcIoDebugDqTxphaseD0Phase);
         }
     }
     if (misc5High != nullptr) {
-        *misc5High = Bits(m_device->MMRegRead32(kMcSeqMisc5), 19, 16);
+        *misc5High = FieldOf(m_device->MMRegRead32(kMcSeqMisc5), kMcSeqMisc5Wck);
     }
     if (misc5Low != nullptr) {
-        *misc5Low = Bits(m_device->MMRegRead32(kMcSeqMisc5), 15, 12);
+        *misc5Low = FieldOf(m_device->MMRegRead32(kMcSeqMisc5), kMcSeqMisc5Wdq);
     }
     return true;
 }
@@ -198,17 +230,17 @@ bool CVarrowMcControl::GetTRxoffset(std::uint32_t* tx, std::uint32_t* dbiTx, std
         return false;
     }
     if (tx != nullptr) {
-        const std::uint32_t word = IoDebugRead(kMcIoDebugOffsets);
-        *tx = SignedField(Bits(word, 31, 24), Bits(word, 10, 10) != 0);
+        *tx = SignedOf(IoDebugRead(kMcIoDebugOffsets), kTxOffset);
     }
     if (dbiTx != nullptr) {
         const std::uint32_t pad = m_device->MMRegRead32(kMcIoPadCntlD1);
-        *dbiTx = Bits(pad, 0, 0) == 0 ? kDbiOffsetDisabled
-                                      : SignedField(Bits(pad, 7, 2), Bits(pad, 1, 1) != 0);
+        *dbiTx = !IsSet(pad, kMcIoPadCntlD1EvenTxDbiValid)
+                     ? kDbiOffsetDisabled
+                     : SignedField(FieldOf(pad, kMcIoPadCntlD1EvenTxDbi),
+                                   IsSet(pad, kMcIoPadCntlD1EvenTxDbiSign));
     }
     if (rx != nullptr) {
-        const std::uint32_t word = IoDebugRead(kMcIoDebugOffsets);
-        *rx = SignedField(Bits(word, 23, 16), Bits(word, 2, 2) != 0);
+        *rx = SignedOf(IoDebugRead(kMcIoDebugOffsets), kRxOffset);
     }
     return true;
 }
@@ -220,17 +252,18 @@ bool CVarrowMcControl::SetTRxoffset(std::uint32_t* tx, std::uint32_t* dbiTx, std
         return false;
     }
     if (tx != nullptr) {
-        const std::uint32_t word = IoDebugRead(kMcIoDebugOffsets) & 0x00FF00FF;
-        IoDebugWrite(kMcIoDebugOffsets,
-                     word | 0x3800 | (NotNegative(*tx) ? 0x400 : 0) | Magnitude(*tx) << 24);
+        IoDebugWrite(kMcIoDebugOffsets, WithOffset(IoDebugRead(kMcIoDebugOffsets), kTxOffset, *tx));
     }
     if (dbiTx != nullptr) {
-        Modify(kMcIoPadCntlD1, 0xFE, 1 | (NotNegative(*dbiTx) ? 2 : 0) | Magnitude(*dbiTx) << 2);
+        // A magnitude above the field's reaches the odd channel's bits.
+        Modify(kMcIoPadCntlD1,
+               MaskOf(kMcIoPadCntlD1EvenTxDbi) | MaskOf(kMcIoPadCntlD1EvenTxDbiSign),
+               MaskOf(kMcIoPadCntlD1EvenTxDbiValid) |
+                   InField(kMcIoPadCntlD1EvenTxDbiSign, NotNegative(*dbiTx) ? 1 : 0) |
+                   Magnitude(*dbiTx) << kMcIoPadCntlD1EvenTxDbi.shift);
     }
     if (rx != nullptr) {
-        const std::uint32_t word = IoDebugRead(kMcIoDebugOffsets) & 0xFF00FF38;
-        IoDebugWrite(kMcIoDebugOffsets,
-                     word | 0x38 | (NotNegative(*rx) ? 4 : 0) | Magnitude(*rx) << 16);
+        IoDebugWrite(kMcIoDebugOffsets, WithOffset(IoDebugRead(kMcIoDebugOffsets), kRxOffset, *rx));
     }
     RerunTraining();
     return true;
@@ -246,19 +279,22 @@ bool CVarrowMcControl::SetStr(std::uint32_t* p1, std::uint32_t* p2, std::uint32_
     }
     if (qs != nullptr) {
         for (const std::uint32_t reg : kDphyStrength) {
-            Modify(reg, 0x00FF'F000, StrengthBits(*qs, 13));
+            Modify(reg, MaskOf(kMcIoDphyStrCntlD0StrobeP) | MaskOf(kMcIoDphyStrCntlD0StrobeN),
+                   StrengthBits(*qs, kMcIoDphyStrCntlD0StrobeP, kMcIoDphyStrCntlD0StrobeN));
         }
     }
     if (dq != nullptr) {
         for (const std::uint32_t reg : kDphyStrength) {
-            Modify(reg, 0xFFF, StrengthBits(*dq, 1));
+            Modify(reg, MaskOf(kMcIoDphyStrCntlD0DataP) | MaskOf(kMcIoDphyStrCntlD0DataN),
+                   StrengthBits(*dq, kMcIoDphyStrCntlD0DataP, kMcIoDphyStrCntlD0DataN));
         }
     }
     // The address PHY has one setting for clock, address and command.
     const std::uint32_t* const address = p3 != nullptr ? p3 : (p1 != nullptr ? p1 : p2);
     if (address != nullptr) {
         for (const std::uint32_t reg : kAphyStrength) {
-            Modify(reg, 0xFFF, StrengthBits(*address, 1));
+            Modify(reg, MaskOf(kMcIoAphyStrCntlD0AddressP) | MaskOf(kMcIoAphyStrCntlD0AddressN),
+                   StrengthBits(*address, kMcIoAphyStrCntlD0AddressP, kMcIoAphyStrCntlD0AddressN));
         }
     }
     PulseStrengthUpdate();
@@ -285,38 +321,38 @@ std::uint32_t CVarrowMcControl::GeometrySizeMb()
     return static_cast<std::uint32_t>(pravik::mc::ArbGeometryMb(port));
 }
 
-void CVarrowMcControl::WriteChecked(std::uint32_t reg, unsigned high, unsigned low,
-                                    std::uint32_t field) const
+void CVarrowMcControl::WriteChecked(RegField field, std::uint32_t part) const
 {
-    m_device->MMRegWrite32(reg, WithBits(m_device->MMRegRead32(reg), high, low, field));
-    m_device->MMRegRead32(reg);
+    m_device->MMRegWrite32(field.reg, WithField(m_device->MMRegRead32(field.reg), field, part));
+    m_device->MMRegRead32(field.reg);
 }
 
 // The memory-size register's size as if the geometry field of shiftFrom bits had shiftTo.
 void CVarrowMcControl::RescaleMemorySize(std::uint32_t before, unsigned shiftFrom,
                                          unsigned shiftTo) const
 {
-    const std::uint32_t quotient = Bits(before, 15, 0) >> shiftFrom;
-    m_device->MMRegWrite32(
-        kMcMemorySize, (m_device->MMRegRead32(kMcMemorySize) & 0xFFFF0000) | quotient << shiftTo);
+    const std::uint32_t quotient = FieldOf(before, kMcMemorySizeRescaled) >> shiftFrom;
+    m_device->MMRegWrite32(kMcMemorySize,
+                           (m_device->MMRegRead32(kMcMemorySize) & ~MaskOf(kMcMemorySizeRescaled)) |
+                               quotient << shiftTo);
 }
 
 const CVarrowMcControl::ConfigField* CVarrowMcControl::FindConfigField(std::uint32_t item)
 {
     using Memory = MemoryIdentity;
     static constexpr ConfigField kFields[] = {
-        {6, kMcArbRamcfg, 7, 6, 8, 10, {kMcSeqCntl, 1, 0}, &Memory::columnBits, 0},
-        {7, kMcArbRamcfg, 5, 3, 10, 14, {}, &Memory::rowBits, 6},
-        {9, kMcArbRamcfg, 1, 0, 2, 4, {kMcSeqCntl, 3, 2}, &Memory::bankBits, 0},
-        {10, kMcArbRamcfg, 2, 2, 0, 1, {}, &Memory::rankBits, 0},
-        {12, kMcSharedChmap, 3, 0, 8, 11},
-        {13, kMcSharedChmap, 7, 4, 8, 11},
-        {14, kMcSharedChmap, 11, 8, 8, 11},
-        {15, kMcArbBankmap, 3, 0, 8, 23},
-        {16, kMcArbBankmap, 7, 4, 8, 23},
-        {17, kMcArbBankmap, 11, 8, 8, 23},
-        {18, kMcArbBankmap, 15, 12, 8, 23},
-        {19, kMcArbBankmap, 19, 16, 8, 23},
+        {6, kMcArbRamcfgColumnCode, 8, 10, kMcSeqCntlColumnCode, &Memory::columnBits, 0},
+        {7, kMcArbRamcfgRowCode, 10, 14, {}, &Memory::rowBits, 6},
+        {9, kMcArbRamcfgBankCode, 2, 4, kMcSeqCntlBankCode, &Memory::bankBits, 0},
+        {10, kMcArbRamcfgRank, 0, 1, {}, &Memory::rankBits, 0},
+        {12, Nth(kMcSharedChmapBit0, 0), 8, 11},
+        {13, Nth(kMcSharedChmapBit0, 1), 8, 11},
+        {14, Nth(kMcSharedChmapBit0, 2), 8, 11},
+        {15, Nth(kMcArbBankmapBit0, 0), 8, 23},
+        {16, Nth(kMcArbBankmapBit0, 1), 8, 23},
+        {17, Nth(kMcArbBankmapBit0, 2), 8, 23},
+        {18, Nth(kMcArbBankmapBit0, 3), 8, 23},
+        {19, Nth(kMcArbBankmapBit0, 4), 8, 23},
     };
     for (const ConfigField& field : kFields) {
         if (field.item == item) {
@@ -339,14 +375,14 @@ bool CVarrowMcControl::SetConfig(std::uint32_t item, std::uint32_t value)
         if (code == kNoChannelCode) {
             return false;
         }
-        WriteChecked(kMcSharedChmap, 15, 12, code);
+        WriteChecked(kMcSharedChmapChannelCode, code);
         return true;
     }
     if (item == 11) {
         if (value != 32 && value != 64) {
             return false;
         }
-        WriteChecked(kMcArbRamcfg, 8, 8, value / 32 - 1);
+        WriteChecked(kMcArbRamcfgWide, value / 32 - 1);
         return true;
     }
     const ConfigField* field = FindConfigField(item);
@@ -355,9 +391,9 @@ bool CVarrowMcControl::SetConfig(std::uint32_t item, std::uint32_t value)
     }
     // The lowest value is field code 0.
     const std::uint32_t code = value - field->minimum;
-    WriteChecked(field->reg, field->high, field->low, code);
+    WriteChecked(field->field, code);
     if (field->companion.reg != 0) {
-        WriteChecked(field->companion.reg, field->companion.high, field->companion.low, code);
+        WriteChecked(field->companion, code);
     }
     if (field->geometry != nullptr) {
         RescaleMemorySize(size, m_memory.*field->geometry - field->rescaleBias,

@@ -1,6 +1,7 @@
 // The Varrow memory-controller control's channel map, write delays, GECC switch, the save of the
 // frame buffer's first 16 KB across them (to the save area or to "mcl0ad.txt") and the
 // miscellaneous functions.
+#include <array>
 #include <cstring>
 
 #include "pravik/device/controls/mc_frame_buffer_save_file.h"
@@ -15,6 +16,9 @@
 using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Bits;
+using pravik::mc::FieldOf;
+using pravik::mc::InField;
+using pravik::mc::MaskOf;
 
 namespace {
 
@@ -31,15 +35,33 @@ constexpr std::uint32_t kSettleMicroseconds = 1000;
 constexpr std::uint32_t kAfterPulseMicroseconds = 5000;
 constexpr std::uint32_t kSmcConfigurationWord = 0xC06001C8;
 
-// IO-debug words of the write phases, D0 then D1.
-constexpr std::uint32_t kClockPhases[] = {0x12B, 0x13B};
-constexpr std::uint32_t kCommandPhases[] = {0x12F, 0x13F};
-constexpr std::uint32_t kAddressPhases[] = {0x12C, 0x13C, 0x12D, 0x13D};
-constexpr std::uint32_t kAddressCommandPhases[] = {0x12E, 0x13E};
-constexpr std::uint32_t kDataPhases[] = {0x120, 0x130, 0x121, 0x131, 0x122, 0x132,
-                                         0x123, 0x133, 0x124, 0x134, 0x125, 0x135,
-                                         0x126, 0x136, 0x127, 0x137, 0x12A, 0x13A};
-constexpr std::uint32_t kDbiPhases[] = {0x128, 0x138, 0x129, 0x139};
+// The D1 copy of a D0 IO-debug word.
+constexpr std::uint32_t D1(std::uint32_t word)
+{
+    return word + kMcIoDebugD1;
+}
+
+// IO-debug words of the write phases, D0 then D1: the eight DQ byte lanes, then WCK.
+constexpr std::uint32_t kClockPhases[] = {kMcIoDebugCkTxphaseD0, D1(kMcIoDebugCkTxphaseD0)};
+constexpr std::uint32_t kCommandPhases[] = {kMcIoDebugCmdTxphaseD0, D1(kMcIoDebugCmdTxphaseD0)};
+constexpr std::uint32_t kAddressPhases[] = {kMcIoDebugAddrlTxphaseD0, D1(kMcIoDebugAddrlTxphaseD0),
+                                            kMcIoDebugAddrhTxphaseD0, D1(kMcIoDebugAddrhTxphaseD0)};
+constexpr std::uint32_t kAddressCommandPhases[] = {kMcIoDebugAcmdTxphaseD0,
+                                                   D1(kMcIoDebugAcmdTxphaseD0)};
+constexpr std::array<std::uint32_t, 18> DataPhaseWords()
+{
+    std::array<std::uint32_t, 18> words = {};
+    for (std::uint32_t lane = 0; lane < 8; ++lane) {
+        words[2 * lane] = kMcIoDebugDqTxphaseD0 + lane;
+        words[2 * lane + 1] = D1(kMcIoDebugDqTxphaseD0 + lane);
+    }
+    words[16] = kMcIoDebugWckTxphaseD0;
+    words[17] = D1(kMcIoDebugWckTxphaseD0);
+    return words;
+}
+constexpr std::array<std::uint32_t, 18> kDataPhases = DataPhaseWords();
+constexpr std::uint32_t kDbiPhases[] = {kMcIoDebugDbiTxphaseD0, D1(kMcIoDebugDbiTxphaseD0),
+                                        kMcIoDebugEdcTxphaseD0, D1(kMcIoDebugEdcTxphaseD0)};
 
 }  // namespace
 
@@ -94,9 +116,10 @@ bool CVarrowMcControl::SetWdly(std::uint32_t* ck, std::uint32_t* addr, std::uint
     if (!given) {
         return false;
     }
-    Modify(kMcWriteDelayControl, 0, 3);
-    Modify(kMcSeqCg, 0xFF, kSeqCgDuringChange);
-    if (Bits(m_device->MMRegRead32(kMcIoPadCntl), 16, 16) != 0) {
+    // The hold of the write delays' change.
+    Modify(kMcWriteDelayControl, 0, MaskOf(kMcWriteDelayControlReplayHold));
+    Modify(kMcSeqCg, MaskOf(kMcSeqCgControl), kSeqCgDuringChange);
+    if (pravik::mc::IsSet(m_device->MMRegRead32(kMcIoPadCntl), kMcIoPadCntlGrayPhases)) {
         for (std::uint32_t* phase : {ck, cmd, addr, dq, dbi}) {
             if (phase != nullptr) {
                 *phase =
@@ -133,14 +156,16 @@ bool CVarrowMcControl::SetWdly(std::uint32_t* ck, std::uint32_t* addr, std::uint
         writeAll(kDbiPhases, *dbi * kSpreadBytes);
     }
     if (misc5High != nullptr) {
-        Modify(kMcSeqMisc5, 0xF0000, *misc5High << 16);
+        Modify(kMcSeqMisc5, MaskOf(kMcSeqMisc5Wck),
+               InField(kMcSeqMisc5Wck, *misc5High));
     }
     if (misc5Low != nullptr) {
-        Modify(kMcSeqMisc5, 0xF000, *misc5Low << 12);
+        Modify(kMcSeqMisc5, MaskOf(kMcSeqMisc5Wdq),
+               InField(kMcSeqMisc5Wdq, *misc5Low));
     }
     ResetFifosAndSyncMclkYclk();
-    Modify(kMcSeqCg, 0xFF, kSeqCgAfterChange);
-    Modify(kMcWriteDelayControl, 3, 0);
+    Modify(kMcSeqCg, MaskOf(kMcSeqCgControl), kSeqCgAfterChange);
+    Modify(kMcWriteDelayControl, MaskOf(kMcWriteDelayControlReplayHold), 0);
     Sleep(kSettleMicroseconds);
     Sleep(kSettleMicroseconds);
     PulseDisplayControllers();
@@ -155,22 +180,24 @@ bool CVarrowMcControl::SetWdly(std::uint32_t* ck, std::uint32_t* addr, std::uint
 bool CVarrowMcControl::SetGECC(std::uint32_t state)
 {
     m_device->MMRegRead32(kMcMemorySize);
-    const std::uint32_t current = Bits(m_device->MMRegRead32(kMcGeccEnable), 0, 0);
+    const std::uint32_t current = FieldOf(m_device->MMRegRead32(kMcGeccEnable), kMcGeccEnableOn);
     if (state > 1 || state == current) {
         return true;
     }
     SaveRestoreFramebuffer(0);
     std::uint32_t size = GeometrySizeMb();
     if (state == 1) {
-        Modify(kMcArbMisc2, 0x3C000, 0x1C000);
+        Modify(kMcArbMisc2, MaskOf(kMcArbMisc2Gecc), InField(kMcArbMisc2Gecc, 7));
         size = m_device->MMRegRead32(kMcMemorySize) * 15 / 16;
     }
     m_device->MMRegWrite32(kMcMemorySize, size);
-    const std::uint32_t start = Bits(m_device->MMRegRead32(kMcFrameBufferLocation), 15, 0);
+    const std::uint32_t start =
+        FieldOf(m_device->MMRegRead32(kMcFrameBufferLocation), kMcFrameBufferLocationStart);
     const std::uint64_t end = ((std::uint64_t{start} * 16 + size) * 0x100000 - 1) >> 24;
-    m_device->MMRegWrite32(kMcFrameBufferLocation,
-                           ((static_cast<std::uint32_t>(end) << 16) & 0xFFFF0000) | start);
-    Modify(kMcGeccEnable, 1, state);
+    m_device->MMRegWrite32(
+        kMcFrameBufferLocation,
+        InField(kMcFrameBufferLocationEnd, static_cast<std::uint32_t>(end)) | start);
+    Modify(kMcGeccEnable, MaskOf(kMcGeccEnableOn), InField(kMcGeccEnableOn, state));
     SaveRestoreFramebuffer(1);
     return true;
 }

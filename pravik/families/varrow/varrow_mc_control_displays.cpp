@@ -13,6 +13,8 @@
 using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Bits;
+using pravik::mc::FieldOf;
+using pravik::mc::IsSet;
 using pravik::mc::Printf;
 
 namespace {
@@ -50,7 +52,7 @@ bool CVarrowMcControl::StrobeMode() const
 void CVarrowMcControl::PrintSettingsHeadLines()
 {
     pravik::mc::PrintSettingsHead(m_memory.chipName, m_memory.memoryType, m_memory.mr1,
-                                  Bits(Read(kMcArbMisc2), 0, 0) != 0,
+                                  IsSet(Read(kMcArbMisc2), kMcArbDebugBit0),
                                   static_cast<std::uint8_t>(m_memory.status));
     if (IsGddr5() && StrobeMode()) {
         std::uint32_t version = 0;
@@ -58,8 +60,8 @@ void CVarrowMcControl::PrintSettingsHeadLines()
         pravik::mc::PrintStrobeModeLine(Read(kMcSeqMisc7), m_memory.altMrSelect == 2,
                                         Read(version != 0 ? m_memory.altMrReg : kMcSeqReserve0S));
     } else if (IsGddr5()) {
-        const std::uint32_t threshold = Bits(Read(kMcSeqMisc5), 7, 4);
-        const std::uint32_t frequency = Bits(Read(kMcSeqCg), 27, 24);
+        const std::uint32_t threshold = FieldOf(Read(kMcSeqMisc5), kMcSeqMisc5SpeedThreshold);
+        const std::uint32_t frequency = FieldOf(Read(kMcSeqCg), kMcSeqCgClockCode);
         Printf(frequency > threshold ? "  HIGH SPEED MODE (HCLK >= %d Mhz)\n"
                                      : "  LOW SPEED MODE (HCLK < %d Mhz)\n",
                static_cast<int>((threshold + 2) * 50));
@@ -69,9 +71,13 @@ void CVarrowMcControl::PrintSettingsHeadLines()
 
 pravik::mc::SettingsPads CVarrowMcControl::ReadSettingsPads() const
 {
-    return {Read(kMcIoTxcntlDphy0D0),           Read(kMcIoTxcntlAphyD0),  Read(kMcIoRxcntlDphy0D0),
-            Read(kMcIoRxcntl1Dphy0D0),          Read(kMcIoDphyStrCntlD0), Read(kMcIoAphyStrCntlD0),
-            Bits(Read(kMcImpCntl), 31, 31) != 0};
+    return {Read(kMcIoTxcntlDphy0D0),
+            Read(kMcIoTxcntlAphyD0),
+            Read(kMcIoRxcntlDphy0D0),
+            Read(kMcIoRxcntl1Dphy0D0),
+            Read(kMcIoDphyStrCntlD0),
+            Read(kMcIoAphyStrCntlD0),
+            IsSet(Read(kMcImpCntl), kMcImpCntlCalibrating)};
 }
 
 void CVarrowMcControl::PrintPadLines()
@@ -120,7 +126,7 @@ bool CVarrowMcControl::DisplayAcParams(std::uint32_t value)
 bool CVarrowMcControl::DisplayAcParams(const char* name)
 {
     ToolPort port(*this);
-    const unsigned low = 8 * Bits(m_device->SMUINDConfigRegRead32(kSmcRefreshSelect), 8, 8);
+    const unsigned rateByte = Bits(m_device->SMUINDConfigRegRead32(kSmcRefreshSelect), 8, 8);
     const pravik::mc::AcDisplay display = {
         pravik::mc::PortAccess(port),
         {IsGddr5(), m_memory.bankBits, m_memory.asicCasLatency, m_memory.dramCasLatency,
@@ -129,7 +135,7 @@ bool CVarrowMcControl::DisplayAcParams(const char* name)
         Bits(static_cast<std::uint32_t>(m_memory.status), 5, 5) != 0
             ? pravik::mc::kNormalAcTimings
             : pravik::mc::kLowPowerAcTimings,
-        Bits(Read(kMcArbRfshRate), low + 7, low),
+        FieldOf(Read(kMcArbRfshRate), pravik::mc::Nth(kMcArbRfshRateByte0, rateByte)),
         pravik::mc::AcInput::kMasked};
     if (name != nullptr) {
         pravik::mc::EditAcParameter(display, name);

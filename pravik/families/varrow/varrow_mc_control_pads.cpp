@@ -1,6 +1,10 @@
 // The Varrow memory-controller control's electrical settings: pad drive, strength, termination
 // and impedance calibration, the receivers' internal VREF and offsets, the DRAM's VREF code,
 // GECC, the DLL resets, the display controllers' memory reads and the DMA copy.
+#include <initializer_list>
+#include <optional>
+#include <utility>
+
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/families/shared/mc/mc_gddr5_tools.h"
@@ -14,8 +18,12 @@
 using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::AnyGiven;
-using pravik::mc::Bits;
+using pravik::mc::FieldOf;
+using pravik::mc::InField;
+using pravik::mc::MaskOf;
 using pravik::mc::Put;
+using pravik::mc::RegField;
+using pravik::mc::SameFieldOf;
 
 namespace {
 
@@ -26,7 +34,6 @@ constexpr std::uint32_t kDisplayOffs[] = {0xF8, 0xF9, 0xFA, 0xFB};
 constexpr std::uint32_t kDisplayControllers[] = {0x1B9C, 0x1E9C, 0x419C, 0x449C, 0x479C, 0x4A9C};
 
 constexpr std::uint32_t kMaximumChunk = 0x200000;
-constexpr std::uint32_t kStrengthUpdate = 0x30000000;
 constexpr std::uint32_t kAutocalSettleMicroseconds = 10000;
 constexpr std::uint32_t kStrengthSettleMicroseconds = 5000;
 constexpr std::uint32_t kDllResetMicroseconds = 2000;
@@ -48,36 +55,46 @@ bool OffsetInRange(std::int32_t offset)
     return offset >= -16 && offset <= 15;
 }
 
-// The level of the select bits of a pattern whose one-step value is unit: 3 50, 2 60, 1 70,
-// 0 80; false for another pattern.
-bool LevelOfPattern(std::uint32_t pattern, std::uint32_t unit, std::uint32_t* level)
+// The level of a VREF level select: 3 50, 2 60, 1 70, 0 80; false for another select.
+bool LevelOfSelect(std::uint32_t select, std::uint32_t* level)
 {
-    for (std::uint32_t select = 0; select <= 3; ++select) {
-        if (pattern == select * unit) {
-            *level = 80 - 10 * select;
-            return true;
-        }
+    if (select > 3) {
+        return false;
     }
-    return false;
+    *level = 80 - 10 * select;
+    return true;
 }
 
-// A sign-magnitude offset: the magnitude at its field, the sign bit set for 0 and above.
+// The strength of the upper five bits of a P and an N field, N in the second byte.
+std::uint32_t StrengthPair(std::uint32_t value, RegField p, RegField n)
+{
+    return (FieldOf(value, n) >> 1) << 8 | FieldOf(value, p) >> 1;
+}
+
+// A sign-magnitude offset: the magnitude, the sign set for 0 and above, and the enable set with
+// the offset (kinds 3 and 6).
 struct OffsetField {
-    std::uint32_t reg;
     bool ioDebug;
-    unsigned magnitudeLow;
-    unsigned magnitudeWidth;
-    unsigned signBit;
-    // Bit set with the offset (kinds 3 and 6), or 32 for none.
-    unsigned enableBit;
+    RegField magnitude;
+    RegField sign;
+    std::optional<RegField> enable;
 };
+
+// The odd channel's offset field of an even channel's one.
+constexpr RegField Odd(RegField field)
+{
+    return SameFieldOf(kMcIoDebugOddOffsets, field);
+}
 
 const OffsetField* OffsetFieldOf(std::uint8_t kind)
 {
     static constexpr OffsetField kFields[] = {
-        {kMcIoDebugOffsets, true, 24, 8, 10, 32},   {kMcIoDebugOddOffsets, true, 24, 8, 10, 32},
-        {kMcIoPadCntlD1, false, 2, 6, 1, 0},        {kMcIoDebugOffsets, true, 16, 8, 2, 32},
-        {kMcIoDebugOddOffsets, true, 16, 8, 2, 32}, {kMcIoPadCntlD0, false, 18, 6, 17, 16},
+        {true, kMcIoDebugOffsetsTx, kMcIoDebugOffsetsTxSign, {}},
+        {true, Odd(kMcIoDebugOffsetsTx), Odd(kMcIoDebugOffsetsTxSign), {}},
+        {false, kMcIoPadCntlD1EvenTxDbi, kMcIoPadCntlD1EvenTxDbiSign, kMcIoPadCntlD1EvenTxDbiValid},
+        {true, kMcIoDebugOffsetsRx, kMcIoDebugOffsetsRxSign, {}},
+        {true, Odd(kMcIoDebugOffsetsRx), Odd(kMcIoDebugOffsetsRxSign), {}},
+        {false, kMcIoPadCntlRxDbi, kMcIoPadCntlRxDbiSign, kMcIoPadCntlRxDbiValid},
     };
     return kind >= 1 && kind <= 6 ? &kFields[kind - 1] : nullptr;
 }
@@ -93,17 +110,20 @@ bool CVarrowMcControl::SetAutocal(std::uint32_t, std::uint32_t, std::uint32_t,
     const std::uint32_t data = *dataEnable & 1;
     const std::uint32_t strobe = strobeEnable != nullptr ? *strobeEnable & 1 : 0;
     if (data == 0 && strobe == 0) {
-        Modify(kMcImpCntl, 0xE0000000, 0);
+        Modify(kMcImpCntl, MaskOf(kMcImpCntlCalibration), 0);
     } else {
-        Modify(kMcImpCntl, 0, 0xE0000000);
+        Modify(kMcImpCntl, 0, MaskOf(kMcImpCntlCalibration));
     }
     Sleep(kAutocalSettleMicroseconds);
     for (const std::uint32_t reg : {kMcIoDphyStrCntlD0, kMcIoDphyStrCntlD1}) {
-        Modify(reg, (1u << 28) | (1u << 24), data << 24);
+        Modify(reg, MaskOf(kMcIoDphyStrCntlD0DataCalHigh) | MaskOf(kMcIoDphyStrCntlD0DataCalLow),
+               InField(kMcIoDphyStrCntlD0DataCalLow, data));
     }
     if (strobeEnable != nullptr) {
         for (const std::uint32_t reg : {kMcIoDphyStrCntlD0, kMcIoDphyStrCntlD1}) {
-            Modify(reg, (1u << 29) | (1u << 25), strobe << 25);
+            Modify(reg,
+                   MaskOf(kMcIoDphyStrCntlD0StrobeCalHigh) | MaskOf(kMcIoDphyStrCntlD0StrobeCalLow),
+                   InField(kMcIoDphyStrCntlD0StrobeCalLow, strobe));
         }
     }
     return true;
@@ -116,10 +136,10 @@ bool CVarrowMcControl::GetDrv(std::uint32_t* a1, std::uint32_t* a2, std::uint32_
         return false;
     }
     for (std::uint32_t* out : {a1, a2, a3}) {
-        Put(out, Bits(m_device->MMRegRead32(kMcIoTxcntlAphyD0), 19, 16));
+        Put(out, FieldOf(m_device->MMRegRead32(kMcIoTxcntlAphyD0), kMcIoTxcntlAphyD0DriveCode));
     }
     for (std::uint32_t* out : {d1, d2}) {
-        Put(out, Bits(m_device->MMRegRead32(kMcIoTxcntlDphy0D0), 19, 16));
+        Put(out, FieldOf(m_device->MMRegRead32(kMcIoTxcntlDphy0D0), kMcIoTxcntlDphy0D0DriveCode));
     }
     return true;
 }
@@ -130,14 +150,14 @@ bool CVarrowMcControl::GetStr(std::uint32_t* a1, std::uint32_t* a2, std::uint32_
     if (!AnyGiven({a1, a2, a3, dq, qs})) {
         return false;
     }
-    const auto pair = [](std::uint32_t value, unsigned high, unsigned low) {
-        return Bits(value, high, high - 4) << 8 | Bits(value, low, low - 4);
-    };
     for (std::uint32_t* out : {a1, a2, a3}) {
-        Put(out, pair(m_device->MMRegRead32(kMcIoAphyStrCntlD0), 11, 5));
+        Put(out, StrengthPair(m_device->MMRegRead32(kMcIoAphyStrCntlD0), kMcIoAphyStrCntlD0AddressP,
+                              kMcIoAphyStrCntlD0AddressN));
     }
-    Put(dq, pair(m_device->MMRegRead32(kMcIoDphyStrCntlD0), 11, 5));
-    Put(qs, pair(m_device->MMRegRead32(kMcIoDphyStrCntlD0), 23, 17));
+    Put(dq, StrengthPair(m_device->MMRegRead32(kMcIoDphyStrCntlD0), kMcIoDphyStrCntlD0DataP,
+                         kMcIoDphyStrCntlD0DataN));
+    Put(qs, StrengthPair(m_device->MMRegRead32(kMcIoDphyStrCntlD0), kMcIoDphyStrCntlD0StrobeP,
+                         kMcIoDphyStrCntlD0StrobeN));
     return true;
 }
 
@@ -147,7 +167,7 @@ bool CVarrowMcControl::GetTerm(std::uint32_t* dq, std::uint32_t* qs)
         return false;
     }
     for (std::uint32_t* out : {dq, qs}) {
-        Put(out, Bits(m_device->MMRegRead32(kMcIoTxcntlDphy0D0), 11, 8));
+        Put(out, FieldOf(m_device->MMRegRead32(kMcIoTxcntlDphy0D0), kMcIoTxcntlDphy0D0Termination));
     }
     return true;
 }
@@ -155,7 +175,7 @@ bool CVarrowMcControl::GetTerm(std::uint32_t* dq, std::uint32_t* qs)
 bool CVarrowMcControl::WaitForMcIdle() const
 {
     const std::uint32_t start = pravik::platform::TickCount();
-    while (Bits(m_device->MMRegRead32(kMcBusyStatus), 13, 8) != 0) {
+    while (FieldOf(m_device->MMRegRead32(kMcBusyStatus), kMcBusyStatusBusy) != 0) {
         if (pravik::platform::TickCount() - start > kIdleWaitMilliseconds) {
             return false;
         }
@@ -166,8 +186,8 @@ bool CVarrowMcControl::WaitForMcIdle() const
 bool CVarrowMcControl::ResetAsicDll()
 {
     const std::uint32_t seqDram = m_device->MMRegRead32(kMcSeqDram);
-    const std::uint32_t mr0 = Bits(m_device->MMRegRead32(kMcSeqMisc1), 15, 0);
-    m_device->MMRegWrite32(kMcSeqDram, seqDram & ~(1u << 12));
+    const std::uint32_t mr0 = FieldOf(m_device->MMRegRead32(kMcSeqMisc1), kMcSeqMisc1Mr0);
+    m_device->MMRegWrite32(kMcSeqDram, seqDram & ~MaskOf(kMcSeqDramBit12));
     const bool idle = WaitForMcIdle();
     if (idle) {
         m_device->MMRegWrite32(kMcModeRegisterCommand, mr0 | 0x20000);
@@ -201,20 +221,25 @@ bool CVarrowMcControl::GetVrefInt(std::uint32_t* dqLevel, std::uint32_t* dqOffse
                                   std::uint32_t* qsLevel, std::uint32_t* qsOffset)
 {
     if (dqLevel == nullptr || dqOffset == nullptr || qsLevel == nullptr || qsOffset == nullptr ||
-        Bits(m_device->MMRegRead32(kMcIoRxcntlDphy0D0), 16, 16) == 0) {
+        !pravik::mc::IsSet(m_device->MMRegRead32(kMcIoRxcntlDphy0D0),
+                           kMcIoRxcntlDphy0D0InternalVref)) {
         return false;
     }
     const std::uint32_t rx1 = m_device->MMRegRead32(kMcIoRxcntl1Dphy0D0);
-    if (!LevelOfPattern(rx1 & 0xE00E, 0x2002, dqLevel)) {
+    const std::uint32_t dqSelect = FieldOf(rx1, kMcIoRxcntl1Dphy0D0DataLevelCopy);
+    if (FieldOf(rx1, kMcIoRxcntl1Dphy0D0DataLevel) != dqSelect ||
+        !LevelOfSelect(dqSelect, dqLevel)) {
         return false;
     }
-    *dqOffset = static_cast<std::uint32_t>(15 - static_cast<std::int32_t>(Bits(rx1, 12, 8)));
+    *dqOffset = static_cast<std::uint32_t>(
+        15 - static_cast<std::int32_t>(FieldOf(rx1, kMcIoRxcntl1Dphy0D0DataOffset)));
     const std::uint32_t rx1Again = m_device->MMRegRead32(kMcIoRxcntl1Dphy0D0);
-    if (!LevelOfPattern(rx1Again & 0xE0, 0x20, qsLevel)) {
+    if (!LevelOfSelect(FieldOf(rx1Again, kMcIoRxcntl1Dphy0D0StrobeLevel), qsLevel)) {
         return false;
     }
     const std::int32_t qsCode = static_cast<std::int32_t>(
-        Bits(m_device->MMRegRead32(kMcIoRxcntlDphy0D0), 15, 12) + 16 * Bits(rx1Again, 4, 4));
+        FieldOf(m_device->MMRegRead32(kMcIoRxcntlDphy0D0), kMcIoRxcntlDphy0D0StrobeOffset) +
+        16 * FieldOf(rx1Again, kMcIoRxcntl1Dphy0D0StrobeOffsetHigh));
     *qsOffset = static_cast<std::uint32_t>(15 - qsCode);
     return true;
 }
@@ -249,37 +274,48 @@ bool CVarrowMcControl::SetVrefPart(std::uint8_t strobe, const std::uint32_t* lev
 
 bool CVarrowMcControl::SetVrefInternal(std::uint8_t strobe, std::uint8_t level, std::int32_t offset)
 {
-    const auto change = [this](std::uint32_t reg, std::uint32_t clear, std::uint32_t set) {
-        WriteRegBroadcast(reg, (m_device->MMRegRead32(reg) & ~clear) | set, 1);
+    // The fields of one register changed in one broadcast write.
+    using FieldPart = std::pair<RegField, std::uint32_t>;
+    const auto change = [this](std::initializer_list<FieldPart> parts) {
+        const std::uint32_t reg = parts.begin()->first.reg;
+        std::uint32_t value = m_device->MMRegRead32(reg);
+        for (const auto& [field, part] : parts) {
+            value = pravik::mc::WithField(value, field, part);
+        }
+        WriteRegBroadcast(reg, value, 1);
     };
+    // Bits 3:0 of the offset code, and bit 4 apart.
     const std::uint32_t code = static_cast<std::uint8_t>(15 - offset);
+    const std::uint32_t codeTop = code >> 4;
     std::uint32_t select = 0;
     const bool levelGiven = LevelSelect(level, &select);
     if (strobe == 0) {
         if (level == 0) {
-            change(kMcIoRxcntlDphy0D0, 1u << 16, 0);
-            change(kMcIoRxcntl1Dphy0D0, 1u << 17, 0);
+            change({{kMcIoRxcntlDphy0D0InternalVref, 0}});
+            change({{kMcIoRxcntl1Dphy0D0DataVref, 0}});
             return true;
         }
-        change(kMcIoRxcntlDphy0D0, 0, 1u << 16);
-        change(kMcIoRxcntl1Dphy0D0, 0, 1u << 17);
+        change({{kMcIoRxcntlDphy0D0InternalVref, 1}});
+        change({{kMcIoRxcntl1Dphy0D0DataVref, 1}});
         if (levelGiven) {
-            change(kMcIoRxcntl1Dphy0D0, 0xE00E, select << 13 | select << 1);
+            change({{kMcIoRxcntl1Dphy0D0DataLevelCopy, select},
+                    {kMcIoRxcntl1Dphy0D0DataLevel, select}});
         }
-        change(kMcIoRxcntlDphy0D0, 0xF00, Bits(code, 3, 0) << 8);
-        change(kMcIoRxcntl1Dphy0D0, 0x1F01, Bits(code, 4, 0) << 8 | Bits(code, 4, 4));
+        change({{kMcIoRxcntlDphy0D0DataOffset, code}});
+        change(
+            {{kMcIoRxcntl1Dphy0D0DataOffset, code}, {kMcIoRxcntl1Dphy0D0DataOffsetTop, codeTop}});
         return true;
     }
     if (level == 0) {
-        change(kMcIoRxcntl1Dphy0D0, 1u << 16, 0);
+        change({{kMcIoRxcntl1Dphy0D0StrobeVref, 0}});
         return true;
     }
-    change(kMcIoRxcntl1Dphy0D0, 0, 1u << 16);
+    change({{kMcIoRxcntl1Dphy0D0StrobeVref, 1}});
     if (levelGiven) {
-        change(kMcIoRxcntl1Dphy0D0, 0xE0, select << 5);
+        change({{kMcIoRxcntl1Dphy0D0StrobeLevel, select}});
     }
-    change(kMcIoRxcntlDphy0D0, 0xF000, Bits(code, 3, 0) << 12);
-    change(kMcIoRxcntl1Dphy0D0, 0x10, Bits(code, 4, 4) << 4);
+    change({{kMcIoRxcntlDphy0D0StrobeOffset, code}});
+    change({{kMcIoRxcntl1Dphy0D0StrobeOffsetHigh, codeTop}});
     return true;
 }
 
@@ -288,7 +324,7 @@ bool CVarrowMcControl::GetGECC(std::uint32_t* state)
     if (state == nullptr) {
         return false;
     }
-    *state = Bits(m_device->MMRegRead32(kMcGeccEnable), 0, 0);
+    *state = FieldOf(m_device->MMRegRead32(kMcGeccEnable), kMcGeccEnableOn);
     return true;
 }
 
@@ -298,8 +334,9 @@ bool CVarrowMcControl::MemoryCopyDMA(std::uint32_t source, std::uint32_t chunkBy
     if (chunkBytes == 0 || chunkBytes > kMaximumChunk) {
         return false;
     }
-    const std::uint64_t base =
-        std::uint64_t{Bits(m_device->MMRegRead32(kMcFrameBufferLocation), 15, 0)} * 0x1000000;
+    const std::uint64_t base = std::uint64_t{FieldOf(m_device->MMRegRead32(kMcFrameBufferLocation),
+                                                     kMcFrameBufferLocationStart)} *
+                               0x1000000;
     ToolPort port(*this);
     const pravik::mc::DmaResult result =
         pravik::mc::CopyMemoryDma(port, base + source, base + destination, totalBytes, 0,
@@ -342,13 +379,16 @@ std::int8_t CVarrowMcControl::GetReadDelayCode()
 std::uint8_t CVarrowMcControl::GetRxVrefPercent()
 {
     const std::uint32_t rx = m_device->MMRegRead32(kMcIoRxcntlDphy0D0);
-    if (Bits(rx, 7, 7) != 0 || Bits(IoDebugRead(kMcIoDebugEdcOfscalD0), 5, 4) != 0 ||
-        Bits(m_device->MMRegRead32(kMcReadDllControl), 9, 8) == 0 ||
-        Bits(m_device->MMRegRead32(kMcReadDllOff), 25, 24) != 0) {
+    if (pravik::mc::IsSet(rx, kMcIoRxcntlDphy0D0FixedVref) ||
+        FieldOf(IoDebugRead(kMcIoDebugEdcOfscalD0), kMcIoDebugEdcOfscalD0Mode) != 0 ||
+        FieldOf(m_device->MMRegRead32(kMcReadDllControl), kMcReadDllControlDlls) == 0 ||
+        FieldOf(m_device->MMRegRead32(kMcReadDllOff), kMcReadDllOffDlls) != 0) {
         return 0;
     }
     const std::uint32_t v = m_device->MMRegRead32(kMcIoRxcntlDphy0D0);
-    return static_cast<std::uint8_t>((25 - 4 * Bits(v, 28, 28) - Bits(v, 22, 20)) * 5);
+    return static_cast<std::uint8_t>((25 - 4 * FieldOf(v, kMcIoRxcntlDphy0D0AdjustTop) -
+                                      FieldOf(v, kMcIoRxcntlDphy0D0AdjustLow)) *
+                                     5);
 }
 
 bool CVarrowMcControl::SetOffset(std::int32_t offset, std::uint8_t kind)
@@ -357,22 +397,23 @@ bool CVarrowMcControl::SetOffset(std::int32_t offset, std::uint8_t kind)
     if (field == nullptr) {
         return true;
     }
+    // The odd channel's offsets are used once bit 0 of the even channel's is set.
     if (kind == 2 || kind == 5) {
         IoDebugWrite(kMcIoDebugOffsets, IoDebugRead(kMcIoDebugOffsets) | 1);
     }
     const std::uint32_t magnitude =
         offset < 0 ? 0u - static_cast<std::uint32_t>(offset) : static_cast<std::uint32_t>(offset);
-    const std::uint32_t fieldMask = ((1u << field->magnitudeWidth) - 1) << field->magnitudeLow;
-    const std::uint32_t clear = fieldMask | 1u << field->signBit;
-    std::uint32_t set = (magnitude << field->magnitudeLow) & fieldMask;
-    set |= (offset >= 0 ? 1u : 0u) << field->signBit;
-    if (field->enableBit < 32) {
-        set |= 1u << field->enableBit;
+    const std::uint32_t clear = MaskOf(field->magnitude) | MaskOf(field->sign);
+    std::uint32_t set =
+        InField(field->magnitude, magnitude) | InField(field->sign, offset >= 0 ? 1u : 0u);
+    if (field->enable) {
+        set |= MaskOf(*field->enable);
     }
+    const std::uint32_t reg = field->magnitude.reg;
     if (field->ioDebug) {
-        IoDebugWrite(field->reg, (IoDebugRead(field->reg) & ~clear) | set);
+        IoDebugWrite(reg, (IoDebugRead(reg) & ~clear) | set);
     } else {
-        Modify(field->reg, clear, set);
+        Modify(reg, clear, set);
     }
     return true;
 }
@@ -380,19 +421,23 @@ bool CVarrowMcControl::SetOffset(std::int32_t offset, std::uint8_t kind)
 bool CVarrowMcControl::SetDramVrefCode(std::uint32_t code)
 {
     const std::uint32_t n = code & 0xF;
-    Modify(kMcSeqMisc4, 0xFF8, n << 8 | n << 4 | 1u << 3);
+    Modify(
+        kMcSeqMisc4,
+        MaskOf(kMcSeqMisc4VrefdHigh) | MaskOf(kMcSeqMisc4VrefdLow) | MaskOf(kMcSeqMisc4VrefdGiven),
+        InField(kMcSeqMisc4VrefdHigh, n) | InField(kMcSeqMisc4VrefdLow, n) |
+            MaskOf(kMcSeqMisc4VrefdGiven));
     return true;
 }
 
 void CVarrowMcControl::PulseStrengthUpdate()
 {
     for (const std::uint32_t reg : kStrengthRegisters) {
-        Modify(reg, 0, kStrengthUpdate);
+        Modify(reg, 0, MaskOf(kMcIoDphyStrCntlD0Update));
         m_device->MMRegRead32(reg);
     }
     Sleep(kStrengthSettleMicroseconds);
     for (const std::uint32_t reg : kStrengthRegisters) {
-        Modify(reg, kStrengthUpdate, 0);
+        Modify(reg, MaskOf(kMcIoDphyStrCntlD0Update), 0);
         m_device->MMRegRead32(reg);
     }
     Sleep(kStrengthSettleMicroseconds);

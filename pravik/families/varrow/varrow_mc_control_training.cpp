@@ -11,13 +11,14 @@
 
 using namespace pravik::mc::sorlen_regs;
 
-using pravik::mc::Bits;
+using pravik::mc::FieldOf;
+using pravik::mc::InField;
+using pravik::mc::MaskOf;
 
 namespace {
 
-constexpr std::uint32_t kEventSelects[] = {0x7BC, 0x7BD, 0x7BE, 0x7BF};
-constexpr std::uint32_t kCounterControl = 0x7D4;
-constexpr std::uint32_t kCounterReadout = 0x7A6;
+constexpr std::uint32_t kEventSelects[] = {kMcPerfEventSelect0, kMcPerfEventSelect0 + 1,
+                                           kMcPerfEventSelect0 + 2, kMcPerfEventSelect0 + 3};
 constexpr std::uint32_t kEdcCounters[] = {kMcSeqWriteEdcD0, kMcSeqWriteEdcD1, kMcSeqReadEdcD0,
                                           kMcSeqReadEdcD1};
 
@@ -30,6 +31,8 @@ constexpr std::uint32_t kTrainingWaitMilliseconds = 100;
 // The receivers' fixed VREF steps 0 to 11.
 constexpr std::int8_t kLastVrefStep = 11;
 constexpr std::uint32_t kPatternLoad = 0x80000000;
+// The event selects' mode while they count EDC errors.
+constexpr std::uint32_t kEdcCountMode = 3;
 constexpr std::uint32_t kPattern = 0xA291A291;
 constexpr std::uint32_t kMismatch = 99999999;
 
@@ -52,27 +55,37 @@ constexpr std::uint8_t kAcceptedEvents[4][2] = {
 
 void CVarrowMcControl::SelectPair(std::uint32_t pair) const
 {
-    const std::uint32_t mask = 1u << pair;
-    m_device->MMRegWrite32(kMcConfig, ((pair & 3) << 4) | (mask & 0xF));
+    m_device->MMRegWrite32(kMcConfig, McConfigOfUnit(pair));
     m_device->MMRegRead32(kMcConfig);
-    m_device->MMRegWrite32(kMcTileSelect, ((pair & 7) << 8) | (mask & 0x3F));
+    m_device->MMRegWrite32(kMcTileSelect, TileSelectOfUnit(pair));
     m_device->MMRegRead32(kMcTileSelect);
+}
+
+std::uint32_t CVarrowMcControl::McConfigOfUnit(std::uint32_t unit)
+{
+    return InField(kMcConfigReadSelect, unit) | InField(kMcConfigWriteMask, 1u << unit);
+}
+
+std::uint32_t CVarrowMcControl::TileSelectOfUnit(std::uint32_t unit)
+{
+    return InField(kMcTileSelectReadSelect, unit) | InField(kMcTileSelectWriteMask, 1u << unit);
 }
 
 void CVarrowMcControl::SyncPair(bool resetFifo)
 {
     if (resetFifo) {
-        Modify(kMcSeqFifoCtl, 0, 0x300);
+        Modify(kMcSeqFifoCtl, 0, MaskOf(kMcSeqFifoCtlBits9To8));
         Sleep(kFifoPulseMicroseconds);
-        Modify(kMcSeqFifoCtl, 0x300, 0);
+        Modify(kMcSeqFifoCtl, MaskOf(kMcSeqFifoCtlBits9To8), 0);
         Sleep(kFifoPulseMicroseconds);
     }
     if (!IsGddr5()) {
-        Modify(kMcSeqFifoCtl, 0x8, 0x4);
-        Modify(kMcSeqFifoCtl, 0x8C, 0x40);
+        Modify(kMcSeqFifoCtl, MaskOf(kMcSeqFifoCtlBits3To2), InField(kMcSeqFifoCtlBits3To2, 1));
+        Modify(kMcSeqFifoCtl, MaskOf(kMcSeqFifoCtlBits7To6) | MaskOf(kMcSeqFifoCtlBits3To2),
+               InField(kMcSeqFifoCtlBits7To6, 1));
     }
     if (resetFifo || !IsGddr5()) {
-        Modify(kMcSeqFifoCtl, 0xC0, 0);
+        Modify(kMcSeqFifoCtl, MaskOf(kMcSeqFifoCtlBits7To6), 0);
     }
 }
 
@@ -108,7 +121,7 @@ bool CVarrowMcControl::SyncPairs(bool resetFifo)
 bool CVarrowMcControl::WaitForPairTraining() const
 {
     const std::uint32_t start = pravik::platform::TickCount();
-    while (Bits(m_device->MMRegRead32(kMcSeqTrainStatus), 31, 30) == 0) {
+    while (FieldOf(m_device->MMRegRead32(kMcSeqTrainStatus), kMcSeqTrainStatusDone) == 0) {
         if (pravik::platform::TickCount() - start > kTrainingWaitMilliseconds) {
             return false;
         }
@@ -133,8 +146,8 @@ bool CVarrowMcControl::RerunTraining()
         return false;
     }
     m_device->MMRegWrite32(kMcTrainingHold, 1);
-    Modify(kMcSeqSupCntl, 0, 0x5);
-    Modify(kMcSeqSupCntl, 0x4, 0);
+    Modify(kMcSeqSupCntl, 0, MaskOf(kMcSeqSupCntlBit0) | MaskOf(kMcSeqSupCntlBit2));
+    Modify(kMcSeqSupCntl, MaskOf(kMcSeqSupCntlBit2), 0);
     SaveMcConfig();
     bool trained = true;
     for (std::uint32_t pair = 0; pair < pairs && trained; ++pair) {
@@ -159,11 +172,11 @@ bool CVarrowMcControl::RestartRxCalibration()
         return false;
     }
     WriteRegBroadcast(kMcIoRxcntlDphy0D0, m_device->MMRegRead32(kMcIoRxcntlDphy0D0), 1);
-    Modify(kMcReadDllControl, 0, 0x30000);
+    Modify(kMcReadDllControl, 0, MaskOf(kMcReadDllControlRestart));
     BusyWait(kCalibrationStepMicroseconds);
-    Modify(kMcReadDllControl, 0x30000, 0);
+    Modify(kMcReadDllControl, MaskOf(kMcReadDllControlRestart), 0);
     BusyWait(kCalibrationStepMicroseconds);
-    Modify(kMcReadDllControl, 0, 1u << 24);
+    Modify(kMcReadDllControl, 0, MaskOf(kMcReadDllControlStart));
     return true;
 }
 
@@ -217,17 +230,21 @@ bool CVarrowMcControl::SetDelayCodes(std::int8_t p1, std::int8_t p2, std::int8_t
 
 bool CVarrowMcControl::SetReplay(std::uint32_t enable)
 {
+    const std::uint32_t lanes = MaskOf(kMcReplayControlLanes);
+    const std::uint32_t firstLane = InField(kMcReplayControlLanes, 1);
     if (enable == 0) {
-        Modify(kMcReplayControl0, 0xC0000, 0);
-        Modify(kMcReplayControl1, 0xC0000, 0);
-        Modify(kMcArbReplay, 0x1, 0x24);
-        Modify(kMcSeqMisc7, 0, 1u << 26);
+        Modify(kMcReplayControl0, lanes, 0);
+        Modify(kMcReplayControl1, lanes, 0);
+        Modify(kMcArbReplay, MaskOf(kMcArbReplayBit0),
+               MaskOf(kMcArbReplayBit2) | MaskOf(kMcArbReplayBit5));
+        Modify(kMcSeqMisc7, 0, MaskOf(kMcSeqMisc7ReplayOff));
         return true;
     }
-    Modify(kMcReplayControl0, 0, 0x40000);
-    Modify(kMcReplayControl1, 0, 0x40000);
-    Modify(kMcArbReplay, 0x20, 0x3);
-    Modify(kMcSeqMisc7, 1u << 26, 0);
+    Modify(kMcReplayControl0, 0, firstLane);
+    Modify(kMcReplayControl1, 0, firstLane);
+    Modify(kMcArbReplay, MaskOf(kMcArbReplayBit5),
+           MaskOf(kMcArbReplayBit0) | MaskOf(kMcArbReplayBit1));
+    Modify(kMcSeqMisc7, MaskOf(kMcSeqMisc7ReplayOff), 0);
     return true;
 }
 
@@ -241,16 +258,19 @@ bool CVarrowMcControl::SelectPerfCounterEvent(std::uint32_t mode)
     }
     std::uint32_t selects[4] = {};
     for (unsigned i = 0; i < 4; ++i) {
-        selects[i] = (m_device->MMRegRead32(kEventSelects[i]) & ~0x0F000000u) | 0x30000000;
+        selects[i] = (m_device->MMRegRead32(kEventSelects[i]) & ~MaskOf(kMcPerfEventSelect0Busy)) |
+                     InField(kMcPerfEventSelect0Mode, kEdcCountMode);
     }
     if (mode < 6) {
         for (unsigned i = 0; i < 4; ++i) {
             if (kEvents[mode][i] != 0) {
-                m_device->MMRegWrite32(kEventSelects[i], (selects[i] & ~0xFFu) | kEvents[mode][i]);
+                m_device->MMRegWrite32(
+                    kEventSelects[i],
+                    pravik::mc::WithField(selects[i], kMcPerfEventSelect0Event, kEvents[mode][i]));
             }
         }
     }
-    Modify(kCounterControl, 0, 1u << 24);
+    Modify(kMcPerfCounterControl, 0, MaskOf(kMcPerfCounterControlStart));
     return true;
 }
 
@@ -258,13 +278,13 @@ bool CVarrowMcControl::ReadPairPerfCounters(std::uint32_t pair, std::uint32_t* r
 {
     const auto accepted = [this](unsigned counter) {
         const std::uint32_t select = m_device->MMRegRead32(kEventSelects[counter]);
-        const std::uint32_t event = Bits(select, 7, 0);
-        return Bits(select, 27, 24) == 0 &&
+        const std::uint32_t event = FieldOf(select, kMcPerfEventSelect0Event);
+        return FieldOf(select, kMcPerfEventSelect0Busy) == 0 &&
                (event == kAcceptedEvents[counter][0] || event == kAcceptedEvents[counter][1]);
     };
     const auto read = [this](unsigned counter) {
-        Modify(kCounterControl, 0xF, counter);
-        return m_device->MMRegRead32(kCounterReadout);
+        Modify(kMcPerfCounterControl, MaskOf(kMcPerfCounterControlIndex), counter);
+        return m_device->MMRegRead32(kMcPerfCounterReadout);
     };
     for (unsigned counter = 0; counter < 2; ++counter) {
         if (!accepted(counter)) {

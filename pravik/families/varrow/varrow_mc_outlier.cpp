@@ -1,7 +1,6 @@
 #include "pravik/families/varrow/varrow_mc_outlier.h"
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/device/register_bits.h"
 #include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/families/varrow/varrow_edc_control.h"
 
@@ -21,6 +20,7 @@ CVarrowMcOutlier::CVarrowMcOutlier(CGraphicsDevice* device, const std::string& f
 
 std::uint32_t CVarrowMcOutlier::MemoryChannels()
 {
-    const std::uint32_t code = Bits(m_pDevice->MMRegRead32(kMcSharedChmap), 15, 12);
+    const std::uint32_t code =
+        pravik::mc::FieldOf(m_pDevice->MMRegRead32(kMcSharedChmap), kMcSharedChmapChannelCode);
     return code <= kLastCountedCode ? 1u << code : 0;
 }

@@ -104,6 +104,18 @@ TEST_F(VrMcAccessors, OffsetsAreSignMagnitudeAndTheDbiOffsetNeedsItsEnable)
     EXPECT_TRUE(RegisterWrites(kVrIoDebugData, mark).empty());
 }
 
+// Each offset clears its control byte to the enables and its sign; the other offset stays.
+TEST_F(VrMcAccessors, SetTRxoffsetRewritesTheOffsetsControlByteAndKeepsTheOtherOffset)
+{
+    StartBoard({}, kVrGddr5Misc0, {{"training_words", {{"0x1", 0xFFFFFFFF}}}});
+    std::uint32_t tx = 3;
+    ASSERT_EQ(PRAVIK_MC_SetTRxoffset(handle, &tx, nullptr, nullptr), 0u);
+    EXPECT_EQ(Word(0x1), 0x03FF3CFFu);
+    std::uint32_t rx = static_cast<std::uint32_t>(-2);
+    ASSERT_EQ(PRAVIK_MC_SetTRxoffset(handle, nullptr, nullptr, &rx), 0u);
+    EXPECT_EQ(Word(0x1), 0x03023C38u);
+}
+
 TEST_F(VrMcAccessors, SetStrWritesEachColumnAndTheAddressPhyPrefersTheThirdPair)
 {
     StartBoard({{"0xA4E", 0xFFFFFFFF}, {"0xA54", 0}, {"0xA97", 0xFFFFF000}, {"0xA98", 0}});

@@ -35,27 +35,38 @@ inline constexpr RegField kMcMemoryConfigurationBits4To3 = {kMcMemoryConfigurati
 // The DMA engine's fill pattern, and the strap whose bits 21:19 are a board's configuration.
 inline constexpr std::uint32_t kDmaFillPattern = 0x5C9;
 inline constexpr std::uint32_t kConfigurationStrap = 0x5F5;
+// The performance counters' read-out, the four event selects (the event in bits 7:0, bits 27:24
+// clear while it counts, the mode in bits 29:28) and their control (the counter read out in bits
+// 3:0, bit 24 starts them).
+inline constexpr std::uint32_t kMcPerfCounterReadout = 0x7A6;
+inline constexpr std::uint32_t kMcPerfEventSelect0 = 0x7BC;
+inline constexpr RegField kMcPerfEventSelect0Event = {kMcPerfEventSelect0, 0, 8};
+inline constexpr RegField kMcPerfEventSelect0Busy = {kMcPerfEventSelect0, 24, 4};
+inline constexpr RegField kMcPerfEventSelect0Mode = {kMcPerfEventSelect0, 28, 2};
+inline constexpr std::uint32_t kMcPerfCounterControl = 0x7D4;
+inline constexpr RegField kMcPerfCounterControlIndex = {kMcPerfCounterControl, 0, 4};
+inline constexpr RegField kMcPerfCounterControlStart = {kMcPerfCounterControl, 24, 1};
 
 inline constexpr std::uint32_t kMcConfig = 0x800;         // MC_CONFIG
-// The MCCs that writes reach (a mask) and the one reads come from.
+// A write bit per MCD, and the MCD that reads see.
 inline constexpr RegField kMcConfigWriteMask = {kMcConfig, 0, 4};
 inline constexpr RegField kMcConfigReadSelect = {kMcConfig, 4, 2};
 inline constexpr std::uint32_t kMcSharedChmap = 0x801;    // MC_SHARED_CHMAP
 // The address bit of each channel bit, bit 0 first, and the channel-count code.
 inline constexpr RegField kMcSharedChmapBit0 = {kMcSharedChmap, 0, 4};
 inline constexpr RegField kMcSharedChmapChannels = {kMcSharedChmap, 12, 2};
-// The Gorvale generation's wider channel-count code.
+// The wider channel-count code (four bits) of the Gorvale generation on.
 inline constexpr RegField kMcSharedChmapChannelCode = {kMcSharedChmap, 12, 4};
 inline constexpr std::uint32_t kMcSharedChremap = 0x802;  // MC_SHARED_CHREMAP
 // The logical channel of each of the eight slots, slot 0 first: the controller in bits 2:1 and
 // its half in bit 0.
 inline constexpr RegField kMcSharedChremapSlot0 = {kMcSharedChremap, 0, 3};
 inline constexpr std::uint32_t kMcFrameBufferLocation = 0x809;
-// The frame buffer's first and last 16 MB units.
-inline constexpr RegField kMcFrameBufferLocationBase = {kMcFrameBufferLocation, 0, 16};
-inline constexpr RegField kMcFrameBufferLocationTop = {kMcFrameBufferLocation, 16, 16};
+// The frame buffer's first and last 16 MB block.
+inline constexpr RegField kMcFrameBufferLocationStart = {kMcFrameBufferLocation, 0, 16};
+inline constexpr RegField kMcFrameBufferLocationEnd = {kMcFrameBufferLocation, 16, 16};
 inline constexpr std::uint32_t kMcTileSelect = 0x828;
-// The MCDs that writes reach (a mask) and the one reads come from.
+// On the controllers with six MCDs: a write bit per MCD, and the MCD that reads see.
 inline constexpr RegField kMcTileSelectWriteMask = {kMcTileSelect, 0, 6};
 inline constexpr RegField kMcTileSelectReadSelect = {kMcTileSelect, 8, 3};
 inline constexpr std::uint32_t kMcTrainingHold = 0x82B;
@@ -80,11 +91,14 @@ inline constexpr std::uint32_t kMcPerfPairCount0 = 0x9C7;
 inline constexpr std::uint32_t kMcPerfPairCount1 = 0x9C8;
 // Bit 0: GECC on.
 inline constexpr std::uint32_t kMcGeccEnable = 0x9C9;
+inline constexpr RegField kMcGeccEnableOn = {kMcGeccEnable, 0, 1};
 inline constexpr std::uint32_t kMcArbDebug = 0x9D5;  // MC_ARB_DEBUG
 inline constexpr RegField kMcArbDebugBit0 = {kMcArbDebug, 0, 1};
 inline constexpr RegField kMcArbDebugBit2 = {kMcArbDebug, 2, 1};
 // The Gorvale generation on names MC_ARB_DEBUG MC_ARB_MISC2.
 inline constexpr std::uint32_t kMcArbMisc2 = kMcArbDebug;
+// 7 while GECC is on.
+inline constexpr RegField kMcArbMisc2Gecc = {kMcArbMisc2, 14, 4};
 inline constexpr std::uint32_t kMcGeccArbiter = 0x9D6;
 inline constexpr std::uint32_t kMcArbBankmap = 0x9D7;   // MC_ARB_BANKMAP
 // The address bit of each bank bit, bit 0 first.
@@ -158,11 +172,15 @@ inline constexpr RegField kMcSeqSupCntlBit2 = {kMcSeqSupCntl, 2, 1};
 inline constexpr std::uint32_t kMcImpCntl = 0xA36;     // MC_IMP_CNTL
 // Set while the impedance calibration runs.
 inline constexpr RegField kMcImpCntlCalibrating = {kMcImpCntl, 31, 1};
+// The impedance calibration's enables.
+inline constexpr RegField kMcImpCntlCalibration = {kMcImpCntl, 29, 3};
 inline constexpr std::uint32_t kMcSeqTrainStatus = 0xA3A;
 // Either bit set when the training is done.
 inline constexpr RegField kMcSeqTrainStatusDone = {kMcSeqTrainStatus, 30, 2};
 // Set while Orlin switches the read replay off.
 inline constexpr RegField kMcSeqTrainStatusReplayHold = {kMcSeqTrainStatus, 24, 4};
+// Not 0 once an MCD's training is done.
+inline constexpr RegField kMcSeqTrainStatusDone = {kMcSeqTrainStatus, 30, 2};
 inline constexpr std::uint32_t kMcIoTxcntlDphy0D0 = 0xA49;      // MC_IO_TXCNTL_DPHY0_D0
 // The drive duty, the data VREF at 50 % (else 70 %), the termination and the drive strength;
 // the address PHY's transmit control lays out its duty and drive alike.
@@ -172,22 +190,25 @@ inline constexpr RegField kMcIoTxcntlDphy0D0Termination = {kMcIoTxcntlDphy0D0, 8
 inline constexpr RegField kMcIoTxcntlDphy0D0Drive = {kMcIoTxcntlDphy0D0, 16, 3};
 // Gorvale's data VREF at 50 % (else 70 %), in force while the receive control's bit 7 is set.
 inline constexpr RegField kMcIoTxcntlDphy0D0GorvaleDataVref50 = {kMcIoTxcntlDphy0D0, 0, 1};
+// Varrow's drive code, four bits wide, in both PHYs' transmit controls.
+inline constexpr RegField kMcIoTxcntlDphy0D0DriveCode = {kMcIoTxcntlDphy0D0, 16, 4};
 inline constexpr std::uint32_t kMcIoTxcntlDphy1D0 = 0xA4A;      // MC_IO_TXCNTL_DPHY1_D0
 inline constexpr std::uint32_t kMcIoTxcntlAphyD0 = 0xA4B;       // MC_IO_TXCNTL_APHY_D0
 inline constexpr RegField kMcIoTxcntlAphyD0Duty = {kMcIoTxcntlAphyD0, 2, 2};
 inline constexpr RegField kMcIoTxcntlAphyD0Drive = {kMcIoTxcntlAphyD0, 16, 3};
+inline constexpr RegField kMcIoTxcntlAphyD0DriveCode = {kMcIoTxcntlAphyD0, 16, 4};
 inline constexpr std::uint32_t kMcIoRxcntlDphy0D0 = 0xA4C;      // MC_IO_RXCNTL_DPHY0_D0
 // Set (but on Borrak) for the fixed VREF of the transmit control and no read DLL.
-inline constexpr RegField kMcIoRxcntlDphy0D0Bit7 = {kMcIoRxcntlDphy0D0, 7, 1};
+inline constexpr RegField kMcIoRxcntlDphy0D0FixedVref = {kMcIoRxcntlDphy0D0, 7, 1};
 // The data and strobe VREF offsets, the internal data VREF and the EDC receive phase.
 inline constexpr RegField kMcIoRxcntlDphy0D0DataOffset = {kMcIoRxcntlDphy0D0, 8, 4};
 inline constexpr RegField kMcIoRxcntlDphy0D0StrobeOffset = {kMcIoRxcntlDphy0D0, 12, 4};
 inline constexpr RegField kMcIoRxcntlDphy0D0InternalVref = {kMcIoRxcntlDphy0D0, 16, 1};
 inline constexpr RegField kMcIoRxcntlDphy0D0EdcPhase = {kMcIoRxcntlDphy0D0, 20, 4};
-// Gorvale's read DLL setting: its bits 2:0 in both low fields, bit 3 in the top one.
-inline constexpr RegField kMcIoRxcntlDphy0D0ReadDllLow = {kMcIoRxcntlDphy0D0, 20, 3};
-inline constexpr RegField kMcIoRxcntlDphy0D0ReadDllHigh = {kMcIoRxcntlDphy0D0, 24, 3};
-inline constexpr RegField kMcIoRxcntlDphy0D0ReadDllTop = {kMcIoRxcntlDphy0D0, 28, 1};
+// The receive adjustment: bits 2:0 in two places, bit 3 on top.
+inline constexpr RegField kMcIoRxcntlDphy0D0AdjustLow = {kMcIoRxcntlDphy0D0, 20, 3};
+inline constexpr RegField kMcIoRxcntlDphy0D0AdjustHigh = {kMcIoRxcntlDphy0D0, 24, 3};
+inline constexpr RegField kMcIoRxcntlDphy0D0AdjustTop = {kMcIoRxcntlDphy0D0, 28, 1};
 inline constexpr std::uint32_t kMcIoRxcntlDphy1D0 = 0xA4D;      // MC_IO_RXCNTL_DPHY1_D0
 inline constexpr std::uint32_t kMcIoDphyStrCntlD0 = 0xA4E;      // MC_IO_DPHY_STR_CNTL_D0
 // The data and strobe strengths (P, then N) and their calibration flags (low, high).
@@ -199,6 +220,9 @@ inline constexpr RegField kMcIoDphyStrCntlD0DataCalLow = {kMcIoDphyStrCntlD0, 24
 inline constexpr RegField kMcIoDphyStrCntlD0StrobeCalLow = {kMcIoDphyStrCntlD0, 25, 1};
 inline constexpr RegField kMcIoDphyStrCntlD0DataCalHigh = {kMcIoDphyStrCntlD0, 28, 1};
 inline constexpr RegField kMcIoDphyStrCntlD0StrobeCalHigh = {kMcIoDphyStrCntlD0, 29, 1};
+// Pulsed after a strength change, here and in the address PHY's strength control. Varrow keeps
+// its strength codes in the upper five bits of the strength fields.
+inline constexpr RegField kMcIoDphyStrCntlD0Update = {kMcIoDphyStrCntlD0, 28, 2};
 inline constexpr std::uint32_t kMcIoTxcntlDphy0D1 = 0xA4F;      // MC_IO_TXCNTL_DPHY0_D1
 inline constexpr std::uint32_t kMcIoTxcntlDphy1D1 = 0xA50;      // MC_IO_TXCNTL_DPHY1_D1
 inline constexpr std::uint32_t kMcIoTxcntlAphyD1 = 0xA51;       // MC_IO_TXCNTL_APHY_D1
@@ -269,10 +293,10 @@ inline constexpr std::uint32_t kMcSeqIoDebugData = 0xA92;   // MC_SEQ_IO_DEBUG_D
 inline constexpr std::uint32_t kMcSeqByteRemapD0 = 0xA93;   // MC_SEQ_BYTE_REMAP_D0
 inline constexpr std::uint32_t kMcSeqByteRemapD1 = 0xA94;   // MC_SEQ_BYTE_REMAP_D1
 inline constexpr std::uint32_t kMcSeqMisc5 = 0xA95;         // MC_SEQ_MISC5
+// The clock code from which the high-speed mode is in force, and two write delays.
+inline constexpr RegField kMcSeqMisc5SpeedThreshold = {kMcSeqMisc5, 4, 4};
 inline constexpr RegField kMcSeqMisc5Wdq = {kMcSeqMisc5, 12, 4};
 inline constexpr RegField kMcSeqMisc5Wck = {kMcSeqMisc5, 16, 4};
-// The clock code from which the high-speed mode is in force.
-inline constexpr RegField kMcSeqMisc5SpeedThreshold = {kMcSeqMisc5, 4, 4};
 inline constexpr std::uint32_t kMcSeqMisc6 = 0xA96;         // MC_SEQ_MISC6
 inline constexpr std::uint32_t kMcIoAphyStrCntlD0 = 0xA97;  // MC_IO_APHY_STR_CNTL_D0
 // The address and clock strengths (P, then N) and their calibration flags (low, high).
@@ -288,14 +312,17 @@ inline constexpr std::uint32_t kMcIoAphyStrCntlD1 = 0xA98;  // MC_IO_APHY_STR_CN
 inline constexpr std::uint32_t kMcSeqMisc7 = 0xA99;         // MC_SEQ_MISC7
 // The clock code from which the strobe mode is the second.
 inline constexpr RegField kMcSeqMisc7StrobeThreshold = {kMcSeqMisc7, 16, 4};
-inline constexpr RegField kMcSeqMisc7Bit26 = {kMcSeqMisc7, 26, 1};
+// Set while the read replay is off.
+inline constexpr RegField kMcSeqMisc7ReplayOff = {kMcSeqMisc7, 26, 1};
 inline constexpr std::uint32_t kMcSeqCg = 0xA9A;            // MC_SEQ_CG
-inline constexpr RegField kMcSeqCgByte0 = {kMcSeqCg, 0, 8};
+inline constexpr RegField kMcSeqCgControl = {kMcSeqCg, 0, 8};
 inline constexpr RegField kMcSeqCgClockCode = {kMcSeqCg, 24, 4};
 inline constexpr std::uint32_t kMcSeqRasTimingLp = 0xA9B;   // MC_SEQ_RAS_TIMING_LP
 inline constexpr std::uint32_t kMcSeqCasTimingLp = 0xA9C;   // MC_SEQ_CAS_TIMING_LP
 inline constexpr std::uint32_t kMcSeqWrCtlD0Lp = 0xA9F;     // MC_SEQ_WR_CTL_D0_LP
 inline constexpr std::uint32_t kMcSeqBitRemapD0 = 0xAA3;
+// The bit each data bit goes to, bit 0 first.
+inline constexpr RegField kMcSeqBitRemapD0Bit0 = {kMcSeqBitRemapD0, 0, 3};
 inline constexpr std::uint32_t kMcSeqIoReserveD0 = 0xAB7;    // MC_SEQ_IO_RESERVE_D0
 // The strobe VREF: its level select and the two bits that both enable it.
 inline constexpr RegField kMcSeqIoReserveD0StrobeVrefLevel = {kMcSeqIoReserveD0, 0, 2};
@@ -325,13 +352,14 @@ inline constexpr std::uint32_t kMcSeqWriteEdcReferencesD1 = 0xADA;  // MC_SEQ_PE
 inline constexpr std::uint32_t kMcSeqWriteEdcD0 = 0xADB;
 inline constexpr std::uint32_t kMcSeqWriteEdcD1 = 0xADC;
 inline constexpr std::uint32_t kMcReadDllControl = 0xAE8;
-inline constexpr RegField kMcReadDllControlAdjust = {kMcReadDllControl, 0, 5};
-// Clear when the read DLL is unused; the reset pulse, and the bit set after it.
-inline constexpr RegField kMcReadDllControlOn = {kMcReadDllControl, 8, 2};
-inline constexpr RegField kMcReadDllControlReset = {kMcReadDllControl, 16, 2};
-inline constexpr RegField kMcReadDllControlBit24 = {kMcReadDllControl, 24, 1};
+// The read adjustment, the read DLLs (both 0: off), the receivers' calibration restart and
+// start.
+inline constexpr RegField kMcReadDllControlReadAdjust = {kMcReadDllControl, 0, 5};
+inline constexpr RegField kMcReadDllControlDlls = {kMcReadDllControl, 8, 2};
+inline constexpr RegField kMcReadDllControlRestart = {kMcReadDllControl, 16, 2};
+inline constexpr RegField kMcReadDllControlStart = {kMcReadDllControl, 24, 1};
 inline constexpr std::uint32_t kMcReadDllOff = 0xAE9;
-inline constexpr RegField kMcReadDllOffBits25To24 = {kMcReadDllOff, 24, 2};
+inline constexpr RegField kMcReadDllOffDlls = {kMcReadDllOff, 24, 2};
 inline constexpr std::uint32_t kMpllCntlMode = 0xAEC;  // MPLL_CNTL_MODE
 // The spread spectrum's controls, 5 to switch it on; it is on while bit 24 or 25 is set.
 inline constexpr RegField kMpllCntlModeSpread = {kMpllCntlMode, 24, 3};
@@ -359,6 +387,8 @@ inline constexpr std::uint32_t kMcPowerGatingControl = 0xD43;
 inline constexpr RegField kMcPowerGatingControlBit16 = {kMcPowerGatingControl, 16, 1};
 inline constexpr std::uint32_t kMcMemorySize = 0x150A;
 inline constexpr RegField kMcMemorySizeMb = {kMcMemorySize, 20, 12};
+// The size the geometry's configuration items rescale.
+inline constexpr RegField kMcMemorySizeRescaled = {kMcMemorySize, 0, 16};
 // A status of the miscellaneous functions, in bit 31.
 inline constexpr std::uint32_t kMcMiscellaneousStatus = 0x16D0;
 inline constexpr RegField kMcMiscellaneousStatusBit31 = {kMcMiscellaneousStatus, 31, 1};
@@ -372,15 +402,16 @@ inline constexpr std::uint32_t kBoardConfigurationB = 0x194B;
 inline constexpr std::uint32_t kMcIoDebugOffsets = 0x001;
 // Set when the offsets are the ones written here.
 inline constexpr RegField kMcIoDebugOffsetsOwn = {kMcIoDebugOffsets, 0, 1};
-// The RX and TX DQ offsets: each a control byte (its sign in bit 2, bits 5:3 set with an offset)
-// and a magnitude.
-inline constexpr RegField kMcIoDebugOffsetsRxDqControl = {kMcIoDebugOffsets, 0, 8};
-inline constexpr RegField kMcIoDebugOffsetsRxDqSign = {kMcIoDebugOffsets, 2, 1};
-inline constexpr RegField kMcIoDebugOffsetsRxDqEnable = {kMcIoDebugOffsets, 3, 3};
-inline constexpr RegField kMcIoDebugOffsetsTxDqControl = {kMcIoDebugOffsets, 8, 8};
-inline constexpr RegField kMcIoDebugOffsetsTxDqSign = {kMcIoDebugOffsets, 10, 1};
-inline constexpr RegField kMcIoDebugOffsetsRxDq = {kMcIoDebugOffsets, 16, 8};
-inline constexpr RegField kMcIoDebugOffsetsTxDq = {kMcIoDebugOffsets, 24, 8};
+// Each offset a magnitude, its sign (set: not negative) and the enables of a control byte,
+// the transmit ones over the receive ones; the odd channel's laid out alike.
+inline constexpr RegField kMcIoDebugOffsetsRxControl = {kMcIoDebugOffsets, 0, 8};
+inline constexpr RegField kMcIoDebugOffsetsRxSign = {kMcIoDebugOffsets, 2, 1};
+inline constexpr RegField kMcIoDebugOffsetsRxEnables = {kMcIoDebugOffsets, 3, 3};
+inline constexpr RegField kMcIoDebugOffsetsTxControl = {kMcIoDebugOffsets, 8, 8};
+inline constexpr RegField kMcIoDebugOffsetsTxSign = {kMcIoDebugOffsets, 10, 1};
+inline constexpr RegField kMcIoDebugOffsetsTxEnables = {kMcIoDebugOffsets, 11, 3};
+inline constexpr RegField kMcIoDebugOffsetsRx = {kMcIoDebugOffsets, 16, 8};
+inline constexpr RegField kMcIoDebugOffsetsTx = {kMcIoDebugOffsets, 24, 8};
 // The odd channel's offsets.
 inline constexpr std::uint32_t kMcIoDebugOddOffsets = 0x009;  // MC_IO_DEBUG_UP_9
 // Bit 1: DRAMs 16 bits wide (two to a channel), else 32.
@@ -408,6 +439,8 @@ inline constexpr RegField kMcIoDebugEdcRxphaseWordD0Low = {kMcIoDebugEdcRxphaseW
 inline constexpr RegField kMcIoDebugEdcRxphaseWordD0Byte0 = {kMcIoDebugEdcRxphaseWordD0, 0, 8};
 inline constexpr std::uint32_t kMcIoDebugDqTxphaseD0 = 0x120;
 inline constexpr RegField kMcIoDebugDqTxphaseD0Byte0 = {kMcIoDebugDqTxphaseD0, 0, 8};
+// The phase of the first byte; the other transmit-phase words lay it out alike.
+inline constexpr RegField kMcIoDebugDqTxphaseD0Phase = {kMcIoDebugDqTxphaseD0, 0, 4};
 inline constexpr std::uint32_t kMcIoDebugDbiTxphaseD0 = 0x128;    // MC_IO_DEBUG_DBI_TXPHASE_D0
 inline constexpr RegField kMcIoDebugDbiTxphaseD0Byte0 = {kMcIoDebugDbiTxphaseD0, 0, 8};
 inline constexpr std::uint32_t kMcIoDebugEdcTxphaseD0 = 0x129;    // MC_IO_DEBUG_EDC_TXPHASE_D0
