@@ -175,12 +175,10 @@ inline constexpr RegField kMcImpCntlCalibrating = {kMcImpCntl, 31, 1};
 // The impedance calibration's enables.
 inline constexpr RegField kMcImpCntlCalibration = {kMcImpCntl, 29, 3};
 inline constexpr std::uint32_t kMcSeqTrainStatus = 0xA3A;
-// Either bit set when the training is done.
+// Either bit set when an MCD's training is done.
 inline constexpr RegField kMcSeqTrainStatusDone = {kMcSeqTrainStatus, 30, 2};
 // Set while Orlin switches the read replay off.
 inline constexpr RegField kMcSeqTrainStatusReplayHold = {kMcSeqTrainStatus, 24, 4};
-// Not 0 once an MCD's training is done.
-inline constexpr RegField kMcSeqTrainStatusDone = {kMcSeqTrainStatus, 30, 2};
 inline constexpr std::uint32_t kMcIoTxcntlDphy0D0 = 0xA49;      // MC_IO_TXCNTL_DPHY0_D0
 // The drive duty, the data VREF at 50 % (else 70 %), the termination and the drive strength;
 // the address PHY's transmit control lays out its duty and drive alike.
