@@ -17,8 +17,8 @@ constexpr std::uint32_t kPerfMonitorRestart = 0x01FFF000;
 constexpr std::uint32_t kSequencerCounterReset = 1u << 31;
 constexpr std::uint32_t kSequencerControlKept = 0x3FFFFFFF;
 constexpr std::uint32_t kSequencerEventsOfCounters = 0xA291A291;
-constexpr std::uint32_t kCountersPresentMask = 0xF0000000;
-constexpr std::uint32_t kCountersPresent = 0x50000000;
+// The memory type whose sequencer has the EDC counters (GDDR5).
+constexpr std::uint32_t kCountersPresentType = 5;
 constexpr std::uint32_t kEventCount = 8;
 
 constexpr TileEDCLayout::Event kEvents[] = {
@@ -28,9 +28,14 @@ constexpr TileEDCLayout::Event kEvents[] = {
 
 // Counters 6 to 13.
 constexpr TileEDCLayout::SequencerCounter kSequencerCounters[] = {
-    {2681, 0x80, "RCNT_CH0"}, {2682, 0x81, "RCNT_CH1"}, {2683, 0x82, "REDC_CH0"},
-    {2684, 0x83, "REDC_CH1"}, {2777, 0x84, "WCNT_CH0"}, {2778, 0x85, "WCNT_CH1"},
-    {2779, 0x86, "WEDC_CH0"}, {2780, 0x87, "WEDC_CH1"},
+    {kMcSeqReadEdcReferencesD0, 0x80, "RCNT_CH0"},
+    {kMcSeqReadEdcReferencesD1, 0x81, "RCNT_CH1"},
+    {kMcSeqReadEdcD0, 0x82, "REDC_CH0"},
+    {kMcSeqReadEdcD1, 0x83, "REDC_CH1"},
+    {kMcSeqWriteEdcReferencesD0, 0x84, "WCNT_CH0"},
+    {kMcSeqWriteEdcReferencesD1, 0x85, "WCNT_CH1"},
+    {kMcSeqWriteEdcD0, 0x86, "WEDC_CH0"},
+    {kMcSeqWriteEdcD1, 0x87, "WEDC_CH1"},
 };
 
 constexpr TileEDCLayout::ErrorRate kErrorRates[] = {
@@ -73,8 +78,8 @@ CFVEDCControl::CFVEDCControl(CGraphicsDevice* device, std::uint32_t /*tiles*/)
     : CTileTrainingEDCControl(device, kLayout, GetMCTileCount(device), true)
 {
     m_eventCount = kEventCount;
-    m_bCountersAvailable =
-        (m_pDevice->MMRegRead32(kMcSeqMisc0) & kCountersPresentMask) == kCountersPresent;
+    m_bCountersAvailable = pravik::mc::FieldOf(m_pDevice->MMRegRead32(kMcSeqMisc0),
+                                               kMcSeqMisc0Type) == kCountersPresentType;
 }
 
 void CFVEDCControl::RestartSequencerCounts()

@@ -10,6 +10,13 @@
 
 using namespace pravik::mc::sorlen_regs;
 
+using pravik::mc::FieldOf;
+using pravik::mc::MaskOf;
+using pravik::mc::Nth;
+using pravik::mc::RegField;
+using pravik::mc::SameFieldOf;
+using pravik::mc::WithField;
+
 namespace {
 
 constexpr std::uint32_t kMostChunkBytes = 0x200000;
@@ -29,7 +36,8 @@ bool CFVMcConsole::MemoryCopyDMA(std::uint32_t source, std::uint32_t chunk,
     if (chunk == 0 || chunk > kMostChunkBytes) {
         return false;
     }
-    const std::uint64_t base = std::uint64_t{Bits(Read(kMcFrameBufferLocation), 15, 0)} << 24;
+    const std::uint64_t base =
+        std::uint64_t{FieldOf(Read(kMcFrameBufferLocation), kMcFrameBufferLocationStart)} << 24;
     const std::uint64_t a = source + base;
     const std::uint64_t b = destination + base;
     const pravik::mc::DmaResult result = pravik::mc::CopyMemoryDma(m_host, a, b, count, 0, chunk);
@@ -53,7 +61,7 @@ bool CFVMcConsole::GetAddressChannel(std::uint32_t address, std::uint32_t* chann
     if (n >= 8) {
         i += 4 * bit(2);
     }
-    pravik::mc::Put(channel, Bits(remap, 3 * i + 2, 3 * i));
+    pravik::mc::Put(channel, FieldOf(remap, Nth(kMcSharedChremapSlot0, i)));
     return true;
 }
 
@@ -108,17 +116,22 @@ bool CFVMcConsole::ReadPerfCounters(std::uint32_t mode, std::uint32_t* record)
 
 bool CFVMcConsole::SetReplay(bool enable)
 {
+    const auto writeField = [this](RegField field, std::uint32_t part) {
+        Write(field.reg, WithField(Read(field.reg), field, part));
+    };
     const std::uint32_t hold = Read(kMcReplayControl0);
     if (enable) {
-        Write(kMcReplayControl0, hold | 0x40000);
-        WriteBits(kMcReplayControl1, 18, 18, 1);
-        Write(kMcArbReplay, (Read(kMcArbReplay) & ~0x20u) | 3);
-        WriteBits(kMcSeqMisc7, 26, 26, 0);
+        Write(kMcReplayControl0, hold | MaskOf(kMcReplayControlLane0));
+        writeField(SameFieldOf(kMcReplayControl1, kMcReplayControlLane0), 1);
+        Write(kMcArbReplay, (Read(kMcArbReplay) & ~MaskOf(kMcArbReplayBit5)) |
+                                MaskOf(kMcArbReplayBit0) | MaskOf(kMcArbReplayBit1));
+        writeField(kMcSeqMisc7ReplayOff, 0);
     } else {
-        Write(kMcReplayControl0, hold & ~0xC0000u);
-        WriteBits(kMcReplayControl1, 19, 18, 0);
-        Write(kMcArbReplay, (Read(kMcArbReplay) & ~1u) | 0x24);
-        WriteBits(kMcSeqMisc7, 26, 26, 1);
+        Write(kMcReplayControl0, hold & ~MaskOf(kMcReplayControlLanes));
+        writeField(SameFieldOf(kMcReplayControl1, kMcReplayControlLanes), 0);
+        Write(kMcArbReplay, (Read(kMcArbReplay) & ~MaskOf(kMcArbReplayBit0)) |
+                                MaskOf(kMcArbReplayBit2) | MaskOf(kMcArbReplayBit5));
+        writeField(kMcSeqMisc7ReplayOff, 1);
     }
     return true;
 }

@@ -9,20 +9,23 @@
 
 using namespace pravik::mc::sorlen_regs;
 
-namespace {
+using pravik::mc::FieldOf;
+using pravik::mc::Nth;
 
-constexpr std::uint32_t kMicrocodeWord = 0x9F;
+namespace {
 
 std::uint32_t RevisionOf(std::uint32_t word)
 {
-    return Bits(word, 15, 8) * 100 + Bits(word, 7, 4) * 10 + Bits(word, 3, 0);
+    return FieldOf(word, kMcIoDebugUcodeVersionHundreds) * 100 +
+           FieldOf(word, kMcIoDebugUcodeVersionTens) * 10 +
+           FieldOf(word, kMcIoDebugUcodeVersionOnes);
 }
 
 }  // namespace
 
 std::uint32_t CFVMcConsole::UcodeRevision()
 {
-    return RevisionOf(m_host.ToolReadIoDebug(kMicrocodeWord));
+    return RevisionOf(m_host.ToolReadIoDebug(kMcIoDebugUcodeVersion));
 }
 
 void CFVMcConsole::SelectMcd(std::uint32_t mcd)
@@ -39,7 +42,7 @@ bool CFVMcConsole::SetChannelOffsets(std::uint32_t kind, const std::int32_t* par
     }
     const CMcToolSelection selection(m_host);
     for (std::uint32_t i = 0; i < n; ++i) {
-        const std::uint32_t p = Bits(remap, 3 * i + 2, 3 * i);
+        const std::uint32_t p = FieldOf(remap, Nth(kMcSharedChremapSlot0, i));
         SelectMcd(p >> 1);
         pravik::mc::WriteChannelOffset(m_host, kind, p, params[1 + i]);
     }
@@ -59,10 +62,11 @@ bool CFVMcConsole::ReportUcodeVersion(std::uint32_t* out, std::int32_t* params,
     if (out == nullptr || params == nullptr) {
         return false;
     }
-    const std::uint32_t word = m_host.ToolReadIoDebug(kMicrocodeWord);
+    const std::uint32_t word = m_host.ToolReadIoDebug(kMcIoDebugUcodeVersion);
     *out = RevisionOf(word);
     std::snprintf(static_cast<char*>(static_cast<void*>(params)), textBytes, "%0.2f, %d",
-                  static_cast<double>(static_cast<float>(Bits(word, 15, 8)) / 100.0f),
-                  static_cast<int>(Bits(word, 7, 4)));
+                  static_cast<double>(
+                      static_cast<float>(FieldOf(word, kMcIoDebugUcodeVersionHundreds)) / 100.0f),
+                  static_cast<int>(FieldOf(word, kMcIoDebugUcodeVersionTens)));
     return true;
 }

@@ -17,7 +17,7 @@ bool CFVMcConsole::PrintFaStatus()
 
 std::uint32_t CFVMcConsole::ConfigurationField()
 {
-    return Bits(Read(kBoardConfigurationA), 3, 0);
+    return pravik::mc::FieldOf(Read(kBoardConfigurationA), kBoardConfigurationAValue);
 }
 
 void CFVMcConsole::SaveFrameBufferArea()

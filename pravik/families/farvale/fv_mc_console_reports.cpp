@@ -16,13 +16,16 @@
 using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Appendf;
+using pravik::mc::FieldOf;
+using pravik::mc::IsSet;
+using pravik::mc::Nth;
 using pravik::mc::Printf;
 
 namespace {
 
 constexpr std::uint32_t kRxControls[] = {kMcIoRxcntlDphy0D0, kMcIoRxcntlDphy0D0, kMcIoRxcntlDphy0D1,
                                          kMcIoRxcntlDphy1D0, kMcIoRxcntlDphy1D1};
-constexpr std::uint32_t kCaptureLanes = 0x0F000000;
+constexpr std::uint32_t kCaptureLanes = pravik::mc::MaskOf(kMcSeqTrainStatusReplayHold);
 // The wait for an idle memory controller before a readout.
 constexpr std::uint32_t kIdleWaitReads = 100000;
 
@@ -69,7 +72,7 @@ bool CFVMcConsole::PrintEdcTestSummary(std::uint32_t mode, std::uint32_t selecto
     const std::uint32_t remap = Read(kMcSharedChremap);
     std::uint32_t total = 0;
     for (std::uint32_t i = 0; i < n; ++i) {
-        const std::uint32_t p = Bits(remap, 3 * i + 2, 3 * i);
+        const std::uint32_t p = FieldOf(remap, Nth(kMcSharedChremapSlot0, i));
         SelectMcd(p >> 1);
         const std::uint32_t sub = p & 1;
         const auto sum = [&](bool errors) {
@@ -114,7 +117,7 @@ bool CFVMcConsole::PrintGddr5Information()
 {
     RefreshClocks();
     Printf("GDDR5 Information (%.0fM/%.0fE):\n", m_memoryClock / 100.0, m_engineClock / 100.0);
-    const std::uint32_t n = 1u << Bits(Read(kMcSharedChmap), 13, 12);
+    const std::uint32_t n = 1u << FieldOf(Read(kMcSharedChmap), kMcSharedChmapChannels);
     for (std::uint32_t i = 0; i < n; ++i) {
         const std::uint32_t w = ReadDramInfoWord(i, 1);
         Printf("CH %c%d: VID=0x%08x ", 'A' + static_cast<int>(i / 2), static_cast<int>(i & 1), w);
@@ -147,8 +150,8 @@ std::uint32_t CFVMcConsole::ReadDramInfoWord(std::uint32_t channel, std::uint32_
         Write(kMcTileSelect, (m << 8) | (1u << m));
     }
     const std::uint32_t rx = Read(kRxControls[0]);
-    for (std::uint32_t reads = 0; reads < kIdleWaitReads && Bits(Read(kMcBusyStatus), 13, 8) != 0;
-         ++reads) {
+    for (std::uint32_t reads = 0;
+         reads < kIdleWaitReads && IsSet(Read(kMcBusyStatus), kMcBusyStatusBusy); ++reads) {
     }
     Write(kMcSeqTrainStatus, Read(kMcSeqTrainStatus) | kCaptureLanes);
     CEnvironment* environment = pravik::toolroot::Environment();
@@ -157,8 +160,8 @@ std::uint32_t CFVMcConsole::ReadDramInfoWord(std::uint32_t channel, std::uint32_
         for (const std::uint32_t reg : kRxControls) {
             Write(reg, rx | 0x80);
         }
-        const std::uint32_t mr3 = Bits(Read(kMcSeqReserveM), 31, 16);
-        const std::uint32_t mr7 = Bits(Read(kMcSeqMisc4), 31, 16);
+        const std::uint32_t mr3 = FieldOf(Read(kMcSeqReserveM), kMcSeqReserveMMr3);
+        const std::uint32_t mr7 = FieldOf(Read(kMcSeqMisc4), kMcSeqMisc4Mr7);
         if (mode == 1) {
             pravik::mc::SendDramModeRegister(m_host, (mr3 & 0xFF3F) | 0x40);
         } else {
@@ -173,8 +176,8 @@ std::uint32_t CFVMcConsole::ReadDramInfoWord(std::uint32_t channel, std::uint32_
         pravik::mc::SendDramModeRegister(m_host, mr7);
         const std::uint32_t q = Read(sub == 0 ? kMcSeqByteRemapD0 : kMcSeqByteRemapD1);
         for (unsigned k = 0; k < 4; ++k) {
-            const std::uint32_t lane = Bits(q, 2 * k + 1, 2 * k);
-            word |= pravik::mc::RemapBits(Bits(raw, 8 * lane + 7, 8 * lane),
+            const std::uint32_t lane = FieldOf(q, Nth(kMcSeqByteRemapD0Byte0, k));
+            word |= pravik::mc::RemapBits(FieldOf(raw, Nth(kMcCaptureD0Lane0, lane)),
                                           Read(kMcSeqBitRemapD0 + lane + 4 * sub))
                     << (8 * k);
         }

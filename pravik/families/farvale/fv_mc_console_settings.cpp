@@ -10,7 +10,11 @@
 
 using namespace pravik::mc::sorlen_regs;
 
+using pravik::mc::FieldOf;
+using pravik::mc::IsSet;
+using pravik::mc::Nth;
 using pravik::mc::Printf;
+using pravik::mc::RegField;
 
 namespace {
 
@@ -73,26 +77,26 @@ void CFVMcConsole::PrintReadTrainingCell()
 void CFVMcConsole::PrintStrengths()
 {
     pravik::mc::PrintStrengthOffsetLines(Read(kMcIoDphyStrCntlD0), Read(kMcIoAphyStrCntlD0),
-                                         Bits(Read(kMcImpCntl), 31, 31) != 0, 1);
+                                         IsSet(Read(kMcImpCntl), kMcImpCntlCalibrating), 1);
 }
 
 void CFVMcConsole::PrintVrefs()
 {
     const std::uint32_t rx = Read(kMcIoRxcntlDphy0D0);
     Printf("\n  MC VREF  :   ");
-    if (Bits(rx, 16, 16) == 0) {
+    if (!IsSet(rx, kMcIoRxcntlDphy0D0InternalVref)) {
         Printf("MVREFD    ");
     } else {
-        Printf("%d%%", Bits(Read(kMcIoTxcntlDphy0D0), 4, 4) != 0 ? 50 : 70);
-        PrintPadSetting(Bits(rx, 11, 8), 0, 6);
+        Printf("%d%%", IsSet(Read(kMcIoTxcntlDphy0D0), kMcIoTxcntlDphy0D0DataVref50) ? 50 : 70);
+        PrintPadSetting(FieldOf(rx, kMcIoRxcntlDphy0D0DataOffset), 0, 6);
     }
     const std::uint32_t q = Read(kMcSeqIoReserveD0);
-    if (Bits(q, 4, 4) == 0 || Bits(q, 12, 12) == 0) {
+    if (!IsSet(q, kMcSeqIoReserveD0StrobeVref) || !IsSet(q, kMcSeqIoReserveD0StrobeVref2)) {
         Printf("MVREFS");
     } else {
-        const std::uint32_t level = Bits(q, 1, 0);
+        const std::uint32_t level = FieldOf(q, kMcSeqIoReserveD0StrobeVrefLevel);
         Printf("%d%%", level == 0 ? 70 : level == 3 ? 50 : 60);
-        PrintPadSetting(Bits(rx, 15, 12), 0, 6);
+        PrintPadSetting(FieldOf(rx, kMcIoRxcntlDphy0D0StrobeOffset), 0, 6);
     }
 }
 
@@ -105,15 +109,15 @@ bool CFVMcConsole::DisplayAcParams()
     const std::uint32_t misc = Read(first + 2);
     const std::uint32_t misc2 = Read(first + 3);
     const unsigned byte = Bits(m.powerState, 1, 0);
-    const std::uint32_t refresh = Bits(Read(kMcArbRfshRate), 8 * byte + 7, 8 * byte);
+    const std::uint32_t refresh = FieldOf(Read(kMcArbRfshRate), Nth(kMcArbRfshRateByte0, byte));
     RefreshClocks();
-    const std::uint32_t s = Bits(Read(kMcTimingSet), 16, 16);
-    const auto field = [](std::uint32_t value, unsigned high, unsigned low) {
-        return static_cast<int>(Bits(value, high, low));
+    const std::uint32_t s = FieldOf(Read(kMcTimingSet), kMcTimingSetPrimary);
+    const auto field = [](std::uint32_t value, RegField f) {
+        return static_cast<int>(FieldOf(value, f));
     };
     const int burst = 1 << m.seqBurstLengthLog2;
     const int wl = static_cast<int>(m.writeLatency);
-    const int tRP = field(misc, 19, 15) + 1;
+    const int tRP = field(misc, kMcSeqMiscTimingFarvaleRp) + 1;
     Printf("Current Memory AC Parameters Setting (%.2fM / %.2fE / S%d):\n", m_memoryClock / 100.0,
            m_engineClock / 100.0, static_cast<int>(s));
     Printf("   CAS Latency      = %d Clock (ASIC) / %d Clock (DRAM)\n",
@@ -123,12 +127,14 @@ bool CFVMcConsole::DisplayAcParams()
     Printf("   Burst Length     = %d (ASIC) / %d (DRAM)\n", burst, 1 << m.burstLengthLog2);
     pravik::mc::PrintAcTimingLines({ras, cas, misc, burst, wl});
     Printf("   tWR              = %d Clock (ASIC) / %d Clock (DRAM)\n",
-           field(misc, 5, 0) - burst / 2 - wl - tRP + 1, static_cast<int>(m.writeRecovery));
+           field(misc, kMcSeqMiscTimingRpWra) - burst / 2 - wl - tRP + 1,
+           static_cast<int>(m.writeRecovery));
     if (IsGddr5()) {
-        Printf("   t32AW            = %d Clock\n", (field(misc2, 24, 21) + 1) * 32);
+        Printf("   t32AW            = %d Clock\n", (field(misc2, kMcSeqMiscTiming2Faw32) + 1) * 32);
     }
-    pravik::mc::PrintAcRefreshLines({field(misc, 28, 20) + 1, Read(kMcSeqPmgTiming), misc2,
-                                     m.bankBits, refresh, m_engineClock, Read(kMcSeqDram)});
+    pravik::mc::PrintAcRefreshLines({field(misc, kMcSeqMiscTimingFarvaleRfc) + 1,
+                                     Read(kMcSeqPmgTiming), misc2, m.bankBits, refresh,
+                                     m_engineClock, Read(kMcSeqDram)});
     pravik::mc::FlushConsole();
     return true;
 }

@@ -17,8 +17,8 @@
 
 using namespace pravik::mc::sorlen_regs;
 
-using pravik::mc::Bits;
-using pravik::mc::WithBits;
+using pravik::mc::FieldOf;
+using pravik::mc::Nth;
 
 namespace {
 
@@ -74,16 +74,16 @@ void CFVMcControl::IdentifyMemory()
 {
     const CMcdSelectionScope callerSelection(m_selection);
     const std::uint32_t misc0 = m_pDevice->MMRegRead32(kMcSeqMisc0);
-    pravik::mc::NameMemoryType(m_memory.memoryTypeName, Bits(misc0, 31, 28));
+    pravik::mc::NameMemoryType(m_memory.memoryTypeName, FieldOf(misc0, kMcSeqMisc0Type));
     m_selection.SelectAll();
     ReadGeometry();
     ReadTimingSet();
-    pravik::mc::NameMemoryVendor(m_memory.vendorName, Bits(misc0, 11, 8));
+    pravik::mc::NameMemoryVendor(m_memory.vendorName, FieldOf(misc0, kMcSeqMisc0Vendor));
     const std::uint32_t modeRegisters01 = m_pDevice->MMRegRead32(kMcSeqMisc1);
     const std::uint32_t modeRegisters23 = m_pDevice->MMRegRead32(kMcSeqReserveM);
-    m_memory.modeRegister0 = Bits(modeRegisters01, 15, 0);
-    m_memory.modeRegister1 = Bits(modeRegisters01, 31, 16);
-    m_memory.modeRegister2 = Bits(modeRegisters23, 15, 0);
+    m_memory.modeRegister0 = FieldOf(modeRegisters01, kMcSeqMisc1Mr0);
+    m_memory.modeRegister1 = FieldOf(modeRegisters01, kMcSeqMisc1Mr1);
+    m_memory.modeRegister2 = FieldOf(modeRegisters23, kMcSeqReserveMMr2);
     const pravik::mc::DramLatencies latencies =
         pravik::mc::DecodeModeRegisters(m_memory.memoryTypeName, m_memory.vendorName,
                                         m_memory.modeRegister0, m_memory.modeRegister2);
@@ -108,16 +108,17 @@ void CFVMcControl::ReadGeometry()
     m_memory.bankBits = geometry.bankBits;
     m_memory.rankBit = geometry.rankBit;
     const std::uint32_t channelMap = m_pDevice->MMRegRead32(kMcSharedChmap);
-    m_memory.channelCode = Bits(channelMap, 13, 12);
-    m_memory.seqBurstLengthLog2 = 3 - Bits(m_pDevice->MMRegRead32(kMcSeqDram), 14, 14);
+    m_memory.channelCode = FieldOf(channelMap, kMcSharedChmapChannels);
+    m_memory.seqBurstLengthLog2 =
+        3 - FieldOf(m_pDevice->MMRegRead32(kMcSeqDram), kMcSeqDramShortBurst);
     const std::uint32_t bankMap = m_pDevice->MMRegRead32(kMcArbBankmap);
     for (unsigned i = 0; i < std::size(m_memory.channelAddressBits); ++i) {
         m_memory.channelAddressBits[i] =
-            static_cast<std::uint8_t>(Bits(channelMap, 4 * i + 3, 4 * i) + 8);
+            static_cast<std::uint8_t>(FieldOf(channelMap, Nth(kMcSharedChmapBit0, i)) + 8);
     }
     for (unsigned i = 0; i < std::size(m_memory.bankAddressBits); ++i) {
         m_memory.bankAddressBits[i] =
-            static_cast<std::uint8_t>(Bits(bankMap, 4 * i + 3, 4 * i) + 8);
+            static_cast<std::uint8_t>(FieldOf(bankMap, Nth(kMcArbBankmapBit0, i)) + 8);
     }
 }
 

@@ -11,8 +11,11 @@
 
 using namespace pravik::mc::sorlen_regs;
 
-using pravik::mc::Bits;
-using pravik::mc::WithBits;
+using pravik::mc::FieldOf;
+using pravik::mc::InField;
+using pravik::mc::IsSet;
+using pravik::mc::MaskOf;
+using pravik::mc::WithField;
 
 namespace {
 
@@ -23,12 +26,29 @@ constexpr std::uint32_t kSettleMicroseconds = 1000;
 constexpr std::uint32_t kDisplayPulseFunction = 14;
 constexpr std::uint32_t kMaximumDelay = 15;
 
-// The reference levels of the strobe inputs by bits 0, 1 and 4 of MC_SEQ_IO_RESERVE_D0.
+// The reference levels of the strobe inputs by the level select and enable bit of
+// MC_SEQ_IO_RESERVE_D0.
 struct StrobeLevel {
     std::uint32_t bits;
     std::uint32_t percent;
 };
 constexpr StrobeLevel kStrobeLevels[] = {{0x10, 70}, {0x11, 60}, {0x13, 50}};
+constexpr std::uint32_t kStrobeLevelBits =
+    MaskOf(kMcSeqIoReserveD0StrobeVrefLevel) | MaskOf(kMcSeqIoReserveD0StrobeVref);
+
+void StepFifo(CGraphicsDevice* device, std::uint32_t clear, std::uint32_t set)
+{
+    device->MMRegWrite32(kMcSeqFifoCtl, (device->MMRegRead32(kMcSeqFifoCtl) & ~clear) | set);
+}
+
+// The first two steps of bits 7:2 of MC_SEQ_FIFO_CTL for memory other than GDDR5: bits 3:2 to
+// 1, then to 0 with bits 7:6 to 1.
+void StepFifoFraming(CGraphicsDevice* device)
+{
+    StepFifo(device, MaskOf(kMcSeqFifoCtlBits3To2), InField(kMcSeqFifoCtlBits3To2, 1));
+    StepFifo(device, MaskOf(kMcSeqFifoCtlBits7To6) | MaskOf(kMcSeqFifoCtlBits3To2),
+             InField(kMcSeqFifoCtlBits7To6, 1));
+}
 
 // The number whose 4-bit reflected Gray code is the value.
 std::uint32_t FromGrayCode(std::uint32_t code)
@@ -47,10 +67,6 @@ std::uint32_t FromGrayCode(std::uint32_t code)
 bool CFVMcControl::SyncMclkYclk()
 {
     const CMcdSelectionScope callerSelection(m_selection);
-    const auto step = [this](std::uint32_t clear, std::uint32_t set) {
-        const std::uint32_t value = m_pDevice->MMRegRead32(kMcSeqFifoCtl);
-        m_pDevice->MMRegWrite32(kMcSeqFifoCtl, (value & ~clear) | set);
-    };
     for (std::uint32_t mcd = 0; mcd < pravik::mc::kMcdCount; ++mcd) {
         m_pDevice->MMRegWrite32(pravik::mc::kMcConfig, pravik::mc::McConfigOf(mcd));
         m_pDevice->MMRegRead32(pravik::mc::kMcConfig);
@@ -58,14 +74,13 @@ bool CFVMcControl::SyncMclkYclk()
             m_pDevice->MMRegWrite32(pravik::mc::kMcTileSelect, pravik::mc::TileSelectOf(mcd));
             m_pDevice->MMRegRead32(pravik::mc::kMcTileSelect);
         }
-        step(0, 0x300);
+        StepFifo(m_pDevice, 0, MaskOf(kMcSeqFifoCtlBits9To8));
         pravik::toolroot::Environment()->MicroSecondDelay(kSyncStepMicroseconds);
-        step(0x300, 0);
+        StepFifo(m_pDevice, MaskOf(kMcSeqFifoCtlBits9To8), 0);
         pravik::toolroot::Environment()->MicroSecondDelay(kSyncStepMicroseconds);
         if (!IsGddr5()) {
-            step(0x8, 0x4);
-            step(0x8C, 0x40);
-            step(0xC0, 0);
+            StepFifoFraming(m_pDevice);
+            StepFifo(m_pDevice, MaskOf(kMcSeqFifoCtlBits7To6), 0);
         }
     }
     return true;
@@ -75,22 +90,17 @@ bool CFVMcControl::SyncMclkYclk()
 // memory type, and every MCD selected at the end.
 bool CFVMcControl::SyncMclkYclkBroadcast()
 {
-    const auto step = [this](std::uint32_t clear, std::uint32_t set) {
-        const std::uint32_t value = m_pDevice->MMRegRead32(kMcSeqFifoCtl);
-        m_pDevice->MMRegWrite32(kMcSeqFifoCtl, (value & ~clear) | set);
-    };
     for (std::uint32_t mcd = 0; mcd < pravik::mc::kMcdCount; ++mcd) {
         m_pDevice->MMRegWrite32(pravik::mc::kMcTileSelect, pravik::mc::TileSelectOf(mcd));
         m_pDevice->MMRegWrite32(pravik::mc::kMcConfig, pravik::mc::McConfigOf(mcd));
-        step(0, 0x300);
+        StepFifo(m_pDevice, 0, MaskOf(kMcSeqFifoCtlBits9To8));
         Wait(kBroadcastStepMicroseconds);
-        step(0x300, 0);
+        StepFifo(m_pDevice, MaskOf(kMcSeqFifoCtlBits9To8), 0);
         Wait(kBroadcastStepMicroseconds);
         if (!IsGddr5()) {
-            step(0x8, 0x4);
-            step(0x8C, 0x40);
+            StepFifoFraming(m_pDevice);
         }
-        step(0xC0, 0);
+        StepFifo(m_pDevice, MaskOf(kMcSeqFifoCtlBits7To6), 0);
     }
     m_pDevice->MMRegWrite32(pravik::mc::kMcConfig, pravik::mc::kAllMcds);
     m_pDevice->MMRegWrite32(pravik::mc::kMcTileSelect, kBroadcastTileSelect);
@@ -105,16 +115,17 @@ bool CFVMcControl::GetVrefInt(std::uint32_t* dqPercent, std::uint32_t* dqOffset,
         return false;
     }
     const std::uint32_t receive = m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0);
-    if (Bits(receive, 16, 16) == 0) {
+    if (!IsSet(receive, kMcIoRxcntlDphy0D0InternalVref)) {
         return false;
     }
-    *dqPercent = Bits(m_pDevice->MMRegRead32(kMcIoTxcntlDphy0D0), 4, 4) != 0 ? 50 : 70;
-    *dqOffset = Bits(receive, 11, 8);
-    const std::uint32_t reserve = m_pDevice->MMRegRead32(kMcSeqIoReserveD0) & 0x13;
+    *dqPercent =
+        IsSet(m_pDevice->MMRegRead32(kMcIoTxcntlDphy0D0), kMcIoTxcntlDphy0D0DataVref50) ? 50 : 70;
+    *dqOffset = FieldOf(receive, kMcIoRxcntlDphy0D0DataOffset);
+    const std::uint32_t reserve = m_pDevice->MMRegRead32(kMcSeqIoReserveD0) & kStrobeLevelBits;
     for (const StrobeLevel& level : kStrobeLevels) {
         if (level.bits == reserve) {
             *qsPercent = level.percent;
-            *qsOffset = Bits(receive, 15, 12);
+            *qsOffset = FieldOf(receive, kMcIoRxcntlDphy0D0StrobeOffset);
             return true;
         }
     }
@@ -134,10 +145,11 @@ bool CFVMcControl::SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t
     if (!pravik::mc::GivenWithin({clk, add, cmd, dq, qs, wck, wdq}, kMaximumDelay)) {
         return false;
     }
-    m_pDevice->MMRegWrite32(kMcWriteDelayControl,
-                            m_pDevice->MMRegRead32(kMcWriteDelayControl) | 0x3);
-    m_pDevice->MMRegWrite32(kMcSeqCg, WithBits(m_pDevice->MMRegRead32(kMcSeqCg), 7, 0, 0x04));
-    if (Bits(m_pDevice->MMRegRead32(kMcIoPadCntl), 16, 16) != 0) {
+    m_pDevice->MMRegWrite32(kMcWriteDelayControl, m_pDevice->MMRegRead32(kMcWriteDelayControl) |
+                                                      MaskOf(kMcWriteDelayControlReplayHold));
+    m_pDevice->MMRegWrite32(kMcSeqCg,
+                            WithField(m_pDevice->MMRegRead32(kMcSeqCg), kMcSeqCgLowByte, 0x04));
+    if (IsSet(m_pDevice->MMRegRead32(kMcIoPadCntl), kMcIoPadCntlGrayPhases)) {
         for (std::uint32_t* phase : {clk, add, cmd, dq, qs}) {
             if (phase != nullptr) {
                 *phase = FromGrayCode(*phase);
@@ -155,9 +167,10 @@ void CFVMcControl::AfterTimingChange()
 void CFVMcControl::AfterDelayChange()
 {
     SyncMclkYclkBroadcast();
-    m_pDevice->MMRegWrite32(kMcSeqCg, WithBits(m_pDevice->MMRegRead32(kMcSeqCg), 7, 0, 0x0A));
-    m_pDevice->MMRegWrite32(kMcWriteDelayControl,
-                            m_pDevice->MMRegRead32(kMcWriteDelayControl) & ~0x3u);
+    m_pDevice->MMRegWrite32(kMcSeqCg,
+                            WithField(m_pDevice->MMRegRead32(kMcSeqCg), kMcSeqCgLowByte, 0x0A));
+    m_pDevice->MMRegWrite32(kMcWriteDelayControl, m_pDevice->MMRegRead32(kMcWriteDelayControl) &
+                                                      ~MaskOf(kMcWriteDelayControlReplayHold));
     Wait(kSettleMicroseconds);
     Wait(kSettleMicroseconds);
     MiscFunctions(kDisplayPulseFunction, nullptr, nullptr);

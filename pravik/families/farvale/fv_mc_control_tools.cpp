@@ -109,19 +109,7 @@ public:
     }
     std::vector<McListedRegister> ReadGddr5InitList() override
     {
-        std::vector<McListedRegister> listed;
-        for (const McInitListEntry& entry : m_control.InitList()) {
-            for (const McRegisterEntry& row : m_control.RegisterTables().rows) {
-                if (!pravik::mc::SameName(row.name, entry.name)) {
-                    continue;
-                }
-                const std::uint32_t value = pravik::mc::SameName(row.space, "MMREG")
-                                                ? m_device->MMRegRead32(row.offset / 4)
-                                                : ToolReadIoDebug(row.offset);
-                listed.push_back({entry.name, entry.category, value});
-            }
-        }
-        return listed;
+        return m_control.ReadInitList(m_control.InitList(), McUnmatchedInitEntry::kLeftOut);
     }
     std::vector<std::uint32_t>& ScratchBuffer() override { return m_control.m_scratchBuffer; }
     void StoreClocks(std::uint32_t engineClock, std::uint32_t memoryClock) override

@@ -17,13 +17,16 @@
 
 using namespace pravik::mc::sorlen_regs;
 
-using pravik::mc::Bits;
-using pravik::mc::WithBits;
+using pravik::mc::FieldOf;
+using pravik::mc::IsSet;
+using pravik::mc::MaskOf;
+using pravik::mc::RegField;
+using pravik::mc::SameFieldOf;
+using pravik::mc::WithField;
 
 namespace {
 
 constexpr std::uint32_t kSmcControl = 0x82;
-constexpr std::uint32_t kMclkPowerManagement2 = 0x193;
 constexpr std::uint32_t kDpmLevel = 0x19B;
 constexpr std::uint32_t kPowerStatus = 0x18F;
 constexpr std::uint32_t kDisplayControls[] = {0x1B9C, 0x1E9C, 0x419C, 0x449C, 0x479C, 0x4A9C};
@@ -40,6 +43,8 @@ constexpr std::uint32_t kTrainingSettleMicroseconds = 1000;
 constexpr std::uint32_t kDllMicroseconds = 5;
 constexpr std::uint32_t kRetrainMicroseconds = 2;
 constexpr std::uint32_t kSmcStopped = 0x7F;
+constexpr std::uint32_t kStrobeVrefOn =
+    MaskOf(kMcSeqIoReserveD0StrobeVref) | MaskOf(kMcSeqIoReserveD0StrobeVref2);
 
 void Delay(std::uint32_t microseconds)
 {
@@ -49,6 +54,13 @@ void Delay(std::uint32_t microseconds)
 std::uint32_t EveryByte(std::int8_t delay)
 {
     return static_cast<std::uint32_t>(static_cast<std::int32_t>(delay)) * 0x01010101u;
+}
+
+// The low four bits of a delay into a field of reg.
+void WritePhaseNibble(CGraphicsDevice* device, std::uint32_t reg, RegField field, std::int8_t delay)
+{
+    device->MMRegWrite32(
+        reg, WithField(device->MMRegRead32(reg), field, static_cast<std::uint32_t>(delay) & 0xF));
 }
 
 // The number whose 4-bit reflected Gray code is the delay.
@@ -61,24 +73,25 @@ std::int8_t FromGray(std::int8_t delay)
     return static_cast<std::int8_t>(value);
 }
 
-// A sign-and-magnitude offset field: the register (or IO-debug word), the magnitude's bits, the
-// sign bit (set: not negative), the bits set with it, and whether bit 0 of word 1 is set first.
+// A sign-and-magnitude offset field of a register (or IO-debug word): its magnitude, its sign
+// (set: not negative), the bits set with it, and whether the odd channel's word is taken first.
 struct SignedField {
-    std::uint32_t address;
+    RegField magnitude;
     bool ioDebug;
-    unsigned shift;
-    unsigned length;
-    std::uint32_t positive;
+    RegField positive;
     std::uint32_t set;
     bool oddWordsOn;
 };
 constexpr SignedField kSignedFields[] = {
-    {kMcIoDebugOffsets, true, 24, 8, 1u << 10, 0, false},
-    {kMcIoDebugOddOffsets, true, 24, 8, 1u << 10, 0, true},
-    {kMcIoPadCntlD1, false, 2, 6, 1u << 1, 1u << 0, false},
-    {kMcIoDebugOffsets, true, 16, 8, 1u << 2, 0, false},
-    {kMcIoDebugOddOffsets, true, 16, 8, 1u << 2, 0, true},
-    {kMcIoPadCntlD0, false, 18, 6, 1u << 17, 1u << 16, false},
+    {kMcIoDebugOffsetsTx, true, kMcIoDebugOffsetsTxSign, 0, false},
+    {SameFieldOf(kMcIoDebugOddOffsets, kMcIoDebugOffsetsTx), true,
+     SameFieldOf(kMcIoDebugOddOffsets, kMcIoDebugOffsetsTxSign), 0, true},
+    {kMcIoPadCntlD1EvenTxDbi, false, kMcIoPadCntlD1EvenTxDbiSign,
+     MaskOf(kMcIoPadCntlD1EvenTxDbiValid), false},
+    {kMcIoDebugOffsetsRx, true, kMcIoDebugOffsetsRxSign, 0, false},
+    {SameFieldOf(kMcIoDebugOddOffsets, kMcIoDebugOffsetsRx), true,
+     SameFieldOf(kMcIoDebugOddOffsets, kMcIoDebugOffsetsRxSign), 0, true},
+    {kMcIoPadCntlRxDbi, false, kMcIoPadCntlRxDbiSign, MaskOf(kMcIoPadCntlRxDbiValid), false},
 };
 
 }  // namespace
@@ -116,12 +129,16 @@ void CFVMcControl::SetDisplayHold(std::uint32_t enable)
 // Nothing without sequencer microcode; each MCD pair's training end is waited for.
 void CFVMcControl::ApplyOffsetChanges()
 {
-    if (Bits(ReadIoDebug(kMcIoDebugUcodeVersion), 15, 0) == 0 || !WaitForMcIdle("RunTraining")) {
+    if (!IsSet(ReadIoDebug(kMcIoDebugUcodeVersion), kMcIoDebugUcodeVersionNumber) ||
+        !WaitForMcIdle("RunTraining")) {
         return;
     }
     m_pDevice->MMRegWrite32(kMcTrainingHold, 1);
-    m_pDevice->MMRegWrite32(kMcSeqSupCntl, m_pDevice->MMRegRead32(kMcSeqSupCntl) | 0x5);
-    m_pDevice->MMRegWrite32(kMcSeqSupCntl, m_pDevice->MMRegRead32(kMcSeqSupCntl) & ~0x4u);
+    m_pDevice->MMRegWrite32(kMcSeqSupCntl, m_pDevice->MMRegRead32(kMcSeqSupCntl) |
+                                               MaskOf(kMcSeqSupCntlBit0) |
+                                               MaskOf(kMcSeqSupCntlBit2));
+    m_pDevice->MMRegWrite32(kMcSeqSupCntl,
+                            m_pDevice->MMRegRead32(kMcSeqSupCntl) & ~MaskOf(kMcSeqSupCntlBit2));
     RunTrainingOnEveryMcd();
     m_pDevice->MMRegWrite32(kMcTrainingHold, 0);
     Delay(kTrainingSettleMicroseconds);
@@ -134,7 +151,7 @@ void CFVMcControl::RunTrainingOnEveryMcd()
         m_pDevice->MMRegWrite32(pravik::mc::kMcConfig, pravik::mc::McConfigOf(mcd));
         m_pDevice->MMRegWrite32(pravik::mc::kMcTileSelect, pravik::mc::TileSelectOf(mcd));
         std::uint32_t reads = 0;
-        while (Bits(m_pDevice->MMRegRead32(kMcSeqTrainStatus), 31, 30) == 0 &&
+        while (!IsSet(m_pDevice->MMRegRead32(kMcSeqTrainStatus), kMcSeqTrainStatusDone) &&
                ++reads < kTrainingWaitReads) {
         }
         if (reads == kTrainingWaitReads) {
@@ -164,11 +181,11 @@ void CFVMcControl::RestartReadDll()
         const std::uint32_t value = m_pDevice->MMRegRead32(kMclkPwrmgtCntl);
         m_pDevice->MMRegWrite32(kMclkPwrmgtCntl, (value & ~clear) | set);
     };
-    change(0, 0xFF0000);
+    change(0, MaskOf(kMclkPwrmgtCntlBits23To16));
     Delay(kDllMicroseconds);
-    change(0xFF0000, 0);
+    change(MaskOf(kMclkPwrmgtCntlBits23To16), 0);
     Delay(kDllMicroseconds);
-    change(0, 1u << 6);
+    change(0, MaskOf(kMclkPwrmgtCntlBit6));
 }
 
 bool CFVMcControl::GetMemoryModuleCode(std::uint32_t* state)
@@ -180,7 +197,8 @@ bool CFVMcControl::GetMemoryModuleCode(std::uint32_t* state)
         *state = kSmcStopped;
         return true;
     }
-    const std::uint32_t memoryState = Bits(m_pDevice->MMRegRead32(kMcTimingSet), 16, 16);
+    const std::uint32_t memoryState =
+        FieldOf(m_pDevice->MMRegRead32(kMcTimingSet), kMcTimingSetPrimary);
     const std::uint32_t level = Bits(m_pDevice->MMRegRead32(kDpmLevel), 7, 4);
     const std::uint32_t power = Bits(m_pDevice->MMRegRead32(kPowerStatus), 0, 0);
     *state = level | (power << 4) | (memoryState << 5);
@@ -190,12 +208,13 @@ bool CFVMcControl::GetMemoryModuleCode(std::uint32_t* state)
 // 0 while the read training is automatic.
 std::int8_t CFVMcControl::GetReadDelayCode()
 {
-    if ((ReadIoDebug(kMcIoDebugEdcOfscalD0) & 0x30) != 0 ||
-        Bits(m_pDevice->MMRegRead32(kMclkPwrmgtCntl), 15, 8) == 0 ||
-        Bits(m_pDevice->MMRegRead32(kMclkPowerManagement2), 31, 24) != 0) {
+    if (IsSet(ReadIoDebug(kMcIoDebugEdcOfscalD0), kMcIoDebugEdcOfscalD0Mode) ||
+        !IsSet(m_pDevice->MMRegRead32(kMclkPwrmgtCntl), kMclkPwrmgtCntlBits15To8) ||
+        IsSet(m_pDevice->MMRegRead32(kMclkPowerManagement2), kMclkPowerManagement2Bits31To24)) {
         return 0;
     }
-    return static_cast<std::int8_t>(Bits(m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0), 23, 20));
+    return static_cast<std::int8_t>(
+        FieldOf(m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0), kMcIoRxcntlDphy0D0EdcPhase));
 }
 
 bool CFVMcControl::SetDelayCodes(std::int8_t d1, std::int8_t d2, std::int8_t d3, std::int8_t d4,
@@ -221,75 +240,71 @@ void CFVMcControl::SetTransmitPhases(std::int8_t d1, std::int8_t d2, std::int8_t
         m_pDevice->MMRegWrite32(reg, (m_pDevice->MMRegRead32(reg) & keep) | set);
     };
     change(kMcTrainingHold, 0xFFFFFF01, 1);
-    change(kMcSeqTrainStatus, 0xFFFFFFFF, 0x0F000000);
-    change(kMcSeqCg, 0xFFFFFF04, 4);
-    if (Bits(m_pDevice->MMRegRead32(kMcIoPadCntl), 16, 16) != 0) {
+    change(kMcSeqTrainStatus, 0xFFFFFFFF, MaskOf(kMcSeqTrainStatusReplayHold));
+    change(kMcSeqCg, ~MaskOf(kMcSeqCgLowByte), 4);
+    if (IsSet(m_pDevice->MMRegRead32(kMcIoPadCntl), kMcIoPadCntlGrayPhases)) {
         for (std::int8_t* delay : {&d1, &d2, &d3, &d4, &d5}) {
             *delay = *delay == kUnchanged ? kUnchanged : FromGray(*delay);
         }
     }
     const bool strobeMode = m_memory.vrefMiscSelect != 0;
-    const auto vrefMisc = [this](unsigned high, unsigned low, std::int8_t delay) {
-        const std::uint32_t reg = m_memory.vrefMiscRegister;
-        m_pDevice->MMRegWrite32(reg, WithBits(m_pDevice->MMRegRead32(reg), high, low,
-                                              static_cast<std::uint32_t>(delay) & 0xF));
+    const auto vrefMisc = [this](RegField field, std::int8_t delay) {
+        WritePhaseNibble(m_pDevice, m_memory.vrefMiscRegister, field, delay);
     };
     if (d1 != kUnchanged) {
-        const std::uint32_t clock =
-            (ReadIoDebug(0x12B) & 0xFFFF0000) | (static_cast<std::uint32_t>(d1) * 0x101);
-        WriteIoDebug(0x12B, clock);
-        WriteIoDebug(0x13B, clock);
+        const std::uint32_t clock = (ReadIoDebug(kMcIoDebugCkTxphaseD0) & 0xFFFF0000) |
+                                    (static_cast<std::uint32_t>(d1) * 0x101);
+        WriteIoDebug(kMcIoDebugCkTxphaseD0, clock);
+        WriteIoDebug(kMcIoDebugCkTxphaseD0 + kMcIoDebugD1, clock);
     }
     if (d2 != kUnchanged) {
-        WriteMirrored(0x12C, EveryByte(d2), kIoDebugSpace);
+        WriteMirrored(kMcIoDebugAddrlTxphaseD0, EveryByte(d2), kIoDebugSpace);
     }
     if (d3 != kUnchanged) {
-        WriteMirrored(0x12F, EveryByte(d3), kIoDebugSpace);
+        WriteMirrored(kMcIoDebugCmdTxphaseD0, EveryByte(d3), kIoDebugSpace);
     }
     if (d4 != kUnchanged) {
-        WriteMirrored(0x120, EveryByte(d4), kIoDebugSpace);
-        WriteMirrored(0x12A, EveryByte(d4), kIoDebugSpace);
+        WriteMirrored(kMcIoDebugDqTxphaseD0, EveryByte(d4), kIoDebugSpace);
+        WriteMirrored(kMcIoDebugWckTxphaseD0, EveryByte(d4), kIoDebugSpace);
         if (strobeMode) {
-            vrefMisc(15, 12, d4);
+            vrefMisc(kMcSeqMisc5TxDataPhase, d4);
         }
     }
     if (d5 != kUnchanged) {
-        for (const std::uint32_t word : {0x128u, 0x138u, 0x129u, 0x139u}) {
+        for (const std::uint32_t word :
+             {kMcIoDebugDbiTxphaseD0, kMcIoDebugDbiTxphaseD0 + kMcIoDebugD1, kMcIoDebugEdcTxphaseD0,
+              kMcIoDebugEdcTxphaseD0 + kMcIoDebugD1}) {
             WriteIoDebug(word, EveryByte(d5));
         }
         if (strobeMode) {
-            vrefMisc(19, 16, d5);
+            vrefMisc(kMcSeqMisc5TxEdcPhase, d5);
         }
     }
     SyncMclkYclk();
     change(kMcTrainingHold, ~1u, 0);
-    change(kMcSeqTrainStatus, ~0x0F000000u, 0);
-    change(kMcSeqCg, 0xFFFFFF0A, 0xA);
+    change(kMcSeqTrainStatus, ~MaskOf(kMcSeqTrainStatusReplayHold), 0);
+    change(kMcSeqCg, ~MaskOf(kMcSeqCgLowByte), 0xA);
 }
 
 void CFVMcControl::SetReceivePhases(std::int8_t d1, std::int8_t d2, std::int8_t d3)
 {
     if (d1 != kUnchanged) {
-        WriteMirrored(0x100, EveryByte(d1), kIoDebugSpace);
+        WriteMirrored(kMcIoDebugDqRxphaseD0, EveryByte(d1), kIoDebugSpace);
     }
     if (d2 != kUnchanged) {
-        for (const std::uint32_t word : {0x108u, 0x118u, 0x109u, 0x119u}) {
+        for (const std::uint32_t word :
+             {kMcIoDebugDbiRxphaseD0, kMcIoDebugDbiRxphaseD0 + kMcIoDebugD1, kMcIoDebugEdcRxphaseD0,
+              kMcIoDebugEdcRxphaseD0 + kMcIoDebugD1}) {
             WriteIoDebug(word, EveryByte(d2));
         }
-        const auto field = [this, d2](std::uint32_t reg, unsigned high, unsigned low) {
-            m_pDevice->MMRegWrite32(reg, WithBits(m_pDevice->MMRegRead32(reg), high, low,
-                                                  static_cast<std::uint32_t>(d2) & 0xF));
-        };
         if (m_memory.vrefMiscSelect != 0) {
-            field(m_memory.vrefMiscRegister, 23, 20);
+            WritePhaseNibble(m_pDevice, m_memory.vrefMiscRegister, kMcSeqMisc5RxStrobePhase, d2);
         } else if (!IsGddr5()) {
             const bool automatic =
                 d3 == kAutomaticTraining || (d3 == kUnchanged && GetReadDelayCode() == 0);
-            if (automatic) {
-                field(kMcSeqMisc5, 11, 8);
-            } else {
-                field(kMcSeqMisc5, 19, 16);
-            }
+            WritePhaseNibble(
+                m_pDevice, kMcSeqMisc5,
+                automatic ? kMcSeqMisc5AutoRxStrobePhase : kMcSeqMisc5FixedRxStrobePhase, d2);
             if (d3 == kUnchanged) {
                 return;
             }
@@ -312,22 +327,23 @@ void CFVMcControl::SetReadTraining(std::int8_t d3)
         if (ddr3) {
             WriteMirrored(kMcIoDebugDdr3OfscalD0, 0x10101010, kIoDebugSpace);
         }
-        change(kMclkPwrmgtCntl, 0xFF00, 0);
-        change(kMclkPowerManagement2, 0, 0xFF000000);
+        change(kMclkPwrmgtCntl, MaskOf(kMclkPwrmgtCntlBits15To8), 0);
+        change(kMclkPowerManagement2, 0, MaskOf(kMclkPowerManagement2Bits31To24));
         return;
     }
     WriteIoDebug(kMcIoDebugEdcOfscalD0, 0);
-    WriteIoDebug(kMcIoDebugEdcOfscalD0 + 0x10, 0);
+    WriteIoDebug(kMcIoDebugEdcOfscalD0 + kMcIoDebugD1, 0);
     if (ddr3) {
         WriteIoDebug(kMcIoDebugDdr3OfscalD0, 0);
-        WriteIoDebug(kMcIoDebugDdr3OfscalD0 + 0x10, 0);
+        WriteIoDebug(kMcIoDebugDdr3OfscalD0 + kMcIoDebugD1, 0);
     }
-    change(kMclkPwrmgtCntl, 0, 0xFF00);
-    change(kMclkPowerManagement2, 0xFF000000, 0);
+    change(kMclkPwrmgtCntl, 0, MaskOf(kMclkPwrmgtCntlBits15To8));
+    change(kMclkPowerManagement2, MaskOf(kMclkPowerManagement2Bits31To24), 0);
     if (d3 >= 0 && d3 < 16) {
         const auto value = static_cast<std::uint32_t>(d3);
         std::uint32_t receive = m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0);
-        receive = WithBits(WithBits(receive, 23, 20, value), 27, 24, value);
+        receive = WithField(WithField(receive, kMcIoRxcntlDphy0D0EdcPhase, value),
+                            kMcIoRxcntlDphy0D0EdcPhaseHigh, value);
         WriteReceiveControls(receive);
     }
 }
@@ -356,18 +372,20 @@ bool CFVMcControl::SetOffset(std::int32_t value, std::uint8_t field)
     }
     const SignedField& f = kSignedFields[field - 1];
     if (f.oddWordsOn) {
-        WriteIoDebug(kMcIoDebugOffsets, ReadIoDebug(kMcIoDebugOffsets) | 1);
+        WriteIoDebug(kMcIoDebugOffsets,
+                     ReadIoDebug(kMcIoDebugOffsets) | MaskOf(kMcIoDebugOffsetsOwn));
     }
     const auto magnitude = static_cast<std::uint32_t>(std::abs(value));
+    const std::uint32_t address = f.magnitude.reg;
     const auto read = [&] {
-        return f.ioDebug ? ReadIoDebug(f.address) : m_pDevice->MMRegRead32(f.address);
+        return f.ioDebug ? ReadIoDebug(address) : m_pDevice->MMRegRead32(address);
     };
-    std::uint32_t word = WithBits(read(), f.shift + f.length - 1, f.shift, magnitude);
-    word = (word & ~f.positive) | (value >= 0 ? f.positive : 0) | f.set;
+    std::uint32_t word = WithField(read(), f.magnitude, magnitude);
+    word = WithField(word, f.positive, value >= 0 ? 1 : 0) | f.set;
     if (f.ioDebug) {
-        WriteIoDebug(f.address, word);
+        WriteIoDebug(address, word);
     } else {
-        m_pDevice->MMRegWrite32(f.address, word);
+        m_pDevice->MMRegWrite32(address, word);
     }
     return true;
 }
@@ -382,32 +400,33 @@ bool CFVMcControl::SetVrefInternal(std::uint8_t strobe, std::uint8_t percent, st
     if (strobe != 0) {
         const std::uint32_t x = m_pDevice->MMRegRead32(kMcSeqIoReserveD0);
         if (percent == 0) {
-            reserve(x & ~0x1010u);
+            reserve(x & ~kStrobeVrefOn);
             return true;
         }
-        reserve(x | 0x1010);
+        reserve(x | kStrobeVrefOn);
         const std::uint32_t v = m_pDevice->MMRegRead32(kMcSeqIoReserveD0);
-        if (percent == 50) {
-            reserve(v | 0x303);
-        } else if (percent == 60) {
-            reserve((v & ~0x202u) | 0x101);
-        } else if (percent == 70) {
-            reserve(v & ~0x303u);
+        if (percent == 50 || percent == 60 || percent == 70) {
+            const std::uint32_t level = percent == 50 ? 3 : percent == 60 ? 1 : 0;
+            reserve(WithField(WithField(v, kMcSeqIoReserveD0StrobeVrefLevel, level),
+                              kMcSeqIoReserveD0StrobeVrefLevel2, level));
         }
-        WriteReceiveControls(WithBits(m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0), 15, 12, offset));
+        WriteReceiveControls(WithField(m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0),
+                                       kMcIoRxcntlDphy0D0StrobeOffset, offset));
         return true;
     }
     const std::uint32_t receive = m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0);
     if (percent == 0) {
-        WriteReceiveControls(receive & ~(1u << 16));
+        WriteReceiveControls(receive & ~MaskOf(kMcIoRxcntlDphy0D0InternalVref));
         return true;
     }
-    WriteReceiveControls(receive | (1u << 16));
+    WriteReceiveControls(receive | MaskOf(kMcIoRxcntlDphy0D0InternalVref));
     if (percent == 50 || percent == 70) {
         const std::uint32_t transmit = m_pDevice->MMRegRead32(kMcIoTxcntlDphy0D0);
-        WriteTransmitControls(percent == 50 ? transmit | 0x10 : transmit & ~0x10u);
+        WriteTransmitControls(
+            WithField(transmit, kMcIoTxcntlDphy0D0DataVref50, percent == 50 ? 1 : 0));
     }
-    WriteReceiveControls(WithBits(m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0), 11, 8, offset));
+    WriteReceiveControls(WithField(m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0),
+                                   kMcIoRxcntlDphy0D0DataOffset, offset));
     return true;
 }
 
@@ -428,21 +447,27 @@ struct Copies {
 
 // Registers whose copies follow them at fixed distances.
 const Copies kRegisterCopies[] = {
-    {{0xA2D, 0xA2F, 0xA55, 0xA97, 0xA9F, 0xAB7, 0xAC7, 0xACC}, {1}},
-    {{0xA49, 0xA4C}, {0, 6, 1, 7}},
-    {{0xA4B, 0xA4E}, {6}},
-    {{0xA58}, {1, 2, 3, 4, 8, 9, 10, 11, 12}},
-    {{0xA5C, 0xA5D, 0xA5E}, {8}},
+    {{kMcSeqRdCtlD0, kMcSeqWrCtlD0, kMcIoCdrcntlD0, kMcIoAphyStrCntlD0, kMcSeqWrCtlD0Lp,
+      kMcSeqIoReserveD0, 0xAC7, 0xACC},
+     {1}},
+    {{kMcIoTxcntlDphy0D0, kMcIoRxcntlDphy0D0}, {0, 6, 1, 7}},
+    {{kMcIoTxcntlAphyD0, kMcIoDphyStrCntlD0}, {6}},
+    {{kMcSeqTxframingByte0D0}, {1, 2, 3, 4, 8, 9, 10, 11, 12}},
+    {{0xA5C, kMcSeqTxframingFckD0, kMcSeqTxframingEdcD0}, {8}},
 };
 // IO-debug words whose copies are every byte lane of D0 and D1, or the lanes of an equaliser.
 const Copies kWordCopies[] = {
-    {{0xE0, 0x100},
+    {{0xE0, kMcIoDebugDqRxphaseD0},
      {0, 1, 2, 3, 4, 5, 6, 7, 8, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18}},
-    {{0xC0, 0x120}, {0, 1, 2, 3, 4, 5, 6, 7, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17}},
+    {{0xC0, kMcIoDebugDqTxphaseD0},
+     {0, 1, 2, 3, 4, 5, 6, 7, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17}},
     {{0x140, 0x144}, {1, 2, 3, 8, 9, 10, 11}},
-    {{0xCC, 0x12C}, {1, 0x10, 0x11}},
-    {{0xCF, 0xEF, 0x12F}, {0x10}},
+    {{0xCC, kMcIoDebugAddrlTxphaseD0}, {1, 0x10, 0x11}},
+    {{0xCF, 0xEF, kMcIoDebugCmdTxphaseD0}, {0x10}},
 };
+
+constexpr std::uint32_t kStrengthLoad =
+    MaskOf(kMcIoDphyStrCntlD0DataCalHigh) | MaskOf(kMcIoDphyStrCntlD0StrobeCalHigh);
 
 const Copies* CopiesOf(std::span<const Copies> table, std::uint32_t address)
 {
@@ -465,12 +490,13 @@ void CFVMcControl::WriteMirrored(std::uint32_t address, std::uint32_t value, std
                 m_pDevice->MMRegWrite32(address + static_cast<std::uint32_t>(offset), value);
             }
         }
-        if (address == 0xA58 && !IsGddr5()) {
-            m_pDevice->MMRegWrite32(0xA5D, value);
-            m_pDevice->MMRegWrite32(0xA65, value);
+        if (address == kMcSeqTxframingByte0D0 && !IsGddr5()) {
+            m_pDevice->MMRegWrite32(kMcSeqTxframingFckD0, value);
+            m_pDevice->MMRegWrite32(kMcSeqTxframingFckD0 + 8, value);
         }
-        if (address == 0xA97 || address == 0xA4E) {
-            PulseStrengthLoad(address, address == 0xA97 ? 0xA98 : 0xA54);
+        if (address == kMcIoAphyStrCntlD0 || address == kMcIoDphyStrCntlD0) {
+            PulseStrengthLoad(
+                address, address == kMcIoAphyStrCntlD0 ? kMcIoAphyStrCntlD1 : kMcIoDphyStrCntlD1);
         }
         return;
     }
@@ -482,26 +508,27 @@ void CFVMcControl::WriteMirrored(std::uint32_t address, std::uint32_t value, std
         for (const std::int32_t offset : copies->offsets) {
             WriteIoDebug(address + static_cast<std::uint32_t>(offset), value);
         }
-    } else if (address >= 0xA0 && Bits(address, 4, 4) == 0) {
-        WriteIoDebug(address + 0x10, value);
+    } else if (address >= 0xA0 && (address & kMcIoDebugD1) == 0) {
+        WriteIoDebug(address + kMcIoDebugD1, value);
     }
-    const auto half = [this](std::uint32_t word, unsigned high, unsigned low, std::uint32_t bits) {
-        WriteIoDebug(word, WithBits(ReadIoDebug(word), high, low, bits));
+    const auto half = [this, value](std::uint32_t word, RegField field) {
+        WriteIoDebug(word, WithField(ReadIoDebug(word), field, FieldOf(value, field)));
     };
-    if (address == 0xCC || address == 0x12C) {
-        half(address + 2, 15, 0, Bits(value, 15, 0));
-        half(address + 0x12, 15, 0, Bits(value, 15, 0));
-    } else if (address == 0xCF || address == 0xEF || address == 0x12F) {
-        half(address - 1, 31, 16, Bits(value, 31, 16));
-        half(address + 0xF, 31, 16, Bits(value, 31, 16));
+    if (address == 0xCC || address == kMcIoDebugAddrlTxphaseD0) {
+        half(address + 2, kMcIoDebugAcmdTxphaseD0Address);
+        half(address + 0x12, kMcIoDebugAcmdTxphaseD0Address);
+    } else if (address == 0xCF || address == 0xEF || address == kMcIoDebugCmdTxphaseD0) {
+        half(address - 1, kMcIoDebugAcmdTxphaseD0Command);
+        half(address + 0xF, kMcIoDebugAcmdTxphaseD0Command);
     }
 }
 
-// Bits 29:28 of each strength register set and cleared again.
+// The high calibration flags of each strength register set and cleared again; the address PHY's
+// lay them out alike.
 void CFVMcControl::PulseStrengthLoad(std::uint32_t first, std::uint32_t second)
 {
     for (const std::uint32_t reg : {first, second}) {
-        m_pDevice->MMRegWrite32(reg, m_pDevice->MMRegRead32(reg) | 0x30000000);
-        m_pDevice->MMRegWrite32(reg, m_pDevice->MMRegRead32(reg) & ~0x30000000u);
+        m_pDevice->MMRegWrite32(reg, m_pDevice->MMRegRead32(reg) | kStrengthLoad);
+        m_pDevice->MMRegWrite32(reg, m_pDevice->MMRegRead32(reg) & ~kStrengthLoad);
     }
 }

@@ -208,8 +208,8 @@ bool CGVMcControl::SetReplay(std::uint32_t enable)
         m_pDevice->MMRegWrite32(reg, (m_pDevice->MMRegRead32(reg) & ~clear) | set);
     };
     if (enable != 0) {
-        modify(kMcReplayControl0, 0, MaskOf(kMcReplayControlBit18));
-        modify(kMcReplayControl1, 0, MaskOf(kMcReplayControlBit18));
+        modify(kMcReplayControl0, 0, MaskOf(kMcReplayControlLane0));
+        modify(kMcReplayControl1, 0, MaskOf(kMcReplayControlLane0));
         modify(kMcArbReplay, MaskOf(kMcArbReplayBit5),
                MaskOf(kMcArbReplayBit0) | MaskOf(kMcArbReplayBit1));
     } else {

@@ -182,8 +182,8 @@ bool CGVMcControl::GetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t
     pravik::mc::Put(dq, phase(kDqTxPhase));
     pravik::mc::Put(qs, phase(kDbiTxPhase));
     const std::uint32_t misc5 = m_pDevice->MMRegRead32(kMcSeqMisc5);
-    pravik::mc::Put(wck, FieldOf(misc5, kMcSeqMisc5Wck));
-    pravik::mc::Put(wdq, FieldOf(misc5, kMcSeqMisc5Wdq));
+    pravik::mc::Put(wck, FieldOf(misc5, kMcSeqMisc5TxEdcPhase));
+    pravik::mc::Put(wdq, FieldOf(misc5, kMcSeqMisc5TxDataPhase));
     return true;
 }
 
@@ -232,7 +232,7 @@ bool CGVMcControl::SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t
             WriteMcIoDebugReg(word, *add * kEveryByte);
         }
         for (const std::uint32_t half : {0u, kD1}) {
-            modifyWord(kAcmdTxPhase + half, kMcIoDebugAcmdTxphaseD0Address, *add * kEveryByte);
+            modifyWord(kAcmdTxPhase + half, kMcIoDebugAcmdTxphaseD0AddressBytes, *add * kEveryByte);
         }
     }
     if (dq != nullptr) {
@@ -250,10 +250,10 @@ bool CGVMcControl::SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint32_t
         }
     }
     if (wck != nullptr) {
-        modify(kMcSeqMisc5Wck, *wck);
+        modify(kMcSeqMisc5TxEdcPhase, *wck);
     }
     if (wdq != nullptr) {
-        modify(kMcSeqMisc5Wdq, *wdq);
+        modify(kMcSeqMisc5TxDataPhase, *wdq);
     }
     ResetMcdFifos();
     modify(kMcSeqCgControl, 0xA);

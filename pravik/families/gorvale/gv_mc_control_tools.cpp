@@ -146,24 +146,7 @@ public:
     }
     std::vector<McListedRegister> ReadGddr5InitList() override
     {
-        std::vector<McListedRegister> listed;
-        for (const McInitListEntry& entry : m_control.InitList()) {
-            bool found = false;
-            for (const McRegisterEntry& row : m_control.RegisterTables().rows) {
-                if (std::strcmp(row.name, entry.name) != 0) {
-                    continue;
-                }
-                found = true;
-                const std::uint32_t value = std::strcmp(row.space, "MMREG") == 0
-                                                ? m_device->MMRegRead32(row.offset / 4)
-                                                : ToolReadIoDebug(row.offset);
-                listed.push_back({entry.name, entry.category, value, true});
-            }
-            if (!found) {
-                listed.push_back({entry.name, entry.category, 0, false});
-            }
-        }
-        return listed;
+        return m_control.ReadInitList(m_control.InitList(), McUnmatchedInitEntry::kListed);
     }
     void SaveFrameBufferStart() override { m_control.SaveFrameBufferStart(); }
     void RestoreFrameBufferStart() override { m_control.RestoreFrameBufferStart(); }

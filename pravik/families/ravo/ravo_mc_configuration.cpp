@@ -13,6 +13,7 @@
 using namespace ravo_mc;
 using pravik::mc::Bits;
 using pravik::mc::FieldOf;
+using pravik::mc::InField;
 using pravik::mc::IsSet;
 using pravik::mc::MaskOf;
 using pravik::mc::Nth;
@@ -76,7 +77,9 @@ bool ParsePairedChannels(const char* text, std::size_t length, bool halvo,
         if (letter > 3 || digit > (halvo ? 1u : 0u)) {
             return false;
         }
-        entries[at / 2] = halvo ? 2 * letter + digit : letter;
+        entries[at / 2] = halvo ? InField(kChannelRemapSlotController, letter) |
+                                      InField(kChannelRemapSlotHalf, digit)
+                                : letter;
     }
     return true;
 }
@@ -94,7 +97,9 @@ bool ParseSingleChannels(const char* text, std::size_t length, bool halvo,
         if (letter > (halvo ? 7u : 3u)) {
             return false;
         }
-        entries[at] = halvo ? (Bits(letter, 2, 2) | (Bits(letter, 1, 0) << 1)) : letter;
+        entries[at] = halvo ? InField(kChannelRemapSlotController, Bits(letter, 1, 0)) |
+                                  InField(kChannelRemapSlotHalf, Bits(letter, 2, 2))
+                            : letter;
     }
     return true;
 }
@@ -190,12 +195,13 @@ bool CRavoMcControl::GetChannel(char* text)
     char* out = text;
     for (std::uint32_t i = 0; i < channels; ++i) {
         const std::uint32_t field = FieldOf(remap, Nth(kChannelRemapSlot0, i));
+        const std::uint32_t controller = FieldOf(field, kChannelRemapSlotController);
+        const std::uint32_t half = FieldOf(field, kChannelRemapSlotHalf);
         if (wide) {
-            *out++ = static_cast<char>('A' +
-                                       (halvo ? Bits(field, 2, 1) + 4 * Bits(field, 0, 0) : field));
+            *out++ = static_cast<char>('A' + (halvo ? controller + 4 * half : field));
         } else {
-            *out++ = static_cast<char>('A' + (halvo ? Bits(field, 2, 1) : field));
-            *out++ = static_cast<char>('0' + (halvo ? Bits(field, 0, 0) : 0));
+            *out++ = static_cast<char>('A' + (halvo ? controller : field));
+            *out++ = static_cast<char>('0' + (halvo ? half : 0));
         }
     }
     *out = '\0';
@@ -252,7 +258,7 @@ bool CRavoMcControl::ProgramChannelMap(std::uint32_t (&entries)[8], std::uint32_
     }
     std::uint32_t remap = 0;
     for (std::uint32_t i = 0; i < kChannelSlots; ++i) {
-        remap |= pravik::mc::InField(Nth(kChannelRemapSlot0, i), entries[i]);
+        remap |= InField(Nth(kChannelRemapSlot0, i), entries[i]);
     }
     Write(kChannelRemap, remap);
     Read(kChannelRemap);

@@ -50,12 +50,14 @@ constexpr std::uint32_t kSequencerCopies[] = {1, 63, 64};
 constexpr std::uint32_t kIoCopies[] = {1, 34, 35};
 
 constexpr McPadRegisters kPads = {
-    .sequencer = {2459, 2467, 2461, 2463, 2465},
-    .io = {2508, 2516, 2510, 2512, 2514},
-    .readAdjust = {2500, 2502, 2504},
-    .writeControl = 2506,
-    .writeData = 2518,
-    .writeStrobe = 2520,
+    .sequencer = {kSeqCkPadCntlD0I0, kSeqAPadCntlD0I0, kSeqCmdPadCntlD0I0, kSeqDqPadCntlD0I0,
+                  kSeqQsPadCntlD0I0},
+    .io = {kIoCkPadCntlD0I0, kIoAPadCntlD0I0, kIoCmdPadCntlD0I0, kIoDqPadCntlD0I0,
+           kIoQsPadCntlD0I0},
+    .readAdjust = {kIoRdDqCntlD0I0, kIoRdQsCntlD0I0, 2504},
+    .writeControl = kIoWrCntlD0I0,
+    .writeData = kIoWrDqCntlD0I0,
+    .writeStrobe = kIoWrQsCntlD0I0,
     .sequencerCopies = kSequencerCopies,
     .ioCopies = kIoCopies,
     .impedance = kImpedanceControl,

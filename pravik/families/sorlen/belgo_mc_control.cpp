@@ -8,10 +8,10 @@
 
 using namespace sorlen_mc;
 
+using pravik::mc::MaskOf;
+
 namespace {
 
-constexpr std::uint32_t kNplControlD0 = 0xA44;
-constexpr std::uint32_t kNplControlD1 = 0xA45;
 constexpr std::uint32_t kSyncMicroseconds = 100;
 constexpr std::uint32_t kDllMicroseconds = 3000;
 
@@ -31,13 +31,16 @@ std::unique_ptr<CMcControl> CBelgoMcControl::Clone()
 
 bool CBelgoMcControl::SyncMclkYclk()
 {
-    const std::uint32_t d0 = Read(kNplControlD0);
-    const std::uint32_t d1 = Read(kNplControlD1);
-    Write(kNplControlD0, (d0 & ~0x20u) | 0x10);
-    Write(kNplControlD1, (d1 & ~0x20u) | 0x10);
+    const std::uint32_t d0 = Read(kMcSeqNplCtlD0);
+    const std::uint32_t d1 = Read(kMcSeqNplCtlD1);
+    const auto syncing = [](std::uint32_t value) {
+        return (value & ~MaskOf(kMcSeqNplCtlD0SyncClear)) | MaskOf(kMcSeqNplCtlD0SyncSet);
+    };
+    Write(kMcSeqNplCtlD0, syncing(d0));
+    Write(kMcSeqNplCtlD1, syncing(d1));
     Wait(kSyncMicroseconds);
-    Write(kNplControlD0, d0);
-    Write(kNplControlD1, d1);
+    Write(kMcSeqNplCtlD0, d0);
+    Write(kMcSeqNplCtlD1, d1);
     return true;
 }
 
@@ -47,11 +50,11 @@ bool CBelgoMcControl::ResetAsicDll()
         Write(kMclkPwrmgtCntl, (Read(kMclkPwrmgtCntl) & ~clear) | set);
         Wait(microseconds);
     };
-    step(0xFF0000, 0, kDllMicroseconds);
-    step(0xFF00, 0, kDllMicroseconds);
-    step(0, 0xFF00, kDllMicroseconds);
-    step(0, 0xFF0000, kDllMicroseconds);
-    step(0x40, 0, kSyncMicroseconds);
+    step(MaskOf(kMclkPwrmgtCntlBits23To16), 0, kDllMicroseconds);
+    step(MaskOf(kMclkPwrmgtCntlBits15To8), 0, kDllMicroseconds);
+    step(0, MaskOf(kMclkPwrmgtCntlBits15To8), kDllMicroseconds);
+    step(0, MaskOf(kMclkPwrmgtCntlBits23To16), kDllMicroseconds);
+    step(MaskOf(kMclkPwrmgtCntlBit6), 0, kSyncMicroseconds);
     return true;
 }
 

@@ -6,6 +6,9 @@
 
 using namespace sorlen_mc;
 
+using pravik::mc::FieldOf;
+using pravik::mc::Nth;
+
 namespace {
 
 // The line after the shared ones.
@@ -26,14 +29,15 @@ bool CBelgoMcControl::Help(std::uint32_t)
 std::uint32_t CBelgoMcControl::ComputeMemoryClock() const
 {
     const std::uint32_t a = Read(kMemoryPllControl);
-    const std::uint32_t f = Bits(Read(kMemoryPllFeedback), 24, 13);
-    return (f * 1350 / (Bits(a, 9, 4) + 1)) / (Bits(a, 19, 16) + Bits(a, 15, 12) + 2);
+    const std::uint32_t f = ReadField(kMemoryPllFeedbackBelgoDivider);
+    return (f * 1350 / (FieldOf(a, kMemoryPllControlReference) + 1)) /
+           (FieldOf(a, kMemoryPllControlPostHigh) + FieldOf(a, kMemoryPllControlPostLow) + 2);
 }
 
 bool CBelgoMcControl::DisplayAcParams(std::uint32_t)
 {
     UpdateMemoryTypeName(false);
-    PrintAcParameters(true, (Bits(Read(kMcArbRfshRate), 23, 16) + 1) * 640000,
+    PrintAcParameters(true, (ReadField(Nth(kMcArbRfshRateByte0, 2)) + 1) * 640000,
                       ComputeMemoryClock());
     return true;
 }

@@ -216,10 +216,10 @@ bool CVarrowMcControl::GetWdly(std::uint32_t* ck, std::uint32_t* addr, std::uint
         }
     }
     if (misc5High != nullptr) {
-        *misc5High = FieldOf(m_device->MMRegRead32(kMcSeqMisc5), kMcSeqMisc5Wck);
+        *misc5High = FieldOf(m_device->MMRegRead32(kMcSeqMisc5), kMcSeqMisc5TxEdcPhase);
     }
     if (misc5Low != nullptr) {
-        *misc5Low = FieldOf(m_device->MMRegRead32(kMcSeqMisc5), kMcSeqMisc5Wdq);
+        *misc5Low = FieldOf(m_device->MMRegRead32(kMcSeqMisc5), kMcSeqMisc5TxDataPhase);
     }
     return true;
 }

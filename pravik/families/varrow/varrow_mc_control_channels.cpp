@@ -156,12 +156,12 @@ bool CVarrowMcControl::SetWdly(std::uint32_t* ck, std::uint32_t* addr, std::uint
         writeAll(kDbiPhases, *dbi * kSpreadBytes);
     }
     if (misc5High != nullptr) {
-        Modify(kMcSeqMisc5, MaskOf(kMcSeqMisc5Wck),
-               InField(kMcSeqMisc5Wck, *misc5High));
+        Modify(kMcSeqMisc5, MaskOf(kMcSeqMisc5TxEdcPhase),
+               InField(kMcSeqMisc5TxEdcPhase, *misc5High));
     }
     if (misc5Low != nullptr) {
-        Modify(kMcSeqMisc5, MaskOf(kMcSeqMisc5Wdq),
-               InField(kMcSeqMisc5Wdq, *misc5Low));
+        Modify(kMcSeqMisc5, MaskOf(kMcSeqMisc5TxDataPhase),
+               InField(kMcSeqMisc5TxDataPhase, *misc5Low));
     }
     ResetFifosAndSyncMclkYclk();
     Modify(kMcSeqCg, MaskOf(kMcSeqCgControl), kSeqCgAfterChange);

@@ -2,7 +2,9 @@
 // table, the DRAM's internal VREF, the IO-debug access and the training logs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -124,6 +126,40 @@ TEST_F(FvMcGddr5, IoDebugWordsAreReadAndWrittenByIndexAndMissingPointersFail)
     EXPECT_EQ(PRAVIK_MC_Gddr5Functions(handle, 5, nullptr, nullptr), 1u);
     EXPECT_EQ(Function(25, args), 1u);
     EXPECT_EQ(Function(0, args), 1u);
+}
+
+// Each entry prints once per table row of its name, read in the selection in force; the MCD
+// entries of names the table only holds with an MCD suffix print nothing.
+TEST_F(FvMcGddr5, TheRegisterListPrintsEachNamedRowAndKeepsTheLastValue)
+{
+    SetReg(0x9D5, 0x12345678);                                 // MC_ARB_DEBUG
+    FarvaleBoard::Registers().PokeTrainingWord(0, 0, 0xABCD);  // MC_IO_DEBUG_UP_0
+    std::vector<std::uint32_t> args = {0};
+    std::uint32_t value = 0;
+    const std::vector<std::string> lines =
+        LinesOfText(ConsoleOf([&] { EXPECT_EQ(Function(20, args, &value), 0u); }));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), " MC_ARB_DEBUG, INIT, 0x12345678");
+    EXPECT_NE(std::ranges::find(lines, " MC_IO_DEBUG_UP_0, INIT, 0x0000ABCD"), lines.end());
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find("MC_SEQ_CNTL,"), std::string::npos) << line;
+        EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+    }
+    EXPECT_EQ(lines.back().rfind(" MC_SEQ_BIT_REMAP_B3_D1-MCD3, MCDZ, 0x", 0), 0u);
+    char last[16];
+    std::snprintf(last, sizeof last, "0x%08X", value);
+    EXPECT_TRUE(lines.back().ends_with(last)) << "the value stored is the last one listed";
+}
+
+TEST(FvMcRegisterList, IsForGddr5Only)
+{
+    const FarvaleBoard board = FvMcBoard(kQuistId, {{"2688", kGddr3Misc0}});
+    const DeviceHandle handle = board.Start();
+    ASSERT_NE(handle, 0u);
+    std::uint32_t value = 0;
+    EXPECT_EQ(
+        ConsoleOf([&] { EXPECT_EQ(PRAVIK_MC_Gddr5Functions(handle, 20, &value, nullptr), 1u); }),
+        "MCGLIST is for GDDR5 only\n");
 }
 
 TEST_F(FvMcGddr5, TheTrainingLogsShowEveryMcd)

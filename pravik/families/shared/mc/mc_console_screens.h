@@ -9,20 +9,12 @@
 #include "pravik/device/controls/mc_frame_buffer_probe.h"
 #include "pravik/families/shared/mc/mc_gddr5_tools.h"
 #include "pravik/families/shared/mc/mc_misc_functions.h"
+#include "pravik/families/shared/mc/mc_register_catalogue.h"
 #include "pravik/families/shared/mc/mc_tool_port.h"
 #include "pravik/families/shared/mc/mc_training_logs.h"
 #include "pravik/families/shared/mc/mc_tuning_menu.h"
 
 class CGraphicsDevice;
-
-// A register of the GDDR5 init list with the value it read; found false for a name the
-// register table does not hold.
-struct McListedRegister {
-    std::string name;
-    std::string tag;
-    std::uint32_t value = 0;
-    bool found = true;
-};
 
 // The tool port of a memory-controller console: besides the registers, the device whose clock
 // control the tools read (null for none), where the control keeps the clocks a tool read

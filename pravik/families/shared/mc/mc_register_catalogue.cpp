@@ -111,6 +111,24 @@ std::uint32_t CMcRegisterCatalogue::ReadRow(const McRegisterEntry& row) const
                            : pravik::mc::ReadIoDebug(m_device, row.offset);
 }
 
+std::vector<McListedRegister> CMcRegisterCatalogue::ReadInitList(
+    std::span<const McInitListEntry> list, McUnmatchedInitEntry unmatched) const
+{
+    std::vector<McListedRegister> listed;
+    for (const McInitListEntry& entry : list) {
+        const std::size_t before = listed.size();
+        for (const McRegisterEntry& row : m_tables.rows) {
+            if (SameName(row.name, entry.name)) {
+                listed.push_back({entry.name, entry.category, ReadRow(row)});
+            }
+        }
+        if (unmatched == McUnmatchedInitEntry::kListed && listed.size() == before) {
+            listed.push_back({entry.name, entry.category, 0, false});
+        }
+    }
+    return listed;
+}
+
 void CMcRegisterCatalogue::WriteRow(const McRegisterEntry& row, std::uint32_t value) const
 {
     if (IsRegister(row)) {

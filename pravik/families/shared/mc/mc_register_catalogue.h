@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "pravik/families/shared/mc/mcd_selection.h"
 
@@ -29,6 +31,19 @@ struct McInitListEntry {
     const char* name;
     const char* category;
 };
+
+// A register of the GDDR5 init list with the value it read; found false for a name the
+// register table does not hold.
+struct McListedRegister {
+    std::string name;
+    std::string tag;
+    std::uint32_t value = 0;
+    bool found = true;
+};
+
+// Whether an init-list entry that names no row of the tables is left out or listed as not
+// found.
+enum class McUnmatchedInitEntry { kLeftOut, kListed };
 
 // A family's rows for one kind of memory and the names of their groups (0 "unknown group").
 struct McRegisterTables {
@@ -89,6 +104,10 @@ public:
     const McRegisterEntry* FindRow(std::uint32_t offset, std::uint32_t mcdSelect,
                                    std::uint32_t includeInternal) const;
     std::uint32_t ReadRow(const McRegisterEntry& row) const;
+    // The registers of an init list in list order, each row its entry names read in the
+    // selection in force (a name several rows carry is listed once per row).
+    std::vector<McListedRegister> ReadInitList(std::span<const McInitListEntry> list,
+                                               McUnmatchedInitEntry unmatched) const;
     void WriteRow(const McRegisterEntry& row, std::uint32_t value) const;
 
 private:

@@ -32,6 +32,9 @@ inline constexpr RegField kChannelMapCount = {kChannelMap, 12, 2};
 inline constexpr std::uint32_t kChannelRemap = 2050;
 // The channel of each of the eight slots, slot 0 first.
 inline constexpr RegField kChannelRemapSlot0 = {kChannelRemap, 0, 3};
+// On the Halvo parts a slot holds the controller in bits 2:1 and its half in bit 0.
+inline constexpr RegField kChannelRemapSlotHalf = {kChannelRemap, 0, 1};
+inline constexpr RegField kChannelRemapSlotController = {kChannelRemap, 1, 2};
 inline constexpr std::uint32_t kFrameBufferLocation = 2144;
 inline constexpr std::uint32_t kBankMap = 2305;
 // The address bit of each bank bit, bit 0 first.
@@ -53,7 +56,25 @@ inline constexpr std::uint32_t kClockSync1 = 2458;
 // Laid out alike in both: the sync is set, and the bit cleared, while it runs.
 inline constexpr RegField kClockSyncSet = {kClockSync0, 4, 1};
 inline constexpr RegField kClockSyncClear = {kClockSync0, 5, 1};
-inline constexpr std::uint32_t kImpedanceControl = 2485;
+// The sequencer pad controls of the D0_I0 copies, one to a signal group.
+inline constexpr std::uint32_t kSeqCkPadCntlD0I0 = 2459;   // MC_SEQ_CK_PAD_CNTL_D0_I0
+inline constexpr std::uint32_t kSeqCmdPadCntlD0I0 = 2461;  // MC_SEQ_CMD_PAD_CNTL_D0_I0
+inline constexpr std::uint32_t kSeqDqPadCntlD0I0 = 2463;   // MC_SEQ_DQ_PAD_CNTL_D0_I0
+inline constexpr std::uint32_t kSeqQsPadCntlD0I0 = 2465;   // MC_SEQ_QS_PAD_CNTL_D0_I0
+inline constexpr std::uint32_t kSeqAPadCntlD0I0 = 2467;    // MC_SEQ_A_PAD_CNTL_D0_I0
+inline constexpr std::uint32_t kImpedanceControl = 2485;   // MC_IMP_CNTL
+// The I/O pad controls of the D0_I0 copies: the read adjusts, the write delays and one pad
+// control to a signal group.
+inline constexpr std::uint32_t kIoRdDqCntlD0I0 = 2500;    // MC_IO_RD_DQ_CNTL_D0_I0
+inline constexpr std::uint32_t kIoRdQsCntlD0I0 = 2502;    // MC_IO_RD_QS_CNTL_D0_I0
+inline constexpr std::uint32_t kIoWrCntlD0I0 = 2506;      // MC_IO_WR_CNTL_D0_I0
+inline constexpr std::uint32_t kIoCkPadCntlD0I0 = 2508;   // MC_IO_CK_PAD_CNTL_D0_I0
+inline constexpr std::uint32_t kIoCmdPadCntlD0I0 = 2510;  // MC_IO_CMD_PAD_CNTL_D0_I0
+inline constexpr std::uint32_t kIoDqPadCntlD0I0 = 2512;   // MC_IO_DQ_PAD_CNTL_D0_I0
+inline constexpr std::uint32_t kIoQsPadCntlD0I0 = 2514;   // MC_IO_QS_PAD_CNTL_D0_I0
+inline constexpr std::uint32_t kIoAPadCntlD0I0 = 2516;    // MC_IO_A_PAD_CNTL_D0_I0
+inline constexpr std::uint32_t kIoWrDqCntlD0I0 = 2518;    // MC_IO_WR_DQ_CNTL_D0_I0
+inline constexpr std::uint32_t kIoWrQsCntlD0I0 = 2520;    // MC_IO_WR_QS_CNTL_D0_I0
 inline constexpr std::uint32_t kMisc0 = 2596;
 inline constexpr std::uint32_t kMisc1 = 2597;
 inline constexpr RegField kMisc1Bits11To8 = {kMisc1, 8, 4};

@@ -21,7 +21,17 @@ inline constexpr RegField kMemoryPllControlPostHigh = {kMemoryPllControl, 16, 4}
 inline constexpr std::uint32_t kMemoryPllFeedback = 0x182;
 // The feedback divider in 1/16384 steps.
 inline constexpr RegField kMemoryPllFeedbackDivider = {kMemoryPllFeedback, 0, 26};
+// The Belgo parts' whole steps of it.
+inline constexpr RegField kMemoryPllFeedbackBelgoDivider = {kMemoryPllFeedback, 13, 12};
 inline constexpr std::uint32_t kMclkPwrmgtCntl = 0x192;  // MCLK_PWRMGT_CNTL
+// The DLL restarts pulse bits 23:16 (Belgo then bits 15:8) and set bit 6 after; Farvale keeps
+// bits 15:8 set while its read training is fixed, and bits 31:24 of the next register while it
+// is automatic.
+inline constexpr RegField kMclkPwrmgtCntlBit6 = {kMclkPwrmgtCntl, 6, 1};
+inline constexpr RegField kMclkPwrmgtCntlBits15To8 = {kMclkPwrmgtCntl, 8, 8};
+inline constexpr RegField kMclkPwrmgtCntlBits23To16 = {kMclkPwrmgtCntl, 16, 8};
+inline constexpr std::uint32_t kMclkPowerManagement2 = 0x193;
+inline constexpr RegField kMclkPowerManagement2Bits31To24 = {kMclkPowerManagement2, 24, 8};
 // Bit 8 selects the refresh rate's byte of the power state in force.
 inline constexpr std::uint32_t kRefreshRateSelect = 0x22A;
 inline constexpr RegField kRefreshRateSelectByte = {kRefreshRateSelect, 8, 1};
@@ -71,13 +81,14 @@ inline constexpr RegField kMcTileSelectWriteMask = {kMcTileSelect, 0, 6};
 inline constexpr RegField kMcTileSelectReadSelect = {kMcTileSelect, 8, 3};
 inline constexpr std::uint32_t kMcTrainingHold = 0x82B;
 inline constexpr std::uint32_t kMcWriteDelayControl = 0x970;
-// Set while Orlin switches the read replay off and while Gorvale's write delays change.
+// Set while Orlin switches the read replay off and while Gorvale's and Farvale's write delays
+// change.
 inline constexpr RegField kMcWriteDelayControlReplayHold = {kMcWriteDelayControl, 0, 2};
 inline constexpr std::uint32_t kMcReplayControl0 = 0x992;
 inline constexpr std::uint32_t kMcReplayControl1 = 0x993;
-// The replay lanes, laid out alike in both.
+// The replay lanes, laid out alike in both, and the first of them.
 inline constexpr RegField kMcReplayControlLanes = {kMcReplayControl0, 18, 2};
-inline constexpr RegField kMcReplayControlBit18 = {kMcReplayControl0, 18, 1};
+inline constexpr RegField kMcReplayControlLane0 = {kMcReplayControl0, 18, 1};
 inline constexpr RegField kMcReplayControlBit26 = {kMcReplayControl0, 26, 1};
 // The GDDR5 error-correction state (bit 0), its control, and the wide-mode register.
 inline constexpr std::uint32_t kMcGeccControl = 0x9C3;
@@ -152,15 +163,21 @@ inline constexpr RegField kMcSeqMiscTimingRpWra = {kMcSeqMiscTiming, 0, 6};
 inline constexpr RegField kMcSeqMiscTimingRp = {kMcSeqMiscTiming, 16, 4};
 inline constexpr RegField kMcSeqMiscTimingRfc = {kMcSeqMiscTiming, 20, 7};
 inline constexpr RegField kMcSeqMiscTimingPdix = {kMcSeqMiscTiming, 28, 4};
+// The Farvale generation on keeps tRP in bits 19:15 and tRFC in bits 28:20.
+inline constexpr RegField kMcSeqMiscTimingFarvaleRp = {kMcSeqMiscTiming, 15, 5};
+inline constexpr RegField kMcSeqMiscTimingFarvaleRfc = {kMcSeqMiscTiming, 20, 9};
 inline constexpr std::uint32_t kMcSeqMiscTiming2 = 0xA2B;  // MC_SEQ_MISC_TIMING2
 inline constexpr RegField kMcSeqMiscTiming2Pa2rdata = {kMcSeqMiscTiming2, 0, 3};
 inline constexpr RegField kMcSeqMiscTiming2Pa2wdata = {kMcSeqMiscTiming2, 4, 3};
 inline constexpr RegField kMcSeqMiscTiming2Faw = {kMcSeqMiscTiming2, 8, 5};
+// tFAW in 32-clock steps.
+inline constexpr RegField kMcSeqMiscTiming2Faw32 = {kMcSeqMiscTiming2, 21, 4};
 inline constexpr std::uint32_t kMcSeqPmgTiming = 0xA2C;    // MC_SEQ_PMG_TIMING
 // The Belgo parts keep tCKE in bits 17:12, where the others keep the power-down exit.
 inline constexpr RegField kMcSeqPmgTimingCke = {kMcSeqPmgTiming, 8, 4};
 inline constexpr RegField kMcSeqPmgTimingPdix = {kMcSeqPmgTiming, 12, 5};
 inline constexpr RegField kMcSeqPmgTimingBelgoCke = {kMcSeqPmgTiming, 12, 6};
+inline constexpr std::uint32_t kMcSeqRdCtlD0 = 0xA2D;      // MC_SEQ_RD_CTL_D0
 inline constexpr std::uint32_t kMcSeqWrCtlD0 = 0xA2F;      // MC_SEQ_WR_CTL_D0
 // The write latency of the Sorlen parts; Orlin's is in bits 7:4.
 inline constexpr RegField kMcSeqWrCtlD0Latency = {kMcSeqWrCtlD0, 0, 4};
@@ -177,8 +194,14 @@ inline constexpr RegField kMcImpCntlCalibration = {kMcImpCntl, 29, 3};
 inline constexpr std::uint32_t kMcSeqTrainStatus = 0xA3A;
 // Either bit set when an MCD's training is done.
 inline constexpr RegField kMcSeqTrainStatusDone = {kMcSeqTrainStatus, 30, 2};
-// Set while Orlin switches the read replay off.
+// Set while Orlin switches the read replay off, and while Farvale captures a DRAM's
+// information word or changes its write delays.
 inline constexpr RegField kMcSeqTrainStatusReplayHold = {kMcSeqTrainStatus, 24, 4};
+inline constexpr std::uint32_t kMcSeqNplCtlD0 = 0xA44;  // MC4_SEQ_NPL_CTL_D0
+// The Belgo parts' clock sync is set, and the bit cleared, while it runs; D1 laid out alike.
+inline constexpr RegField kMcSeqNplCtlD0SyncSet = {kMcSeqNplCtlD0, 4, 1};
+inline constexpr RegField kMcSeqNplCtlD0SyncClear = {kMcSeqNplCtlD0, 5, 1};
+inline constexpr std::uint32_t kMcSeqNplCtlD1 = 0xA45;          // MC4_SEQ_NPL_CTL_D1
 inline constexpr std::uint32_t kMcIoTxcntlDphy0D0 = 0xA49;      // MC_IO_TXCNTL_DPHY0_D0
 // The drive duty, the data VREF at 50 % (else 70 %), the termination and the drive strength;
 // the address PHY's transmit control lays out its duty and drive alike.
@@ -207,6 +230,7 @@ inline constexpr RegField kMcIoRxcntlDphy0D0EdcPhase = {kMcIoRxcntlDphy0D0, 20, 
 inline constexpr RegField kMcIoRxcntlDphy0D0AdjustLow = {kMcIoRxcntlDphy0D0, 20, 3};
 inline constexpr RegField kMcIoRxcntlDphy0D0AdjustHigh = {kMcIoRxcntlDphy0D0, 24, 3};
 inline constexpr RegField kMcIoRxcntlDphy0D0AdjustTop = {kMcIoRxcntlDphy0D0, 28, 1};
+inline constexpr RegField kMcIoRxcntlDphy0D0EdcPhaseHigh = {kMcIoRxcntlDphy0D0, 24, 4};
 inline constexpr std::uint32_t kMcIoRxcntlDphy1D0 = 0xA4D;      // MC_IO_RXCNTL_DPHY1_D0
 inline constexpr std::uint32_t kMcIoDphyStrCntlD0 = 0xA4E;      // MC_IO_DPHY_STR_CNTL_D0
 // The data and strobe strengths (P, then N) and their calibration flags (low, high).
@@ -227,6 +251,7 @@ inline constexpr std::uint32_t kMcIoTxcntlAphyD1 = 0xA51;       // MC_IO_TXCNTL_
 inline constexpr std::uint32_t kMcIoRxcntlDphy0D1 = 0xA52;      // MC_IO_RXCNTL_DPHY0_D1
 inline constexpr std::uint32_t kMcIoRxcntlDphy1D1 = 0xA53;      // MC_IO_RXCNTL_DPHY1_D1
 inline constexpr std::uint32_t kMcIoDphyStrCntlD1 = 0xA54;      // MC_IO_DPHY_STR_CNTL_D1
+inline constexpr std::uint32_t kMcIoCdrcntlD0 = 0xA55;          // MC_IO_CDRCNTL_D0
 inline constexpr std::uint32_t kMcSeqFifoCtl = 0xA57;           // MC_SEQ_FIFO_CTL
 // The bits the clock synchronisation steps through: Sorlen pulses bit 8, Orlin bits 9:8.
 inline constexpr RegField kMcSeqFifoCtlBits3To2 = {kMcSeqFifoCtl, 2, 2};
@@ -238,7 +263,7 @@ inline constexpr RegField kMcSeqTxframingByte0D0Latency = {kMcSeqTxframingByte0D
 inline constexpr std::uint32_t kMcSeqTxframingFckD0 = 0xA5D;    // MC_SEQ_TXFRAMING_FCK_D0
 inline constexpr std::uint32_t kMcSeqTxframingEdcD0 = 0xA5E;    // MC_SEQ_TXFRAMING_EDC_D0
 inline constexpr std::uint32_t kMcIoPadCntl = 0xA73;            // MC_IO_PAD_CNTL
-// Set when the transmit phases are Gray codes.
+// Set when the pads take their phases in 4-bit reflected Gray code.
 inline constexpr RegField kMcIoPadCntlGrayPhases = {kMcIoPadCntl, 16, 1};
 inline constexpr std::uint32_t kMcIoPadCntlD0 = 0xA74;          // MC_IO_PAD_CNTL_D0
 inline constexpr std::uint32_t kMcIoPadCntlD1 = 0xA75;          // MC_IO_PAD_CNTL_D1
@@ -267,6 +292,8 @@ inline constexpr std::uint32_t kMcTimingSet = 0xA7D;
 // Set while the primary timings are in use, clear for the low-power ones.
 inline constexpr RegField kMcTimingSetPrimary = {kMcTimingSet, 16, 1};
 inline constexpr std::uint32_t kMcCaptureD0 = 0xA7E;
+// Its byte lanes, lane 0 first; D1's follows it.
+inline constexpr RegField kMcCaptureD0Lane0 = {kMcCaptureD0, 0, 8};
 inline constexpr std::uint32_t kMcSeqMisc0 = 0xA80;         // MC_SEQ_MISC0
 inline constexpr RegField kMcSeqMisc0Vendor = {kMcSeqMisc0, 8, 4};
 // DDR3 is memory type 3 with this flag set.
@@ -281,20 +308,32 @@ inline constexpr std::uint32_t kMcSeqReserveM = 0xA82;      // MC_SEQ_RESERVE_M
 // The memory's mode register 2, and the flag of a strobe mode.
 inline constexpr RegField kMcSeqReserveMMr2 = {kMcSeqReserveM, 0, 16};
 inline constexpr RegField kMcSeqReserveMStrobeMode = {kMcSeqReserveM, 21, 1};
+// The memory's mode register 3.
+inline constexpr RegField kMcSeqReserveMMr3 = {kMcSeqReserveM, 16, 16};
 inline constexpr std::uint32_t kMcSeqMisc4 = 0xA8C;         // MC_SEQ_MISC4
 // The memory's VREFD steps, given when the flag is set.
 inline constexpr RegField kMcSeqMisc4VrefdGiven = {kMcSeqMisc4, 3, 1};
 inline constexpr RegField kMcSeqMisc4VrefdLow = {kMcSeqMisc4, 4, 4};
 inline constexpr RegField kMcSeqMisc4VrefdHigh = {kMcSeqMisc4, 8, 4};
+// The memory's mode register 7.
+inline constexpr RegField kMcSeqMisc4Mr7 = {kMcSeqMisc4, 16, 16};
 inline constexpr std::uint32_t kMcSeqIoDebugIndex = 0xA91;  // MC_SEQ_IO_DEBUG_INDEX
 inline constexpr std::uint32_t kMcSeqIoDebugData = 0xA92;   // MC_SEQ_IO_DEBUG_DATA
 inline constexpr std::uint32_t kMcSeqByteRemapD0 = 0xA93;   // MC_SEQ_BYTE_REMAP_D0
+// The byte lane of each byte, byte 0 first; D1 lays them out alike.
+inline constexpr RegField kMcSeqByteRemapD0Byte0 = {kMcSeqByteRemapD0, 0, 2};
 inline constexpr std::uint32_t kMcSeqByteRemapD1 = 0xA94;   // MC_SEQ_BYTE_REMAP_D1
 inline constexpr std::uint32_t kMcSeqMisc5 = 0xA95;         // MC_SEQ_MISC5
-// The clock code from which the high-speed mode is in force, and two write delays.
+// The clock code from which the high-speed mode is in force. In strobe mode (MC_SEQ_MISC6 laid
+// out alike) the data and the DBI and EDC transmit phases (the write delays) and the strobe
+// receive phase; other memory types keep the strobe receive phase in bits 11:8 while the read
+// training is automatic, else in bits 19:16.
 inline constexpr RegField kMcSeqMisc5SpeedThreshold = {kMcSeqMisc5, 4, 4};
-inline constexpr RegField kMcSeqMisc5Wdq = {kMcSeqMisc5, 12, 4};
-inline constexpr RegField kMcSeqMisc5Wck = {kMcSeqMisc5, 16, 4};
+inline constexpr RegField kMcSeqMisc5TxDataPhase = {kMcSeqMisc5, 12, 4};
+inline constexpr RegField kMcSeqMisc5TxEdcPhase = {kMcSeqMisc5, 16, 4};
+inline constexpr RegField kMcSeqMisc5RxStrobePhase = {kMcSeqMisc5, 20, 4};
+inline constexpr RegField kMcSeqMisc5AutoRxStrobePhase = {kMcSeqMisc5, 8, 4};
+inline constexpr RegField kMcSeqMisc5FixedRxStrobePhase = {kMcSeqMisc5, 16, 4};
 inline constexpr std::uint32_t kMcSeqMisc6 = 0xA96;         // MC_SEQ_MISC6
 inline constexpr std::uint32_t kMcIoAphyStrCntlD0 = 0xA97;  // MC_IO_APHY_STR_CNTL_D0
 // The address and clock strengths (P, then N) and their calibration flags (low, high).
@@ -315,6 +354,8 @@ inline constexpr RegField kMcSeqMisc7ReplayOff = {kMcSeqMisc7, 26, 1};
 inline constexpr std::uint32_t kMcSeqCg = 0xA9A;            // MC_SEQ_CG
 inline constexpr RegField kMcSeqCgControl = {kMcSeqCg, 0, 8};
 inline constexpr RegField kMcSeqCgClockCode = {kMcSeqCg, 24, 4};
+// 4 while Farvale's write delays change, 0xA after.
+inline constexpr RegField kMcSeqCgLowByte = {kMcSeqCg, 0, 8};
 inline constexpr std::uint32_t kMcSeqRasTimingLp = 0xA9B;   // MC_SEQ_RAS_TIMING_LP
 inline constexpr std::uint32_t kMcSeqCasTimingLp = 0xA9C;   // MC_SEQ_CAS_TIMING_LP
 inline constexpr std::uint32_t kMcSeqWrCtlD0Lp = 0xA9F;     // MC_SEQ_WR_CTL_D0_LP
@@ -322,8 +363,10 @@ inline constexpr std::uint32_t kMcSeqBitRemapD0 = 0xAA3;
 // The bit each data bit goes to, bit 0 first.
 inline constexpr RegField kMcSeqBitRemapD0Bit0 = {kMcSeqBitRemapD0, 0, 3};
 inline constexpr std::uint32_t kMcSeqIoReserveD0 = 0xAB7;    // MC_SEQ_IO_RESERVE_D0
-// The strobe VREF: its level select and the two bits that both enable it.
+// The strobe VREF: its level select and the two bits that both enable it, each with a copy
+// eight bits up.
 inline constexpr RegField kMcSeqIoReserveD0StrobeVrefLevel = {kMcSeqIoReserveD0, 0, 2};
+inline constexpr RegField kMcSeqIoReserveD0StrobeVrefLevel2 = {kMcSeqIoReserveD0, 8, 2};
 inline constexpr RegField kMcSeqIoReserveD0StrobeVref = {kMcSeqIoReserveD0, 4, 1};
 inline constexpr RegField kMcSeqIoReserveD0StrobeVref2 = {kMcSeqIoReserveD0, 12, 1};
 inline constexpr std::uint32_t kMcSeqIoReserveD1 = 0xAB8;    // MC_SEQ_IO_RESERVE_D1
@@ -393,12 +436,13 @@ inline constexpr RegField kMcMiscellaneousStatusBit31 = {kMcMiscellaneousStatus,
 // The registers whose bits 3:0 are a board's configuration (the second one's on the Gorvale
 // generation).
 inline constexpr std::uint32_t kBoardConfigurationA = 0x190B;
+inline constexpr RegField kBoardConfigurationAValue = {kBoardConfigurationA, 0, 4};
 inline constexpr std::uint32_t kBoardConfigurationB = 0x194B;
 
 // MC_IO_DEBUG words, reached by index through kMcSeqIoDebugIndex and kMcSeqIoDebugData; the
 // D1 word of a D0 one is 0x10 further on.
 inline constexpr std::uint32_t kMcIoDebugOffsets = 0x001;
-// Set when the offsets are the ones written here.
+// Set when the offsets are the ones written here (on Farvale: the odd channel's word taken).
 inline constexpr RegField kMcIoDebugOffsetsOwn = {kMcIoDebugOffsets, 0, 1};
 // Each offset a magnitude, its sign (set: not negative) and the enables of a control byte,
 // the transmit ones over the receive ones; the odd channel's laid out alike.
@@ -420,9 +464,10 @@ inline constexpr std::uint32_t kMcIoDebugUcodeVersion = 0x09F;  // MC_IO_DEBUG_U
 inline constexpr RegField kMcIoDebugUcodeVersionOnes = {kMcIoDebugUcodeVersion, 0, 4};
 inline constexpr RegField kMcIoDebugUcodeVersionTens = {kMcIoDebugUcodeVersion, 4, 4};
 inline constexpr RegField kMcIoDebugUcodeVersionHundreds = {kMcIoDebugUcodeVersion, 8, 8};
+inline constexpr RegField kMcIoDebugUcodeVersionNumber = {kMcIoDebugUcodeVersion, 0, 16};
 inline constexpr std::uint32_t kMcIoDebugDdr3OfscalD0 = 0x0E8;  // of DDR3 parts
 inline constexpr std::uint32_t kMcIoDebugEdcOfscalD0 = 0x0E9;   // MC_IO_DEBUG_EDC_OFSCAL_D0
-// Clear while the read DLL is in use.
+// Clear while the read DLL is in use; set in every byte while the read training is automatic.
 inline constexpr RegField kMcIoDebugEdcOfscalD0Mode = {kMcIoDebugEdcOfscalD0, 4, 2};
 inline constexpr std::uint32_t kMcIoDebugEdcOffsetCalD0 = 0x0EA;
 inline constexpr RegField kMcIoDebugEdcOffsetCalD0Mode = {kMcIoDebugEdcOffsetCalD0, 4, 2};
@@ -452,8 +497,11 @@ inline constexpr RegField kMcIoDebugAddrlTxphaseD0Byte0 = {kMcIoDebugAddrlTxphas
 inline constexpr std::uint32_t kMcIoDebugAddrhTxphaseD0 = 0x12D;  // MC_IO_DEBUG_ADDRH_TXPHASE_D0
 inline constexpr std::uint32_t kMcIoDebugAcmdTxphaseD0 = 0x12E;   // MC_IO_DEBUG_ACMD_TXPHASE_D0
 inline constexpr RegField kMcIoDebugAcmdTxphaseD0Byte0 = {kMcIoDebugAcmdTxphaseD0, 0, 8};
-// Bytes 0 to 2: the address's phase.
-inline constexpr RegField kMcIoDebugAcmdTxphaseD0Address = {kMcIoDebugAcmdTxphaseD0, 0, 24};
+// Bytes 0 to 2: the address's phase; the address lanes' half and the command lanes' half. The
+// group's other words lay them out alike.
+inline constexpr RegField kMcIoDebugAcmdTxphaseD0AddressBytes = {kMcIoDebugAcmdTxphaseD0, 0, 24};
+inline constexpr RegField kMcIoDebugAcmdTxphaseD0Address = {kMcIoDebugAcmdTxphaseD0, 0, 16};
+inline constexpr RegField kMcIoDebugAcmdTxphaseD0Command = {kMcIoDebugAcmdTxphaseD0, 16, 16};
 inline constexpr std::uint32_t kMcIoDebugCmdTxphaseD0 = 0x12F;    // MC_IO_DEBUG_CMD_TXPHASE_D0
 inline constexpr std::uint32_t kMcIoDebugWckTxphaseD1 = 0x13A;    // MC_IO_DEBUG_WCK_TXPHASE_D1
 inline constexpr std::uint32_t kMcIoDebugD1 = 0x10;

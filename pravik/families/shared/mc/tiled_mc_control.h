@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "pravik/families/shared/mc/mc_field_control.h"
 #include "pravik/families/shared/mc/mc_register_catalogue.h"
@@ -56,6 +58,11 @@ public:
                                    std::uint32_t value) override;
 
     const McRegisterTables& RegisterTables() const { return m_catalogue.Tables(); }
+    std::vector<McListedRegister> ReadInitList(std::span<const McInitListEntry> list,
+                                               McUnmatchedInitEntry unmatched) const
+    {
+        return m_catalogue.ReadInitList(list, unmatched);
+    }
     const CMcdSelection& Selection() const { return m_selection; }
     // Waits until the memory controller is idle (dword 0x394 bits 13:8); false after the bound,
     // with an Error line naming the operation.
