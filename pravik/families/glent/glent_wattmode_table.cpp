@@ -11,8 +11,6 @@ using namespace wattmode;
 
 namespace {
 
-constexpr std::uint8_t kMinFormatRevision = 6;
-
 void StoreEngineClock(std::uint8_t* record, std::uint32_t clock)
 {
     StoreClock(record + kEngineClock, clock);
@@ -33,27 +31,6 @@ std::unique_ptr<CWattmodeTable> CGlentWattmodeTable::Clone()
 const char* CGlentWattmodeTable::GetClassName()
 {
     return "CGlentWattmodeTable";
-}
-
-bool CGlentWattmodeTable::IsFormatSupported(std::uint8_t format, std::uint8_t content)
-{
-    return FormatFrom(format, content, kMinFormatRevision);
-}
-
-bool CGlentWattmodeTable::CheckTableLayout(const std::uint8_t* table, std::uint32_t size,
-                                           std::string* problem)
-{
-    return CheckVariableLayout(table, size, problem);
-}
-
-void CGlentWattmodeTable::ParseStates()
-{
-    ParseVariableStates();
-}
-
-std::uint8_t* CGlentWattmodeTable::FindNonClockInfo(std::uint32_t mode)
-{
-    return FindVariableNonClockInfo(mode);
 }
 
 std::uint32_t CGlentWattmodeTable::GetNonClockInfoVer()

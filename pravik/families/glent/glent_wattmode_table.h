@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pravik/device/wattmode_table.h"
+#include "pravik/families/shared/power/variable_layout_wattmode_table.h"
 
 // The video BIOS power-state table of the Glent, Hobrin and Calvik APUs: the variable
 // state-array layout (format 6 or later, content 1), both arrays' records at their entry sizes,
@@ -14,20 +14,16 @@
 // no memory clock and no VDDCI: their reads give 0 and their edits are refused. The table-wide
 // edits leave the boot and ULV levels alone and refuse to change a record that a ULV level
 // shares with another level. A table whose records do not lie inside it is refused at import.
-class CGlentWattmodeTable : public CWattmodeTable {
+class CGlentWattmodeTable : public CVariableLayoutWattmodeTable {
 public:
     static constexpr std::uint32_t kVddcIndex = 3;
     static constexpr std::uint32_t kRecordTdpLimit = 4;  // u16
     static constexpr std::uint32_t kVddcLevels = 4;
 
-    using CWattmodeTable::CWattmodeTable;
+    using CVariableLayoutWattmodeTable::CVariableLayoutWattmodeTable;
 
-    // Null, with an Error line, for a mode past the states.
-    std::uint8_t* FindNonClockInfo(std::uint32_t mode) override;
     std::unique_ptr<CWattmodeTable> Clone() override;
     const char* GetClassName() override;
-    bool IsFormatSupported(std::uint8_t format, std::uint8_t content) override;
-    void ParseStates() override;
 
     // The boot state's last level.
     std::uint32_t GetClockInfoVDDC() override;
@@ -82,8 +78,6 @@ public:
     std::uint32_t GetNonClockInfoVer() override;
 
 protected:
-    bool CheckTableLayout(const std::uint8_t* table, std::uint32_t size,
-                          std::string* problem) override;
     // The mode section, then one block per record in use: engine clock, VDDC index, TDP limit.
     std::string OverrideText() override;
 

@@ -12,8 +12,6 @@ using namespace wattmode;
 
 namespace {
 
-constexpr std::uint8_t kMinFormatRevision = 6;
-
 // Firmware information as the mode-0 reads and the boot patch take it.
 constexpr std::uint32_t kFirmwareBootUpVddci = 78;  // u16
 constexpr std::uint32_t kFirmwareVddciReadSize = 80;
@@ -59,27 +57,6 @@ std::unique_ptr<CWattmodeTable> CGVWattmodeTable::Clone()
 const char* CGVWattmodeTable::GetClassName()
 {
     return "CGVWattmodeTable";
-}
-
-bool CGVWattmodeTable::IsFormatSupported(std::uint8_t format, std::uint8_t content)
-{
-    return FormatFrom(format, content, kMinFormatRevision);
-}
-
-bool CGVWattmodeTable::CheckTableLayout(const std::uint8_t* table, std::uint32_t size,
-                                        std::string* problem)
-{
-    return CheckVariableLayout(table, size, problem);
-}
-
-void CGVWattmodeTable::ParseStates()
-{
-    ParseVariableStates();
-}
-
-std::uint8_t* CGVWattmodeTable::FindNonClockInfo(std::uint32_t mode)
-{
-    return FindVariableNonClockInfo(mode);
 }
 
 std::uint32_t CGVWattmodeTable::GetClockInfoVDDCI()

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "pravik/device/wattmode_table.h"
 #include "pravik/device/wattmode_table_layout.h"
+#include "pravik/families/shared/power/variable_layout_wattmode_table.h"
 
 namespace wattmode {
 class GrownTable;
@@ -21,7 +21,7 @@ struct ExtendedBlock;
 // whose state, clock-info or non-clock records do not all lie inside it is refused at import.
 // Mode 0's clocks and voltages come from the firmware information where its revision gives
 // them.
-class CGVWattmodeTable : public CWattmodeTable {
+class CGVWattmodeTable : public CVariableLayoutWattmodeTable {
 public:
     // The clock-info and non-clock arrays: a count byte and an entry-size byte before the
     // records; non-clock records 24 bytes apart; a clock-info record's PCIe generation byte.
@@ -29,13 +29,10 @@ public:
     static constexpr std::uint32_t kNonClockRecordSize = wattmode::kVariableNonClockStride;
     static constexpr std::uint32_t kPCIEGen = 10;
 
-    using CWattmodeTable::CWattmodeTable;
+    using CVariableLayoutWattmodeTable::CVariableLayoutWattmodeTable;
 
-    std::uint8_t* FindNonClockInfo(std::uint32_t mode) override;
     std::unique_ptr<CWattmodeTable> Clone() override;
     const char* GetClassName() override;
-    bool IsFormatSupported(std::uint8_t format, std::uint8_t content) override;
-    void ParseStates() override;
     std::uint32_t GetClockInfoVDDCI() override;
     // Each with a Debug line of the mode, level and value; 0 for a level the mode lacks.
     std::uint32_t GetEngineClock(std::uint32_t mode, std::uint32_t level) override;
@@ -122,8 +119,14 @@ protected:
                              std::vector<OverrideLevelIndex>* indices);
     // Each level whose index changed points at the record of its new index.
     void ApplyOverrideIndices(const std::vector<OverrideLevelIndex>& indices);
-    bool CheckTableLayout(const std::uint8_t* table, std::uint32_t size,
-                          std::string* problem) override;
+    // After one level's clock (the record's field, kEngineClock or kMemoryClock) went from old
+    // to clock, and after the ordinary levels' clocks became clock: what else of the table
+    // follows the clock; nothing in the Gorvale layout.
+    virtual void FollowLevelClock(std::uint32_t /*field*/, std::uint32_t /*old*/,
+                                  std::uint32_t /*clock*/)
+    {
+    }
+    virtual void FollowOrdinaryClocks(std::uint32_t /*field*/, std::uint32_t /*clock*/) {}
 
 private:
     struct Rebuild;
@@ -139,6 +142,10 @@ private:
     const WattmodeStateEntry* CrossReferencedEntry() const;
     bool SetLevelField(const char* operation, std::uint32_t mode, std::uint32_t level,
                        std::uint32_t value, const std::function<void(std::uint8_t*)>& store);
+    // The clock into the level's or the ordinary levels' records, then what follows it.
+    bool SetLevelClock(const char* operation, std::uint32_t mode, std::uint32_t level,
+                       std::uint32_t field, std::uint32_t clock);
+    bool SetOrdinaryClocks(const char* operation, std::uint32_t field, std::uint32_t clock);
     bool SetInOrdinaryLevels(const char* operation, const char* valueText, std::uint32_t value,
                              const std::function<void(std::uint8_t*)>& store);
     bool CheckGorvaleVoltages(const char* path, bool vddci);

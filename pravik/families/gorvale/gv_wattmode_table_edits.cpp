@@ -66,18 +66,28 @@ bool CGVWattmodeTable::SetLevelField(const char* operation, std::uint32_t mode, 
     return true;
 }
 
+bool CGVWattmodeTable::SetLevelClock(const char* operation, std::uint32_t mode, std::uint32_t level,
+                                     std::uint32_t field, std::uint32_t clock)
+{
+    std::uint32_t old = 0;
+    if (!SetLevelField(operation, mode, level, clock, [&old, field, clock](std::uint8_t* record) {
+            old = Clock(record + field);
+            StoreClock(record + field, clock);
+        })) {
+        return false;
+    }
+    FollowLevelClock(field, old, clock);
+    return true;
+}
+
 bool CGVWattmodeTable::SetEngineClock(std::uint32_t mode, std::uint32_t level, std::uint32_t clock)
 {
-    return SetLevelField("SetEngineClock", mode, level, clock, [clock](std::uint8_t* record) {
-        StoreClock(record + kEngineClock, clock);
-    });
+    return SetLevelClock("SetEngineClock", mode, level, kEngineClock, clock);
 }
 
 bool CGVWattmodeTable::SetMemoryClock(std::uint32_t mode, std::uint32_t level, std::uint32_t clock)
 {
-    return SetLevelField("SetMemoryClock", mode, level, clock, [clock](std::uint8_t* record) {
-        StoreClock(record + kMemoryClock, clock);
-    });
+    return SetLevelClock("SetMemoryClock", mode, level, kMemoryClock, clock);
 }
 
 bool CGVWattmodeTable::SetVDDC(std::uint32_t mode, std::uint32_t level, std::uint16_t vddc)
@@ -122,18 +132,26 @@ bool CGVWattmodeTable::SetInOrdinaryLevels(const char* operation, const char* va
     return SetInEntries(operation, valueText + std::to_string(value), Ordinary, store);
 }
 
+bool CGVWattmodeTable::SetOrdinaryClocks(const char* operation, std::uint32_t field,
+                                         std::uint32_t clock)
+{
+    if (!SetInOrdinaryLevels(
+            operation, "(), clock = ", clock,
+            [field, clock](std::uint8_t* record) { StoreClock(record + field, clock); })) {
+        return false;
+    }
+    FollowOrdinaryClocks(field, clock);
+    return true;
+}
+
 bool CGVWattmodeTable::SetEngineClockAll(std::uint32_t clock)
 {
-    return SetInOrdinaryLevels(
-        "SetEngineClockAll", "(), clock = ", clock,
-        [clock](std::uint8_t* record) { StoreClock(record + kEngineClock, clock); });
+    return SetOrdinaryClocks("SetEngineClockAll", kEngineClock, clock);
 }
 
 bool CGVWattmodeTable::SetMemoryClockAll(std::uint32_t clock)
 {
-    return SetInOrdinaryLevels(
-        "SetMemoryClockAll", "(), clock = ", clock,
-        [clock](std::uint8_t* record) { StoreClock(record + kMemoryClock, clock); });
+    return SetOrdinaryClocks("SetMemoryClockAll", kMemoryClock, clock);
 }
 
 bool CGVWattmodeTable::SetVDDCAll(std::uint16_t vddc)

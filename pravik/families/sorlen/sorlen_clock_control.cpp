@@ -5,9 +5,7 @@
 
 #include "pravik/base/tool_log.h"
 #include "pravik/device/controls/smc_control.h"
-#include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/device/sorlen_device_services.h"
 #include "pravik/families/shared/smc/smc_mailbox_control.h"
 #include "pravik/platform/files.h"
 
@@ -22,7 +20,6 @@ constexpr std::uint32_t kFeedbackBits = 0x3FFFFFF;
 constexpr std::uint32_t kPostDividerEnable = 1u << 2;
 constexpr std::uint32_t kDPMMonitorRestart = 0x1A;
 constexpr std::uint32_t kSMCRunningId = 5;
-constexpr std::uint32_t kDPMDomain = 0;
 
 std::uint32_t Bits(std::uint32_t value, unsigned high, unsigned low)
 {
@@ -32,14 +29,8 @@ std::uint32_t Bits(std::uint32_t value, unsigned high, unsigned low)
 }  // namespace
 
 CSorlenClockControl::CSorlenClockControl(CGraphicsDevice* device)
-    : CNoSclkDPMStates(device, "CSorlenClockControl"), m_ReferenceClock(device->GetReferenceClock())
+    : CPllFallbackClockControl(device, "CSorlenClockControl")
 {
-}
-
-bool CSorlenClockControl::IsDPMEnabled()
-{
-    CWattmodeControl* wattmode = m_pDevice->GetWattmodeControl();
-    return wattmode != nullptr && wattmode->IsDPMEnabled(kDPMDomain);
 }
 
 bool CSorlenClockControl::SetClocks(std::uint32_t engineClock, std::uint32_t* engineClockOut,
@@ -53,27 +44,6 @@ bool CSorlenClockControl::SetClocks(std::uint32_t engineClock, std::uint32_t* en
                                              memoryClockOut, flags);
 }
 
-bool CSorlenClockControl::GetClocks(std::uint32_t* engineClock, std::uint32_t* memoryClock,
-                                    ClockGetFlags flags)
-{
-    std::ostream& debug = CToolLog::Instance()->Debug;
-    debug << "CSorlenClockControl::GetClocks - getting VANTABIOS clocks" << std::endl;
-    *engineClock = 0;
-    *memoryClock = 0;
-    if (CVANTABIOSClockControl::GetClocks(engineClock, memoryClock, flags) && *engineClock != 0 &&
-        *memoryClock != 0) {
-        return true;
-    }
-    debug << "CSorlenClockControl::GetClocks - VANTABIOS method failed" << std::endl;
-    if (*engineClock == 0) {
-        *engineClock = EngineClockFromPLL();
-    }
-    if (*memoryClock == 0) {
-        *memoryClock = MemoryClockFromPLL();
-    }
-    return true;
-}
-
 // F / 16384 x reference / (reference divider + 1), over the post divider when it is on.
 std::uint32_t CSorlenClockControl::EngineClockFromPLL()
 {
@@ -83,11 +53,6 @@ std::uint32_t CSorlenClockControl::EngineClockFromPLL()
     const std::uint32_t divider =
         (control & kPostDividerEnable) != 0 ? Bits(control, 19, 16) + Bits(control, 15, 12) + 2 : 1;
     return static_cast<std::uint32_t>(vco) / divider;
-}
-
-std::uint32_t CSorlenClockControl::MemoryClockFromPLL()
-{
-    return pravik::sorlen::MemoryClockFromPLL(*m_pDevice, m_ReferenceClock);
 }
 
 // A device whose initialisation built no SMC control answers false.

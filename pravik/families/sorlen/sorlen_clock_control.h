@@ -3,13 +3,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "pravik/device/controls/vantabios_clock_control.h"
-#include "pravik/families/shared/power/no_sclk_dpm_states.h"
+#include "pravik/families/shared/clocks/pll_fallback_clock_control.h"
 
 // The clock control of a Sorlen device: the video BIOS clock control that refuses a change
 // while DPM runs, falls back to the PLL registers when the video BIOS gives no clock, and
 // reaches the SMC's DPM monitor. Clocks are in 10 kHz units.
-class CSorlenClockControl : public CNoSclkDPMStates<CVANTABIOSClockControl> {
+class CSorlenClockControl : public CPllFallbackClockControl {
 public:
     explicit CSorlenClockControl(CGraphicsDevice* device);
 
@@ -17,9 +16,6 @@ public:
     bool SetClocks(std::uint32_t engineClock, std::uint32_t* engineClockOut,
                    std::uint32_t memoryClock, std::uint32_t* memoryClockOut,
                    ClockFlags flags) override;
-    // Always true: a clock the video BIOS leaves 0 is computed from its PLL's registers.
-    bool GetClocks(std::uint32_t* engineClock, std::uint32_t* memoryClock,
-                   ClockGetFlags flags) override;
     // Id 0 restarts the monitor through the SMC while DPM is enabled.
     bool SetDPMMonitorControl(std::uint32_t id, std::uint32_t value) override;
     // Ids 0 to 2: the SMC's DPM monitor fields; 5: whether the SMC runs.
@@ -30,11 +26,5 @@ public:
     // cannot be written.
     void DumpRegisters(const char* fileName);
 
-    std::uint32_t EngineClockFromPLL();
-    std::uint32_t MemoryClockFromPLL();
-
-private:
-    bool IsDPMEnabled();
-
-    std::uint32_t m_ReferenceClock = 0;
+    std::uint32_t EngineClockFromPLL() override;
 };

@@ -10,7 +10,6 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/shared/device/control_files.h"
-#include "pravik/families/shared/device/sorlen_device_services.h"
 #include "pravik/families/shared/smc/smc_mailbox_control.h"
 
 namespace {
@@ -57,16 +56,8 @@ CTamselClockControl::CTamselClockControl(CGraphicsDevice* device)
 
 CTamselClockControl::CTamselClockControl(CGraphicsDevice* device, const char* className,
                                          const Departures& path)
-    : CNoSclkDPMStates(device, className),
-      m_ReferenceClock(device->GetReferenceClock()),
-      m_departures(path)
+    : CPllFallbackClockControl(device, className), m_departures(path)
 {
-}
-
-bool CTamselClockControl::IsDPMEnabled()
-{
-    CWattmodeControl* wattmode = m_pDevice->GetWattmodeControl();
-    return wattmode != nullptr && wattmode->IsDPMEnabled(kDPMDomain);
 }
 
 bool CTamselClockControl::SetClocks(std::uint32_t engineClock, std::uint32_t* engineClockOut,
@@ -156,26 +147,6 @@ bool CTamselClockControl::KeepPCIEGen(CWattmodeTable& table, std::uint32_t mode,
     std::uint8_t gen = 0;
     return !m_departures.keepPCIEGen || flags.FamilyFlag3 != 0 ||
            !table.GetMaxPCIEGen(mode, &gen) || table.SetPCIEGen(mode, gen);
-}
-
-bool CTamselClockControl::GetClocks(std::uint32_t* engineClock, std::uint32_t* memoryClock,
-                                    ClockGetFlags flags)
-{
-    Debug() << ClassName() << "::GetClocks - getting VANTABIOS clocks" << std::endl;
-    *engineClock = 0;
-    *memoryClock = 0;
-    if (CVANTABIOSClockControl::GetClocks(engineClock, memoryClock, flags) && *engineClock != 0 &&
-        *memoryClock != 0) {
-        return true;
-    }
-    Debug() << "CTamselClockControl::GetClocks - VANTABIOS method failed" << std::endl;
-    if (*engineClock == 0) {
-        *engineClock = EngineClockFromPLL();
-    }
-    if (*memoryClock == 0) {
-        *memoryClock = pravik::sorlen::MemoryClockFromPLL(*m_pDevice, m_ReferenceClock);
-    }
-    return true;
 }
 
 std::uint32_t CTamselClockControl::EngineClockFromPLL()

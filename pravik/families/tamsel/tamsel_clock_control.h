@@ -2,8 +2,7 @@
 
 #include <cstdint>
 
-#include "pravik/device/controls/vantabios_clock_control.h"
-#include "pravik/families/shared/power/no_sclk_dpm_states.h"
+#include "pravik/families/shared/clocks/pll_fallback_clock_control.h"
 
 class CWattmodeTable;
 
@@ -12,7 +11,7 @@ class CWattmodeTable;
 // one, else it edits every state of the power-state table and switches the mode so that the
 // power-state manager applies it (also with DPM off when UseDriverClocks asks for the table).
 // A read falls back to the SPLL and MPLL registers; the DPM monitor goes through the SMC.
-class CTamselClockControl : public CNoSclkDPMStates<CVANTABIOSClockControl> {
+class CTamselClockControl : public CPllFallbackClockControl {
 public:
     explicit CTamselClockControl(CGraphicsDevice* device);
 
@@ -21,9 +20,6 @@ public:
     bool SetClocks(std::uint32_t engineClock, std::uint32_t* engineClockOut,
                    std::uint32_t memoryClock, std::uint32_t* memoryClockOut,
                    ClockFlags flags) override;
-    // Always true; a clock neither the video BIOS nor the PLL registers give reads 0.
-    bool GetClocks(std::uint32_t* engineClock, std::uint32_t* memoryClock,
-                   ClockGetFlags flags) override;
     bool SupportsClockProgramming() override { return true; }
     // Id 0 restarts the monitor (message 0x1A while DPM runs); ids 1 and 2 write its
     // parameters.
@@ -52,7 +48,6 @@ protected:
     CTamselClockControl(CGraphicsDevice* device, const char* className, const Departures& path);
 
 private:
-    bool IsDPMEnabled();
     // The voltages raised (unless FamilyFlag2), the clock-info flag made uniform, the clocks
     // set; false when an edit failed.
     bool EditTable(CWattmodeTable& table, std::uint32_t engineClock, std::uint32_t memoryClock,
@@ -63,8 +58,7 @@ private:
                                std::uint32_t memoryClock, std::uint32_t* memoryClockOut,
                                ClockFlags flags, bool dpmOn);
     // F x 2^-14 x reference / R over the post divider; 0 for a post divider of 0.
-    std::uint32_t EngineClockFromPLL();
+    std::uint32_t EngineClockFromPLL() override;
 
-    std::uint32_t m_ReferenceClock = 0;
     Departures m_departures;
 };

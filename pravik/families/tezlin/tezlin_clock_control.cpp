@@ -11,7 +11,6 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/register_bits.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/families/shared/apu/apu_did_dividers.h"
 #include "pravik/families/shared/apu/lclk_fstate_dids.h"
 #include "pravik/families/varrow/varrow_wattmode_table.h"
 
@@ -55,9 +54,8 @@ constexpr std::uint32_t kLastResidencyInfo = 11;
 }  // namespace
 
 CTezlinClockControl::CTezlinClockControl(CGraphicsDevice* device)
-    : CNoDPMMonitor(device, "CTezlinClockControl", false)
+    : CApuMainPllClockControl(device, kOwner)
 {
-    m_statusPollLimit = 1000;
 }
 
 bool CTezlinClockControl::ClearedBypass(unsigned bit, bool result)
@@ -69,55 +67,34 @@ bool CTezlinClockControl::ClearedBypass(unsigned bit, bool result)
     return result;
 }
 
-bool CTezlinClockControl::GetMAINPLLCLK(std::uint32_t* clock)
-{
-    return pravik::apu_did::MainPllClock(*m_pDevice, *this, kOwner, clock);
-}
-
-// The DID is given back also when it does not decode.
-bool CTezlinClockControl::GetSCLKDivider(std::uint32_t* code, double* divisor)
-{
-    return pravik::apu_did::CurrentDid(*m_pDevice, kOwner, "SCLK", 8, &DecodeDivider, code,
-                                       divisor);
-}
-
-bool CTezlinClockControl::GetLCLKDivider(std::uint32_t* code, double* divisor)
-{
-    return pravik::apu_did::CurrentDid(*m_pDevice, kOwner, "LCLK", 0, &DecodeDivider, code,
-                                       divisor);
-}
-
 std::uint32_t CTezlinClockControl::GetLCLKStatus()
 {
     return StatusOf(kLclk);
 }
 
-bool CTezlinClockControl::DividedClock(const char* name, std::uint32_t status, std::uint32_t* clock,
-                                       bool (CVarrowClockControl::*divider)(std::uint32_t*,
-                                                                            double*))
+bool CTezlinClockControl::ClockUnlessBypassed(const char* name, std::uint32_t status,
+                                              std::uint32_t* clock,
+                                              bool (CVarrowClockControl::*divider)(std::uint32_t*,
+                                                                                   double*))
 {
     if ((status & kBypassed) != 0) {
         *clock = IsBypassClockKnown() ? GetBypassClock() : 0;
         return IsBypassClockKnown();
     }
-    if (!ClockOfDivider(kOwner, name, clock, divider)) {
-        return false;
-    }
-    if (*clock == 0) {
-        Error() << "CTezlinClockControl::Get" << name << "() - " << name << " = 0" << std::endl;
-    }
-    return true;
+    return DividedClock(name, clock, divider);
 }
 
 bool CTezlinClockControl::GetSCLK(std::uint32_t* clock)
 {
     Debug() << "CTezlinClockControl::GetSCLK()" << std::endl;
-    return DividedClock("SCLK", GetSCLKStatus(), clock, &CVarrowClockControl::GetSCLKDivider);
+    return ClockUnlessBypassed("SCLK", GetSCLKStatus(), clock,
+                               &CVarrowClockControl::GetSCLKDivider);
 }
 
 bool CTezlinClockControl::GetLCLK(std::uint32_t* clock)
 {
-    return DividedClock("LCLK", GetLCLKStatus(), clock, &CVarrowClockControl::GetLCLKDivider);
+    return ClockUnlessBypassed("LCLK", GetLCLKStatus(), clock,
+                               &CVarrowClockControl::GetLCLKDivider);
 }
 
 bool CTezlinClockControl::SetSCLK(std::uint32_t clock, ClockFlags flags)
@@ -158,9 +135,7 @@ bool CTezlinClockControl::RetargetDriver(double divisor, bool roundToNearest)
 
 bool CTezlinClockControl::SetSCLKDivider(double divisor, bool roundToNearest)
 {
-    std::uint32_t did = 0;
-    if (!FindDivider(divisor, &did, roundToNearest) ||
-        !pravik::apu_did::WriteSclkDid(*m_pDevice, kOwner, m_statusPollLimit, did)) {
+    if (!CApuMainPllClockControl::SetSCLKDivider(divisor, roundToNearest)) {
         return false;
     }
     return m_pDevice->GetWattmodeClockControl() == nullptr ||
@@ -183,13 +158,6 @@ bool CTezlinClockControl::SetLCLK(std::uint32_t clock, ClockFlags flags)
     return FindDivider(divisor, &did, false) && SetLclkDidOfAllFstates(*m_pDevice, did, kOwner);
 }
 
-bool CTezlinClockControl::SetLCLKDivider(double divisor, bool roundToNearest)
-{
-    std::uint32_t did = 0;
-    return FindDivider(divisor, &did, roundToNearest) &&
-           pravik::apu_did::WriteLclkDid(*m_pDevice, kOwner, m_statusPollLimit, did);
-}
-
 std::uint32_t CTezlinClockControl::ReadFunction(std::uint8_t function, std::uint32_t reg)
 {
     std::uint32_t value = 0;
@@ -203,12 +171,6 @@ void CTezlinClockControl::WriteFunction(std::uint8_t function, std::uint32_t reg
 {
     m_pDevice->GetDeviceAccess().WritePCIConfigEx32(0, static_cast<std::uint8_t>(0xC0 | function),
                                                     reg, value);
-}
-
-bool CTezlinClockControl::GetNCLK(std::uint32_t* clock)
-{
-    *clock = pravik::apu_did::NorthbridgeClock(*m_pDevice);
-    return true;
 }
 
 bool CTezlinClockControl::SetDCLK(std::uint32_t clock, ClockFlags flags)
@@ -291,18 +253,5 @@ bool CTezlinClockControl::IsDPMEnabled()
 
 bool CTezlinClockControl::SetSCLKDirect(std::uint32_t clock, ClockFlags flags)
 {
-    std::uint32_t engine = 0;
-    std::uint32_t memory = 0;
-    return ClearedBypass(kSclkBypass,
-                         CVANTABIOSClockControl::SetClocks(clock, &engine, 0, &memory, flags));
-}
-
-bool CTezlinClockControl::GetClocks(std::uint32_t* engineClock, std::uint32_t* /*memoryClock*/,
-                                    ClockGetFlags /*flags*/)
-{
-    if (!GetSCLK(engineClock)) {
-        Error() << "CTezlinClockControl:GetClocks - GetSCLK() failed." << std::endl;
-        return false;
-    }
-    return true;
+    return ClearedBypass(kSclkBypass, CApuMainPllClockControl::SetSCLKDirect(clock, flags));
 }

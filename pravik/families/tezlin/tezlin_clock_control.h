@@ -2,8 +2,7 @@
 
 #include <cstdint>
 
-#include "pravik/families/shared/clocks/apu_clock_set.h"
-#include "pravik/families/shared/clocks/no_dpm_monitor.h"
+#include "pravik/families/shared/clocks/apu_main_pll_clock_control.h"
 #include "pravik/families/varrow/varrow_clock_control.h"
 
 // The clock control of Tezlin APUs (10 kHz units): the Varrow design on the APU. SCLK and LCLK
@@ -14,7 +13,8 @@
 // functions 2, 4 and 5 and the MSRs; the DPM tables from the SMU's firmware words. The
 // multimedia clocks are the Varrow ones, some of which clear their bypass bit in 0xC0500118.
 // There is no memory clock, shallow-sleep SCLK or settable PLL.
-class CTezlinClockControl : public CNoDPMMonitor<CApuClockSet<CVarrowClockControl>> {
+class CTezlinClockControl
+    : public CApuMainPllClockControl<CTezlinClockControl, CVarrowClockControl> {
 public:
     explicit CTezlinClockControl(CGraphicsDevice* device);
 
@@ -24,9 +24,6 @@ public:
     bool SetClocks(std::uint32_t engineClock, std::uint32_t* engineClockOut,
                    std::uint32_t memoryClock, std::uint32_t* memoryClockOut,
                    ClockFlags flags) override;
-    // SCLK alone; the memory clock is left as it is.
-    bool GetClocks(std::uint32_t* engineClock, std::uint32_t* memoryClock,
-                   ClockGetFlags flags) override;
     bool QueryClockInfo(std::uint32_t kind) override;
     // The index is two words, low first.
     bool GetClockInfo(std::uint32_t kind, double* value, std::uint32_t indexLow,
@@ -36,16 +33,12 @@ public:
 
     bool SetSCLK(std::uint32_t clock, ClockFlags flags) override;
     bool GetSCLK(std::uint32_t* clock) override;
-    bool GetSCLKDivider(std::uint32_t* code, double* divisor) override;
+    // The DID, then the driver's power states moved to its engine clock (while the device has
+    // a driver-backed clock control).
     bool SetSCLKDivider(double divisor, bool roundToNearest) override;
     bool SetLCLK(std::uint32_t clock, ClockFlags flags) override;
     bool GetLCLK(std::uint32_t* clock) override;
-    bool GetLCLKDivider(std::uint32_t* code, double* divisor) override;
-    bool SetLCLKDivider(double divisor, bool roundToNearest) override;
     std::uint32_t GetLCLKStatus() override;
-    // D18F5x174: (bits 8:3 + 4) x 100 MHz, halved while bit 9 is set.
-    bool GetNCLK(std::uint32_t* clock) override;
-    bool GetMAINPLLCLK(std::uint32_t* clock) override;
 
     // The multimedia clocks whose operations clear the clock's bypass bit afterwards.
     bool SetDCLK(std::uint32_t clock, ClockFlags flags) override;
@@ -65,7 +58,7 @@ public:
     bool GetDPMResidencyInfo(std::uint32_t infoId) override;
 
     // The video BIOS engine clock, then SCLK out of bypass.
-    bool SetSCLKDirect(std::uint32_t clock, ClockFlags flags);
+    bool SetSCLKDirect(std::uint32_t clock, ClockFlags flags) override;
     // Engine-clock DPM as the device's power-state control says; false without one.
     bool IsDPMEnabled();
 
@@ -73,14 +66,12 @@ private:
     // Clears the bypass bit in 0xC0500118 when it is set; gives result back.
     bool ClearedBypass(unsigned bit, bool result);
     // The main PLL's clock over the divider the getter gives (the bypass clock in bypass).
-    bool DividedClock(const char* name, std::uint32_t status, std::uint32_t* clock,
-                      bool (CVarrowClockControl::*divider)(std::uint32_t*, double*));
+    bool ClockUnlessBypassed(const char* name, std::uint32_t status, std::uint32_t* clock,
+                             bool (CVarrowClockControl::*divider)(std::uint32_t*, double*));
     // The driver's power states moved to the engine clock of the divisor.
     bool RetargetDriver(double divisor, bool roundToNearest);
     // Step 1 of SetClocks: the table's engine clocks, in the boot mode.
     bool OverrideTableClocks(std::uint32_t engineClock, ClockFlags flags);
-    bool SetSCLKByPath(std::uint32_t engineClock, std::uint32_t* engineClockOut,
-                       std::uint32_t memoryClock, std::uint32_t* memoryClockOut, ClockFlags flags);
     std::uint32_t ReadFunction(std::uint8_t function, std::uint32_t reg);
     void WriteFunction(std::uint8_t function, std::uint32_t reg, std::uint32_t value);
     bool MemoryClockOfCode(std::uint32_t index, double* value);

@@ -214,43 +214,23 @@ bool CTezlinClockControl::OverrideTableClocks(std::uint32_t engineClock, ClockFl
     return true;
 }
 
-bool CTezlinClockControl::SetSCLKByPath(std::uint32_t engineClock, std::uint32_t* engineClockOut,
-                                        std::uint32_t memoryClock, std::uint32_t* memoryClockOut,
-                                        ClockFlags flags)
-{
-    const auto note = [](bool done, const char* text) {
-        if (!done) {
-            Error() << "CTezlinClockControl:SetClocks - " << text << std::endl;
-        }
-        return done;
-    };
-    CClockControl* driver = m_pDevice->GetWattmodeClockControl();
-    if (flags.FamilyFlag4 == 0 && flags.RestoreClocks == 0) {
-        return note(SetSCLK(engineClock, flags), "SetSCLK() failed.");
-    }
-    if (flags.FamilyFlag4 == 0 && driver != nullptr) {
-        return note(
-            driver->SetClocks(engineClock, engineClockOut, memoryClock, memoryClockOut, flags),
-            "GetWattmodeClockControl()->SetClocks() failed.");
-    }
-    return note(SetSCLKDirect(engineClock, flags), "SetSCLKDirect() failed.");
-}
-
 bool CTezlinClockControl::SetClocks(std::uint32_t engineClock, std::uint32_t* engineClockOut,
                                     std::uint32_t memoryClock, std::uint32_t* memoryClockOut,
                                     ClockFlags flags)
 {
-    bool result = true;
     if (flags.UseDriverClocks != 0) {
-        if (!OverrideTableClocks(engineClock, flags)) {
-            return false;
-        }
-    } else {
-        result = SetSCLKByPath(engineClock, engineClockOut, memoryClock, memoryClockOut, flags);
+        return OverrideTableClocks(engineClock, flags) && ReadBackSCLK(engineClockOut);
     }
-    if (!GetSCLK(engineClockOut)) {
-        Error() << "CTezlinClockControl:SetClocks - GetSCLK() failed." << std::endl;
-        return false;
+    CClockControl* driver = m_pDevice->GetWattmodeClockControl();
+    if (flags.FamilyFlag4 != 0 || flags.RestoreClocks == 0) {
+        return CApuMainPllClockControl::SetClocks(engineClock, engineClockOut, memoryClock,
+                                                  memoryClockOut, flags);
     }
-    return result;
+    // RestoreClocks: the display driver's clock control, the video BIOS without one.
+    const bool set = driver != nullptr
+                         ? Noted(driver->SetClocks(engineClock, engineClockOut, memoryClock,
+                                                   memoryClockOut, flags),
+                                 "GetWattmodeClockControl()->SetClocks() failed.")
+                         : Noted(SetSCLKDirect(engineClock, flags), "SetSCLKDirect() failed.");
+    return ReadBackSCLK(engineClockOut) && set;
 }

@@ -67,16 +67,10 @@ public:
     // The firmware's default clocks into every boot level (its voltages stay in the
     // dependency tables).
     bool PatchBootState() override;
-    // The level's clock, and the first dependency record that carried the old clock.
-    bool SetEngineClock(std::uint32_t mode, std::uint32_t level, std::uint32_t clock) override;
-    bool SetMemoryClock(std::uint32_t mode, std::uint32_t level, std::uint32_t clock) override;
     // The voltage of the first dependency record of the level's clocks; SetVDDC also that of
     // the first limit, SAMU and ACP record of the level's old VDDC.
     bool SetVDDC(std::uint32_t mode, std::uint32_t level, std::uint16_t vddc) override;
     bool SetVDDCI(std::uint32_t mode, std::uint32_t level, std::uint16_t vddci) override;
-    // The ordinary levels' clocks and every record of the clock's dependency tables.
-    bool SetEngineClockAll(std::uint32_t clock) override;
-    bool SetMemoryClockAll(std::uint32_t clock) override;
     // Every record of the voltage's dependency tables (SetVDDCAll: and of the blocks), after
     // the ULV repair.
     bool SetVDDCAll(std::uint16_t vddc) override;
@@ -154,6 +148,11 @@ protected:
     // missing record leaves its columns out, or with placeholders writes "-" in each.
     void MultimediaColumns(std::ostream& row, std::uint32_t vddc, bool inUnits, bool placeholders);
     std::uint32_t PCIEGenByte() const override { return kPCIEGeneration; }
+    // A level's new clock into the first dependency record that carried its old clock; the
+    // ordinary levels' clock into every record of the clock's dependency tables. Then the
+    // records are written back.
+    void FollowLevelClock(std::uint32_t field, std::uint32_t old, std::uint32_t clock) override;
+    void FollowOrdinaryClocks(std::uint32_t field, std::uint32_t clock) override;
     // The value, after the operation's Debug line of mode, level and value.
     std::uint32_t Logged(const char* operation, std::uint32_t mode, std::uint32_t level,
                          std::uint32_t value);
@@ -245,10 +244,9 @@ private:
     static std::uint32_t VoltageOfClock(const Records& records, std::uint32_t clock);
     // The clock (kRecordClock) or voltage of every record.
     static void StoreInAll(const Records& records, std::uint32_t field, std::uint32_t value);
-    // After a level write that succeeded (set): the first record of the old clock in each
-    // table takes the new clock, and the records are written back.
-    bool CarryClock(bool set, std::uint32_t old, std::uint32_t clock,
-                    std::initializer_list<const Records*> tables);
+    // The dependency tables of a clock-info field: the engine clock's VDDC table, the memory
+    // clock's VDDCI, VDDC and MVDD tables.
+    std::vector<const Records*> ClockTables(std::uint32_t field) const;
     // The ULV repair, with the refusal's Error line.
     bool FixCrossReference(const char* operation);
     // The records' voltages not yet in the list, with the operation's Debug lines; its size.

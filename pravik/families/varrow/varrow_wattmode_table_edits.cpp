@@ -33,35 +33,32 @@ bool CVarrowWattmodeTable::FixCrossReference(const char* operation)
     return false;
 }
 
-bool CVarrowWattmodeTable::CarryClock(bool set, std::uint32_t old, std::uint32_t clock,
-                                      std::initializer_list<const Records*> tables)
+std::vector<const CVarrowWattmodeTable::Records*> CVarrowWattmodeTable::ClockTables(
+    std::uint32_t field) const
 {
-    if (!set) {
-        return false;
+    if (field == kEngineClock) {
+        return {&m_vddcSclkTable};
     }
-    for (const Records* records : tables) {
+    return {&m_vddciMclkTable, &m_vddcMclkTable, &m_mvddMclkTable};
+}
+
+void CVarrowWattmodeTable::FollowLevelClock(std::uint32_t field, std::uint32_t old,
+                                            std::uint32_t clock)
+{
+    for (const Records* records : ClockTables(field)) {
         if (std::uint8_t* record = RecordOfClock(*records, old)) {
             StoreClock(record, clock);
         }
     }
     WriteBackDependencyTables();
-    return true;
 }
 
-bool CVarrowWattmodeTable::SetEngineClock(std::uint32_t mode, std::uint32_t level,
-                                          std::uint32_t clock)
+void CVarrowWattmodeTable::FollowOrdinaryClocks(std::uint32_t field, std::uint32_t clock)
 {
-    const std::uint32_t old = LevelClock(mode, level, kEngineClock);
-    return CarryClock(CGVWattmodeTable::SetEngineClock(mode, level, clock), old, clock,
-                      {&m_vddcSclkTable});
-}
-
-bool CVarrowWattmodeTable::SetMemoryClock(std::uint32_t mode, std::uint32_t level,
-                                          std::uint32_t clock)
-{
-    const std::uint32_t old = LevelClock(mode, level, kMemoryClock);
-    return CarryClock(CGVWattmodeTable::SetMemoryClock(mode, level, clock), old, clock,
-                      {&m_vddciMclkTable, &m_vddcMclkTable, &m_mvddMclkTable});
+    for (const Records* records : ClockTables(field)) {
+        StoreInAll(*records, kRecordClock, clock);
+    }
+    WriteBackDependencyTables();
 }
 
 bool CVarrowWattmodeTable::SetDependencyVoltage(
@@ -106,28 +103,6 @@ bool CVarrowWattmodeTable::SetVDDCI(std::uint32_t mode, std::uint32_t level, std
 {
     return SetDependencyVoltage("SetVDDCI", mode, level, vddci,
                                 {{&m_vddciMclkTable, kMemoryClock}});
-}
-
-bool CVarrowWattmodeTable::SetEngineClockAll(std::uint32_t clock)
-{
-    if (!CGVWattmodeTable::SetEngineClockAll(clock)) {
-        return false;
-    }
-    StoreInAll(m_vddcSclkTable, kRecordClock, clock);
-    WriteBackDependencyTables();
-    return true;
-}
-
-bool CVarrowWattmodeTable::SetMemoryClockAll(std::uint32_t clock)
-{
-    if (!CGVWattmodeTable::SetMemoryClockAll(clock)) {
-        return false;
-    }
-    for (const Records* records : {&m_vddciMclkTable, &m_vddcMclkTable, &m_mvddMclkTable}) {
-        StoreInAll(*records, kRecordClock, clock);
-    }
-    WriteBackDependencyTables();
-    return true;
 }
 
 bool CVarrowWattmodeTable::SetVDDCAll(std::uint16_t vddc)

@@ -4,7 +4,6 @@
 
 #include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/apu/apu_did_dividers.h"
 #include "pravik/families/shared/clocks/did_divider_codec.h"
 
 namespace {
@@ -16,9 +15,8 @@ constexpr VarrowDidClock kSclk = {0xC050008C, 0xC0500090, VarrowDidClock::kNoByp
 }  // namespace
 
 CYarrelClockControl::CYarrelClockControl(CGraphicsDevice* device)
-    : CNoDPMMonitor(device, "CYarrelClockControl", false)
+    : CApuMainPllClockControl(device, kOwner)
 {
-    m_statusPollLimit = 1000;
 }
 
 bool CYarrelClockControl::FindDivider(double divisor, std::uint32_t* code, bool roundToNearest)
@@ -35,39 +33,6 @@ bool CYarrelClockControl::DecodeDivider(std::uint32_t code, double* divisor)
 bool CYarrelClockControl::DecodeDeepSleepDivider(std::uint32_t code, double* divisor)
 {
     return pravik::did::DecodeDeepSleepDivider(kOwner, code, divisor);
-}
-
-bool CYarrelClockControl::SetClocks(std::uint32_t engineClock, std::uint32_t* engineClockOut,
-                                    std::uint32_t /*memoryClock*/,
-                                    std::uint32_t* /*memoryClockOut*/, ClockFlags flags)
-{
-    bool result = true;
-    if (flags.FamilyFlag4 != 0) {
-        std::uint32_t engine = 0;
-        std::uint32_t memory = 0;
-        if (!CVANTABIOSClockControl::SetClocks(engineClock, &engine, 0, &memory, flags)) {
-            Error() << "CYarrelClockControl:SetClocks - SetSCLKDirect() failed." << std::endl;
-            result = false;
-        }
-    } else if (!SetSCLK(engineClock, flags)) {
-        Error() << "CYarrelClockControl:SetClocks - SetSCLK() failed." << std::endl;
-        result = false;
-    }
-    if (!GetSCLK(engineClockOut)) {
-        Error() << "CYarrelClockControl:SetClocks - GetSCLK() failed." << std::endl;
-        result = false;
-    }
-    return result;
-}
-
-bool CYarrelClockControl::GetClocks(std::uint32_t* engineClock, std::uint32_t* /*memoryClock*/,
-                                    ClockGetFlags /*flags*/)
-{
-    if (!GetSCLK(engineClock)) {
-        Error() << "CYarrelClockControl:GetClocks - GetSCLK() failed." << std::endl;
-        return false;
-    }
-    return true;
 }
 
 bool CYarrelClockControl::QueryClockInfo(std::uint32_t kind)
@@ -96,24 +61,6 @@ double CYarrelClockControl::ConvertSMUReg(std::uint32_t kind, std::uint32_t raw)
     return CVANTABIOSClockControl::ConvertSMUReg(kind, raw);
 }
 
-bool CYarrelClockControl::GetMAINPLLCLK(std::uint32_t* clock)
-{
-    return pravik::apu_did::MainPllClock(*m_pDevice, *this, kOwner, clock);
-}
-
-bool CYarrelClockControl::DividedClock(const char* name, std::uint32_t* clock,
-                                       bool (CVarrowClockControl::*divider)(std::uint32_t*,
-                                                                            double*))
-{
-    if (!ClockOfDivider(kOwner, name, clock, divider)) {
-        return false;
-    }
-    if (*clock == 0) {
-        Error() << "CYarrelClockControl::Get" << name << "() - " << name << " = 0" << std::endl;
-    }
-    return true;
-}
-
 bool CYarrelClockControl::SetSCLK(std::uint32_t clock, ClockFlags flags)
 {
     std::uint32_t pll = 0;
@@ -125,19 +72,6 @@ bool CYarrelClockControl::GetSCLK(std::uint32_t* clock)
 {
     Debug() << "CYarrelClockControl::GetSCLK()" << std::endl;
     return DividedClock("SCLK", clock, &CVarrowClockControl::GetSCLKDivider);
-}
-
-bool CYarrelClockControl::GetSCLKDivider(std::uint32_t* code, double* divisor)
-{
-    return pravik::apu_did::CurrentDid(*m_pDevice, kOwner, "SCLK", 8, &DecodeDivider, code,
-                                       divisor);
-}
-
-bool CYarrelClockControl::SetSCLKDivider(double divisor, bool roundToNearest)
-{
-    std::uint32_t did = 0;
-    return FindDivider(divisor, &did, roundToNearest) &&
-           pravik::apu_did::WriteSclkDid(*m_pDevice, kOwner, m_statusPollLimit, did);
 }
 
 std::uint32_t CYarrelClockControl::GetSCLKStatus()
@@ -153,25 +87,6 @@ bool CYarrelClockControl::SetLCLK(std::uint32_t clock, ClockFlags flags)
 bool CYarrelClockControl::GetLCLK(std::uint32_t* clock)
 {
     return DividedClock("LCLK", clock, &CVarrowClockControl::GetLCLKDivider);
-}
-
-bool CYarrelClockControl::GetLCLKDivider(std::uint32_t* code, double* divisor)
-{
-    return pravik::apu_did::CurrentDid(*m_pDevice, kOwner, "LCLK", 0, &DecodeDivider, code,
-                                       divisor);
-}
-
-bool CYarrelClockControl::SetLCLKDivider(double divisor, bool roundToNearest)
-{
-    std::uint32_t did = 0;
-    return FindDivider(divisor, &did, roundToNearest) &&
-           pravik::apu_did::WriteLclkDid(*m_pDevice, kOwner, m_statusPollLimit, did);
-}
-
-bool CYarrelClockControl::GetNCLK(std::uint32_t* clock)
-{
-    *clock = pravik::apu_did::NorthbridgeClock(*m_pDevice);
-    return true;
 }
 
 bool CYarrelClockControl::SetDPREFCLKDivider(double /*divisor*/, bool /*roundToNearest*/)

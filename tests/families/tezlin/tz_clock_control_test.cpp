@@ -3,8 +3,11 @@
 // NCLK and the clock information of the host bridge's functions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "pravik/families/tezlin/tezlin_clock_control.h"
 #include "pravik/frame/pravik.h"
@@ -72,6 +75,68 @@ TEST(TZClock, SclkWithoutADidLeavesTheDivider)
     EXPECT_EQ(Smu(0xC050008C), 0u);
     EXPECT_EQ(Smu(kBypass), 0u);
 }
+
+// SetClocks takes its route by the flags and reads SCLK back, but for a refused table edit.
+struct SetClocksCase {
+    const char* name;
+    ClockFlags flags;
+    bool result;
+    std::uint32_t engineOut;
+    std::uint32_t sclkDid;
+    const char* error;  // null: no Error line
+    bool readBack;
+};
+
+class TZSetClocks : public ::testing::TestWithParam<SetClocksCase> {};
+
+TEST_P(TZSetClocks, TakesTheRouteOfTheFlags)
+{
+    const SetClocksCase& test = GetParam();
+    ASSERT_NE(StartClockBoard(), 0u);
+    const std::size_t logFrom = LogLines().size();
+    std::uint32_t engine = 1;
+    std::uint32_t memory = 2;
+    EXPECT_EQ(ClockControl().SetClocks(30000, &engine, 0, &memory, test.flags), test.result);
+    EXPECT_EQ(engine, test.engineOut);
+    EXPECT_EQ(memory, 2u);
+    EXPECT_EQ((Smu(kCurrentDids) >> 8) & 0x7F, test.sclkDid);
+    const std::vector<std::string> lines = LogLines();
+    const std::vector<std::string> added(lines.begin() + static_cast<std::ptrdiff_t>(logFrom),
+                                         lines.end());
+    const auto count = [&added](const std::string& text) {
+        return std::count_if(added.begin(), added.end(), [&text](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(count("(Error) CTezlinClockControl:SetClocks - "), test.error != nullptr ? 1 : 0);
+    if (test.error != nullptr) {
+        EXPECT_EQ(count(std::string("(Error) CTezlinClockControl:SetClocks - ") + test.error), 1);
+    }
+    EXPECT_EQ(count("CTezlinClockControl::GetSCLK()"), test.readBack ? 2 : 0);
+}
+
+ClockFlags Flags(std::uint8_t ClockFlags::*flag)
+{
+    ClockFlags flags;
+    if (flag != nullptr) {
+        flags.*flag = 1;
+    }
+    return flags;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, TZSetClocks,
+    ::testing::Values(
+        SetClocksCase{"Divider", Flags(nullptr), true, 30000, 48, nullptr, true},
+        SetClocksCase{"VideoBios", Flags(&ClockFlags::FamilyFlag4), true, 90000, 16, nullptr, true},
+        // Without a driver-backed clock control the restore goes to the video BIOS, which
+        // refuses it here.
+        SetClocksCase{"RestoreWithoutADriver", Flags(&ClockFlags::RestoreClocks), false, 90000, 16,
+                      "SetSCLKDirect() failed.", true},
+        // Without a power-state table the edit fails and nothing is read back.
+        SetClocksCase{"TableWithoutOne", Flags(&ClockFlags::UseDriverClocks), false, 1, 16,
+                      "Cannot obtain Wattmode Failed to obtain current Wattmode mode.", false}),
+    [](const ::testing::TestParamInfo<SetClocksCase>& param) { return param.param.name; });
 
 struct StuckCase {
     std::uint32_t clockId;

@@ -172,6 +172,23 @@ TEST(VarrowWattmodeTable, LevelClockCarriesItsFirstDependencyRecord)
               1u);
 }
 
+// A level's memory clock takes the VDDCI record of its old clock along (the next level's
+// 80000 then has none); the table-wide write gives every record of the VDDCI table the clock,
+// so that every level reads the table's first record.
+TEST(VarrowWattmodeTable, MemoryClockCarriesItsDependencyRecords)
+{
+    CVarrowWattmodeTable& table = Started(sim::WattmodeTableBytes(VarrowUlvTable()));
+    ASSERT_TRUE(table.SetMemoryClock(1, 0, 70000));
+    EXPECT_EQ(table.GetMemoryClock(1, 0), 70000u);
+    EXPECT_EQ(table.GetVDDCI(1, 0), 1000u);
+    EXPECT_EQ(table.GetVDDCI(1, 1), 0u);
+    ASSERT_TRUE(table.SetMemoryClockAll(65000));
+    for (std::uint32_t level = 0; level < 3; ++level) {
+        EXPECT_EQ(table.GetMemoryClock(1, level), 65000u) << level;
+        EXPECT_EQ(table.GetVDDCI(1, level), 850u) << level;
+    }
+}
+
 // The shipped board reads table 15 of its own video BIOS: boot, battery, performance and a ULV
 // state on the battery state's records, the voltages in the dependency tables.
 TEST(VarrowWattmodeTable, TheShippedBoardLoadsTheTableOfItsImage)
