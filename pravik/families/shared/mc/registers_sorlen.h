@@ -90,6 +90,9 @@ inline constexpr RegField kMcArbReplayBit5 = {kMcArbReplay, 5, 1};
 inline constexpr RegField kMcArbReplayBit1 = {kMcArbReplay, 1, 1};
 inline constexpr std::uint32_t kMcArbPerfMonitorControl = 0x9F6;
 inline constexpr std::uint32_t kMcArbPerfMonCntl1 = 0x9F7;  // MC_ARB_PERF_MON_CNTL1
+// The events of the tile's counters 4 and 5.
+inline constexpr RegField kMcArbPerfMonCntl1Event4 = {kMcArbPerfMonCntl1, 18, 6};
+inline constexpr RegField kMcArbPerfMonCntl1Event5 = {kMcArbPerfMonCntl1, 24, 6};
 inline constexpr std::uint32_t kMcArbPerfMonitorCount0 = 0x9F8;
 inline constexpr std::uint32_t kMcArbPerfMonitorCount1 = 0x9F9;
 inline constexpr std::uint32_t kMcSeqReserve0S = 0xA1E;    // MC_SEQ_RESERVE_0_S
