@@ -117,7 +117,7 @@ bool CFVMcConsole::DisplayAcParams()
     };
     const int burst = 1 << m.seqBurstLengthLog2;
     const int wl = static_cast<int>(m.writeLatency);
-    const int tRP = field(misc, kMcSeqMiscTimingFarvaleRp) + 1;
+    const int tRP = field(misc, kMcSeqMiscTimingOrlinRp) + 1;
     Printf("Current Memory AC Parameters Setting (%.2fM / %.2fE / S%d):\n", m_memoryClock / 100.0,
            m_engineClock / 100.0, static_cast<int>(s));
     Printf("   CAS Latency      = %d Clock (ASIC) / %d Clock (DRAM)\n",
@@ -130,7 +130,7 @@ bool CFVMcConsole::DisplayAcParams()
            field(misc, kMcSeqMiscTimingRpWra) - burst / 2 - wl - tRP + 1,
            static_cast<int>(m.writeRecovery));
     if (IsGddr5()) {
-        Printf("   t32AW            = %d Clock\n", (field(misc2, kMcSeqMiscTiming2Faw32) + 1) * 32);
+        Printf("   t32AW            = %d Clock\n", (field(misc2, kMcSeqMiscTiming2T32aw) + 1) * 32);
     }
     pravik::mc::PrintAcRefreshLines({field(misc, kMcSeqMiscTimingFarvaleRfc) + 1,
                                      Read(kMcSeqPmgTiming), misc2, m.bankBits, refresh,

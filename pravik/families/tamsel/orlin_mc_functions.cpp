@@ -206,17 +206,18 @@ void COrlinMcControl::SetChannelOffset(std::uint32_t mode, std::uint32_t entry, 
         return WithField(place(old, magnitudeField, signField), validField, 1);
     };
     const auto markOwnOffsets = [this] {
-        WriteIoDebug(kMcIoDebugOffsets, ReadIoDebug(kMcIoDebugOffsets) | MaskOf(kOffsetWordOwn));
+        WriteIoDebug(kMcIoDebugOffsets,
+                     ReadIoDebug(kMcIoDebugOffsets) | MaskOf(kMcIoDebugOffsetsOwn));
     };
     switch (mode) {
     case 0:
     case 2: {
         const std::uint32_t word = odd ? kMcIoDebugOddOffsets : kMcIoDebugOffsets;
         std::uint32_t updated =
-            mode == 0 ? place(ReadIoDebug(word), kOffsetWordTxDq, kOffsetWordTxDqSign)
-                      : place(ReadIoDebug(word), kOffsetWordRxDq, kOffsetWordRxDqSign);
+            mode == 0 ? place(ReadIoDebug(word), kMcIoDebugOffsetsTx, kMcIoDebugOffsetsTxSign)
+                      : place(ReadIoDebug(word), kMcIoDebugOffsetsRx, kMcIoDebugOffsetsRxSign);
         if (!odd) {
-            updated |= MaskOf(kOffsetWordOwn);
+            updated |= MaskOf(kMcIoDebugOffsetsOwn);
         }
         WriteIoDebug(word, updated);
         break;

@@ -7,6 +7,7 @@
 
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/families/shared/mc/mc_ac_parameters.h"
 #include "pravik/families/shared/mc/mc_console_text.h"
 #include "pravik/families/shared/mc/mc_help_text.h"
 #include "pravik/families/shared/mc/registers_sorlen.h"
@@ -16,16 +17,16 @@
 using namespace pravik::mc::sorlen_regs;
 
 using namespace orlin_mc;
+using pravik::mc::FieldOf;
+using pravik::mc::IsSet;
 using pravik::mc::kMcCommonHelpLines;
 using pravik::mc::Printf;
+using pravik::mc::RegField;
 
 namespace {
 
 constexpr std::uint32_t kSmcControl = 130;
 constexpr std::uint32_t kRefreshSelect = 411;
-constexpr std::uint32_t kPmgCommandEmrs = 2691;
-constexpr std::uint32_t kPmgCommandEmrsLp = 2721;
-constexpr std::uint32_t kModeRegisters45 = 2699;
 
 const char* Sign(bool positive)
 {
@@ -79,29 +80,30 @@ std::int8_t COrlinMcControl::GrayCode4(std::int8_t toGray, std::int8_t value)
 bool COrlinMcControl::DisplayAcParams(std::uint32_t /*option*/)
 {
     const MemoryConfiguration& m = m_memory;
-    const std::uint32_t s = Bits(m_pDevice->MMRegRead32(kMcTimingSet), 16, 16);
-    const std::uint32_t first = s != 0 ? 2600 : 2715;
-    const std::uint32_t ras = m_pDevice->MMRegRead32(first);
-    const std::uint32_t cas = m_pDevice->MMRegRead32(first + 1);
-    const std::uint32_t misc = m_pDevice->MMRegRead32(first + 2);
-    const std::uint32_t misc2 = m_pDevice->MMRegRead32(first + 3);
+    const std::uint32_t s = ReadField(kMcTimingSetPrimary);
+    const std::uint32_t* timings =
+        (s != 0 ? pravik::mc::kNormalAcTimings : pravik::mc::kLowPowerAcTimings).timings;
+    const std::uint32_t ras = m_pDevice->MMRegRead32(timings[0]);
+    const std::uint32_t cas = m_pDevice->MMRegRead32(timings[1]);
+    const std::uint32_t misc = m_pDevice->MMRegRead32(timings[2]);
+    const std::uint32_t misc2 = m_pDevice->MMRegRead32(timings[3]);
     const bool smcRunning = Bits(m_pDevice->MMRegRead32(kSmcControl), 0, 0) != 0;
     const std::uint32_t select = Bits(m_pDevice->MMRegRead32(kRefreshSelect), 7, 0);
     const std::uint32_t rates = m_pDevice->MMRegRead32(kMcArbRfshRate);
-    std::uint32_t refresh = Bits(rates, 31, 24);
+    std::uint32_t refresh = FieldOf(rates, kMcArbRfshRateByte3);
     if (smcRunning && select == 0) {
-        refresh = Bits(rates, 7, 0);
+        refresh = FieldOf(rates, kMcArbRfshRateByte0);
     } else if (smcRunning && select == 0x11) {
-        refresh = Bits(rates, 15, 8);
+        refresh = FieldOf(rates, kMcArbRfshRateByte1);
     }
-    const int tRP = static_cast<int>(Bits(misc, 19, 15)) + 1;
+    const int tRP = static_cast<int>(FieldOf(misc, kMcSeqMiscTimingOrlinRp)) + 1;
     if (CClockControl* clocks = m_pDevice->GetClockControl()) {
         clocks->GetClocks(&m_engineClock, &m_memoryClock, ClockGetFlags{1});
     }
     const int burst = 1 << m.asicBurstCode;
     const int wl = static_cast<int>(m.dramWriteLatency);
-    const auto field = [](std::uint32_t value, unsigned high, unsigned low) {
-        return static_cast<int>(Bits(value, high, low));
+    const auto field = [](std::uint32_t value, RegField part) {
+        return static_cast<int>(FieldOf(value, part));
     };
     Printf("Current Memory AC Parameters Setting (%.2fM / %.2fE / S%d):\n", m_memoryClock / 100.0,
            m_engineClock / 100.0, static_cast<int>(s));
@@ -111,23 +113,24 @@ bool COrlinMcControl::DisplayAcParams(std::uint32_t /*option*/)
            static_cast<int>(m.asicWriteLatency), wl);
     Printf("   Burst Length     = %d (ASIC) / %d (DRAM)\n", burst, 1 << m.dramBurstCode);
     pravik::mc::PrintAcTimingLines({ras, cas, misc, burst, wl});
-    Printf("   tWR              = %d Clock(ASIC)", field(misc, 5, 0) - burst / 2 - wl - tRP + 1);
+    Printf("   tWR              = %d Clock(ASIC)",
+           field(misc, kMcSeqMiscTimingRpWra) - burst / 2 - wl - tRP + 1);
     const bool gddr5 = IsType("GDDR5");
     if (gddr5) {
         Printf(" / %d Clock (Memory)\n", static_cast<int>(m.dramWriteRecovery));
     } else {
         Printf("\n");
     }
-    const std::uint32_t mr4 = Bits(m_pDevice->MMRegRead32(kModeRegisters45), 15, 0);
+    const std::uint32_t mr4 = ReadField(kMcSeqMisc3Mr4);
     if (gddr5 && Bits(mr4, 9, 9) == 0) {
-        Printf("   tCRCRL           = %d Clock(ASIC) / %d Clock (DRAM)\n", field(misc2, 15, 13),
-               field(mr4, 8, 7));
+        Printf("   tCRCRL           = %d Clock(ASIC) / %d Clock (DRAM)\n",
+               field(misc2, kMcSeqMiscTiming2Crcrl), static_cast<int>(Bits(mr4, 8, 7)));
     }
     if (gddr5 && Bits(mr4, 10, 10) == 0) {
-        Printf("   tCRCWL           = %d Clock(ASIC) / %d Clock (DRAM)\n", field(misc2, 20, 16) + 7,
-               field(mr4, 6, 4) + 7);
+        Printf("   tCRCWL           = %d Clock(ASIC) / %d Clock (DRAM)\n",
+               field(misc2, kMcSeqMiscTiming2Twedc) + 7, static_cast<int>(Bits(mr4, 6, 4)) + 7);
     }
-    pravik::mc::PrintAcRefreshLines({field(misc, 26, 20) + 1,
+    pravik::mc::PrintAcRefreshLines({field(misc, kMcSeqMiscTimingRfc) + 1,
                                      m_pDevice->MMRegRead32(kMcSeqPmgTiming), misc2, m.bankBits,
                                      refresh, m_engineClock, m_pDevice->MMRegRead32(kMcSeqDram)});
     pravik::mc::FlushConsole();
@@ -176,9 +179,10 @@ bool COrlinMcControl::DisplaySettings()
 {
     Printf("Channel A Bit[31:0] MC Setting:\n");
     if (Bits(m_pDevice->MMRegRead32(kSmcControl), 0, 0) != 0) {
-        const bool primary = Bits(m_pDevice->MMRegRead32(kMcTimingSet), 16, 16) != 0;
+        const bool primary = ReadField(kMcTimingSetPrimary) != 0;
         m_memory.mr1 =
-            Bits(m_pDevice->MMRegRead32(primary ? kPmgCommandEmrs : kPmgCommandEmrsLp), 15, 0);
+            ReadField(primary ? kMcPmgCmdEmrsMr1
+                              : pravik::mc::SameFieldOf(kMcSeqPmgCmdEmrsLp, kMcPmgCmdEmrsMr1));
     }
     const bool gddr5 = IsType("GDDR5");
     const bool strobeMode = m_memory.strobeMode != 0;
@@ -197,13 +201,13 @@ bool COrlinMcControl::DisplaySettings()
         }
     };
     const std::uint32_t dphy = m_pDevice->MMRegRead32(kMcIoTxcntlDphy0D0);
-    const std::uint32_t termination = Bits(dphy, 11, 8);
+    const std::uint32_t termination = FieldOf(dphy, kMcIoTxcntlDphy0D0Termination);
     Printf("\n  P-TERM   :   ");
     twice(termination, 0, 1);
     Printf("\n  N-TERM   :   ");
     twice(termination, 1, 1);
-    const std::uint32_t dataDrive = Bits(dphy, 18, 16);
-    const std::uint32_t addressDrive = Bits(m_pDevice->MMRegRead32(kMcIoTxcntlAphyD0), 18, 16);
+    const std::uint32_t dataDrive = FieldOf(dphy, kMcIoTxcntlDphy0D0Drive);
+    const std::uint32_t addressDrive = ReadField(kMcIoTxcntlAphyD0Drive);
     for (const std::uint32_t flag : {0u, 1u}) {
         Printf(flag == 0 ? "\n  P-DRIVE  :   " : "\n  N-DRIVE  :   ");
         twice(dataDrive, flag, 2);
@@ -220,85 +224,90 @@ bool COrlinMcControl::DisplaySettings()
 
 void COrlinMcControl::PrintStrobeMode()
 {
-    const int threshold =
-        (static_cast<int>(Bits(m_pDevice->MMRegRead32(kMcSeqMisc7), 19, 16)) + 4) * 25;
+    const int threshold = (static_cast<int>(ReadField(kMcSeqMisc7StrobeThreshold)) + 4) * 25;
     Printf("  STROBE MODE ");
     Printf(m_memory.strobeMode == 2 ? "HIGH (>=%dM) :" : "LOW (<%dM) :", threshold);
     const std::uint32_t v = m_pDevice->MMRegRead32(m_memory.strobeModeRegister);
-    Printf(" TX_DELAY=%x.%x.X.%x|%x\n", Bits(v, 4, 2), Bits(v, 10, 10), Bits(v, 19, 16),
-           Bits(v, 15, 12));
+    Printf(" TX_DELAY=%x.%x.X.%x|%x\n", FieldOf(v, kMcSeqMisc5TxDelay),
+           FieldOf(v, kMcSeqMisc5TxDelayBit10), FieldOf(v, kMcSeqMisc5TxEdcPhase),
+           FieldOf(v, kMcSeqMisc5TxDataPhase));
 }
 
 void COrlinMcControl::PrintTrainingOffsets()
 {
-    constexpr std::uint32_t kWcdrrtWord = 224;
-    const auto word1 = [this] { return ReadIoDebug(kMcIoDebugOffsets); };
-    const auto word9 = [this] { return ReadIoDebug(kMcIoDebugOddOffsets); };
+    // The odd channel's word lays out its offsets as the even one's.
+    const auto even = [this](RegField field) { return ReadIoDebugField(field); };
+    const auto odd = [this](RegField field) {
+        return ReadIoDebugField(pravik::mc::SameFieldOf(kMcIoDebugOddOffsets, field));
+    };
     Printf("  TRAINING OFFSET:  TX DQ0=");
-    std::string s = SignedHex(Bits(word1(), 31, 24), Bits(word1(), 10, 10) != 0);
+    std::string s = SignedHex(even(kMcIoDebugOffsetsTx), even(kMcIoDebugOffsetsTxSign) != 0);
     Printf("%s DQ1=", s.c_str());
-    if (Bits(word1(), 0, 0) != 0) {
-        Printf("%s", Sign(Bits(word9(), 10, 10) != 0));
-        Printf("%02x DBI=", Bits(word9(), 31, 24));
+    if (even(kMcIoDebugOffsetsOwn) != 0) {
+        Printf("%s", Sign(odd(kMcIoDebugOffsetsTxSign) != 0));
+        Printf("%02x DBI=", odd(kMcIoDebugOffsetsTx));
     } else {
         Printf("%s DBI=", s.c_str());
     }
     const std::uint32_t pads1 = m_pDevice->MMRegRead32(kMcIoPadCntlD1);
-    if (Bits(pads1, 0, 0) == 0) {
+    if (!IsSet(pads1, kMcIoPadCntlD1EvenTxDbiValid)) {
         Printf("%s", s.c_str());
     } else {
-        Printf("%s%02x", Sign(Bits(pads1, 1, 1) != 0), Bits(pads1, 7, 2));
+        Printf("%s%02x", Sign(IsSet(pads1, kMcIoPadCntlD1EvenTxDbiSign)),
+               FieldOf(pads1, kMcIoPadCntlD1EvenTxDbi));
     }
-    Printf("\n       WCDRRT=0x%x;  RX DQ0=", Bits(ReadIoDebug(kWcdrrtWord), 2, 0));
-    s = SignedHex(Bits(word1(), 23, 16), Bits(word1(), 2, 2) != 0);
+    Printf("\n       WCDRRT=0x%x;  RX DQ0=", ReadIoDebugField(kMcIoDebugDqb0lOfscalD0Wcdrrt));
+    s = SignedHex(even(kMcIoDebugOffsetsRx), even(kMcIoDebugOffsetsRxSign) != 0);
     Printf("%s DQ1=", s.c_str());
-    if (Bits(word1(), 0, 0) != 0) {
-        Printf("%s", Sign(Bits(word9(), 2, 2) != 0));
-        Printf("%02x DBI=", Bits(word9(), 23, 16));
+    if (even(kMcIoDebugOffsetsOwn) != 0) {
+        Printf("%s", Sign(odd(kMcIoDebugOffsetsRxSign) != 0));
+        Printf("%02x DBI=", odd(kMcIoDebugOffsetsRx));
     } else {
         Printf("%s DBI=", s.c_str());
     }
     const std::uint32_t pads0 = m_pDevice->MMRegRead32(kMcIoPadCntlD0);
-    if (Bits(pads0, 16, 16) == 0) {
+    if (!IsSet(pads0, kMcIoPadCntlRxDbiValid)) {
         Printf("%s\n", s.c_str());
     } else {
-        Printf("%s%02x\n", Sign(Bits(pads0, 17, 17) != 0), Bits(pads0, 23, 18));
+        Printf("%s%02x\n", Sign(IsSet(pads0, kMcIoPadCntlRxDbiSign)),
+               FieldOf(pads0, kMcIoPadCntlRxDbi));
     }
 }
 
 void COrlinMcControl::PrintDelays(bool offsetsOnly)
 {
-    constexpr std::uint32_t kReadModeWord = 233;
-    const auto low = [this](std::uint32_t word) { return Bits(ReadIoDebug(word), 7, 0); };
+    const auto low = [this](RegField byte0) { return ReadIoDebugField(byte0); };
     Printf("\n  WRITE DLY:   ");
     if (offsetsOnly) {
-        const auto gray = [&](std::uint32_t word) {
-            return static_cast<int>(GrayCode4(0, static_cast<std::int8_t>(low(word))));
+        const auto gray = [&](RegField byte0) {
+            return static_cast<int>(GrayCode4(0, static_cast<std::int8_t>(low(byte0))));
         };
-        Printf("                    0x%02x      0x%02x       0x%02x", gray(299), gray(300),
-               gray(303));
+        Printf("                    0x%02x      0x%02x       0x%02x",
+               gray(kMcIoDebugCkTxphaseD0Byte0), gray(kMcIoDebugAddrlTxphaseD0Byte0),
+               gray(kMcIoDebugCmdTxphaseD0Byte0));
         return;
     }
-    Printf("0x%02x      ", low(288));
+    Printf("0x%02x      ", low(kMcIoDebugDqTxphaseD0Byte0));
     if (m_memory.strobeMode != 0) {
-        Printf("0x%01x    ", low(298));
+        Printf("0x%01x    ", low(kMcIoDebugWckTxphaseD0Byte0));
     } else {
-        Printf("0x%01x", low(296));
+        Printf("0x%01x", low(kMcIoDebugDbiTxphaseD0Byte0));
         if (IsType("DDR3")) {
-            Printf("/0x%01x", low(297));
+            Printf("/0x%01x", low(kMcIoDebugEdcTxphaseD0Byte0));
         } else {
             Printf("    ");
         }
     }
-    Printf("   0x%02x      0x%02x      0x%02x", low(299), low(300), low(303));
-    Printf("\n  READ  DLY:   0x%02x      ", low(256));
-    switch (Bits(ReadIoDebug(kReadModeWord), 5, 4)) {
+    Printf("   0x%02x      0x%02x      0x%02x", low(kMcIoDebugCkTxphaseD0Byte0),
+           low(kMcIoDebugAddrlTxphaseD0Byte0), low(kMcIoDebugCmdTxphaseD0Byte0));
+    Printf("\n  READ  DLY:   0x%02x      ", low(kMcIoDebugDqRxphaseD0Byte0));
+    switch (ReadIoDebugField(kMcIoDebugEdcOfscalD0Mode)) {
     case 0:
-        Printf("0x%01x/0x%01x", Bits(m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0), 23, 20),
-               Bits(ReadIoDebug(265), 3, 0));
+        Printf("0x%01x/0x%01x", ReadField(kMcIoRxcntlDphy0D0EdcPhase),
+               ReadIoDebugField(kMcIoDebugEdcRxphaseD0Low));
         break;
     case 1:
-        Printf("0x%02x", low(265));
+        Printf("0x%02x", low(kMcIoDebugEdcRxphaseD0Byte0));
         break;
     default:
         break;
@@ -309,20 +318,21 @@ void COrlinMcControl::PrintStrengthsAndVrefs()
 {
     pravik::mc::PrintStrengthOffsetLines(m_pDevice->MMRegRead32(kMcIoDphyStrCntlD0),
                                          m_pDevice->MMRegRead32(kMcIoAphyStrCntlD0),
-                                         Bits(m_pDevice->MMRegRead32(kMcImpCntl), 31, 31) != 0, 0);
+                                         ReadField(kMcImpCntlCalibrating) != 0, 0);
     const std::uint32_t receive = m_pDevice->MMRegRead32(kMcIoRxcntlDphy0D0);
     Printf("\n  MC VREF  :   ");
-    if (Bits(receive, 16, 16) != 0) {
-        Printf(Bits(m_pDevice->MMRegRead32(kMcIoTxcntlDphy0D0), 4, 4) != 0 ? "50%%" : "70%%");
-        PrintSettingText(Bits(receive, 11, 8), 0, 6);
+    if (IsSet(receive, kMcIoRxcntlDphy0D0InternalVref)) {
+        Printf(ReadField(kMcIoTxcntlDphy0D0DataVref50) != 0 ? "50%%" : "70%%");
+        PrintSettingText(FieldOf(receive, kMcIoRxcntlDphy0D0DataOffset), 0, 6);
     } else {
         Printf("MVREFD    ");
     }
     const std::uint32_t reserve = m_pDevice->MMRegRead32(kMcSeqIoReserveD0);
-    if (Bits(reserve, 12, 12) != 0 && Bits(reserve, 4, 4) != 0) {
-        const std::uint32_t level = Bits(reserve, 1, 0);
+    if (IsSet(reserve, kMcSeqIoReserveD0StrobeVref2) &&
+        IsSet(reserve, kMcSeqIoReserveD0StrobeVref)) {
+        const std::uint32_t level = FieldOf(reserve, kMcSeqIoReserveD0StrobeVrefLevel);
         Printf(level == 0 ? "70%%" : (level == 3 ? "50%%" : "60%%"));
-        PrintSettingText(Bits(receive, 15, 12), 0, 6);
+        PrintSettingText(FieldOf(receive, kMcIoRxcntlDphy0D0StrobeOffset), 0, 6);
     } else {
         Printf("MVREFS");
     }
@@ -331,12 +341,15 @@ void COrlinMcControl::PrintStrengthsAndVrefs()
 void COrlinMcControl::PrintDramSettings(bool offsetsOnly)
 {
     const bool gddr5 = IsType("GDDR5");
-    const std::uint32_t m2 = m_pDevice->MMRegRead32(kMcSeqReserveM);
+    const std::uint32_t modeRegisters = m_pDevice->MMRegRead32(kMcSeqReserveM);
+    const std::uint32_t mr2 = FieldOf(modeRegisters, kMcSeqReserveMMr2);
     Printf("\n  MEM DRIVE:   ");
     PrintSettingText(0, 0, 4);
     if (offsetsOnly) {
-        Printf("(%+d/%+d)", static_cast<int>(Bits(m2, 4, 3)) - 4 * static_cast<int>(Bits(m2, 5, 5)),
-               static_cast<int>(Bits(m2, 1, 0)) - 4 * static_cast<int>(Bits(m2, 2, 2)));
+        // The two 3-bit signed drive offsets of mode register 2.
+        Printf("(%+d/%+d)",
+               static_cast<int>(Bits(mr2, 4, 3)) - 4 * static_cast<int>(Bits(mr2, 5, 5)),
+               static_cast<int>(Bits(mr2, 1, 0)) - 4 * static_cast<int>(Bits(mr2, 2, 2)));
     } else {
         if (m_memory.strobeMode != 0) {
             Printf("     ");
@@ -346,8 +359,9 @@ void COrlinMcControl::PrintDramSettings(bool offsetsOnly)
     Printf("\n  MEM ODT  :   ");
     PrintSettingText(0, 0, 5);
     if (gddr5) {
-        const std::uint32_t k = Bits(m2, 25, 24);
-        const std::uint32_t h = Bits(ReadIoDebug(11), 1, 1) + 1;
+        // The termination code of mode register 3.
+        const std::uint32_t k = Bits(FieldOf(modeRegisters, kMcSeqReserveMMr3), 9, 8);
+        const std::uint32_t h = ReadIoDebugField(kMcIoDebugDeviceWidthX16) + 1;
         if (k == 0) {
             Printf("OFF       ");
         } else if (k == 3) {
@@ -377,9 +391,12 @@ void COrlinMcControl::PrintDramVref()
     const bool strobeMode = m_memory.strobeMode != 0;
     const std::uint32_t strobe =
         strobeMode ? m_pDevice->MMRegRead32(m_memory.strobeModeRegister) : 0;
-    if ((!strobeMode && Bits(mr67, 3, 3) != 0) || (strobeMode && Bits(strobe, 0, 0) == 0)) {
-        const bool half = strobeMode ? Bits(strobe, 8, 8) != 0 : Bits(mr67, 23, 23) != 0;
-        const std::uint32_t code = strobeMode ? (strobe >> 4) & 0xE : Bits(mr67, 7, 4);
+    if ((!strobeMode && IsSet(mr67, kMcSeqMisc4VrefdGiven)) ||
+        (strobeMode && !IsSet(strobe, kMcSeqMisc5VrefdOff))) {
+        const bool half =
+            strobeMode ? IsSet(strobe, kMcSeqMisc5Vrefd50) : IsSet(mr67, kMcSeqMisc4Vrefd50);
+        const std::uint32_t code = strobeMode ? FieldOf(strobe, kMcSeqMisc5VrefdCode) << 1
+                                              : FieldOf(mr67, kMcSeqMisc4VrefdLow);
         Printf(half ? "50%%" : "70%%");
         Printf("(%+d)   ", SignedNibble(code));
     } else {

@@ -167,5 +167,49 @@ TEST(OrlinMcReports, SettingsOfGddr5WithoutStrobeModeShowTheTrainingOffsetsInOne
     }
 }
 
+struct StrobeModeCase {
+    const char* name;
+    std::uint32_t clockCode;
+    const char* reg;
+    std::uint32_t value;
+    const char* mode;
+    const char* vrefd;
+};
+
+class OrlinMcStrobeMode : public testing::TestWithParam<StrobeModeCase> {};
+
+// With MR3's strobe-mode flag the clock code picks the high mode (MC_SEQ_MISC5) or the low one
+// (MC_SEQ_MISC6); the settings show that register's transmit delays and its VREFD: level,
+// offset code in steps of two, or none while its off bit is set.
+TEST_P(OrlinMcStrobeMode, SettingsOfGddr5ShowTheStrobeRegister)
+{
+    const StrobeModeCase& c = GetParam();
+    ASSERT_NE(OrlinMcBoard({{"2688", kGddr5Misc0},
+                            {"2690", 1u << 21},
+                            {"2713", 2u << 16},
+                            {"2714", c.clockCode << 24},
+                            {c.reg, c.value}})
+                  .Start(),
+              0u);
+    const std::string text = Console([] { EXPECT_TRUE(OrlinMc().DisplaySettings()); });
+    EXPECT_NE(text.find(std::string("\n") + c.mode + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(c.vrefd), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Registers, OrlinMcStrobeMode,
+    testing::Values(StrobeModeCase{"High", 3, "2709", 0x000A3574,
+                                   "  STROBE MODE HIGH (>=150M) : TX_DELAY=5.1.X.a|3",
+                                   "\n  MEM VREFD:   50%(+6)   VREFC"},
+                    StrobeModeCase{"Low", 1, "2710", 0x0005C0A0,
+                                   "  STROBE MODE LOW (<150M) : TX_DELAY=0.0.X.5|c",
+                                   "\n  MEM VREFD:   70%(-6)   VREFC"},
+                    StrobeModeCase{"VrefdOff", 1, "2710", 0x00000161,
+                                   "  STROBE MODE LOW (<150M) : TX_DELAY=0.0.X.0|0",
+                                   "\n  MEM VREFD:   VREFD     VREFC"}),
+    [](const testing::TestParamInfo<StrobeModeCase>& mode) {
+        return std::string(mode.param.name);
+    });
+
 }  // namespace
 }  // namespace pravik::test

@@ -5,20 +5,14 @@
 
 #include "pravik/families/shared/mc/tile_item_access.h"
 
-// Bits high:low of a tile's IO-debug item.
-struct EDCItemField {
-    std::uint32_t item;
-    unsigned high;
-    unsigned low;
-};
-
 // Where a generation keeps the training and quality-check fields of its tiles and sub-channels.
 struct EDCTrainingItemTable {
     using SubChannelField = CTileItemAccess::SubChannelField;
 
-    EDCItemField qualityCheckSize;
-    EDCItemField trainCount;
-    EDCItemField retrainCount;
+    // Fields of a tile's IO-debug items.
+    pravik::mc::RegField qualityCheckSize;
+    pravik::mc::RegField trainCount;
+    pravik::mc::RegField retrainCount;
     SubChannelField qualityFailureCount;
     SubChannelField dataFailureBits;
     SubChannelField edcFailureBits;
@@ -38,8 +32,7 @@ public:
     }
     bool SetMCQualityCheckSize(std::uint32_t tile, std::uint32_t size) override
     {
-        const EDCItemField& field = m_table.qualityCheckSize;
-        m_items.SetItemBits(tile, field.item, field.high, field.low, size & 0xFF);
+        m_items.SetItemField(tile, m_table.qualityCheckSize, size & 0xFF);
         return true;
     }
     std::uint32_t GetQualityCheckControl(std::uint32_t tile) override
@@ -124,24 +117,24 @@ protected:
 private:
     static constexpr unsigned kItemBits = 32;
 
-    std::uint32_t FieldBits(std::uint32_t tile, const EDCItemField& field)
+    std::uint32_t FieldBits(std::uint32_t tile, pravik::mc::RegField field)
     {
-        return m_items.ItemBits(tile, field.item, field.high, field.low);
+        return m_items.ItemField(tile, field);
     }
-    void ClearField(std::uint32_t tile, const EDCItemField& field)
+    void ClearField(std::uint32_t tile, pravik::mc::RegField field)
     {
-        if (field.high - field.low + 1 == kItemBits) {
-            m_items.ClearItem(tile, field.item);
+        if (field.length == kItemBits) {
+            m_items.ClearItem(tile, field.reg);
         } else {
-            m_items.SetItemBits(tile, field.item, field.high, field.low, 0);
+            m_items.SetItemField(tile, field, 0);
         }
     }
     void ClearSubChannelField(std::uint32_t subChannel,
                               const EDCTrainingItemTable::SubChannelField& field)
     {
-        if (field.width == kItemBits) {
+        if (field.even.length == kItemBits) {
             const bool odd = (subChannel & 1) != 0;
-            m_items.ClearItem(subChannel / 2, odd ? field.oddItem : field.evenItem);
+            m_items.ClearItem(subChannel / 2, odd ? field.odd.reg : field.even.reg);
         } else {
             m_items.ClearSubChannelBits(subChannel, field);
         }

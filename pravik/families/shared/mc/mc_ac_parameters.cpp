@@ -8,6 +8,8 @@
 
 namespace pravik::mc {
 
+using namespace sorlen_regs;
+
 namespace {
 
 // Past every field: an entered value this large changes nothing.
@@ -34,14 +36,16 @@ AcRegisters ReadAcRegisters(const AcDisplay& display)
     return r;
 }
 
-int Field(std::uint32_t value, unsigned high, unsigned low)
+// The fields of the timing registers lie alike in both sets.
+int Field(std::uint32_t value, RegField field)
 {
-    return static_cast<int>(Bits(value, high, low));
+    return static_cast<int>(FieldOf(value, field));
 }
 
 int TckePulse(std::uint32_t pmg)
 {
-    const int pulse = (Field(pmg, 11, 8) + 1) | (Bits(pmg, 23, 23) != 0 ? 16 : 0);
+    const int pulse =
+        (Field(pmg, kMcSeqPmgTimingCke) + 1) | (IsSet(pmg, kMcSeqPmgTimingCkeHigh) ? 16 : 0);
     return pulse & ~1;
 }
 
@@ -77,14 +81,16 @@ std::uint32_t ThirtyTwoActivates(int v, int, int)
     return static_cast<std::uint32_t>((v + 31) / 32);
 }
 
+// cl and wl write nothing.
+constexpr RegField kNoField = {};
+
 // One timing parameter: its prompt, its current value and how an entered value is written
-// (into bits high:low of its register; no encoder: tCKE's bits 11:8 and 23).
+// (into the field of its register of the set; no encoder: tCKE's two fields).
 struct AcParameter {
     const char* name;
     const char* prompt;
     unsigned reg;
-    unsigned high;
-    unsigned low;
+    RegField field;
     bool allowed;
     bool edits;
     int current;
@@ -97,7 +103,7 @@ std::uint32_t Bounded(const AcParameter& row, std::uint32_t code)
     if (row.encode == DelayPair) {
         return DelayPair(static_cast<int>(code & 0x1F) + 1, 0, 0);
     }
-    return code & ((1u << (row.high - row.low + 1)) - 1);
+    return FieldOf(InField(row.field, code), row.field);
 }
 
 // Whether the entered value's code fits its field (both fields of a pair; tCKE's five bits).
@@ -123,10 +129,11 @@ bool Edited(const AcDisplay& display, const AcParameter& row, const AcRegisters&
     }
     value = r.values[row.reg];
     if (row.encode == nullptr) {
-        value = WithBits(WithBits(value, 11, 8, Bits(code, 3, 0)), 23, 23, Bits(code, 4, 4));
+        value = WithField(WithField(value, kMcSeqPmgTimingCke, code), kMcSeqPmgTimingCkeHigh,
+                          code >> kMcSeqPmgTimingCke.length);
     } else {
-        value = WithBits(value, row.high, row.low,
-                         display.input == AcInput::kAsEntered ? code : Bounded(row, code));
+        value = WithField(value, row.field,
+                          display.input == AcInput::kAsEntered ? code : Bounded(row, code));
     }
     return true;
 }
@@ -149,32 +156,35 @@ void PrintAcParameters(const AcDisplay& display, std::uint32_t engineClock,
     const std::uint32_t pmg = r.values[kPmg];
     const AcFacts& m = display.facts;
     Printf("Current Memory AC Parameters Setting (%.2fM / %.2fE / S%d):\n", memoryClock / 100.0,
-           engineClock / 100.0, Field(display.access.read(display.registers.status), 16, 16));
+           engineClock / 100.0,
+           Field(display.access.read(display.registers.status), kMcTimingSetPrimary));
     Printf("   CL(CAS Latency)   = %d Clock (ASIC) / %d Clock (DRAM)\n",
            static_cast<int>(m.asicCasLatency), static_cast<int>(m.dramCasLatency));
     Printf("   WL(Write Latency) = %d Clock (ASIC) / %d Clock (DRAM)\n",
            static_cast<int>(m.asicWriteLatency), static_cast<int>(m.dramWriteLatency));
     Printf("   Burst Length      = %d (ASIC) / %d (DRAM)\n", 1 << m.asicBurstLog2,
            1 << m.dramBurstLog2);
-    Printf("   tRCDWR            = %d Clock\n", Field(ras, 4, 0) + 1);
-    Printf("   tRCDRD            = %d Clock\n", Field(ras, 14, 10) + 1);
-    Printf("   tRRD(or tFAW/4)   = %d Clock\n", Field(ras, 23, 20) + 1);
-    Printf("   tRC               = %d Clock\n", Field(ras, 30, 24) + 1);
+    Printf("   tRCDWR            = %d Clock\n", Field(ras, kMcSeqRasTimingRcdw) + 1);
+    Printf("   tRCDRD            = %d Clock\n", Field(ras, kMcSeqRasTimingRcdr) + 1);
+    Printf("   tRRD(or tFAW/4)   = %d Clock\n", Field(ras, kMcSeqRasTimingRrd) + 1);
+    Printf("   tRC               = %d Clock\n", Field(ras, kMcSeqRasTimingRc) + 1);
     Printf("   tWTR(tCDLR)       = %d Clock\n",
-           Field(r.values[kCas], 20, 16) - r.burstHalf - r.writeLatency + 1);
-    Printf("   tRP               = %d Clock\n", Field(misc, 19, 15) + 1);
-    Printf("   tRAS(tRC-tRP)     = %d Clock\n", Field(ras, 30, 24) - Field(misc, 19, 15));
+           Field(r.values[kCas], kMcSeqCasTimingW2r) - r.burstHalf - r.writeLatency + 1);
+    Printf("   tRP               = %d Clock\n", Field(misc, kMcSeqMiscTimingOrlinRp) + 1);
+    Printf("   tRAS(tRC-tRP)     = %d Clock\n",
+           Field(ras, kMcSeqRasTimingRc) - Field(misc, kMcSeqMiscTimingOrlinRp));
     Printf("   tWR               = %d Clock (ASIC) / %d Clock (DRAM)\n",
-           Field(misc, 5, 0) - r.burstHalf - Field(misc, 19, 15) - r.writeLatency,
+           Field(misc, kMcSeqMiscTimingRpWra) - r.burstHalf - Field(misc, kMcSeqMiscTimingOrlinRp) -
+               r.writeLatency,
            static_cast<int>(m.dramWriteRecovery));
     if (m.gddr5) {
-        Printf("   t32AW             = %d Clock\n", Field(misc2, 24, 21) * 32);
+        Printf("   t32AW             = %d Clock\n", Field(misc2, kMcSeqMiscTiming2T32aw) * 32);
     }
     if (m.bankBits > 2) {
-        Printf("   tFAW              = %d Clock\n", Field(misc2, 12, 8) * 2 + 8);
+        Printf("   tFAW              = %d Clock\n", Field(misc2, kMcSeqMiscTiming2Faw) * 2 + 8);
     }
-    Printf("   tRFC              = %d Clock\n", Field(misc, 28, 20) + 1);
-    Printf("   tPDIX(tPDEX)      = %d Clock\n", Field(pmg, 16, 12));
+    Printf("   tRFC              = %d Clock\n", Field(misc, kMcSeqMiscTimingFarvaleRfc) + 1);
+    Printf("   tPDIX(tPDEX)      = %d Clock\n", Field(pmg, kMcSeqPmgTimingPdix));
     Printf("   tCKE(_PULSE)      = %d Clock\n", TckePulse(pmg));
     if (engineClock == 0 && display.input != AcInput::kAsEntered) {
         Printf("   tREF              = N/A\n");
@@ -196,23 +206,31 @@ void EditAcParameter(const AcDisplay& display, const char* name)
     const std::uint32_t pmg = r.values[kPmg];
     const AcFacts& m = display.facts;
     const AcParameter rows[] = {
-        {"cl", "CAS Latency", kRas, 0, 0, true, false, static_cast<int>(m.dramCasLatency), nullptr},
-        {"wl", "Write Latency", kRas, 0, 0, true, false, static_cast<int>(m.dramWriteLatency),
+        {"cl", "CAS Latency", kRas, kNoField, true, false, static_cast<int>(m.dramCasLatency),
          nullptr},
-        {"trcdwr", "tRCDWR", kRas, 9, 0, true, true, Field(ras, 4, 0) + 1, DelayPair},
-        {"trcdrd", "tRCDRD", kRas, 19, 10, true, true, Field(ras, 14, 10) + 1, DelayPair},
-        {"trrd", "tRRD", kRas, 23, 20, true, true, Field(ras, 23, 20) + 1, LessOne},
-        {"trc", "tRC", kRas, 31, 24, true, true, Field(ras, 30, 24) + 1, LessOne},
-        {"twtr", "tWTR", kCas, 20, 16, true, true,
-         Field(cas, 20, 16) - r.burstHalf - r.writeLatency + 1, WriteToRead},
-        {"trp", "tRP", kMisc, 19, 15, true, true, Field(misc, 19, 15) + 1, LessOne},
-        {"tfaw", "tFAW", kMisc2, 12, 8, m.bankBits > 2, true, Field(misc2, 12, 8) * 2 + 8,
-         FourActivates},
-        {"tfaw32", "tFAW32", kMisc2, 24, 21, m.gddr5, true, Field(misc2, 24, 21) * 32,
-         ThirtyTwoActivates},
-        {"trfc", "tRFC", kMisc, 28, 20, true, true, Field(misc, 28, 20) + 1, LessOne},
-        {"tpdix", "tPDIX/tPDEX", kPmg, 16, 12, true, true, Field(pmg, 16, 12), AsEntered},
-        {"tcke", "tCKE_PULSE", kPmg, 0, 0, true, true, TckePulse(pmg), nullptr},
+        {"wl", "Write Latency", kRas, kNoField, true, false, static_cast<int>(m.dramWriteLatency),
+         nullptr},
+        {"trcdwr", "tRCDWR", kRas, kMcSeqRasTimingRcdwPair, true, true,
+         Field(ras, kMcSeqRasTimingRcdw) + 1, DelayPair},
+        {"trcdrd", "tRCDRD", kRas, kMcSeqRasTimingRcdrPair, true, true,
+         Field(ras, kMcSeqRasTimingRcdr) + 1, DelayPair},
+        {"trrd", "tRRD", kRas, kMcSeqRasTimingRrd, true, true, Field(ras, kMcSeqRasTimingRrd) + 1,
+         LessOne},
+        {"trc", "tRC", kRas, kMcSeqRasTimingRcByte, true, true, Field(ras, kMcSeqRasTimingRc) + 1,
+         LessOne},
+        {"twtr", "tWTR", kCas, kMcSeqCasTimingW2r, true, true,
+         Field(cas, kMcSeqCasTimingW2r) - r.burstHalf - r.writeLatency + 1, WriteToRead},
+        {"trp", "tRP", kMisc, kMcSeqMiscTimingOrlinRp, true, true,
+         Field(misc, kMcSeqMiscTimingOrlinRp) + 1, LessOne},
+        {"tfaw", "tFAW", kMisc2, kMcSeqMiscTiming2Faw, m.bankBits > 2, true,
+         Field(misc2, kMcSeqMiscTiming2Faw) * 2 + 8, FourActivates},
+        {"tfaw32", "tFAW32", kMisc2, kMcSeqMiscTiming2T32aw, m.gddr5, true,
+         Field(misc2, kMcSeqMiscTiming2T32aw) * 32, ThirtyTwoActivates},
+        {"trfc", "tRFC", kMisc, kMcSeqMiscTimingFarvaleRfc, true, true,
+         Field(misc, kMcSeqMiscTimingFarvaleRfc) + 1, LessOne},
+        {"tpdix", "tPDIX/tPDEX", kPmg, kMcSeqPmgTimingPdix, true, true,
+         Field(pmg, kMcSeqPmgTimingPdix), AsEntered},
+        {"tcke", "tCKE_PULSE", kPmg, kMcSeqPmgTimingCke, true, true, TckePulse(pmg), nullptr},
     };
     if (std::strcmp(name, "twr") == 0) {
         return;

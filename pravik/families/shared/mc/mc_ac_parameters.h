@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "pravik/families/shared/mc/mc_tool_port.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 
 // The AC-parameter display of the memory controllers: the timing lines in clocks, and the change
 // of one parameter from the console's input.
@@ -28,9 +29,15 @@ struct AcTimingRegisters {
     std::uint32_t status;
 };
 
-inline constexpr AcTimingRegisters kNormalAcTimings = {{0xA28, 0xA29, 0xA2A, 0xA2B, 0xA2C}, 0xA7D};
-inline constexpr AcTimingRegisters kLowPowerAcTimings = {{0xA9B, 0xA9C, 0xA9D, 0xA9E, 0xAD3},
-                                                         0xA7D};
+inline constexpr AcTimingRegisters kNormalAcTimings = {
+    {sorlen_regs::kMcSeqRasTiming, sorlen_regs::kMcSeqCasTiming, sorlen_regs::kMcSeqMiscTiming,
+     sorlen_regs::kMcSeqMiscTiming2, sorlen_regs::kMcSeqPmgTiming},
+    sorlen_regs::kMcTimingSet};
+inline constexpr AcTimingRegisters kLowPowerAcTimings = {
+    {sorlen_regs::kMcSeqRasTimingLp, sorlen_regs::kMcSeqCasTimingLp,
+     sorlen_regs::kMcSeqMiscTimingLp, sorlen_regs::kMcSeqMiscTiming2Lp,
+     sorlen_regs::kMcSeqPmgTimingLp},
+    sorlen_regs::kMcTimingSet};
 
 // How the display reaches the timing registers.
 struct AcRegisterAccess {

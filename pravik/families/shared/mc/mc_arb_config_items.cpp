@@ -9,27 +9,29 @@ namespace pravik::mc {
 
 namespace {
 
-// Items first to last are the nibbles of a register, each + 8.
+// Items first to last are the nibbles of a register from the first one on, each + 8.
 struct NibbleItems {
     std::uint32_t first;
     std::uint32_t last;
-    std::uint32_t reg;
+    RegField nibble0;
 };
 
-constexpr NibbleItems kNibbleItems[] = {{12, 14, kMcSharedChmap}, {15, 19, kMcArbBankmap}};
+constexpr NibbleItems kNibbleItems[] = {{12, 14, kMcSharedChmapBit0}, {15, 19, kMcArbBankmapBit0}};
 
 }  // namespace
 
 std::uint32_t ArbWidthCode(std::uint32_t ramcfg)
 {
-    return Bits(ramcfg, 11, 11) != 0 ? 1 : Bits(ramcfg, 8, 8) + 2;
+    return IsSet(ramcfg, kMcArbRamcfgNarrow) ? 1 : FieldOf(ramcfg, kMcArbRamcfgWide) + 2;
 }
 
 std::uint64_t ArbGeometryMb(CMcToolPort& port)
 {
     const std::uint32_t ramcfg = port.ToolRead(kMcArbRamcfg);
-    const std::uint32_t codes = Bits(ramcfg, 1, 0) + Bits(ramcfg, 5, 3) + Bits(ramcfg, 7, 6) +
-                                Bits(ramcfg, 2, 2) + ArbWidthCode(ramcfg);
+    const std::uint32_t codes = FieldOf(ramcfg, kMcArbRamcfgBankCode) +
+                                FieldOf(ramcfg, kMcArbRamcfgRowCode) +
+                                FieldOf(ramcfg, kMcArbRamcfgColumnCode) +
+                                FieldOf(ramcfg, kMcArbRamcfgRank) + ArbWidthCode(ramcfg);
     return std::uint64_t{port.ToolChannelCount()} << codes;
 }
 
@@ -38,11 +40,13 @@ std::optional<std::uint32_t> ReadArbConfigItem(CMcToolPort& port, std::uint32_t 
 {
     for (const NibbleItems& nibbles : kNibbleItems) {
         if (item >= nibbles.first && item <= nibbles.last) {
-            const unsigned low = 4 * (item - nibbles.first);
-            return Bits(port.ToolRead(nibbles.reg), low + 3, low) + 8;
+            const RegField nibble = Nth(nibbles.nibble0, item - nibbles.first);
+            return FieldOf(port.ToolRead(nibble.reg), nibble) + 8;
         }
     }
-    const auto ram = [&port] { return port.ToolRead(kMcArbRamcfg); };
+    const auto ram = [&port](RegField field) {
+        return FieldOf(port.ToolRead(kMcArbRamcfg), field);
+    };
     switch (item) {
     case 1:
         return port.ToolRead(kMcMemorySize);
@@ -53,19 +57,19 @@ std::optional<std::uint32_t> ReadArbConfigItem(CMcToolPort& port, std::uint32_t 
     case 5:
         return (port.ToolRead(kMcFrameBufferLocation) << 8) | 0xFFFFFF;
     case 6:
-        return Bits(ram(), 7, 6) + 8;
+        return ram(kMcArbRamcfgColumnCode) + 8;
     case 7:
-        return Bits(ram(), 5, 3) + 10;
+        return ram(kMcArbRamcfgRowCode) + 10;
     case 8:
         return port.ToolChannelCount();
     case 9:
-        return Bits(ram(), 1, 0) + 2;
+        return ram(kMcArbRamcfgBankCode) + 2;
     case 10:
-        return Bits(ram(), 2, 2);
+        return ram(kMcArbRamcfgRank);
     case 11:
-        return 8u << ArbWidthCode(ram());
+        return 8u << ArbWidthCode(port.ToolRead(kMcArbRamcfg));
     case 20:
-        return Bits(port.ToolRead(kMcSeqMisc0), 11, 8);
+        return FieldOf(port.ToolRead(kMcSeqMisc0), kMcSeqMisc0Vendor);
     case 21:
         return typeCode(port.ToolRead(kMcSeqMisc0));
     default:

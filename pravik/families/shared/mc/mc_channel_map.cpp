@@ -78,17 +78,18 @@ ChannelText ParseChannelText(const char* text, const ChannelTextRules& rules)
 
 std::uint32_t ChannelCount(CGraphicsDevice* device)
 {
-    return 1u << Bits(device->MMRegRead32(kMcSharedChmap), 13, 12);
+    return 1u << FieldOf(device->MMRegRead32(kMcSharedChmap), kMcSharedChmapChannels);
 }
 
 void ChannelMapText(CGraphicsDevice* device, char* text)
 {
     char* next = text;
-    if (Bits(device->MMRegRead32(kMcArbRamcfg), 8, 8) == 0) {
+    if (!IsSet(device->MMRegRead32(kMcArbRamcfg), kMcArbRamcfgWide)) {
         const std::uint32_t remap = device->MMRegRead32(kMcSharedChremap);
         for (std::uint32_t channel = 0; channel < ChannelCount(device); ++channel) {
-            *next++ = static_cast<char>('A' + Bits(remap, 3 * channel + 2, 3 * channel + 1));
-            *next++ = static_cast<char>('0' + Bits(remap, 3 * channel, 3 * channel));
+            const std::uint32_t slot = FieldOf(remap, Nth(kMcSharedChremapSlot0, channel));
+            *next++ = static_cast<char>('A' + (slot >> 1));
+            *next++ = static_cast<char>('0' + (slot & 1));
         }
     }
     *next = '\0';
@@ -112,13 +113,13 @@ bool WriteChannelMap(CGraphicsDevice* device, CMcControl& control,
     device->MMRegWrite32(kMcArbBankmap, 0x43210 + k * 0x11111);
     std::uint32_t channelMap = 0xFED;
     for (std::uint32_t j = 0; j < k; ++j) {
-        channelMap = WithBits(channelMap, 4 * j + 3, 4 * j, j);
+        channelMap = WithField(channelMap, Nth(kMcSharedChmapBit0, j), j);
     }
-    device->MMRegWrite32(kMcSharedChmap, (k << 12) | channelMap);
+    device->MMRegWrite32(kMcSharedChmap, (k << kMcSharedChmapChannels.shift) | channelMap);
     device->MMRegRead32(kMcSharedChmap);
     std::uint32_t remap = 0;
     for (std::uint32_t i = 0; i < kMaximumChannels; ++i) {
-        remap |= entries[i] << (3 * i);
+        remap |= InField(Nth(kMcSharedChremapSlot0, i), entries[i]);
     }
     device->MMRegWrite32(kMcSharedChremap, remap);
     device->MMRegRead32(kMcSharedChremap);

@@ -14,8 +14,6 @@ namespace {
 
 const char kTemperatureFile[] = "agtvid.log";
 
-constexpr std::uint32_t kCaptureD1 = 0xA7F;
-constexpr std::uint32_t kBitRemapD1 = 0xAA7;
 constexpr std::uint32_t kSendModeRegister = 0x10000;
 constexpr std::uint32_t kTemperatureReadout = 0x80;
 constexpr std::uint32_t kTemperatureReadMicroseconds = 100000;
@@ -23,16 +21,17 @@ constexpr std::uint32_t kTemperatureDoneMicroseconds = 5000;
 
 void SetDisplayClient(CMcToolPort& port, std::uint32_t on)
 {
-    port.ToolWrite(kMcArbDisplayClient, WithBits(port.ToolRead(kMcArbDisplayClient), 0, 0, on));
+    port.ToolWrite(kMcArbDisplayClient,
+                   WithField(port.ToolRead(kMcArbDisplayClient), kMcArbDisplayClientOn, on));
 }
 
-// Degrees of the byte of the capture word that the lane of the byte remap at shift names.
-int Temperature(CMcToolPort& port, std::uint32_t capture, std::uint32_t remap, unsigned shift,
+// Degrees of the byte of the capture word that the byte's lane in the byte remap names.
+int Temperature(CMcToolPort& port, std::uint32_t capture, std::uint32_t remap, unsigned byte,
                 std::uint32_t bitRemaps)
 {
-    const std::uint32_t lane = Bits(remap, shift + 1, shift);
+    const std::uint32_t lane = FieldOf(remap, Nth(kMcSeqByteRemapD0Byte0, byte));
     const std::uint32_t code =
-        RemapBits(Bits(capture, 8 * lane + 7, 8 * lane), port.ToolRead(bitRemaps + lane));
+        RemapBits(FieldOf(capture, Nth(kMcCaptureD0Lane0, lane)), port.ToolRead(bitRemaps + lane));
     return 2 * static_cast<int>(code) - 40;
 }
 
@@ -56,12 +55,12 @@ bool LogDramTemperatures(CMcToolPort& port, const char* control)
 bool LogDramTemperatures(CMcToolPort& port, const char* control,
                          const DramTemperatureLayout& layout)
 {
-    const bool two = Bits(port.ToolReadIoDebug(kMcIoDebugDeviceWidth), 1, 1) != 0;
+    const bool two = IsSet(port.ToolReadIoDebug(kMcIoDebugDeviceWidth), kMcIoDebugDeviceWidthX16);
     std::string text = "Channel      DRAM temp ('C)\n";
     {
         const CMcToolSelection selection(port);
         SetDisplayClient(port, 0);
-        const std::uint32_t mr3 = Bits(port.ToolRead(kMcSeqReserveM), 31, 16);
+        const std::uint32_t mr3 = FieldOf(port.ToolRead(kMcSeqReserveM), kMcSeqReserveMMr3);
         port.ToolSelectAllMcds();
         port.ToolWrite(kMcModeRegisterCommand, mr3 | kTemperatureReadout | kSendModeRegister);
         port.ToolDelay(kTemperatureReadMicroseconds);
@@ -71,12 +70,12 @@ bool LogDramTemperatures(CMcToolPort& port, const char* control,
                 if (sub == 1 && !layout.bothHalves) {
                     break;
                 }
-                const std::uint32_t capture = port.ToolRead(sub == 0 ? kMcCaptureD0 : kCaptureD1);
+                const std::uint32_t capture = port.ToolRead(sub == 0 ? kMcCaptureD0 : kMcCaptureD1);
                 const std::uint32_t remap =
                     port.ToolRead(sub == 0 ? kMcSeqByteRemapD0 : kMcSeqByteRemapD1);
-                const std::uint32_t bitRemaps = sub == 0 ? kMcSeqBitRemapD0 : kBitRemapD1;
+                const std::uint32_t bitRemaps = sub == 0 ? kMcSeqBitRemapD0 : kMcSeqBitRemapD1;
                 const int first = Temperature(port, capture, remap, 0, bitRemaps);
-                const int second = Temperature(port, capture, remap, 6, bitRemaps);
+                const int second = Temperature(port, capture, remap, 3, bitRemaps);
                 text += static_cast<char>('A' + mcd);
                 text += sub == 0 ? "0           " : "1           ";
                 text +=

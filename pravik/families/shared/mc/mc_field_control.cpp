@@ -12,15 +12,21 @@ using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::AnyGiven;
 using pravik::mc::Bits;
-using pravik::mc::WithBits;
+using pravik::mc::FieldOf;
+using pravik::mc::MaskOf;
+using pravik::mc::SameFieldOf;
+using pravik::mc::WithField;
 
 namespace {
 
 constexpr std::uint32_t kCalibrationMicroseconds = 10000;
 constexpr std::uint32_t kLatchMicroseconds = 5000;
 constexpr std::uint32_t kLatchBits = 0x30000000;
-constexpr std::uint32_t kDataFlags = (1u << 28) | (1u << 24);
-constexpr std::uint32_t kStrobeFlags = (1u << 29) | (1u << 25);
+// The calibration flags of the PHY strength controls, which lay them out alike.
+constexpr std::uint32_t kDataFlags =
+    MaskOf(kMcIoDphyStrCntlD0DataCalHigh) | MaskOf(kMcIoDphyStrCntlD0DataCalLow);
+constexpr std::uint32_t kStrobeFlags =
+    MaskOf(kMcIoDphyStrCntlD0StrobeCalHigh) | MaskOf(kMcIoDphyStrCntlD0StrobeCalLow);
 constexpr std::uint32_t kAutocalOn = 1;
 constexpr std::uint32_t kAutocalOff = 2;
 constexpr std::int32_t kMaximumVrefOffset = 15;
@@ -35,6 +41,21 @@ constexpr std::uint32_t kGeometryItems[] = {6, 7, 9, 10, 8};
 constexpr std::uint32_t kGddr3 = 3;
 
 using Values = std::initializer_list<std::uint32_t*>;
+
+// The strobe VREF's level select of 50, 60 or 70 %; none for another level.
+std::optional<std::uint32_t> StrobeVrefLevelCode(std::uint32_t level)
+{
+    switch (level) {
+    case 50:
+        return 3;
+    case 60:
+        return 1;
+    case 70:
+        return 0;
+    default:
+        return std::nullopt;
+    }
+}
 
 std::uint32_t* ValueAt(Values values, std::uint8_t slot)
 {
@@ -155,12 +176,6 @@ void CMcFieldControl::Write(std::uint32_t reg, std::uint32_t value) const
     }
 }
 
-void CMcFieldControl::WriteField(std::uint32_t reg, unsigned high, unsigned low,
-                                 std::uint32_t field) const
-{
-    Write(reg, WithBits(Read(reg), high, low, field));
-}
-
 std::uint32_t CMcFieldControl::ReadField(pravik::mc::RegField field) const
 {
     return pravik::mc::FieldOf(Read(field.reg), field);
@@ -175,6 +190,11 @@ std::uint32_t CMcFieldControl::ReadIoDebug(std::uint32_t index) const
 {
     return m_port != nullptr ? m_port->ToolReadIoDebug(index)
                              : pravik::mc::ReadIoDebug(m_pDevice, index);
+}
+
+std::uint32_t CMcFieldControl::ReadIoDebugField(pravik::mc::RegField field) const
+{
+    return pravik::mc::FieldOf(ReadIoDebug(field.reg), field);
 }
 
 void CMcFieldControl::WriteIoDebug(std::uint32_t index, std::uint32_t value) const
@@ -401,7 +421,7 @@ bool CMcFieldControl::CalibratePhy(std::uint32_t* dq, std::uint32_t* qs)
 {
     const bool on = (dq != nullptr && *dq != 0) || (qs != nullptr && *qs != 0);
     for (const std::uint32_t reg : m_layout.calibration.impedance) {
-        WriteField(reg, 31, 29, on ? 0x7 : 0);
+        WriteField(SameFieldOf(reg, kMcImpCntlCalibrate), on ? 0x7 : 0);
     }
     Wait(kCalibrationMicroseconds);
     const auto setFlags = [this](std::uint32_t flags, std::uint32_t value) {
@@ -410,10 +430,10 @@ bool CMcFieldControl::CalibratePhy(std::uint32_t* dq, std::uint32_t* qs)
         }
     };
     if (dq != nullptr) {
-        setFlags(kDataFlags, *dq << 24);
+        setFlags(kDataFlags, *dq << kMcIoDphyStrCntlD0DataCalLow.shift);
     }
     if (qs != nullptr) {
-        setFlags(kStrobeFlags, *qs << 25);
+        setFlags(kStrobeFlags, *qs << kMcIoDphyStrCntlD0StrobeCalLow.shift);
     }
     return true;
 }
@@ -421,7 +441,7 @@ bool CMcFieldControl::CalibratePhy(std::uint32_t* dq, std::uint32_t* qs)
 bool CMcFieldControl::CalibratePadGroups(Values values)
 {
     for (const std::uint32_t reg : m_layout.calibration.impedance) {
-        WriteField(reg, 31, 29, 0x7);
+        WriteField(SameFieldOf(reg, kMcImpCntlCalibrate), 0x7);
     }
     Wait(kCalibrationMicroseconds);
     std::array<std::uint32_t, 5> codes{};
@@ -438,7 +458,7 @@ bool CMcFieldControl::CalibratePadGroups(Values values)
     });
     if (!anyOn) {
         for (const std::uint32_t reg : m_layout.calibration.impedance) {
-            WriteField(reg, 31, 31, 0);
+            WriteField(SameFieldOf(reg, kMcImpCntlCalibrating), 0);
         }
         Wait(kCalibrationMicroseconds);
     }
@@ -555,10 +575,11 @@ bool CMcFieldControl::SetVrefLevels(const McVref& vref, std::uint32_t mode, std:
 {
     if (mode != 0) {
         for (const std::uint32_t reg : vref.receive) {
-            WriteField(reg, 16, 16, 0);
+            WriteField(SameFieldOf(reg, kMcIoRxcntlDphy0D0InternalVref), 0);
         }
         for (const std::uint32_t reg : vref.reserve) {
-            Write(reg, Read(reg) & ~((1u << 20) | (1u << 4)));
+            Write(reg, Read(reg) &
+                           ~(MaskOf(kMcSeqIoReserveD0Bit20) | MaskOf(kMcSeqIoReserveD0StrobeVref)));
         }
     }
     if (dqLevel != nullptr && dqOffset != nullptr) {
@@ -566,36 +587,29 @@ bool CMcFieldControl::SetVrefLevels(const McVref& vref, std::uint32_t mode, std:
             return false;
         }
         for (const std::uint32_t reg : vref.transmit) {
-            WriteField(reg, 4, 4, *dqLevel == 50 ? 1 : 0);
+            WriteField(SameFieldOf(reg, kMcIoTxcntlDphy0D0DataVref50), *dqLevel == 50 ? 1 : 0);
         }
         for (const std::uint32_t reg : vref.receive) {
             Write(reg,
-                  WithBits(Read(reg) | (1u << 16), 11, 8, static_cast<std::uint32_t>(*dqOffset)));
+                  WithField(Read(reg) | MaskOf(kMcIoRxcntlDphy0D0InternalVref),
+                            kMcIoRxcntlDphy0D0DataOffset, static_cast<std::uint32_t>(*dqOffset)));
         }
     }
     if (qsLevel != nullptr && qsOffset != nullptr) {
-        std::uint32_t clear = 0;
-        std::uint32_t set = 0;
-        switch (*qsLevel) {
-        case 50:
-            set = 0x1313;
-            break;
-        case 60:
-            clear = (1u << 9) | (1u << 1);
-            set = 0x1111;
-            break;
-        case 70:
-            clear = 0x303;
-            set = 0x1010;
-            break;
-        default:
+        const std::optional<std::uint32_t> code = StrobeVrefLevelCode(*qsLevel);
+        if (!code) {
             return false;
         }
         for (const std::uint32_t reg : vref.reserve) {
-            Write(reg, (Read(reg) & ~clear) | set);
+            const std::uint32_t levels =
+                WithField(WithField(Read(reg), kMcSeqIoReserveD0StrobeVrefLevel, *code),
+                          kMcSeqIoReserveD0StrobeVrefLevel2, *code);
+            Write(reg, levels | MaskOf(kMcSeqIoReserveD0StrobeVref) |
+                           MaskOf(kMcSeqIoReserveD0StrobeVref2));
         }
         for (const std::uint32_t reg : vref.receive) {
-            WriteField(reg, 15, 12, static_cast<std::uint32_t>(*qsOffset));
+            WriteField(SameFieldOf(reg, kMcIoRxcntlDphy0D0StrobeOffset),
+                       static_cast<std::uint32_t>(*qsOffset));
         }
     }
     return true;
@@ -685,7 +699,7 @@ bool CMcFieldControl::GetConfig(std::uint32_t item, std::uint32_t* value)
     }
     case kMemorySizeItem: {
         const McMemorySize& size = m_layout.configuration.memorySize;
-        *value = Bits(Read(size.reg), 31, size.shift);
+        *value = Read(size.reg) >> size.shift;
         return true;
     }
     case kMeasuredSizeItem:
@@ -703,7 +717,7 @@ std::uint32_t CMcFieldControl::MemoryTypeCode() const
 {
     const McMemoryType& type = m_layout.configuration.memoryType;
     const std::uint32_t misc0 = Read(type.reg);
-    const std::uint32_t code = Bits(misc0, 31, 28);
+    const std::uint32_t code = FieldOf(misc0, kMcSeqMisc0Type);
     const bool flaggedDdr3 =
         code == kGddr3 && type.ddr3Bit != kMcNoBit && Bits(misc0, type.ddr3Bit, type.ddr3Bit) != 0;
     if ((type.ddr3Type != 0 && code == type.ddr3Type) || flaggedDdr3) {

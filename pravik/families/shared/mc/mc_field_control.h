@@ -242,11 +242,12 @@ public:
 protected:
     std::uint32_t Read(std::uint32_t reg) const;
     void Write(std::uint32_t reg, std::uint32_t value) const;
-    void WriteField(std::uint32_t reg, unsigned high, unsigned low, std::uint32_t field) const;
     std::uint32_t ReadField(pravik::mc::RegField field) const;
     // A read-modify-write of the field's register.
     void WriteField(pravik::mc::RegField field, std::uint32_t part) const;
     std::uint32_t ReadIoDebug(std::uint32_t index) const;
+    // The field of an MC_IO_DEBUG word.
+    std::uint32_t ReadIoDebugField(pravik::mc::RegField field) const;
     void WriteIoDebug(std::uint32_t index, std::uint32_t value) const;
     virtual void Wait(std::uint32_t microseconds);
     // The sum of the column, row, bank, rank and channel-count codes (configuration items 6, 7,

@@ -20,14 +20,20 @@ constexpr std::uint32_t kEdcMonitorIds = 0xA291A291;
 constexpr std::uint32_t kTwedcError = 0x1F;
 constexpr std::uint64_t kMaximumTestLogBytes = 64 * 1024 * 1024;
 
-OffsetField FieldAt(std::uint32_t value, unsigned valid, unsigned sign, unsigned high, unsigned low)
+OffsetField FieldAt(std::uint32_t value, RegField valid, RegField sign, RegField magnitude)
 {
-    return {Bits(value, valid, valid) != 0, Bits(value, sign, sign) != 0, Bits(value, high, low)};
+    return {IsSet(value, valid), IsSet(value, sign), FieldOf(value, magnitude)};
 }
 
-OffsetField DqField(std::uint32_t word, unsigned sign, unsigned high, unsigned low)
+OffsetField DqField(std::uint32_t word, RegField sign, RegField magnitude)
 {
-    return {true, Bits(word, sign, sign) != 0, Bits(word, high, low)};
+    return {true, IsSet(word, sign), FieldOf(word, magnitude)};
+}
+
+// The four words from the first on.
+std::vector<std::uint32_t> FourWords(std::uint32_t first)
+{
+    return {first, first + 1, first + 2, first + 3};
 }
 
 std::string EdcField(const OffsetField& field)
@@ -59,59 +65,82 @@ struct FrameRow {
 };
 
 const FrameRow kFrameRows[] = {
-    {0xA67, "MC_SEQ_RXFRAMING_BYTE0_D0"}, {0xA68, "MC_SEQ_RXFRAMING_BYTE1_D0"},
-    {0xA69, "MC_SEQ_RXFRAMING_BYTE2_D0"}, {0xA6A, "MC_SEQ_RXFRAMING_BYTE3_D0"},
-    {0xA6B, "MC_SEQ_RXFRAMING_DBI_D0"},   {0xA6C, "MC_SEQ_RXFRAMING_EDC_D0"},
-    {0xA2D, "MC_SEQ_RD_CTL_D0"},          {0xA6D, "MC_SEQ_RXFRAMING_BYTE0_D1"},
-    {0xA6E, "MC_SEQ_RXFRAMING_BYTE1_D1"}, {0xA6F, "MC_SEQ_RXFRAMING_BYTE2_D1"},
-    {0xA70, "MC_SEQ_RXFRAMING_BYTE3_D1"}, {0xA71, "MC_SEQ_RXFRAMING_DBI_D1"},
-    {0xA72, "MC_SEQ_RXFRAMING_EDC_D1"},   {0xA2E, "MC_SEQ_RD_CTL_D1"},
-    {0xA2B, "MC_SEQ_MISC_TIMING2"},       {0, nullptr},
-    {0xA58, "MC_SEQ_TXFRAMING_BYTE0_D0"}, {0xA59, "MC_SEQ_TXFRAMING_BYTE1_D0"},
-    {0xA5A, "MC_SEQ_TXFRAMING_BYTE2_D0"}, {0xA5B, "MC_SEQ_TXFRAMING_BYTE3_D0"},
-    {0xA5C, "MC_SEQ_TXFRAMING_DBI_D0"},   {0xA5E, "MC_SEQ_TXFRAMING_EDC_D0"},
-    {0xA5D, "MC_SEQ_TXFRAMING_FCK_D0"},   {0xA2F, "MC_SEQ_WR_CTL_D0"},
-    {0xA60, "MC_SEQ_TXFRAMING_BYTE0_D1"}, {0xA61, "MC_SEQ_TXFRAMING_BYTE1_D1"},
-    {0xA62, "MC_SEQ_TXFRAMING_BYTE2_D1"}, {0xA63, "MC_SEQ_TXFRAMING_BYTE3_D1"},
-    {0xA64, "MC_SEQ_TXFRAMING_DBI_D1"},   {0xA66, "MC_SEQ_TXFRAMING_EDC_D1"},
-    {0xA65, "MC_SEQ_TXFRAMING_FCK_D1"},   {0xA30, "MC_SEQ_WR_CTL_D1"},
+    {kMcSeqRxframingByte0D0, "MC_SEQ_RXFRAMING_BYTE0_D0"},
+    {kMcSeqRxframingByte1D0, "MC_SEQ_RXFRAMING_BYTE1_D0"},
+    {kMcSeqRxframingByte2D0, "MC_SEQ_RXFRAMING_BYTE2_D0"},
+    {kMcSeqRxframingByte3D0, "MC_SEQ_RXFRAMING_BYTE3_D0"},
+    {kMcSeqRxframingDbiD0, "MC_SEQ_RXFRAMING_DBI_D0"},
+    {kMcSeqRxframingEdcD0, "MC_SEQ_RXFRAMING_EDC_D0"},
+    {kMcSeqRdCtlD0, "MC_SEQ_RD_CTL_D0"},
+    {kMcSeqRxframingByte0D1, "MC_SEQ_RXFRAMING_BYTE0_D1"},
+    {kMcSeqRxframingByte1D1, "MC_SEQ_RXFRAMING_BYTE1_D1"},
+    {kMcSeqRxframingByte2D1, "MC_SEQ_RXFRAMING_BYTE2_D1"},
+    {kMcSeqRxframingByte3D1, "MC_SEQ_RXFRAMING_BYTE3_D1"},
+    {kMcSeqRxframingDbiD1, "MC_SEQ_RXFRAMING_DBI_D1"},
+    {kMcSeqRxframingEdcD1, "MC_SEQ_RXFRAMING_EDC_D1"},
+    {kMcSeqRdCtlD1, "MC_SEQ_RD_CTL_D1"},
+    {kMcSeqMiscTiming2, "MC_SEQ_MISC_TIMING2"},
+    {0, nullptr},
+    {kMcSeqTxframingByte0D0, "MC_SEQ_TXFRAMING_BYTE0_D0"},
+    {kMcSeqTxframingByte1D0, "MC_SEQ_TXFRAMING_BYTE1_D0"},
+    {kMcSeqTxframingByte2D0, "MC_SEQ_TXFRAMING_BYTE2_D0"},
+    {kMcSeqTxframingByte3D0, "MC_SEQ_TXFRAMING_BYTE3_D0"},
+    {kMcSeqTxframingDbiD0, "MC_SEQ_TXFRAMING_DBI_D0"},
+    {kMcSeqTxframingEdcD0, "MC_SEQ_TXFRAMING_EDC_D0"},
+    {kMcSeqTxframingFckD0, "MC_SEQ_TXFRAMING_FCK_D0"},
+    {kMcSeqWrCtlD0, "MC_SEQ_WR_CTL_D0"},
+    {kMcSeqTxframingByte0D1, "MC_SEQ_TXFRAMING_BYTE0_D1"},
+    {kMcSeqTxframingByte1D1, "MC_SEQ_TXFRAMING_BYTE1_D1"},
+    {kMcSeqTxframingByte2D1, "MC_SEQ_TXFRAMING_BYTE2_D1"},
+    {kMcSeqTxframingByte3D1, "MC_SEQ_TXFRAMING_BYTE3_D1"},
+    {kMcSeqTxframingDbiD1, "MC_SEQ_TXFRAMING_DBI_D1"},
+    {kMcSeqTxframingEdcD1, "MC_SEQ_TXFRAMING_EDC_D1"},
+    {kMcSeqTxframingFckD1, "MC_SEQ_TXFRAMING_FCK_D1"},
+    {kMcSeqWrCtlD1, "MC_SEQ_WR_CTL_D1"},
 };
 
 // A line of the phase or training log: its format's label and the words it shows.
 struct WordLine {
     const char* label;
-    std::initializer_list<std::uint32_t> words;
+    std::vector<std::uint32_t> words;
 };
 
+// The D0 words, then the D1 words 0x10 further on; the DQ phases of the low bytes, then of the
+// high ones.
 const WordLine kPhaseLines[] = {
-    {"RX_DQL_D0=                ", {0x100, 0x101, 0x102, 0x103}},
-    {"RX_DQH_D0=                ", {0x104, 0x105, 0x106, 0x107}},
-    {"RX_DBI/EDC_D0=            ", {0x108, 0x109}},
-    {"RX_DQL_D1=                ", {0x110, 0x111, 0x112, 0x113}},
-    {"RX_DQH_D1=                ", {0x114, 0x115, 0x116, 0x117}},
-    {"RX_DBI/EDC_D1=            ", {0x118, 0x119}},
-    {"TX_DQL_D0=                ", {0x120, 0x121, 0x122, 0x123}},
-    {"TX_DQH_D0=                ", {0x124, 0x125, 0x126, 0x127}},
-    {"TX_DBI/TX_WCK/CK_D0=      ", {0x128, 0x12A, 0x12B}},
-    {"TX_ADRL/ADRH/ACMD/CMD_D0= ", {0x12C, 0x12D, 0x12E, 0x12F}},
-    {"TX_DQL_D1=                ", {0x130, 0x131, 0x132, 0x133}},
-    {"TX_DQH_D1=                ", {0x134, 0x135, 0x136, 0x137}},
-    {"TX_DBI/TX_WCK/CK_D1=      ", {0x138, 0x13A, 0x13B}},
-    {"TX_ADRL/ADRH/ACMD/CMD_D1= ", {0x13C, 0x13D, 0x13E, 0x13F}},
+    {"RX_DQL_D0=                ", FourWords(kMcIoDebugDqRxphaseD0)},
+    {"RX_DQH_D0=                ", FourWords(kMcIoDebugDqRxphaseD0 + 4)},
+    {"RX_DBI/EDC_D0=            ", {kMcIoDebugDbiRxphaseD0, kMcIoDebugEdcRxphaseD0}},
+    {"RX_DQL_D1=                ", FourWords(kMcIoDebugDqRxphaseD0 + kMcIoDebugD1)},
+    {"RX_DQH_D1=                ", FourWords(kMcIoDebugDqRxphaseD0 + kMcIoDebugD1 + 4)},
+    {"RX_DBI/EDC_D1=            ",
+     {kMcIoDebugDbiRxphaseD0 + kMcIoDebugD1, kMcIoDebugEdcRxphaseD0 + kMcIoDebugD1}},
+    {"TX_DQL_D0=                ", FourWords(kMcIoDebugDqTxphaseD0)},
+    {"TX_DQH_D0=                ", FourWords(kMcIoDebugDqTxphaseD0 + 4)},
+    {"TX_DBI/TX_WCK/CK_D0=      ",
+     {kMcIoDebugDbiTxphaseD0, kMcIoDebugWckTxphaseD0, kMcIoDebugCkTxphaseD0}},
+    {"TX_ADRL/ADRH/ACMD/CMD_D0= ", FourWords(kMcIoDebugAddrlTxphaseD0)},
+    {"TX_DQL_D1=                ", FourWords(kMcIoDebugDqTxphaseD0 + kMcIoDebugD1)},
+    {"TX_DQH_D1=                ", FourWords(kMcIoDebugDqTxphaseD0 + kMcIoDebugD1 + 4)},
+    {"TX_DBI/TX_WCK/CK_D1=      ",
+     {kMcIoDebugDbiTxphaseD0 + kMcIoDebugD1, kMcIoDebugWckTxphaseD1,
+      kMcIoDebugCkTxphaseD0 + kMcIoDebugD1}},
+    {"TX_ADRL/ADRH/ACMD/CMD_D1= ", FourWords(kMcIoDebugAddrlTxphaseD0 + kMcIoDebugD1)},
 };
 
+// The first sixteen words, by index.
 const WordLine kTrainingWordLines[] = {
-    {"INDEX 0x000= ", {0, 1, 2, 3}},
-    {"INDEX 0x004= ", {4, 5, 6, 7}},
-    {"INDEX 0x008= ", {8, 9, 10, 11}},
-    {"INDEX 0x00C= ", {12, 13, 14, 15}},
+    {"INDEX 0x000= ", FourWords(kMcIoDebugUp0)},
+    {"INDEX 0x004= ", FourWords(kMcIoDebugUp4)},
+    {"INDEX 0x008= ", FourWords(kMcIoDebugUp8)},
+    {"INDEX 0x00C= ", FourWords(kMcIoDebugUp8 + 4)},
 };
 
 const WordLine kTrainingRegisterLines[] = {
-    {"MC_IO_PAD_CNTL_D0/1= ", {0xA74, 0xA75}},
-    {"MC_SEQ_MISC5/6/7/8 = ", {0xA95, 0xA96, 0xA99, 0xA5F}},
-    {"MC_SEQ_RESERVE_0_S = ", {0xA1E}},
-    {"MC_SEQ_CG= ", {0xA9A}},
+    {"MC_IO_PAD_CNTL_D0/1= ", {kMcIoPadCntlD0, kMcIoPadCntlD1}},
+    {"MC_SEQ_MISC5/6/7/8 = ", {kMcSeqMisc5, kMcSeqMisc6, kMcSeqMisc7, kMcSeqMisc8}},
+    {"MC_SEQ_RESERVE_0_S = ", {kMcSeqReserve0S}},
+    {"MC_SEQ_CG= ", {kMcSeqCg}},
 };
 
 // Values in " 0x%08X" after the label, the first without its blank.
@@ -153,11 +182,15 @@ bool CreateLog(const char* name, const char* control)
 std::string UcodeIdText(std::uint32_t id)
 {
     std::string text = "================ Ucode ID =========\n";
-    Appendf(text, "Family ID        =        0x%x\n", (id >> 12) & 0xFF0);
-    Appendf(text, "Major revision ID=         %0.2f\n",
-            static_cast<double>(static_cast<float>(Bits(id, 15, 8)) / 100.0f));
-    Appendf(text, "Minor revision ID=            %d\n", static_cast<int>(Bits(id, 7, 4)));
-    Appendf(text, "Configuration ID =          0x%x\n", Bits(id, 3, 0));
+    Appendf(text, "Family ID        =        0x%x\n",
+            FieldOf(id, kMcIoDebugUcodeVersionFamily) << 4);
+    Appendf(
+        text, "Major revision ID=         %0.2f\n",
+        static_cast<double>(static_cast<float>(FieldOf(id, kMcIoDebugUcodeVersionHundreds)) / 100.0f));
+    Appendf(text, "Minor revision ID=            %d\n",
+            static_cast<int>(FieldOf(id, kMcIoDebugUcodeVersionTens)));
+    Appendf(text, "Configuration ID =          0x%x\n",
+            FieldOf(id, kMcIoDebugUcodeVersionOnes));
     return text;
 }
 
@@ -180,15 +213,28 @@ void PrintConsole(const std::string& text)
 ChannelOffsets ReadChannelOffsets(CMcToolPort& port, PadOffset pads)
 {
     const std::uint32_t even = port.ToolReadIoDebug(kMcIoDebugOffsets);
-    const bool ownOdd = Bits(even, 0, 0) != 0;
+    const bool ownOdd = IsSet(even, kMcIoDebugOffsetsOwn);
     const std::uint32_t odd = ownOdd ? port.ToolReadIoDebug(kMcIoDebugOddOffsets) : even;
     const std::uint32_t pads1 = port.ToolReadPadControl(1);
     const std::uint32_t pads0 = port.ToolReadPadControl(0);
     ChannelOffsets offsets;
-    offsets[0] = {DqField(even, 10, 31, 24), FieldAt(pads1, 0, 1, 7, 2), DqField(even, 2, 23, 16),
-                  FieldAt(pads1, 16, 17, 23, 18)};
-    offsets[1] = {DqField(odd, 10, 31, 24), FieldAt(pads1, 8, 9, 15, 10), DqField(odd, 2, 23, 16),
-                  FieldAt(pads0, 16, 17, 23, 18)};
+    const auto txDq = [](std::uint32_t word) {
+        return DqField(word, kMcIoDebugOffsetsTxSign, kMcIoDebugOffsetsTx);
+    };
+    const auto rxDq = [](std::uint32_t word) {
+        return DqField(word, kMcIoDebugOffsetsRxSign, kMcIoDebugOffsetsRx);
+    };
+    const auto rxDbi = [](std::uint32_t control) {
+        return FieldAt(control, kMcIoPadCntlRxDbiValid, kMcIoPadCntlRxDbiSign, kMcIoPadCntlRxDbi);
+    };
+    offsets[0] = {txDq(even),
+                  FieldAt(pads1, kMcIoPadCntlD1EvenTxDbiValid, kMcIoPadCntlD1EvenTxDbiSign,
+                          kMcIoPadCntlD1EvenTxDbi),
+                  rxDq(even), rxDbi(pads1)};
+    offsets[1] = {txDq(odd),
+                  FieldAt(pads1, kMcIoPadCntlD1OddTxDbiValid, kMcIoPadCntlD1OddTxDbiSign,
+                          kMcIoPadCntlD1OddTxDbi),
+                  rxDq(odd), rxDbi(pads0)};
     offsets[1].txDbi.valid = offsets[1].txDbi.valid && ownOdd;
     offsets[1].rxDbi.valid = offsets[1].rxDbi.valid && ownOdd;
     if (pads == PadOffset::kDqRx) {
@@ -204,7 +250,7 @@ std::string ChannelOffsetTable(CMcToolPort& port)
     const std::uint32_t remap = port.ToolRead(kMcSharedChremap);
     std::vector<std::uint32_t> channels;
     for (std::uint32_t i = 0; i < port.ToolChannelCount(); ++i) {
-        channels.push_back(Bits(remap, 3 * i + 2, 3 * i));
+        channels.push_back(FieldOf(remap, Nth(kMcSharedChremapSlot0, i)));
     }
     return ChannelOffsetTable(port, channels,
                               [&port](std::uint32_t entry) { port.ToolSelectMcd(entry >> 1); });
@@ -277,7 +323,8 @@ std::string FaStatusChecks(CMcToolPort& port, std::uint32_t mcds, bool* ok)
     std::string text = "WEDC Training (TWEDC):    ";
     for (std::uint32_t m = 0; m < mcds; ++m) {
         port.ToolSelectMcd(m);
-        const std::uint32_t twedc = Bits(port.ToolRead(kMcSeqMiscTiming2), 20, 16);
+        const std::uint32_t twedc =
+            FieldOf(port.ToolRead(kMcSeqMiscTiming2), kMcSeqMiscTiming2Twedc);
         Appendf(text, "0x%08x ", twedc);
         if (twedc == kTwedcError) {
             Appendf(failures, "%c0 %c1 ", 'A' + m, 'A' + m);
@@ -288,9 +335,11 @@ std::string FaStatusChecks(CMcToolPort& port, std::uint32_t mcds, bool* ok)
     for (std::uint32_t m = 0; m < mcds; ++m) {
         port.ToolSelectMcd(m);
         const std::uint32_t control = port.ToolRead(kMcSeqCntl);
-        Appendf(text, "0x%01x/0x%01x    ", Bits(control, 8, 8), Bits(control, 9, 9));
+        const RegField disabled[] = {kMcSeqCntlChannelDis, Nth(kMcSeqCntlChannelDis, 1)};
+        Appendf(text, "0x%01x/0x%01x    ", FieldOf(control, disabled[0]),
+                FieldOf(control, disabled[1]));
         for (const unsigned sub : {0u, 1u}) {
-            if (Bits(control, 8 + sub, 8 + sub) != 0) {
+            if (IsSet(control, disabled[sub])) {
                 Appendf(failures, "%c%u ", 'A' + m, sub);
                 *ok = false;
             }
@@ -378,7 +427,8 @@ bool WriteFrameLog(CMcToolPort& port, const char* control, const McLogLayout& la
                 row(frame.name, [&] { return port.ToolRead(frame.reg); });
             }
         }
-        row("TRAINING FLAG            ", [&] { return Bits(port.ToolRead(kMcSeqMisc0), 23, 16); });
+        row("TRAINING FLAG            ",
+            [&] { return FieldOf(port.ToolRead(kMcSeqMisc0), kMcSeqMisc0TrainingFlag); });
         row("WCK_D0 training          ",
             [&] { return port.ToolReadIoDebug(kMcIoDebugWckTxphaseD0); });
         row("WCK_D1 training          ",

@@ -32,25 +32,29 @@ constexpr std::uint32_t kSeqProperty = 0x42;
 
 // The sequencer counts a latch reads last, in its order.
 constexpr std::array<McdCountSource, CMcdEDCControl::kSequencerCounters> kSeqCounts = {{
-    {0xA79, 6},
-    {0xA7A, 10},
-    {0xA7B, 7},
-    {0xA7C, 11},
-    {0xAD9, 8},
-    {0xADA, 12},
-    {0xADB, 9},
-    {0xADC, 13},
+    {pravik::mc::kMcSeqReadEdcReferencesD0, 6},
+    {pravik::mc::kMcSeqReadEdcReferencesD1, 10},
+    {pravik::mc::kMcSeqReadEdcD0, 7},
+    {pravik::mc::kMcSeqReadEdcD1, 11},
+    {pravik::mc::kMcSeqWriteEdcReferencesD0, 8},
+    {pravik::mc::kMcSeqWriteEdcReferencesD1, 12},
+    {pravik::mc::kMcSeqWriteEdcD0, 9},
+    {pravik::mc::kMcSeqWriteEdcD1, 13},
 }};
 
 // The IO-debug items of a tile.
 constexpr EDCTrainingItemTable kTrainingItems = {
-    .qualityCheckSize = {4, 15, 8},
-    .trainCount = {8, 31, 16},
-    .retrainCount = {5, 23, 16},
-    .qualityFailureCount = {8, 8, 0, 8, 8},
-    .dataFailureBits = {6, 7, 0, 0, 32},
-    .edcFailureBits = {0xB, 0xB, 20, 28, 4},
-    .dbiFailureBits = {0xB, 0xB, 16, 24, 4},
+    .qualityCheckSize = pravik::mc::kMcIoDebugUp4QualityCheckSize,
+    .trainCount = pravik::mc::kMcIoDebugUp8TrainCount,
+    .retrainCount = pravik::mc::kMcIoDebugUp5RetrainCount,
+    .qualityFailureCount = {pravik::mc::kMcIoDebugUp8EvenQualityFailures,
+                            pravik::mc::kMcIoDebugUp8OddQualityFailures},
+    .dataFailureBits = {pravik::mc::kMcIoDebugUp6EvenDataFailures,
+                        pravik::mc::kMcIoDebugUp7OddDataFailures},
+    .edcFailureBits = {pravik::mc::kMcIoDebugDeviceWidthEvenEdcFailures,
+                       pravik::mc::kMcIoDebugDeviceWidthOddEdcFailures},
+    .dbiFailureBits = {pravik::mc::kMcIoDebugDeviceWidthEvenDbiFailures,
+                       pravik::mc::kMcIoDebugDeviceWidthOddDbiFailures},
 };
 
 // The error rates: the counters of the errors and of the transfers.
@@ -320,7 +324,7 @@ void CMcdEDCControl::InitTileCounters(std::uint32_t tile)
     const std::uint32_t seqEvents = ReadMcReg(kMcSeqPerfSeqCtl);
     RestoreMCTileSelect();
     for (std::uint32_t counter = kFirstSequencerCounter; counter < kTileCounters; ++counter) {
-        const std::uint32_t event = Bits(seqEvents, SeqEventLow(counter) + 3, SeqEventLow(counter));
+        const std::uint32_t event = pravik::mc::FieldOf(seqEvents, SeqEventField(counter));
         EDCCounterRecord& record = counters[counter];
         record.prop = GetEventProperty(kSeqKind, event);
         record.eventId = event;
@@ -376,10 +380,9 @@ bool CMcdEDCControl::SetEventID(std::uint32_t tile, std::uint32_t counter, std::
 void CMcdEDCControl::WithSeqEvent(std::uint32_t counter, std::uint32_t event, std::uint32_t& events,
                                   std::uint32_t& eventsHigh)
 {
-    const unsigned low = SeqEventLow(counter);
-    events = WithBits(events, low + 3, low, event & 0xF);
-    const unsigned high = 8 + counter - kFirstSequencerCounter;
-    eventsHigh = WithBits(eventsHigh, high, high, (event >> 4) & 1u);
+    const pravik::mc::RegField low = SeqEventField(counter);
+    events = pravik::mc::WithField(events, low, event);
+    eventsHigh = pravik::mc::WithField(eventsHigh, SeqEventHighField(counter), event >> low.length);
 }
 
 void CMcdEDCControl::PrintEventChange(std::uint32_t counter, std::uint32_t oldProperty,

@@ -8,6 +8,7 @@
 
 #include "pravik/device/controls/edc_control.h"
 #include "pravik/families/shared/mc/edc_training_items.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 
 class CGraphicsDevice;
 
@@ -102,10 +103,11 @@ public:
     bool OutlierEnd() override;
 
 protected:
-    // The sequencer's counters are cleared through bit 31 of their control; their events sit
-    // in MC_SEQ_PERF_SEQ_CTL (bits 3:0 of each counter's event) and the events' bit 4 in the
-    // second control (bit 8 + n for sequencer counter 6 + n).
-    static constexpr std::uint32_t kSeqCounterClear = 1u << 31;
+    // The sequencer's counters are cleared through their control; their events sit in
+    // MC_SEQ_PERF_SEQ_CTL (bits 3:0 of each counter's event) and the events' bit 4 in the
+    // second control.
+    static constexpr std::uint32_t kSeqCounterClear =
+        pravik::mc::MaskOf(pravik::mc::sorlen_regs::kMcSeqPerfCounterControlClear);
     // The property of the flag counters, and the event their property query logs.
     static constexpr std::uint32_t kFlagProperty = 0x11;
     static constexpr std::uint32_t kNoEvent = 0xFF;
@@ -126,11 +128,21 @@ protected:
     // The tile's fourteen counters.
     std::span<EDCCounterRecord> TileCounters(std::uint32_t tile);
     EDCCounterRecord& RateRecord(std::uint32_t tile, std::uint32_t field);
-    // Sequencer counter 6 + n's event: bits 3:0 at bit 4n of the event selects, bit 4 at bit
-    // 8 + n of the high selects.
+    // Sequencer counter 6 + n's event: bits 3:0 in the n-th field of the event selects, bit 4
+    // in the n-th of the high selects.
+    static constexpr pravik::mc::RegField SeqEventField(std::uint32_t counter)
+    {
+        return pravik::mc::Nth(pravik::mc::sorlen_regs::kMcSeqPerfSeqCtlEvent0,
+                               counter - kFirstSequencerCounter);
+    }
+    static constexpr pravik::mc::RegField SeqEventHighField(std::uint32_t counter)
+    {
+        return pravik::mc::Nth(pravik::mc::sorlen_regs::kMcSeqPerfControl2EventHigh0,
+                               counter - kFirstSequencerCounter);
+    }
     static constexpr unsigned SeqEventLow(std::uint32_t counter)
     {
-        return 4 * (counter - kFirstSequencerCounter);
+        return SeqEventField(counter).shift;
     }
     static void WithSeqEvent(std::uint32_t counter, std::uint32_t event, std::uint32_t& events,
                              std::uint32_t& eventsHigh);

@@ -126,18 +126,22 @@ inline constexpr std::uint32_t kMcArbDisplayClient = 0x9EB;
 inline constexpr RegField kMcArbDisplayClientOn = {kMcArbDisplayClient, 0, 1};
 inline constexpr std::uint32_t kMcArbRfshRate = 0x9EC;  // MC_ARB_RFSH_RATE
 inline constexpr RegField kMcArbRfshRateByte0 = {kMcArbRfshRate, 0, 8};
+inline constexpr RegField kMcArbRfshRateByte1 = {kMcArbRfshRate, 8, 8};
+inline constexpr RegField kMcArbRfshRateByte3 = {kMcArbRfshRate, 24, 8};
 inline constexpr std::uint32_t kMcGeccRead = 0x9F1;
 inline constexpr std::uint32_t kMcArbReplay = 0x9F3;    // MC_ARB_REPLAY
-// Cleared, and bits 2 and 5 set, when the read replay is switched off.
+// Cleared, and bits 2 and 5 set, when the read replay is switched off; bits 1 and 0 enable the
+// write and the read replay.
 inline constexpr RegField kMcArbReplayBit0 = {kMcArbReplay, 0, 1};
 inline constexpr RegField kMcArbReplayBit1 = {kMcArbReplay, 1, 1};
 inline constexpr RegField kMcArbReplayBit2 = {kMcArbReplay, 2, 1};
 inline constexpr RegField kMcArbReplayBit5 = {kMcArbReplay, 5, 1};
 inline constexpr std::uint32_t kMcArbPerfMonitorControl = 0x9F6;
 inline constexpr std::uint32_t kMcArbPerfMonCntl1 = 0x9F7;  // MC_ARB_PERF_MON_CNTL1
-// The selects of the two counted events, the first one first.
+// The selects of the two counted events (the tile's counters 4 and 5), the first one first.
 inline constexpr RegField kMcArbPerfMonCntl1Events = {kMcArbPerfMonCntl1, 18, 12};
 inline constexpr RegField kMcArbPerfMonCntl1Event0 = {kMcArbPerfMonCntl1, 18, 6};
+inline constexpr RegField kMcArbPerfMonCntl1Event1 = {kMcArbPerfMonCntl1, 24, 6};
 inline constexpr std::uint32_t kMcArbPerfMonitorCount0 = 0x9F8;
 inline constexpr std::uint32_t kMcArbPerfMonitorCount1 = 0x9F9;
 inline constexpr std::uint32_t kMcSeqReserve0S = 0xA1E;    // MC_SEQ_RESERVE_0_S
@@ -145,16 +149,27 @@ inline constexpr std::uint32_t kMcSeqCntl = 0xA25;         // MC_SEQ_CNTL
 // Copies of the column and bank codes.
 inline constexpr RegField kMcSeqCntlColumnCode = {kMcSeqCntl, 0, 2};
 inline constexpr RegField kMcSeqCntlBankCode = {kMcSeqCntl, 2, 2};
+// CHANNEL_DIS of sub-channel 0; sub-channel 1's is above it.
+inline constexpr RegField kMcSeqCntlChannelDis = {kMcSeqCntl, 8, 1};
 inline constexpr std::uint32_t kMcSeqDram = 0xA26;         // MC_SEQ_DRAM
 // Cleared while the DLL is reset.
 inline constexpr RegField kMcSeqDramBit12 = {kMcSeqDram, 12, 1};
 // Set for a burst of 4, clear for 8.
 inline constexpr RegField kMcSeqDramShortBurst = {kMcSeqDram, 14, 1};
+inline constexpr std::uint32_t kMcSeqDram2 = 0xA27;  // MC_SEQ_DRAM_2
+// The write and the read EDC enables.
+inline constexpr RegField kMcSeqDram2WriteEdc = {kMcSeqDram2, 5, 1};
+inline constexpr RegField kMcSeqDram2ReadEdc = {kMcSeqDram2, 6, 1};
 inline constexpr std::uint32_t kMcSeqRasTiming = 0xA28;    // MC_SEQ_RAS_TIMING
 inline constexpr RegField kMcSeqRasTimingRcdw = {kMcSeqRasTiming, 0, 5};
 inline constexpr RegField kMcSeqRasTimingRcdr = {kMcSeqRasTiming, 10, 5};
 inline constexpr RegField kMcSeqRasTimingRrd = {kMcSeqRasTiming, 20, 4};
 inline constexpr RegField kMcSeqRasTimingRc = {kMcSeqRasTiming, 24, 7};
+// An entered tRCDW or tRCDR is written twice, to its field and the one above it; an entered tRC
+// reaches bit 31.
+inline constexpr RegField kMcSeqRasTimingRcdwPair = {kMcSeqRasTiming, 0, 10};
+inline constexpr RegField kMcSeqRasTimingRcdrPair = {kMcSeqRasTiming, 10, 10};
+inline constexpr RegField kMcSeqRasTimingRcByte = {kMcSeqRasTiming, 24, 8};
 inline constexpr std::uint32_t kMcSeqCasTiming = 0xA29;    // MC_SEQ_CAS_TIMING
 inline constexpr RegField kMcSeqCasTimingW2r = {kMcSeqCasTiming, 16, 5};
 inline constexpr RegField kMcSeqCasTimingCl = {kMcSeqCasTiming, 24, 5};
@@ -163,31 +178,39 @@ inline constexpr RegField kMcSeqMiscTimingRpWra = {kMcSeqMiscTiming, 0, 6};
 inline constexpr RegField kMcSeqMiscTimingRp = {kMcSeqMiscTiming, 16, 4};
 inline constexpr RegField kMcSeqMiscTimingRfc = {kMcSeqMiscTiming, 20, 7};
 inline constexpr RegField kMcSeqMiscTimingPdix = {kMcSeqMiscTiming, 28, 4};
-// The Farvale generation on keeps tRP in bits 19:15 and tRFC in bits 28:20.
-inline constexpr RegField kMcSeqMiscTimingFarvaleRp = {kMcSeqMiscTiming, 15, 5};
+// From Orlin on tRP is in bits 19:15; from Farvale on tRFC is in bits 28:20.
+inline constexpr RegField kMcSeqMiscTimingOrlinRp = {kMcSeqMiscTiming, 15, 5};
 inline constexpr RegField kMcSeqMiscTimingFarvaleRfc = {kMcSeqMiscTiming, 20, 9};
 inline constexpr std::uint32_t kMcSeqMiscTiming2 = 0xA2B;  // MC_SEQ_MISC_TIMING2
 inline constexpr RegField kMcSeqMiscTiming2Pa2rdata = {kMcSeqMiscTiming2, 0, 3};
 inline constexpr RegField kMcSeqMiscTiming2Pa2wdata = {kMcSeqMiscTiming2, 4, 3};
 inline constexpr RegField kMcSeqMiscTiming2Faw = {kMcSeqMiscTiming2, 8, 5};
-// tFAW in 32-clock steps.
-inline constexpr RegField kMcSeqMiscTiming2Faw32 = {kMcSeqMiscTiming2, 21, 4};
+// Orlin's CRC read latency and EDC write latency; tFAW in 32-clock steps.
+inline constexpr RegField kMcSeqMiscTiming2Crcrl = {kMcSeqMiscTiming2, 13, 3};
+inline constexpr RegField kMcSeqMiscTiming2Twedc = {kMcSeqMiscTiming2, 16, 5};
+inline constexpr RegField kMcSeqMiscTiming2T32aw = {kMcSeqMiscTiming2, 21, 4};
 inline constexpr std::uint32_t kMcSeqPmgTiming = 0xA2C;    // MC_SEQ_PMG_TIMING
 // The Belgo parts keep tCKE in bits 17:12, where the others keep the power-down exit.
 inline constexpr RegField kMcSeqPmgTimingCke = {kMcSeqPmgTiming, 8, 4};
 inline constexpr RegField kMcSeqPmgTimingPdix = {kMcSeqPmgTiming, 12, 5};
 inline constexpr RegField kMcSeqPmgTimingBelgoCke = {kMcSeqPmgTiming, 12, 6};
+// The fifth bit of tCKE from the Gorvale generation on.
+inline constexpr RegField kMcSeqPmgTimingCkeHigh = {kMcSeqPmgTiming, 23, 1};
 inline constexpr std::uint32_t kMcSeqRdCtlD0 = 0xA2D;      // MC_SEQ_RD_CTL_D0
+inline constexpr std::uint32_t kMcSeqRdCtlD1 = 0xA2E;      // MC_SEQ_RD_CTL_D1
 inline constexpr std::uint32_t kMcSeqWrCtlD0 = 0xA2F;      // MC_SEQ_WR_CTL_D0
 // The write latency of the Sorlen parts; Orlin's is in bits 7:4.
 inline constexpr RegField kMcSeqWrCtlD0Latency = {kMcSeqWrCtlD0, 0, 4};
 inline constexpr RegField kMcSeqWrCtlD0OrlinLatency = {kMcSeqWrCtlD0, 4, 4};
+inline constexpr std::uint32_t kMcSeqWrCtlD1 = 0xA30;  // MC_SEQ_WR_CTL_D1
 inline constexpr std::uint32_t kMcModeRegisterCommand = 0xA31;
 inline constexpr std::uint32_t kMcSeqSupCntl = 0xA32;  // MC_SEQ_SUP_CNTL
 inline constexpr RegField kMcSeqSupCntlBit0 = {kMcSeqSupCntl, 0, 1};
 inline constexpr RegField kMcSeqSupCntlBit2 = {kMcSeqSupCntl, 2, 1};
 inline constexpr std::uint32_t kMcImpCntl = 0xA36;     // MC_IMP_CNTL
-// Set while the impedance calibration runs.
+// Set while the impedance calibration runs, with the two bits below it when it starts; the
+// other impedance controls lay these out alike.
+inline constexpr RegField kMcImpCntlCalibrate = {kMcImpCntl, 29, 3};
 inline constexpr RegField kMcImpCntlCalibrating = {kMcImpCntl, 31, 1};
 // The impedance calibration's enables.
 inline constexpr RegField kMcImpCntlCalibration = {kMcImpCntl, 29, 3};
@@ -260,8 +283,32 @@ inline constexpr RegField kMcSeqFifoCtlBit8 = {kMcSeqFifoCtl, 8, 1};
 inline constexpr RegField kMcSeqFifoCtlBits9To8 = {kMcSeqFifoCtl, 8, 2};
 inline constexpr std::uint32_t kMcSeqTxframingByte0D0 = 0xA58;  // MC_SEQ_TXFRAMING_BYTE0_D0
 inline constexpr RegField kMcSeqTxframingByte0D0Latency = {kMcSeqTxframingByte0D0, 2, 2};
+inline constexpr std::uint32_t kMcSeqTxframingByte1D0 = 0xA59;  // MC_SEQ_TXFRAMING_BYTE1_D0
+inline constexpr std::uint32_t kMcSeqTxframingByte2D0 = 0xA5A;  // MC_SEQ_TXFRAMING_BYTE2_D0
+inline constexpr std::uint32_t kMcSeqTxframingByte3D0 = 0xA5B;  // MC_SEQ_TXFRAMING_BYTE3_D0
+inline constexpr std::uint32_t kMcSeqTxframingDbiD0 = 0xA5C;    // MC_SEQ_TXFRAMING_DBI_D0
 inline constexpr std::uint32_t kMcSeqTxframingFckD0 = 0xA5D;    // MC_SEQ_TXFRAMING_FCK_D0
 inline constexpr std::uint32_t kMcSeqTxframingEdcD0 = 0xA5E;    // MC_SEQ_TXFRAMING_EDC_D0
+inline constexpr std::uint32_t kMcSeqMisc8 = 0xA5F;             // MC_SEQ_MISC8
+inline constexpr std::uint32_t kMcSeqTxframingByte0D1 = 0xA60;  // MC_SEQ_TXFRAMING_BYTE0_D1
+inline constexpr std::uint32_t kMcSeqTxframingByte1D1 = 0xA61;  // MC_SEQ_TXFRAMING_BYTE1_D1
+inline constexpr std::uint32_t kMcSeqTxframingByte2D1 = 0xA62;  // MC_SEQ_TXFRAMING_BYTE2_D1
+inline constexpr std::uint32_t kMcSeqTxframingByte3D1 = 0xA63;  // MC_SEQ_TXFRAMING_BYTE3_D1
+inline constexpr std::uint32_t kMcSeqTxframingDbiD1 = 0xA64;    // MC_SEQ_TXFRAMING_DBI_D1
+inline constexpr std::uint32_t kMcSeqTxframingFckD1 = 0xA65;    // MC_SEQ_TXFRAMING_FCK_D1
+inline constexpr std::uint32_t kMcSeqTxframingEdcD1 = 0xA66;    // MC_SEQ_TXFRAMING_EDC_D1
+inline constexpr std::uint32_t kMcSeqRxframingByte0D0 = 0xA67;  // MC_SEQ_RXFRAMING_BYTE0_D0
+inline constexpr std::uint32_t kMcSeqRxframingByte1D0 = 0xA68;  // MC_SEQ_RXFRAMING_BYTE1_D0
+inline constexpr std::uint32_t kMcSeqRxframingByte2D0 = 0xA69;  // MC_SEQ_RXFRAMING_BYTE2_D0
+inline constexpr std::uint32_t kMcSeqRxframingByte3D0 = 0xA6A;  // MC_SEQ_RXFRAMING_BYTE3_D0
+inline constexpr std::uint32_t kMcSeqRxframingDbiD0 = 0xA6B;    // MC_SEQ_RXFRAMING_DBI_D0
+inline constexpr std::uint32_t kMcSeqRxframingEdcD0 = 0xA6C;    // MC_SEQ_RXFRAMING_EDC_D0
+inline constexpr std::uint32_t kMcSeqRxframingByte0D1 = 0xA6D;  // MC_SEQ_RXFRAMING_BYTE0_D1
+inline constexpr std::uint32_t kMcSeqRxframingByte1D1 = 0xA6E;  // MC_SEQ_RXFRAMING_BYTE1_D1
+inline constexpr std::uint32_t kMcSeqRxframingByte2D1 = 0xA6F;  // MC_SEQ_RXFRAMING_BYTE2_D1
+inline constexpr std::uint32_t kMcSeqRxframingByte3D1 = 0xA70;  // MC_SEQ_RXFRAMING_BYTE3_D1
+inline constexpr std::uint32_t kMcSeqRxframingDbiD1 = 0xA71;    // MC_SEQ_RXFRAMING_DBI_D1
+inline constexpr std::uint32_t kMcSeqRxframingEdcD1 = 0xA72;    // MC_SEQ_RXFRAMING_EDC_D1
 inline constexpr std::uint32_t kMcIoPadCntl = 0xA73;            // MC_IO_PAD_CNTL
 // Set when the pads take their phases in 4-bit reflected Gray code.
 inline constexpr RegField kMcIoPadCntlGrayPhases = {kMcIoPadCntl, 16, 1};
@@ -280,7 +327,12 @@ inline constexpr RegField kMcIoPadCntlRxDbiValid = {kMcIoPadCntlD0, 16, 1};
 inline constexpr RegField kMcIoPadCntlRxDbiSign = {kMcIoPadCntlD0, 17, 1};
 inline constexpr RegField kMcIoPadCntlRxDbi = {kMcIoPadCntlD0, 18, 6};
 inline constexpr std::uint32_t kMcSeqPerfCounterControl = 0xA77;
+// Clears the sequencer's counters.
+inline constexpr RegField kMcSeqPerfCounterControlClear = {kMcSeqPerfCounterControl, 31, 1};
 inline constexpr std::uint32_t kMcSeqPerfSeqCtl = 0xA78;  // MC_SEQ_PERF_SEQ_CTL
+// Bits 3:0 of the event of each sequencer counter, the first counter's first; bit 4 of each
+// is in the second control.
+inline constexpr RegField kMcSeqPerfSeqCtlEvent0 = {kMcSeqPerfSeqCtl, 0, 4};
 // The sequencer's EDC reference counters of reads (D0, D1); those of writes before their error
 // counters.
 inline constexpr std::uint32_t kMcSeqReadEdcReferencesD0 = 0xA79;  // MC_SEQ_PERF_SEQ_CNT_A_I0
@@ -291,12 +343,15 @@ inline constexpr std::uint32_t kMcSeqReadEdcD1 = 0xA7C;
 inline constexpr std::uint32_t kMcTimingSet = 0xA7D;
 // Set while the primary timings are in use, clear for the low-power ones.
 inline constexpr RegField kMcTimingSetPrimary = {kMcTimingSet, 16, 1};
+// What the memory answers a mode-register read with, a byte per byte lane.
 inline constexpr std::uint32_t kMcCaptureD0 = 0xA7E;
 // Its byte lanes, lane 0 first; D1's follows it.
 inline constexpr RegField kMcCaptureD0Lane0 = {kMcCaptureD0, 0, 8};
+inline constexpr std::uint32_t kMcCaptureD1 = 0xA7F;
 inline constexpr std::uint32_t kMcSeqMisc0 = 0xA80;         // MC_SEQ_MISC0
 inline constexpr RegField kMcSeqMisc0Vendor = {kMcSeqMisc0, 8, 4};
 // DDR3 is memory type 3 with this flag set.
+inline constexpr RegField kMcSeqMisc0TrainingFlag = {kMcSeqMisc0, 16, 8};
 inline constexpr RegField kMcSeqMisc0Ddr3 = {kMcSeqMisc0, 27, 1};
 inline constexpr RegField kMcSeqMisc0Type = {kMcSeqMisc0, 28, 4};
 inline constexpr RegField kMcSeqMisc0Bit5 = {kMcSeqMisc0, 5, 1};
@@ -310,6 +365,11 @@ inline constexpr RegField kMcSeqReserveMMr2 = {kMcSeqReserveM, 0, 16};
 inline constexpr RegField kMcSeqReserveMStrobeMode = {kMcSeqReserveM, 21, 1};
 // The memory's mode register 3.
 inline constexpr RegField kMcSeqReserveMMr3 = {kMcSeqReserveM, 16, 16};
+inline constexpr std::uint32_t kMcPmgCmdEmrs = 0xA83;  // MC_PMG_CMD_EMRS
+// The memory's mode register 1; MC_SEQ_PMG_CMD_EMRS_LP holds it alike.
+inline constexpr RegField kMcPmgCmdEmrsMr1 = {kMcPmgCmdEmrs, 0, 16};
+inline constexpr std::uint32_t kMcSeqMisc3 = 0xA8B;  // MC_SEQ_MISC3
+inline constexpr RegField kMcSeqMisc3Mr4 = {kMcSeqMisc3, 0, 16};
 inline constexpr std::uint32_t kMcSeqMisc4 = 0xA8C;         // MC_SEQ_MISC4
 // The memory's VREFD steps, given when the flag is set.
 inline constexpr RegField kMcSeqMisc4VrefdGiven = {kMcSeqMisc4, 3, 1};
@@ -317,6 +377,8 @@ inline constexpr RegField kMcSeqMisc4VrefdLow = {kMcSeqMisc4, 4, 4};
 inline constexpr RegField kMcSeqMisc4VrefdHigh = {kMcSeqMisc4, 8, 4};
 // The memory's mode register 7.
 inline constexpr RegField kMcSeqMisc4Mr7 = {kMcSeqMisc4, 16, 16};
+// Set: the memory's VREFD at 50 %, else 70 %.
+inline constexpr RegField kMcSeqMisc4Vrefd50 = {kMcSeqMisc4, 23, 1};
 inline constexpr std::uint32_t kMcSeqIoDebugIndex = 0xA91;  // MC_SEQ_IO_DEBUG_INDEX
 inline constexpr std::uint32_t kMcSeqIoDebugData = 0xA92;   // MC_SEQ_IO_DEBUG_DATA
 inline constexpr std::uint32_t kMcSeqByteRemapD0 = 0xA93;   // MC_SEQ_BYTE_REMAP_D0
@@ -334,6 +396,14 @@ inline constexpr RegField kMcSeqMisc5TxEdcPhase = {kMcSeqMisc5, 16, 4};
 inline constexpr RegField kMcSeqMisc5RxStrobePhase = {kMcSeqMisc5, 20, 4};
 inline constexpr RegField kMcSeqMisc5AutoRxStrobePhase = {kMcSeqMisc5, 8, 4};
 inline constexpr RegField kMcSeqMisc5FixedRxStrobePhase = {kMcSeqMisc5, 16, 4};
+// Orlin's settings of the high strobe mode (MC_SEQ_MISC6 those of the low one): the transmit
+// delays, the memory's VREFD (clear: given), its offset code (in steps of two) and its level
+// (set: 50 %, else 70 %).
+inline constexpr RegField kMcSeqMisc5VrefdOff = {kMcSeqMisc5, 0, 1};
+inline constexpr RegField kMcSeqMisc5TxDelay = {kMcSeqMisc5, 2, 3};
+inline constexpr RegField kMcSeqMisc5VrefdCode = {kMcSeqMisc5, 5, 3};
+inline constexpr RegField kMcSeqMisc5Vrefd50 = {kMcSeqMisc5, 8, 1};
+inline constexpr RegField kMcSeqMisc5TxDelayBit10 = {kMcSeqMisc5, 10, 1};
 inline constexpr std::uint32_t kMcSeqMisc6 = 0xA96;         // MC_SEQ_MISC6
 inline constexpr std::uint32_t kMcIoAphyStrCntlD0 = 0xA97;  // MC_IO_APHY_STR_CNTL_D0
 // The address and clock strengths (P, then N) and their calibration flags (low, high).
@@ -358,21 +428,30 @@ inline constexpr RegField kMcSeqCgClockCode = {kMcSeqCg, 24, 4};
 inline constexpr RegField kMcSeqCgLowByte = {kMcSeqCg, 0, 8};
 inline constexpr std::uint32_t kMcSeqRasTimingLp = 0xA9B;   // MC_SEQ_RAS_TIMING_LP
 inline constexpr std::uint32_t kMcSeqCasTimingLp = 0xA9C;   // MC_SEQ_CAS_TIMING_LP
+inline constexpr std::uint32_t kMcSeqMiscTimingLp = 0xA9D;  // MC_SEQ_MISC_TIMING_LP
+inline constexpr std::uint32_t kMcSeqMiscTiming2Lp = 0xA9E;  // MC_SEQ_MISC_TIMING2_LP
 inline constexpr std::uint32_t kMcSeqWrCtlD0Lp = 0xA9F;     // MC_SEQ_WR_CTL_D0_LP
-inline constexpr std::uint32_t kMcSeqBitRemapD0 = 0xAA3;
+inline constexpr std::uint32_t kMcSeqPmgCmdEmrsLp = 0xAA1;  // MC_SEQ_PMG_CMD_EMRS_LP
+inline constexpr std::uint32_t kMcSeqBitRemapD0 = 0xAA3;    // MC_SEQ_BIT_REMAP_B0_D0
 // The bit each data bit goes to, bit 0 first.
 inline constexpr RegField kMcSeqBitRemapD0Bit0 = {kMcSeqBitRemapD0, 0, 3};
+inline constexpr std::uint32_t kMcSeqBitRemapD1 = 0xAA7;    // MC_SEQ_BIT_REMAP_B0_D1
 inline constexpr std::uint32_t kMcSeqIoReserveD0 = 0xAB7;    // MC_SEQ_IO_RESERVE_D0
-// The strobe VREF: its level select and the two bits that both enable it, each with a copy
-// eight bits up.
+// The strobe VREF: its level select and the two bits that both enable it, and the copy of the
+// level that goes with the second; bits 20 and 4 are cleared for the external VREF.
 inline constexpr RegField kMcSeqIoReserveD0StrobeVrefLevel = {kMcSeqIoReserveD0, 0, 2};
 inline constexpr RegField kMcSeqIoReserveD0StrobeVrefLevel2 = {kMcSeqIoReserveD0, 8, 2};
 inline constexpr RegField kMcSeqIoReserveD0StrobeVref = {kMcSeqIoReserveD0, 4, 1};
 inline constexpr RegField kMcSeqIoReserveD0StrobeVref2 = {kMcSeqIoReserveD0, 12, 1};
+inline constexpr RegField kMcSeqIoReserveD0Bit20 = {kMcSeqIoReserveD0, 20, 1};
 inline constexpr std::uint32_t kMcSeqIoReserveD1 = 0xAB8;    // MC_SEQ_IO_RESERVE_D1
 inline constexpr std::uint32_t kMcImpCntl1 = 0xAB9;          // MC_IMP_CNTL_1
 inline constexpr std::uint32_t kMcPhyTiming2 = 0xACE;        // MC_PHY_TIMING_2
 inline constexpr RegField kMcPhyTiming2Bits15To12 = {kMcPhyTiming2, 12, 4};
+// The EDC error injection: the write side in bits 15:0, the read side in bits 31:16.
+inline constexpr std::uint32_t kMcEdcErrorInjection = 0xACB;
+// The low-power copy of MC_SEQ_PMG_TIMING.
+inline constexpr std::uint32_t kMcSeqPmgTimingLp = 0xAD3;
 inline constexpr std::uint32_t kMcIoRxcntl1Dphy0D0 = 0xADF;  // MC_IO_RXCNTL1_DPHY0_D0
 // The internal strobe and data VREF switches, the data level (bits 3:1, copied in bits 15:13)
 // and the strobe level; the five-bit data offset, its top bit copied in bit 0, and the strobe
@@ -415,6 +494,7 @@ inline constexpr RegField kMpllSpreadAmountClkv = {kMpllSpreadAmount, 0, 26};
 inline constexpr std::uint32_t kMpllSpreadRate = 0xAF4;
 inline constexpr RegField kMpllSpreadRateClks = {kMpllSpreadRate, 0, 12};
 inline constexpr std::uint32_t kMcSeqPerfControl2 = 0xAFD;
+inline constexpr RegField kMcSeqPerfControl2EventHigh0 = {kMcSeqPerfControl2, 8, 1};
 // The sub-channel of each of an MCC's three channel slots, slot 0 first.
 inline constexpr std::uint32_t kMcXbarTrichanRemap = 0xC8B;
 inline constexpr RegField kMcXbarTrichanRemapSlot0 = {kMcXbarTrichanRemap, 0, 2};
@@ -441,6 +521,13 @@ inline constexpr std::uint32_t kBoardConfigurationB = 0x194B;
 
 // MC_IO_DEBUG words, reached by index through kMcSeqIoDebugIndex and kMcSeqIoDebugData; the
 // D1 word of a D0 one is 0x10 further on.
+// The quality check is on while both bits are set.
+inline constexpr std::uint32_t kMcIoDebugUp0 = 0x000;  // MC_IO_DEBUG_UP_0
+inline constexpr RegField kMcIoDebugUp0QualityCheckLow = {kMcIoDebugUp0, 16, 1};
+inline constexpr RegField kMcIoDebugUp0QualityCheckHigh = {kMcIoDebugUp0, 24, 1};
+// The training offsets of the even channel's DQ, laid out alike in the odd channel's word:
+// the transmit and receive magnitudes and their signs (set: not negative); bit 0 of the even
+// word is set when the offsets are the ones written by the tool.
 inline constexpr std::uint32_t kMcIoDebugOffsets = 0x001;
 // Set when the offsets are the ones written here (on Farvale: the odd channel's word taken).
 inline constexpr RegField kMcIoDebugOffsetsOwn = {kMcIoDebugOffsets, 0, 1};
@@ -456,18 +543,47 @@ inline constexpr RegField kMcIoDebugOffsetsRx = {kMcIoDebugOffsets, 16, 8};
 inline constexpr RegField kMcIoDebugOffsetsTx = {kMcIoDebugOffsets, 24, 8};
 // The odd channel's offsets.
 inline constexpr std::uint32_t kMcIoDebugOddOffsets = 0x009;  // MC_IO_DEBUG_UP_9
-// Bit 1: DRAMs 16 bits wide (two to a channel), else 32.
+// The training counts and quality-check results of a tile, with those of its even and odd
+// sub-channel: Orlin and Farvale keep some of them apart from the Gorvale generation on.
+inline constexpr std::uint32_t kMcIoDebugUp4 = 0x004;  // MC_IO_DEBUG_UP_4
+inline constexpr RegField kMcIoDebugUp4QualityCheckSize = {kMcIoDebugUp4, 8, 8};
+inline constexpr std::uint32_t kMcIoDebugUp5 = 0x005;  // MC_IO_DEBUG_UP_5
+inline constexpr RegField kMcIoDebugUp5RetrainCount = {kMcIoDebugUp5, 16, 8};
+inline constexpr RegField kMcIoDebugUp5OrlinRetrainCount = {kMcIoDebugUp5, 16, 16};
+inline constexpr std::uint32_t kMcIoDebugUp6 = 0x006;  // MC_IO_DEBUG_UP_6
+inline constexpr RegField kMcIoDebugUp6EvenDataFailures = {kMcIoDebugUp6, 0, 32};
+inline constexpr std::uint32_t kMcIoDebugUp7 = 0x007;  // MC_IO_DEBUG_UP_7
+inline constexpr RegField kMcIoDebugUp7OddDataFailures = {kMcIoDebugUp7, 0, 32};
+inline constexpr std::uint32_t kMcIoDebugUp8 = 0x008;  // MC_IO_DEBUG_UP_8
+inline constexpr RegField kMcIoDebugUp8EvenQualityFailures = {kMcIoDebugUp8, 0, 8};
+inline constexpr RegField kMcIoDebugUp8OddQualityFailures = {kMcIoDebugUp8, 8, 8};
+inline constexpr RegField kMcIoDebugUp8TrainCount = {kMcIoDebugUp8, 16, 16};
+inline constexpr RegField kMcIoDebugUp8OrlinTrainCount = {kMcIoDebugUp8, 0, 32};
+inline constexpr std::uint32_t kMcIoDebugUp10 = 0x00A;  // MC_IO_DEBUG_UP_10
+inline constexpr RegField kMcIoDebugUp10OrlinEvenQualityFailures = {kMcIoDebugUp10, 0, 16};
+inline constexpr RegField kMcIoDebugUp10OrlinOddQualityFailures = {kMcIoDebugUp10, 16, 16};
+// Bit 1: DRAMs 16 bits wide (two to a channel), else 32; above it the DBI and EDC failure bits
+// of the even and the odd sub-channel.
 inline constexpr std::uint32_t kMcIoDebugDeviceWidth = 0x00B;  // MC_IO_DEBUG_UP_11
-// The training microcode's version.
+inline constexpr RegField kMcIoDebugDeviceWidthX16 = {kMcIoDebugDeviceWidth, 1, 1};
+inline constexpr RegField kMcIoDebugDeviceWidthEvenDbiFailures = {kMcIoDebugDeviceWidth, 16, 4};
+inline constexpr RegField kMcIoDebugDeviceWidthEvenEdcFailures = {kMcIoDebugDeviceWidth, 20, 4};
+inline constexpr RegField kMcIoDebugDeviceWidthOddDbiFailures = {kMcIoDebugDeviceWidth, 24, 4};
+inline constexpr RegField kMcIoDebugDeviceWidthOddEdcFailures = {kMcIoDebugDeviceWidth, 28, 4};
+// The training microcode's version: its configuration, minor and major revision and family.
 inline constexpr std::uint32_t kMcIoDebugUcodeVersion = 0x09F;  // MC_IO_DEBUG_UP_159
-// Its decimal digits: ones, tens, and the hundreds and up.
+// Its decimal digits: ones, tens, and the hundreds and up; the family in bits 23:16.
 inline constexpr RegField kMcIoDebugUcodeVersionOnes = {kMcIoDebugUcodeVersion, 0, 4};
 inline constexpr RegField kMcIoDebugUcodeVersionTens = {kMcIoDebugUcodeVersion, 4, 4};
 inline constexpr RegField kMcIoDebugUcodeVersionHundreds = {kMcIoDebugUcodeVersion, 8, 8};
 inline constexpr RegField kMcIoDebugUcodeVersionNumber = {kMcIoDebugUcodeVersion, 0, 16};
+inline constexpr RegField kMcIoDebugUcodeVersionFamily = {kMcIoDebugUcodeVersion, 16, 8};
+inline constexpr std::uint32_t kMcIoDebugDqb0lOfscalD0 = 0x0E0;  // MC_IO_DEBUG_DQB0L_OFSCAL_D0
+inline constexpr RegField kMcIoDebugDqb0lOfscalD0Wcdrrt = {kMcIoDebugDqb0lOfscalD0, 0, 3};
 inline constexpr std::uint32_t kMcIoDebugDdr3OfscalD0 = 0x0E8;  // of DDR3 parts
 inline constexpr std::uint32_t kMcIoDebugEdcOfscalD0 = 0x0E9;   // MC_IO_DEBUG_EDC_OFSCAL_D0
-// Clear while the read DLL is in use; set in every byte while the read training is automatic.
+// Clear while the read DLL is in use; set in every byte while the read training is automatic;
+// how Orlin shows the read delay of the EDC pins.
 inline constexpr RegField kMcIoDebugEdcOfscalD0Mode = {kMcIoDebugEdcOfscalD0, 4, 2};
 inline constexpr std::uint32_t kMcIoDebugEdcOffsetCalD0 = 0x0EA;
 inline constexpr RegField kMcIoDebugEdcOffsetCalD0Mode = {kMcIoDebugEdcOffsetCalD0, 4, 2};
@@ -477,6 +593,8 @@ inline constexpr RegField kMcIoDebugDqRxphaseD0Byte0 = {kMcIoDebugDqRxphaseD0, 0
 inline constexpr RegField kMcIoDebugDqRxphaseD0Low = {kMcIoDebugDqRxphaseD0, 0, 4};
 inline constexpr std::uint32_t kMcIoDebugDbiRxphaseD0 = 0x108;
 inline constexpr std::uint32_t kMcIoDebugEdcRxphaseD0 = 0x109;  // MC_IO_DEBUG_EDC_RXPHASE_D0
+inline constexpr RegField kMcIoDebugEdcRxphaseD0Low = {kMcIoDebugEdcRxphaseD0, 0, 4};
+inline constexpr RegField kMcIoDebugEdcRxphaseD0Byte0 = {kMcIoDebugEdcRxphaseD0, 0, 8};
 inline constexpr std::uint32_t kMcIoDebugEdcRxphaseWordD0 = 0x10A;
 inline constexpr RegField kMcIoDebugEdcRxphaseWordD0Low = {kMcIoDebugEdcRxphaseWordD0, 0, 4};
 inline constexpr RegField kMcIoDebugEdcRxphaseWordD0Byte0 = {kMcIoDebugEdcRxphaseWordD0, 0, 8};
@@ -487,7 +605,9 @@ inline constexpr RegField kMcIoDebugDqTxphaseD0Phase = {kMcIoDebugDqTxphaseD0, 0
 inline constexpr std::uint32_t kMcIoDebugDbiTxphaseD0 = 0x128;    // MC_IO_DEBUG_DBI_TXPHASE_D0
 inline constexpr RegField kMcIoDebugDbiTxphaseD0Byte0 = {kMcIoDebugDbiTxphaseD0, 0, 8};
 inline constexpr std::uint32_t kMcIoDebugEdcTxphaseD0 = 0x129;    // MC_IO_DEBUG_EDC_TXPHASE_D0
+inline constexpr RegField kMcIoDebugEdcTxphaseD0Byte0 = {kMcIoDebugEdcTxphaseD0, 0, 8};
 inline constexpr std::uint32_t kMcIoDebugWckTxphaseD0 = 0x12A;    // MC_IO_DEBUG_WCK_TXPHASE_D0
+inline constexpr RegField kMcIoDebugWckTxphaseD0Byte0 = {kMcIoDebugWckTxphaseD0, 0, 8};
 inline constexpr std::uint32_t kMcIoDebugCkTxphaseD0 = 0x12B;     // MC_IO_DEBUG_CK_TXPHASE_D0
 inline constexpr RegField kMcIoDebugCkTxphaseD0Byte0 = {kMcIoDebugCkTxphaseD0, 0, 8};
 // Bytes 2 and 3: the command's phase.
@@ -503,6 +623,7 @@ inline constexpr RegField kMcIoDebugAcmdTxphaseD0AddressBytes = {kMcIoDebugAcmdT
 inline constexpr RegField kMcIoDebugAcmdTxphaseD0Address = {kMcIoDebugAcmdTxphaseD0, 0, 16};
 inline constexpr RegField kMcIoDebugAcmdTxphaseD0Command = {kMcIoDebugAcmdTxphaseD0, 16, 16};
 inline constexpr std::uint32_t kMcIoDebugCmdTxphaseD0 = 0x12F;    // MC_IO_DEBUG_CMD_TXPHASE_D0
+inline constexpr RegField kMcIoDebugCmdTxphaseD0Byte0 = {kMcIoDebugCmdTxphaseD0, 0, 8};
 inline constexpr std::uint32_t kMcIoDebugWckTxphaseD1 = 0x13A;    // MC_IO_DEBUG_WCK_TXPHASE_D1
 inline constexpr std::uint32_t kMcIoDebugD1 = 0x10;
 

@@ -29,7 +29,6 @@ constexpr double kPercent = 100.0;
 
 constexpr std::uint32_t kEventCounter0 = 4;
 constexpr std::uint32_t kEventCounter1 = 5;
-constexpr std::uint32_t kEventBits = 0x3F;
 constexpr std::uint32_t kStatusProperty = 1;
 constexpr std::uint32_t kCountProperty = 6;
 constexpr std::uint32_t kErrorProperty = 2;
@@ -42,9 +41,10 @@ std::uint32_t GetEventProperty(std::uint32_t counterId)
 }
 
 // The event field of counter 4 or 5 in the performance monitor's event register.
-constexpr unsigned EventLow(std::uint32_t counter)
+constexpr pravik::mc::RegField EventField(std::uint32_t counter)
 {
-    return counter == kEventCounter0 ? 18 : 24;
+    return counter == kEventCounter0 ? pravik::mc::kMcArbPerfMonCntl1Event0
+                                     : pravik::mc::kMcArbPerfMonCntl1Event1;
 }
 
 }  // namespace
@@ -83,7 +83,7 @@ CTileEDCControl::CTileEDCControl(CGraphicsDevice* device, const TileEDCLayout& l
         const std::uint32_t events = m_pDevice->MMRegRead32(kMcArbPerfMonCntl1);
         RestoreTileSelect();
         for (const std::uint32_t counter : {kEventCounter0, kEventCounter1}) {
-            AssignEvent(counters[counter], (events >> EventLow(counter)) & kEventBits);
+            AssignEvent(counters[counter], pravik::mc::FieldOf(events, EventField(counter)));
         }
         Debug() << "mc_tile_id = " << tile << ", MC_ARB_PERF_MON_CNTL1 = 0x" << std::hex << events
                 << std::endl;
@@ -296,8 +296,8 @@ bool CTileEDCControl::SetEventID(std::uint32_t tile, std::uint32_t counter, std:
         RestoreTileSelect();
         return false;
     }
-    const unsigned low = EventLow(counter);
-    events = (events & ~(kEventBits << low)) | eventId << low;
+    const pravik::mc::RegField field = EventField(counter);
+    events = (events & ~pravik::mc::MaskOf(field)) | eventId << field.shift;
     AssignEvent(record, eventId);
     m_pDevice->MMRegWrite32(kMcArbPerfMonCntl1, events);
     m_pDevice->MMRegWrite32(kMcArbPerfMonitorControl, kPerfMonitorRestart);

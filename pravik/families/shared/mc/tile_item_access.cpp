@@ -4,14 +4,14 @@
 
 #include "pravik/device/controls/edc_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/device/register_bits.h"
 #include "pravik/families/shared/mc/mcd_selection.h"
 
 namespace {
 
-constexpr std::uint32_t kQualityCheckItem = 0;
-constexpr std::uint32_t kQualityCheckBits = (1u << 16) | (1u << 24);
-constexpr std::uint32_t kErrorInjection = 0xACB;
+using namespace pravik::mc::sorlen_regs;
+
+constexpr std::uint32_t kQualityCheckBits = pravik::mc::MaskOf(kMcIoDebugUp0QualityCheckLow) |
+                                            pravik::mc::MaskOf(kMcIoDebugUp0QualityCheckHigh);
 
 }  // namespace
 
@@ -40,30 +40,29 @@ void CTileItemAccess::Write(std::uint32_t reg, std::uint32_t value) const
 
 std::uint32_t CTileItemAccess::ReadItem(std::uint32_t item)
 {
-    Write(pravik::mc::kMcSeqIoDebugIndex, item);
-    return Read(pravik::mc::kMcSeqIoDebugData);
+    Write(kMcSeqIoDebugIndex, item);
+    return Read(kMcSeqIoDebugData);
 }
 
 void CTileItemAccess::WriteItem(std::uint32_t item, std::uint32_t value)
 {
-    Write(pravik::mc::kMcSeqIoDebugIndex, item);
-    Write(pravik::mc::kMcSeqIoDebugData, value);
+    Write(kMcSeqIoDebugIndex, item);
+    Write(kMcSeqIoDebugData, value);
 }
 
-std::uint32_t CTileItemAccess::ItemBits(std::uint32_t tile, std::uint32_t item, unsigned high,
-                                        unsigned low)
+std::uint32_t CTileItemAccess::ItemField(std::uint32_t tile, pravik::mc::RegField field)
 {
     m_select(tile);
-    const std::uint32_t value = ReadItem(item);
+    const std::uint32_t value = ReadItem(field.reg);
     m_release();
-    return Bits(value, high, low);
+    return pravik::mc::FieldOf(value, field);
 }
 
-void CTileItemAccess::SetItemBits(std::uint32_t tile, std::uint32_t item, unsigned high,
-                                  unsigned low, std::uint32_t field)
+void CTileItemAccess::SetItemField(std::uint32_t tile, pravik::mc::RegField field,
+                                   std::uint32_t part)
 {
     m_select(tile);
-    WriteItem(item, WithBits(ReadItem(item), high, low, field));
+    WriteItem(field.reg, pravik::mc::WithField(ReadItem(field.reg), field, part));
     m_release();
 }
 
@@ -77,39 +76,33 @@ void CTileItemAccess::ClearItem(std::uint32_t tile, std::uint32_t item)
 void CTileItemAccess::SetQualityCheck(std::uint32_t tile, std::uint32_t control)
 {
     m_select(tile);
-    const std::uint32_t value = ReadItem(kQualityCheckItem) & ~kQualityCheckBits;
-    WriteItem(kQualityCheckItem, value | ((control & 1) != 0 ? kQualityCheckBits : 0));
+    const std::uint32_t value = ReadItem(kMcIoDebugUp0) & ~kQualityCheckBits;
+    WriteItem(kMcIoDebugUp0, value | ((control & 1) != 0 ? kQualityCheckBits : 0));
     m_release();
 }
 
 std::uint32_t CTileItemAccess::QualityCheck(std::uint32_t tile)
 {
-    const std::uint32_t value = ItemBits(tile, kQualityCheckItem, 31, 0);
+    const std::uint32_t value = ItemField(tile, {kMcIoDebugUp0, 0, 32});
     return (value & kQualityCheckBits) == kQualityCheckBits ? 1 : 0;
 }
 
 std::uint32_t CTileItemAccess::SubChannelBits(std::uint32_t subChannel,
                                               const SubChannelField& field)
 {
-    const bool odd = (subChannel & 1) != 0;
-    const unsigned low = odd ? field.oddLow : field.evenLow;
-    return ItemBits(subChannel / 2, odd ? field.oddItem : field.evenItem, low + field.width - 1,
-                    low);
+    return ItemField(subChannel / 2, (subChannel & 1) != 0 ? field.odd : field.even);
 }
 
 void CTileItemAccess::ClearSubChannelBits(std::uint32_t subChannel, const SubChannelField& field)
 {
-    const bool odd = (subChannel & 1) != 0;
-    const unsigned low = odd ? field.oddLow : field.evenLow;
-    SetItemBits(subChannel / 2, odd ? field.oddItem : field.evenItem, low + field.width - 1, low,
-                0);
+    SetItemField(subChannel / 2, (subChannel & 1) != 0 ? field.odd : field.even, 0);
 }
 
 void CTileItemAccess::GetInjection(unsigned low, unsigned settingBits, std::uint32_t* setting,
                                    std::uint32_t* enable)
 {
     m_select(0);
-    CEDCControl::DecodeInjection(Read(kErrorInjection), low, setting, enable, settingBits);
+    CEDCControl::DecodeInjection(Read(kMcEdcErrorInjection), low, setting, enable, settingBits);
     m_release();
 }
 
@@ -125,7 +118,7 @@ void CTileItemAccess::SetTileInjection(unsigned low, std::uint32_t tile, std::ui
                                        std::uint32_t enable)
 {
     m_select(tile);
-    const std::uint32_t value = Read(kErrorInjection);
-    Write(kErrorInjection, CEDCControl::WithInjection(value, low, setting, enable));
+    const std::uint32_t value = Read(kMcEdcErrorInjection);
+    Write(kMcEdcErrorInjection, CEDCControl::WithInjection(value, low, setting, enable));
     m_release();
 }

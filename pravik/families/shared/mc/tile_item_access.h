@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <functional>
 
+#include "pravik/families/shared/mc/mc_register_field.h"
+
 class CGraphicsDevice;
 
-// The per-tile words of a memory controller's EDC control: IO-debug items (through the pair
-// 0xA91/0xA92) and the error-injection register 0xACB, each access made with its tile selected
+// The per-tile words of a memory controller's EDC control: IO-debug items (through
+// MC_SEQ_IO_DEBUG_INDEX and _DATA) and the EDC error-injection register, each access made with
+// its tile selected
 // by the family's select and followed by its release (which may give the select back). The
 // registers are aperture dwords unless the family reaches them another way.
 class CTileItemAccess {
@@ -17,25 +20,22 @@ public:
         std::function<void(std::uint32_t, std::uint32_t)> write;
     };
 
-    // A field of the items that sub-channel 0 (even) and 1 (odd) of a tile have each.
+    // A field of the items (IO-debug words) that sub-channel 0 (even) and 1 (odd) of a tile
+    // have each.
     struct SubChannelField {
-        std::uint32_t evenItem;
-        std::uint32_t oddItem;
-        unsigned evenLow;
-        unsigned oddLow;
-        unsigned width;
+        pravik::mc::RegField even;
+        pravik::mc::RegField odd;
     };
 
     CTileItemAccess(CGraphicsDevice* device, std::function<void(std::uint32_t)> select,
                     std::function<void()> release, Registers registers = {});
 
-    // Bits high:low of the tile's item; a read-modify-write of them; the item written 0.
-    std::uint32_t ItemBits(std::uint32_t tile, std::uint32_t item, unsigned high, unsigned low);
-    void SetItemBits(std::uint32_t tile, std::uint32_t item, unsigned high, unsigned low,
-                     std::uint32_t field);
+    // The field of the tile's item; a read-modify-write of it; the item written 0.
+    std::uint32_t ItemField(std::uint32_t tile, pravik::mc::RegField field);
+    void SetItemField(std::uint32_t tile, pravik::mc::RegField field, std::uint32_t part);
     void ClearItem(std::uint32_t tile, std::uint32_t item);
-    // The quality-check enable, bits 16 and 24 of item 0: both set or cleared by bit 0 of
-    // control; 1 when both are set.
+    // The quality-check enable, two bits of item 0: both set or cleared by bit 0 of control; 1
+    // when both are set.
     void SetQualityCheck(std::uint32_t tile, std::uint32_t control);
     std::uint32_t QualityCheck(std::uint32_t tile);
     // The field of sub-channel s: tile s / 2, its even or odd half.

@@ -17,7 +17,7 @@ using pravik::mc::Bits;
 
 constexpr std::uint32_t kRemapPositions = 8;
 
-constexpr std::uint32_t kFirstPhaseWord = 256;
+constexpr std::uint32_t kFirstPhaseWord = kMcIoDebugDqRxphaseD0;
 constexpr std::uint32_t kPhaseWords = 64;
 constexpr std::uint32_t kTrainingWordMask = 0x1FF;
 constexpr std::uint32_t kAllMcdsMask = 0x3F;
@@ -36,30 +36,50 @@ struct GroupSource {
 
 // In the order of the groups, which is also the order the words are read in.
 constexpr std::array<GroupSource, kOutlierGroups> kGroupSources = {{
-    {OutlierGroup::Rx0Dq, 256, false, OutlierGroup::Tx0Wck, Reference::kByteLane},
-    {OutlierGroup::Rx0Dbi, 264, false, OutlierGroup::Tx0Wck, Reference::kSameLane},
-    {OutlierGroup::Rx0Wck, 266, false, OutlierGroup::Rx0Wck, Reference::kItself},
-    {OutlierGroup::Rx0Edc, 265, false, OutlierGroup::Tx0Wck, Reference::kSameLane},
-    {OutlierGroup::Rx1Dq, 272, true, OutlierGroup::Tx1Wck, Reference::kByteLane},
-    {OutlierGroup::Rx1Dbi, 280, true, OutlierGroup::Tx1Wck, Reference::kSameLane},
-    {OutlierGroup::Rx1Wck, 282, true, OutlierGroup::Rx1Wck, Reference::kItself},
-    {OutlierGroup::Rx1Edc, 281, true, OutlierGroup::Tx1Wck, Reference::kSameLane},
-    {OutlierGroup::Tx0Dq, 288, false, OutlierGroup::Tx0Wck, Reference::kByteLane},
-    {OutlierGroup::Tx0Dbi, 296, false, OutlierGroup::Tx0Wck, Reference::kSameLane},
-    {OutlierGroup::Tx0Wck, 298, false, OutlierGroup::Tx0Wck, Reference::kItself},
-    {OutlierGroup::Tx0Edc, 297, false, OutlierGroup::Tx0Wck, Reference::kSameLane},
-    {OutlierGroup::Tx0Ck, 299, false, OutlierGroup::Tx0Ck, Reference::kItself},
-    {OutlierGroup::Tx0Adr, 300, false, OutlierGroup::Tx0Ck, Reference::kAddressLane},
-    {OutlierGroup::Tx0ACmd, 302, false, OutlierGroup::Tx0Ck, Reference::kLanePair},
-    {OutlierGroup::Tx0Cmd, 303, false, OutlierGroup::Tx0Ck, Reference::kLanePair},
-    {OutlierGroup::Tx1Dq, 304, true, OutlierGroup::Tx1Wck, Reference::kByteLane},
-    {OutlierGroup::Tx1Dbi, 312, true, OutlierGroup::Tx1Wck, Reference::kSameLane},
-    {OutlierGroup::Tx1Wck, 314, true, OutlierGroup::Tx1Wck, Reference::kItself},
-    {OutlierGroup::Tx1Edc, 313, true, OutlierGroup::Tx1Wck, Reference::kSameLane},
-    {OutlierGroup::Tx1Ck, 315, true, OutlierGroup::Tx1Ck, Reference::kItself},
-    {OutlierGroup::Tx1Adr, 316, true, OutlierGroup::Tx1Ck, Reference::kAddressLane},
-    {OutlierGroup::Tx1ACmd, 318, true, OutlierGroup::Tx1Ck, Reference::kLanePair},
-    {OutlierGroup::Tx1Cmd, 319, true, OutlierGroup::Tx1Ck, Reference::kLanePair},
+    {OutlierGroup::Rx0Dq, kMcIoDebugDqRxphaseD0, false, OutlierGroup::Tx0Wck, Reference::kByteLane},
+    {OutlierGroup::Rx0Dbi, kMcIoDebugDbiRxphaseD0, false, OutlierGroup::Tx0Wck,
+     Reference::kSameLane},
+    {OutlierGroup::Rx0Wck, kMcIoDebugEdcRxphaseWordD0, false, OutlierGroup::Rx0Wck,
+     Reference::kItself},
+    {OutlierGroup::Rx0Edc, kMcIoDebugEdcRxphaseD0, false, OutlierGroup::Tx0Wck,
+     Reference::kSameLane},
+    {OutlierGroup::Rx1Dq, kMcIoDebugDqRxphaseD0 + kMcIoDebugD1, true, OutlierGroup::Tx1Wck,
+     Reference::kByteLane},
+    {OutlierGroup::Rx1Dbi, kMcIoDebugDbiRxphaseD0 + kMcIoDebugD1, true, OutlierGroup::Tx1Wck,
+     Reference::kSameLane},
+    {OutlierGroup::Rx1Wck, kMcIoDebugEdcRxphaseWordD0 + kMcIoDebugD1, true, OutlierGroup::Rx1Wck,
+     Reference::kItself},
+    {OutlierGroup::Rx1Edc, kMcIoDebugEdcRxphaseD0 + kMcIoDebugD1, true, OutlierGroup::Tx1Wck,
+     Reference::kSameLane},
+    {OutlierGroup::Tx0Dq, kMcIoDebugDqTxphaseD0, false, OutlierGroup::Tx0Wck, Reference::kByteLane},
+    {OutlierGroup::Tx0Dbi, kMcIoDebugDbiTxphaseD0, false, OutlierGroup::Tx0Wck,
+     Reference::kSameLane},
+    {OutlierGroup::Tx0Wck, kMcIoDebugWckTxphaseD0, false, OutlierGroup::Tx0Wck, Reference::kItself},
+    {OutlierGroup::Tx0Edc, kMcIoDebugEdcTxphaseD0, false, OutlierGroup::Tx0Wck,
+     Reference::kSameLane},
+    {OutlierGroup::Tx0Ck, kMcIoDebugCkTxphaseD0, false, OutlierGroup::Tx0Ck, Reference::kItself},
+    {OutlierGroup::Tx0Adr, kMcIoDebugAddrlTxphaseD0, false, OutlierGroup::Tx0Ck,
+     Reference::kAddressLane},
+    {OutlierGroup::Tx0ACmd, kMcIoDebugAcmdTxphaseD0, false, OutlierGroup::Tx0Ck,
+     Reference::kLanePair},
+    {OutlierGroup::Tx0Cmd, kMcIoDebugCmdTxphaseD0, false, OutlierGroup::Tx0Ck,
+     Reference::kLanePair},
+    {OutlierGroup::Tx1Dq, kMcIoDebugDqTxphaseD0 + kMcIoDebugD1, true, OutlierGroup::Tx1Wck,
+     Reference::kByteLane},
+    {OutlierGroup::Tx1Dbi, kMcIoDebugDbiTxphaseD0 + kMcIoDebugD1, true, OutlierGroup::Tx1Wck,
+     Reference::kSameLane},
+    {OutlierGroup::Tx1Wck, kMcIoDebugWckTxphaseD0 + kMcIoDebugD1, true, OutlierGroup::Tx1Wck,
+     Reference::kItself},
+    {OutlierGroup::Tx1Edc, kMcIoDebugEdcTxphaseD0 + kMcIoDebugD1, true, OutlierGroup::Tx1Wck,
+     Reference::kSameLane},
+    {OutlierGroup::Tx1Ck, kMcIoDebugCkTxphaseD0 + kMcIoDebugD1, true, OutlierGroup::Tx1Ck,
+     Reference::kItself},
+    {OutlierGroup::Tx1Adr, kMcIoDebugAddrlTxphaseD0 + kMcIoDebugD1, true, OutlierGroup::Tx1Ck,
+     Reference::kAddressLane},
+    {OutlierGroup::Tx1ACmd, kMcIoDebugAcmdTxphaseD0 + kMcIoDebugD1, true, OutlierGroup::Tx1Ck,
+     Reference::kLanePair},
+    {OutlierGroup::Tx1Cmd, kMcIoDebugCmdTxphaseD0 + kMcIoDebugD1, true, OutlierGroup::Tx1Ck,
+     Reference::kLanePair},
 }};
 
 constexpr bool GroupsInOrder()
@@ -104,7 +124,8 @@ std::uint32_t CTileMcOutlier::ReadIODebugReg(std::uint32_t index)
 
 std::uint32_t CTileMcOutlier::MemoryChannels()
 {
-    return 1u << Bits(m_pDevice->MMRegRead32(kMcSharedChmap), 13, 12);
+    return 1u << pravik::mc::FieldOf(m_pDevice->MMRegRead32(kMcSharedChmap),
+                                     kMcSharedChmapChannels);
 }
 
 std::uint32_t CTileMcOutlier::SelectTile(std::uint32_t tile, std::uint32_t mask, bool tileSelect)
@@ -129,7 +150,10 @@ std::uint32_t CTileMcOutlier::PresentSubChannels()
     const std::uint32_t remap = m_pDevice->MMRegRead32(kMcSharedChremap);
     std::uint32_t present = 0;
     for (std::uint32_t i = 0; i < channels; ++i) {
-        present |= 1u << (i < kRemapPositions ? Bits(remap, 3 * i + 2, 3 * i) : i);
+        present |=
+            1u << (i < kRemapPositions
+                       ? pravik::mc::FieldOf(remap, pravik::mc::Nth(kMcSharedChremapSlot0, i))
+                       : i);
     }
     return present;
 }

@@ -5,18 +5,22 @@
 
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/mc_outlier.h"
+#include "pravik/families/shared/mc/registers_sorlen.h"
 
 namespace {
 
+using namespace pravik::mc::sorlen_regs;
+
 // The training words of a tile.
 constexpr EDCTrainingItemTable kTrainingWords = {
-    .qualityCheckSize = {4, 15, 8},
-    .trainCount = {8, 31, 0},
-    .retrainCount = {5, 31, 16},
-    .qualityFailureCount = {10, 10, 0, 16, 16},
-    .dataFailureBits = {6, 7, 0, 0, 32},
-    .edcFailureBits = {11, 11, 20, 28, 4},
-    .dbiFailureBits = {11, 11, 16, 24, 4},
+    .qualityCheckSize = kMcIoDebugUp4QualityCheckSize,
+    .trainCount = kMcIoDebugUp8OrlinTrainCount,
+    .retrainCount = kMcIoDebugUp5OrlinRetrainCount,
+    .qualityFailureCount = {kMcIoDebugUp10OrlinEvenQualityFailures,
+                            kMcIoDebugUp10OrlinOddQualityFailures},
+    .dataFailureBits = {kMcIoDebugUp6EvenDataFailures, kMcIoDebugUp7OddDataFailures},
+    .edcFailureBits = {kMcIoDebugDeviceWidthEvenEdcFailures, kMcIoDebugDeviceWidthOddEdcFailures},
+    .dbiFailureBits = {kMcIoDebugDeviceWidthEvenDbiFailures, kMcIoDebugDeviceWidthOddDbiFailures},
 };
 
 constexpr std::array<const char*, 4> kChannelNames = {"A", "B", "C", "D"};

@@ -113,7 +113,7 @@ bool CTiledMcControl::RegGroupNameToOff(const char* name, std::uint32_t* offset,
 bool CTiledMcControl::WaitForMcIdle(const char* operation) const
 {
     for (std::uint32_t reads = 0; reads < kIdleWaitReads; ++reads) {
-        if (pravik::mc::Bits(m_pDevice->MMRegRead32(kMcBusyStatus), 13, 8) == 0) {
+        if (pravik::mc::FieldOf(m_pDevice->MMRegRead32(kMcBusyStatus), kMcBusyStatusBusy) == 0) {
             return true;
         }
     }
@@ -125,8 +125,9 @@ bool CTiledMcControl::WaitForMcIdle(const char* operation) const
 bool CTiledMcControl::ResetAsicDll()
 {
     const std::uint32_t dram = m_pDevice->MMRegRead32(kMcSeqDram);
-    const std::uint32_t mr0 = pravik::mc::Bits(m_pDevice->MMRegRead32(kMcSeqMisc1), 15, 0);
-    m_pDevice->MMRegWrite32(kMcSeqDram, dram & ~(1u << 12));
+    const std::uint32_t mr0 =
+        pravik::mc::FieldOf(m_pDevice->MMRegRead32(kMcSeqMisc1), kMcSeqMisc1Mr0);
+    m_pDevice->MMRegWrite32(kMcSeqDram, pravik::mc::WithField(dram, kMcSeqDramBit12, 0));
     if (WaitForMcIdle("ResetAsicDll")) {
         m_pDevice->MMRegWrite32(kMcModeRegisterCommand, mr0 | 0x20000);
         m_pDevice->MMRegWrite32(kMcModeRegisterCommand, mr0 | 0x110100);

@@ -64,7 +64,7 @@ public:
         return m_catalogue.ReadInitList(list, unmatched);
     }
     const CMcdSelection& Selection() const { return m_selection; }
-    // Waits until the memory controller is idle (dword 0x394 bits 13:8); false after the bound,
+    // Waits until the memory controller is idle (no busy flag set); false after the bound,
     // with an Error line naming the operation.
     bool WaitForMcIdle(const char* operation) const;
 
