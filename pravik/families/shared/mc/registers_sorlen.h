@@ -24,6 +24,10 @@ inline constexpr RegField kMemoryPllFeedbackDivider = {kMemoryPllFeedback, 0, 26
 inline constexpr std::uint32_t kMclkPwrmgtCntl = 0x192;  // MCLK_PWRMGT_CNTL
 // Bit 8 selects the refresh rate's byte of the power state in force.
 inline constexpr std::uint32_t kRefreshRateSelect = 0x22A;
+// Status bits the miscellaneous commands report.
+inline constexpr std::uint32_t kStatusFlags = 0x325;
+inline constexpr RegField kStatusFlagsBit0 = {kStatusFlags, 0, 1};
+inline constexpr RegField kStatusFlagsBits4To3 = {kStatusFlags, 3, 2};
 // The status that holds the memory controller's busy flags.
 inline constexpr std::uint32_t kMcBusyStatus = 0x394;
 inline constexpr RegField kMcBusyStatusBusy = {kMcBusyStatus, 8, 6};
@@ -36,11 +40,15 @@ inline constexpr std::uint32_t kMcSharedChmap = 0x801;    // MC_SHARED_CHMAP
 // The address bit of each channel bit, bit 0 first, and the channel-count code.
 inline constexpr RegField kMcSharedChmapBit0 = {kMcSharedChmap, 0, 4};
 inline constexpr RegField kMcSharedChmapChannels = {kMcSharedChmap, 12, 2};
+// The channel-count code as the Yarrel generation reads it, four bits wide.
+inline constexpr RegField kMcSharedChmapChannelCode = {kMcSharedChmap, 12, 4};
 inline constexpr std::uint32_t kMcSharedChremap = 0x802;  // MC_SHARED_CHREMAP
 // The logical channel of each of the eight slots, slot 0 first: the controller in bits 2:1 and
 // its half in bit 0.
 inline constexpr RegField kMcSharedChremapSlot0 = {kMcSharedChremap, 0, 3};
 inline constexpr std::uint32_t kMcFrameBufferLocation = 0x809;
+// The frame buffer's start in 16 MB units.
+inline constexpr RegField kMcFrameBufferLocationBase = {kMcFrameBufferLocation, 0, 16};
 inline constexpr std::uint32_t kMcTileSelect = 0x828;
 inline constexpr std::uint32_t kMcTrainingHold = 0x82B;
 inline constexpr std::uint32_t kMcWriteDelayControl = 0x970;
@@ -62,6 +70,9 @@ inline constexpr RegField kMcArbDebugBit0 = {kMcArbDebug, 0, 1};
 inline constexpr RegField kMcArbDebugBit2 = {kMcArbDebug, 2, 1};
 // The Gorvale generation on names MC_ARB_DEBUG MC_ARB_MISC2.
 inline constexpr std::uint32_t kMcArbMisc2 = kMcArbDebug;
+// Scrambling on, and with the address bits.
+inline constexpr RegField kMcArbMisc2Scrambling = {kMcArbMisc2, 0, 1};
+inline constexpr RegField kMcArbMisc2ScramblingAddress = {kMcArbMisc2, 2, 1};
 inline constexpr std::uint32_t kMcGeccArbiter = 0x9D6;
 inline constexpr std::uint32_t kMcArbBankmap = 0x9D7;   // MC_ARB_BANKMAP
 // The address bit of each bank bit, bit 0 first.
@@ -89,6 +100,7 @@ inline constexpr std::uint32_t kMcArbPerfMonCntl1 = 0x9F7;  // MC_ARB_PERF_MON_C
 inline constexpr std::uint32_t kMcArbPerfMonitorCount0 = 0x9F8;
 inline constexpr std::uint32_t kMcArbPerfMonitorCount1 = 0x9F9;
 inline constexpr std::uint32_t kMcSeqReserve0S = 0xA1E;    // MC_SEQ_RESERVE_0_S
+inline constexpr std::uint32_t kMcSeqReserve1S = 0xA1F;    // MC_SEQ_RESERVE_1_S
 inline constexpr std::uint32_t kMcSeqCntl = 0xA25;         // MC_SEQ_CNTL
 // Copies of the column and bank codes.
 inline constexpr RegField kMcSeqCntlColumnCode = {kMcSeqCntl, 0, 2};
@@ -115,6 +127,8 @@ inline constexpr std::uint32_t kMcSeqMiscTiming2 = 0xA2B;  // MC_SEQ_MISC_TIMING
 inline constexpr RegField kMcSeqMiscTiming2Pa2rdata = {kMcSeqMiscTiming2, 0, 3};
 inline constexpr RegField kMcSeqMiscTiming2Pa2wdata = {kMcSeqMiscTiming2, 4, 3};
 inline constexpr RegField kMcSeqMiscTiming2Faw = {kMcSeqMiscTiming2, 8, 5};
+inline constexpr std::uint32_t kMcSeqRdCtlD0 = 0xA2D;      // MC_SEQ_RD_CTL_D0
+inline constexpr std::uint32_t kMcSeqRdCtlD1 = 0xA2E;      // MC_SEQ_RD_CTL_D1
 inline constexpr std::uint32_t kMcSeqPmgTiming = 0xA2C;    // MC_SEQ_PMG_TIMING
 // The Belgo parts keep tCKE in bits 17:12, where the others keep the power-down exit.
 inline constexpr RegField kMcSeqPmgTimingCke = {kMcSeqPmgTiming, 8, 4};
@@ -124,6 +138,7 @@ inline constexpr std::uint32_t kMcSeqWrCtlD0 = 0xA2F;      // MC_SEQ_WR_CTL_D0
 // The write latency of the Sorlen parts; Orlin's is in bits 7:4.
 inline constexpr RegField kMcSeqWrCtlD0Latency = {kMcSeqWrCtlD0, 0, 4};
 inline constexpr RegField kMcSeqWrCtlD0OrlinLatency = {kMcSeqWrCtlD0, 4, 4};
+inline constexpr std::uint32_t kMcSeqWrCtlD1 = 0xA30;  // MC_SEQ_WR_CTL_D1
 inline constexpr std::uint32_t kMcModeRegisterCommand = 0xA31;
 inline constexpr std::uint32_t kMcSeqSupCntl = 0xA32;  // MC_SEQ_SUP_CNTL
 inline constexpr RegField kMcSeqSupCntlBit0 = {kMcSeqSupCntl, 0, 1};
@@ -131,6 +146,7 @@ inline constexpr RegField kMcSeqSupCntlBit2 = {kMcSeqSupCntl, 2, 1};
 inline constexpr std::uint32_t kMcImpCntl = 0xA36;     // MC_IMP_CNTL
 // Set while the impedance calibration runs.
 inline constexpr RegField kMcImpCntlCalibrating = {kMcImpCntl, 31, 1};
+inline constexpr RegField kMcImpCntlBit16 = {kMcImpCntl, 16, 1};
 inline constexpr std::uint32_t kMcSeqTrainStatus = 0xA3A;
 // Set while Orlin switches the read replay off.
 inline constexpr RegField kMcSeqTrainStatusReplayHold = {kMcSeqTrainStatus, 24, 4};
@@ -178,6 +194,10 @@ inline constexpr std::uint32_t kMcSeqTxframingByte0D0 = 0xA58;  // MC_SEQ_TXFRAM
 inline constexpr RegField kMcSeqTxframingByte0D0Latency = {kMcSeqTxframingByte0D0, 2, 2};
 inline constexpr std::uint32_t kMcSeqTxframingFckD0 = 0xA5D;    // MC_SEQ_TXFRAMING_FCK_D0
 inline constexpr std::uint32_t kMcSeqTxframingEdcD0 = 0xA5E;    // MC_SEQ_TXFRAMING_EDC_D0
+inline constexpr std::uint32_t kMcSeqMisc8 = 0xA5F;             // MC_SEQ_MISC8
+inline constexpr std::uint32_t kMcSeqTxframingByte0D1 = 0xA60;  // MC_SEQ_TXFRAMING_BYTE0_D1
+inline constexpr std::uint32_t kMcSeqRxframingByte0D0 = 0xA67;  // MC_SEQ_RXFRAMING_BYTE0_D0
+inline constexpr std::uint32_t kMcSeqRxframingByte0D1 = 0xA6D;  // MC_SEQ_RXFRAMING_BYTE0_D1
 inline constexpr std::uint32_t kMcIoPadCntl = 0xA73;            // MC_IO_PAD_CNTL
 inline constexpr std::uint32_t kMcIoPadCntlD0 = 0xA74;          // MC_IO_PAD_CNTL_D0
 inline constexpr std::uint32_t kMcIoPadCntlD1 = 0xA75;          // MC_IO_PAD_CNTL_D1
@@ -208,6 +228,8 @@ inline constexpr RegField kMcTimingSetPrimary = {kMcTimingSet, 16, 1};
 inline constexpr std::uint32_t kMcCaptureD0 = 0xA7E;
 inline constexpr std::uint32_t kMcSeqMisc0 = 0xA80;         // MC_SEQ_MISC0
 inline constexpr RegField kMcSeqMisc0Vendor = {kMcSeqMisc0, 8, 4};
+// The training flags.
+inline constexpr RegField kMcSeqMisc0Training = {kMcSeqMisc0, 16, 8};
 // DDR3 is memory type 3 with this flag set.
 inline constexpr RegField kMcSeqMisc0Ddr3 = {kMcSeqMisc0, 27, 1};
 inline constexpr RegField kMcSeqMisc0Type = {kMcSeqMisc0, 28, 4};
@@ -262,12 +284,16 @@ inline constexpr std::uint32_t kMcSeqWriteEdcReferencesD0 = 0xAD9;  // MC_SEQ_PE
 inline constexpr std::uint32_t kMcSeqWriteEdcReferencesD1 = 0xADA;  // MC_SEQ_PERF_SEQ_CNT_C_I1
 inline constexpr std::uint32_t kMcSeqWriteEdcD0 = 0xADB;
 inline constexpr std::uint32_t kMcSeqWriteEdcD1 = 0xADC;
+inline constexpr std::uint32_t kMcSeqMisc9 = 0xAE7;  // MC_SEQ_MISC9
 inline constexpr std::uint32_t kMcReadDllControl = 0xAE8;
 inline constexpr std::uint32_t kMcReadDllOff = 0xAE9;
 inline constexpr std::uint32_t kMcSeqPerfControl2 = 0xAFD;
 inline constexpr std::uint32_t kMcXbarTwochan = 0xC8C;  // MC_XBAR_TWOCHAN
 inline constexpr std::uint32_t kMcMemorySize = 0x150A;
 inline constexpr RegField kMcMemorySizeMb = {kMcMemorySize, 20, 12};
+// Status bits the miscellaneous commands report.
+inline constexpr std::uint32_t kStatusWord = 0x16D0;
+inline constexpr RegField kStatusWordBit31 = {kStatusWord, 31, 1};
 // The registers whose bits 3:0 are a board's configuration (the second one's on the Gorvale
 // generation).
 inline constexpr std::uint32_t kBoardConfigurationA = 0x190B;
@@ -282,8 +308,14 @@ inline constexpr std::uint32_t kMcIoDebugOddOffsets = 0x009;  // MC_IO_DEBUG_UP_
 inline constexpr std::uint32_t kMcIoDebugDeviceWidth = 0x00B;  // MC_IO_DEBUG_UP_11
 // The training microcode's version.
 inline constexpr std::uint32_t kMcIoDebugUcodeVersion = 0x09F;  // MC_IO_DEBUG_UP_159
+// Its configuration id, minor and major version.
+inline constexpr RegField kMcIoDebugUcodeVersionConfig = {kMcIoDebugUcodeVersion, 0, 4};
+inline constexpr RegField kMcIoDebugUcodeVersionMinor = {kMcIoDebugUcodeVersion, 4, 4};
+inline constexpr RegField kMcIoDebugUcodeVersionMajor = {kMcIoDebugUcodeVersion, 8, 8};
 inline constexpr std::uint32_t kMcIoDebugDdr3OfscalD0 = 0x0E8;  // of DDR3 parts
 inline constexpr std::uint32_t kMcIoDebugEdcOfscalD0 = 0x0E9;   // MC_IO_DEBUG_EDC_OFSCAL_D0
+// Set while the read DLL is off.
+inline constexpr RegField kMcIoDebugEdcOfscalD0ReadDllOff = {kMcIoDebugEdcOfscalD0, 4, 2};
 inline constexpr std::uint32_t kMcIoDebugEdcOffsetCalD0 = 0x0EA;
 inline constexpr RegField kMcIoDebugEdcOffsetCalD0Mode = {kMcIoDebugEdcOffsetCalD0, 4, 2};
 inline constexpr std::uint32_t kMcIoDebugDqRxphaseD0 = 0x100;
