@@ -180,6 +180,8 @@ inline constexpr std::uint32_t kMcSeqMisc5 = 0xE54;         // MC_SEQ_MISC5
 inline constexpr RegField kMcSeqMisc5SpeedThreshold = {kMcSeqMisc5, 4, 4};
 inline constexpr std::uint32_t kMcSeqMisc6 = 0xE58;         // MC_SEQ_MISC6
 inline constexpr std::uint32_t kMcSeqMisc7 = 0xE64;         // MC_SEQ_MISC7
+// Set while the GDDR5 replay is off.
+inline constexpr RegField kMcSeqMisc7ReplayOff = {kMcSeqMisc7, 26, 1};
 inline constexpr std::uint32_t kMcSeqCg = 0xE68;            // MC_SEQ_CG
 inline constexpr RegField kMcSeqCgClockCode = {kMcSeqCg, 24, 4};
 inline constexpr std::uint32_t kMcSeqBitRemapB0D0 = 0xE8C;  // MC_SEQ_BIT_REMAP_B0_D0

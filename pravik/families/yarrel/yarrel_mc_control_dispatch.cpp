@@ -63,6 +63,7 @@ constexpr std::uint32_t kVrefdOffsets =
 constexpr std::uint32_t kIssueCommand = MaskOf(f2::kMcSeqCmdIssue);
 constexpr std::uint32_t kScrambling = MaskOf(kMcArbMisc2Scrambling);
 constexpr std::uint32_t kScramblingAddress = MaskOf(kMcArbMisc2ScramblingAddress);
+constexpr std::uint32_t kReplayOff = MaskOf(f2::kMcSeqMisc7ReplayOff);
 
 // The MC group list of GDDR5 memory.
 constexpr McInitListEntry kGroupList[] = {{"MC_ARB_RAMCFG", "INIT"}};
@@ -326,7 +327,7 @@ bool CYarrelMcControl::Gddr5Functions(std::uint32_t command, std::uint32_t* inou
     switch (command) {
     case 1:
     case 2:
-        m_dct.UpdateF2(f2::kMcSeqMisc7, 0x4000000, 0x4000000);
+        m_dct.UpdateF2(f2::kMcSeqMisc7, kReplayOff, kReplayOff);
         return true;
     case 3:
         return monitorIds(0xA200A200, 0xFF00FF);
@@ -682,16 +683,18 @@ bool CYarrelMcControl::SetReplay(std::uint32_t enable)
     };
     if (enable != 0) {
         for (const std::uint32_t reg : kReplayControls) {
-            change(reg, 0, 0x40000);
+            change(reg, 0, InField(kMcReplayControlLanes, 1));
         }
-        change(kMcArbReplay, 0x20, 3);
-        m_dct.UpdateF2(f2::kMcSeqMisc7, 0x4000000, 0);
+        change(kMcArbReplay, MaskOf(kMcArbReplayBit5),
+               MaskOf(kMcArbReplayBit0) | MaskOf(kMcArbReplayBit1));
+        m_dct.UpdateF2(f2::kMcSeqMisc7, kReplayOff, 0);
         return true;
     }
     for (const std::uint32_t reg : kReplayControls) {
-        change(reg, 0xC0000, 0);
+        change(reg, MaskOf(kMcReplayControlLanes), 0);
     }
-    change(kMcArbReplay, 1, 0x24);
-    m_dct.UpdateF2(f2::kMcSeqMisc7, 0x4000000, 0x4000000);
+    change(kMcArbReplay, MaskOf(kMcArbReplayBit0),
+           MaskOf(kMcArbReplayBit2) | MaskOf(kMcArbReplayBit5));
+    m_dct.UpdateF2(f2::kMcSeqMisc7, kReplayOff, kReplayOff);
     return true;
 }

@@ -91,8 +91,10 @@ inline constexpr std::uint32_t kMcArbRfshRate = 0x9EC;  // MC_ARB_RFSH_RATE
 inline constexpr RegField kMcArbRfshRateByte0 = {kMcArbRfshRate, 0, 8};
 inline constexpr std::uint32_t kMcGeccRead = 0x9F1;
 inline constexpr std::uint32_t kMcArbReplay = 0x9F3;    // MC_ARB_REPLAY
-// Cleared, and bits 2 and 5 set, when the read replay is switched off.
+// Bit 0 cleared and bits 2 and 5 set when the read replay is switched off; Yarrel switches it
+// on with bits 0 and 1 set and bit 5 cleared.
 inline constexpr RegField kMcArbReplayBit0 = {kMcArbReplay, 0, 1};
+inline constexpr RegField kMcArbReplayBit1 = {kMcArbReplay, 1, 1};
 inline constexpr RegField kMcArbReplayBit2 = {kMcArbReplay, 2, 1};
 inline constexpr RegField kMcArbReplayBit5 = {kMcArbReplay, 5, 1};
 inline constexpr std::uint32_t kMcArbPerfMonitorControl = 0x9F6;
