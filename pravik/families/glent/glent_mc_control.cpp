@@ -53,7 +53,7 @@ constexpr FieldItem kFieldItems[] = {
 
 // The status functions' fields.
 constexpr pravik::mc::MiscFieldRead kStatusFields[] = {
-    {6, kMcArbDebugBit0},
+    {6, kMcArbMisc2Scrambling},
     {11, kMcMemoryConfigurationBits4To3},
     {12, kMcMemoryConfigurationBit0},
     {13, kMcPowerGatingControlBit16},

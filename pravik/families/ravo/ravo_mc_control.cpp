@@ -54,7 +54,7 @@ constexpr McPadRegisters kPads = {
                   kSeqQsPadCntlD0I0},
     .io = {kIoCkPadCntlD0I0, kIoAPadCntlD0I0, kIoCmdPadCntlD0I0, kIoDqPadCntlD0I0,
            kIoQsPadCntlD0I0},
-    .readAdjust = {kIoRdDqCntlD0I0, kIoRdQsCntlD0I0, 2504},
+    .readAdjust = {kIoRdDqCntlD0I0, kIoRdQsCntlD0I0, kIoRdQs2CntlD0I0},
     .writeControl = kIoWrCntlD0I0,
     .writeData = kIoWrDqCntlD0I0,
     .writeStrobe = kIoWrQsCntlD0I0,

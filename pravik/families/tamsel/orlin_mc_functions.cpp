@@ -105,7 +105,7 @@ bool COrlinMcControl::MiscFunctions(std::uint32_t command, std::uint32_t* value,
         if (value == nullptr) {
             return false;
         }
-        *value = ReadField(kMcArbDebugBit0);
+        *value = ReadField(kMcArbMisc2Scrambling);
         return true;
     case 7:
         return ReportFAStatus();
@@ -282,8 +282,8 @@ void COrlinMcControl::ChangeArbiterDebug(std::uint32_t command)
         std::uint32_t set;
         std::uint32_t clear;
     };
-    constexpr std::uint32_t kBit0 = MaskOf(kMcArbDebugBit0);
-    constexpr std::uint32_t kBit2 = MaskOf(kMcArbDebugBit2);
+    constexpr std::uint32_t kBit0 = MaskOf(kMcArbMisc2Scrambling);
+    constexpr std::uint32_t kBit2 = MaskOf(kMcArbMisc2ScramblingAddress);
     static constexpr Change kChanges[] = {{kBit0 | kBit2, 0}, {kBit0, kBit2}, {0, kBit0}};
     const Change& change = kChanges[command - 3];
     m_pDevice->MMRegWrite32(kMcArbDebug,

@@ -52,7 +52,7 @@ bool CVarrowMcControl::StrobeMode() const
 void CVarrowMcControl::PrintSettingsHeadLines()
 {
     pravik::mc::PrintSettingsHead(m_memory.chipName, m_memory.memoryType, m_memory.mr1,
-                                  IsSet(Read(kMcArbMisc2), kMcArbDebugBit0),
+                                  IsSet(Read(kMcArbMisc2), kMcArbMisc2Scrambling),
                                   static_cast<std::uint8_t>(m_memory.status));
     if (IsGddr5() && StrobeMode()) {
         std::uint32_t version = 0;

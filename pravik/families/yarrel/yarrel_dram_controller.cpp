@@ -11,8 +11,6 @@ namespace f2 = pravik::mc::yarrel_f2;
 
 namespace {
 
-using pravik::mc::Bits;
-
 constexpr std::uint8_t kFunction1 = 0xC1;
 constexpr std::uint8_t kFunction2 = 0xC2;
 // DCT bank bits 2:1 and bit 0 of the DCT select, its all-MCD write bit 7 and its enable bit 9.
@@ -149,7 +147,7 @@ std::uint32_t CYarrelDramController::ApplySelector(std::uint32_t selector,
 
 std::uint32_t CYarrelDramController::ChannelCount() const
 {
-    switch (Bits(ReadMm(kMcSharedChmap), 15, 12)) {
+    switch (pravik::mc::FieldOf(ReadMm(kMcSharedChmap), kMcSharedChmapChannelCode)) {
     case 0:
         return 1;
     case 1:

@@ -26,14 +26,11 @@ constexpr std::uint32_t kAllMcdWrites = 1u << 7;
 constexpr std::uint32_t kDctSelectOn = 1u << 9;
 constexpr std::uint32_t kDctSelectCleared = 0x87;
 
-// The first sequencer register in dword indices, and where the DCT shows it in function 2.
-constexpr std::uint32_t kFirstSeqDword = 0x700;
-
-constexpr std::uint32_t kCaptureEnable = 1u << 8;
+constexpr std::uint32_t kCaptureEnable = pravik::mc::MaskOf(f2::kMcSeqMisc9CaptureEnable);
 constexpr std::uint32_t kCaptureDone = 4;
 constexpr std::uint32_t kCaptureWaits = 500;
 constexpr std::uint32_t kCaptureWaitUs = 100;
-// MC_SEQ_MISC0 bits 31:28: the memory type, 5 for GDDR5.
+// The memory type of MC_SEQ_MISC0 for GDDR5.
 constexpr std::uint32_t kGddr5 = 5;
 
 constexpr std::uint32_t kSmcIndex = 0x80;
@@ -81,19 +78,14 @@ CYarrelEDCControl::CYarrelEDCControl(CGraphicsDevice* device, std::uint32_t /*ti
     }
 }
 
-std::uint32_t CYarrelEDCControl::F2Offset(std::uint32_t reg)
-{
-    return (reg - kFirstSeqDword) * 4;
-}
-
 std::uint32_t CYarrelEDCControl::ReadMcReg(std::uint32_t reg)
 {
-    return m_dct.ReadF2(F2Offset(reg));
+    return m_dct.ReadF2(f2::SequencerOffset(reg));
 }
 
 void CYarrelEDCControl::WriteMcReg(std::uint32_t reg, std::uint32_t value)
 {
-    m_dct.WriteF2(F2Offset(reg), value);
+    m_dct.WriteF2(f2::SequencerOffset(reg), value);
 }
 
 void CYarrelEDCControl::SelectDct(std::uint32_t tile)
@@ -128,7 +120,8 @@ bool CYarrelEDCControl::GetMaxTrainigTime(std::uint32_t* maximum, std::uint32_t*
 
 bool CYarrelEDCControl::OutlierInit(std::uint32_t key, const char* fileName, std::uint32_t detail)
 {
-    if (fileName == nullptr || Bits(m_dct.ReadF2(f2::kMcSeqMisc0), 31, 28) != kGddr5) {
+    if (fileName == nullptr ||
+        pravik::mc::FieldOf(m_dct.ReadF2(f2::kMcSeqMisc0), f2::kMcSeqMisc0Type) != kGddr5) {
         return false;
     }
     if (!StartOutlierReport(key, [&] {
@@ -146,7 +139,8 @@ bool CYarrelEDCControl::OutlierDumpInfo(std::uint32_t key)
         return false;
     }
     std::uint32_t waits = 0;
-    while (Bits(m_dct.ReadF2(f2::kMcSeqMisc9), 3, 0) != kCaptureDone) {
+    while (pravik::mc::FieldOf(m_dct.ReadF2(f2::kMcSeqMisc9), f2::kMcSeqMisc9CaptureState) !=
+           kCaptureDone) {
         if (waits++ == kCaptureWaits) {
             Error("CYarrelEDCControl::OutlierDumpInfo()")
                 << " - the outlier capture did not finish: no report" << std::endl;

@@ -47,7 +47,6 @@ protected:
 private:
     // The DCT select with bit 0 cleared and bits 7 and 9 set; the device.
     static CGraphicsDevice* PrepareDctSelect(CGraphicsDevice* device);
-    static std::uint32_t F2Offset(std::uint32_t reg);
 
     CYarrelDramController m_dct;
     std::uint32_t m_savedDctSelect = 0;

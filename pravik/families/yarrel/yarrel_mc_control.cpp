@@ -78,7 +78,6 @@ constexpr char kSyncMessage[] = "\n\nMCLK and YCLK Synchronized !\n\n";
 // The waits on the memory controller: at most this many polls, this far apart.
 constexpr std::uint32_t kPolls = 1000;
 constexpr std::uint32_t kPollMicroseconds = 10;
-constexpr std::uint32_t kOffsetControl = 0x69C;
 constexpr std::uint32_t kOffsetSynced = 1u << 22;
 
 // The pad and timing fields of the selected DCT: its F2 registers and the words of its indexed
@@ -365,8 +364,11 @@ bool CYarrelMcControl::GetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint
     if (!AnyGiven({clk, add, cmd, dq, qs, wck, wdq})) {
         return false;
     }
-    const std::pair<std::uint32_t*, std::uint32_t> indexed[] = {
-        {clk, 0x12B}, {add, 0x12C}, {cmd, 0x12F}, {dq, 0x120}, {qs, 0x128}};
+    const std::pair<std::uint32_t*, std::uint32_t> indexed[] = {{clk, kMcIoDebugCkTxphaseD0},
+                                                                {add, kMcIoDebugAddrlTxphaseD0},
+                                                                {cmd, kMcIoDebugCmdTxphaseD0},
+                                                                {dq, kMcIoDebugDqTxphaseD0},
+                                                                {qs, kMcIoDebugDbiTxphaseD0}};
     for (const auto& [value, index] : indexed) {
         if (value != nullptr) {
             *value = Field(m_dct.ReadIndexed(index), 3, 0);
@@ -397,37 +399,36 @@ bool CYarrelMcControl::SetWdly(std::uint32_t* clk, std::uint32_t* add, std::uint
             }
         }
     }
-    const auto everyByte = [this](std::initializer_list<std::uint32_t> indexes,
-                                  std::uint32_t value) {
-        for (const std::uint32_t index : indexes) {
-            m_dct.UpdateIndexed(index, kLowNibbles, value * kEveryByte);
-        }
-    };
-    const auto bytes = [this](std::initializer_list<std::uint32_t> indexes, std::uint32_t mask,
+    // Each word in both sub-channels.
+    const auto bytes = [this](std::initializer_list<std::uint32_t> words, std::uint32_t mask,
                               std::uint32_t value) {
-        for (const std::uint32_t index : indexes) {
-            m_dct.UpdateIndexed(index, mask, value * kEveryByte);
+        for (const std::uint32_t word : words) {
+            for (const std::uint32_t index : {word, word + kMcIoDebugD1}) {
+                m_dct.UpdateIndexed(index, mask, value * kEveryByte);
+            }
         }
     };
+    const auto everyByte = [&bytes](std::initializer_list<std::uint32_t> words,
+                                    std::uint32_t value) { bytes(words, kLowNibbles, value); };
     if (clk != nullptr) {
-        bytes({0x12B, 0x13B}, 0xFF, *clk);
+        bytes({kMcIoDebugCkTxphaseD0}, 0xFF, *clk);
     }
     if (cmd != nullptr) {
-        everyByte({0x12F, 0x13F}, *cmd);
-        bytes({0x12B, 0x13B}, 0xFFFF0000, *cmd);
+        everyByte({kMcIoDebugCmdTxphaseD0}, *cmd);
+        bytes({kMcIoDebugCkTxphaseD0}, 0xFFFF0000, *cmd);
     }
     if (add != nullptr) {
-        everyByte({0x12C, 0x13C, 0x12D, 0x13D}, *add);
-        bytes({0x12E, 0x13E}, 0x00FFFFFF, *add);
+        everyByte({kMcIoDebugAddrlTxphaseD0, kMcIoDebugAddrhTxphaseD0}, *add);
+        bytes({kMcIoDebugAcmdTxphaseD0}, 0x00FFFFFF, *add);
     }
     if (dq != nullptr) {
-        for (std::uint32_t index = 0; index < 8; ++index) {
-            everyByte({0x120 + index, 0x130 + index}, *dq);
+        for (std::uint32_t lane = 0; lane < 8; ++lane) {
+            everyByte({kMcIoDebugDqTxphaseD0 + lane}, *dq);
         }
-        everyByte({0x12A, 0x13A}, *dq);
+        everyByte({kMcIoDebugWckTxphaseD0}, *dq);
     }
     if (qs != nullptr) {
-        everyByte({0x128, 0x138, 0x129, 0x139}, *qs);
+        everyByte({kMcIoDebugDbiTxphaseD0, kMcIoDebugEdcTxphaseD0}, *qs);
     }
     if (wck != nullptr) {
         m_dct.UpdateF2(f2::kMcSeqMisc5, Mask(19, 16), *wck << 16);
@@ -468,11 +469,11 @@ bool CYarrelMcControl::OffsetSynced() const
 
 void CYarrelMcControl::ApplyOffsetChanges()
 {
-    m_dct.UpdateF2(kOffsetControl, 0x3800, 0);
+    m_dct.UpdateF2(f2::kOffsetSyncControl, 0x3800, 0);
     m_dct.UpdateF2(f2::kMcSeqMisc9, 0x20000, 0x20000);
-    m_dct.UpdateF2(kOffsetControl, 1, 1);
+    m_dct.UpdateF2(f2::kOffsetSyncControl, 1, 1);
     m_dct.UpdateF2(f2::kMcSeqMisc9, kOffsetSynced, 0);
-    m_dct.UpdateF2(kOffsetControl, 0x400C, 0x400C);
+    m_dct.UpdateF2(f2::kOffsetSyncControl, 0x400C, 0x400C);
     {
         const CMcdSelectionScope callerSelection(m_dct.Selection());
         for (std::uint32_t dct = 0; m_dct.ChannelCount() > 1 && dct < m_dct.ChannelCount() / 2;
@@ -490,10 +491,10 @@ void CYarrelMcControl::ApplyOffsetChanges()
         }
     }
     Delay(1000);
-    m_dct.UpdateF2(kOffsetControl, 0xC000000, 0xC000000);
-    m_dct.UpdateF2(kOffsetControl, 0xC000000, 0);
-    m_dct.UpdateF2(kOffsetControl, 0x4000, 0);
-    m_dct.UpdateF2(kOffsetControl, 1, 0);
+    m_dct.UpdateF2(f2::kOffsetSyncControl, 0xC000000, 0xC000000);
+    m_dct.UpdateF2(f2::kOffsetSyncControl, 0xC000000, 0);
+    m_dct.UpdateF2(f2::kOffsetSyncControl, 0x4000, 0);
+    m_dct.UpdateF2(f2::kOffsetSyncControl, 1, 0);
     m_dct.UpdateF2(f2::kMcSeqMisc9, 0x20000, 0);
 }
 

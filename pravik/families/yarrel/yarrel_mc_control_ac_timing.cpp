@@ -34,8 +34,7 @@ bool CYarrelMcControl::DisplayAcParams(const char* name)
     const pravik::mc::AcRegisterAccess f2 = {
         [this](std::uint32_t reg) { return m_dct.ReadF2(reg); },
         [this](std::uint32_t reg, std::uint32_t value) { m_dct.WriteF2(reg, value); }};
-    const unsigned low =
-        8 * pravik::mc::Bits(m_pDevice->SMUINDConfigRegRead32(kRefreshSelect), 8, 8);
+    const unsigned byte = pravik::mc::Bits(m_pDevice->SMUINDConfigRegRead32(kRefreshSelect), 8, 8);
     const pravik::mc::AcDisplay display = {
         f2,
         {std::strcmp(m_memory.memoryType, "GDDR5") == 0, m_memory.geometry.bankBits,
@@ -43,7 +42,8 @@ bool CYarrelMcControl::DisplayAcParams(const char* name)
          m_memory.latencies.writeLatency, m_memory.phyMode, m_memory.latencies.burstCode,
          m_memory.latencies.writeRecovery},
         kSequencerTimings,
-        pravik::mc::Bits(m_pDevice->MMRegRead32(kMcArbRfshRate), low + 7, low),
+        pravik::mc::FieldOf(m_pDevice->MMRegRead32(kMcArbRfshRate),
+                            pravik::mc::Nth(kMcArbRfshRateByte0, byte)),
         pravik::mc::AcInput::kChecked};
     if (name != nullptr) {
         pravik::mc::EditAcParameter(display, name);

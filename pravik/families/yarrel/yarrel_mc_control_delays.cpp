@@ -12,13 +12,16 @@ namespace f2 = pravik::mc::yarrel_f2;
 
 namespace {
 
-using pravik::mc::Bits;
+using pravik::mc::FieldOf;
+using pravik::mc::IsSet;
 
 constexpr std::uint32_t kEveryByte = 0x01010101;
 constexpr std::int8_t kKeep = 127;
 constexpr std::int8_t kReadDllOffCode = 63;
 constexpr std::uint32_t kRecordDwords = 26;
 constexpr std::uint32_t kNoSum = 99999999;
+constexpr std::uint32_t kReadDllOn = pravik::mc::MaskOf(f2::kMclkPwrmgtCntlReadDllOn);
+constexpr std::uint32_t kReadDllOff = pravik::mc::MaskOf(f2::kDllCntlReadDllOff);
 
 struct PerfEvent {
     std::uint32_t event;
@@ -39,12 +42,15 @@ std::uint32_t EveryByte(std::int8_t value)
 std::int8_t CYarrelMcControl::GetReadDelayCode()
 {
     const std::uint32_t delays = m_dct.ReadF2(f2::kMcIoRxcntlDphy0D0);
-    if (Bits(delays, 7, 7) != 0 || Bits(m_dct.ReadIndexed(kMcIoDebugEdcOfscalD0), 5, 4) != 0 ||
-        Bits(m_dct.ReadF2(f2::kMclkPwrmgtCntl), 9, 8) == 0 ||
-        Bits(m_dct.ReadF2(f2::kDllCntl), 25, 24) != 0) {
+    if (IsSet(delays, f2::kMcIoRxcntlDphy0D0Ddr3Vref) ||
+        IsSet(m_dct.ReadIndexed(kMcIoDebugEdcOfscalD0), kMcIoDebugEdcOfscalD0Mode) ||
+        !IsSet(m_dct.ReadF2(f2::kMclkPwrmgtCntl), f2::kMclkPwrmgtCntlReadDllOn) ||
+        IsSet(m_dct.ReadF2(f2::kDllCntl), f2::kDllCntlReadDllOff)) {
         return 0;
     }
-    return static_cast<std::int8_t>((25 - 4 * Bits(delays, 28, 28) - Bits(delays, 22, 20)) * 5);
+    return static_cast<std::int8_t>((25 - 4 * FieldOf(delays, f2::kMcIoRxcntlDphy0D0ReadDelayTop) -
+                                     FieldOf(delays, f2::kMcIoRxcntlDphy0D0ReadDelay)) *
+                                    5);
 }
 
 void CYarrelMcControl::RestartReadDll()
@@ -79,7 +85,7 @@ bool CYarrelMcControl::SetDelayCodes(std::int8_t d1, std::int8_t d2, std::int8_t
         m_dct.WriteMm(kMcTrainingHold, (m_dct.ReadMm(kMcTrainingHold) & 0xFFFFFF01) | 1);
         m_dct.UpdateF2(f2::kMcSeqTrainWakeupCntl, 0xF000000, 0xF000000);
         m_dct.WriteF2(f2::kMcSeqCg, (m_dct.ReadF2(f2::kMcSeqCg) & 0xFFFFFF04) | 4);
-        if (Bits(m_dct.ReadF2(f2::kMcIoPadCntl), 16, 16) != 0) {
+        if (IsSet(m_dct.ReadF2(f2::kMcIoPadCntl), f2::kMcIoPadCntlGrayCoded)) {
             for (std::int8_t& delay : delays) {
                 if (delay != kKeep) {
                     delay =
@@ -151,13 +157,13 @@ void CYarrelMcControl::ReadDelays(const std::int8_t (&delays)[5]) const
     }
     if (dll == kReadDllOffCode) {
         m_dct.WriteIndexed(kMcIoDebugEdcOfscalD0, 0x10101010);
-        m_dct.UpdateF2(f2::kMclkPwrmgtCntl, 0x300, 0);
-        m_dct.UpdateF2(f2::kDllCntl, 0x3000000, 0x3000000);
+        m_dct.UpdateF2(f2::kMclkPwrmgtCntl, kReadDllOn, 0);
+        m_dct.UpdateF2(f2::kDllCntl, kReadDllOff, kReadDllOff);
         return;
     }
     m_dct.WriteIndexed(kMcIoDebugEdcOfscalD0, 0);
-    m_dct.UpdateF2(f2::kMclkPwrmgtCntl, 0x300, 0x300);
-    m_dct.UpdateF2(f2::kDllCntl, 0x3000000, 0);
+    m_dct.UpdateF2(f2::kMclkPwrmgtCntl, kReadDllOn, kReadDllOn);
+    m_dct.UpdateF2(f2::kDllCntl, kReadDllOff, 0);
     const std::uint32_t old = m_dct.ReadF2(f2::kMcIoRxcntlDphy0D0);
     if (dll < 8) {
         const auto code = static_cast<std::uint32_t>(7 - dll);
@@ -215,8 +221,8 @@ bool CYarrelMcControl::ReadPerfCounters(std::uint32_t mode, std::uint32_t* recor
             const std::uint32_t event = (m_dct.ReadMm(kMcArbPerfMonCntl1) >> 16) & 0x3FFC;
             record[12] =
                 event == 0x1A54 || event == 0x1950 ? record[12] + pair[0] + pair[1] : kNoSum;
-            second[0] = m_dct.ReadMm(0x9C7);
-            second[1] = m_dct.ReadMm(0x9C8);
+            second[0] = m_dct.ReadMm(kMcPerfPairCount0);
+            second[1] = m_dct.ReadMm(kMcPerfPairCount1);
         } else {
             pair[0] = m_dct.ReadF2(f2::kMcSeqPerfSeqCntDI0);
             pair[1] = m_dct.ReadF2(f2::kMcSeqPerfSeqCntDI1);

@@ -19,16 +19,17 @@ namespace f2 = pravik::mc::yarrel_f2;
 
 namespace {
 
+using pravik::mc::FieldOf;
+using pravik::mc::InField;
+using pravik::mc::IsSet;
+using pravik::mc::MaskOf;
 using pravik::mc::Printf;
+using pravik::mc::RegField;
 
 constexpr char kControl[] = "CYarrelMcControl";
 // The text command 17 writes: the size the callers' buffers for it hold.
 constexpr std::size_t kUcodeVersionTextSize = 32;
 
-// F2 registers.
-constexpr std::uint32_t kEdcInject = 0xB40;
-// F1.
-// MM.
 constexpr std::uint32_t kMostDmaChunk = 0x200000;
 constexpr std::uint32_t kDisplayControllers[] = {0x1ACC, 0x1DCC, 0x40CC, 0x43CC, 0x46CC, 0x49CC};
 constexpr std::uint32_t kDisplayEnables[] = {0xCC, 0xCE};
@@ -36,27 +37,40 @@ constexpr std::uint32_t kDisplayOffs[] = {0xF8, 0xF9, 0xFA, 0xFB};
 constexpr std::uint32_t kDisplayHolds[] = {0x1B9C, 0x1E9C, 0x419C, 0x449C, 0x479C, 0x4A9C};
 constexpr std::uint32_t kReplayControls[] = {kMcReplayControl0, kMcReplayControl1};
 
-// The single fields of MiscFunctions: an F2 or MM register and the field's bits.
+// The single fields of MiscFunctions: a field of an F2 or MM register.
 struct StatusField {
     std::uint32_t command;
     bool f2;
-    std::uint32_t reg;
-    unsigned high;
-    unsigned low;
+    RegField field;
 };
-constexpr StatusField kStatusFields[] = {{6, false, kMcArbMisc2, 0, 0},
-                                         {11, false, 0x325, 4, 3},
-                                         {12, false, 0x325, 0, 0},
-                                         {13, false, kMcImpCntl, 16, 16},
-                                         {15, true, f2::kMcSeqMisc0, 5, 5},
-                                         {16, true, f2::kMcPhyTiming2, 15, 12},
-                                         {17, false, kMcArbDisplayClient, 0, 0},
-                                         {18, false, 0x16D0, 31, 31}};
+constexpr StatusField kStatusFields[] = {
+    {6, false, kMcArbMisc2Scrambling},  {11, false, kMcMemoryConfigurationBits4To3},
+    {12, false, kMcMemoryConfigurationBit0},      {13, false, kMcImpCntlBit16},
+    {15, true, f2::kMcSeqMisc0Status},  {16, true, f2::kMcPhyTiming2Status},
+    {17, false, kMcArbDisplayClientOn}, {18, false, kMcMiscellaneousStatusBit31}};
+
+// The receive pads' VREF codes of the data (in two copies) and the strobe, and a code of 1 in
+// them.
+constexpr std::uint32_t kDataVrefCodes =
+    MaskOf(f2::kMcIoRxcntl1Dphy0D0DataVref) | MaskOf(f2::kMcIoRxcntl1Dphy0D0DataVrefCopy);
+constexpr std::uint32_t kDataVrefUnit =
+    InField(f2::kMcIoRxcntl1Dphy0D0DataVref, 1) | InField(f2::kMcIoRxcntl1Dphy0D0DataVrefCopy, 1);
+constexpr std::uint32_t kStrobeVrefCodes = MaskOf(f2::kMcIoRxcntl1Dphy0D0StrobeVref);
+constexpr std::uint32_t kStrobeVrefUnit = InField(f2::kMcIoRxcntl1Dphy0D0StrobeVref, 1);
+// The two copies of the memory's VREFD offset.
+constexpr std::uint32_t kVrefdOffsets =
+    MaskOf(f2::kMcSeqMisc4VrefdLow) | MaskOf(f2::kMcSeqMisc4VrefdHigh);
+constexpr std::uint32_t kIssueCommand = MaskOf(f2::kMcSeqCmdIssue);
+constexpr std::uint32_t kScrambling = MaskOf(kMcArbMisc2Scrambling);
+constexpr std::uint32_t kScramblingAddress = MaskOf(kMcArbMisc2ScramblingAddress);
+constexpr std::uint32_t kReplayOff = MaskOf(f2::kMcSeqMisc7ReplayOff);
 
 // The MC group list of GDDR5 memory.
 constexpr McInitListEntry kGroupList[] = {{"MC_ARB_RAMCFG", "INIT"}};
 constexpr std::uint32_t kModuleCode = 127;
 constexpr std::uint32_t kAllUnits = 0xFFFFFFFF;
+// The IO-debug words from which a D0 word has its D1 copy.
+constexpr std::uint32_t kFirstMirroredWord = 0xA0;
 
 // The 4-bit two's-complement value of bits 3:0.
 std::int32_t SignedNibble(std::uint32_t x)
@@ -116,34 +130,39 @@ void CYarrelMcControl::BroadcastWrite(std::uint32_t reg, std::uint32_t value,
         return;
     }
     m_dct.WriteIndexed(reg, value);
+    // The words first to last, in D0 and then in D1.
     const auto range = [this, value](std::uint32_t first, std::uint32_t last) {
-        for (std::uint32_t index = first; index <= last; ++index) {
-            m_dct.WriteIndexed(index, value);
+        for (const std::uint32_t sub : {0u, kMcIoDebugD1}) {
+            for (std::uint32_t index = first; index <= last; ++index) {
+                m_dct.WriteIndexed(index + sub, value);
+            }
         }
     };
     switch (reg) {
-    case 0x100:
-        range(0x100, 0x108);
-        range(0x110, 0x118);
+    case kMcIoDebugDqRxphaseD0:
+        range(kMcIoDebugDqRxphaseD0, kMcIoDebugDbiRxphaseD0);
         return;
-    case 0x120:
-        range(0x120, 0x127);
-        range(0x130, 0x137);
+    case kMcIoDebugDqTxphaseD0:
+        range(kMcIoDebugDqTxphaseD0, kMcIoDebugDbiTxphaseD0 - 1);
         return;
-    case 0x12C:
-        for (const std::uint32_t index : {0x12Du, 0x13Cu, 0x13Du, 0x12Eu, 0x13Eu}) {
+    case kMcIoDebugAddrlTxphaseD0:
+        for (const std::uint32_t index :
+             {kMcIoDebugAddrhTxphaseD0, kMcIoDebugAddrlTxphaseD0 + kMcIoDebugD1,
+              kMcIoDebugAddrhTxphaseD0 + kMcIoDebugD1, kMcIoDebugAcmdTxphaseD0,
+              kMcIoDebugAcmdTxphaseD0 + kMcIoDebugD1}) {
             m_dct.WriteIndexed(index, value);
         }
         return;
-    case 0x12F:
-        m_dct.WriteIndexed(0x13F, value);
-        for (const std::uint32_t index : {0x12Bu, 0x13Bu}) {
+    case kMcIoDebugCmdTxphaseD0:
+        m_dct.WriteIndexed(kMcIoDebugCmdTxphaseD0 + kMcIoDebugD1, value);
+        for (const std::uint32_t index :
+             {kMcIoDebugCkTxphaseD0, kMcIoDebugCkTxphaseD0 + kMcIoDebugD1}) {
             m_dct.WriteIndexed(index, (value & 0xFFFF0000) | (m_dct.ReadIndexed(index) & 0xFFFF));
         }
         return;
     default:
-        if (reg >= 0xA0 && (reg & 0x10) == 0) {
-            m_dct.WriteIndexed(reg + 0x10, value);
+        if (reg >= kFirstMirroredWord && (reg & kMcIoDebugD1) == 0) {
+            m_dct.WriteIndexed(reg + kMcIoDebugD1, value);
         }
     }
 }
@@ -186,19 +205,23 @@ bool CYarrelMcControl::GetVrefInt(std::uint32_t* dqPercent, std::uint32_t* dqOff
                                   std::uint32_t* qsPercent, std::uint32_t* qsOffset)
 {
     if (dqPercent == nullptr || dqOffset == nullptr || qsPercent == nullptr ||
-        qsOffset == nullptr || Bits(m_dct.ReadF2(f2::kMcIoRxcntlDphy0D0), 16, 16) == 0) {
+        qsOffset == nullptr ||
+        !IsSet(m_dct.ReadF2(f2::kMcIoRxcntlDphy0D0), f2::kMcIoRxcntlDphy0D0InternalVref)) {
         return false;
     }
     const std::uint32_t f = m_dct.ReadF2(f2::kMcIoRxcntl1Dphy0D0);
     std::uint32_t dq = 0;
     std::uint32_t qs = 0;
-    if (!VrefPercent(f & 0xE00E, 0x2002, &dq) || !VrefPercent(f & 0xE0, 0x20, &qs)) {
+    if (!VrefPercent(f & kDataVrefCodes, kDataVrefUnit, &dq) ||
+        !VrefPercent(f & kStrobeVrefCodes, kStrobeVrefUnit, &qs)) {
         return false;
     }
     *dqPercent = dq;
-    *dqOffset = 15 - Bits(f, 12, 8);
+    *dqOffset = 15 - FieldOf(f, f2::kMcIoRxcntl1Dphy0D0DataOffset);
     *qsPercent = qs;
-    *qsOffset = 15 - Bits(m_dct.ReadF2(f2::kMcIoRxcntlDphy0D0), 15, 12) - (f & 16);
+    *qsOffset = 15 -
+                FieldOf(m_dct.ReadF2(f2::kMcIoRxcntlDphy0D0), f2::kMcIoRxcntlDphy0D0StrobeOffset) -
+                (f & MaskOf(f2::kMcIoRxcntl1Dphy0D0StrobeOffsetTop));
     return true;
 }
 
@@ -211,31 +234,42 @@ bool CYarrelMcControl::SetVrefInternal(std::uint8_t strobe, std::uint8_t percent
     const std::uint32_t raw = static_cast<std::uint32_t>(15 - offset) & 0x1F;
     std::uint32_t code = 0;
     const bool valid = VrefCode(percent, &code);
+    const std::uint32_t rawTop = Bits(raw, 4, 4);
+    const std::uint32_t internalData = MaskOf(f2::kMcIoRxcntlDphy0D0InternalVref);
+    const std::uint32_t internalData1 = MaskOf(f2::kMcIoRxcntl1Dphy0D0InternalDataVref);
+    const std::uint32_t internalStrobe = MaskOf(f2::kMcIoRxcntl1Dphy0D0InternalStrobeVref);
     if (percent == 0) {
         if (strobe == 0) {
-            change(f2::kMcIoRxcntlDphy0D0, 0x10000, 0);
-            change(f2::kMcIoRxcntl1Dphy0D0, 0x20000, 0);
+            change(f2::kMcIoRxcntlDphy0D0, internalData, 0);
+            change(f2::kMcIoRxcntl1Dphy0D0, internalData1, 0);
         } else {
-            change(f2::kMcIoRxcntl1Dphy0D0, 0x10000, 0);
+            change(f2::kMcIoRxcntl1Dphy0D0, internalStrobe, 0);
         }
         return true;
     }
     if (strobe == 0) {
-        change(f2::kMcIoRxcntlDphy0D0, 0, 0x10000);
-        change(f2::kMcIoRxcntl1Dphy0D0, 0, 0x20000);
+        change(f2::kMcIoRxcntlDphy0D0, 0, internalData);
+        change(f2::kMcIoRxcntl1Dphy0D0, 0, internalData1);
         if (valid) {
-            change(f2::kMcIoRxcntl1Dphy0D0, 0xE00E, code << 13 | code << 1);
+            change(f2::kMcIoRxcntl1Dphy0D0, kDataVrefCodes, code * kDataVrefUnit);
         }
-        change(f2::kMcIoRxcntlDphy0D0, 0xF00, (raw & 15) << 8);
-        change(f2::kMcIoRxcntl1Dphy0D0, 0x1F01, raw << 8 | Bits(raw, 4, 4));
+        change(f2::kMcIoRxcntlDphy0D0, MaskOf(f2::kMcIoRxcntlDphy0D0DataOffset),
+               InField(f2::kMcIoRxcntlDphy0D0DataOffset, raw));
+        change(f2::kMcIoRxcntl1Dphy0D0,
+               MaskOf(f2::kMcIoRxcntl1Dphy0D0DataOffset) |
+                   MaskOf(f2::kMcIoRxcntl1Dphy0D0DataOffsetTop),
+               InField(f2::kMcIoRxcntl1Dphy0D0DataOffset, raw) |
+                   InField(f2::kMcIoRxcntl1Dphy0D0DataOffsetTop, rawTop));
         return true;
     }
-    change(f2::kMcIoRxcntl1Dphy0D0, 0, 0x10000);
+    change(f2::kMcIoRxcntl1Dphy0D0, 0, internalStrobe);
     if (valid) {
-        change(f2::kMcIoRxcntl1Dphy0D0, 0xE0, code << 5);
+        change(f2::kMcIoRxcntl1Dphy0D0, kStrobeVrefCodes, code * kStrobeVrefUnit);
     }
-    change(f2::kMcIoRxcntlDphy0D0, 0xF000, (raw & 15) << 12);
-    change(f2::kMcIoRxcntl1Dphy0D0, 0x10, raw & 0x10);
+    change(f2::kMcIoRxcntlDphy0D0, MaskOf(f2::kMcIoRxcntlDphy0D0StrobeOffset),
+           InField(f2::kMcIoRxcntlDphy0D0StrobeOffset, raw));
+    change(f2::kMcIoRxcntl1Dphy0D0, MaskOf(f2::kMcIoRxcntl1Dphy0D0StrobeOffsetTop),
+           InField(f2::kMcIoRxcntl1Dphy0D0StrobeOffsetTop, rawTop));
     return true;
 }
 
@@ -265,7 +299,10 @@ bool CYarrelMcControl::SetVref(std::uint32_t mode, std::uint32_t* dqPercent, std
 bool CYarrelMcControl::SetDramVrefCode(std::uint32_t code)
 {
     const std::uint32_t nibble = code & 15;
-    m_dct.UpdateF2(f2::kMcSeqMisc4, 0xFF0, nibble << 8 | nibble << 4 | 8);
+    m_dct.UpdateF2(f2::kMcSeqMisc4, kVrefdOffsets,
+                   InField(f2::kMcSeqMisc4VrefdHigh, nibble) |
+                       InField(f2::kMcSeqMisc4VrefdLow, nibble) |
+                       MaskOf(f2::kMcSeqMisc4VrefdGiven));
     return true;
 }
 
@@ -290,7 +327,7 @@ bool CYarrelMcControl::Gddr5Functions(std::uint32_t command, std::uint32_t* inou
     switch (command) {
     case 1:
     case 2:
-        m_dct.UpdateF2(f2::kMcSeqMisc7, 0x4000000, 0x4000000);
+        m_dct.UpdateF2(f2::kMcSeqMisc7, kReplayOff, kReplayOff);
         return true;
     case 3:
         return monitorIds(0xA200A200, 0xFF00FF);
@@ -346,10 +383,12 @@ bool CYarrelMcControl::Gddr5Functions(std::uint32_t command, std::uint32_t* inou
     case 21:
         return args != nullptr && SetDramVrefInternal(args[1], static_cast<std::int32_t>(args[2]));
     case 22:
-        Printf(Bits(m_dct.ReadF2(f2::kMcSeqMisc4), 3, 3) != 0 ? "set as mcvrefintdram before\n"
-                                                              : "set as mcvrefextdram before\n");
-        m_dct.UpdateF2(f2::kMcSeqMisc4, 8, 0);
-        m_dct.WriteF2(f2::kMcSeqCmd, Bits(m_dct.ReadF2(f2::kMcSeqMisc4), 15, 0) | 0x10000);
+        Printf(IsSet(m_dct.ReadF2(f2::kMcSeqMisc4), f2::kMcSeqMisc4VrefdGiven)
+                   ? "set as mcvrefintdram before\n"
+                   : "set as mcvrefextdram before\n");
+        m_dct.UpdateF2(f2::kMcSeqMisc4, MaskOf(f2::kMcSeqMisc4VrefdGiven), 0);
+        m_dct.WriteF2(f2::kMcSeqCmd,
+                      FieldOf(m_dct.ReadF2(f2::kMcSeqMisc4), f2::kMcSeqMisc4Mr6) | kIssueCommand);
         return true;
     case 23:
         return args != nullptr && GetDramVref(args);
@@ -386,30 +425,36 @@ bool CYarrelMcControl::SetDramVrefInternal(std::uint32_t percent, std::int32_t o
         return false;
     }
     const std::uint32_t before = m_dct.ReadF2(f2::kMcSeqMisc4);
-    if (Bits(before, 3, 3) != 0) {
+    if (IsSet(before, f2::kMcSeqMisc4VrefdGiven)) {
         Printf("mcvrefintdram setting before:");
-        Printf(Bits(before, 23, 23) != 0 ? "50,%d\n" : "70,%d\n", SignedNibble(Bits(before, 7, 4)));
+        Printf(IsSet(before, f2::kMcSeqMisc4Vrefd50) ? "50,%d\n" : "70,%d\n",
+               SignedNibble(FieldOf(before, f2::kMcSeqMisc4VrefdLow)));
     } else {
         Printf("set as mcvrefextdram before\n");
     }
-    m_dct.UpdateF2(f2::kMcSeqMisc4, 1u << 23, percent == 50 ? 1u << 23 : 0);
-    m_dct.UpdateF2(f2::kMcSeqMisc4, 8, 8);
-    m_dct.UpdateF2(f2::kMcSeqMisc4, 0xFF0, (static_cast<std::uint32_t>(offset) & 15) * 0x110);
+    const std::uint32_t half = MaskOf(f2::kMcSeqMisc4Vrefd50);
+    m_dct.UpdateF2(f2::kMcSeqMisc4, half, percent == 50 ? half : 0);
+    const std::uint32_t given = MaskOf(f2::kMcSeqMisc4VrefdGiven);
+    m_dct.UpdateF2(f2::kMcSeqMisc4, given, given);
+    const std::uint32_t nibble = static_cast<std::uint32_t>(offset) & 15;
+    m_dct.UpdateF2(
+        f2::kMcSeqMisc4, kVrefdOffsets,
+        InField(f2::kMcSeqMisc4VrefdHigh, nibble) | InField(f2::kMcSeqMisc4VrefdLow, nibble));
     const std::uint32_t vref = m_dct.ReadF2(f2::kMcSeqMisc4);
-    m_dct.WriteF2(f2::kMcSeqCmd, Bits(vref, 15, 0) | 0x10000);
-    m_dct.WriteF2(f2::kMcSeqCmd, Bits(vref, 31, 16) | 0x10000);
+    m_dct.WriteF2(f2::kMcSeqCmd, FieldOf(vref, f2::kMcSeqMisc4Mr6) | kIssueCommand);
+    m_dct.WriteF2(f2::kMcSeqCmd, FieldOf(vref, f2::kMcSeqMisc4Mr7) | kIssueCommand);
     return true;
 }
 
 bool CYarrelMcControl::GetDramVref(std::uint32_t* args) const
 {
     const std::uint32_t vref = m_dct.ReadF2(f2::kMcSeqMisc4);
-    if (Bits(vref, 3, 3) == 0) {
+    if (!IsSet(vref, f2::kMcSeqMisc4VrefdGiven)) {
         Printf("DRAM Vref is set to external\n");
         return false;
     }
-    args[1] = Bits(vref, 23, 23) != 0 ? 50 : 70;
-    args[2] = static_cast<std::uint32_t>(SignedNibble(Bits(vref, 7, 4)));
+    args[1] = IsSet(vref, f2::kMcSeqMisc4Vrefd50) ? 50 : 70;
+    args[2] = static_cast<std::uint32_t>(SignedNibble(FieldOf(vref, f2::kMcSeqMisc4VrefdLow)));
     return true;
 }
 
@@ -418,7 +463,9 @@ bool CYarrelMcControl::InjectDctEdcErrors(const std::uint32_t* args) const
     const std::uint32_t saved = m_dct.ReadF1(pravik::mc::kDctSelect);
     const auto inject = [this, saved, args](std::uint32_t dct) {
         m_dct.WriteF1(pravik::mc::kDctSelect, (saved & ~0x87u) | 0x200 | dct << 1);
-        m_dct.UpdateF2(kEdcInject, 0x30FFFFF, args[0] << 24 | args[1]);
+        m_dct.UpdateF2(f2::kDctEdcInjection,
+                       MaskOf(f2::kDctEdcInjectionMode) | MaskOf(f2::kDctEdcInjectionCount),
+                       args[0] << f2::kDctEdcInjectionMode.shift | args[1]);
     };
     if (args[2] == kAllUnits) {
         for (std::uint32_t dct = 0; dct < CYarrelDramController::kDcts; ++dct) {
@@ -460,8 +507,9 @@ bool CYarrelMcControl::MiscFunctions(std::uint32_t command, std::uint32_t* out,
             if (out == nullptr) {
                 return false;
             }
-            const std::uint32_t reg = field.f2 ? m_dct.ReadF2(field.reg) : m_dct.ReadMm(field.reg);
-            *out = Bits(reg, field.high, field.low);
+            const std::uint32_t reg =
+                field.f2 ? m_dct.ReadF2(field.field.reg) : m_dct.ReadMm(field.field.reg);
+            *out = FieldOf(reg, field.field);
             return true;
         }
     }
@@ -474,11 +522,11 @@ bool CYarrelMcControl::MiscFunctions(std::uint32_t command, std::uint32_t* out,
     case 19:
         return DumpSeqRegisters();
     case 3:
-        return ChangeScrambling(0, 5);
+        return ChangeScrambling(0, kScrambling | kScramblingAddress);
     case 4:
-        return ChangeScrambling(4, 1);
+        return ChangeScrambling(kScramblingAddress, kScrambling);
     case 5:
-        return ChangeScrambling(1, 0);
+        return ChangeScrambling(kScrambling, 0);
     case 1:
         return SaveRestoreFramebuffer(2);
     case 2:
@@ -515,8 +563,9 @@ bool CYarrelMcControl::MemoryCopyDMA(std::uint32_t sourceOffset, std::uint32_t c
     if (chunkSize == 0 || chunkSize > kMostDmaChunk) {
         return false;
     }
-    const std::uint64_t base = std::uint64_t{Bits(m_dct.ReadMm(kMcFrameBufferLocation), 15, 0)}
-                               << 24;
+    const std::uint64_t base =
+        std::uint64_t{FieldOf(m_dct.ReadMm(kMcFrameBufferLocation), kMcFrameBufferLocationStart)}
+        << 24;
     const pravik::mc::DmaResult result =
         pravik::mc::CopyMemoryDma(m_dct, base + sourceOffset, base + destinationOffset, byteCount,
                                   0, chunkSize, pravik::mc::kDmaEngineAtC085);
@@ -542,7 +591,7 @@ bool CYarrelMcControl::AddressToChannel(std::uint32_t address, std::uint32_t* ch
         index = bit(m_memory.hashBits[0]);
     }
     const std::uint32_t remap = m_dct.ReadMm(kMcSharedChremap);
-    *channel = index < count ? Bits(remap, 3 * index + 2, 3 * index) : 0;
+    *channel = index < count ? FieldOf(remap, pravik::mc::Nth(kMcSharedChremapSlot0, index)) : 0;
     return true;
 }
 
@@ -602,21 +651,21 @@ bool CYarrelMcControl::SetOffset(std::int32_t value, std::uint8_t kind)
     };
     switch (kind) {
     case 1:
-        txOffset(1);
+        txOffset(kMcIoDebugOffsets);
         break;
     case 2:
-        m_dct.UpdateIndexed(1, 1, 1);
-        txOffset(9);
+        m_dct.UpdateIndexed(kMcIoDebugOffsets, 1, 1);
+        txOffset(kMcIoDebugOddOffsets);
         break;
     case 3:
         rxOffset(f2::kMcIoPadCntlD1, 2);
         break;
     case 4:
-        dbiOffset(1);
+        dbiOffset(kMcIoDebugOffsets);
         break;
     case 5:
-        m_dct.UpdateIndexed(1, 1, 1);
-        dbiOffset(9);
+        m_dct.UpdateIndexed(kMcIoDebugOffsets, 1, 1);
+        dbiOffset(kMcIoDebugOddOffsets);
         break;
     case 6:
         rxOffset(f2::kMcIoPadCntlD0, 18);
@@ -634,16 +683,18 @@ bool CYarrelMcControl::SetReplay(std::uint32_t enable)
     };
     if (enable != 0) {
         for (const std::uint32_t reg : kReplayControls) {
-            change(reg, 0, 0x40000);
+            change(reg, 0, InField(kMcReplayControlLanes, 1));
         }
-        change(kMcArbReplay, 0x20, 3);
-        m_dct.UpdateF2(f2::kMcSeqMisc7, 0x4000000, 0);
+        change(kMcArbReplay, MaskOf(kMcArbReplayBit5),
+               MaskOf(kMcArbReplayBit0) | MaskOf(kMcArbReplayBit1));
+        m_dct.UpdateF2(f2::kMcSeqMisc7, kReplayOff, 0);
         return true;
     }
     for (const std::uint32_t reg : kReplayControls) {
-        change(reg, 0xC0000, 0);
+        change(reg, MaskOf(kMcReplayControlLanes), 0);
     }
-    change(kMcArbReplay, 1, 0x24);
-    m_dct.UpdateF2(f2::kMcSeqMisc7, 0x4000000, 0x4000000);
+    change(kMcArbReplay, MaskOf(kMcArbReplayBit0),
+           MaskOf(kMcArbReplayBit2) | MaskOf(kMcArbReplayBit5));
+    m_dct.UpdateF2(f2::kMcSeqMisc7, kReplayOff, kReplayOff);
     return true;
 }

@@ -18,7 +18,8 @@
 using namespace pravik::mc::sorlen_regs;
 namespace f2 = pravik::mc::yarrel_f2;
 
-using pravik::mc::Bits;
+using pravik::mc::FieldOf;
+using pravik::mc::IsSet;
 using pravik::mc::Printf;
 
 namespace {
@@ -100,10 +101,13 @@ bool CYarrelMcControl::DisplaySettings()
     const bool gddr5 = std::strcmp(m_memory.memoryType, "GDDR5") == 0;
     const bool strobeMode = m_memory.strobeMode != 0;
     const pravik::mc::SettingsPads pads = {
-        m_dct.ReadF2(f2::kMcIoTxcntlDphy0D0),           m_dct.ReadF2(f2::kMcIoTxcntlAphyD0),
-        m_dct.ReadF2(f2::kMcIoRxcntlDphy0D0),           m_dct.ReadF2(f2::kMcIoRxcntl1Dphy0D0),
-        m_dct.ReadF2(f2::kMcIoDphyStrCntlD0),           m_dct.ReadF2(f2::kMcIoAphyStrCntlD0),
-        Bits(m_dct.ReadF2(f2::kMcImpCntl), 31, 31) != 0};
+        m_dct.ReadF2(f2::kMcIoTxcntlDphy0D0),
+        m_dct.ReadF2(f2::kMcIoTxcntlAphyD0),
+        m_dct.ReadF2(f2::kMcIoRxcntlDphy0D0),
+        m_dct.ReadF2(f2::kMcIoRxcntl1Dphy0D0),
+        m_dct.ReadF2(f2::kMcIoDphyStrCntlD0),
+        m_dct.ReadF2(f2::kMcIoAphyStrCntlD0),
+        IsSet(m_dct.ReadF2(f2::kMcImpCntl), f2::kMcImpCntlCalibrating)};
     pravik::mc::PrintSettingsDisplay(
         {[&] { PrintSettingsHead(gddr5); },
          [&] { pravik::mc::PrintPadLines(pads, !(gddr5 && !strobeMode)); },
@@ -152,8 +156,9 @@ void CYarrelMcControl::PrintSettingsHead(bool gddr5)
             m_dct.ReadF2(f2::kMcSeqMisc7), m_memory.strobeMode == 2,
             m_dct.ReadF2(trained ? m_memory.strobeModeRegister : f2::kMcSeqReserve0S));
     } else if (gddr5) {
-        const std::uint32_t threshold = Bits(m_dct.ReadF2(f2::kMcSeqMisc5), 7, 4);
-        const std::uint32_t speed = Bits(m_dct.ReadF2(f2::kMcSeqCg), 27, 24);
+        const std::uint32_t threshold =
+            FieldOf(m_dct.ReadF2(f2::kMcSeqMisc5), f2::kMcSeqMisc5SpeedThreshold);
+        const std::uint32_t speed = FieldOf(m_dct.ReadF2(f2::kMcSeqCg), f2::kMcSeqCgClockCode);
         Printf(speed > threshold ? "  HIGH SPEED MODE (HCLK >= %d Mhz)\n"
                                  : "  LOW SPEED MODE (HCLK < %d Mhz)\n",
                static_cast<int>((threshold + 2) * 50));
@@ -173,7 +178,7 @@ void CYarrelMcControl::PrintSettingField(std::uint32_t value, std::uint32_t side
                                      m_memory.geometry.rankBit, m_dct.ReadF2(f2::kMcSeqReserveM));
         break;
     case 6:
-        if (Bits(m_dct.ReadF2(f2::kMcIoRxcntlDphy0D0), 7, 7) == 0) {
+        if (!IsSet(m_dct.ReadF2(f2::kMcIoRxcntlDphy0D0), f2::kMcIoRxcntlDphy0D0Ddr3Vref)) {
             Printf("%+5.2f%% ", (static_cast<int>(~value & 0x1F) - 16) * 0.375);
         } else {
             Printf("       ");
@@ -230,13 +235,13 @@ void CYarrelMcControl::SetChannelOffset(std::uint32_t mode, std::uint32_t channe
 
 std::uint32_t CYarrelMcControl::GetChannelMap(std::uint32_t* ids) const
 {
-    if (Bits(m_dct.ReadMm(kMcArbRamcfg), 8, 8) != 0) {
+    if (IsSet(m_dct.ReadMm(kMcArbRamcfg), kMcArbRamcfgWide)) {
         return 0;
     }
     const std::uint32_t count = std::min(m_dct.ChannelCount(), kMostChannels);
     const std::uint32_t remap = m_dct.ReadMm(kMcSharedChremap);
     for (std::uint32_t k = 0; k < count; ++k) {
-        ids[k] = Bits(remap, 3 * k + 2, 3 * k);
+        ids[k] = FieldOf(remap, pravik::mc::Nth(kMcSharedChremapSlot0, k));
     }
     return count;
 }

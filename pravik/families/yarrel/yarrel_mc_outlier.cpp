@@ -1,7 +1,6 @@
 #include "pravik/families/yarrel/yarrel_mc_outlier.h"
 
 #include "pravik/device/graphics_device.h"
-#include "pravik/device/register_bits.h"
 #include "pravik/families/shared/mc/mcd_selection.h"
 #include "pravik/families/shared/mc/registers_sorlen.h"
 
@@ -41,6 +40,7 @@ std::uint32_t CYarrelMcOutlier::SelectChannel(std::uint32_t mcd, std::uint32_t m
 
 std::uint32_t CYarrelMcOutlier::MemoryChannels()
 {
-    const std::uint32_t code = Bits(m_pDevice->MMRegRead32(kMcSharedChmap), 15, 12);
+    const std::uint32_t code =
+        pravik::mc::FieldOf(m_pDevice->MMRegRead32(kMcSharedChmap), kMcSharedChmapChannelCode);
     return code <= kLastCountedCode ? 1u << code : 0;
 }

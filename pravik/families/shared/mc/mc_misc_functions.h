@@ -24,7 +24,7 @@ struct MiscFieldRead {
 };
 
 inline constexpr MiscFieldRead kMiscStatusFields[] = {
-    {6, sorlen_regs::kMcArbDebugBit0},
+    {6, sorlen_regs::kMcArbMisc2Scrambling},
     {11, sorlen_regs::kMcMemoryConfigurationBits4To3},
     {12, sorlen_regs::kMcMemoryConfigurationBit0},
     {13, sorlen_regs::kMcPowerGatingControlBit16},

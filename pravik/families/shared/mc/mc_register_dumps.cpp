@@ -68,14 +68,15 @@ std::string ColumnText(CMcToolPort& port, const DumpRows& rows, int nameColumn, 
 DumpRows FrameDumpRows(CMcToolPort& port)
 {
     DumpRows rows;
-    AddFraming(rows, port, "RX", 6, 0xA67, 0, "MC_SEQ_RD_CTL_D0", 0xA2D);
-    AddFraming(rows, port, "RX", 6, 0xA6D, 1, "MC_SEQ_RD_CTL_D1", 0xA2E);
-    AddRegister(rows, port, "MC_SEQ_MISC_TIMING2", 0xA2B);
+    AddFraming(rows, port, "RX", 6, kMcSeqRxframingByte0D0, 0, "MC_SEQ_RD_CTL_D0", kMcSeqRdCtlD0);
+    AddFraming(rows, port, "RX", 6, kMcSeqRxframingByte0D1, 1, "MC_SEQ_RD_CTL_D1", kMcSeqRdCtlD1);
+    AddRegister(rows, port, "MC_SEQ_MISC_TIMING2", kMcSeqMiscTiming2);
     rows.push_back({});
-    AddFraming(rows, port, "TX", 7, 0xA58, 0, "MC_SEQ_WR_CTL_D0", 0xA2F);
-    AddFraming(rows, port, "TX", 7, 0xA60, 1, "MC_SEQ_WR_CTL_D1", 0xA30);
+    AddFraming(rows, port, "TX", 7, kMcSeqTxframingByte0D0, 0, "MC_SEQ_WR_CTL_D0", kMcSeqWrCtlD0);
+    AddFraming(rows, port, "TX", 7, kMcSeqTxframingByte0D1, 1, "MC_SEQ_WR_CTL_D1", kMcSeqWrCtlD1);
     rows.push_back({});
-    rows.push_back({"TRAINING FLAG", [&port] { return Bits(port.ToolRead(kMcSeqMisc0), 23, 16); }});
+    rows.push_back({"TRAINING FLAG",
+                    [&port] { return FieldOf(port.ToolRead(kMcSeqMisc0), kMcSeqMisc0Training); }});
     AddIoDebugWord(rows, port, "WCK_D0 training", kMcIoDebugWckTxphaseD0);
     AddIoDebugWord(rows, port, "WCK_D1 training", kMcIoDebugWckTxphaseD1);
     return rows;
@@ -108,10 +109,18 @@ DumpRows TrainingDumpRows(CMcToolPort& port)
     AddIoDebugWord(rows, port, "MC_IO_DEBUG_UP_159", kMcIoDebugUcodeVersion);
     rows.push_back({});
     const std::pair<const char*, std::uint32_t> registers[] = {
-        {"MC_IO_PAD_CNTL_D0", 0xA74},  {"MC_IO_PAD_CNTL_D1", 0xA75}, {"MC_SEQ_MISC0", 0xA80},
-        {"MC_SEQ_MISC5", 0xA95},       {"MC_SEQ_MISC6", 0xA96},      {"MC_SEQ_MISC7", 0xA99},
-        {"MC_SEQ_MISC8", 0xA5F},       {"MC_SEQ_MISC9", 0xAE7},      {"MC_SEQ_RESERVE_0_S", 0xA1E},
-        {"MC_SEQ_RESERVE_1_S", 0xA1F}, {"MC_SEQ_CG", 0xA9A},         {"MC_SEQ_SUP_CNTL", 0xA32}};
+        {"MC_IO_PAD_CNTL_D0", kMcIoPadCntlD0},
+        {"MC_IO_PAD_CNTL_D1", kMcIoPadCntlD1},
+        {"MC_SEQ_MISC0", kMcSeqMisc0},
+        {"MC_SEQ_MISC5", kMcSeqMisc5},
+        {"MC_SEQ_MISC6", kMcSeqMisc6},
+        {"MC_SEQ_MISC7", kMcSeqMisc7},
+        {"MC_SEQ_MISC8", kMcSeqMisc8},
+        {"MC_SEQ_MISC9", kMcSeqMisc9},
+        {"MC_SEQ_RESERVE_0_S", kMcSeqReserve0S},
+        {"MC_SEQ_RESERVE_1_S", kMcSeqReserve1S},
+        {"MC_SEQ_CG", kMcSeqCg},
+        {"MC_SEQ_SUP_CNTL", kMcSeqSupCntl}};
     for (const auto& [name, reg] : registers) {
         AddRegister(rows, port, name, reg);
     }

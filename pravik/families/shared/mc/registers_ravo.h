@@ -67,6 +67,7 @@ inline constexpr std::uint32_t kImpedanceControl = 2485;   // MC_IMP_CNTL
 // control to a signal group.
 inline constexpr std::uint32_t kIoRdDqCntlD0I0 = 2500;    // MC_IO_RD_DQ_CNTL_D0_I0
 inline constexpr std::uint32_t kIoRdQsCntlD0I0 = 2502;    // MC_IO_RD_QS_CNTL_D0_I0
+inline constexpr std::uint32_t kIoRdQs2CntlD0I0 = 2504;   // MC_IO_RD_QS2_CNTL_D0_I0
 inline constexpr std::uint32_t kIoWrCntlD0I0 = 2506;      // MC_IO_WR_CNTL_D0_I0
 inline constexpr std::uint32_t kIoCkPadCntlD0I0 = 2508;   // MC_IO_CK_PAD_CNTL_D0_I0
 inline constexpr std::uint32_t kIoCmdPadCntlD0I0 = 2510;  // MC_IO_CMD_PAD_CNTL_D0_I0

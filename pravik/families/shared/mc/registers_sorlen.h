@@ -65,7 +65,7 @@ inline constexpr std::uint32_t kMcSharedChmap = 0x801;    // MC_SHARED_CHMAP
 // The address bit of each channel bit, bit 0 first, and the channel-count code.
 inline constexpr RegField kMcSharedChmapBit0 = {kMcSharedChmap, 0, 4};
 inline constexpr RegField kMcSharedChmapChannels = {kMcSharedChmap, 12, 2};
-// The wider channel-count code (four bits) of the Gorvale generation on.
+// The wider channel-count code (four bits) of the Gorvale and Yarrel generations.
 inline constexpr RegField kMcSharedChmapChannelCode = {kMcSharedChmap, 12, 4};
 inline constexpr std::uint32_t kMcSharedChremap = 0x802;  // MC_SHARED_CHREMAP
 // The logical channel of each of the eight slots, slot 0 first: the controller in bits 2:1 and
@@ -104,12 +104,13 @@ inline constexpr std::uint32_t kMcPerfPairCount1 = 0x9C8;
 inline constexpr std::uint32_t kMcGeccEnable = 0x9C9;
 inline constexpr RegField kMcGeccEnableOn = {kMcGeccEnable, 0, 1};
 inline constexpr std::uint32_t kMcArbDebug = 0x9D5;  // MC_ARB_DEBUG
-inline constexpr RegField kMcArbDebugBit0 = {kMcArbDebug, 0, 1};
-inline constexpr RegField kMcArbDebugBit2 = {kMcArbDebug, 2, 1};
 // The Gorvale generation on names MC_ARB_DEBUG MC_ARB_MISC2.
 inline constexpr std::uint32_t kMcArbMisc2 = kMcArbDebug;
 // 7 while GECC is on.
 inline constexpr RegField kMcArbMisc2Gecc = {kMcArbMisc2, 14, 4};
+// Scrambling on, and with the address bits.
+inline constexpr RegField kMcArbMisc2Scrambling = {kMcArbMisc2, 0, 1};
+inline constexpr RegField kMcArbMisc2ScramblingAddress = {kMcArbMisc2, 2, 1};
 inline constexpr std::uint32_t kMcGeccArbiter = 0x9D6;
 inline constexpr std::uint32_t kMcArbBankmap = 0x9D7;   // MC_ARB_BANKMAP
 // The address bit of each bank bit, bit 0 first.
@@ -131,7 +132,7 @@ inline constexpr RegField kMcArbRfshRateByte3 = {kMcArbRfshRate, 24, 8};
 inline constexpr std::uint32_t kMcGeccRead = 0x9F1;
 inline constexpr std::uint32_t kMcArbReplay = 0x9F3;    // MC_ARB_REPLAY
 // Cleared, and bits 2 and 5 set, when the read replay is switched off; bits 1 and 0 enable the
-// write and the read replay.
+// write and the read replay (Yarrel switches it on with both set and bit 5 cleared).
 inline constexpr RegField kMcArbReplayBit0 = {kMcArbReplay, 0, 1};
 inline constexpr RegField kMcArbReplayBit1 = {kMcArbReplay, 1, 1};
 inline constexpr RegField kMcArbReplayBit2 = {kMcArbReplay, 2, 1};
@@ -145,6 +146,7 @@ inline constexpr RegField kMcArbPerfMonCntl1Event1 = {kMcArbPerfMonCntl1, 24, 6}
 inline constexpr std::uint32_t kMcArbPerfMonitorCount0 = 0x9F8;
 inline constexpr std::uint32_t kMcArbPerfMonitorCount1 = 0x9F9;
 inline constexpr std::uint32_t kMcSeqReserve0S = 0xA1E;    // MC_SEQ_RESERVE_0_S
+inline constexpr std::uint32_t kMcSeqReserve1S = 0xA1F;    // MC_SEQ_RESERVE_1_S
 inline constexpr std::uint32_t kMcSeqCntl = 0xA25;         // MC_SEQ_CNTL
 // Copies of the column and bank codes.
 inline constexpr RegField kMcSeqCntlColumnCode = {kMcSeqCntl, 0, 2};
@@ -214,6 +216,7 @@ inline constexpr RegField kMcImpCntlCalibrate = {kMcImpCntl, 29, 3};
 inline constexpr RegField kMcImpCntlCalibrating = {kMcImpCntl, 31, 1};
 // The impedance calibration's enables.
 inline constexpr RegField kMcImpCntlCalibration = {kMcImpCntl, 29, 3};
+inline constexpr RegField kMcImpCntlBit16 = {kMcImpCntl, 16, 1};
 inline constexpr std::uint32_t kMcSeqTrainStatus = 0xA3A;
 // Either bit set when an MCD's training is done.
 inline constexpr RegField kMcSeqTrainStatusDone = {kMcSeqTrainStatus, 30, 2};
@@ -350,6 +353,8 @@ inline constexpr RegField kMcCaptureD0Lane0 = {kMcCaptureD0, 0, 8};
 inline constexpr std::uint32_t kMcCaptureD1 = 0xA7F;
 inline constexpr std::uint32_t kMcSeqMisc0 = 0xA80;         // MC_SEQ_MISC0
 inline constexpr RegField kMcSeqMisc0Vendor = {kMcSeqMisc0, 8, 4};
+// The training flags.
+inline constexpr RegField kMcSeqMisc0Training = {kMcSeqMisc0, 16, 8};
 // DDR3 is memory type 3 with this flag set.
 inline constexpr RegField kMcSeqMisc0TrainingFlag = {kMcSeqMisc0, 16, 8};
 inline constexpr RegField kMcSeqMisc0Ddr3 = {kMcSeqMisc0, 27, 1};
@@ -471,6 +476,7 @@ inline constexpr std::uint32_t kMcSeqWriteEdcReferencesD0 = 0xAD9;  // MC_SEQ_PE
 inline constexpr std::uint32_t kMcSeqWriteEdcReferencesD1 = 0xADA;  // MC_SEQ_PERF_SEQ_CNT_C_I1
 inline constexpr std::uint32_t kMcSeqWriteEdcD0 = 0xADB;
 inline constexpr std::uint32_t kMcSeqWriteEdcD1 = 0xADC;
+inline constexpr std::uint32_t kMcSeqMisc9 = 0xAE7;  // MC_SEQ_MISC9
 inline constexpr std::uint32_t kMcReadDllControl = 0xAE8;
 // The read adjustment, the read DLLs (both 0: off), the receivers' calibration restart and
 // start.
