@@ -12,7 +12,7 @@ namespace {
 constexpr CMcConsoleScreens::HelpSection kHelpSections[] = {kMcHelpVrefDisplay, kMcHelpFrameBuffer};
 
 // Scrambling's state only; the configuration field comes from the status register.
-constexpr pravik::mc::MiscFieldRead kStatusFields[] = {{6, kMcArbDebugBit0}};
+constexpr pravik::mc::MiscFieldRead kStatusFields[] = {{6, kMcArbDebug, 0, 1}};
 
 // Function 22 sends the mode-register word of MC_SEQ_MISC4's high half.
 constexpr McConsoleLayout kLayout = {

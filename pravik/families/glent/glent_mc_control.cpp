@@ -6,7 +6,6 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/families/shared/mc/mc_help_text.h"
-#include "pravik/families/shared/mc/mc_misc_functions.h"
 #include "pravik/families/shared/mc/registers_sorlen.h"
 
 using namespace pravik::mc::sorlen_regs;
@@ -51,14 +50,16 @@ constexpr FieldItem kFieldItems[] = {
     {18, Source::timing, 12, 0xF, 8}, {19, Source::timing, 16, 0xF, 8},
 };
 
-// The status functions' fields.
-constexpr pravik::mc::MiscFieldRead kStatusFields[] = {
-    {6, kMcArbDebugBit0},
-    {11, kMcMemoryConfigurationBits4To3},
-    {12, kMcMemoryConfigurationBit0},
-    {13, kMcPowerGatingControlBit16},
-    {17, kMcArbDisplayClientOn},
-    {18, kMcMiscellaneousStatusBit31},
+// The status functions' fields: command, register, shift, mask.
+struct StatusField {
+    std::uint32_t command;
+    std::uint32_t reg;
+    unsigned shift;
+    std::uint32_t mask;
+};
+constexpr StatusField kStatusFields[] = {
+    {6, kMcArbMisc2, 0, 1}, {11, 0x325, 3, 3}, {12, 0x325, 0, 1},
+    {13, 0xD43, 16, 1},     {17, 0x9EB, 0, 1}, {18, 0x16D0, 31, 1},
 };
 
 std::uint32_t SourceRegister(const ApuMcRegisters& registers, Source source)
@@ -157,10 +158,9 @@ bool CGlentMcControl::MiscFunctions(std::uint32_t command, std::uint32_t* value,
     if (!m_layout.miscFunctions) {
         return false;
     }
-    for (const pravik::mc::MiscFieldRead& field : kStatusFields) {
-        if (field.code == command) {
-            pravik::mc::Put(
-                value, pravik::mc::FieldOf(m_pDevice->MMRegRead32(field.field.reg), field.field));
+    for (const StatusField& field : kStatusFields) {
+        if (field.command == command) {
+            pravik::mc::Put(value, (m_pDevice->MMRegRead32(field.reg) >> field.shift) & field.mask);
             return true;
         }
     }

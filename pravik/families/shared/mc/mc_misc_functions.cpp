@@ -58,7 +58,7 @@ bool RunMiscFunction(const MiscFunctionHost& host, std::uint32_t code, std::uint
     };
     for (const MiscFieldRead& field : host.statusFields) {
         if (field.code == code) {
-            return answer(FieldOf(host.port.ToolRead(field.field.reg), field.field));
+            return answer((host.port.ToolRead(field.reg) >> field.shift) & field.mask);
         }
     }
     switch (code) {

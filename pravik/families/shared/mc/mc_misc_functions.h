@@ -7,7 +7,6 @@
 
 #include "pravik/device/controls/mc_frame_buffer_probe.h"
 #include "pravik/families/shared/mc/mc_tool_port.h"
-#include "pravik/families/shared/mc/registers_sorlen.h"
 
 // The miscellaneous functions of the memory-controller consoles with up to six MCDs: the frame
 // buffer's start to and from "mcl0ad.txt" (1 and 2, the load after the display pulse),
@@ -17,21 +16,17 @@
 // display pulse (14) and the configuration field (20).
 namespace pravik::mc {
 
-// A status function that reads one register field.
+// A status function that reads one register field: (register >> shift) & mask.
 struct MiscFieldRead {
     std::uint32_t code;
-    RegField field;
+    std::uint32_t reg;
+    unsigned shift;
+    std::uint32_t mask;
 };
 
 inline constexpr MiscFieldRead kMiscStatusFields[] = {
-    {6, sorlen_regs::kMcArbDebugBit0},
-    {11, sorlen_regs::kMcMemoryConfigurationBits4To3},
-    {12, sorlen_regs::kMcMemoryConfigurationBit0},
-    {13, sorlen_regs::kMcPowerGatingControlBit16},
-    {15, sorlen_regs::kMcSeqMisc0Bit5},
-    {16, sorlen_regs::kMcPhyTiming2Bits15To12},
-    {17, sorlen_regs::kMcArbDisplayClientOn},
-    {18, sorlen_regs::kMcMiscellaneousStatusBit31},
+    {6, 0x9D5, 0, 1},  {11, 0x325, 3, 3},    {12, 0x325, 0, 1}, {13, 0xD43, 16, 1},
+    {15, 0xA80, 5, 1}, {16, 0xACE, 12, 0xF}, {17, 0x9EB, 0, 1}, {18, 0x16D0, 31, 1},
 };
 
 struct MiscFunctionHost {

@@ -2,8 +2,6 @@
 
 #include <cstdint>
 
-#include "pravik/families/shared/mc/registers_sorlen.h"
-
 // What the console tools of the memory controllers with up to four MCDs (the "D0" and "D1"
 // sub-channels of each) need of their control: its registers by dword index, the IO-debug
 // words, the MCD selection and the channel count.
@@ -30,15 +28,12 @@ public:
     {
         ToolWrite(reg, value);
     }
-    // MC_IO_PAD_CNTL_D0 (half 0) and _D1 (half 1) of the selected MCD: the aperture's dwords
-    // unless the control keeps them elsewhere.
-    virtual std::uint32_t ToolReadPadControl(std::uint32_t half)
-    {
-        return ToolRead(pravik::mc::sorlen_regs::kMcIoPadCntlD0 + half);
-    }
+    // MC_IO_PAD_CNTL_D0 (half 0) and _D1 (half 1) of the selected MCD: the registers' dwords
+    // 0xA74 and 0xA75 unless the control keeps them elsewhere.
+    virtual std::uint32_t ToolReadPadControl(std::uint32_t half) { return ToolRead(0xA74 + half); }
     virtual void ToolWritePadControl(std::uint32_t half, std::uint32_t value)
     {
-        ToolWrite(pravik::mc::sorlen_regs::kMcIoPadCntlD0 + half, value);
+        ToolWrite(0xA74 + half, value);
     }
 
 protected:

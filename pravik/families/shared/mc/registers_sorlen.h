@@ -27,10 +27,6 @@ inline constexpr std::uint32_t kRefreshRateSelect = 0x22A;
 // The status that holds the memory controller's busy flags.
 inline constexpr std::uint32_t kMcBusyStatus = 0x394;
 inline constexpr RegField kMcBusyStatusBusy = {kMcBusyStatus, 8, 6};
-// The memory configuration the controller is programmed with (channel code, RAMCFG bits).
-inline constexpr std::uint32_t kMcMemoryConfiguration = 0x325;
-inline constexpr RegField kMcMemoryConfigurationBit0 = {kMcMemoryConfiguration, 0, 1};
-inline constexpr RegField kMcMemoryConfigurationBits4To3 = {kMcMemoryConfiguration, 3, 2};
 // The DMA engine's fill pattern, and the strap whose bits 21:19 are a board's configuration.
 inline constexpr std::uint32_t kDmaFillPattern = 0x5C9;
 inline constexpr std::uint32_t kConfigurationStrap = 0x5F5;
@@ -215,7 +211,6 @@ inline constexpr RegField kMcSeqMisc0Vendor = {kMcSeqMisc0, 8, 4};
 // DDR3 is memory type 3 with this flag set.
 inline constexpr RegField kMcSeqMisc0Ddr3 = {kMcSeqMisc0, 27, 1};
 inline constexpr RegField kMcSeqMisc0Type = {kMcSeqMisc0, 28, 4};
-inline constexpr RegField kMcSeqMisc0Bit5 = {kMcSeqMisc0, 5, 1};
 inline constexpr std::uint32_t kMcSeqMisc1 = 0xA81;         // MC_SEQ_MISC1
 // The memory's mode registers 0 and 1.
 inline constexpr RegField kMcSeqMisc1Mr0 = {kMcSeqMisc1, 0, 16};
@@ -262,8 +257,6 @@ inline constexpr RegField kMcSeqIoReserveD0StrobeVref = {kMcSeqIoReserveD0, 4, 1
 inline constexpr RegField kMcSeqIoReserveD0StrobeVref2 = {kMcSeqIoReserveD0, 12, 1};
 inline constexpr std::uint32_t kMcSeqIoReserveD1 = 0xAB8;    // MC_SEQ_IO_RESERVE_D1
 inline constexpr std::uint32_t kMcImpCntl1 = 0xAB9;          // MC_IMP_CNTL_1
-inline constexpr std::uint32_t kMcPhyTiming2 = 0xACE;        // MC_PHY_TIMING_2
-inline constexpr RegField kMcPhyTiming2Bits15To12 = {kMcPhyTiming2, 12, 4};
 inline constexpr std::uint32_t kMcIoRxcntl1Dphy0D0 = 0xADF;  // MC_IO_RXCNTL1_DPHY0_D0
 inline constexpr std::uint32_t kMcSeqWriteEdcReferencesD0 = 0xAD9;  // MC_SEQ_PERF_SEQ_CNT_C_I0
 inline constexpr std::uint32_t kMcSeqWriteEdcReferencesD1 = 0xADA;  // MC_SEQ_PERF_SEQ_CNT_C_I1
@@ -273,14 +266,8 @@ inline constexpr std::uint32_t kMcReadDllControl = 0xAE8;
 inline constexpr std::uint32_t kMcReadDllOff = 0xAE9;
 inline constexpr std::uint32_t kMcSeqPerfControl2 = 0xAFD;
 inline constexpr std::uint32_t kMcXbarTwochan = 0xC8C;  // MC_XBAR_TWOCHAN
-// The memory controller's power gating (bit 11 on) and a status bit.
-inline constexpr std::uint32_t kMcPowerGatingControl = 0xD43;
-inline constexpr RegField kMcPowerGatingControlBit16 = {kMcPowerGatingControl, 16, 1};
 inline constexpr std::uint32_t kMcMemorySize = 0x150A;
 inline constexpr RegField kMcMemorySizeMb = {kMcMemorySize, 20, 12};
-// A status of the miscellaneous functions, in bit 31.
-inline constexpr std::uint32_t kMcMiscellaneousStatus = 0x16D0;
-inline constexpr RegField kMcMiscellaneousStatusBit31 = {kMcMiscellaneousStatus, 31, 1};
 // The registers whose bits 3:0 are a board's configuration (the second one's on the Gorvale
 // generation).
 inline constexpr std::uint32_t kBoardConfigurationA = 0x190B;
