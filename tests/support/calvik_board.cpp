@@ -2,21 +2,13 @@
 
 #include "pravik/platform/sim/calvik/calvik_device_blocks.h"
 #include "pravik/platform/sim/calvik/calvik_northbridge_blocks.h"
+#include "pravik/platform/sim/calvik/calvik_smc_blocks.h"
 #include "pravik/platform/sim/machine.h"
+#include "tests/support/hex_key.h"
+#include "tests/support/power_state_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
-
-namespace {
-
-std::string Hex(std::uint32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", value);
-    return text;
-}
-
-}  // namespace
 
 CalvikBoard CalvikApuBoard(std::uint16_t deviceId)
 {
@@ -33,7 +25,7 @@ CalvikBoard CalvikApuBoard(std::uint16_t deviceId)
 
 void SetSmu(CalvikBoard& board, std::uint32_t address, std::uint32_t value)
 {
-    board.block["smu"][Hex(address)] = value;
+    board.block["smu"][HexKey(address)] = value;
 }
 
 std::uint32_t SmuWord(std::uint32_t address)
@@ -45,6 +37,16 @@ std::uint32_t NorthbridgeDword(unsigned function, std::uint32_t reg)
 {
     auto& northbridge = CalvikBoard::Registers().Blocks<sim::CalvikNorthbridgeBlocks>();
     return function == 4 ? northbridge.Function4().Dword(reg) : northbridge.Function5().Dword(reg);
+}
+
+sim::Mailbox& SmcMailbox()
+{
+    return CalvikBoard::Registers().Blocks<sim::CalvikSmcBlocks>().Smc();
+}
+
+std::vector<std::uint32_t> SmcMessages()
+{
+    return MessageIds(SmcMailbox());
 }
 
 }  // namespace pravik::test

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <string>
 
 #include "tests/support/family_board.h"
+#include "tests/support/hex_key.h"
 
 namespace pravik::test {
 
@@ -13,14 +12,6 @@ namespace pravik::test {
 inline constexpr std::uint32_t kValid = 1u << 11;
 inline constexpr std::uint32_t kTconConfig0 = 0x380;
 inline constexpr std::uint32_t kTcenRange = 0x382;
-
-// "0x<upper-case hex>", the key of a register in a machine's parameters.
-inline std::string HexKey(std::uint32_t value)
-{
-    char text[16] = {};
-    std::snprintf(text, sizeof text, "0x%X", value);
-    return text;
-}
 
 // A word of the APU's TCC window at start.
 inline void SetTcc(GpuBoard& board, std::uint32_t offset, std::uint32_t word)

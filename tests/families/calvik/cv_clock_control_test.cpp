@@ -18,7 +18,6 @@ namespace pravik::test {
 namespace {
 
 constexpr std::uint32_t kMainPll = 320000;
-constexpr std::uint32_t kCurrentDids = 0x18A;
 constexpr std::uint32_t kDisplayClocks = 0x124;
 
 std::string Index(std::uint32_t index)
@@ -217,7 +216,7 @@ TEST(CVClockInfo, ServesItsItemsOnly)
     }
 }
 
-struct InfoCase {
+struct ClockInfoCase {
     const char* name;
     std::uint32_t item;
     std::uint32_t a;
@@ -226,7 +225,7 @@ struct InfoCase {
     double value;
 };
 
-class CVClockInfoRead : public ::testing::TestWithParam<InfoCase> {};
+class CVClockInfoRead : public ::testing::TestWithParam<ClockInfoCase> {};
 
 TEST_P(CVClockInfoRead, ReadsTheNorthBridge)
 {
@@ -243,12 +242,13 @@ TEST_P(CVClockInfoRead, ReadsTheNorthBridge)
 INSTANTIATE_TEST_SUITE_P(
     Items, CVClockInfoRead,
     ::testing::Values(
-        InfoCase{"CorePstate", 4, 2, 0, {{"d18f4", {{"0x1E8", 20 | (1 << 6)}}}}, 1800.0},
-        InfoCase{"CounterThree", 3, 3, 0, {{"d18f5", {{"0x78", 5}, {"0x7C", 1}}}}, 4294967301.0},
-        InfoCase{"CounterOutOfRangeIsZero", 3, 0, 1, {{"d18f5", {{"0x48", 9}}}}, 9.0},
-        InfoCase{"NbPstateHigh", 11, 0, 0, {{"d18f5", {{"0x170", 2 << 6}}}}, 2.0},
-        InfoCase{"NbPstateLow", 12, 0, 0, {{"d18f5", {{"0x170", 3 << 3}}}}, 3.0},
-        InfoCase{"CurrentNbPstate", 13, 0, 0, {{"d18f5", {{"0x174", 2 << 19}}}}, 2.0}),
+        ClockInfoCase{"CorePstate", 4, 2, 0, {{"d18f4", {{"0x1E8", 20 | (1 << 6)}}}}, 1800.0},
+        ClockInfoCase{
+            "CounterThree", 3, 3, 0, {{"d18f5", {{"0x78", 5}, {"0x7C", 1}}}}, 4294967301.0},
+        ClockInfoCase{"CounterOutOfRangeIsZero", 3, 0, 1, {{"d18f5", {{"0x48", 9}}}}, 9.0},
+        ClockInfoCase{"NbPstateHigh", 11, 0, 0, {{"d18f5", {{"0x170", 2 << 6}}}}, 2.0},
+        ClockInfoCase{"NbPstateLow", 12, 0, 0, {{"d18f5", {{"0x170", 3 << 3}}}}, 3.0},
+        ClockInfoCase{"CurrentNbPstate", 13, 0, 0, {{"d18f5", {{"0x174", 2 << 19}}}}, 2.0}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST(CVClockInfo, CorePstateAboveSevenIsRefused)

@@ -27,8 +27,6 @@ namespace {
 using testing::SizeIs;
 
 constexpr std::uint32_t kSclkDivider = 0x180;
-constexpr std::uint32_t kCurrentDids = 0x18A;
-constexpr std::uint32_t kCgRequest = 0x1DC;
 constexpr std::uint32_t kSetLevel = 0;
 constexpr std::uint32_t kCurrentLevel = 1;
 

@@ -11,7 +11,6 @@
 #include "pravik/frame/pravik_pm.h"
 #include "pravik/platform/sim/calvik/calvik_northbridge_blocks.h"
 #include "pravik/platform/sim/calvik/calvik_power_blocks.h"
-#include "pravik/platform/sim/calvik/calvik_smc_blocks.h"
 #include "tests/families/calvik/calvik_board.h"
 #include "tests/support/sim_machine.h"
 
@@ -27,20 +26,6 @@ constexpr std::uint32_t kQvnGatingOff = 1u << 26;
 sim::IndexedStore& GatingLocals()
 {
     return CalvikBoard::Registers().Blocks<sim::CalvikPowerBlocks>().ClockGatingLocals();
-}
-
-sim::Mailbox& SmcMailbox()
-{
-    return CalvikBoard::Registers().Blocks<sim::CalvikSmcBlocks>().Smc();
-}
-
-Words SmcMessages()
-{
-    Words messages;
-    for (const sim::Mailbox::Message& sent : SmcMailbox().Log()) {
-        messages.push_back(sent.message);
-    }
-    return messages;
 }
 
 class CVPowerManagement : public ::testing::Test {

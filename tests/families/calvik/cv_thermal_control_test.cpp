@@ -294,7 +294,7 @@ TEST(CVThermal, HtcParametersReadAndClearTheStatus)
                 SizeIs(1));
 }
 
-struct InfoCase {
+struct ThermalInfoCase {
     std::uint16_t item;
     const char* name;
     const char* value;
@@ -312,12 +312,12 @@ TEST(CVThermal, InformationItems)
     SetTcc(board, 0x388, 0x800 | 640);
     const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
-    const InfoCase cases[] = {{0, "GNB_TEMP_THRESHOLD", "90 C"},
-                              {1, "GLOBAL MAX TEMP.", "26 C"},
-                              {2, "GLOBAL MAX IDENTIFIER", "TCEN(9), RS(11)"},
-                              {3, "THERMTRIP TEMP.", "31 C"},
-                              {4, "THERMTRIP TEMP. ID", "TCEN(2), RS(1)"}};
-    for (const InfoCase& test : cases) {
+    const ThermalInfoCase cases[] = {{0, "GNB_TEMP_THRESHOLD", "90 C"},
+                                     {1, "GLOBAL MAX TEMP.", "26 C"},
+                                     {2, "GLOBAL MAX IDENTIFIER", "TCEN(9), RS(11)"},
+                                     {3, "THERMTRIP TEMP.", "31 C"},
+                                     {4, "THERMTRIP TEMP. ID", "TCEN(2), RS(1)"}};
+    for (const ThermalInfoCase& test : cases) {
         char name[64] = {};
         char value[64] = {};
         ASSERT_EQ(

@@ -21,7 +21,6 @@ namespace pravik::test {
 namespace {
 
 constexpr std::uint32_t kVddnbRail = 4;
-constexpr std::uint32_t kCgRequest = 0x1DC;
 constexpr std::uint32_t kCgStatus = 0x1DD;
 
 DeviceHandle StartVoltageBoard(bool svi2 = true, const nlohmann::json& block = {},

@@ -12,7 +12,6 @@
 #include <nlohmann/json.hpp>
 
 #include "pravik/frame/pravik.h"
-#include "pravik/platform/sim/calvik/calvik_smc_blocks.h"
 #include "pravik/platform/sim/vbios/system_info_table.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "tests/families/calvik/calvik_board.h"
@@ -64,16 +63,6 @@ CalvikBoard PowerStateBoard(const nlohmann::json& block = nlohmann::json::object
         board.block[key] = value;
     }
     return board;
-}
-
-sim::Mailbox& SmcMailbox()
-{
-    return CalvikBoard::Registers().Blocks<sim::CalvikSmcBlocks>().Smc();
-}
-
-Words SmcMessages()
-{
-    return MessageIds(SmcMailbox());
 }
 
 class CVWattmodeControl : public testing::Test, protected ApuWattmodeExports {

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "pravik/families/farvale/fv_graphics_device.h"
+#include "pravik/families/farvale/fv_wattmode_control.h"
 #include "pravik/platform/sim/farvale/farvale_register_block.h"
 #include "tests/support/family_board.h"
+#include "tests/support/mc_io_debug.h"
 
 namespace pravik::test {
 
@@ -13,6 +16,12 @@ inline constexpr std::uint16_t kQuistId = 0x6720;
 inline constexpr std::uint16_t kFelvoId = 0x6740;
 inline constexpr std::uint16_t kNambreId = 0x6760;
 inline constexpr std::uint16_t kSaquelId = 0x6840;
+
+// The link word's configuration offset, the BIOS scratch register and the memory type
+// (MC_SEQ_MISC0, dword 2688) of a GDDR5 board.
+inline constexpr std::uint16_t kFarvaleConfigLink = 0x68;
+inline constexpr std::uint32_t kFarvaleScratch = 0x184B;
+inline constexpr std::uint32_t kGddr5MemoryType = 0x50000000;
 
 // Farvale-family GPUs: a 256 KB register BAR, images with a 100 MHz reference clock.
 inline constexpr FamilyLayout kFarvaleLayout = {"farvale_registers", 0x40000, kQuistId, 10000};
@@ -34,5 +43,14 @@ inline FarvaleBoard MorvaneBoard()
 {
     return FarvaleChipBoard(kMorvaneId);
 }
+
+// A board register's key (dword index).
+inline std::string RegisterKey(std::uint32_t index)
+{
+    return std::to_string(index);
+}
+
+// The power-state control of the started board.
+CFVWattmodeControl& FarvaleWattmodeControl();
 
 }  // namespace pravik::test

@@ -4,7 +4,6 @@ namespace pravik::test {
 
 namespace {
 
-constexpr std::uint16_t kConfigLink = 0x68;
 constexpr std::uint32_t kLinkWord = 0x1234;
 
 }  // namespace
@@ -13,8 +12,13 @@ FarvaleBoard FarvaleChipBoard(std::uint16_t deviceId)
 {
     FarvaleBoard board(deviceId);
     board.ioBar = true;
-    board.config = {{kConfigLink, kLinkWord}};
+    board.config = {{kFarvaleConfigLink, kLinkWord}};
     return board;
+}
+
+CFVWattmodeControl& FarvaleWattmodeControl()
+{
+    return dynamic_cast<CFVWattmodeControl&>(*FarvaleBoard::Device().GetWattmodeControl());
 }
 
 }  // namespace pravik::test

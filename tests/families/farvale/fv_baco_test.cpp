@@ -26,7 +26,6 @@ using testing::internal::GetCapturedStderr;
 constexpr std::uint32_t kBacoControl = 0x14E5;
 constexpr std::uint32_t kLinkControl = 0xA0;
 constexpr std::uint16_t kConfigMarker = 0x10C;
-constexpr std::uint16_t kConfigLink = 0x68;
 constexpr std::uint32_t kInBaco = 1;
 constexpr std::uint32_t kNotInBaco = 2;
 constexpr std::uint64_t kTicksPerMs = 10'000;
@@ -83,7 +82,7 @@ TEST_P(FVBacoBoard, EntryPowersTheChipOffAndTheExitWithChipInitRestoresTheLink)
     EXPECT_EQ(BacoStatus(handle), kNotInBaco);
     EXPECT_FALSE(FarvaleBoard::Registers().ChipPower().Off());
     EXPECT_EQ(FarvaleBoard::Registers().PortRegisters().Read(kLinkControl), 0u);
-    EXPECT_EQ(Config(kConfigLink), 0u);
+    EXPECT_EQ(Config(kFarvaleConfigLink), 0u);
     EXPECT_TRUE(BacoErrors().empty());
 }
 

@@ -30,11 +30,6 @@ constexpr std::uint32_t kStatusOff = 2;
 constexpr std::uint64_t kSlowAccessNs = 100000;
 constexpr std::uint64_t kTicksPerSecond = 10'000'000;
 
-std::string Index(std::uint32_t index)
-{
-    return std::to_string(index);
-}
-
 struct DisplayCase {
     std::uint16_t deviceId;
     std::uint32_t controllers;
@@ -49,8 +44,8 @@ TEST_P(FVDisplayControllers, StopAndRestoreTheEnabledControllersOfTheChip)
     FarvaleBoard board = FarvaleChipBoard(GetParam().deviceId);
     board.machineSections["access_ns"] = kSlowAccessNs;
     for (std::uint32_t i = 0; i < 6; ++i) {
-        board.registers[Index(kControl[i])] = i == 1 ? 0x100 : 0x101;
-        board.registers[Index(kBlanking[i])] = 0x40 + i;
+        board.registers[RegisterKey(kControl[i])] = i == 1 ? 0x100 : 0x101;
+        board.registers[RegisterKey(kBlanking[i])] = 0x40 + i;
     }
     ASSERT_NE(board.Start(), 0u);
     CFVGraphicsDevice& device = FarvaleBoard::Device();
@@ -173,7 +168,7 @@ TEST(FVDevice, RevisionIdComesFromBits29And28)
 TEST(FVDevice, VidRegisterOffsetAddsBits7And6)
 {
     FarvaleBoard board = QuistBoard();
-    board.registers = {{Index(0x18F), "0xC0"}};
+    board.registers = {{RegisterKey(0x18F), "0xC0"}};
     ASSERT_NE(board.Start(), 0u);
     CFVGraphicsDevice& device = FarvaleBoard::Device();
     EXPECT_EQ(device.GetAdjustedVIDRegOffset(0x19E), 0x1A1u);
@@ -188,7 +183,7 @@ TEST(FVDevice, VidRegisterOffsetAddsBits7And6)
 TEST(FVDevice, LeakageComesFromBits13To4)
 {
     FarvaleBoard board = QuistBoard();
-    board.registers = {{Index(0x5D), "0xC200F"}};
+    board.registers = {{RegisterKey(0x5D), "0xC200F"}};
     ASSERT_NE(board.Start(), 0u);
     CFVGraphicsDevice& device = FarvaleBoard::Device();
     EXPECT_EQ(device.GetLeakageID(), 0x200u);

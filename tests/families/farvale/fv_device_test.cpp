@@ -17,7 +17,6 @@
 namespace pravik::test {
 namespace {
 
-constexpr std::uint32_t kScratch = 0x184B;
 constexpr std::uint32_t kI2CEngineControl = 0x1834;
 
 class FVChip : public ::testing::TestWithParam<std::uint16_t> {};
@@ -135,7 +134,7 @@ TEST(FVDevice, FailedScratchPatternIsReportedAndLeftInPlace)
                        "0xaa55aa55, got = 0xaa55aa54")
                   .size(),
               2u);
-    EXPECT_EQ(FarvaleBoard::Registers().PeekIndex(kScratch), 0xAA55AA55u);
+    EXPECT_EQ(FarvaleBoard::Registers().PeekIndex(kFarvaleScratch), 0xAA55AA55u);
 }
 
 TEST(FVDevice, BrokenMirrorIsReportedOnEachPath)
@@ -146,7 +145,7 @@ TEST(FVDevice, BrokenMirrorIsReportedOnEachPath)
     EXPECT_EQ(
         LogLines("CFVGraphicsDevice::TestRegAperture() - config space mirror test failed").size(),
         2u);
-    EXPECT_TRUE(RegisterWrites(kScratch).empty());
+    EXPECT_TRUE(RegisterWrites(kFarvaleScratch).empty());
 }
 
 TEST(FVDevice, SkippedApertureCheckAcceptsAnyMirror)

@@ -48,21 +48,16 @@ constexpr std::uint32_t Events(std::uint32_t counter4, std::uint32_t counter5)
     return (counter4 << 18) | (counter5 << 24);
 }
 
-std::string Index(std::uint32_t reg)
-{
-    return std::to_string(reg);
-}
-
 // A board of the chip with counters (MC_SEQ_MISC0 bits 31:28 = 5) unless told otherwise; tile 0
 // counts ARB RCNT_CH0 and an unnamed event 0x2A, tile 1 ARB WEDC_CH1 twice.
 FarvaleBoard EdcBoard(std::uint16_t chip = kQuistId, bool counters = true)
 {
     FarvaleBoard board = FarvaleChipBoard(chip);
-    board.registers = {{Index(kSeqMisc0), counters ? 0x5000000Au : 0x4000000Au},
-                       {Index(kMcConfig), kInitialMcConfig},
-                       {Index(kQuistSelect), kInitialQuistSelect}};
-    board.block["mc"]["mcd_registers"][Index(kPerfMonitorEvents)] = {Events(0x13, 0x2A),
-                                                                     Events(0x19, 0x19), 0, 0};
+    board.registers = {{RegisterKey(kSeqMisc0), counters ? 0x5000000Au : 0x4000000Au},
+                       {RegisterKey(kMcConfig), kInitialMcConfig},
+                       {RegisterKey(kQuistSelect), kInitialQuistSelect}};
+    board.block["mc"]["mcd_registers"][RegisterKey(kPerfMonitorEvents)] = {
+        Events(0x13, 0x2A), Events(0x19, 0x19), 0, 0};
     return board;
 }
 
@@ -309,7 +304,8 @@ TEST(FVEDCExports, WithoutCountersTheCountingCallsTouchNothing)
 TEST(FVEDCExports, ReadErrorInjectionOnEveryTileReadFromTileZero)
 {
     FarvaleBoard board = EdcBoard(kFelvoId);
-    board.block["mc"]["mcd_registers"][Index(kErrorInjection)] = {0x0000ABCDu, 0x0000ABCDu, 0, 0};
+    board.block["mc"]["mcd_registers"][RegisterKey(kErrorInjection)] = {0x0000ABCDu, 0x0000ABCDu, 0,
+                                                                        0};
     const DeviceHandle handle = board.Start();
     ASSERT_EQ(PRAVIK_MC_SetEDCReadErrorInjection(handle, 0, 100, 1), PRAVIK_RESULT_OK);
     for (std::uint32_t tile = 0; tile < 2; ++tile) {

@@ -114,18 +114,18 @@ TEST(FVGetters, WattmodeTableIsBuiltOnceUnderTheFamilysLines)
     }
 }
 
-struct ChipCase {
+struct GetterChipCase {
     std::uint16_t deviceId;
     std::size_t linesToProbe;
     bool roCapture;
 };
 
-void PrintTo(const ChipCase& test, std::ostream* out)
+void PrintTo(const GetterChipCase& test, std::ostream* out)
 {
     *out << test.deviceId;
 }
 
-class FVChipGetters : public testing::TestWithParam<ChipCase> {};
+class FVChipGetters : public testing::TestWithParam<GetterChipCase> {};
 
 // Nambre probes lines 9 and 8, the others 9, 6 and 8, all of 9, 1-6 and 8; only Morvane has the
 // RO capture.
@@ -140,10 +140,11 @@ TEST_P(FVChipGetters, BuildTheChipGroupsControls)
 }
 
 INSTANTIATE_TEST_SUITE_P(Chips, FVChipGetters,
-                         testing::Values(ChipCase{kMorvaneId, 3, true},
-                                         ChipCase{kQuistId, 3, false}, ChipCase{kFelvoId, 3, false},
-                                         ChipCase{kNambreId, 2, false},
-                                         ChipCase{kSaquelId, 3, false}));
+                         testing::Values(GetterChipCase{kMorvaneId, 3, true},
+                                         GetterChipCase{kQuistId, 3, false},
+                                         GetterChipCase{kFelvoId, 3, false},
+                                         GetterChipCase{kNambreId, 2, false},
+                                         GetterChipCase{kSaquelId, 3, false}));
 
 struct CurrentCase {
     const char* name;

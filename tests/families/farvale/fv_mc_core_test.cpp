@@ -83,12 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
                     MemoryCase{0xB0000C00, 0x0020, "DDR3", "UNKNOWN", 0x30, 6, 128, 0},
                     MemoryCase{0x60000F00, 0x0050, "MEM", "MICRON", 0, 5, 128, 0}));
 
-struct ChipCase {
+struct McChipCase {
     std::uint16_t chip;
     const char* name;
 };
 
-class FvMcChip : public FvMcCore, public testing::WithParamInterface<ChipCase> {};
+class FvMcChip : public FvMcCore, public testing::WithParamInterface<McChipCase> {};
 
 TEST_P(FvMcChip, TheChipNameFollowsTheDeviceFamily)
 {
@@ -98,14 +98,12 @@ TEST_P(FvMcChip, TheChipNameFollowsTheDeviceFamily)
     EXPECT_STREQ(text, GetParam().name);
 }
 
-INSTANTIATE_TEST_SUITE_P(Chips, FvMcChip,
-                         testing::Values(ChipCase{kMorvaneId, "Morvane"},
-                                         ChipCase{kQuistId, "Quist"}, ChipCase{kFelvoId, "Felvo"},
-                                         ChipCase{kNambreId, "Nambre"},
-                                         ChipCase{kSaquelId, "Saquel"}),
-                         [](const testing::TestParamInfo<ChipCase>& param) {
-                             return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Chips, FvMcChip,
+    testing::Values(McChipCase{kMorvaneId, "Morvane"}, McChipCase{kQuistId, "Quist"},
+                    McChipCase{kFelvoId, "Felvo"}, McChipCase{kNambreId, "Nambre"},
+                    McChipCase{kSaquelId, "Saquel"}),
+    [](const testing::TestParamInfo<McChipCase>& param) { return std::string(param.param.name); });
 
 TEST_F(FvMcCore, TheGetterBuildsTheControlOnceAndACloneKeepsWhatItFound)
 {

@@ -20,6 +20,8 @@ namespace pravik::test {
 inline constexpr std::uint32_t kMcConfig = 0x800;
 inline constexpr std::uint32_t kTileSelect = 0x828;
 inline constexpr std::uint32_t kSeqMisc0 = 0xA80;
+inline constexpr std::uint32_t kModeRegisterCommand = 0xA31;
+inline constexpr std::uint32_t kPadControlD1 = 0xA75;
 inline constexpr std::uint32_t kGddr5Misc0 = 0x50000100;  // GDDR5 of vendor 1
 inline constexpr std::uint32_t kGddr3Misc0 = 0x30000200;  // GDDR3 of vendor 2
 inline constexpr std::uint32_t kDdr3Misc0 = 0xB0000600;   // DDR3 of vendor 6

@@ -12,7 +12,6 @@
 namespace pravik::test {
 namespace {
 
-constexpr std::uint32_t kIoDebugIndex = 0xA91;
 constexpr std::uint32_t kCallerMcConfig = 0x23;
 constexpr std::uint32_t kCallerTileSelect = 0x204;
 

@@ -13,9 +13,7 @@
 namespace pravik::test {
 namespace {
 
-constexpr std::uint32_t kPadControlD1 = 0xA75;
 constexpr std::uint32_t kModeRegisters67 = 0xA8C;
-constexpr std::uint32_t kModeRegisterCommand = 0xA31;
 
 class FvMcGddr5 : public FvMcToolsTest {
 protected:

@@ -14,8 +14,6 @@ namespace {
 
 constexpr std::uint32_t kRxControls[] = {0xA4C, 0xA4D, 0xA52, 0xA53};
 constexpr std::uint32_t kFifoControl = 0xA57;
-constexpr std::uint32_t kModeRegisterCommand = 0xA31;
-constexpr std::uint32_t kPadControlD1 = 0xA75;
 
 class FvMcTuning : public FvMcTest {
 protected:

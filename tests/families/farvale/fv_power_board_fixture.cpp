@@ -18,7 +18,6 @@ namespace {
 constexpr std::uint16_t kPerformanceClass = 5;
 constexpr std::uint16_t kAcpiClassification = 1u << 12;
 constexpr std::uint32_t kPcieGen2 = 1;
-constexpr std::uint32_t kGddr5 = 0x50000000;
 
 }  // namespace
 
@@ -61,7 +60,7 @@ FarvaleBoard FarvalePowerBoard(nlohmann::json registers)
                             sim::VoltageObjectInfoTable(2, 1, {sim::VoltageObjectBytes(vddc)})}};
     image["commandTables"] = SmcBackEndCommandTables();
     board.image = std::move(image);
-    registers["2688"] = kGddr5;
+    registers["2688"] = kGddr5MemoryType;
     board.registers = std::move(registers);
     return board;
 }

@@ -18,8 +18,8 @@ namespace {
 constexpr std::uint32_t kGraphicsEngine = 1;
 constexpr std::uint32_t kSoftReset = 0x2008;
 
-DeviceHandle Start(std::uint16_t deviceId,
-                   const nlohmann::json& registers = nlohmann::json::object())
+DeviceHandle StartWithRegisters(std::uint16_t deviceId,
+                                const nlohmann::json& registers = nlohmann::json::object())
 {
     FarvaleBoard board = FarvaleChipBoard(deviceId);
     board.registers = registers;
@@ -38,7 +38,7 @@ class FVControlGetters : public testing::TestWithParam<Getter> {};
 // The control is built on the first call with its banner, the same one is given after.
 TEST_P(FVControlGetters, BuildOnceWithTheBanner)
 {
-    ASSERT_NE(Start(kSaquelId), 0u);
+    ASSERT_NE(StartWithRegisters(kSaquelId), 0u);
     void* first = GetParam().get();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(GetParam().get(), first);
@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MorvaneReset, TheMaskPulsesTheBlocksBitsOfTheSoftResetRegister)
 {
-    const DeviceHandle handle = Start(kMorvaneId);
+    const DeviceHandle handle = StartWithRegisters(kMorvaneId);
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_RESET_ResetDevice(handle, kGraphicsEngine, 0x1FFF), PRAVIK_RESULT_OK);
     EXPECT_EQ(RegisterWrites(kSoftReset), (std::vector<std::uint32_t>{0xDF7B, 0}));
@@ -79,7 +79,7 @@ TEST(MorvaneReset, TheMaskPulsesTheBlocksBitsOfTheSoftResetRegister)
 
 TEST(MorvaneReset, ThirteenBlocksAndFiftyOneStatusItemsByName)
 {
-    const DeviceHandle handle = Start(kMorvaneId);
+    const DeviceHandle handle = StartWithRegisters(kMorvaneId);
     ASSERT_NE(handle, 0u);
     std::uint32_t count = 0;
     ASSERT_EQ(PRAVIK_RESET_GetControlBranchCount(handle, kGraphicsEngine, &count),
@@ -102,8 +102,8 @@ TEST(MorvaneReset, ThirteenBlocksAndFiftyOneStatusItemsByName)
 
 TEST(MorvaneReset, StatusItemsAreFieldsOfTheThreeStatusRegisters)
 {
-    const DeviceHandle handle =
-        Start(kMorvaneId, {{"8196", "0x0004000D"}, {"8197", "0x00800004"}, {"8198", "0x01000000"}});
+    const DeviceHandle handle = StartWithRegisters(
+        kMorvaneId, {{"8196", "0x0004000D"}, {"8197", "0x00800004"}, {"8198", "0x01000000"}});
     ASSERT_NE(handle, 0u);
     const ResetStatusItem items[] = {
         {0, "CMDFIFO_AVAIL", 0xD}, {9, "IA_BUSY_NO_DMA", 1},    {25, "IA_BUSY_NO_DMA", 1},
@@ -120,7 +120,7 @@ TEST(MorvaneReset, StatusItemsAreFieldsOfTheThreeStatusRegisters)
 
 TEST(MorvaneReset, OtherChipsResetTheTamselWay)
 {
-    const DeviceHandle handle = Start(kQuistId);
+    const DeviceHandle handle = StartWithRegisters(kQuistId);
     ASSERT_NE(handle, 0u);
     std::uint32_t count = 0;
     ASSERT_EQ(PRAVIK_RESET_GetControlBranchCount(handle, kGraphicsEngine, &count),
@@ -138,8 +138,8 @@ constexpr std::uint32_t kClockSelect = 0x1C2;
 
 TEST(FVClockObservation, RoutesAClockToAnOutputPinByReadModifyWrite)
 {
-    const DeviceHandle handle =
-        Start(kQuistId, {{"408", "0x100"}, {"532", "0xFFFFFFA8"}, {"450", "0x12345600"}});
+    const DeviceHandle handle = StartWithRegisters(
+        kQuistId, {{"408", "0x100"}, {"532", "0xFFFFFFA8"}, {"450", "0x12345600"}});
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_CLOCK_SetCGClockOutputPinControl(handle, 0, 0x1FF), PRAVIK_RESULT_OK);
     EXPECT_EQ(RegisterWrites(kOutputEnable).back(), 0x108u);
@@ -164,7 +164,7 @@ TEST(FVClockObservation, RoutesAClockToAnOutputPinByReadModifyWrite)
 
 TEST(FVClockObservation, NamesThirtyTwoClocksAndSixPllStages)
 {
-    const DeviceHandle handle = Start(kNambreId);
+    const DeviceHandle handle = StartWithRegisters(kNambreId);
     ASSERT_NE(handle, 0u);
     struct Case {
         std::uint32_t control;
@@ -213,7 +213,7 @@ struct PortCase {
 
 TEST(FVPcieDebugStatus, KindsFromThePortRegisters)
 {
-    const DeviceHandle handle = Start(kQuistId);
+    const DeviceHandle handle = StartWithRegisters(kQuistId);
     ASSERT_NE(handle, 0u);
     const PortCase cases[] = {
         {kTrainingItem, 0xA1, 0x000, 1}, {kTrainingItem, 0xA1, 0x3FF, 4},

@@ -214,9 +214,9 @@ TEST_P(FVSmcRing, DisagreeingCopiesOfTheHeaderAreOutvoted)
 // where the SMC RAM index register points.
 TEST_P(FVSmcRing, SlotsWrapAtTheRingOfTheMonitorThatIsOn)
 {
-    constexpr std::uint32_t kRamIndex = 0x80;
+    constexpr std::uint32_t kSmcRamIndex = 0x80;
     const auto recordReads = [](std::size_t count) {
-        const Words writes = RegisterWrites(kRamIndex);
+        const Words writes = RegisterWrites(kSmcRamIndex);
         return Words(writes.end() - static_cast<std::ptrdiff_t>(count), writes.end());
     };
     ASSERT_EQ(EnableCac(1, 0x1020), PRAVIK_RESULT_OK);

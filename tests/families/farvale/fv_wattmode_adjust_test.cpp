@@ -22,7 +22,7 @@
 namespace pravik::test {
 namespace {
 
-constexpr std::uint32_t kEntries = 3;
+constexpr std::uint32_t kMemoryClockTableEntries = 3;
 
 std::vector<std::uint8_t> ClockInfo(std::uint32_t engineClock, std::uint32_t memoryClock,
                                     std::uint16_t vddc)
@@ -113,7 +113,7 @@ TEST_F(FarvaleAdjustRules, DistinctPatchedStatesAreAppended)
 {
     UseAdjustRule();
     ASSERT_EQ(PRAVIK_WM_ApplyStateAdjustRules(m_handle, 0), PRAVIK_RESULT_OK);
-    EXPECT_EQ(Modes(), kEntries + 3);
+    EXPECT_EQ(Modes(), kMemoryClockTableEntries + 3);
     EXPECT_EQ(g_vblankSeen, 500u);
     EXPECT_EQ(LogLines("CFVWattmodeControl::ApplyStateAdjustRules - append adjusted state").size(),
               3u);
@@ -130,7 +130,7 @@ TEST_F(FarvaleAdjustRules, DistinctPatchedStatesAreAppended)
     EXPECT_EQ(summary,
               "Total number of primary WM states: 3\nTotal number of patched WM states created: "
               "3\n");
-    EXPECT_EQ(Modes(), kEntries + 6);
+    EXPECT_EQ(Modes(), kMemoryClockTableEntries + 6);
 }
 
 // A back end whose adjust rule fails patches nothing: true, and a summary of 0 patched states.
@@ -141,16 +141,16 @@ TEST_F(FarvaleAdjustRules, WithoutPatchesNothingIsAppended)
     EXPECT_EQ(summary,
               "Total number of primary WM states: 3\nTotal number of patched WM states created: "
               "0\n");
-    EXPECT_EQ(Modes(), kEntries);
+    EXPECT_EQ(Modes(), kMemoryClockTableEntries);
     EXPECT_EQ(LogLines("CFVWattmodeControl::ApplyStateAdjustRules - no adjusted states were "
                        "created.")
                   .size(),
               1u);
     CFVWattmodeControl::UniqueAdjustCounts counts;
     ASSERT_TRUE(Control().ApplyStateUniqueAdjustRules(&counts));
-    EXPECT_EQ(counts.primary, kEntries);
+    EXPECT_EQ(counts.primary, kMemoryClockTableEntries);
     EXPECT_EQ(counts.adjusted + counts.fromPrimary + counts.fromAdjusted, 0u);
-    EXPECT_EQ(Modes(), kEntries);
+    EXPECT_EQ(Modes(), kMemoryClockTableEntries);
     std::uint32_t words[3] = {7, 8, 9};
     ASSERT_EQ(PRAVIK_WM_ApplyStateUniqueAdjustRules(m_handle, 1, &words[0], &words[1], &words[2]),
               PRAVIK_RESULT_OK);
@@ -164,11 +164,11 @@ TEST_F(FarvaleAdjustRules, DistinctLevelsAreAppendedOnce)
     UseAdjustRule();
     CFVWattmodeControl::UniqueAdjustCounts counts;
     ASSERT_TRUE(Control().ApplyStateUniqueAdjustRules(&counts));
-    EXPECT_EQ(counts.primary, kEntries);
+    EXPECT_EQ(counts.primary, kMemoryClockTableEntries);
     EXPECT_EQ(counts.adjusted, 3u);
     EXPECT_GT(counts.fromPrimary, 0u);
     EXPECT_EQ(counts.fromAdjusted, 3u) << "each patch changes one level";
-    EXPECT_EQ(Modes(), kEntries + counts.fromPrimary + counts.fromAdjusted);
+    EXPECT_EQ(Modes(), kMemoryClockTableEntries + counts.fromPrimary + counts.fromAdjusted);
     // The export's words are the counts of another run on the manager's unchanged table.
     std::uint32_t words[3] = {};
     ASSERT_EQ(PRAVIK_WM_ApplyStateUniqueAdjustRules(m_handle, 1, &words[0], &words[1], &words[2]),

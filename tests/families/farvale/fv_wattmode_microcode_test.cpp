@@ -22,19 +22,10 @@ using Words = std::vector<std::uint32_t>;
 constexpr std::uint32_t kRLCControl = 0xFC0;
 constexpr std::uint32_t kRLCClocks = 0x3049;
 constexpr std::uint32_t kRLCData = 0xFCC;
-constexpr std::uint32_t kIoDebugIndex = 0xA91;
-constexpr std::uint32_t kIoDebugData = 0xA92;
-constexpr std::uint32_t kSequencerControl = 0xA32;
-constexpr std::uint32_t kSequencerData = 0xA33;
-constexpr std::uint32_t kGddr5 = 0x50000000;
 
-CFVWattmodeControl& Control()
-{
-    return dynamic_cast<CFVWattmodeControl&>(*FarvaleBoard::Device().GetWattmodeControl());
-}
-
-DeviceHandle Start(std::uint16_t chip, nlohmann::json registers = nlohmann::json::object(),
-                   nlohmann::json misreads = nullptr)
+DeviceHandle StartWattmodeBoard(std::uint16_t chip,
+                                nlohmann::json registers = nlohmann::json::object(),
+                                nlohmann::json misreads = nullptr)
 {
     FarvaleBoard board = FarvaleChipBoard(chip);
     GivePowerStateTable(board, std::move(registers));
@@ -57,8 +48,8 @@ class FarvaleRLC : public testing::TestWithParam<RLCCase> {};
 // image's.
 TEST_P(FarvaleRLC, TheChipsImageIsLoadedAndReadBack)
 {
-    ASSERT_NE(Start(GetParam().chip, {{"12361", "0x180002"}, {"448", "0x55"}}), 0u);
-    ASSERT_TRUE(Control().LoadRLCMicroCode(true));
+    ASSERT_NE(StartWattmodeBoard(GetParam().chip, {{"12361", "0x180002"}, {"448", "0x55"}}), 0u);
+    ASSERT_TRUE(FarvaleWattmodeControl().LoadRLCMicroCode(true));
     const Words written = RegisterWrites(kRLCData);
     ASSERT_EQ(written.size(), GetParam().words);
     EXPECT_EQ(Words(written.begin(), written.begin() + 4),
@@ -85,16 +76,16 @@ INSTANTIATE_TEST_SUITE_P(Chips, FarvaleRLC,
 
 TEST(FarvaleRLCRunning, ARunningRlcOnlyGetsItsClocksUnlessForced)
 {
-    ASSERT_NE(Start(kQuistId, {{"4032", 1}, {"12361", "0x2"}}), 0u);
-    ASSERT_TRUE(Control().LoadRLCMicroCode(false));
+    ASSERT_NE(StartWattmodeBoard(kQuistId, {{"4032", 1}, {"12361", "0x2"}}), 0u);
+    ASSERT_TRUE(FarvaleWattmodeControl().LoadRLCMicroCode(false));
     EXPECT_EQ(RegisterWrites(kRLCData), Words{});
     EXPECT_EQ(FarvaleBoard::Registers().PeekIndex(kRLCClocks), 0x180002u);
 }
 
 TEST(FarvaleRLCRunning, AWordReadBackWrongLeavesTheRlcStopped)
 {
-    ASSERT_NE(Start(kNambreId, {{"4032", 1}}, {{"100", "0x0"}}), 0u);
-    EXPECT_FALSE(Control().LoadRLCMicroCode(true));
+    ASSERT_NE(StartWattmodeBoard(kNambreId, {{"4032", 1}}, {{"100", "0x0"}}), 0u);
+    EXPECT_FALSE(FarvaleWattmodeControl().LoadRLCMicroCode(true));
     EXPECT_EQ(LogLines("RLC load error!").size(), 1u);
     EXPECT_EQ(FarvaleBoard::Registers().PeekIndex(kRLCControl), 0u);
     EXPECT_EQ(FarvaleBoard::Registers().PeekIndex(kRLCClocks) & 0x180000u, 0u);
@@ -115,8 +106,8 @@ class FarvaleMcUcode : public testing::TestWithParam<McCase> {};
 // the IO-debug index and data, then the sequencer's start, the words and its run.
 TEST_P(FarvaleMcUcode, TheChipsImageIsWrittenToTheSequencer)
 {
-    ASSERT_NE(Start(GetParam().chip, {{"2688", GetParam().memoryType}}), 0u);
-    ASSERT_TRUE(Control().LoadWMLibMcUcode());
+    ASSERT_NE(StartWattmodeBoard(GetParam().chip, {{"2688", GetParam().memoryType}}), 0u);
+    ASSERT_TRUE(FarvaleWattmodeControl().LoadWMLibMcUcode());
     const Words indexes = RegisterWrites(kIoDebugIndex);
     const Words values = RegisterWrites(kIoDebugData);
     ASSERT_EQ(values.size(), GetParam().pairs);
@@ -129,28 +120,28 @@ TEST_P(FarvaleMcUcode, TheChipsImageIsWrittenToTheSequencer)
     EXPECT_EQ(words.back(), 0x0003EC00u);
 
     // A second load writes the same image again.
-    ASSERT_TRUE(Control().LoadWMLibMcUcode());
+    ASSERT_TRUE(FarvaleWattmodeControl().LoadWMLibMcUcode());
     EXPECT_EQ(RegisterWrites(kSequencerData).size(), 2 * GetParam().words);
     EXPECT_EQ(RegisterWrites(kIoDebugData).size(), 2 * GetParam().pairs);
 }
 
-INSTANTIATE_TEST_SUITE_P(Chips, FarvaleMcUcode,
-                         testing::Values(McCase{"Quist", kQuistId, kGddr5, 29, 0x946A00, 6024},
-                                         McCase{"Felvo", kFelvoId, kGddr5, 29, 0x936A00, 6024},
-                                         McCase{"Saquel", kSaquelId, kGddr5, 29, 0x936A00, 6024},
-                                         McCase{"Nambre", kNambreId, kGddr5, 29, 0x916A00, 6024},
-                                         McCase{"Morvane", kMorvaneId, kGddr5, 29, 0x976B00, 6037},
-                                         McCase{"Revision58", kMorvaneId, 0x58000000, 30, 0x946D00,
-                                                6036}),
-                         [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Chips, FarvaleMcUcode,
+    testing::Values(McCase{"Quist", kQuistId, kGddr5MemoryType, 29, 0x946A00, 6024},
+                    McCase{"Felvo", kFelvoId, kGddr5MemoryType, 29, 0x936A00, 6024},
+                    McCase{"Saquel", kSaquelId, kGddr5MemoryType, 29, 0x936A00, 6024},
+                    McCase{"Nambre", kNambreId, kGddr5MemoryType, 29, 0x916A00, 6024},
+                    McCase{"Morvane", kMorvaneId, kGddr5MemoryType, 29, 0x976B00, 6037},
+                    McCase{"Revision58", kMorvaneId, 0x58000000, 30, 0x946D00, 6036}),
+    [](const auto& test) { return std::string(test.param.name); });
 
 // Without GDDR5 the microcode counts as in use and an override is refused; with it the
 // IO-debug word 0x9F tells.
 TEST(FarvaleMcUcodeUse, OnlyAGddr5BoardAsksTheSequencer)
 {
-    const DeviceHandle handle = Start(kQuistId, {{"2688", 0}});
+    const DeviceHandle handle = StartWattmodeBoard(kQuistId, {{"2688", 0}});
     ASSERT_NE(handle, 0u);
-    EXPECT_TRUE(Control().MCUcodeInUse());
+    EXPECT_TRUE(FarvaleWattmodeControl().MCUcodeInUse());
     EXPECT_EQ(RegisterWrites(kIoDebugIndex), Words{});
     WriteFile("mcucode.h", "#define MC_ME_VERSION 1\n");
     EXPECT_EQ(PRAVIK_WM_OverrideMCUcode(handle, "mcucode.h"), PRAVIK_RESULT_FAILED);
@@ -159,17 +150,17 @@ TEST(FarvaleMcUcodeUse, OnlyAGddr5BoardAsksTheSequencer)
                   .size(),
               1u);
 
-    FarvaleBoard::Registers().PokeIndex(2688, kGddr5);
-    EXPECT_FALSE(Control().MCUcodeInUse());
+    FarvaleBoard::Registers().PokeIndex(2688, kGddr5MemoryType);
+    EXPECT_FALSE(FarvaleWattmodeControl().MCUcodeInUse());
     EXPECT_EQ(LogLines("CFVWattmodeControl::MCUcodeInUse returned false").size(), 1u);
 }
 
 // The override's own pairs and words reach the sequencer, not the built-in image.
 TEST(FarvaleMcUcodeUse, TheOverrideLoadsTheFilesMicrocode)
 {
-    const DeviceHandle handle = Start(kNambreId, {{"2688", kGddr5}});
+    const DeviceHandle handle = StartWattmodeBoard(kNambreId, {{"2688", kGddr5MemoryType}});
     ASSERT_NE(handle, 0u);
-    ASSERT_TRUE(Control().LoadWMLibMcUcode());
+    ASSERT_TRUE(FarvaleWattmodeControl().LoadWMLibMcUcode());
     WriteFile("mcucode.h",
               "#define MC_ME_VERSION 0x00010002\n#define DPM_THRESHOLD 70000\n"
               "#define MC_REG_IODEBUG_SIZE 1\n#define MC_ME_UCODE_SIZE 2\n"
@@ -187,7 +178,7 @@ TEST(FarvaleMcUcodeUse, TheOverrideLoadsTheFilesMicrocode)
 TEST(FarvaleMcUcodeUse, ConfigurationPatchesNeedThePowerStateTable)
 {
     FarvaleBoard board = FarvaleChipBoard(kNambreId);
-    board.registers = {{"2688", kGddr5}};
+    board.registers = {{"2688", kGddr5MemoryType}};
     const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
     WriteFile("mcucode.h",
@@ -214,7 +205,7 @@ const ZylJostraFirmwareSection& Section(std::uint32_t image, std::uint32_t secti
 // record points at the image, which spans the records' lowest start to their highest end.
 TEST(FarvaleSmcOverride, TheRecordsRepointTheManagersFirmware)
 {
-    const DeviceHandle handle = Start(kQuistId);
+    const DeviceHandle handle = StartWattmodeBoard(kQuistId);
     ASSERT_NE(handle, 0u);
     WriteFile("smc.s19",
               "S00600004844521B\n"
@@ -267,7 +258,7 @@ TEST(FarvaleSmcOverride, TheRecordsRepointTheManagersFirmware)
 // A refused file (a bad checksum, a record shorter than its address) changes no record.
 TEST(FarvaleSmcOverride, ARefusedFileChangesNoRecord)
 {
-    const DeviceHandle handle = Start(kNambreId);
+    const DeviceHandle handle = StartWattmodeBoard(kNambreId);
     ASSERT_NE(handle, 0u);
     const ZylJostraFirmwareSection before = Section(ZylJostra_AmbrelImage40, 0);
     for (const char* text :

@@ -15,6 +15,7 @@
 #include "pravik/platform/sim/sim_backend.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
 #include "tests/families/farvale/farvale_board.h"
+#include "tests/families/farvale/fv_smc_board.h"
 #include "tests/support/hex_bytes.h"
 #include "tests/support/power_state_board.h"
 #include "tests/support/scratch_dir.h"
@@ -26,9 +27,8 @@ namespace {
 using Lines = std::vector<std::string>;
 using Words = std::vector<std::uint32_t>;
 
-constexpr std::uint32_t kScratch = 0x184B;
 constexpr std::uint32_t kStored = 0x80000000;
-constexpr std::uint32_t kEntries = 3;
+constexpr std::uint32_t kDefaultTableEntries = 3;
 constexpr std::uint32_t kQvxEntry = 2;
 
 FarvaleBoard PowerBoard(std::uint16_t chip, nlohmann::json registers = nlohmann::json::object())
@@ -43,16 +43,6 @@ DeviceHandle StartBoard(const FarvaleBoard& board)
     return StartWithDummyBackEnd(board);
 }
 
-Words SmcMessages()
-{
-    return MessageIds(FarvaleBoard::Registers().Smc());
-}
-
-CFVWattmodeControl& Control()
-{
-    return dynamic_cast<CFVWattmodeControl&>(*FarvaleBoard::Device().GetWattmodeControl());
-}
-
 std::size_t Count(const std::string& text)
 {
     return LogLines(text).size();
@@ -63,14 +53,14 @@ class FarvaleWattmode : public testing::TestWithParam<std::uint16_t> {};
 TEST_P(FarvaleWattmode, TheDeviceBuildsTheControlOnce)
 {
     ASSERT_NE(StartBoard(PowerBoard(GetParam())), 0u);
-    EXPECT_NO_THROW(Control());
-    EXPECT_EQ(&Control(), FarvaleBoard::Device().GetWattmodeControl());
+    EXPECT_NO_THROW(FarvaleWattmodeControl());
+    EXPECT_EQ(&FarvaleWattmodeControl(), FarvaleBoard::Device().GetWattmodeControl());
     EXPECT_EQ(Count("== Watt Mode Control =="), 1u);
     EXPECT_EQ(Count("Using CFVWattmodeControl."), 1u);
     EXPECT_EQ(Count("(Warning) CFVWattmodeControl::CFVWattmodeControl() - workaround to patch all "
                     "memory clocks to boot memory clock enabled = 30000"),
               1u);
-    EXPECT_EQ(FarvaleBoard::Registers().PeekIndex(kScratch), 0u) << "no mode at the start";
+    EXPECT_EQ(FarvaleBoard::Registers().PeekIndex(kFarvaleScratch), 0u) << "no mode at the start";
 }
 
 // From the boot entry: dynamic state management first, the change, then the mode in bits 7:0
@@ -80,7 +70,7 @@ TEST_P(FarvaleWattmode, ANonBootModeIsStoredAndAnnouncedToTheSmc)
     const DeviceHandle handle = StartBoard(PowerBoard(GetParam(), {{"6219", "0x00120000"}}));
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 0x10001), PRAVIK_RESULT_OK);
-    EXPECT_EQ(FarvaleBoard::Registers().PeekIndex(kScratch), 0x00120000u | kStored | 1);
+    EXPECT_EQ(FarvaleBoard::Registers().PeekIndex(kFarvaleScratch), 0x00120000u | kStored | 1);
     EXPECT_EQ(SmcMessages(), Words{0x5E});
     EXPECT_EQ(Count("ZYM_EnableDynamicStateManagement : result = 1"), 1u);
     EXPECT_EQ(Count("ZYM_SetPowerState : from = 0, to = 1"), 1u);
@@ -108,7 +98,7 @@ TEST(FarvaleWattmodeBoot, TheBootModeLeavesDynamicStatesResetsTheSmioAndStopsThe
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 0), PRAVIK_RESULT_OK);
     EXPECT_EQ(Count("ZYM_SetPowerState : from = 1, to = 0"), 1u);
     EXPECT_EQ(Count("Disable DPM : ZYM_DisableDynamicStateManagement = 1"), 1u);
-    EXPECT_EQ(FarvaleBoard::Registers().PeekIndex(kScratch), kStored);
+    EXPECT_EQ(FarvaleBoard::Registers().PeekIndex(kFarvaleScratch), kStored);
     EXPECT_EQ(FarvaleBoard::Registers().PeekIndex(414), 0x2222u);
     EXPECT_EQ(FarvaleBoard::Registers().PeekIndex(418), 0x145u);
     EXPECT_EQ(FarvaleBoard::Registers().PeekIndex(399), 0x01u);
@@ -138,11 +128,11 @@ TEST(FarvaleWattmodeRefusals, ModesOutsideTheTableAreRefused)
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_OK);
     EXPECT_TRUE(Pool().Save());
-    EXPECT_EQ(PRAVIK_WM_SetWattmodeMode(handle, kEntries), PRAVIK_RESULT_FAILED);
+    EXPECT_EQ(PRAVIK_WM_SetWattmodeMode(handle, kDefaultTableEntries), PRAVIK_RESULT_FAILED);
     EXPECT_FALSE(Pool().Save()) << "the pool is then not saved";
-    EXPECT_EQ(FarvaleBoard::Registers().PeekIndex(kScratch), kStored | 1);
+    EXPECT_EQ(FarvaleBoard::Registers().PeekIndex(kFarvaleScratch), kStored | 1);
 
-    FarvaleBoard::Registers().PokeIndex(kScratch, kStored | 7);
+    FarvaleBoard::Registers().PokeIndex(kFarvaleScratch, kStored | 7);
     EXPECT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 2), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(Count("(Error) CFVWattmodeControl::SetWMMode - current WM mode = 7 is not one of "
                     "the 3 WM entries."),
@@ -156,7 +146,7 @@ TEST(FarvaleWattmodeDecoder, TheVideoDecoderEntryTakesItsClocks)
     const DeviceHandle handle = StartBoard(PowerBoard(kQuistId));
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, kQvxEntry), PRAVIK_RESULT_OK);
-    EXPECT_EQ(FarvaleBoard::Registers().PeekIndex(kScratch), kStored | kQvxEntry);
+    EXPECT_EQ(FarvaleBoard::Registers().PeekIndex(kFarvaleScratch), kStored | kQvxEntry);
     EXPECT_EQ(Count("CFVWattmodeControl::SetWMMode - QVX state detected.. attempting to set QVX "
                     "clocks"),
               1u);
@@ -183,7 +173,7 @@ TEST(FarvaleWattmodeDriver, TheDriverTakesTheModeWhereItRunsThePowerStates)
     EXPECT_EQ(sim::ActiveMachine()->DisplayDriver().adapters[0].restarts, 1u);
     EXPECT_EQ(Count("WM_Initialize"), 0u);
     EXPECT_EQ(Count("No of WM entries"), 0u);
-    EXPECT_EQ(FarvaleBoard::Registers().PeekIndex(kScratch), 0u);
+    EXPECT_EQ(FarvaleBoard::Registers().PeekIndex(kFarvaleScratch), 0u);
     EXPECT_EQ(SmcMessages(), Words{});
     EXPECT_EQ(PRAVIK_WM_QueryInferredStatesGeneration(handle), PRAVIK_RESULT_FAILED);
 }

@@ -71,8 +71,6 @@ TEST_P(GLClockRead, IsTheMainPllOverTheDivider)
     EXPECT_EQ(ClockOf(handle, GetParam().clockId), GetParam().clock);
 }
 
-const nlohmann::json kNone = nlohmann::json::object();
-
 INSTANTIATE_TEST_SUITE_P(
     Clocks, GLClockRead,
     ::testing::Values(
@@ -159,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Clocks, GLDidWrite,
                                            WriteCase{"Vclk", 5, 0x186, "SetVCLKDivider", "VCLK"}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
-struct ScaleEndCase {
+struct DidScaleEndCase {
     const char* name;
     std::uint32_t clockId;
     double divisor;
@@ -168,13 +166,13 @@ struct ScaleEndCase {
     const char* warning;  // none: empty
 };
 
-class GLDidScaleEnd : public ::testing::TestWithParam<ScaleEndCase> {};
+class GLDidScaleEnd : public ::testing::TestWithParam<DidScaleEndCase> {};
 
 // A DID at an end of the scale runs the clock at its fastest or slowest: written, with a
 // Warning line.
 TEST_P(GLDidScaleEnd, IsWrittenWithAWarning)
 {
-    const ScaleEndCase& test = GetParam();
+    const DidScaleEndCase& test = GetParam();
     const DeviceHandle handle = StartClockBoard({{"295", "0x00180000"}});
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_CLOCK_SetClockDivider(handle, test.clockId, test.divisor, 0),
@@ -191,13 +189,13 @@ TEST_P(GLDidScaleEnd, IsWrittenWithAWarning)
 
 INSTANTIATE_TEST_SUITE_P(
     Dids, GLDidScaleEnd,
-    ::testing::Values(ScaleEndCase{"FastestSclk", 0, 2.0, 0x180, 8,
-                                   "SetSCLKDivider() - DID 0x8 gives the highest SCLK"},
-                      ScaleEndCase{"SlowestVclk", 5, 128.0, 0x186, 127,
-                                   "SetVCLKDivider() - DID 0x7f gives the lowest VCLK"},
-                      ScaleEndCase{"SlowestDispclk", 9, 128.0, 0x127, 127,
-                                   "SetDISPCLKDivider() - DID 0x7f gives the lowest DISPCLK"},
-                      ScaleEndCase{"InsideTheScale", 0, 2.25, 0x180, 9, ""}),
+    ::testing::Values(DidScaleEndCase{"FastestSclk", 0, 2.0, 0x180, 8,
+                                      "SetSCLKDivider() - DID 0x8 gives the highest SCLK"},
+                      DidScaleEndCase{"SlowestVclk", 5, 128.0, 0x186, 127,
+                                      "SetVCLKDivider() - DID 0x7f gives the lowest VCLK"},
+                      DidScaleEndCase{"SlowestDispclk", 9, 128.0, 0x127, 127,
+                                      "SetDISPCLKDivider() - DID 0x7f gives the lowest DISPCLK"},
+                      DidScaleEndCase{"InsideTheScale", 0, 2.25, 0x180, 9, ""}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // LCLK keeps its update bit until it is dropped with the DID now in use.

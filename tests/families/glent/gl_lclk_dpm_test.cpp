@@ -6,7 +6,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "pravik/frame/pravik_dpm.h"
 #include "pravik/platform/sim/glent/glent_lclk_blocks.h"
 #include "tests/families/glent/glent_board.h"
+#include "tests/support/hex_key.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/shipped_machine.h"
 #include "tests/support/sim_machine.h"
@@ -58,23 +58,16 @@ ExportResult GetField(DeviceHandle handle, Table table, std::uint32_t index, std
     }
 }
 
-std::string Hex(std::uint32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", value);
-    return text;
-}
-
 // Every table register holds the pattern: RCU 0x438-0x4E0 and SMU cells 0x33-0x5E.
 GlentBoard PatternBoard(std::uint16_t deviceId,
                         nlohmann::json hostBridge = nlohmann::json::object())
 {
     for (std::uint32_t cell = 0x33; cell <= 0x5E; ++cell) {
-        hostBridge["smu_cells"][Hex(cell)] = kCellPattern;
+        hostBridge["smu_cells"][HexKey(cell)] = kCellPattern;
     }
     GlentBoard board = GlentApuBoard(deviceId, hostBridge);
     for (std::uint32_t reg = 0x438; reg <= 0x4E0; reg += 4) {
-        board.block["rcu"][Hex(reg)] = kPattern;
+        board.block["rcu"][HexKey(reg)] = kPattern;
     }
     return board;
 }

@@ -154,12 +154,13 @@ TEST_F(GLMc, MoxenStatusFunctionsStoreTheirFields)
 {
     CGlentMcControl moxen = Moxen();
     SetReg(kArbMisc2, 1);
-    struct StatusCase {
+    struct MoxenStatusCase {
         std::uint32_t command;
         std::uint32_t value;
     };
-    for (const StatusCase& c : {StatusCase{6, 1}, StatusCase{11, 3}, StatusCase{12, 1},
-                                StatusCase{13, 1}, StatusCase{17, 1}, StatusCase{18, 1}}) {
+    for (const MoxenStatusCase& c :
+         {MoxenStatusCase{6, 1}, MoxenStatusCase{11, 3}, MoxenStatusCase{12, 1},
+          MoxenStatusCase{13, 1}, MoxenStatusCase{17, 1}, MoxenStatusCase{18, 1}}) {
         std::uint32_t value = 0xDEAD;
         EXPECT_TRUE(moxen.MiscFunctions(c.command, &value, nullptr)) << c.command;
         EXPECT_EQ(value, c.value) << c.command;

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -15,6 +14,7 @@
 #include "pravik/frame/pravik_register.h"
 #include "pravik/frame/pravik_thermal.h"
 #include "tests/families/glent/glent_board.h"
+#include "tests/support/hex_key.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -49,13 +49,6 @@ CGlentThermalControl& ThermalControl()
     return dynamic_cast<CGlentThermalControl&>(*GlentBoard::Device().GetThermalControl());
 }
 
-std::string Hex(std::uint32_t value)
-{
-    char text[16] = {};
-    std::snprintf(text, sizeof text, "0x%X", value);
-    return text;
-}
-
 struct TcenCase {
     std::uint32_t word;
     std::uint32_t config;
@@ -68,8 +61,8 @@ class GLThermalTcen : public ::testing::TestWithParam<TcenCase> {};
 TEST_P(GLThermalTcen, ReadingConvertsTheCodeByTheRangeBit)
 {
     const TcenCase& c = GetParam();
-    const DeviceHandle handle =
-        StartThermalBoard(kGlentId, {{"words", {{"0x3", c.word}, {Hex(kTconConfig0), c.config}}}});
+    const DeviceHandle handle = StartThermalBoard(
+        kGlentId, {{"words", {{"0x3", c.word}, {HexKey(kTconConfig0), c.config}}}});
     ASSERT_NE(handle, 0u);
     double degrees = -1.0;
     ASSERT_EQ(PRAVIK_VCTF_GetTemperature(handle, 3, &degrees), PRAVIK_RESULT_OK);

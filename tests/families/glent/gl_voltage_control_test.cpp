@@ -122,13 +122,13 @@ TEST(GLVoltage, LevelsAndVoltsOutsideTheScaleAreRefused)
     EXPECT_TRUE(RegisterWrites(0x1DC).empty());
 }
 
-struct ScaleEndCase {
+struct VoltageScaleEndCase {
     double volts;
     std::uint32_t levelVid;  // the byte of level 1 after the change
     bool warned;
 };
 
-class GLScaleEnd : public ::testing::TestWithParam<ScaleEndCase> {};
+class GLScaleEnd : public ::testing::TestWithParam<VoltageScaleEndCase> {};
 
 // Off and the top VID are taken, with a Warning line; volts inside the scale go without one.
 TEST_P(GLScaleEnd, VoltsAtAnEndOfTheScaleAreTakenWithAWarning)
@@ -142,10 +142,10 @@ TEST_P(GLScaleEnd, VoltsAtAnEndOfTheScaleAreTakenWithAWarning)
 }
 
 INSTANTIATE_TEST_SUITE_P(Volts, GLScaleEnd,
-                         ::testing::Values(ScaleEndCase{0.0, 0x7F, true},
-                                           ScaleEndCase{1.55, 0x00, true},
-                                           ScaleEndCase{1.5375, 0x01, false},
-                                           ScaleEndCase{0.0125, 0x7B, false}));
+                         ::testing::Values(VoltageScaleEndCase{0.0, 0x7F, true},
+                                           VoltageScaleEndCase{1.55, 0x00, true},
+                                           VoltageScaleEndCase{1.5375, 0x01, false},
+                                           VoltageScaleEndCase{0.0125, 0x7B, false}));
 
 struct RequestCase {
     const char* name;
@@ -172,8 +172,6 @@ TEST_P(GLRequest, ClientReportsItsLevelAndFlags)
     EXPECT_EQ(flags, GetParam().flags);
     EXPECT_NEAR(volts, GetParam().volts, 1e-9);
 }
-
-const nlohmann::json kNone = nlohmann::json::object();
 
 INSTANTIATE_TEST_SUITE_P(
     Clients, GLRequest,

@@ -25,6 +25,9 @@ using GlentBoard = FamilyBoard<sim::GlentRegisterBlock, CGlentGraphicsDevice, kG
 GlentBoard GlentApuBoard(std::uint16_t deviceId = kGlentId,
                          const nlohmann::json& hostBridgeParams = nlohmann::json::object());
 
+// No registers, blocks or host-bridge functions given.
+inline const nlohmann::json kNone = nlohmann::json::object();
+
 // "Glent" or "Hobrin", for the names of tests run on both boards.
 inline const char* BoardName(std::uint16_t deviceId)
 {

@@ -18,6 +18,7 @@
 #include "pravik/frame/pravik_video.h"
 #include "pravik/platform/sim/calvik/calvik_device_blocks.h"
 #include "tests/families/moxen/moxen_board.h"
+#include "tests/support/hex_key.h"
 #include "tests/support/shipped_machine.h"
 #include "tests/support/sim_machine.h"
 
@@ -27,16 +28,9 @@ namespace {
 constexpr std::uint32_t kSmcIndex = 0x82;
 constexpr std::uint32_t kCounterLatch = 0x30E6;
 
-std::string Hex(std::uint32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", value);
-    return text;
-}
-
 void SetSmu(MoxenBoard& board, std::uint32_t address, std::uint32_t value)
 {
-    board.block["smu"][Hex(address)] = value;
+    board.block["smu"][HexKey(address)] = value;
 }
 
 sim::CalvikDeviceBlocks& DeviceBlocks()

@@ -11,6 +11,7 @@
 #include "pravik/frame/pravik_pm.h"
 #include "pravik/platform/sim/calvik/calvik_device_blocks.h"
 #include "tests/families/moxen/moxen_board.h"
+#include "tests/support/hex_key.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -21,13 +22,6 @@ constexpr std::uint32_t kQvnClockIndex = 8;
 constexpr std::uint32_t kMcPowerIndex = 2;
 constexpr std::uint32_t kDcePipe2Index = 9;
 const std::string kMcPairWrites = " WRITE direct offset=0x350";
-
-std::string Hex(std::uint32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", value);
-    return text;
-}
 
 sim::IndexedStore& Smc()
 {
@@ -70,9 +64,9 @@ protected:
 TEST_F(MXPowerManagement, CreatingTheControlSetsTheSmcGatingBits)
 {
     MoxenBoard board = MoxenApuBoard();
-    board.block["smu"][Hex(0xC0200124)] = 0x1;
-    board.block["smu"][Hex(0xC0200178)] = 0xFFFFFFFF;
-    board.block["smu"][Hex(0xC0200170)] = 0xFFF83000;
+    board.block["smu"][HexKey(0xC0200124)] = 0x1;
+    board.block["smu"][HexKey(0xC0200178)] = 0xFFFFFFFF;
+    board.block["smu"][HexKey(0xC0200170)] = 0xFFF83000;
     Start(board);
     std::uint32_t capabilities = 0;
     ASSERT_EQ(PRAVIK_PM_QueryClockGating(m_handle, kQvnClockIndex, &capabilities),
@@ -86,7 +80,7 @@ TEST_F(MXPowerManagement, CreatingTheControlSetsTheSmcGatingBits)
 TEST_F(MXPowerManagement, QvnClockGatingIsBit1ClearOf81E8)
 {
     MoxenBoard board = MoxenApuBoard();
-    board.registers[Hex(0x81E8)] = "0x00000006";
+    board.registers[HexKey(0x81E8)] = "0x00000006";
     Start(board);
     std::uint32_t status = 7;
     ASSERT_EQ(PRAVIK_PM_GetClockGatingStatus(m_handle, kQvnClockIndex, &status), PRAVIK_RESULT_OK);
@@ -101,8 +95,8 @@ TEST_F(MXPowerManagement, PowerGatingStatusPerBlock)
 {
     MoxenBoard board = MoxenApuBoard();
     // Status bits clear for QVN (1), MC (13), SAMU (3) and pipe 2 (7); GFX coarse grain on.
-    board.block["smu"][Hex(0xC020029C)] = ~((1u << 1) | (1u << 13) | (1u << 3) | (1u << 7));
-    board.registers[Hex(0x3103)] = "0x00000001";
+    board.block["smu"][HexKey(0xC020029C)] = ~((1u << 1) | (1u << 13) | (1u << 3) | (1u << 7));
+    board.registers[HexKey(0x3103)] = "0x00000001";
     Start(board);
     // Export index: QVN, QVX, MC, DRMDMA, GFX CG, DMG, SMG, pipes 0-5, SDMA, SAMU, ACP.
     const std::uint32_t expected[16] = {1, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0};
@@ -114,8 +108,8 @@ TEST_F(MXPowerManagement, PowerGatingStatusPerBlock)
 TEST_F(MXPowerManagement, PipeSwitchesStayOffWhileFusedOrPending)
 {
     MoxenBoard board = MoxenApuBoard();
-    board.registers[Hex(0x177F)] = "0x00000004";  // pipe 2 fused
-    board.registers[Hex(0x1760)] = "0x00000001";  // pipe 0 request pending
+    board.registers[HexKey(0x177F)] = "0x00000004";  // pipe 2 fused
+    board.registers[HexKey(0x1760)] = "0x00000001";  // pipe 0 request pending
     Start(board);
     for (std::uint32_t index = 7; index <= 10; ++index) {
         ASSERT_EQ(PRAVIK_PM_SetPowerGatingControl(m_handle, index, 1), PRAVIK_RESULT_OK);
@@ -129,7 +123,7 @@ TEST_F(MXPowerManagement, PipeSwitchesStayOffWhileFusedOrPending)
 TEST_F(MXPowerManagement, McGatingWritesItsPairInTheOrderOfTheSwitch)
 {
     MoxenBoard board = MoxenApuBoard();
-    board.registers[Hex(0xD43)] = "0x00000100";
+    board.registers[HexKey(0xD43)] = "0x00000100";
     Start(board);
     ASSERT_EQ(PRAVIK_PM_SetPowerGatingControl(m_handle, kMcPowerIndex, 1), PRAVIK_RESULT_OK);
     EXPECT_EQ(Mm(0xD43), 0x900u);
@@ -159,8 +153,8 @@ TEST_F(MXPowerManagement, McStateIsTheGatingCounterMoving)
 TEST_F(MXPowerManagement, CounterOfQvnAndPipeStates)
 {
     MoxenBoard board = MoxenApuBoard();
-    board.registers[Hex(0x1762 + 4 * 2)] = "0x80000000";
-    board.registers[Hex(0x1762 + 4 * 3)] = "0xC0000000";
+    board.registers[HexKey(0x1762 + 4 * 2)] = "0x80000000";
+    board.registers[HexKey(0x1762 + 4 * 3)] = "0xC0000000";
     Start(board);
     EXPECT_FALSE(Control().PollPowerGatingCounter(1));
     Smc().Write(0xC0200190, 9);

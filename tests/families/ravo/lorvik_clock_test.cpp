@@ -68,7 +68,7 @@ nlohmann::json ImageWithClockRegisters(nlohmann::json commandTables = nlohmann::
     return image;
 }
 
-CLorvikClockControl& Control()
+CLorvikClockControl& LorvikClock()
 {
     return dynamic_cast<CLorvikClockControl&>(*RavoBoard::Device().GetClockControl());
 }
@@ -88,7 +88,7 @@ std::uint32_t VideoBiosEngineClock()
 {
     std::uint32_t engine = 0;
     std::uint32_t memory = 0;
-    Control().CVANTABIOSClockControl::GetClocks(&engine, &memory, ClockGetFlags{1});
+    LorvikClock().CVANTABIOSClockControl::GetClocks(&engine, &memory, ClockGetFlags{1});
     return engine;
 }
 
@@ -98,8 +98,8 @@ TEST(LorvikClock, TheDeviceBuildsItWithTheSidePortTable)
     EXPECT_EQ(LogLines("pHWClockControl = new CLorvikClockControl").size(), 1u);
     EXPECT_EQ(LogLines("CRavoGraphicsDevice:: Using CUlmarClockControl.").size(), 1u);
     EXPECT_EQ(LogLines("m_pSPMclkControl = 0x").size(), 1u);
-    ASSERT_NE(Control().GetSPMclkControl(), nullptr);
-    const auto& entries = Control().GetSPMclkControl()->Entries();
+    ASSERT_NE(LorvikClock().GetSPMclkControl(), nullptr);
+    const auto& entries = LorvikClock().GetSPMclkControl()->Entries();
     ASSERT_EQ(entries.size(), 77u);
     EXPECT_EQ(entries.front().clock, 10000u);
     EXPECT_EQ(entries[33].clock, 40000u);

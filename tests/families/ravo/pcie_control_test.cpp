@@ -23,7 +23,7 @@ constexpr std::uint32_t kL1 = 1u << 1;
 // Link Status: 16 lanes at speed 2.
 constexpr std::uint32_t kLinkStatus = (16u << 20) | (2u << 16);
 
-CPCIEControlRavo& Control()
+CPCIEControlRavo& RavoPcie()
 {
     return dynamic_cast<CPCIEControlRavo&>(*RavoBoard::Device().GetPCIEControl());
 }
@@ -55,42 +55,42 @@ TEST(RavoPcie, DebugItemsFromTheIndirectSpaces)
     RavoBoard::Registers().PortRegisters().Write(162, 0x40);
     RavoBoard::Registers().PcieRegisters().Write(67, 0x12340004);
     std::uint32_t value = 0;
-    ASSERT_TRUE(Control().GetDebugStatus(2, &value));
+    ASSERT_TRUE(RavoPcie().GetDebugStatus(2, &value));
     EXPECT_EQ(value, 3u);
-    ASSERT_TRUE(Control().GetDebugStatus(3, &value));
+    ASSERT_TRUE(RavoPcie().GetDebugStatus(3, &value));
     EXPECT_EQ(value, 2u);
-    ASSERT_TRUE(Control().GetDebugStatus(4, &value));
+    ASSERT_TRUE(RavoPcie().GetDebugStatus(4, &value));
     EXPECT_EQ(value, 0x1234u);
-    ASSERT_TRUE(Control().GetDebugStatus(5, &value));
+    ASSERT_TRUE(RavoPcie().GetDebugStatus(5, &value));
     EXPECT_EQ(value, 8u);
     RavoBoard::Registers().PortRegisters().Write(162, 0x70);
     value = 99;
-    EXPECT_FALSE(Control().GetDebugStatus(5, &value));
+    EXPECT_FALSE(RavoPcie().GetDebugStatus(5, &value));
     EXPECT_EQ(value, 99u);
-    EXPECT_FALSE(Control().GetDebugStatus(9, &value));
+    EXPECT_FALSE(RavoPcie().GetDebugStatus(9, &value));
 
-    EXPECT_EQ(Control().SetDebugControl(0, 0xABCD), 1u);
+    EXPECT_EQ(RavoPcie().SetDebugControl(0, 0xABCD), 1u);
     EXPECT_EQ(RavoBoard::Registers().PcieRegisters().Read(67), 0xABCD0004u);
-    EXPECT_EQ(Control().SetDebugControl(7, 0), 0u);
+    EXPECT_EQ(RavoPcie().SetDebugControl(7, 0), 0u);
 }
 
 TEST(RavoPcie, LinkWidthRequestsPerClass)
 {
     ASSERT_NE(RavoBoard().Start(), 0u);
     RavoBoard::Registers().PortRegisters().Write(162, 0xC07);
-    ASSERT_TRUE(Control().SetLinkWidth(3, 0));
+    ASSERT_TRUE(RavoPcie().SetLinkWidth(3, 0));
     EXPECT_EQ(RavoBoard::Registers().PortRegisters().Read(162), 0x581u) << "code 1, bit 11 cleared";
-    ASSERT_TRUE(Control().SetLinkWidth(16, 1));
+    ASSERT_TRUE(RavoPcie().SetLinkWidth(16, 1));
     EXPECT_EQ(RavoBoard::Registers().PortRegisters().Read(162), 0xD86u);
-    EXPECT_FALSE(Control().SetLinkWidth(4, 2)) << "the Ravo class has no mode 2";
+    EXPECT_FALSE(RavoPcie().SetLinkWidth(4, 2)) << "the Ravo class has no mode 2";
     EXPECT_EQ(RavoBoard::Registers().PortRegisters().Read(162), 0xD86u);
-    EXPECT_FALSE(Control().SetLinkSpeed(2));
+    EXPECT_FALSE(RavoPcie().SetLinkSpeed(2));
 }
 
 TEST(RavoPcie, TheUlmarClassHasModeTwoAndItsOwnCounters)
 {
     ASSERT_NE(RavoBoard(kDulmoId).Start(), 0u);
-    auto& ulmar = dynamic_cast<CPCIEControlUlmar&>(Control());
+    auto& ulmar = dynamic_cast<CPCIEControlUlmar&>(RavoPcie());
     RavoBoard::Registers().PortRegisters().Write(162, 0xC87);
     ASSERT_TRUE(ulmar.SetLinkWidth(8, 2));
     EXPECT_EQ(RavoBoard::Registers().PortRegisters().Read(162), 0x504u);
@@ -109,14 +109,14 @@ TEST(RavoPcie, TheUlmarClassHasModeTwoAndItsOwnCounters)
 TEST(RavoPcie, TheRavoCountersCountOnlyTheirOwnEvents)
 {
     ASSERT_NE(RavoBoard().Start(), 0u);
-    ASSERT_TRUE(Control().ResetPCIECounters());
+    ASSERT_TRUE(RavoPcie().ResetPCIECounters());
     EXPECT_EQ(RavoBoard::Registers().PcieRegisters().Read(129), 0x7531u);
     RavoBoard::Registers().PcieRegisters().Write(130, 5);
     RavoBoard::Registers().PcieRegisters().Write(131, 6);
-    EXPECT_EQ(Control().GetPCIECounter0(), 5u);
-    EXPECT_EQ(Control().GetPCIECounter1(), 6u);
+    EXPECT_EQ(RavoPcie().GetPCIECounter0(), 5u);
+    EXPECT_EQ(RavoPcie().GetPCIECounter1(), 6u);
     RavoBoard::Registers().PcieRegisters().Write(129, 0x7500);
-    EXPECT_EQ(Control().GetPCIECounter0(), 0u) << "someone else's event";
+    EXPECT_EQ(RavoPcie().GetPCIECounter0(), 0u) << "someone else's event";
 }
 
 TEST(RavoPcie, AspmOnBothSidesOfTheLink)
@@ -124,21 +124,21 @@ TEST(RavoPcie, AspmOnBothSidesOfTheLink)
     const DeviceHandle handle = AspmBoard(kHalvoId, kLinkStatus, 0).Start();
     ASSERT_NE(handle, 0u);
     RavoBoard::Registers().PortRegisters().Write(160, 0xFF00);
-    EXPECT_EQ(Control().GetLinkWidth(), 16u);
-    EXPECT_EQ(Control().GetLinkSpeed(), 2u);
+    EXPECT_EQ(RavoPcie().GetLinkWidth(), 16u);
+    EXPECT_EQ(RavoPcie().GetLinkSpeed(), 2u);
     std::uint32_t value = 0;
-    ASSERT_TRUE(Control().GetDebugStatus(8, &value));
+    ASSERT_TRUE(RavoPcie().GetDebugStatus(8, &value));
     EXPECT_EQ(value, 0u);
 
-    ASSERT_TRUE(Control().SetASPMStatus(7));
+    ASSERT_TRUE(RavoPcie().SetASPMStatus(7));
     EXPECT_EQ(LinkControl(1, 0, 0) & 3u, 3u);
     EXPECT_EQ(LinkControl(1, 0, 1) & 3u, 3u);
     EXPECT_EQ(LinkControl(0, 1, 0) & 3u, 3u);
-    EXPECT_EQ(Control().GetASPMStatus(), 7u);
-    ASSERT_TRUE(Control().SetASPMStatus(0));
+    EXPECT_EQ(RavoPcie().GetASPMStatus(), 7u);
+    ASSERT_TRUE(RavoPcie().SetASPMStatus(0));
     EXPECT_EQ(LinkControl(1, 0, 1) & 3u, 0u);
     EXPECT_EQ(LinkControl(0, 1, 0) & 3u, 0u);
-    EXPECT_EQ(Control().GetASPMStatus(), 0u);
+    EXPECT_EQ(RavoPcie().GetASPMStatus(), 0u);
 }
 
 TEST(RavoPcie, AFunctionInD3DoesNotClearTheEndpointBits)
@@ -146,9 +146,9 @@ TEST(RavoPcie, AFunctionInD3DoesNotClearTheEndpointBits)
     // The GPU's function has L0s and L1 on, its audio function (in D3) neither.
     ASSERT_NE(AspmBoard(kHalvoId, kL0s | kL1, 3).Start(), 0u);
     RavoBoard::Registers().PortRegisters().Write(160, 0xFF00);
-    EXPECT_EQ(Control().GetASPMStatus(), 7u);
+    EXPECT_EQ(RavoPcie().GetASPMStatus(), 7u);
     RavoBoard::Registers().PortRegisters().Write(160, 0x0F00);
-    EXPECT_EQ(Control().GetASPMStatus(), 3u) << "the port does not allow L1";
+    EXPECT_EQ(RavoPcie().GetASPMStatus(), 3u) << "the port does not allow L1";
 }
 
 TEST(RavoPcie, WithoutCapabilitiesTheLinkQueriesFail)
@@ -156,11 +156,11 @@ TEST(RavoPcie, WithoutCapabilitiesTheLinkQueriesFail)
     const DeviceHandle handle = RavoBoard().Start();
     ASSERT_NE(handle, 0u);
     std::uint32_t value = 0;
-    ASSERT_TRUE(Control().GetDebugStatus(8, &value));
+    ASSERT_TRUE(RavoPcie().GetDebugStatus(8, &value));
     EXPECT_EQ(value, 1u);
-    EXPECT_FALSE(Control().GetDebugStatus(6, &value));
-    EXPECT_EQ(Control().GetASPMStatus() & 8u, 8u);
-    EXPECT_FALSE(Control().SetASPMStatus(7));
+    EXPECT_FALSE(RavoPcie().GetDebugStatus(6, &value));
+    EXPECT_EQ(RavoPcie().GetASPMStatus() & 8u, 8u);
+    EXPECT_FALSE(RavoPcie().SetASPMStatus(7));
 }
 
 TEST(RavoPcie, ALorvikPartHasNoPcieControl)

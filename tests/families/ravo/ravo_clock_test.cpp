@@ -16,12 +16,9 @@
 namespace pravik::test {
 namespace {
 
-constexpr std::uint32_t kProfileValid = 1u << 10;
-constexpr std::uint32_t kStepInUse = 1u << 31;
-
 // DPM on, the low profile (450) current and valid with step 2 and level 1; the memory level
 // gives 810 MHz from the 27 MHz crystal, step 2 an engine clock of 2 x 27 MHz.
-RavoBoard DpmBoard()
+RavoBoard RavoClockDpmBoard()
 {
     RavoBoard board;
     board.registers = {
@@ -33,17 +30,17 @@ RavoBoard DpmBoard()
     return board;
 }
 
-CRavoClockControl& Control()
+CRavoClockControl& RavoClock()
 {
     return dynamic_cast<CRavoClockControl&>(*RavoBoard::Device().GetClockControl());
 }
 
 TEST(RavoClock, TheDpmClocksAreThoseOfTheCurrentProfile)
 {
-    ASSERT_NE(DpmBoard().Start(), 0u);
+    ASSERT_NE(RavoClockDpmBoard().Start(), 0u);
     std::uint32_t engine = 0;
     std::uint32_t memory = 0;
-    ASSERT_TRUE(Control().GetClocks(&engine, &memory, ClockGetFlags{1}));
+    ASSERT_TRUE(RavoClock().GetClocks(&engine, &memory, ClockGetFlags{1}));
     EXPECT_EQ(engine, 5400u);
     EXPECT_EQ(memory, 81000u);
     EXPECT_EQ(LogLines("CRavoClockControl::GetClocks - EngClock = 5400").size(), 1u);
@@ -51,17 +48,17 @@ TEST(RavoClock, TheDpmClocksAreThoseOfTheCurrentProfile)
     // Code 3 names profile register 447, which is not valid: no engine clock.
     RavoBoard::Registers().PokeIndex(451, 0xC);
     engine = 7;
-    EXPECT_FALSE(Control().GetClocks(&engine, &memory, ClockGetFlags{1}));
+    EXPECT_FALSE(RavoClock().GetClocks(&engine, &memory, ClockGetFlags{1}));
     EXPECT_EQ(engine, 7u);
 }
 
 TEST(RavoClock, AChangeWhileDpmRunsUpdatesTheStepAndRelatchesThePll)
 {
-    ASSERT_NE(DpmBoard().Start(), 0u);
+    ASSERT_NE(RavoClockDpmBoard().Start(), 0u);
     std::uint32_t engine = 0;
     std::uint32_t memory = 0;
-    Control().SetClocks(50000, &engine, 40000, &memory, ClockFlags{});
-    EXPECT_EQ(Control().GetDPMIndexRegister(), 450u);
+    RavoClock().SetClocks(50000, &engine, 40000, &memory, ClockFlags{});
+    EXPECT_EQ(RavoClock().GetDPMIndexRegister(), 450u);
     // DPM off, then on again.
     EXPECT_EQ(RegisterWrites(390), (std::vector<std::uint32_t>{0x0, 0x1}));
     // Step 2 and level 1 from the PLL registers' fields.
@@ -80,45 +77,45 @@ TEST(RavoClock, AChangeWhileDpmRunsUpdatesTheStepAndRelatchesThePll)
 
 TEST(RavoClock, NoValidProfileOrAStepNotInUseRefusesTheChange)
 {
-    RavoBoard board = DpmBoard();
+    RavoBoard board = RavoClockDpmBoard();
     board.registers["407"] = "0x0";
     ASSERT_NE(board.Start(), 0u);
     std::uint32_t engine = 0;
     std::uint32_t memory = 0;
-    EXPECT_FALSE(Control().SetClocks(50000, &engine, 40000, &memory, ClockFlags{}));
+    EXPECT_FALSE(RavoClock().SetClocks(50000, &engine, 40000, &memory, ClockFlags{}));
     RavoBoard::Registers().PokeIndex(450, 0);
-    EXPECT_FALSE(Control().SetClocks(50000, &engine, 40000, &memory, ClockFlags{}));
+    EXPECT_FALSE(RavoClock().SetClocks(50000, &engine, 40000, &memory, ClockFlags{}));
     EXPECT_TRUE(RegisterWrites(390).empty()) << "DPM stays on";
     EXPECT_TRUE(RegisterWrites(406).empty());
 }
 
 TEST(RavoClock, AStepIndexPastTheLastStepIsRefused)
 {
-    RavoBoard board = DpmBoard();
+    RavoBoard board = RavoClockDpmBoard();
     board.registers["450"] = std::to_string(kProfileValid | 25u << 4);
     ASSERT_NE(board.Start(), 0u);
     std::uint32_t engine = 0;
     std::uint32_t memory = 0;
-    EXPECT_FALSE(Control().SetClocks(50000, &engine, 40000, &memory, ClockFlags{}));
+    EXPECT_FALSE(RavoClock().SetClocks(50000, &engine, 40000, &memory, ClockFlags{}));
     EXPECT_TRUE(RegisterWrites(443).empty());
-    EXPECT_FALSE(Control().GetDPMEngineClock(&engine));
+    EXPECT_FALSE(RavoClock().GetDPMEngineClock(&engine));
 }
 
 TEST(RavoClock, TheLastValidProfileRegisterBecomesTheIndexRegister)
 {
-    RavoBoard board = DpmBoard();
+    RavoBoard board = RavoClockDpmBoard();
     board.registers["448"] = std::to_string(kProfileValid);
     ASSERT_NE(board.Start(), 0u);
-    EXPECT_EQ(Control().FindDPMIndexRegister(), 2u);
-    EXPECT_EQ(Control().GetDPMIndexRegister(), 450u);
+    EXPECT_EQ(RavoClock().FindDPMIndexRegister(), 2u);
+    EXPECT_EQ(RavoClock().GetDPMIndexRegister(), 450u);
 }
 
 TEST(RavoClock, TheDpmRegisterDump)
 {
-    RavoBoard board = DpmBoard();
+    RavoBoard board = RavoClockDpmBoard();
     board.registers["441"] = "0xABCD";
     ASSERT_NE(board.Start(), 0u);
-    Control().DumpDPMRegisters("dpm.txt");
+    RavoClock().DumpDPMRegisters("dpm.txt");
     std::ifstream file("dpm.txt");
     std::vector<std::string> lines;
     for (std::string line; std::getline(file, line);) {
@@ -135,7 +132,7 @@ TEST(RavoClock, TheDpmRegisterDump)
 
 TEST(RavoVipClock, TheVipClockDividerComesFromTheDpmMemoryClock)
 {
-    const DeviceHandle handle = DpmBoard().Start();
+    const DeviceHandle handle = RavoClockDpmBoard().Start();
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_VIP_Init(handle), PRAVIK_RESULT_OK);
     // 810 MHz: dividers 4 to 26 too fast, 28 gives 28 MHz.

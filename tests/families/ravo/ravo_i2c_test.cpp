@@ -32,7 +32,7 @@ DeviceHandle StartWithChip()
     return board.Start();
 }
 
-CI2CControl& Control()
+CI2CControl& RavoI2c()
 {
     return *RavoBoard::Device().GetI2CControl();
 }
@@ -43,18 +43,18 @@ TEST(RavoI2C, EveryLineStartsAt50kHzAndLine3IsSelected)
     for (const std::uint32_t speed : {8021u, 8023u, 8019u}) {
         EXPECT_EQ(RavoBoard::Registers().PeekIndex(speed) >> 16, 540u) << speed;
     }
-    EXPECT_EQ(Control().GetSelectedLine(), 3u);
-    EXPECT_EQ(Control().GetI2CClock(), 50u);
+    EXPECT_EQ(RavoI2c().GetSelectedLine(), 3u);
+    EXPECT_EQ(RavoI2c().GetI2CClock(), 50u);
 
     // The doubled clock doubles the prescale; a prescale field of 0 counts as 1.
     RavoBoard::Registers().PokeIndex(311, 1u << 16);
-    EXPECT_EQ(Control().SetI2CClock(100), 100u);
+    EXPECT_EQ(RavoI2c().SetI2CClock(100), 100u);
     EXPECT_EQ(RavoBoard::Registers().PeekIndex(8019) >> 16, 540u);
     RavoBoard::Registers().PokeIndex(8019, 0);
-    EXPECT_EQ(Control().GetI2CClock(), 54000u);
+    EXPECT_EQ(RavoI2c().GetI2CClock(), 54000u);
     // 0 kHz is refused and changes nothing.
     RavoBoard::Registers().PokeIndex(8019, 540u << 16);
-    EXPECT_EQ(Control().SetI2CClock(0), 100u);
+    EXPECT_EQ(RavoI2c().SetI2CClock(0), 100u);
     EXPECT_EQ(RavoBoard::Registers().PeekIndex(8019) >> 16, 540u);
 }
 
@@ -89,7 +89,7 @@ TEST(RavoI2C, AnAbsentChipReadsAllOnesWithTheNoAcknowledgeBit)
     EXPECT_EQ(PRAVIK_I2C_GetData(handle, 0x51, 3, bytes, kModeWhole, &status),
               PRAVIK_RESULT_FAILED);
     I2CResult result = 0;
-    EXPECT_FALSE(Control().GetData(0x51, 3, bytes, kI2CWholeTransaction, &result));
+    EXPECT_FALSE(RavoI2c().GetData(0x51, 3, bytes, kI2CWholeTransaction, &result));
     EXPECT_EQ(result & kI2CResultNak, kI2CResultNak);
     EXPECT_EQ(bytes[0], 0xFF);
     EXPECT_EQ(bytes[2], 0xFF);
@@ -99,12 +99,12 @@ TEST(RavoI2C, ALineOutsideOneToThreeLeavesNoUsableLineAndTransfersFail)
 {
     ASSERT_NE(RavoBoard().Start(), 0u);
     const std::size_t transactions = RegisterWrites(8025).size();
-    EXPECT_FALSE(Control().SetDDCLine(4));
+    EXPECT_FALSE(RavoI2c().SetDDCLine(4));
     std::uint8_t bytes[] = {0xE0, 0x00};
     I2CResult result = 0;
-    EXPECT_FALSE(Control().SetData(2, bytes, kI2CWholeTransaction, &result));
+    EXPECT_FALSE(RavoI2c().SetData(2, bytes, kI2CWholeTransaction, &result));
     EXPECT_EQ(result, kI2CResultNoLine);
-    EXPECT_FALSE(Control().FreeBus(&result));
+    EXPECT_FALSE(RavoI2c().FreeBus(&result));
     EXPECT_EQ(result, kI2CResultNoLine);
     EXPECT_EQ(RegisterWrites(8025).size(), transactions);
 }
@@ -112,22 +112,22 @@ TEST(RavoI2C, ALineOutsideOneToThreeLeavesNoUsableLineAndTransfersFail)
 TEST(RavoI2C, CountsTheEngineCannotTakeAreRefusedAndLongReadsStopAtTheBuffer)
 {
     ASSERT_NE(StartWithChip(), 0u);
-    ASSERT_TRUE(Control().SetDDCLine(1));
+    ASSERT_TRUE(RavoI2c().SetDDCLine(1));
     std::uint8_t bytes[300] = {0xE0};
     const std::size_t transactions = RegisterWrites(8025).size();
-    EXPECT_EQ(Control().WriteI2CData(bytes, 0, kI2CWholeTransaction), kI2CResultNak);
-    EXPECT_EQ(Control().WriteI2CData(bytes, 257, kI2CWholeTransaction), kI2CResultNak);
-    EXPECT_EQ(Control().ReadI2CData(0xE1, bytes, 256, kI2CWholeTransaction), kI2CResultNak);
+    EXPECT_EQ(RavoI2c().WriteI2CData(bytes, 0, kI2CWholeTransaction), kI2CResultNak);
+    EXPECT_EQ(RavoI2c().WriteI2CData(bytes, 257, kI2CWholeTransaction), kI2CResultNak);
+    EXPECT_EQ(RavoI2c().ReadI2CData(0xE1, bytes, 256, kI2CWholeTransaction), kI2CResultNak);
     EXPECT_EQ(RegisterWrites(8025).size(), transactions);
 
     std::vector<std::uint8_t> buffer(200, 0x11);
-    Control().ReadI2CData(0xE1, buffer.data(), 200, kI2CWholeTransaction);
+    RavoI2c().ReadI2CData(0xE1, buffer.data(), 200, kI2CWholeTransaction);
     EXPECT_EQ(RegisterWrites(8025).back(), (200u << 16) | 0x3001u);
     EXPECT_EQ(buffer[144], 0x11) << "the engine holds 144 bytes";
     // START only clears STOP, STOP only clears START.
-    Control().WriteI2CData(bytes, 1, kI2COpenTransaction);
+    RavoI2c().WriteI2CData(bytes, 1, kI2COpenTransaction);
     EXPECT_EQ(RegisterWrites(8025).back() & 0x3000u, 0x1000u);
-    Control().WriteI2CData(bytes, 1, kI2CClosingTransaction);
+    RavoI2c().WriteI2CData(bytes, 1, kI2CClosingTransaction);
     EXPECT_EQ(RegisterWrites(8025).back() & 0x3000u, 0x2000u);
 }
 

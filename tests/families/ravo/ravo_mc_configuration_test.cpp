@@ -24,18 +24,14 @@ constexpr std::uint32_t kRamConfig = 2306;
 constexpr std::uint32_t kSeqControl = 2432;
 constexpr std::uint32_t kMemorySize = 5386;
 
-DeviceHandle StartBoard(std::uint16_t deviceId, nlohmann::json registers = nlohmann::json::object(),
-                        nlohmann::json block = nlohmann::json::object())
+DeviceHandle StartMcBoard(std::uint16_t deviceId,
+                          nlohmann::json registers = nlohmann::json::object(),
+                          nlohmann::json block = nlohmann::json::object())
 {
     RavoBoard board(deviceId);
     board.registers = registers;
     board.block = block;
     return board.Start();
-}
-
-std::uint32_t Register(std::uint32_t index)
-{
-    return RavoBoard::Registers().PeekIndex(index);
 }
 
 struct ItemCase {
@@ -62,7 +58,7 @@ TEST(RavoMcConfiguration, FieldItemsSetAndGetTheirRegisterFields)
         {15, 8, kBankMap, 0xF, 0, 7, 24},
         {19, 17, kBankMap, 0xF000, 9 << 12, 7, 24},
     };
-    const DeviceHandle handle = StartBoard(kHalvoId);
+    const DeviceHandle handle = StartMcBoard(kHalvoId);
     ASSERT_NE(handle, 0u);
     for (const ItemCase& c : cases) {
         SCOPED_TRACE(c.item);
@@ -75,7 +71,7 @@ TEST(RavoMcConfiguration, FieldItemsSetAndGetTheirRegisterFields)
         }
         EXPECT_EQ(RegisterWrites(c.index).size(), writes);
         ASSERT_EQ(PRAVIK_MC_SetConfig(handle, c.item, c.value), PRAVIK_RESULT_OK);
-        EXPECT_EQ(Register(c.index), (0xFFFFFFFF & ~c.mask) | c.field);
+        EXPECT_EQ(RavoRegister(c.index), (0xFFFFFFFF & ~c.mask) | c.field);
         std::uint32_t value = 0;
         ASSERT_EQ(PRAVIK_MC_GetConfig(handle, c.item, &value), PRAVIK_RESULT_OK);
         EXPECT_EQ(value, c.value);
@@ -84,12 +80,12 @@ TEST(RavoMcConfiguration, FieldItemsSetAndGetTheirRegisterFields)
 
 TEST(RavoMcConfiguration, ColumnAndBankBitsAlsoReachTheSequencer)
 {
-    const DeviceHandle handle = StartBoard(kHalvoId);
+    const DeviceHandle handle = StartMcBoard(kHalvoId);
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_MC_SetConfig(handle, 6, 10), PRAVIK_RESULT_OK);
     ASSERT_EQ(PRAVIK_MC_SetConfig(handle, 9, 3), PRAVIK_RESULT_OK);
-    EXPECT_EQ(Register(kRamConfig), (2u << 5) | 1u);
-    EXPECT_EQ(Register(kSeqControl), 2u | (1u << 2));
+    EXPECT_EQ(RavoRegister(kRamConfig), (2u << 5) | 1u);
+    EXPECT_EQ(RavoRegister(kSeqControl), 2u | (1u << 2));
     EXPECT_EQ(PRAVIK_MC_SetConfig(handle, 6, 11), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_MC_SetConfig(handle, 9, 1), PRAVIK_RESULT_FAILED);
     std::uint32_t columns = 0;
@@ -102,7 +98,7 @@ TEST(RavoMcConfiguration, ColumnAndBankBitsAlsoReachTheSequencer)
 
 TEST(RavoMcConfiguration, MemorySizeTakesOnlyTheListedSizes)
 {
-    const DeviceHandle handle = StartBoard(kHalvoId);
+    const DeviceHandle handle = StartMcBoard(kHalvoId);
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_MC_SetConfig(handle, 1, 100), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_MC_SetConfig(handle, 1, 4096), PRAVIK_RESULT_FAILED);
@@ -133,7 +129,7 @@ TEST(RavoMcConfiguration, ReadOnlyItemsDecodeTheirRegisters)
         {21, 2596, 0x60000000, 0},
         {21, 2596, 0x00000000, 0},
     };
-    const DeviceHandle handle = StartBoard(kHalvoId);
+    const DeviceHandle handle = StartMcBoard(kHalvoId);
     ASSERT_NE(handle, 0u);
     for (const ReadItemCase& c : cases) {
         SCOPED_TRACE(c.item);
@@ -156,8 +152,7 @@ TEST(RavoMcConfiguration, ReadOnlyItemsDecodeTheirRegisters)
 std::uint32_t ComputedSize(std::uint16_t deviceId)
 {
     const std::uint32_t ramConfig = (3u << 2) | (2u << 5) | (1u << 1) | 1u | (1u << 10);
-    const DeviceHandle handle =
-        StartBoard(deviceId, {{"2306", ramConfig}, {"2049", 1u << 12}});
+    const DeviceHandle handle = StartMcBoard(deviceId, {{"2306", ramConfig}, {"2049", 1u << 12}});
     std::uint32_t size = 0;
     EXPECT_EQ(PRAVIK_MC_GetConfig(handle, 3, &size), PRAVIK_RESULT_OK);
     return size;
@@ -182,7 +177,7 @@ struct ChannelTextCase {
 
 void CheckChannelTexts(std::uint16_t deviceId, const std::vector<ChannelTextCase>& cases)
 {
-    const DeviceHandle handle = StartBoard(deviceId);
+    const DeviceHandle handle = StartMcBoard(deviceId);
     ASSERT_NE(handle, 0u);
     for (const ChannelTextCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -216,7 +211,7 @@ struct ChannelSetCase {
 // Each order starts from a geometry of 256 MB at every channel count and width it gives.
 void CheckChannelOrders(std::uint16_t deviceId, const std::vector<ChannelSetCase>& cases)
 {
-    const DeviceHandle handle = StartBoard(deviceId);
+    const DeviceHandle handle = StartMcBoard(deviceId);
     ASSERT_NE(handle, 0u);
     for (const ChannelSetCase& c : cases) {
         SCOPED_TRACE(c.text);
@@ -228,11 +223,11 @@ void CheckChannelOrders(std::uint16_t deviceId, const std::vector<ChannelSetCase
             remap |= c.entries[i] << (3 * i);
         }
         EXPECT_EQ(RegisterWrites(kChannelRemap).back(), remap);
-        EXPECT_EQ((Register(kChannelMap) >> 12) & 3, c.channelBits);
-        EXPECT_EQ((Register(kRamConfig) >> 7) & 1, c.wide);
+        EXPECT_EQ((RavoRegister(kChannelMap) >> 12) & 3, c.channelBits);
+        EXPECT_EQ((RavoRegister(kRamConfig) >> 7) & 1, c.wide);
         std::uint32_t computed = 0;
         ASSERT_EQ(PRAVIK_MC_GetConfig(handle, 3, &computed), PRAVIK_RESULT_OK);
-        EXPECT_EQ(Register(kMemorySize), computed << 20);
+        EXPECT_EQ(RavoRegister(kMemorySize), computed << 20);
     }
 }
 
@@ -251,7 +246,7 @@ TEST(RavoMcConfiguration, AChannelOrderProgramsTheRemapWidthAndSizeOnHalvoParts)
 
 void CheckRefusedOrders(std::uint16_t deviceId, const std::vector<const char*>& texts)
 {
-    const DeviceHandle handle = StartBoard(deviceId, {{"2306", 3u << 2}});
+    const DeviceHandle handle = StartMcBoard(deviceId, {{"2306", 3u << 2}});
     ASSERT_NE(handle, 0u);
     for (const char* text : texts) {
         EXPECT_EQ(PRAVIK_MC_SetChannel(handle, text), PRAVIK_RESULT_FAILED) << text;
@@ -273,12 +268,12 @@ TEST(RavoMcConfiguration, ChannelOrdersOutOfRangeOrRepeatedAreRefusedOnHalvoPart
 
 TEST(RavoMcConfiguration, AChannelCountSetsOnlyTheChannelBits)
 {
-    const DeviceHandle handle = StartBoard(kDulmoId, {{"2050", 0xFAC688}});
+    const DeviceHandle handle = StartMcBoard(kDulmoId, {{"2050", 0xFAC688}});
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_MC_SetChannel(handle, "4"), PRAVIK_RESULT_OK);
     EXPECT_EQ(RegisterWrites(kChannelMap), (Values{2u << 12}));
     ASSERT_EQ(PRAVIK_MC_SetChannel(handle, "8"), PRAVIK_RESULT_OK);
-    EXPECT_EQ((Register(kChannelMap) >> 12) & 3, 3u);
+    EXPECT_EQ((RavoRegister(kChannelMap) >> 12) & 3, 3u);
     EXPECT_TRUE(RegisterWrites(kChannelRemap).empty());
     EXPECT_TRUE(RegisterWrites(kMemorySize).empty());
     EXPECT_TRUE(RegisterWrites(kRamConfig).empty());
@@ -287,7 +282,7 @@ TEST(RavoMcConfiguration, AChannelCountSetsOnlyTheChannelBits)
 // A computed size that no size setting takes (8 MB) fails the order after the channel bits.
 TEST(RavoMcConfiguration, AChannelOrderWhoseSizeCannotBeSetFails)
 {
-    const DeviceHandle handle = StartBoard(kDulmoId);
+    const DeviceHandle handle = StartMcBoard(kDulmoId);
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_MC_SetChannel(handle, "B"), PRAVIK_RESULT_FAILED);
     EXPECT_TRUE(RegisterWrites(kChannelRemap).empty());
@@ -306,14 +301,14 @@ class RavoMcSizeProbe : public testing::TestWithParam<ProbeCase> {};
 TEST_P(RavoMcSizeProbe, TheMeasuredSizeIsWhereVideoMemoryStartsToAlias)
 {
     const ProbeCase& c = GetParam();
-    const DeviceHandle handle = StartBoard(kHalvoId,
-                                           {{"2306", (c.rows << 2) | (2u << 5) | 1u},
-                                            {"2144", 0x00FF0040},
-                                            {"192", 0xFFFFFFFF},
-                                            {"6176", 0x00000F0F},
-                                            {"6688", 0x00000301},
-                                            {"2817", 0x1234}},
-                                           {{"vram_mb", c.vramMb}});
+    const DeviceHandle handle = StartMcBoard(kHalvoId,
+                                             {{"2306", (c.rows << 2) | (2u << 5) | 1u},
+                                              {"2144", 0x00FF0040},
+                                              {"192", 0xFFFFFFFF},
+                                              {"6176", 0x00000F0F},
+                                              {"6688", 0x00000301},
+                                              {"2817", 0x1234}},
+                                             {{"vram_mb", c.vramMb}});
     ASSERT_NE(handle, 0u);
     std::uint32_t size = 0xDEAD;
     ASSERT_EQ(PRAVIK_MC_GetConfig(handle, 2, &size), PRAVIK_RESULT_OK);
@@ -341,7 +336,7 @@ INSTANTIATE_TEST_SUITE_P(VideoMemories, RavoMcSizeProbe,
 TEST(RavoMcConfiguration, ClockSyncAndDllResetPulseTheirBitsAndGiveTheRegistersBack)
 {
     const DeviceHandle handle =
-        StartBoard(kHalvoId, {{"2457", 0xFFFFFFEF}, {"2458", 0x00000020}, {"393", 0x12345690}});
+        StartMcBoard(kHalvoId, {{"2457", 0xFFFFFFEF}, {"2458", 0x00000020}, {"393", 0x12345690}});
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_MC_SyncMclkYclk(handle), PRAVIK_RESULT_OK);
     EXPECT_EQ(RegisterWrites(2457), (Values{0xFFFFFFDF, 0xFFFFFFEF}));

@@ -17,8 +17,6 @@ namespace {
 
 using Values = std::vector<std::uint32_t>;
 
-constexpr std::uint32_t kPadUpdate = 393;
-
 // The instances the exports take; this family has none.
 std::uint32_t g_instances[200] = {};
 

@@ -18,11 +18,10 @@ namespace {
 
 using Writes = std::vector<std::uint32_t>;
 
-constexpr std::uint32_t kPadUpdate = 393;
 constexpr std::uint32_t kPadUpdateStart = 0x12345678;
 constexpr std::uint32_t kImpedanceControl = 2485;
 
-DeviceHandle StartBoard(nlohmann::json registers = nlohmann::json::object())
+DeviceHandle StartTuningBoard(nlohmann::json registers = nlohmann::json::object())
 {
     RavoBoard board;
     registers[std::to_string(kPadUpdate)] = kPadUpdateStart;
@@ -30,17 +29,12 @@ DeviceHandle StartBoard(nlohmann::json registers = nlohmann::json::object())
     return board.Start();
 }
 
-std::uint32_t Register(std::uint32_t index)
-{
-    return RavoBoard::Registers().PeekIndex(index);
-}
-
 // The pad-update pulse: bits 23:16 of register 393 set, then cleared.
 const Writes kPulse = {kPadUpdateStart | 0x00FF0000, kPadUpdateStart & 0xFF00FFFF};
 
 TEST(RavoMcTuning, WriteDelaysAreRefusedWholeOrWrittenToAllCopiesAndPulsed)
 {
-    const DeviceHandle handle = StartBoard({{"2506", 0xFFFFF000}});
+    const DeviceHandle handle = StartTuningBoard({{"2506", 0xFFFFF000}});
     ASSERT_NE(handle, 0u);
     std::uint32_t tooLong = 8;
     std::uint32_t address = 3;
@@ -63,9 +57,9 @@ TEST(RavoMcTuning, WriteDelaysAreRefusedWholeOrWrittenToAllCopiesAndPulsed)
         EXPECT_EQ(RegisterWrites(index), (Writes{0xB6D})) << index;
     }
     for (const std::uint32_t index : {2506u, 2507u, 2540u, 2541u}) {
-        EXPECT_EQ(Register(index) & 0x1FF, (3u << 6) | (6u << 3)) << index;
+        EXPECT_EQ(RavoRegister(index) & 0x1FF, (3u << 6) | (6u << 3)) << index;
     }
-    EXPECT_EQ(Register(2506) & 0xFFFFF000, 0xFFFFF000u);
+    EXPECT_EQ(RavoRegister(2506) & 0xFFFFF000, 0xFFFFF000u);
     EXPECT_TRUE(RegisterWrites(2520).empty());
     EXPECT_EQ(RegisterWrites(kPadUpdate), kPulse);
 
@@ -80,7 +74,7 @@ TEST(RavoMcTuning, WriteDelaysAreRefusedWholeOrWrittenToAllCopiesAndPulsed)
 
 TEST(RavoMcTuning, ReadAdjustFillsEveryByteOfItsOwnRegistersOnly)
 {
-    const DeviceHandle handle = StartBoard();
+    const DeviceHandle handle = StartTuningBoard();
     ASSERT_NE(handle, 0u);
     std::uint32_t qs1 = 0x12;
     ASSERT_EQ(PRAVIK_MC_SetAdj(handle, nullptr, &qs1, nullptr, nullptr), PRAVIK_RESULT_OK);
@@ -99,14 +93,14 @@ TEST(RavoMcTuning, ReadAdjustFillsEveryByteOfItsOwnRegistersOnly)
 
 TEST(RavoMcTuning, StrengthIsWrittenTwiceAndReadFromTheFirstCopy)
 {
-    const DeviceHandle handle = StartBoard({{"2459", 0xFF00F00F}, {"2460", 0x0000000F}});
+    const DeviceHandle handle = StartTuningBoard({{"2459", 0xFF00F00F}, {"2460", 0x0000000F}});
     ASSERT_NE(handle, 0u);
     std::uint32_t clock = 0xAB;
     ASSERT_EQ(PRAVIK_MC_SetStr(handle, &clock, nullptr, nullptr, nullptr, nullptr),
               PRAVIK_RESULT_OK);
-    EXPECT_EQ(Register(2459), 0xFFABFABFu);
+    EXPECT_EQ(RavoRegister(2459), 0xFFABFABFu);
     for (const std::uint32_t index : {2460u, 2522u, 2523u}) {
-        EXPECT_EQ(Register(index) & 0x00FF0FF0, 0x00AB0AB0u) << index;
+        EXPECT_EQ(RavoRegister(index) & 0x00FF0FF0, 0x00AB0AB0u) << index;
     }
     EXPECT_TRUE(RegisterWrites(2461).empty());
     EXPECT_TRUE(RegisterWrites(kPadUpdate).empty());
@@ -156,7 +150,7 @@ TEST(RavoMcTuning, PadFieldsReachTheirGroupsFourCopies)
          [](DeviceHandle h, std::uint32_t* v) { return PRAVIK_MC_GetTerm(h, v, nullptr); }, 0x3C,
          {2512, 2513, 2546, 2547}, 0xFF, 0},
     };
-    const DeviceHandle handle = StartBoard();
+    const DeviceHandle handle = StartTuningBoard();
     ASSERT_NE(handle, 0u);
     for (const PadFieldCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,7 +160,7 @@ TEST(RavoMcTuning, PadFieldsReachTheirGroupsFourCopies)
         std::uint32_t value = c.value;
         ASSERT_EQ(c.set(handle, &value), PRAVIK_RESULT_OK);
         for (const std::uint32_t index : c.registers) {
-            EXPECT_EQ(Register(index), ~(c.mask << c.shift) | (c.value << c.shift)) << index;
+            EXPECT_EQ(RavoRegister(index), ~(c.mask << c.shift) | (c.value << c.shift)) << index;
         }
         std::uint32_t read = 0;
         ASSERT_EQ(c.get(handle, &read), PRAVIK_RESULT_OK);
@@ -177,7 +171,7 @@ TEST(RavoMcTuning, PadFieldsReachTheirGroupsFourCopies)
 
 TEST(RavoMcTuning, ReceiverDutyAndTerminationWriteTheStrobeFirst)
 {
-    const DeviceHandle handle = StartBoard();
+    const DeviceHandle handle = StartTuningBoard();
     ASSERT_NE(handle, 0u);
     std::uint32_t dq = 1;
     std::uint32_t qs = 2;
@@ -198,7 +192,7 @@ TEST(RavoMcTuning, ReceiverDutyAndTerminationWriteTheStrobeFirst)
 // Every value is checked before anything is written: a refused call leaves the registers alone.
 TEST(RavoMcTuning, OutOfRangeValuesAndAllNullCallsAreRefused)
 {
-    const DeviceHandle handle = StartBoard();
+    const DeviceHandle handle = StartTuningBoard();
     ASSERT_NE(handle, 0u);
     std::uint32_t fine = 1;
     std::uint32_t duty = 4;
@@ -235,15 +229,15 @@ TEST(RavoMcTuning, OutOfRangeValuesAndAllNullCallsAreRefused)
 TEST(RavoMcTuning, ImpedanceCalibrationStopsOnlyWhenNoGroupCalibrates)
 {
     // Strobe calibrates at start; the call switches clock, address, command and data.
-    const DeviceHandle handle = StartBoard({{"2485", 0x00000055}, {"2465", 0x1000}});
+    const DeviceHandle handle = StartTuningBoard({{"2485", 0x00000055}, {"2465", 0x1000}});
     ASSERT_NE(handle, 0u);
     std::uint32_t dataOff = 0;
     ASSERT_EQ(PRAVIK_MC_SetAutocal(handle, 0, 0, 0, &dataOff, nullptr), PRAVIK_RESULT_OK);
     EXPECT_EQ(RegisterWrites(kImpedanceControl), (Writes{0xE0000055}));
     for (const std::uint32_t index : {2459u, 2467u, 2461u, 2463u, 2526u}) {
-        EXPECT_EQ(Register(index) & 0x3000, 0x2000u) << index;
+        EXPECT_EQ(RavoRegister(index) & 0x3000, 0x2000u) << index;
     }
-    EXPECT_EQ(Register(2465) & 0x3000, 0x1000u);
+    EXPECT_EQ(RavoRegister(2465) & 0x3000, 0x1000u);
 
     std::uint32_t strobeOff = 0;
     ASSERT_EQ(PRAVIK_MC_SetAutocal(handle, 0, 0, 0, nullptr, &strobeOff), PRAVIK_RESULT_OK);
@@ -254,8 +248,8 @@ TEST(RavoMcTuning, ImpedanceCalibrationStopsOnlyWhenNoGroupCalibrates)
     EXPECT_EQ(std::vector<std::uint32_t>(got, got + 5), (std::vector<std::uint32_t>(5, 0)));
 
     ASSERT_EQ(PRAVIK_MC_SetAutocal(handle, 1, 0, 0, nullptr, nullptr), PRAVIK_RESULT_OK);
-    EXPECT_EQ(Register(kImpedanceControl) >> 29, 0x7u);
-    EXPECT_EQ(Register(2522) & 0x3000, 0x1000u);
+    EXPECT_EQ(RavoRegister(kImpedanceControl) >> 29, 0x7u);
+    EXPECT_EQ(RavoRegister(2522) & 0x3000, 0x1000u);
 }
 
 struct DecodeCase {
@@ -266,7 +260,7 @@ struct DecodeCase {
 
 TEST(RavoMcTuning, ImpedanceCodesDecodeToOhmsPerNibble)
 {
-    const DeviceHandle handle = StartBoard();
+    const DeviceHandle handle = StartTuningBoard();
     ASSERT_NE(handle, 0u);
     const DecodeCase cases[] = {
         {0x0F, 40, 0xFFFFFFFF}, {0x21, 120, 240}, {0x00, 0xFFFFFFFF, 0xFFFFFFFF}, {0xA5, 60, 120},
@@ -296,7 +290,7 @@ TEST(RavoMcTuning, ImpedanceCodesDecodeToOhmsPerNibble)
 
 TEST(RavoMcTuning, TheFamilysEmptyOperationsAnswerAsTheyShould)
 {
-    const DeviceHandle handle = StartBoard();
+    const DeviceHandle handle = StartTuningBoard();
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_MC_GetTRxoffset(handle, nullptr, nullptr, nullptr), PRAVIK_RESULT_OK);
     EXPECT_EQ(PRAVIK_MC_SetVref(handle, 0, nullptr, nullptr, nullptr, nullptr), PRAVIK_RESULT_OK);

@@ -38,11 +38,11 @@ DeviceHandle StartWithChipValue(std::uint16_t deviceId, const char* low, const c
 }
 
 // Bits 63:32 of the value: bit 49 set, bits 48:32 = 0x1ABCD.
-constexpr const char* kHigh = "0x3ABCD";
+constexpr const char* kHighFuses = "0x3ABCD";
 
 TEST(RavoSerialId, CendoAndFaskoShareTheLotAndCheckBitButNotTheWaferFields)
 {
-    DeviceHandle handle = StartWithChipValue(kCendoId, "0x00000026", kHigh);
+    DeviceHandle handle = StartWithChipValue(kCendoId, "0x00000026", kHighFuses);
     ASSERT_NE(handle, 0u);
     // LOT 38 is "AA"; WFR bits 44:40 = 11, WFRX bits 37:32 = 0xD, WFRY bits 43:38 = 0x2F.
     EXPECT_EQ(Fields(handle), (std::vector<std::string>{"LOT=AA", "WFR=11", "WFRX=013",
@@ -51,7 +51,7 @@ TEST(RavoSerialId, CendoAndFaskoShareTheLotAndCheckBitButNotTheWaferFields)
 
 TEST(RavoSerialId, FaskoReadsItsOwnWaferLayout)
 {
-    DeviceHandle handle = StartWithChipValue(kFaskoId, "0x00000026", kHigh);
+    DeviceHandle handle = StartWithChipValue(kFaskoId, "0x00000026", kHighFuses);
     ASSERT_NE(handle, 0u);
     // WFR bits 36:32 = 0xD, WFRX bits 42:37 = 0x1E, WFRY bits 48:43 = 0x35.
     EXPECT_EQ(Fields(handle), (std::vector<std::string>{"LOT=AA", "WFR=13", "WFRX=030",

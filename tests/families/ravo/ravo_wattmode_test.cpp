@@ -16,7 +16,7 @@ namespace {
 
 // Mode 0, the boot mode (its values patched from the firmware information's, a VDDC of 0),
 // and mode 1 with clocks and a VDDC.
-nlohmann::json ImageWithTable()
+nlohmann::json RavoImageWithTable()
 {
     sim::WattmodeTableLayout layout;
     layout.formatRevision = 4;
@@ -31,7 +31,7 @@ nlohmann::json ImageWithTable()
     return image;
 }
 
-CWattmodeControl& Control()
+CWattmodeControl& RavoWattmode()
 {
     return *RavoBoard::Device().GetWattmodeControl();
 }
@@ -43,25 +43,25 @@ TEST(RavoWattmode, TheModeIsTheScratchRegistersLowByte)
     board.configureFlags = 0x8;
     ASSERT_NE(board.Start(), 0u);
     std::uint32_t mode = 0;
-    ASSERT_TRUE(Control().GetWMMode(&mode));
+    ASSERT_TRUE(RavoWattmode().GetWMMode(&mode));
     EXPECT_EQ(mode, 0x34u);
-    EXPECT_FALSE(Control().SetWMMode(0)) << "the image has no power-state table";
+    EXPECT_FALSE(RavoWattmode().SetWMMode(0)) << "the image has no power-state table";
 }
 
 TEST(RavoWattmode, AModeWhoseVoltageCannotBeSetIsNotReportedApplied)
 {
     RavoBoard board;
-    board.image = ImageWithTable();
+    board.image = RavoImageWithTable();
     board.registers = {{"7943", "0x00ABCD77"}};
     board.configureFlags = 0x8;
     ASSERT_NE(board.Start(), 0u);
-    EXPECT_TRUE(Control().SetWMMode(0)) << "a VDDC of 0 changes nothing";
+    EXPECT_TRUE(RavoWattmode().SetWMMode(0)) << "a VDDC of 0 changes nothing";
     // The image's voltage control has no VDDC: mode 1 (0x10001 as 16 bits) cannot be applied.
-    EXPECT_FALSE(Control().SetWMMode(0x10001));
+    EXPECT_FALSE(RavoWattmode().SetWMMode(0x10001));
     EXPECT_EQ(LogLines("CRavoWattmodeControl::SetWMMode() - SetVDDC failed").size(), 1u);
     EXPECT_EQ(RavoBoard::Registers().PeekIndex(CRavoGraphicsDevice::kScratchRegister), 0x00ABCD77u);
     std::uint32_t mode = 9;
-    ASSERT_TRUE(Control().GetWMMode(&mode));
+    ASSERT_TRUE(RavoWattmode().GetWMMode(&mode));
     EXPECT_EQ(mode, 0x77u);
 }
 
@@ -70,25 +70,25 @@ TEST(RavoWattmode, ThreeDpmProfilesInDomainZero)
     RavoBoard board;
     board.registers = {{"451", "0x8"}};
     ASSERT_NE(board.Start(), 0u);
-    EXPECT_EQ(Control().GetMaxNumDPMStates(0), 3u);
-    EXPECT_EQ(Control().GetMaxNumDPMStates(1), 0u);
-    EXPECT_EQ(Control().GetCurrentDPMState(0), 2u);
-    EXPECT_EQ(Control().IsForcedDPMState(0), 0u);
-    ASSERT_TRUE(Control().EnableDPM(0, true));
+    EXPECT_EQ(RavoWattmode().GetMaxNumDPMStates(0), 3u);
+    EXPECT_EQ(RavoWattmode().GetMaxNumDPMStates(1), 0u);
+    EXPECT_EQ(RavoWattmode().GetCurrentDPMState(0), 2u);
+    EXPECT_EQ(RavoWattmode().IsForcedDPMState(0), 0u);
+    ASSERT_TRUE(RavoWattmode().EnableDPM(0, true));
     EXPECT_EQ(RavoBoard::Registers().PeekIndex(390) & 1u, 1u);
-    EXPECT_TRUE(Control().IsDPMEnabled(0));
-    EXPECT_EQ(Control().IsForcedDPMState(0), 1u);
-    EXPECT_EQ(Control().IsForcedDPMState(1), 2u);
-    EXPECT_EQ(Control().ForceDPMState(0, 1), 2u);
+    EXPECT_TRUE(RavoWattmode().IsDPMEnabled(0));
+    EXPECT_EQ(RavoWattmode().IsForcedDPMState(0), 1u);
+    EXPECT_EQ(RavoWattmode().IsForcedDPMState(1), 2u);
+    EXPECT_EQ(RavoWattmode().ForceDPMState(0, 1), 2u);
 
     char text[16] = "junk";
-    EXPECT_FALSE(Control().GetDPMStateDescription(0, 3, text, sizeof text));
+    EXPECT_FALSE(RavoWattmode().GetDPMStateDescription(0, 3, text, sizeof text));
     EXPECT_STREQ(text, "");
-    ASSERT_TRUE(Control().GetDPMStateDescription(0, 2, text, sizeof text));
+    ASSERT_TRUE(RavoWattmode().GetDPMStateDescription(0, 2, text, sizeof text));
     EXPECT_STREQ(text, "High");
     char shortText[4];
     std::memset(shortText, 'x', sizeof shortText);
-    Control().GetDPMStateDescription(0, 1, shortText, sizeof shortText);
+    RavoWattmode().GetDPMStateDescription(0, 1, shortText, sizeof shortText);
     EXPECT_STREQ(shortText, "Med") << "always terminated";
 }
 

@@ -16,14 +16,12 @@
 namespace pravik::test {
 namespace {
 
-constexpr std::uint32_t kProfileValid = 1u << 10;
-constexpr std::uint32_t kStepInUse = 1u << 31;
 constexpr std::uint32_t kPostDividerOn = 1u << 9;
 constexpr std::uint32_t kPulseSkipOn = 1u << 30;
 
 // DPM on, the low profile (450) current and valid with step 3 and level 2. Step 3: feedback
 // divider 100, reference divider 0, post-divider lengths 1 and 1 (the worked example).
-RavoBoard DpmBoard(std::uint16_t deviceId = kDulmoId)
+RavoBoard UlmarClockDpmBoard(std::uint16_t deviceId = kDulmoId)
 {
     RavoBoard board(deviceId);
     board.registers = {
@@ -33,33 +31,33 @@ RavoBoard DpmBoard(std::uint16_t deviceId = kDulmoId)
     return board;
 }
 
-CUlmarClockControl& Control()
+CUlmarClockControl& UlmarClock()
 {
     return dynamic_cast<CUlmarClockControl&>(*RavoBoard::Device().GetClockControl());
 }
 
 TEST(UlmarClock, TheDeviceBuildsItWithTheChipsMultiplier)
 {
-    ASSERT_NE(DpmBoard().Start(), 0u);
-    EXPECT_EQ(Control().GetVCOMultiplier(), 2u);
-    EXPECT_EQ(Control().GetDPMIndexRegister(), 449u);
-    EXPECT_TRUE(Control().SupportsClockProgramming());
+    ASSERT_NE(UlmarClockDpmBoard().Start(), 0u);
+    EXPECT_EQ(UlmarClock().GetVCOMultiplier(), 2u);
+    EXPECT_EQ(UlmarClock().GetDPMIndexRegister(), 449u);
+    EXPECT_TRUE(UlmarClock().SupportsClockProgramming());
     EXPECT_EQ(LogLines("CRavoGraphicsDevice:: Using CUlmarClockControl.").size(), 1u);
     EXPECT_EQ(LogLines("CRavoGraphicsDevice:: Using CUlmarWattmodeControl.").size(), 1u);
 }
 
 TEST(UlmarClock, TheLaterChipsDoubleTheVco)
 {
-    ASSERT_NE(DpmBoard(kFaskoId).Start(), 0u);
-    EXPECT_EQ(Control().GetVCOMultiplier(), 4u);
+    ASSERT_NE(UlmarClockDpmBoard(kFaskoId).Start(), 0u);
+    EXPECT_EQ(UlmarClock().GetVCOMultiplier(), 4u);
     std::uint32_t engine = 0;
-    ASSERT_TRUE(Control().GetDPMEngineClock(&engine));
+    ASSERT_TRUE(UlmarClock().GetDPMEngineClock(&engine));
     EXPECT_EQ(engine, 135000u);
 }
 
 TEST(UlmarClock, TheWorkedExampleThroughTheExport)
 {
-    const DeviceHandle handle = DpmBoard().Start();
+    const DeviceHandle handle = UlmarClockDpmBoard().Start();
     ASSERT_NE(handle, 0u);
     std::uint32_t engine = 0;
     std::uint32_t memory = 0;
@@ -83,23 +81,23 @@ TEST(UlmarClock, TheWorkedExampleThroughTheExport)
 
 TEST(UlmarClock, SelectorThreeReadsTheFourthProfileRegister)
 {
-    RavoBoard board = DpmBoard();
+    RavoBoard board = UlmarClockDpmBoard();
     board.registers["451"] = "0xC";
     ASSERT_NE(board.Start(), 0u);
     std::uint32_t engine = 7;
-    EXPECT_FALSE(Control().GetDPMEngineClock(&engine)) << "447 is not valid";
+    EXPECT_FALSE(UlmarClock().GetDPMEngineClock(&engine)) << "447 is not valid";
     EXPECT_EQ(engine, 7u);
     RavoBoard::Registers().PokeIndex(447, kProfileValid | 3u << 4);
-    EXPECT_TRUE(Control().GetDPMEngineClock(&engine));
+    EXPECT_TRUE(UlmarClock().GetDPMEngineClock(&engine));
     EXPECT_EQ(engine, 67500u);
 }
 
 TEST(UlmarClock, WithoutTheDpmOptionOrDpmTheVideoBiosAnswers)
 {
-    ASSERT_NE(DpmBoard().Start(), 0u);
+    ASSERT_NE(UlmarClockDpmBoard().Start(), 0u);
     std::uint32_t engine = 0;
     std::uint32_t memory = 0;
-    Control().GetClocks(&engine, &memory, ClockGetFlags{0});
+    UlmarClock().GetClocks(&engine, &memory, ClockGetFlags{0});
     EXPECT_EQ(LogLines("CUlmarClockControl::GetClocks, flags = IncludeDPMClocks = 0").size(), 1u);
     EXPECT_EQ(LogLines("getting VANTABIOS clocks").size(), 1u);
     EXPECT_TRUE(LogLines("getting DPM ENG clocks").empty());
@@ -107,10 +105,10 @@ TEST(UlmarClock, WithoutTheDpmOptionOrDpmTheVideoBiosAnswers)
 
 TEST(UlmarClock, AChangeGoesThroughTheVideoBiosWithoutTheDpmHooks)
 {
-    ASSERT_NE(DpmBoard().Start(), 0u);
+    ASSERT_NE(UlmarClockDpmBoard().Start(), 0u);
     std::uint32_t engine = 0;
     std::uint32_t memory = 0;
-    const bool result = Control().SetClocks(50000, &engine, 40000, &memory, ClockFlags{});
+    const bool result = UlmarClock().SetClocks(50000, &engine, 40000, &memory, ClockFlags{});
     EXPECT_EQ(LogLines(std::string("CUlmarClockControl::SetClocks, result = ") +
                        (result ? "00000001" : "00000000"))
                   .size(),
@@ -121,8 +119,8 @@ TEST(UlmarClock, AChangeGoesThroughTheVideoBiosWithoutTheDpmHooks)
 
 TEST(UlmarClock, TheSclkDpmStateOperationsThrow)
 {
-    ASSERT_NE(DpmBoard().Start(), 0u);
-    CUlmarClockControl& control = Control();
+    ASSERT_NE(UlmarClockDpmBoard().Start(), 0u);
+    CUlmarClockControl& control = UlmarClock();
     const std::vector<std::pair<std::string, std::function<void()>>> operations = {
         {"currentSclkDPMStatus", [&] { control.currentSclkDPMStatus(); }},
         {"currentSclkDPMState", [&] { control.currentSclkDPMState(); }},
@@ -143,25 +141,25 @@ TEST(UlmarClock, TheSclkDpmStateOperationsThrow)
 
 TEST(UlmarClock, SuspendTakesTheValidProfilesFieldAndNeedsTheStepInUse)
 {
-    RavoBoard board = DpmBoard();
+    RavoBoard board = UlmarClockDpmBoard();
     // LOW's field 1; HIGH valid with field 2; MED (the index register, step 3) not valid.
     board.registers["450"] = std::to_string(kProfileValid | 1u);
     board.registers["448"] = std::to_string(kProfileValid | 2u);
     board.registers["449"] = std::to_string(3u << 4 | 3u);
     ASSERT_NE(board.Start(), 0u);
-    ASSERT_TRUE(Control().SuspendDPM());
+    ASSERT_TRUE(UlmarClock().SuspendDPM());
     EXPECT_EQ(RegisterWrites(390), (std::vector<std::uint32_t>{0x81, 0x80}));
 
     RavoBoard::Registers().PokeIndex(390, 0x1);
     RavoBoard::Registers().PokeIndex(449, kProfileValid | 3u << 4 | 3u);
     RavoBoard::Registers().PokeIndex(409, kPostDividerOn);
-    EXPECT_FALSE(Control().SuspendDPM()) << "the step is not in use";
+    EXPECT_FALSE(UlmarClock().SuspendDPM()) << "the step is not in use";
     EXPECT_EQ(RavoBoard::Registers().PeekIndex(390), 0xC1u) << "MED's field, DPM left on";
 }
 
 TEST(UlmarClock, UpdateCopiesThePllsIntoEveryStepAndLevel)
 {
-    RavoBoard board = DpmBoard();
+    RavoBoard board = UlmarClockDpmBoard();
     board.registers["384"] = "0x01A34C08";
     board.registers["385"] = "0x80000123";
     board.registers["388"] = "0x01560A14";
@@ -170,7 +168,7 @@ TEST(UlmarClock, UpdateCopiesThePllsIntoEveryStepAndLevel)
     board.registers["445"] = "0xFFFFFFFF";
     board.registers["449"] = std::to_string(kProfileValid | 2u);
     ASSERT_NE(board.Start(), 0u);
-    Control().UpdateDPMStep();
+    UlmarClock().UpdateDPMStep();
     EXPECT_EQ(RavoBoard::Registers().PeekIndex(402), 0xFFF80000u | 2u << 16 | 0x60u << 8 | 0xA3u);
     EXPECT_EQ(RavoBoard::Registers().PeekIndex(441), 0xBFFFFC00u | 1u << 30 | 1u << 9 | 0x123u);
     EXPECT_EQ(RavoBoard::Registers().PeekIndex(409), kStepInUse | 1u << 30 | 1u << 9 | 0x123u);

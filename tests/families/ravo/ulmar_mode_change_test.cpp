@@ -22,12 +22,11 @@ namespace {
 
 using testing::ElementsAre;
 
-constexpr std::uint16_t kBriskoId = 0x9598;
 constexpr std::uint32_t kScratch = 7943;
 
 // Entry 0 the boot state (16 lanes), entry 1 a performance state (8 lanes), entry 2 one with
 // 32 lanes, more than the back end takes.
-nlohmann::json ImageWithTable(std::uint16_t deviceId)
+nlohmann::json ModeChangeImage(std::uint16_t deviceId)
 {
     return WithManagerTables(RavoBoard::Image(deviceId), 2700,
                              {{.classification = sim::kWattmodeBootState, .caps = 15u << 3},
@@ -38,10 +37,10 @@ nlohmann::json ImageWithTable(std::uint16_t deviceId)
 
 // The RLC runs; DPM on or off; the scratch register holds a mode the change ignores (the
 // aperture test, which writes patterns there, is skipped).
-RavoBoard ModeBoard(bool dpm, std::uint16_t deviceId = kBriskoId)
+RavoBoard ModeBoard(bool dpm, std::uint16_t deviceId = kKnownRevisionId)
 {
     RavoBoard board(deviceId);
-    board.image = ImageWithTable(deviceId);
+    board.image = ModeChangeImage(deviceId);
     board.registers = {{"390", dpm ? "0x1" : "0x0"},
                        {"4032", "0x1"},
                        {"1513", "0x5A"},

@@ -33,7 +33,7 @@ RavoBoard QuabbBoard(bool converter, std::uint16_t deviceId = kFaskoId)
     return board;
 }
 
-CUlmarVoltageControl& Control()
+CUlmarVoltageControl& UlmarVoltage()
 {
     return dynamic_cast<CUlmarVoltageControl&>(*RavoBoard::Device().GetVoltageControl());
 }
@@ -50,8 +50,8 @@ TEST(UlmarVoltage, TheConverterMeasuresAndTheRegulatorSets)
 {
     const DeviceHandle handle = QuabbBoard(true).Start();
     ASSERT_NE(handle, 0u);
-    ASSERT_TRUE(Control().HasRegulator());
-    ASSERT_TRUE(Control().HasConverter());
+    ASSERT_TRUE(UlmarVoltage().HasRegulator());
+    ASSERT_TRUE(UlmarVoltage().HasConverter());
     EXPECT_EQ(LogLines("CUlmarVoltageControl::CUlmarVoltageControl(), Quabb detected").size(), 1u);
     EXPECT_EQ(LogLines("CRavoGraphicsDevice:: using UlmarVoltageControl ").size(), 1u);
     EXPECT_EQ(PRAVIK_VCTF_QueryVoltageControlCapability(handle, 0), PRAVIK_RESULT_OK);
@@ -74,22 +74,22 @@ TEST(UlmarVoltage, WithoutAConverterTheRegulatorIsRead)
 {
     const DeviceHandle handle = QuabbBoard(false).Start();
     ASSERT_NE(handle, 0u);
-    ASSERT_TRUE(Control().HasRegulator());
-    EXPECT_FALSE(Control().HasConverter());
+    ASSERT_TRUE(UlmarVoltage().HasRegulator());
+    EXPECT_FALSE(UlmarVoltage().HasConverter());
     EXPECT_EQ(PRAVIK_VCTF_QueryVoltageControlCapability(handle, 2), 3u);
     std::uint32_t used = 0;
     ASSERT_EQ(PRAVIK_VCTF_SetVoltage(handle, 0.994, kVDDC, kHardware, &used), PRAVIK_RESULT_OK);
     EXPECT_DOUBLE_EQ(Voltage(handle, kVDDC), 0.994);
     // The memory voltage falls back to the video BIOS, which has no voltage objects here.
-    EXPECT_DOUBLE_EQ(Control().GetMVDDC(), 0.0);
+    EXPECT_DOUBLE_EQ(UlmarVoltage().GetMVDDC(), 0.0);
 }
 
 TEST(UlmarVoltage, TheDualGpuFaskoHasNeither)
 {
     const DeviceHandle handle = QuabbBoard(true, kFaskoAltId).Start();
     ASSERT_NE(handle, 0u);
-    EXPECT_FALSE(Control().HasRegulator());
-    EXPECT_FALSE(Control().HasConverter());
+    EXPECT_FALSE(UlmarVoltage().HasRegulator());
+    EXPECT_FALSE(UlmarVoltage().HasConverter());
     EXPECT_TRUE(LogLines("Quabb detected").empty());
     EXPECT_EQ(PRAVIK_VCTF_QueryVoltageControlCapability(handle, 0), 3u);
 }

@@ -21,11 +21,9 @@ constexpr std::uint32_t kHigh = 448;
 constexpr std::uint32_t kMed = 449;
 constexpr std::uint32_t kLow = 450;
 constexpr std::uint32_t kAll = 0xFFFFFFFF;
-// A chip whose revision the power-state host knows, so that its manager starts.
-constexpr std::uint16_t kBriskoId = 0x9598;
 
 // DPM on, every state allowed, the DPM's current state following them; the RLC runs.
-RavoBoard DpmBoard(std::uint16_t deviceId = kDulmoId)
+RavoBoard UlmarWattmodeDpmBoard(std::uint16_t deviceId = kDulmoId)
 {
     RavoBoard board(deviceId);
     board.block = {{"dpm_states", true}};
@@ -37,7 +35,7 @@ RavoBoard DpmBoard(std::uint16_t deviceId = kDulmoId)
     return board;
 }
 
-CUlmarWattmodeControl& Control()
+CUlmarWattmodeControl& UlmarWattmode()
 {
     return dynamic_cast<CUlmarWattmodeControl&>(*RavoBoard::Device().GetWattmodeControl());
 }
@@ -49,7 +47,7 @@ std::uint32_t Enabled(std::uint32_t reg)
 
 TEST(UlmarWattmode, ForcingMedGoesThroughLowAndLeavesOnlyMedAllowed)
 {
-    const DeviceHandle handle = DpmBoard().Start();
+    const DeviceHandle handle = UlmarWattmodeDpmBoard().Start();
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_WM_ForceDPMState(handle, 0x80, 1), PRAVIK_RESULT_OK);
     EXPECT_EQ(RegisterWrites(484), (std::vector<std::uint32_t>{kAll}));
@@ -57,42 +55,42 @@ TEST(UlmarWattmode, ForcingMedGoesThroughLowAndLeavesOnlyMedAllowed)
     EXPECT_EQ(Enabled(kMed), kStateEnable);
     EXPECT_EQ(Enabled(kLow), 0u);
     EXPECT_EQ(Enabled(kHigh), 0u);
-    EXPECT_EQ(Control().GetCurrentDPMState(0), 1u);
-    EXPECT_EQ(Control().IsForcedDPMState(0), 0u) << "one state forced";
+    EXPECT_EQ(UlmarWattmode().GetCurrentDPMState(0), 1u);
+    EXPECT_EQ(UlmarWattmode().IsForcedDPMState(0), 0u) << "one state forced";
 
     ASSERT_EQ(PRAVIK_WM_UnForceDPMState(handle, 0x80), PRAVIK_RESULT_OK);
     EXPECT_NE(Enabled(kHigh) & Enabled(kMed) & Enabled(kLow), 0u);
-    EXPECT_EQ(Control().IsForcedDPMState(0), 1u);
-    EXPECT_EQ(Control().GetCurrentDPMState(0), 0u);
+    EXPECT_EQ(UlmarWattmode().IsForcedDPMState(0), 1u);
+    EXPECT_EQ(UlmarWattmode().GetCurrentDPMState(0), 0u);
 }
 
 TEST(UlmarWattmode, EachStateIsForcedAndReached)
 {
-    ASSERT_NE(DpmBoard().Start(), 0u);
+    ASSERT_NE(UlmarWattmodeDpmBoard().Start(), 0u);
     for (const std::uint32_t state : {2u, 0u, 1u, 2u}) {
-        EXPECT_EQ(Control().ForceDPMState(0, state), 0u) << state;
-        EXPECT_EQ(Control().GetCurrentDPMState(0), state);
+        EXPECT_EQ(UlmarWattmode().ForceDPMState(0, state), 0u) << state;
+        EXPECT_EQ(UlmarWattmode().GetCurrentDPMState(0), state);
         EXPECT_EQ(Enabled(kLow - state), kStateEnable);
     }
 }
 
 TEST(UlmarWattmode, AnUnknownStateLeavesLowForced)
 {
-    ASSERT_NE(DpmBoard().Start(), 0u);
-    EXPECT_EQ(Control().ForceDPMState(0, 5), 1u);
+    ASSERT_NE(UlmarWattmodeDpmBoard().Start(), 0u);
+    EXPECT_EQ(UlmarWattmode().ForceDPMState(0, 5), 1u);
     EXPECT_EQ(LogLines("CUlmarWattmodeControl::ForceDPMState() - unknown state = 5").size(), 1u);
     EXPECT_EQ(Enabled(kLow), kStateEnable);
-    EXPECT_EQ(Control().GetCurrentDPMState(0), 0u);
+    EXPECT_EQ(UlmarWattmode().GetCurrentDPMState(0), 0u);
 }
 
 TEST(UlmarWattmode, AStateTheDpmDoesNotReachTimesOut)
 {
     // Without the state model the current state stays MED.
-    RavoBoard board = DpmBoard();
+    RavoBoard board = UlmarWattmodeDpmBoard();
     board.block = nlohmann::json::object();
     board.registers["451"] = "0x4";
     ASSERT_NE(board.Start(), 0u);
-    EXPECT_EQ(Control().ForceDPMState(0, 2), 1u);
+    EXPECT_EQ(UlmarWattmode().ForceDPMState(0, 2), 1u);
     EXPECT_EQ(LogLines("CUlmarWattmodeControl::ForceDPMState() - timeout waiting for DPM to "
                        "transition to LOW state")
                   .size(),
@@ -102,11 +100,11 @@ TEST(UlmarWattmode, AStateTheDpmDoesNotReachTimesOut)
 
 TEST(UlmarWattmode, TheDpmOperationsNeedDpmAndDomainZero)
 {
-    RavoBoard board = DpmBoard();
+    RavoBoard board = UlmarWattmodeDpmBoard();
     board.registers["390"] = "0x0";
     const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
-    CUlmarWattmodeControl& control = Control();
+    CUlmarWattmodeControl& control = UlmarWattmode();
     EXPECT_EQ(control.ForceDPMState(0, 1), 1u);
     EXPECT_EQ(control.UnForceDPMState(0), 1u);
     EXPECT_EQ(control.IsForcedDPMState(0), 1u);
@@ -129,14 +127,14 @@ TEST(UlmarWattmode, TheDpmOperationsNeedDpmAndDomainZero)
 
 TEST(UlmarWattmode, TheStateNamesAreCutToTheBuffer)
 {
-    ASSERT_NE(DpmBoard().Start(), 0u);
+    ASSERT_NE(UlmarWattmodeDpmBoard().Start(), 0u);
     char name[8] = {};
-    ASSERT_TRUE(Control().GetDPMStateDescription(0, 1, name, sizeof name));
+    ASSERT_TRUE(UlmarWattmode().GetDPMStateDescription(0, 1, name, sizeof name));
     EXPECT_STREQ(name, "Medium");
     char small[4] = {'x', 'x', 'x', 'x'};
-    ASSERT_TRUE(Control().GetDPMStateDescription(0, 2, small, sizeof small));
+    ASSERT_TRUE(UlmarWattmode().GetDPMStateDescription(0, 2, small, sizeof small));
     EXPECT_STREQ(small, "Hig");
-    EXPECT_FALSE(Control().GetDPMStateDescription(0, 3, name, sizeof name));
+    EXPECT_FALSE(UlmarWattmode().GetDPMStateDescription(0, 3, name, sizeof name));
 }
 
 struct MultiplierCase {
@@ -149,8 +147,8 @@ class UlmarMultiplier : public testing::TestWithParam<MultiplierCase> {};
 // A Lorvik part is a later chip but keeps 2.
 TEST_P(UlmarMultiplier, ByChip)
 {
-    ASSERT_NE(DpmBoard(GetParam().deviceId).Start(), 0u);
-    EXPECT_EQ(Control().GetReferenceMultiplier(), GetParam().multiplier);
+    ASSERT_NE(UlmarWattmodeDpmBoard(GetParam().deviceId).Start(), 0u);
+    EXPECT_EQ(UlmarWattmode().GetReferenceMultiplier(), GetParam().multiplier);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chips, UlmarMultiplier,
@@ -159,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Chips, UlmarMultiplier,
 
 TEST(UlmarWattmode, TheRlcIsLoadedWordByWordOnlyWhileStopped)
 {
-    RavoBoard board = DpmBoard(kBriskoId);
+    RavoBoard board = UlmarWattmodeDpmBoard(kKnownRevisionId);
     board.registers["4032"] = "0x0";
     board.registers["12361"] = "0x180003";
     board.registers["496"] = "0x55";
@@ -194,7 +192,7 @@ TEST(UlmarWattmode, TheRlcIsLoadedWordByWordOnlyWhileStopped)
 
 TEST(UlmarWattmode, WithoutABackEndForTheFamilyNoModeIsSet)
 {
-    RavoBoard board = DpmBoard(kBriskoId);
+    RavoBoard board = UlmarWattmodeDpmBoard(kKnownRevisionId);
     board.registers["7943"] = "0x40000000";
     const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
@@ -304,7 +302,7 @@ TEST(UlmarDpmReport, TheMultiplierEntersBeforeTheDivisions)
     board.deviceId = kFaskoId;
     board.image = RavoBoard::Image(kFaskoId);
     ASSERT_NE(board.Start(), 0u);
-    const std::string report = Control().DPMStatusReport();
+    const std::string report = UlmarWattmode().DPMStatusReport();
     EXPECT_NE(report.find("          SCLK [1] = 1350 Mhz : VCO = 5400, PD = 2"), std::string::npos);
     EXPECT_NE(report.find("          MCLK [0] = 1080 Mhz\n"), std::string::npos);
 }
@@ -314,13 +312,13 @@ TEST(UlmarDpmReport, DisabledPowerManagementIsOneLineAndASmallBufferIsCut)
     RavoBoard board = ReportBoard();
     board.registers["390"] = "0x22";
     ASSERT_NE(board.Start(), 0u);
-    EXPECT_EQ(Control().DPMStatusReport(), "        Power Management Disabled.\n");
+    EXPECT_EQ(UlmarWattmode().DPMStatusReport(), "        Power Management Disabled.\n");
     char small[12];
     std::memset(small, 'x', sizeof small);
-    ASSERT_TRUE(Control().QueryDPMStatusReport(small, 10, 0));
+    ASSERT_TRUE(UlmarWattmode().QueryDPMStatusReport(small, 10, 0));
     EXPECT_STREQ(small, "        P");
     EXPECT_EQ(small[10], 'x');
-    EXPECT_FALSE(Control().QueryDPMStatusReport(small, 0, 0));
+    EXPECT_FALSE(UlmarWattmode().QueryDPMStatusReport(small, 0, 0));
 }
 
 }  // namespace

@@ -15,14 +15,11 @@ namespace {
 using sim::Handshake;
 using Values = std::vector<std::uint32_t>;
 
-constexpr std::uint32_t kFuncCntl = 454;
-constexpr std::uint32_t kFuncCntl2 = 455;
-constexpr std::uint32_t kFuncCntl3 = 456;
 constexpr std::uint32_t kSpreadControl = 487;
 constexpr std::uint32_t kSpreadStep = 488;
 
 // An Ilvar board at reference clock 100 MHz; the delays take one counter latch per 100 us.
-SorlenBoard PllBoard(const nlohmann::json& registers = nlohmann::json::object())
+SorlenBoard FennicPllBoard(const nlohmann::json& registers = nlohmann::json::object())
 {
     SorlenBoard board(kIlvarId);
     board.registers = registers;
@@ -30,14 +27,9 @@ SorlenBoard PllBoard(const nlohmann::json& registers = nlohmann::json::object())
     return board;
 }
 
-CFennicQVXPLLControl& Pll()
+CFennicQVXPLLControl& FennicPll()
 {
     return dynamic_cast<CFennicQVXPLLControl&>(*SorlenBoard::Device().GetQVXPLLControl());
-}
-
-std::uint32_t Register(std::uint32_t index)
-{
-    return SorlenBoard::Device().MMRegRead32(index);
 }
 
 TEST(FennicUpll, TheOtherSorlenPartsGetNoFennicControl)
@@ -49,7 +41,7 @@ TEST(FennicUpll, TheOtherSorlenPartsGetNoFennicControl)
 
 TEST(FennicUpll, TheIlvarPartsGetTheFennicControl)
 {
-    ASSERT_NE(PllBoard().Start(), 0u);
+    ASSERT_NE(FennicPllBoard().Start(), 0u);
     EXPECT_NE(dynamic_cast<CFennicQVXPLLControl*>(SorlenBoard::Device().GetQVXPLLControl()),
               nullptr);
     EXPECT_EQ(LogLines("CFennicQVXPLLControl() complete").size(), 1u);
@@ -58,34 +50,36 @@ TEST(FennicUpll, TheIlvarPartsGetTheFennicControl)
 TEST(FennicUpll, ClocksComeFromTheHeldDividersAndTheUpllSourceOnly)
 {
     // Feedback divider 48.0, reference divider 3: VCO 120000; post dividers 4 and 6.
-    ASSERT_NE(PllBoard({{"454", "0x30000"}, {"455", "0x04200604"}, {"456", "0xC0000"}}).Start(),
-              0u);
+    ASSERT_NE(
+        FennicPllBoard({{"454", "0x30000"}, {"455", "0x04200604"}, {"456", "0xC0000"}}).Start(),
+        0u);
     std::uint32_t vco = 0;
-    EXPECT_TRUE(Pll().GetUPLLVCO(&vco));
+    EXPECT_TRUE(FennicPll().GetUPLLVCO(&vco));
     EXPECT_EQ(vco, 120000u);
     std::uint32_t vclk = 0;
     std::uint32_t dclk = 0;
-    EXPECT_TRUE(Pll().GetQVXCLK(&vclk, &dclk));
+    EXPECT_TRUE(FennicPll().GetQVXCLK(&vclk, &dclk));
     EXPECT_EQ(vclk, 30000u);
     EXPECT_EQ(dclk, 20000u);
     UPLL_POST_DIV divider;
-    EXPECT_TRUE(Pll().GetDCLK(&dclk, &divider));
+    EXPECT_TRUE(FennicPll().GetDCLK(&dclk, &divider));
     EXPECT_EQ(divider.PDIV, 6u);
     EXPECT_EQ(divider.CONSISTENT, 1u);
 
     SorlenBoard::Device().MMRegWrite32(kFuncCntl2, 0x02100604);  // both clocks from BCLK
-    EXPECT_TRUE(Pll().GetQVXCLK(&vclk, &dclk));
+    EXPECT_TRUE(FennicPll().GetQVXCLK(&vclk, &dclk));
     EXPECT_EQ(vclk, 0u);
     EXPECT_EQ(dclk, 0u);
 }
 
 TEST(FennicUpll, AZeroPostDividerReadsAsNoClockWithItsErrorLine)
 {
-    ASSERT_NE(PllBoard({{"454", "0x30000"}, {"455", "0x04200004"}, {"456", "0xC0000"}}).Start(),
-              0u);
+    ASSERT_NE(
+        FennicPllBoard({{"454", "0x30000"}, {"455", "0x04200004"}, {"456", "0xC0000"}}).Start(),
+        0u);
     std::uint32_t vclk = 1;
     std::uint32_t dclk = 1;
-    EXPECT_TRUE(Pll().GetQVXCLK(&vclk, &dclk));
+    EXPECT_TRUE(FennicPll().GetQVXCLK(&vclk, &dclk));
     EXPECT_EQ(vclk, 30000u);
     EXPECT_EQ(dclk, 0u);
     EXPECT_EQ(
@@ -96,10 +90,10 @@ TEST(FennicUpll, AZeroPostDividerReadsAsNoClockWithItsErrorLine)
 
 TEST(FennicUpll, TheProgrammingSequenceIsTracedWithBothHandshakes)
 {
-    ASSERT_NE(PllBoard().Start(), 0u);
+    ASSERT_NE(FennicPllBoard().Start(), 0u);
     std::uint32_t vclk = 0;
     std::uint32_t dclk = 0;
-    EXPECT_TRUE(Pll().SetClocks(53000, &vclk, 40000, &dclk, 0));
+    EXPECT_TRUE(FennicPll().SetClocks(53000, &vclk, 40000, &dclk, 0));
     EXPECT_EQ(LoggedRegisterTrace(), (std::vector<std::string>{
                                          "REGW : 0x000001c6 = 0x00000004",
                                          "REGW : 0x000001c6 = 0x0000000c",
@@ -123,18 +117,18 @@ TEST(FennicUpll, TheProgrammingSequenceIsTracedWithBothHandshakes)
 
 TEST(FennicUpll, AControlAcknowledgeThatNeverComesFailsTheUpdateButTheSequenceGoesOn)
 {
-    ASSERT_NE(PllBoard().Start(), 0u);
+    ASSERT_NE(FennicPllBoard().Start(), 0u);
     SorlenBoard::Registers().UpllControlAck().SetFault(Handshake::Fault::kNever);
-    EXPECT_FALSE(Pll().UpdateUPLL(1));
+    EXPECT_FALSE(FennicPll().UpdateUPLL(1));
     EXPECT_EQ(LogLines("ERROR - Time out waiting for CTLACK/CTLACK2").size(), 2u);
     EXPECT_EQ(LogLines("STEP 7 - switch from bypass to normal mode").size(), 1u);
-    EXPECT_EQ(RegisterWrites(kFuncCntl2).back(), Register(kFuncCntl2));
+    EXPECT_EQ(RegisterWrites(kFuncCntl2).back(), SorlenRegister(kFuncCntl2));
 }
 
 TEST(FennicUpll, ThePowerUpDefaultGetsTheOneTimeFeedbackFirst)
 {
-    ASSERT_NE(PllBoard({{"454", "0x5"}}).Start(), 0u);
-    EXPECT_TRUE(Pll().UpdateUPLL(1));
+    ASSERT_NE(FennicPllBoard({{"454", "0x5"}}).Start(), 0u);
+    EXPECT_TRUE(FennicPll().UpdateUPLL(1));
     EXPECT_EQ(RegisterWrites(kFuncCntl3).front(), 0x050000u);
     const Values writes = RegisterWrites(kFuncCntl);
     ASSERT_GE(writes.size(), 2u);
@@ -146,33 +140,34 @@ TEST(FennicUpll, ThePowerUpDefaultGetsTheOneTimeFeedbackFirst)
 
 TEST(FennicUpll, MaximumVCOHasTheMinimumAsItsFloorOnly)
 {
-    ASSERT_NE(PllBoard().Start(), 0u);
+    ASSERT_NE(FennicPllBoard().Start(), 0u);
     std::uint32_t vco = 0;
-    EXPECT_TRUE(Pll().SetMaxVCO(50000));
-    EXPECT_TRUE(Pll().GetUPLLMaxVCO(&vco));
+    EXPECT_TRUE(FennicPll().SetMaxVCO(50000));
+    EXPECT_TRUE(FennicPll().GetUPLLMaxVCO(&vco));
     EXPECT_EQ(vco, 80000u);
-    EXPECT_TRUE(Pll().SetMaxVCO(200000));
-    EXPECT_TRUE(Pll().GetUPLLMaxVCO(&vco));
+    EXPECT_TRUE(FennicPll().SetMaxVCO(200000));
+    EXPECT_TRUE(FennicPll().GetUPLLMaxVCO(&vco));
     EXPECT_EQ(vco, 200000u);
     EXPECT_EQ(LogLines("CFennicQVXPLLControl::SetMaxVCO(), MaxVCO = 50000").size(), 1u);
 }
 
 TEST(FennicUpll, TurnOffSwitchesToBclkAndSleepsSoNoClockReadsAfterwards)
 {
-    ASSERT_NE(PllBoard({{"454", "0x30000"}, {"455", "0x04200604"}, {"456", "0xC0000"}}).Start(),
-              0u);
-    EXPECT_TRUE(Pll().TurnOffUPLL());
-    EXPECT_EQ(Register(kFuncCntl2), 0x02100604u);
-    EXPECT_EQ(Register(kFuncCntl3), 0xC0001u);
-    EXPECT_EQ(Register(kFuncCntl), 0x30006u) << "bypass and sleep";
+    ASSERT_NE(
+        FennicPllBoard({{"454", "0x30000"}, {"455", "0x04200604"}, {"456", "0xC0000"}}).Start(),
+        0u);
+    EXPECT_TRUE(FennicPll().TurnOffUPLL());
+    EXPECT_EQ(SorlenRegister(kFuncCntl2), 0x02100604u);
+    EXPECT_EQ(SorlenRegister(kFuncCntl3), 0xC0001u);
+    EXPECT_EQ(SorlenRegister(kFuncCntl), 0x30006u) << "bypass and sleep";
     std::uint32_t vclk = 1;
     std::uint32_t dclk = 1;
-    EXPECT_TRUE(Pll().GetQVXCLK(&vclk, &dclk));
+    EXPECT_TRUE(FennicPll().GetQVXCLK(&vclk, &dclk));
     EXPECT_EQ(vclk, 0u);
     EXPECT_EQ(dclk, 0u);
 
     SorlenBoard::Registers().UpllControlAck().SetFault(Handshake::Fault::kNever);
-    EXPECT_FALSE(Pll().TurnOffUPLL());
+    EXPECT_FALSE(FennicPll().TurnOffUPLL());
     EXPECT_EQ(
         LogLines("CFennicQVXPLLControl::TurnOffUPLL - Time out waiting for CTLACK/CTLACK2").size(),
         1u);
@@ -183,14 +178,14 @@ TEST(FennicUpll, TurnOffSwitchesToBclkAndSleepsSoNoClockReadsAfterwards)
 TEST(FennicUpll, SpreadSpectrumThroughTheExportsFromTheProgrammedDividers)
 {
     const DeviceHandle handle =
-        PllBoard(
+        FennicPllBoard(
             {{"454", "0x30000"}, {"456", "0xC0000"}, {"487", "0xFFFF0001"}, {"488", "0xFC000000"}})
             .Start();
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_QVX_SetUPLLSpreadSpectrum(handle, 30, 0.5), PRAVIK_RESULT_OK);
     EXPECT_EQ(RegisterWrites(kSpreadControl), (Values{0xFFFF0000, 0xFFFF1A00, 0xFFFF1A01}))
         << "off, the step count, the enable as it was";
-    EXPECT_EQ(Register(kSpreadStep), 0xFC000025u);
+    EXPECT_EQ(SorlenRegister(kSpreadStep), 0xFC000025u);
     std::uint32_t rate = 0;
     double depth = 0;
     EXPECT_EQ(PRAVIK_QVX_GetUPLLSpreadSpectrum(handle, &rate, &depth), PRAVIK_RESULT_OK);
@@ -206,40 +201,40 @@ TEST(FennicUpll, SpreadSpectrumThroughTheExportsFromTheProgrammedDividers)
     EXPECT_EQ(PRAVIK_QVX_GetUPLLSpreadSpectrumStatus(handle, &status), PRAVIK_RESULT_OK);
     EXPECT_EQ(status, 2u);
     const std::size_t writes = RegisterWrites(kSpreadControl).size();
-    EXPECT_FALSE(Pll().SetUPLLSpreadSpectrumStatus(3));
+    EXPECT_FALSE(FennicPll().SetUPLLSpreadSpectrumStatus(3));
     EXPECT_EQ(RegisterWrites(kSpreadControl).size(), writes) << "nothing written";
 }
 
 TEST(FennicUpll, ARateOfZeroCountsAsOne)
 {
-    ASSERT_NE(PllBoard({{"454", "0x30000"}, {"456", "0xC0000"}}).Start(), 0u);
-    EXPECT_TRUE(Pll().SetUPLLSpreadSpectrum(1, 1.0));
-    const std::uint32_t control = Register(kSpreadControl);
-    const std::uint32_t step = Register(kSpreadStep);
-    EXPECT_TRUE(Pll().SetUPLLSpreadSpectrum(0, 1.0));
-    EXPECT_EQ(Register(kSpreadControl), control);
-    EXPECT_EQ(Register(kSpreadStep), step);
+    ASSERT_NE(FennicPllBoard({{"454", "0x30000"}, {"456", "0xC0000"}}).Start(), 0u);
+    EXPECT_TRUE(FennicPll().SetUPLLSpreadSpectrum(1, 1.0));
+    const std::uint32_t control = SorlenRegister(kSpreadControl);
+    const std::uint32_t step = SorlenRegister(kSpreadStep);
+    EXPECT_TRUE(FennicPll().SetUPLLSpreadSpectrum(0, 1.0));
+    EXPECT_EQ(SorlenRegister(kSpreadControl), control);
+    EXPECT_EQ(SorlenRegister(kSpreadStep), step);
 }
 
 TEST(FennicUpll, SpreadSpectrumThatCannotBeReadOrWrittenIsRefused)
 {
-    ASSERT_NE(PllBoard({{"454", "0x30000"}, {"456", "0xC0000"}}).Start(), 0u);
+    ASSERT_NE(FennicPllBoard({{"454", "0x30000"}, {"456", "0xC0000"}}).Start(), 0u);
     std::uint32_t rate = 7;
     double depth = 7;
-    EXPECT_FALSE(Pll().GetUPLLSpreadSpectrum(&rate, &depth)) << "no step count programmed";
+    EXPECT_FALSE(FennicPll().GetUPLLSpreadSpectrum(&rate, &depth)) << "no step count programmed";
     EXPECT_EQ(
         LogLines("GetSpreadSpectrum() : CLKS is zero, SS probably not configured correctly").size(),
         1u);
     // A negative depth, or one whose step overflows the 26-bit field, writes nothing.
-    EXPECT_FALSE(Pll().SetUPLLSpreadSpectrum(30, -1.0));
-    EXPECT_FALSE(Pll().SetUPLLSpreadSpectrum(30, 1e9));
+    EXPECT_FALSE(FennicPll().SetUPLLSpreadSpectrum(30, -1.0));
+    EXPECT_FALSE(FennicPll().SetUPLLSpreadSpectrum(30, 1e9));
     EXPECT_TRUE(RegisterWrites(kSpreadControl).empty());
     EXPECT_TRUE(RegisterWrites(kSpreadStep).empty());
 
     // Steps programmed, but no feedback divider: no depth to divide by.
     SorlenBoard::Device().MMRegWrite32(kSpreadControl, 0x1A00);
     SorlenBoard::Device().MMRegWrite32(kFuncCntl3, 0);
-    EXPECT_FALSE(Pll().GetUPLLSpreadSpectrum(&rate, &depth));
+    EXPECT_FALSE(FennicPll().GetUPLLSpreadSpectrum(&rate, &depth));
     EXPECT_EQ(rate, 7u);
     EXPECT_EQ(depth, 7.0);
 }

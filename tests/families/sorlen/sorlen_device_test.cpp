@@ -22,8 +22,6 @@
 namespace pravik::test {
 namespace {
 
-constexpr std::uint32_t kScratch = 7943;
-
 // Whether the lines holding the texts appear in the log in this order.
 void ExpectInOrder(const std::vector<std::string>& texts)
 {
@@ -46,8 +44,8 @@ TEST(SorlenDevice, PravikInitializeBuildsTheDeviceWithItsBannerSequence)
     CSorlenGraphicsDevice& device = SorlenBoard::Device();
     EXPECT_EQ(device.GetReferenceClock(), 10000u);
     EXPECT_EQ(device.GetLeakageID(), 0x15u);
-    EXPECT_EQ(device.GetStatusScratchRegister(), kScratch);
-    EXPECT_EQ(SorlenBoard::Registers().PeekIndex(kScratch), 0x80000003u)
+    EXPECT_EQ(device.GetStatusScratchRegister(), kSorlenScratch);
+    EXPECT_EQ(SorlenBoard::Registers().PeekIndex(kSorlenScratch), 0x80000003u)
         << "the pattern test restores";
     EXPECT_EQ(device.GetROMBaseAddress(), kBoardRomBase);
     EXPECT_EQ(RegisterWrites(1408), (std::vector<std::uint32_t>{0x12, 0x10}));
@@ -161,7 +159,7 @@ TEST(SorlenDevice, FailedScratchTestRestoresTheRegister)
                        "0xaa55aa55, got = 0x00000000")
                   .size(),
               1u);
-    EXPECT_EQ(SorlenBoard::Registers().PeekIndex(kScratch), 0x40000002u);
+    EXPECT_EQ(SorlenBoard::Registers().PeekIndex(kSorlenScratch), 0x40000002u);
 }
 
 TEST(SorlenDevice, SkippedApertureCheckAcceptsAnyMirror)

@@ -27,9 +27,7 @@ namespace {
 
 using testing::ElementsAre;
 
-constexpr std::uint32_t kScratch = 7943;
 constexpr std::uint32_t kSMCMessage = 131;
-constexpr std::uint8_t kCapability = 0x50;
 constexpr std::uint32_t kPortLanes = 8;
 // The decoder state's classification: its internal bit 12 makes it a video-decoder state.
 constexpr std::uint16_t kDecoderClass = 0x2000;
@@ -55,9 +53,9 @@ SorlenBoard ModeBoard()
 {
     SorlenBoard board(kJostraId);
     board.image = ImageWithTable();
-    board.registers = {{"4032", "0x1"}, {std::to_string(kScratch), "0x40000000"}};
+    board.registers = {{"4032", "0x1"}, {std::to_string(kSorlenScratch), "0x40000000"}};
     board.block = {{"counter_mhz", 10000}};
-    board.portCapabilities = {sim::PciExpressCapability(kCapability, (kPortLanes << 4) | 1, 0)};
+    board.portCapabilities = {sim::PciExpressCapability(kPcieCapability, (kPortLanes << 4) | 1, 0)};
     board.configureFlags = kConfigSkipRegisterApertureCheck;
     return board;
 }
@@ -69,14 +67,14 @@ DeviceHandle StartWithDummyBackEnd(const SorlenBoard& board = ModeBoard())
     return handle;
 }
 
-CSorlenWattmodeControl& Control()
+CSorlenWattmodeControl& SorlenWattmode()
 {
     return dynamic_cast<CSorlenWattmodeControl&>(*SorlenBoard::Device().GetWattmodeControl());
 }
 
 std::uint32_t Scratch()
 {
-    return SorlenBoard::Registers().PeekIndex(kScratch);
+    return SorlenBoard::Registers().PeekIndex(kSorlenScratch);
 }
 
 TEST(SorlenModeChange, FromTheBootModeDynamicStatesStartFirstAndTheLanesAreLimitedToThePort)
@@ -104,7 +102,7 @@ TEST(SorlenModeChange, FromTheBootModeDynamicStatesStartFirstAndTheLanesAreLimit
                   .size(),
               1u);
     // The boot mode recorded first, then the new mode; the other bits kept.
-    EXPECT_EQ(RegisterWrites(kScratch), (std::vector<std::uint32_t>{0xC0000000, 0xC0000001}));
+    EXPECT_EQ(RegisterWrites(kSorlenScratch), (std::vector<std::uint32_t>{0xC0000000, 0xC0000001}));
     EXPECT_EQ(RegisterWrites(kSMCMessage), (std::vector<std::uint32_t>{0x13}));
     std::uint32_t mode = 0;
     ASSERT_EQ(PRAVIK_WM_GetWattmodeMode(handle, &mode), PRAVIK_RESULT_OK);
@@ -167,7 +165,7 @@ TEST(SorlenModeChange, AModeOutsideTheTableChangesNothingAndBlocksThePoolsSave)
 TEST(SorlenModeChange, ARecordedModeThatNamesNoEntryCountsAsTheBootMode)
 {
     SorlenBoard board = ModeBoard();
-    board.registers[std::to_string(kScratch)] = "0x80000009";
+    board.registers[std::to_string(kSorlenScratch)] = "0x80000009";
     const DeviceHandle handle = StartWithDummyBackEnd(board);
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_OK);
@@ -269,7 +267,7 @@ TEST(SorlenModeChange, TheManagerIsShutDownOnlyInTheBootMode)
 {
     const DeviceHandle handle = StartWithDummyBackEnd();
     ASSERT_NE(handle, 0u);
-    CSorlenWattmodeControl& control = Control();
+    CSorlenWattmodeControl& control = SorlenWattmode();
     EXPECT_FALSE(control.DeinitializeHardwareManager());
     EXPECT_EQ(LogLines("deinitialization of hardware manager was not necessary").size(), 1u);
 

@@ -21,7 +21,6 @@ constexpr std::uint32_t kSpeedControl = 0xA4;
 constexpr std::uint32_t kGen2Strap = 5383;
 // Bits 13, 12, 5, 4 and 1, which the change clears.
 constexpr std::uint32_t kSpeedControlAtStart = 0x3032;
-constexpr std::uint8_t kCapability = 0x50;
 
 // Both ends' PCI Express capabilities: Link Capabilities with the fastest speed (one lane), the
 // link running at the current speed.
@@ -30,9 +29,9 @@ SorlenBoard LinkBoard(std::uint32_t current, std::uint32_t endpointFastest = 2,
 {
     SorlenBoard board(kJostraId);
     board.gpuCapabilities = {
-        sim::PciExpressCapability(kCapability, 0x10 | endpointFastest, current << 16)};
+        sim::PciExpressCapability(kPcieCapability, 0x10 | endpointFastest, current << 16)};
     board.portCapabilities = {
-        sim::PciExpressCapability(kCapability, 0x10 | portFastest, current << 16)};
+        sim::PciExpressCapability(kPcieCapability, 0x10 | portFastest, current << 16)};
     board.block = {{"pcie_endpoint", {1, 0, 0}}, {"pcie_upstream", {0, 1, 0}}};
     board.registers = {{std::to_string(kGen2Strap), "0x1"}};
     return board;
@@ -45,7 +44,7 @@ DeviceHandle StartLink(const SorlenBoard& board)
     return handle;
 }
 
-CSorlenPCIEControl& Control()
+CSorlenPCIEControl& SorlenPcie()
 {
     return dynamic_cast<CSorlenPCIEControl&>(*SorlenBoard::Device().GetPCIEControl());
 }
@@ -58,7 +57,8 @@ std::uint32_t SpeedControl()
 // The target link speed in Link Control 2 of a simulated function.
 std::uint32_t TargetSpeed(std::uint8_t bus, std::uint8_t device)
 {
-    return sim::ActiveMachine()->Pci().Find({0, bus, device, 0})->Read(kCapability + 0x30, 4) & 0xF;
+    return sim::ActiveMachine()->Pci().Find({0, bus, device, 0})->Read(kPcieCapability + 0x30, 4) &
+           0xF;
 }
 
 TEST(SorlenPcie, AGenerationTwoChangeThroughTheExportsRetrainsBothEnds)
@@ -81,7 +81,7 @@ TEST(SorlenPcie, AGenerationTwoChangeThroughTheExportsRetrainsBothEnds)
 TEST(SorlenPcie, ALinkAtTheRequestedSpeedIsLeftAlone)
 {
     ASSERT_NE(StartLink(LinkBoard(2)), 0u);
-    EXPECT_TRUE(Control().SetLinkSpeed(2));
+    EXPECT_TRUE(SorlenPcie().SetLinkSpeed(2));
     EXPECT_EQ(
         LogLines("CSorlenPCIEControl::SetLinkSpeed() - already at requested speed : 2").size(), 1u);
     EXPECT_EQ(SpeedControl(), kSpeedControlAtStart | 0x800u) << "the rate bit tells generation 2";
@@ -92,13 +92,13 @@ TEST(SorlenPcie, ALinkAtTheRequestedSpeedIsLeftAlone)
 TEST(SorlenPcie, AnySpeedButTwoIsAGenerationOneChange)
 {
     ASSERT_NE(StartLink(LinkBoard(1)), 0u);
-    EXPECT_TRUE(Control().SetLinkSpeed(3));
+    EXPECT_TRUE(SorlenPcie().SetLinkSpeed(3));
     EXPECT_EQ(SorlenBoard::Registers().PeekIndex(kGen2Strap), 0x1u)
         << "the strap is for generation 2";
     EXPECT_EQ(SpeedControl(), 0x348u) << "no generation-2 enable, rate bit clear";
     EXPECT_EQ(TargetSpeed(1, 0), 1u);
     EXPECT_EQ(TargetSpeed(0, 1), 1u);
-    EXPECT_EQ(Control().GetLinkSpeed(), 1u);
+    EXPECT_EQ(SorlenPcie().GetLinkSpeed(), 1u);
 }
 
 struct TimeoutCase {
@@ -124,14 +124,14 @@ TEST_P(SorlenPcieTimeout, AChangeThatNeverCompletesFailsWithBothLines)
     const TimeoutCase& test = GetParam();
     ASSERT_NE(StartLink(LinkBoard(test.current, 2, test.portFastest)), 0u);
     SorlenBoard::Registers().PortRegisters().SetStuck(test.stuck);
-    EXPECT_FALSE(Control().SetLinkSpeed(test.requested));
+    EXPECT_FALSE(SorlenPcie().SetLinkSpeed(test.requested));
     EXPECT_EQ(LogLines(test.line).size(), 1u);
     EXPECT_EQ(
         LogLines("CBIFLibSorlen::SetLinkSpeed - Link speed change completion not detected.").size(),
         1u);
     EXPECT_NE(SpeedControl() & 0x80u, 0u);
     EXPECT_EQ(TargetSpeed(1, 0), test.requested == 2 ? 2u : 1u);
-    EXPECT_EQ(Control().GetLinkSpeed(), test.current);
+    EXPECT_EQ(SorlenPcie().GetLinkSpeed(), test.current);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -148,7 +148,7 @@ TEST(SorlenPcie, AnEndpointWithoutAPortAboveFailsAfterTheSpeedControlChanged)
     SorlenBoard board = LinkBoard(1);
     board.behindPort = false;
     ASSERT_NE(StartLink(board), 0u);
-    EXPECT_FALSE(Control().SetLinkSpeed(2));
+    EXPECT_FALSE(SorlenPcie().SetLinkSpeed(2));
     EXPECT_EQ(
         LogLines("CSorlenPCIEControl::SetLinkSpeed() - PCI device pointer to RC cannot be found.")
             .size(),
@@ -160,20 +160,20 @@ TEST(SorlenPcie, AnEndpointWithoutAPortAboveFailsAfterTheSpeedControlChanged)
 TEST(SorlenPcie, AnEndpointWithoutACapabilityThrows)
 {
     ASSERT_NE(StartLink(SorlenBoard(kJostraId)), 0u);
-    EXPECT_THROW(Control().SetLinkSpeed(2), std::runtime_error);
+    EXPECT_THROW(SorlenPcie().SetLinkSpeed(2), std::runtime_error);
 }
 
 TEST(SorlenPcie, OnlyLinkWidthModeTwoIsCarriedOut)
 {
     ASSERT_NE(StartLink(LinkBoard(1)), 0u);
     SorlenBoard::Registers().PortRegisters().Write(162, 0xC87);
-    EXPECT_FALSE(Control().SetLinkWidth(8, 0));
-    EXPECT_FALSE(Control().SetLinkWidth(8, 1));
+    EXPECT_FALSE(SorlenPcie().SetLinkWidth(8, 0));
+    EXPECT_FALSE(SorlenPcie().SetLinkWidth(8, 1));
     EXPECT_EQ(SorlenBoard::Registers().PortRegisters().Read(162), 0xC87u);
     EXPECT_TRUE(LogLines("CBIFLibSorlen::SetLinkWidth").empty());
-    EXPECT_TRUE(Control().SetLinkWidth(8, 2));
+    EXPECT_TRUE(SorlenPcie().SetLinkWidth(8, 2));
     EXPECT_EQ(SorlenBoard::Registers().PortRegisters().Read(162), 0x504u);
-    EXPECT_FALSE(Control().SetLinkWidth(8, 3));
+    EXPECT_FALSE(SorlenPcie().SetLinkWidth(8, 3));
     EXPECT_EQ(LogLines("CBIFLibSorlen::SetLinkWidth - Link width change based on methods not "
                        "supported requested.")
                   .size(),

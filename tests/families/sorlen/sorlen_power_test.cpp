@@ -19,8 +19,9 @@ namespace {
 
 constexpr const char* kRunning = "0x801";
 
-DeviceHandle Start(nlohmann::json registers, const nlohmann::json& block = nlohmann::json::object(),
-                   std::uint16_t deviceId = kJostraId)
+DeviceHandle StartPowerBoard(nlohmann::json registers,
+                             const nlohmann::json& block = nlohmann::json::object(),
+                             std::uint16_t deviceId = kJostraId)
 {
     SorlenBoard board(deviceId);
     board.registers = std::move(registers);
@@ -58,7 +59,7 @@ class SorlenForceDPM : public ::testing::TestWithParam<ForceCase> {};
 // The state is walked down to Low, then up one SMC step per state.
 TEST_P(SorlenForceDPM, SendsTheStepMessages)
 {
-    ASSERT_NE(Start({{"130", kRunning}, {"399", "0x1"}}), 0u);
+    ASSERT_NE(StartPowerBoard({{"130", kRunning}, {"399", "0x1"}}), 0u);
     const ForceCase& test = GetParam();
     EXPECT_EQ(Wattmode().ForceDPMState(0, test.state), test.result);
     EXPECT_EQ(SmcMessages(), test.messages);
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(States, SorlenForceDPM,
 
 TEST(SorlenDPM, StoppedSMCAndOtherDomains)
 {
-    ASSERT_NE(Start({{"130", "0x1"}, {"399", "0x1"}}), 0u);
+    ASSERT_NE(StartPowerBoard({{"130", "0x1"}, {"399", "0x1"}}), 0u);
     CSorlenWattmodeControl& control = Wattmode();
     EXPECT_EQ(control.ForceDPMState(0, 1), 1u);
     EXPECT_EQ(LogLines("CSorlenWattmodeControl::ForceDPMState() : SMC not active").size(), 1u);
@@ -101,7 +102,7 @@ TEST(SorlenDPM, StoppedSMCAndOtherDomains)
 
 TEST(SorlenDPM, StateDescriptionsAreAlwaysTerminated)
 {
-    ASSERT_NE(Start({{"411", "0x25"}}), 0u);
+    ASSERT_NE(StartPowerBoard({{"411", "0x25"}}), 0u);
     CSorlenWattmodeControl& control = Wattmode();
     EXPECT_EQ(control.GetCurrentDPMState(0), 2u);
     std::array<char, 8> text{};
@@ -121,16 +122,16 @@ TEST(SorlenDPM, StatusReport)
 {
     // 399: DPM, ACPI, GEN2 PCIE, voltage power management; 411: current HIGH, target LOW,
     // SCLK index 3, MCLK index 1, VID index 2; VIDs under mask 0b1010.
-    ASSERT_NE(Start({{"399", "0x413"},
-                     {"401", "0x80"},
-                     {"402", "0x20"},
-                     {"411", "0x20030120"},
-                     {"412", "0xA"},
-                     {"413", "0x2"},
-                     {"414", "0x8"},
-                     {"384", "0x11014"},
-                     {"386", "0x140000"},
-                     {"395", "0x20864"}}),
+    ASSERT_NE(StartPowerBoard({{"399", "0x413"},
+                               {"401", "0x80"},
+                               {"402", "0x20"},
+                               {"411", "0x20030120"},
+                               {"412", "0xA"},
+                               {"413", "0x2"},
+                               {"414", "0x8"},
+                               {"384", "0x11014"},
+                               {"386", "0x140000"},
+                               {"395", "0x20864"}}),
               0u);
     const std::string report = Wattmode().DPMStatusReport();
     for (const char* line :
@@ -160,7 +161,7 @@ TEST(SorlenDPM, StatusReport)
 // A fresh scratch register gets the boot mode with bit 31, keeping the initialisation mark.
 TEST(SorlenWattmode, FirstModeReadRecordsTheBootMode)
 {
-    ASSERT_NE(Start({{"7943", "0x40001200"}}), 0u);
+    ASSERT_NE(StartPowerBoard({{"7943", "0x40001200"}}), 0u);
     std::uint32_t mode = 7;
     // The image has no power-state table: the mode cannot be known.
     EXPECT_FALSE(Wattmode().GetWMMode(&mode));
@@ -186,7 +187,7 @@ TEST(SorlenWattmode, FirstModeReadRecordsTheBootMode)
 
 TEST(SorlenWattmode, RlcMicrocodeIsLoadedAndReadBack)
 {
-    ASSERT_NE(Start({{"12361", "0x180002"}, {"448", "0x55"}}), 0u);
+    ASSERT_NE(StartPowerBoard({{"12361", "0x180002"}, {"448", "0x55"}}), 0u);
     ASSERT_TRUE(Wattmode().LoadRLCMicroCode(false));
     sim::SorlenRegisterBlock& registers = SorlenBoard::Registers();
     for (std::uint32_t i : {0u, 1u, 511u, 1023u}) {
@@ -208,7 +209,7 @@ TEST(SorlenWattmode, RlcMicrocodeIsLoadedAndReadBack)
 
 TEST(SorlenWattmode, RlcRamFaultStopsTheLoad)
 {
-    ASSERT_NE(Start(nlohmann::json::object(), {{"rlc_misreads", {{"1", "0x0"}}}}), 0u);
+    ASSERT_NE(StartPowerBoard(nlohmann::json::object(), {{"rlc_misreads", {{"1", "0x0"}}}}), 0u);
     EXPECT_FALSE(Wattmode().LoadRLCMicroCode(true));
     char expected[120];
     std::snprintf(
@@ -224,8 +225,8 @@ TEST(SorlenWattmode, RlcRamFaultStopsTheLoad)
 // x 10000 / 2 >> 3 / 2 / 4 -> 62500 (625 MHz).
 TEST(SorlenClocks, PLLRegistersGiveTheClocksTheVideoBiosDoesNot)
 {
-    const DeviceHandle handle =
-        Start({{"384", "0x11014"}, {"386", "0x140000"}, {"395", "0x20864"}, {"391", "0x0"}});
+    const DeviceHandle handle = StartPowerBoard(
+        {{"384", "0x11014"}, {"386", "0x140000"}, {"395", "0x20864"}, {"391", "0x0"}});
     ASSERT_NE(handle, 0u);
     std::uint32_t engine = 0;
     std::uint32_t memory = 0;
@@ -266,7 +267,7 @@ TEST(SorlenClocks, PLLRegistersGiveTheClocksTheVideoBiosDoesNot)
 
 TEST(SorlenClocks, SetClocksIsRefusedWhileDPMRuns)
 {
-    const DeviceHandle handle = Start({{"399", "0x1"}});
+    const DeviceHandle handle = StartPowerBoard({{"399", "0x1"}});
     ASSERT_NE(handle, 0u);
     const std::size_t writes = TraceLines(" WRITE ").size();
     std::uint32_t engine = 0;
@@ -278,7 +279,7 @@ TEST(SorlenClocks, SetClocksIsRefusedWhileDPMRuns)
 
 TEST(SorlenClocks, DPMMonitorThroughTheSMC)
 {
-    ASSERT_NE(Start({{"130", kRunning}, {"399", "0x1"}}), 0u);
+    ASSERT_NE(StartPowerBoard({{"130", kRunning}, {"399", "0x1"}}), 0u);
     CSorlenClockControl& clocks = Clocks();
     std::uint32_t value = 7;
     ASSERT_TRUE(clocks.GetDPMMonitorStatus(5, &value));
@@ -297,7 +298,7 @@ TEST(SorlenClocks, DPMMonitorThroughTheSMC)
 
 TEST(SorlenClocks, DumpRegistersWritesThreeLines)
 {
-    ASSERT_NE(Start({{"399", "0x1"}, {"384", "0xABC"}, {"411", "0x20"}}), 0u);
+    ASSERT_NE(StartPowerBoard({{"399", "0x1"}, {"384", "0xABC"}, {"411", "0x20"}}), 0u);
     Clocks().DumpRegisters("clocks.txt");
     std::string text;
     std::string error;
@@ -313,7 +314,8 @@ TEST(SorlenClocks, DumpRegistersWritesThreeLines)
 // line 2, so the voltage is the regulator's.
 TEST(SorlenVoltage, VIDBoardGetsTheSorlenControl)
 {
-    ASSERT_NE(Start(nlohmann::json::object(), nlohmann::json::object(), kJostraVoltageId), 0u);
+    ASSERT_NE(StartPowerBoard(nlohmann::json::object(), nlohmann::json::object(), kJostraVoltageId),
+              0u);
     auto* control = dynamic_cast<CSorlenVoltageControl*>(SorlenBoard::Device().GetVoltageControl());
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(LogLines("using SorlenVoltageControl ").size(), 1u);
@@ -328,7 +330,7 @@ TEST(SorlenVoltage, VIDBoardGetsTheSorlenControl)
 
 TEST(SorlenVoltage, OtherBoardsHaveNoVoltageControl)
 {
-    ASSERT_NE(Start(nlohmann::json::object()), 0u);
+    ASSERT_NE(StartPowerBoard(nlohmann::json::object()), 0u);
     EXPECT_EQ(LogLines("VoltageControl not available ").size(), 1u);
     CSorlenVoltageControl control(&SorlenBoard::Device());
     const std::size_t trace = TraceLines().size();

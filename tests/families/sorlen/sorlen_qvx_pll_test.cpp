@@ -19,12 +19,8 @@ namespace {
 using sim::Handshake;
 using Values = std::vector<std::uint32_t>;
 
-constexpr std::uint32_t kFuncCntl = 454;
-constexpr std::uint32_t kFuncCntl2 = 455;
-constexpr std::uint32_t kFuncCntl3 = 456;
-
 // A Jostra board at reference clock 100 MHz; the delays take one counter latch per 100 us.
-SorlenBoard PllBoard(const nlohmann::json& registers = nlohmann::json::object())
+SorlenBoard SorlenPllBoard(const nlohmann::json& registers = nlohmann::json::object())
 {
     SorlenBoard board(kJostraId);
     board.registers = registers;
@@ -32,19 +28,14 @@ SorlenBoard PllBoard(const nlohmann::json& registers = nlohmann::json::object())
     return board;
 }
 
-CSorlenQVXPLLControl& Pll()
+CSorlenQVXPLLControl& SorlenPll()
 {
     return dynamic_cast<CSorlenQVXPLLControl&>(*SorlenBoard::Device().GetQVXPLLControl());
 }
 
-std::uint32_t Register(std::uint32_t index)
-{
-    return SorlenBoard::Device().MMRegRead32(index);
-}
-
 TEST(SorlenUpll, ThePartsOtherThanIlvarGetTheSorlenControl)
 {
-    ASSERT_NE(PllBoard().Start(), 0u);
+    ASSERT_NE(SorlenPllBoard().Start(), 0u);
     EXPECT_NE(dynamic_cast<CSorlenQVXPLLControl*>(SorlenBoard::Device().GetQVXPLLControl()),
               nullptr);
     EXPECT_EQ(LogLines("CSorlenQVXPLLControl() complete").size(), 1u);
@@ -54,26 +45,27 @@ TEST(SorlenUpll, ClocksComeFromTheHighAndLowTimesAndTheUpllSourceOnly)
 {
     // Feedback divider 48.0, reference divider 3: VCO 120000. VCLK divided by 1 + 1 + 2, DCLK
     // not divided.
-    ASSERT_NE(PllBoard({{"454", "0x30000"}, {"455", "0x04210011"}, {"456", "0xC0000"}}).Start(),
-              0u);
+    ASSERT_NE(
+        SorlenPllBoard({{"454", "0x30000"}, {"455", "0x04210011"}, {"456", "0xC0000"}}).Start(),
+        0u);
     std::uint32_t vclk = 0;
     std::uint32_t dclk = 0;
-    EXPECT_TRUE(Pll().GetQVXCLK(&vclk, &dclk));
+    EXPECT_TRUE(SorlenPll().GetQVXCLK(&vclk, &dclk));
     EXPECT_EQ(vclk, 30000u);
     EXPECT_EQ(dclk, 120000u);
     SorlenBoard::Device().MMRegWrite32(kFuncCntl2, 0x02110011);  // both clocks from BCLK
-    EXPECT_TRUE(Pll().GetQVXCLK(&vclk, &dclk));
+    EXPECT_TRUE(SorlenPll().GetQVXCLK(&vclk, &dclk));
     EXPECT_EQ(vclk, 0u);
     EXPECT_EQ(dclk, 0u);
 }
 
 TEST(SorlenUpll, TheSearchLogsEveryCandidateWithItsDividers)
 {
-    ASSERT_NE(PllBoard().Start(), 0u);
+    ASSERT_NE(SorlenPllBoard().Start(), 0u);
     std::uint32_t vclk = 0;
     std::uint32_t dclk = 0;
-    EXPECT_TRUE(Pll().SetMaxVCO(50000));
-    EXPECT_TRUE(Pll().SetClocks(53000, &vclk, 40000, &dclk, 0));
+    EXPECT_TRUE(SorlenPll().SetMaxVCO(50000));
+    EXPECT_TRUE(SorlenPll().SetClocks(53000, &vclk, 40000, &dclk, 0));
     EXPECT_TRUE(LogLines("m_ulMaxVCO = ").empty());
     EXPECT_TRUE(LogLines("VCO STEP").empty());
     EXPECT_TRUE(LogLines("VCO_CALC").empty()) << "no candidate below the minimum";
@@ -81,8 +73,8 @@ TEST(SorlenUpll, TheSearchLogsEveryCandidateWithItsDividers)
     EXPECT_EQ(LogLines("new_dclk = 25000, pd = 2").size(), 1u);
     EXPECT_EQ(LogLines("m_POST_DIV_DCLK.DIV_EN = 1").size(), 1u);
 
-    EXPECT_TRUE(Pll().SetMaxVCO(150000));
-    EXPECT_TRUE(Pll().SetClocks(21428, &vclk, 18750, &dclk, 0));
+    EXPECT_TRUE(SorlenPll().SetMaxVCO(150000));
+    EXPECT_TRUE(SorlenPll().SetClocks(21428, &vclk, 18750, &dclk, 0));
     EXPECT_EQ(LogLines("VCO = 1500, VCO_CALC = 1500, DIFF_SCORE = 0, DIFF_FAVORED = 1500").size(),
               1u);
     EXPECT_EQ(LogLines("new_vclk = 21428, pd = 7").size(), 2u) << "the candidate and the choice";
@@ -92,10 +84,10 @@ TEST(SorlenUpll, TheSearchLogsEveryCandidateWithItsDividers)
 
 TEST(SorlenUpll, TheProgrammingSequenceIsTheFennicOneWithHighAndLowTimes)
 {
-    ASSERT_NE(PllBoard().Start(), 0u);
+    ASSERT_NE(SorlenPllBoard().Start(), 0u);
     std::uint32_t vclk = 0;
     std::uint32_t dclk = 0;
-    EXPECT_TRUE(Pll().SetClocks(53000, &vclk, 40000, &dclk, 0));
+    EXPECT_TRUE(SorlenPll().SetClocks(53000, &vclk, 40000, &dclk, 0));
     EXPECT_EQ(LoggedRegisterTrace(), (std::vector<std::string>{
                                          "REGW : 0x000001c6 = 0x00000004",
                                          "REGW : 0x000001c6 = 0x0000000c",
@@ -117,28 +109,28 @@ TEST(SorlenUpll, TheProgrammingSequenceIsTheFennicOneWithHighAndLowTimes)
 
 TEST(SorlenUpll, ReadingThePllBackGivesTheProgrammedDividers)
 {
-    ASSERT_NE(PllBoard().Start(), 0u);
+    ASSERT_NE(SorlenPllBoard().Start(), 0u);
     std::uint32_t vclk = 0;
     std::uint32_t dclk = 0;
-    EXPECT_TRUE(Pll().SetClocks(21428, &vclk, 18750, &dclk, 0));
+    EXPECT_TRUE(SorlenPll().SetClocks(21428, &vclk, 18750, &dclk, 0));
     SorlenBoard::Registers().UpllControlAck().SetFault(Handshake::Fault::kNever);
-    EXPECT_TRUE(Pll().SetUPLLVCO(100000));
-    EXPECT_TRUE(Pll().UpdateUPLL(0));
+    EXPECT_TRUE(SorlenPll().SetUPLLVCO(100000));
+    EXPECT_TRUE(SorlenPll().UpdateUPLL(0));
     std::uint32_t vco = 0;
-    EXPECT_TRUE(Pll().GetUPLLVCO(&vco));
+    EXPECT_TRUE(SorlenPll().GetUPLLVCO(&vco));
     EXPECT_EQ(vco, 150000u);
-    EXPECT_TRUE(Pll().GetQVXCLK(&vclk, &dclk));
+    EXPECT_TRUE(SorlenPll().GetQVXCLK(&vclk, &dclk));
     EXPECT_EQ(vclk, 21428u);
     EXPECT_EQ(dclk, 18750u);
-    EXPECT_FALSE(Pll().UpdateUPLL(1)) << "no acknowledge";
+    EXPECT_FALSE(SorlenPll().UpdateUPLL(1)) << "no acknowledge";
     EXPECT_EQ(LogLines("ERROR - Time out waiting for CTLACK/CTLACK2").size(), 2u);
 }
 
 TEST(SorlenUpll, TurningOffABypassedPllOnlyPutsItToSleep)
 {
-    ASSERT_NE(PllBoard({{"454", "0x30004"}, {"455", "0x04210011"}}).Start(), 0u);
+    ASSERT_NE(SorlenPllBoard({{"454", "0x30004"}, {"455", "0x04210011"}}).Start(), 0u);
     const std::uint32_t requests = SorlenBoard::Registers().UpllControlAck().Requests();
-    EXPECT_TRUE(Pll().TurnOffUPLL());
+    EXPECT_TRUE(SorlenPll().TurnOffUPLL());
     EXPECT_EQ(RegisterWrites(kFuncCntl2), (Values{0x02110011}));
     EXPECT_EQ(RegisterWrites(kFuncCntl), (Values{0x30006}));
     EXPECT_EQ(RegisterWrites(kFuncCntl3).size(), 0u);
@@ -148,12 +140,13 @@ TEST(SorlenUpll, TurningOffABypassedPllOnlyPutsItToSleep)
 
 TEST(SorlenUpll, TurningOffARunningPllBypassesItFirst)
 {
-    ASSERT_NE(PllBoard({{"454", "0x30000"}, {"455", "0x04210011"}, {"456", "0xC0000"}}).Start(),
-              0u);
+    ASSERT_NE(
+        SorlenPllBoard({{"454", "0x30000"}, {"455", "0x04210011"}, {"456", "0xC0000"}}).Start(),
+        0u);
     SorlenBoard::Registers().UpllControlAck().SetFault(Handshake::Fault::kNever);
-    EXPECT_FALSE(Pll().TurnOffUPLL());
-    EXPECT_EQ(Register(kFuncCntl), 0x30006u) << "bypass and sleep";
-    EXPECT_EQ(Register(kFuncCntl3), 0xC0001u);
+    EXPECT_FALSE(SorlenPll().TurnOffUPLL());
+    EXPECT_EQ(SorlenRegister(kFuncCntl), 0x30006u) << "bypass and sleep";
+    EXPECT_EQ(SorlenRegister(kFuncCntl3), 0xC0001u);
     EXPECT_EQ(LogLines("CSorlenQVXPLLControl::TurnOffUPLL - put PLL in bypass mode").size(), 1u);
     EXPECT_EQ(
         LogLines("CSorlenQVXPLLControl::TurnOffUPLL - Time out waiting for CTLACK/CTLACK2").size(),
@@ -162,7 +155,7 @@ TEST(SorlenUpll, TurningOffARunningPllBypassesItFirst)
 
 TEST(SorlenUpll, TheSpreadSpectrumExportsReportItUnsupported)
 {
-    const DeviceHandle handle = PllBoard().Start();
+    const DeviceHandle handle = SorlenPllBoard().Start();
     ASSERT_NE(handle, 0u);
     std::uint32_t status = 0;
     EXPECT_EQ(PRAVIK_QVX_GetUPLLSpreadSpectrumStatus(handle, &status), PRAVIK_RESULT_OK);

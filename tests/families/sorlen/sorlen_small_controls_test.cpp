@@ -17,9 +17,9 @@
 namespace pravik::test {
 namespace {
 
-DeviceHandle Start(std::uint16_t deviceId = kJostraId,
-                   const nlohmann::json& registers = nlohmann::json::object(),
-                   const nlohmann::json& block = nlohmann::json::object())
+DeviceHandle StartControlsBoard(std::uint16_t deviceId = kJostraId,
+                                const nlohmann::json& registers = nlohmann::json::object(),
+                                const nlohmann::json& block = nlohmann::json::object())
 {
     SorlenBoard board(deviceId);
     board.registers = registers;
@@ -31,7 +31,7 @@ DeviceHandle Start(std::uint16_t deviceId = kJostraId,
 
 TEST(SorlenReset, TheMaskIsSpreadOntoTheSoftResetBitsAndReleased)
 {
-    const DeviceHandle handle = Start();
+    const DeviceHandle handle = StartControlsBoard();
     ASSERT_NE(handle, 0u);
     struct Case {
         std::uint32_t mask;
@@ -48,7 +48,8 @@ TEST(SorlenReset, TheMaskIsSpreadOntoTheSoftResetBitsAndReleased)
 
 TEST(SorlenReset, NamesStatusBitsAndRefusesOtherBranches)
 {
-    const DeviceHandle handle = Start(kJostraId, {{"8196", "0x8000000B"}, {"8197", "0x80000082"}});
+    const DeviceHandle handle =
+        StartControlsBoard(kJostraId, {{"8196", "0x8000000B"}, {"8197", "0x80000082"}});
     ASSERT_NE(handle, 0u);
     std::uint32_t count = 0;
     ASSERT_EQ(PRAVIK_RESET_GetControlBranchCount(handle, 1, &count), PRAVIK_RESULT_OK);
@@ -110,9 +111,9 @@ std::string Field(DeviceHandle handle, std::uint32_t field)
 
 TEST(SorlenSerialId, TheFieldsAndBytesOfBothWords)
 {
-    const DeviceHandle handle =
-        Start(kJostraId, {{"77", "37"}, {"78", std::to_string(0xFFFC0000u | 7u | 255u << 5)}},
-              SerialIdBlock());
+    const DeviceHandle handle = StartControlsBoard(
+        kJostraId, {{"77", "37"}, {"78", std::to_string(0xFFFC0000u | 7u | 255u << 5)}},
+        SerialIdBlock());
     ASSERT_NE(handle, 0u);
     std::uint32_t count = 0;
     ASSERT_EQ(PRAVIK_SID_GetNoOfFields(handle, &count), PRAVIK_RESULT_OK);
@@ -142,7 +143,7 @@ TEST(SorlenSerialId, TheFieldsAndBytesOfBothWords)
 
 TEST(SorlenSerialId, AFuseBlockThatNeverCompletesFailsTheRead)
 {
-    const DeviceHandle handle = Start(kJostraId, {{"77", "0"}}, SerialIdBlock(false));
+    const DeviceHandle handle = StartControlsBoard(kJostraId, {{"77", "0"}}, SerialIdBlock(false));
     ASSERT_NE(handle, 0u);
     char text[8] = {};
     EXPECT_NE(PRAVIK_SID_GetFieldValue(handle, 0, text, sizeof text), PRAVIK_RESULT_OK);
@@ -153,7 +154,8 @@ TEST(SorlenSerialId, AFuseBlockThatNeverCompletesFailsTheRead)
 
 TEST(FennicClockObservation, RoutesAClockToAnOutputPin)
 {
-    const DeviceHandle handle = Start(kIlvarId, {{"408", "0x0"}, {"532", "0xFFFFFFA8"}});
+    const DeviceHandle handle =
+        StartControlsBoard(kIlvarId, {{"408", "0x0"}, {"532", "0xFFFFFFA8"}});
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_CLOCK_SetCGClockOutputPinControl(handle, 0, 0x1F), PRAVIK_RESULT_OK);
     EXPECT_EQ(RegisterWrites(408).back(), 0x8u);
@@ -177,7 +179,7 @@ TEST(FennicClockObservation, RoutesAClockToAnOutputPin)
 
 TEST(FennicClockObservation, OnlyTheIlvarPartsHaveIt)
 {
-    ASSERT_NE(Start(kJostraId), 0u);
+    ASSERT_NE(StartControlsBoard(kJostraId), 0u);
     EXPECT_EQ(SorlenBoard::Device().GetClockObservationControl(), nullptr);
 }
 
@@ -185,7 +187,7 @@ TEST(FennicClockObservation, OnlyTheIlvarPartsHaveIt)
 
 TEST(SorlenDCCounters, HardwareModeShowsTheStickyBitsUntilReset)
 {
-    const DeviceHandle handle = Start();
+    const DeviceHandle handle = StartControlsBoard();
     ASSERT_NE(handle, 0u);
     SorlenBoard::Registers().DisplayStatus().Raise(6985 * 4, 0x1);
     SorlenBoard::Registers().DisplayStatus().Raise(7028 * 4, 0x1);
@@ -207,7 +209,7 @@ TEST(SorlenDCCounters, HardwareModeShowsTheStickyBitsUntilReset)
 
 TEST(SorlenDCCounters, SoftwareModeCountsEachRefreshAndAcknowledges)
 {
-    const DeviceHandle handle = Start();
+    const DeviceHandle handle = StartControlsBoard();
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_DC_SetSWCounterStatus(handle, 1), PRAVIK_RESULT_OK);
     char name[64] = {};
@@ -230,7 +232,8 @@ TEST(SorlenDCCounters, SoftwareModeCountsEachRefreshAndAcknowledges)
 
 TEST(SorlenDCCounters, TheLatencyCounterIsSelectedBeforeEveryRead)
 {
-    const DeviceHandle handle = Start(kJostraId, {{"6925", "0x00500010"}, {"6957", "0x0"}});
+    const DeviceHandle handle =
+        StartControlsBoard(kJostraId, {{"6925", "0x00500010"}, {"6957", "0x0"}});
     ASSERT_NE(handle, 0u);
     std::uint32_t value = 0;
     ASSERT_EQ(PRAVIK_DC_ReadCommonCounter(handle, 0, &value), PRAVIK_RESULT_OK);
@@ -264,7 +267,7 @@ constexpr std::uint32_t kCount1 = 2553 * 4;
 
 TEST(SorlenEDC, TilesByPartAndTheTileSelectIsGivenBack)
 {
-    const DeviceHandle handle = Start(kIlvarId, {{"2048", "0x7"}});
+    const DeviceHandle handle = StartControlsBoard(kIlvarId, {{"2048", "0x7"}});
     ASSERT_NE(handle, 0u);
     std::uint32_t tiles = 0;
     ASSERT_EQ(PRAVIK_EDC_GetMCTiles(handle, &tiles), PRAVIK_RESULT_OK);
@@ -284,7 +287,7 @@ TEST(SorlenEDC, TilesByPartAndTheTileSelectIsGivenBack)
 
 TEST(SorlenEDC, CountsAreFoldedBeforeTheyOverflow)
 {
-    const DeviceHandle handle = Start();
+    const DeviceHandle handle = StartControlsBoard();
     ASSERT_NE(handle, 0u);
     Monitor().Poke(1, kCount0, 0xBFFFFFFF);
     Monitor().Poke(1, kCount1, 5);
@@ -327,7 +330,7 @@ TEST(SorlenEDC, CountsAreFoldedBeforeTheyOverflow)
 
 TEST(SorlenEDC, EventsAreAssignedToTheEventCountersOnly)
 {
-    const DeviceHandle handle = Start(kJostraId, {{"2048", "0x7"}});
+    const DeviceHandle handle = StartControlsBoard(kJostraId, {{"2048", "0x7"}});
     ASSERT_NE(handle, 0u);
     char text[32] = {};
     ASSERT_EQ(PRAVIK_EDC_GetCounterName(handle, 0, 4, text, sizeof text), PRAVIK_RESULT_OK);

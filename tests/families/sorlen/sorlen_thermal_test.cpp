@@ -15,8 +15,8 @@ CSorlenThermalControl& Thermal()
     return dynamic_cast<CSorlenThermalControl&>(*SorlenBoard::Device().GetThermalControl());
 }
 
-DeviceHandle Start(nlohmann::json registers, std::uint16_t deviceId = kJostraId,
-                   const nlohmann::json& block = nlohmann::json::object())
+DeviceHandle StartThermalBoard(nlohmann::json registers, std::uint16_t deviceId = kJostraId,
+                               const nlohmann::json& block = nlohmann::json::object())
 {
     SorlenBoard board(deviceId);
     board.registers = std::move(registers);
@@ -34,7 +34,7 @@ struct ReadingCase {
 // Raw readings of 464 bits 25:16, and the trimmed sensors (offset 0x3FE: -2 counts).
 TEST(SorlenThermal, SensorReadingsInHalfDegrees)
 {
-    ASSERT_NE(Start({{"459", "0x3FE0"}}), 0u);
+    ASSERT_NE(StartThermalBoard({{"459", "0x3FE0"}}), 0u);
     const ReadingCase cases[] = {
         {29, 464, 0x1FFu << 16, 255.5},
         {29, 464, 0x200u << 16, -256.0},
@@ -67,7 +67,7 @@ class SorlenSensors : public ::testing::TestWithParam<QueryCase> {};
 
 TEST_P(SorlenSensors, ServedByThePart)
 {
-    ASSERT_NE(Start(nlohmann::json::object(), GetParam().deviceId), 0u);
+    ASSERT_NE(StartThermalBoard(nlohmann::json::object(), GetParam().deviceId), 0u);
     std::vector<std::uint32_t> served;
     for (std::uint32_t sensor = 28; sensor <= 38; ++sensor) {
         if (Thermal().QueryThermalSensor(sensor)) {
@@ -84,7 +84,9 @@ INSTANTIATE_TEST_SUITE_P(Parts, SorlenSensors,
 
 TEST(SorlenThermal, FanOfTheInternalController)
 {
-    ASSERT_NE(Start({{"477", "0x2000"}, {"475", "0xFF00"}}, kJostraId, {{"fan_rpm", 3000}}), 0u);
+    ASSERT_NE(
+        StartThermalBoard({{"477", "0x2000"}, {"475", "0xFF00"}}, kJostraId, {{"fan_rpm", 3000}}),
+        0u);
     CSorlenThermalControl& thermal = Thermal();
     EXPECT_TRUE(thermal.HasInternalFanController());
     EXPECT_TRUE(thermal.IsFanControlSupported());
@@ -115,7 +117,7 @@ TEST(SorlenThermal, FanOfTheInternalController)
 
 TEST(SorlenThermal, OtherPartsNeedAModeAndATachometer)
 {
-    ASSERT_NE(Start({{"477", "0x0"}}, kHemroId, {{"fan_rpm", 3000}}), 0u);
+    ASSERT_NE(StartThermalBoard({{"477", "0x0"}}, kHemroId, {{"fan_rpm", 3000}}), 0u);
     EXPECT_FALSE(Thermal().HasInternalFanController());
     EXPECT_EQ(Thermal().GetRPMs(), 0u);
     double x = 1.0;

@@ -41,7 +41,7 @@ DeviceHandle StartWith(const nlohmann::json& i2c,
     return board.Start();
 }
 
-CI2CControl& Control()
+CI2CControl& UlmarI2c()
 {
     return *SorlenBoard::Device().GetI2CControl();
 }
@@ -50,8 +50,8 @@ TEST(UlmarI2C, DeviceBuildsTheEngineOnItsLinesWithPullups)
 {
     const DeviceHandle handle = StartWith(nlohmann::json::object(), {{"missing_pullups", {2}}});
     ASSERT_NE(handle, 0u);
-    EXPECT_NE(dynamic_cast<CUlmarI2CControl*>(&Control()), nullptr);
-    EXPECT_EQ(Control().GetI2CLines(), (std::vector<std::uint32_t>{1, 3, 4, 8}));
+    EXPECT_NE(dynamic_cast<CUlmarI2CControl*>(&UlmarI2c()), nullptr);
+    EXPECT_EQ(UlmarI2c().GetI2CLines(), (std::vector<std::uint32_t>{1, 3, 4, 8}));
     EXPECT_EQ(LogLines("(1,0) I2C line checked = 2, line pullups not detected").size(), 1u);
     EXPECT_EQ(LogLines("(1,0) I2C line supported = 8").size(), 1u);
     EXPECT_EQ(LogLines("(1,0)CUlmarI2CControl::CUlmarI2CControl(), pI2Clines size = 5").size(), 1u);
@@ -69,7 +69,7 @@ TEST(UlmarI2C, DeviceBuildsTheEngineOnItsLinesWithPullups)
     EXPECT_NE(PRAVIK_I2C_SetLine(handle, kLine2), PRAVIK_RESULT_OK);
     std::uint8_t bytes[] = {0xA0, 0x00};
     I2CResult status = 0;
-    EXPECT_FALSE(Control().SetData(2, bytes, kI2CWholeTransaction, &status));
+    EXPECT_FALSE(UlmarI2c().SetData(2, bytes, kI2CWholeTransaction, &status));
     EXPECT_EQ(status, kI2CResultNoLine);
 }
 
@@ -128,9 +128,9 @@ TEST_P(UlmarOEMLines, ComeFromTheVideoBiosTable)
     SorlenBoard board(test.deviceId);
     board.image = WithOEMTable(SorlenBoard::Image(test.deviceId), test.table);
     ASSERT_NE(board.Start(), 0u);
-    std::vector<std::uint32_t> lines(Control().GetNumOEMI2CLines());
+    std::vector<std::uint32_t> lines(UlmarI2c().GetNumOEMI2CLines());
     for (std::uint32_t i = 0; i < lines.size(); ++i) {
-        ASSERT_TRUE(Control().GetOEMI2CLine(i, &lines[i]));
+        ASSERT_TRUE(UlmarI2c().GetOEMI2CLine(i, &lines[i]));
     }
     EXPECT_EQ(lines, test.lines);
 }

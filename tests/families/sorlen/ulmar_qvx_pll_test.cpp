@@ -20,15 +20,15 @@ namespace {
 
 using sim::Handshake;
 
-constexpr std::uint32_t kFuncCntl = 504;
-constexpr std::uint32_t kFuncCntl2 = 505;
+constexpr std::uint32_t kUlmarFuncCntl = 504;
+constexpr std::uint32_t kUlmarFuncCntl2 = 505;
 constexpr std::uint32_t kLorvikControl = 3120;
 constexpr std::uint32_t kGatingMode = 15660;
 constexpr std::uint32_t kGatingFields = 15658;
 
 // Reference clock 27 MHz; the delays take few timer reads.
-RavoBoard PllBoard(std::uint16_t deviceId,
-                   const nlohmann::json& registers = nlohmann::json::object())
+RavoBoard UlmarPllBoard(std::uint16_t deviceId,
+                        const nlohmann::json& registers = nlohmann::json::object())
 {
     RavoBoard board(deviceId);
     board.registers = registers;
@@ -36,12 +36,12 @@ RavoBoard PllBoard(std::uint16_t deviceId,
     return board;
 }
 
-CUlmarQVXPLLControl& Pll()
+CUlmarQVXPLLControl& UlmarPll()
 {
     return dynamic_cast<CUlmarQVXPLLControl&>(*RavoBoard::Device().GetQVXPLLControl());
 }
 
-std::uint32_t Register(std::uint32_t index)
+std::uint32_t UlmarRegister(std::uint32_t index)
 {
     return RavoBoard::Device().MMRegRead32(index);
 }
@@ -62,7 +62,7 @@ class UlmarUpllRows : public testing::TestWithParam<RowCase> {};
 TEST_P(UlmarUpllRows, TheRavoDeviceBuildsBothDecoderControls)
 {
     const RowCase& test = GetParam();
-    ASSERT_NE(PllBoard(test.id).Start(), 0u);
+    ASSERT_NE(UlmarPllBoard(test.id).Start(), 0u);
     CQVXPLLControl* pll = RavoBoard::Device().GetQVXPLLControl();
     EXPECT_NE(dynamic_cast<CUlmarQVXPLLControl*>(pll), nullptr);
     EXPECT_EQ(dynamic_cast<CLorvikQVXPLLControl*>(pll) != nullptr, test.lorvik);
@@ -97,12 +97,12 @@ class UlmarUpllFeedback : public testing::TestWithParam<FeedbackCase> {};
 TEST_P(UlmarUpllFeedback, TheFeedbackDividerCarriesTheMultiplier)
 {
     const FeedbackCase& test = GetParam();
-    ASSERT_NE(PllBoard(test.id).Start(), 0u);
+    ASSERT_NE(UlmarPllBoard(test.id).Start(), 0u);
     EXPECT_EQ(LogLines(test.refDivLine).size(), 1u);
     EXPECT_EQ(LogLines(test.multiplierLine).size(), 1u);
-    EXPECT_TRUE(Pll().SetUPLLVCO(150000));
+    EXPECT_TRUE(UlmarPll().SetUPLLVCO(150000));
     std::uint32_t vco = 0;
-    EXPECT_TRUE(Pll().GetUPLLVCO(&vco));
+    EXPECT_TRUE(UlmarPll().GetUPLLVCO(&vco));
     EXPECT_EQ(vco, 149850u);
     EXPECT_EQ(LogLines("FB_DIV = " + std::to_string(test.feedback)).size(), 1u);
 }
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Parts, UlmarUpllFeedback,
 
 TEST(UlmarUpll, HalvoHasNoDecoderControls)
 {
-    ASSERT_NE(PllBoard(kHalvoId).Start(), 0u);
+    ASSERT_NE(UlmarPllBoard(kHalvoId).Start(), 0u);
     EXPECT_EQ(RavoBoard::Device().GetQVXPLLControl(), nullptr);
     EXPECT_EQ(RavoBoard::Device().GetQVXControl(), nullptr);
     EXPECT_EQ(LogLines("UPLL_CONTROL = 0").size(), 1u);
@@ -148,19 +148,19 @@ class UlmarUpllSearch : public testing::TestWithParam<SearchCase> {};
 TEST_P(UlmarUpllSearch, SetClocksProgramsBothRegisters)
 {
     const SearchCase& test = GetParam();
-    ASSERT_NE(PllBoard(kDulmoId).Start(), 0u);
+    ASSERT_NE(UlmarPllBoard(kDulmoId).Start(), 0u);
     std::uint32_t vclk = 1;
     std::uint32_t dclk = 1;
-    EXPECT_TRUE(Pll().SetClocks(53000, &vclk, 40000, &dclk, test.mode));
+    EXPECT_TRUE(UlmarPll().SetClocks(53000, &vclk, 40000, &dclk, test.mode));
     EXPECT_EQ(vclk, 0u) << "not from the UPLL before programming";
-    EXPECT_EQ(Register(kFuncCntl), test.control);
-    EXPECT_EQ(Register(kFuncCntl2), test.dividers);
-    EXPECT_TRUE(Pll().SetClocks(53000, &vclk, 40000, &dclk, test.mode));
+    EXPECT_EQ(UlmarRegister(kUlmarFuncCntl), test.control);
+    EXPECT_EQ(UlmarRegister(kUlmarFuncCntl2), test.dividers);
+    EXPECT_TRUE(UlmarPll().SetClocks(53000, &vclk, 40000, &dclk, test.mode));
     EXPECT_EQ(vclk, test.vclkReached);
     EXPECT_EQ(dclk, test.dclkReached);
-    EXPECT_TRUE(Pll().UpdateUPLL(0));
+    EXPECT_TRUE(UlmarPll().UpdateUPLL(0));
     std::uint32_t vco = 0;
-    EXPECT_TRUE(Pll().GetUPLLVCO(&vco));
+    EXPECT_TRUE(UlmarPll().GetUPLLVCO(&vco));
     EXPECT_EQ(vco, test.vcoReadBack);
     EXPECT_TRUE(LogLines("VCO STEP").empty());
 }
@@ -176,10 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(UlmarUpll, TheProgrammingSequenceIsTracedByIndexAndByOffset)
 {
-    ASSERT_NE(PllBoard(kDulmoId).Start(), 0u);
+    ASSERT_NE(UlmarPllBoard(kDulmoId).Start(), 0u);
     std::uint32_t vclk = 0;
     std::uint32_t dclk = 0;
-    EXPECT_TRUE(Pll().SetClocks(53000, &vclk, 40000, &dclk, 0));
+    EXPECT_TRUE(UlmarPll().SetClocks(53000, &vclk, 40000, &dclk, 0));
     EXPECT_EQ(LoggedRegisterTrace(), (std::vector<std::string>{
                                          "REGW : 0x000001f8 = 0x20000014",
                                          "REGW : 0x000001f8 = 0x2000001c",
@@ -196,14 +196,14 @@ TEST(UlmarUpll, TheProgrammingSequenceIsTracedByIndexAndByOffset)
                                          "REGW : 0x000007e0 = 0x20030de0",
                                          "REGR : 0x000007e0 = 0x20030de0",
                                      }));
-    EXPECT_EQ(Register(kLorvikControl), 0u) << "not a Lorvik part";
+    EXPECT_EQ(UlmarRegister(kLorvikControl), 0u) << "not a Lorvik part";
 }
 
 TEST(UlmarUpll, ALorvikPartClearsItsControlBitBeforeTheLastHandshake)
 {
-    ASSERT_NE(PllBoard(kLorvikId, {{"3120", "0xFF"}}).Start(), 0u);
-    EXPECT_TRUE(Pll().UpdateUPLL(1));
-    EXPECT_EQ(Register(kLorvikControl), 0xFDu);
+    ASSERT_NE(UlmarPllBoard(kLorvikId, {{"3120", "0xFF"}}).Start(), 0u);
+    EXPECT_TRUE(UlmarPll().UpdateUPLL(1));
+    EXPECT_EQ(UlmarRegister(kLorvikControl), 0xFDu);
     const std::vector<std::string> trace = LoggedRegisterTrace();
     ASSERT_EQ(trace.size(), 15u);
     EXPECT_EQ(trace[10], "REGW : 0x000030c0 = 0x000000fd");
@@ -211,20 +211,20 @@ TEST(UlmarUpll, ALorvikPartClearsItsControlBitBeforeTheLastHandshake)
 
 TEST(UlmarUpll, AnAcknowledgeThatNeverComesFailsSilently)
 {
-    ASSERT_NE(PllBoard(kDulmoId).Start(), 0u);
+    ASSERT_NE(UlmarPllBoard(kDulmoId).Start(), 0u);
     RavoBoard::Registers().UpllControlAck().SetFault(Handshake::Fault::kNever);
-    EXPECT_FALSE(Pll().UpdateUPLL(1));
+    EXPECT_FALSE(UlmarPll().UpdateUPLL(1));
     EXPECT_EQ(LoggedRegisterTrace().size(), 14u) << "the sequence goes on";
     EXPECT_TRUE(LogLines("Time out").empty());
 }
 
 TEST(UlmarUpll, ThePllCannotBeTurnedOff)
 {
-    ASSERT_NE(PllBoard(kDulmoId).Start(), 0u);
-    EXPECT_FALSE(Pll().TurnOffUPLL());
+    ASSERT_NE(UlmarPllBoard(kDulmoId).Start(), 0u);
+    EXPECT_FALSE(UlmarPll().TurnOffUPLL());
     EXPECT_EQ(LogLines("CUlmarQVXPLLControl::TurnOffUPLL() - Not Implemented!!!").size(), 1u);
-    EXPECT_TRUE(RegisterWrites(kFuncCntl).empty());
-    EXPECT_TRUE(RegisterWrites(kFuncCntl2).empty());
+    EXPECT_TRUE(RegisterWrites(kUlmarFuncCntl).empty());
+    EXPECT_TRUE(RegisterWrites(kUlmarFuncCntl2).empty());
 }
 
 struct DividerCase {
@@ -247,19 +247,19 @@ class UlmarUpllDivider : public testing::TestWithParam<DividerCase> {};
 TEST_P(UlmarUpllDivider, SetDCLKFitsTheDividerOrTheVCO)
 {
     const DividerCase& test = GetParam();
-    ASSERT_NE(PllBoard(kDulmoId).Start(), 0u);
-    EXPECT_TRUE(Pll().SetUPLLVCO(150000));
-    EXPECT_TRUE(Pll().SetDCLK(test.dclk, &test.given, test.setVco));
+    ASSERT_NE(UlmarPllBoard(kDulmoId).Start(), 0u);
+    EXPECT_TRUE(UlmarPll().SetUPLLVCO(150000));
+    EXPECT_TRUE(UlmarPll().SetDCLK(test.dclk, &test.given, test.setVco));
     std::uint32_t dclk = 0;
     UPLL_POST_DIV held;
-    EXPECT_TRUE(Pll().GetDCLK(&dclk, &held));
+    EXPECT_TRUE(UlmarPll().GetDCLK(&dclk, &held));
     EXPECT_EQ(held.DIV_EN, test.held.DIV_EN);
     EXPECT_EQ(held.HILEN, test.held.HILEN);
     EXPECT_EQ(held.LOLEN, test.held.LOLEN);
     std::uint32_t vco = 0;
-    EXPECT_TRUE(Pll().GetUPLLVCO(&vco));
+    EXPECT_TRUE(UlmarPll().GetUPLLVCO(&vco));
     EXPECT_EQ(vco, test.vco);
-    EXPECT_TRUE(RegisterWrites(kFuncCntl).empty());
+    EXPECT_TRUE(RegisterWrites(kUlmarFuncCntl).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -280,17 +280,17 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(UlmarUpll, SetVCLKLogsItsLabelAndAClockOfZeroIsRefused)
 {
-    ASSERT_NE(PllBoard(kDulmoId).Start(), 0u);
+    ASSERT_NE(UlmarPllBoard(kDulmoId).Start(), 0u);
     const UPLL_POST_DIV divider{1, 1, 2, 0, 0};
-    EXPECT_TRUE(Pll().SetVCLK(30000, &divider, true));
+    EXPECT_TRUE(UlmarPll().SetVCLK(30000, &divider, true));
     EXPECT_EQ(LogLines("SetVCLK  = 30000, VCO = 150000, diven = 1, hilen = 1, lolen = 2").size(),
               1u);
     const UPLL_POST_DIV other{0, 7, 7, 0, 0};
-    EXPECT_FALSE(Pll().SetDCLK(0, &other, false));
+    EXPECT_FALSE(UlmarPll().SetDCLK(0, &other, false));
     EXPECT_EQ(LogLines("CUlmarQVXPLLControl::SetDCLK - a clock of 0 cannot be set").size(), 1u);
     std::uint32_t dclk = 0;
     UPLL_POST_DIV held;
-    EXPECT_TRUE(Pll().GetDCLK(&dclk, &held));
+    EXPECT_TRUE(UlmarPll().GetDCLK(&dclk, &held));
     EXPECT_NE(held.HILEN, 7u) << "the record is left as it was";
 }
 
@@ -313,13 +313,14 @@ class LorvikGating : public testing::TestWithParam<GatingCase> {};
 TEST_P(LorvikGating, SetQVXClockGatingThroughTheExport)
 {
     const GatingCase& test = GetParam();
-    const DeviceHandle handle = PllBoard(kLorvikId, {{std::to_string(kGatingMode), test.mode},
-                                                     {std::to_string(kGatingFields), test.fields}})
-                                    .Start();
+    const DeviceHandle handle =
+        UlmarPllBoard(kLorvikId, {{std::to_string(kGatingMode), test.mode},
+                                  {std::to_string(kGatingFields), test.fields}})
+            .Start();
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_QVX_SetQVXClockGating(handle, test.flags), PRAVIK_RESULT_OK);
-    EXPECT_EQ(Register(kGatingMode), test.modeAfter);
-    EXPECT_EQ(Register(kGatingFields), test.fieldsAfter);
+    EXPECT_EQ(UlmarRegister(kGatingMode), test.modeAfter);
+    EXPECT_EQ(UlmarRegister(kGatingFields), test.fieldsAfter);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -337,7 +338,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LorvikGatingFlags, GetReportsTheModeAndTheFieldsThatAreSet)
 {
-    const DeviceHandle handle = PllBoard(kLorvikId, {{std::to_string(kGatingMode), 1}}).Start();
+    const DeviceHandle handle =
+        UlmarPllBoard(kLorvikId, {{std::to_string(kGatingMode), 1}}).Start();
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_QVX_SetQVXClockGating(handle, 0x10 | 0x8), PRAVIK_RESULT_OK);
     std::uint32_t flags = 0;

@@ -11,7 +11,7 @@ namespace {
 
 constexpr std::uint32_t kStatus = 15791;
 
-CUlmarQVXControl& Control()
+CUlmarQVXControl& UlmarQvx()
 {
     return dynamic_cast<CUlmarQVXControl&>(*SorlenBoard::Device().GetQVXControl());
 }
@@ -21,7 +21,7 @@ TEST(UlmarQVX, StatusBitsOfTheDecoder)
     SorlenBoard board;
     board.registers = {{"15791", "0xA"}, {"15780", "0x1234"}};
     ASSERT_NE(board.Start(), 0u);
-    CUlmarQVXControl& control = Control();
+    CUlmarQVXControl& control = UlmarQvx();
     EXPECT_TRUE(control.GetQVXStatus());
     EXPECT_FALSE(control.IsQVXPoweredOff());
     EXPECT_TRUE(control.IsQVXActive());
@@ -42,7 +42,7 @@ TEST(UlmarQVX, CountsEachLatchedErrorOnceWhileCounting)
     SorlenBoard board;
     board.registers = {{"15791", "0x8"}};
     ASSERT_NE(board.Start(), 0u);
-    CUlmarQVXControl& control = Control();
+    CUlmarQVXControl& control = UlmarQvx();
     const std::size_t lines = LogLines("QVX_STATUS").size();
     EXPECT_FALSE(control.CountDecodeError());
     EXPECT_EQ(LogLines("QVX_STATUS").size(), lines) << "nothing read while counting is off";

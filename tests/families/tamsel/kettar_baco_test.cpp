@@ -21,24 +21,11 @@ using sim::Handshake;
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;
 
-constexpr std::uint32_t kBacoControl = 5349;
 constexpr std::uint32_t kBusControl = 5393;
 constexpr std::uint32_t kLinkControl = 0xA0;
-constexpr std::uint16_t kConfigMarker = 0x10C;
-constexpr std::uint16_t kConfigLink = 0x68;
 const sim::PciLocation kGpu{0, 1, 0, 0};
 
 // A Kettar board that can enter BACO, with its I/O BAR and a link word in configuration space.
-TamselBoard BacoBoard()
-{
-    TamselBoard board(kKettarId);
-    board.registers = {
-        {"5375", "0x80000000"}, {"5397", "0x1"}, {"5393", "0x100"}, {"5371", "0x5A"}};
-    board.ioBar = true;
-    board.config = {{kConfigLink, 0x1234}};
-    return board;
-}
-
 CBacoControl& Baco()
 {
     CBacoControl* control = TamselBoard::Device().GetBacoControl();
@@ -48,14 +35,14 @@ CBacoControl& Baco()
     return *control;
 }
 
-std::uint32_t Config(std::uint16_t offset)
+std::uint32_t ConfigDword(std::uint16_t offset)
 {
     return sim::ActiveMachine()->Pci().Read(kGpu, offset, 4);
 }
 
 TEST(KettarBaco, EntryPowersTheChipOffAndTheExitBringsItBackWithItsBusInterface)
 {
-    ASSERT_NE(BacoBoard().Start(), 0u);
+    ASSERT_NE(KettarBacoBoard().Start(), 0u);
     TamselBoard::Registers().PortRegisters().Write(kLinkControl, 0x77);
     TamselBoard::Registers().PokeIndex(7068, 0x1);  // display controller 0 running
 
@@ -67,8 +54,8 @@ TEST(KettarBaco, EntryPowersTheChipOffAndTheExitBringsItBackWithItsBusInterface)
     EXPECT_EQ(RegisterWrites(kBacoControl), (std::vector<std::uint32_t>{0x20, 0xA3, 0xA3, 0xAB}));
     EXPECT_EQ(RegisterWrites(7068), std::vector<std::uint32_t>{0x300})
         << "display controller 0 stopped";
-    EXPECT_EQ(Config(kConfigMarker), 0xDEADBEEFu);
-    EXPECT_EQ(Config(0x04) & 0x7, 0x7u) << "I/O, memory and bus master decode";
+    EXPECT_EQ(ConfigDword(kConfigMarker), 0xDEADBEEFu);
+    EXPECT_EQ(ConfigDword(0x04) & 0x7, 0x7u) << "I/O, memory and bus master decode";
     EXPECT_EQ(TamselBoard::Device().MMRegRead32(kBusControl), 0x3F100u)
         << "the bus interface stays powered";
     EXPECT_EQ(TamselBoard::Device().MMRegRead32(6212), 0u) << "the chip's registers do not answer";
@@ -82,13 +69,13 @@ TEST(KettarBaco, EntryPowersTheChipOffAndTheExitBringsItBackWithItsBusInterface)
     EXPECT_FALSE(TamselBoard::Registers().ChipPower().Off());
     EXPECT_EQ(TamselBoard::Registers().PortRegisters().Read(kLinkControl), 0x77u)
         << "the saved link control";
-    EXPECT_EQ(Config(kConfigLink), 0x1234u);
+    EXPECT_EQ(ConfigDword(kTamselConfigLink), 0x1234u);
     EXPECT_TRUE(LogLines("(Error) CKettarBacoControl").empty());
 }
 
 TEST(KettarBaco, AnExitFindsABusInterfaceRegisterThatChanged)
 {
-    ASSERT_NE(BacoBoard().Start(), 0u);
+    ASSERT_NE(KettarBacoBoard().Start(), 0u);
     ASSERT_TRUE(Baco().Enable());
     TamselBoard::Registers().PokeIndex(5371, 0x5B);
     EXPECT_FALSE(Baco().DisableWithChipInit());
@@ -123,7 +110,7 @@ class KettarBacoEntry : public testing::TestWithParam<EntryFault> {};
 TEST_P(KettarBacoEntry, FailsWithItsLine)
 {
     const EntryFault& fault = GetParam();
-    TamselBoard board = BacoBoard();
+    TamselBoard board = KettarBacoBoard();
     if (fault.board) {
         fault.board(board);
     }
@@ -181,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(KettarBaco, AMarkerThatDoesNotHoldStopsTheEntryBeforeTheDisplayOrClocks)
 {
-    TamselBoard board = BacoBoard();
+    TamselBoard board = KettarBacoBoard();
     board.readOnlyConfig = {kConfigMarker};
     ASSERT_NE(board.Start(), 0u);
     EXPECT_FALSE(Baco().Enable());
@@ -196,7 +183,7 @@ TEST(KettarBaco, AMarkerThatDoesNotHoldStopsTheEntryBeforeTheDisplayOrClocks)
 
 TEST(KettarBaco, AnExitThatTheChipIgnoresFails)
 {
-    ASSERT_NE(BacoBoard().Start(), 0u);
+    ASSERT_NE(KettarBacoBoard().Start(), 0u);
     ASSERT_TRUE(Baco().Enable());
     TamselBoard::Registers().ChipPower().SetFault(Handshake::Fault::kStuck);
     EXPECT_FALSE(Baco().Disable());

@@ -13,7 +13,6 @@ namespace pravik::test {
 namespace {
 
 constexpr std::uint32_t kSeqControlOffset = 0x2894;  // 2597, one row per MCD
-constexpr std::uint32_t kSeqControl = 2597;
 
 DeviceHandle StartMemory(std::uint32_t misc0)
 {
@@ -25,12 +24,6 @@ void PokeSeqControl()
     for (std::uint32_t mcd = 0; mcd < 4; ++mcd) {
         TamselBoard::Registers().PokeMcdRegister(mcd, kSeqControl, 0x500 + mcd);
     }
-}
-
-void ExpectCallerSelection()
-{
-    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kMcConfig), 0x12u);
-    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kTileSelect), 0x102u);
 }
 
 TEST(OrlinMcCatalogue, ReadRegReachesATrainingWordOnlyWhereTheTableNamesOne)

@@ -20,7 +20,7 @@ constexpr std::uint32_t kBankMap = 2519;
 constexpr std::uint32_t kRamConfig = 2520;
 constexpr std::uint32_t kMemorySize = 5386;
 
-std::uint32_t Config(std::uint32_t item)
+std::uint32_t McConfigItem(std::uint32_t item)
 {
     std::uint32_t value = 0xDEAD;
     EXPECT_TRUE(OrlinMc().GetConfig(item, &value)) << "item " << item;
@@ -49,7 +49,7 @@ TEST(OrlinMcConfiguration, ItemsReadTheGeometryFields)
         12,         6,         0x30};
     for (std::uint32_t item = 1; item <= 21; ++item) {
         if (item != 2) {
-            EXPECT_EQ(Config(item), expected[item - 1]) << "item " << item;
+            EXPECT_EQ(McConfigItem(item), expected[item - 1]) << "item " << item;
         }
     }
     std::uint32_t value = 7;
@@ -68,8 +68,8 @@ class OrlinMcChannelWidth : public testing::TestWithParam<WidthCase> {};
 TEST_P(OrlinMcChannelWidth, SixteenBitChannelsWinOverSixtyFourBitOnes)
 {
     ASSERT_NE(OrlinMcBoard({{"2520", GetParam().ramConfig}, {"2688", 0x30000000}}).Start(), 0u);
-    EXPECT_EQ(Config(11), GetParam().width);
-    EXPECT_EQ(Config(21), 0x31u) << "GDDR3";
+    EXPECT_EQ(McConfigItem(11), GetParam().width);
+    EXPECT_EQ(McConfigItem(21), 0x31u) << "GDDR3";
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, OrlinMcChannelWidth,
@@ -205,7 +205,7 @@ TEST_P(OrlinMcProbe, FindsTheMemoryThatHoldsItsMarkers)
     ASSERT_NE(board.Start(), 0u);
     TamselBoard::Registers().VideoMemory().Poke(0x10000, 0x600D);
     TamselBoard::Registers().VideoMemory().Poke(0x100000 - 0x100, 0xBEEF);
-    EXPECT_EQ(Config(2), test.expected);
+    EXPECT_EQ(McConfigItem(2), test.expected);
     EXPECT_EQ(TamselBoard::Registers().VideoMemory().Peek(0x10000), 0x600Du)
         << "the window is given back";
     EXPECT_EQ(TamselBoard::Registers().VideoMemory().Peek(0x100000 - 0x100), 0xBEEFu);

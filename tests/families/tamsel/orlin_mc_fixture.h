@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <stdexcept>
 
@@ -16,6 +18,7 @@ namespace pravik::test {
 inline constexpr std::uint32_t kMcConfig = 2048;
 inline constexpr std::uint32_t kTileSelect = 2088;
 inline constexpr std::uint32_t kSeqMisc0 = 2688;
+inline constexpr std::uint32_t kSeqControl = 2597;
 inline constexpr std::uint32_t kGddr5Misc0 = 0x50000100;  // GDDR5 of vendor 1
 inline constexpr std::uint32_t kDdr3Misc0 = 0xB0000600;   // DDR3 of vendor 6
 
@@ -35,6 +38,13 @@ inline COrlinMcControl& OrlinMc()
         throw std::logic_error("the device has no Orlin memory-controller control");
     }
     return *control;
+}
+
+// The MC and tile selects the caller set, left as they were.
+inline void ExpectCallerSelection()
+{
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kMcConfig), 0x12u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kTileSelect), 0x102u);
 }
 
 }  // namespace pravik::test

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/families/tamsel/orlin_mc_fixture.h"
+#include "tests/support/captured_stdout.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -24,13 +25,6 @@ std::vector<std::string> ConsoleLines(const std::function<void()>& report)
         lines.push_back(line);
     }
     return lines;
-}
-
-std::string Console(const std::function<void()>& report)
-{
-    testing::internal::CaptureStdout();
-    report();
-    return testing::internal::GetCapturedStdout();
 }
 
 TEST(OrlinMcReports, HelpPrintsTheOptionsAndTheInternalOnesOnRequest)
@@ -79,8 +73,9 @@ TEST(OrlinMcReports, SettingTextsDecodeEachKind)
         {1, 0, 8, ""},
     };
     for (const SettingCase& test : cases) {
-        EXPECT_EQ(Console([&] { OrlinMc().PrintSettingText(test.code, test.flag, test.kind); }),
-                  test.text)
+        EXPECT_EQ(
+            CapturedStdout([&] { OrlinMc().PrintSettingText(test.code, test.flag, test.kind); }),
+            test.text)
             << test.code << "/" << test.flag << "/" << test.kind;
     }
 }
@@ -90,8 +85,8 @@ TEST(OrlinMcReports, DramDriveAndTerminationOfDdr3FollowMr1AndTheRank)
     // MR1 bits 9 and 2 (n = 5: 30 ohm, halved by the rank bit), bit 1 (34 ohm).
     ASSERT_NE(OrlinMcBoard({{"2688", kDdr3Misc0}, {"2689", 0x02060000}, {"2520", 0x4}}).Start(),
               0u);
-    EXPECT_EQ(Console([] { OrlinMc().PrintSettingText(0, 0, 4); }), "034 Ohm   ");
-    EXPECT_EQ(Console([] { OrlinMc().PrintSettingText(0, 0, 5); }), "015 Ohm   ");
+    EXPECT_EQ(CapturedStdout([] { OrlinMc().PrintSettingText(0, 0, 4); }), "034 Ohm   ");
+    EXPECT_EQ(CapturedStdout([] { OrlinMc().PrintSettingText(0, 0, 5); }), "015 Ohm   ");
 }
 
 TEST(OrlinMcReports, AcParametersOfGddr5)

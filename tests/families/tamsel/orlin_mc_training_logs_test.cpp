@@ -12,12 +12,12 @@
 
 #include "pravik/platform/files.h"
 #include "tests/families/tamsel/orlin_mc_fixture.h"
+#include "tests/support/captured_stdout.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
 namespace {
 
-constexpr std::uint32_t kSeqControl = 2597;
 constexpr std::uint32_t kMiscTiming2 = 2603;
 
 // Two channels on MCD 0 (entries 0 and 1); MCD 1 selected by the caller.
@@ -36,19 +36,6 @@ TamselBoard TwoChannelBoard()
                          {"mcd_registers", {{"2552", {7, 0, 0, 0}}, {"2553", {9, 0, 0, 0}}}}});
 }
 
-void ExpectCallerSelection()
-{
-    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kMcConfig), 0x12u);
-    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kTileSelect), 0x102u);
-}
-
-std::string Console(const std::function<void()>& report)
-{
-    testing::internal::CaptureStdout();
-    report();
-    return testing::internal::GetCapturedStdout();
-}
-
 std::string FileText(const std::string& name)
 {
     std::string content;
@@ -63,7 +50,7 @@ TEST(OrlinMcTrainingLogs, FaStatusNamesTheChannelsOfEachFailedCheck)
     TamselBoard::Registers().PokeMcdRegister(1, kMiscTiming2, 0x1F0000);
     TamselBoard::Registers().PokeMcdRegister(0, kSeqControl, 0x200);
     bool ok = true;
-    const std::string text = Console([&] { ok = OrlinMc().ReportFAStatus(); });
+    const std::string text = CapturedStdout([&] { ok = OrlinMc().ReportFAStatus(); });
     EXPECT_FALSE(ok);
     const std::string spaces(29, ' ');
     EXPECT_EQ(text, spaces + "MCD0       MCD1       \n" + spaces + "A0/A1      B0/B1      \n" +
@@ -78,7 +65,7 @@ TEST(OrlinMcTrainingLogs, FaStatusOfOneChannelHasNoColumnsAndPasses)
 {
     ASSERT_NE(OrlinMcBoard({}).Start(), 0u);
     bool ok = false;
-    const std::string text = Console([&] { ok = OrlinMc().ReportFAStatus(); });
+    const std::string text = CapturedStdout([&] { ok = OrlinMc().ReportFAStatus(); });
     EXPECT_TRUE(ok);
     EXPECT_EQ(text, std::string(29, ' ') + "\n" + std::string(29, ' ') + "\n" +
                         std::string(29, '=') +
@@ -94,7 +81,7 @@ TEST(OrlinMcTrainingLogs, EdcCountersPrintOffsetsClocksTestLogCountsAndChannelCo
                                          "a Fail with Scaler underflow detected\nall passed\n",
                                          &error));
     const std::uint32_t header = 0;
-    const std::string text = Console([&] { OrlinMc().ReportEDCCounters(&header); });
+    const std::string text = CapturedStdout([&] { OrlinMc().ReportEDCCounters(&header); });
     const std::string headerLine =
         "<txoffset_ch0>,<txoffset_ch1>,<dbitxoffset_ch0>,<dbitxoffset_ch1>,<rxoffset_ch0>,"
         "<rxoffset_ch1>,<dbirxoffset_ch0>,<dbirxoffset_ch1>,<# of failure in testid.log>,"
@@ -113,7 +100,7 @@ TEST(OrlinMcTrainingLogs, EdcCountersWithoutATestLogCountNothingAndPrintNoHeader
     board.block["mc"]["training_words"]["1"] = {0x12000400, 0, 0, 0};  // odd follows even
     ASSERT_NE(board.Start(), 0u);
     const std::uint32_t header = 1;
-    const std::string text = Console([&] { OrlinMc().ReportEDCCounters(&header); });
+    const std::string text = CapturedStdout([&] { OrlinMc().ReportEDCCounters(&header); });
     EXPECT_EQ(text, "0x12,0x12,N/A,N/A,-0x0,-0x0,N/A,N/A,0m(0e),0,0,7,9,16\n");
 }
 
@@ -121,7 +108,7 @@ TEST(OrlinMcTrainingLogs, ChannelOffsetsTable)
 {
     ASSERT_NE(TwoChannelBoard().Start(), 0u);
     bool ok = false;
-    const std::string text = Console([&] { ok = OrlinMc().ShowChannelOffsets(); });
+    const std::string text = CapturedStdout([&] { ok = OrlinMc().ShowChannelOffsets(); });
     EXPECT_TRUE(ok);
     EXPECT_EQ(text,
               "           CH0   CH1\n\n"

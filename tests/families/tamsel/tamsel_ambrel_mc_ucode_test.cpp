@@ -10,6 +10,7 @@
 #include "pravik/families/tamsel/tamsel_wattmode_control.h"
 #include "pravik/powerstate/ambrel_hwmgr.h"
 #include "tests/support/graphics_test_family.h"
+#include "tests/support/mc_io_debug.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"
 
@@ -19,22 +20,20 @@ namespace {
 constexpr std::uint32_t kMemoryType = 2688;
 constexpr std::uint32_t kSequencerStatus = 2676;
 constexpr std::uint32_t kLoadComplete = 1u << 8;
-constexpr std::uint32_t kIoDebugIndex = 2705;
-constexpr std::uint32_t kSequencerData = 2611;
 
-struct ChipCase {
+struct AmbrelChipCase {
     const char* name;
     std::uint16_t deviceId;
     std::uint32_t memoryType;
     std::uint32_t descriptor;
 };
 
-void PrintTo(const ChipCase& chip, std::ostream* out)
+void PrintTo(const AmbrelChipCase& chip, std::ostream* out)
 {
     *out << chip.name;
 }
 
-class AmbrelMcUcode : public testing::TestWithParam<ChipCase> {
+class AmbrelMcUcode : public testing::TestWithParam<AmbrelChipCase> {
 protected:
     void SetUp() override
     {
@@ -72,11 +71,14 @@ TEST_P(AmbrelMcUcode, TheBuiltInLoadWritesTheChipsDescriptor)
 
 INSTANTIATE_TEST_SUITE_P(
     Chips, AmbrelMcUcode,
-    testing::Values(ChipCase{"Quist", 0x6720, 0x50000000, ZylAmbrel_MCFirmware20},
-                    ChipCase{"Felvo", 0x6740, 0x50000000, ZylAmbrel_MCFirmware40},
-                    ChipCase{"Nambre", 0x6760, 0x50000000, ZylAmbrel_MCFirmware60},
-                    ChipCase{"SecondGddr5", 0x6840, 0x58000000, ZylAmbrel_MCFirmwareSecondGDDR5}),
-    [](const testing::TestParamInfo<ChipCase>& param) { return std::string(param.param.name); });
+    testing::Values(AmbrelChipCase{"Quist", 0x6720, 0x50000000, ZylAmbrel_MCFirmware20},
+                    AmbrelChipCase{"Felvo", 0x6740, 0x50000000, ZylAmbrel_MCFirmware40},
+                    AmbrelChipCase{"Nambre", 0x6760, 0x50000000, ZylAmbrel_MCFirmware60},
+                    AmbrelChipCase{"SecondGddr5", 0x6840, 0x58000000,
+                                   ZylAmbrel_MCFirmwareSecondGDDR5}),
+    [](const testing::TestParamInfo<AmbrelChipCase>& param) {
+        return std::string(param.param.name);
+    });
 
 }  // namespace
 }  // namespace pravik::test

@@ -13,7 +13,6 @@
 namespace pravik::test {
 namespace {
 
-constexpr std::uint16_t kPashelId = 0x68A0;
 constexpr const char* kNoCurrentControl = "CTamselGraphicsDevice:: Current Control not supported ";
 
 nlohmann::json Chip(const std::string& name, const std::string& address,

@@ -16,24 +16,12 @@
 namespace pravik::test {
 namespace {
 
-constexpr std::uint32_t kBacoControl = 5349;
-constexpr std::uint16_t kConfigMarker = 0x10C;
 constexpr std::uint32_t kNotInBaco = 2;
 constexpr std::uint32_t kNotCapable = 3;
 
-TamselBoard BacoBoard()
-{
-    TamselBoard board(kKettarId);
-    board.registers = {
-        {"5375", "0x80000000"}, {"5397", "0x1"}, {"5393", "0x100"}, {"5371", "0x5A"}};
-    board.ioBar = true;
-    board.config = {{0x68, 0x1234}};
-    return board;
-}
-
 TEST(TamselControlExports, BacoToggleEntersWaitsASecondAndLeaves)
 {
-    const DeviceHandle handle = BacoBoard().Start();
+    const DeviceHandle handle = KettarBacoBoard().Start();
     ASSERT_NE(handle, 0u);
     std::uint32_t state = 0;
     ASSERT_EQ(PRAVIK_BACO_Status(handle, &state), PRAVIK_RESULT_OK);
@@ -52,7 +40,7 @@ TEST(TamselControlExports, BacoToggleEntersWaitsASecondAndLeaves)
 // An entry that fails still ends with the exit, and the toggle reports the failure.
 TEST(TamselControlExports, BacoToggleLeavesEvenAfterAFailedEntry)
 {
-    TamselBoard board = BacoBoard();
+    TamselBoard board = KettarBacoBoard();
     board.readOnlyConfig = {kConfigMarker};
     const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);

@@ -17,7 +17,7 @@ namespace {
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-constexpr std::uint32_t kUntouched = 0xCAFE;
+constexpr std::uint32_t kUntouchedCount = 0xCAFE;
 constexpr std::uint32_t kOn = 1;
 constexpr std::uint32_t kOff = 2;
 
@@ -50,7 +50,7 @@ TEST(DCCounterExports, CountsNamesStatesAndReadingsThroughTheFamilyControl)
     ASSERT_EQ(PRAVIK_DC_GetCounterName(handle, 0, text, sizeof text), PRAVIK_RESULT_OK);
     EXPECT_STREQ(text, "Data Underf");
 
-    std::uint32_t state = kUntouched;
+    std::uint32_t state = kUntouchedCount;
     EXPECT_EQ(PRAVIK_DC_EnableCounter(handle, 1, 1), PRAVIK_RESULT_OK);
     ASSERT_EQ(PRAVIK_DC_GetCounterStatus(handle, 1, &state), PRAVIK_RESULT_OK);
     EXPECT_EQ(state, kOn);
@@ -67,7 +67,7 @@ TEST(DCCounterExports, CountsNamesStatesAndReadingsThroughTheFamilyControl)
     EXPECT_EQ(state, kOn);
 
     TamselBoard::Registers().DisplayLatency().Write(7, (18u << 16) | 52);
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedCount;
     EXPECT_EQ(PRAVIK_DC_RefreshCommonCounters(handle), PRAVIK_RESULT_OK);
     ASSERT_EQ(PRAVIK_DC_ReadCommonCounter(handle, 1, &value), PRAVIK_RESULT_OK);
     EXPECT_EQ(value, 52u);
@@ -82,7 +82,7 @@ TEST(DCCounterExports, RefusedIndexesFailSilentlyOrWithTheirTextAndWriteNothing)
 {
     const DeviceHandle handle = StartWithTwoControllers();
     const std::size_t lines = LogLines("(Error)").size();
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedCount;
     EXPECT_EQ(PRAVIK_DC_ReadCounter(handle, 2, 0, &value), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_DC_GetCounterStatus(handle, 2, &value), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_DC_RefreshCounters(handle, 2), PRAVIK_RESULT_FAILED);
@@ -93,7 +93,7 @@ TEST(DCCounterExports, RefusedIndexesFailSilentlyOrWithTheirTextAndWriteNothing)
     EXPECT_EQ(LogLines("(Error)").size(), lines) << "these exports fail silently";
 
     EXPECT_EQ(PRAVIK_DC_ReadCommonCounter(handle, 4, &value), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, kUntouchedCount);
     std::vector<std::string> added = LogLines("(Error)");
     added.erase(added.begin(), added.begin() + static_cast<std::ptrdiff_t>(lines));
     EXPECT_THAT(added,

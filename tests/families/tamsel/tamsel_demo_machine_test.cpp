@@ -19,8 +19,8 @@
 namespace pravik::test {
 namespace {
 
-constexpr std::uint8_t kBoardLine = 8;
-constexpr std::uint32_t kModeWhole = 0;
+constexpr std::uint8_t kDemoBoardLine = 8;
+constexpr std::uint32_t kDemoModeWhole = 0;
 constexpr std::uint32_t kModeOpen = 1;
 constexpr std::uint32_t kSelectBios = 1;
 constexpr std::uint32_t kSelectDdc = 2;
@@ -29,7 +29,7 @@ bool WriteBridgeRegister(DeviceHandle handle, std::uint8_t reg, std::uint8_t val
 {
     std::array<std::uint8_t, 3> bytes{0xE0, reg, value};
     std::uint32_t status = 0;
-    return DCI2C_SetData(handle, 3, bytes.data(), kModeWhole, &status) == PRAVIK_RESULT_OK;
+    return DCI2C_SetData(handle, 3, bytes.data(), kDemoModeWhole, &status) == PRAVIK_RESULT_OK;
 }
 
 std::uint8_t ReadDataPort(DeviceHandle handle)
@@ -38,7 +38,7 @@ std::uint8_t ReadDataPort(DeviceHandle handle)
     std::uint32_t status = 0;
     EXPECT_EQ(DCI2C_SetData(handle, 2, select.data(), kModeOpen, &status), PRAVIK_RESULT_OK);
     std::uint8_t value = 0;
-    EXPECT_EQ(DCI2C_GetData(handle, 0xE1, 1, &value, kModeWhole, &status), PRAVIK_RESULT_OK);
+    EXPECT_EQ(DCI2C_GetData(handle, 0xE1, 1, &value, kDemoModeWhole, &status), PRAVIK_RESULT_OK);
     return value;
 }
 
@@ -61,9 +61,9 @@ TEST(TamselDemoMachine, FlashUtilityReachesTheBoardThroughTheEngine)
     ASSERT_NE(handle, 0u);
     std::uint32_t oemLine = 0;
     ASSERT_EQ(PRAVIK_I2C_GetOEMI2CLine(handle, 0, &oemLine), PRAVIK_RESULT_OK);
-    EXPECT_EQ(oemLine, kBoardLine);
+    EXPECT_EQ(oemLine, kDemoBoardLine);
 
-    ASSERT_EQ(DCI2C_SetLine(handle, kBoardLine), PRAVIK_RESULT_OK);
+    ASSERT_EQ(DCI2C_SetLine(handle, kDemoBoardLine), PRAVIK_RESULT_OK);
     ASSERT_EQ(SetI2CClock(handle, 100), PRAVIK_RESULT_OK);
     EXPECT_EQ(GetI2CClock(handle), 100u);
     ASSERT_TRUE(WriteBridgeRegister(handle, 0x30, 0x9F));

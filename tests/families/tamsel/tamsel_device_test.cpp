@@ -30,7 +30,6 @@ namespace pravik::test {
 namespace {
 
 constexpr std::uint32_t kInitializationRegister = 420;
-constexpr std::uint32_t kScratch = 6219;
 
 TEST(TamselDevice, InitializeReadsTheImageThroughTheRomBarAndBuildsTheControls)
 {
@@ -199,7 +198,7 @@ TEST(TamselDevice, FailedScratchTestLeavesThePatternInTheRegister)
     board.registers = {{"6219", "0x1234"}};
     board.block = {{"scratch_misreads", {{"0x55AA55AA", "0x0"}}}};
     EXPECT_EQ(board.Start(), 0u);
-    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kScratch), 0x55AA55AAu);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kTamselScratch), 0x55AA55AAu);
 }
 
 TEST(TamselDevice, MicroSecondDelayWaitsOnTheGPUClockCounter)

@@ -27,7 +27,7 @@ using testing::EndsWith;
 using testing::IsEmpty;
 
 constexpr std::uint16_t kBoardId = 0x6898;
-constexpr std::uint32_t kUntouched = 0xCAFEF00D;
+constexpr std::uint32_t kUntouchedValue = 0xCAFEF00D;
 constexpr std::uint32_t kImageBytes = 0x10000;
 
 // A 64 KB image of the board's device whose product name says where it lies.
@@ -42,7 +42,7 @@ nlohmann::json ImageNamed(const std::string& productName, std::uint16_t deviceId
     return image;
 }
 
-std::vector<std::uint8_t> Bytes(const nlohmann::json& image)
+std::vector<std::uint8_t> ImageBytes(const nlohmann::json& image)
 {
     std::vector<std::uint8_t> bytes = sim::BuildVbiosImage(image);
     bytes.resize(kImageBytes, 0xFF);
@@ -62,7 +62,7 @@ struct Sources {
     nlohmann::json rom = ImageNamed("from the ROM");
 };
 
-DeviceHandle StartBoard(const Sources& sources)
+DeviceHandle StartSourcesBoard(const Sources& sources)
 {
     TamselBoard board(kBoardId);
     board.image = sources.rom;
@@ -84,7 +84,7 @@ DeviceHandle StartBoard(const Sources& sources)
 struct Retrieved {
     ExportResult result;
     std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(kImageBytes + 16, 0x5A);
-    std::uint32_t written = kUntouched;
+    std::uint32_t written = kUntouchedValue;
 };
 
 Retrieved Retrieve(DeviceHandle handle, std::uint32_t source)
@@ -106,10 +106,10 @@ TEST(TamselImageExports, EachSourceGivesItsOwnImage)
     Sources sources;
     sources.shadow = ImageNamed("from the shadow copy");
     sources.method = ImageNamed("from the video-ROM method");
-    const DeviceHandle handle = StartBoard(sources);
+    const DeviceHandle handle = StartSourcesBoard(sources);
     ASSERT_NE(handle, 0u);
     const nlohmann::json file = ImageNamed("from the caller's file");
-    const std::vector<std::uint8_t> fileBytes = Bytes(file);
+    const std::vector<std::uint8_t> fileBytes = ImageBytes(file);
     WriteFile("board.rom", std::string(fileBytes.begin(), fileBytes.end()));
     ASSERT_EQ(PRAVIK_SetVBIOSImageFilename("board.rom"), PRAVIK_RESULT_OK);
 
@@ -123,7 +123,8 @@ TEST(TamselImageExports, EachSourceGivesItsOwnImage)
         const Retrieved retrieved = Retrieve(handle, test.source);
         EXPECT_EQ(retrieved.result, PRAVIK_RESULT_OK) << test.source;
         EXPECT_EQ(retrieved.written, kImageBytes);
-        EXPECT_EQ(First64KB(retrieved), Bytes(test.image)) << test.image["strings"]["productName"];
+        EXPECT_EQ(First64KB(retrieved), ImageBytes(test.image))
+            << test.image["strings"]["productName"];
         EXPECT_EQ(retrieved.bytes[kImageBytes], 0x5A) << "64 KB and no more";
     }
     EXPECT_THAT(LogLines("PRAVIK_RetrieveVBIOSImage"), IsEmpty());
@@ -131,12 +132,12 @@ TEST(TamselImageExports, EachSourceGivesItsOwnImage)
 
 TEST(TamselImageExports, AFailedSourceIsReportedAndTheUsualSourcesReadAgain)
 {
-    const DeviceHandle handle = StartBoard(Sources{});
+    const DeviceHandle handle = StartSourcesBoard(Sources{});
     ASSERT_NE(handle, 0u);
     for (std::uint32_t source : {1u, 2u, 4u}) {
         const Retrieved failed = Retrieve(handle, source);
         EXPECT_EQ(failed.result, PRAVIK_RESULT_FAILED) << source;
-        EXPECT_EQ(failed.written, kUntouched);
+        EXPECT_EQ(failed.written, kUntouchedValue);
         EXPECT_EQ(failed.bytes, Retrieved{}.bytes) << "nothing written";
     }
     EXPECT_THAT(LogLines("PRAVIK_RetrieveVBIOSImage"),
@@ -149,22 +150,22 @@ TEST(TamselImageExports, AFailedSourceIsReportedAndTheUsualSourcesReadAgain)
     // The usual sources found the ROM's image again each time.
     const Retrieved current = Retrieve(handle, 0);
     EXPECT_EQ(current.result, PRAVIK_RESULT_OK);
-    EXPECT_EQ(First64KB(current), Bytes(Sources{}.rom));
+    EXPECT_EQ(First64KB(current), ImageBytes(Sources{}.rom));
 }
 
 TEST(TamselImageExports, ASmallBufferAndAnUnknownSourceAreRefused)
 {
-    const DeviceHandle handle = StartBoard(Sources{});
+    const DeviceHandle handle = StartSourcesBoard(Sources{});
     ASSERT_NE(handle, 0u);
     std::vector<std::uint8_t> buffer(kImageBytes, 0x5A);
-    std::uint32_t written = kUntouched;
+    std::uint32_t written = kUntouchedValue;
     EXPECT_EQ(PRAVIK_RetrieveVBIOSImage(handle, buffer.data(), 0xFFFF, &written, 0),
               PRAVIK_RESULT_FAILED);
     EXPECT_EQ(PRAVIK_RetrieveVBIOSImage(handle, buffer.data(), kImageBytes, &written, 5),
               PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(PRAVIK_RetrieveVBIOSImage(0, buffer.data(), kImageBytes, &written, 0),
               PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(written, kUntouched);
+    EXPECT_EQ(written, kUntouchedValue);
     EXPECT_EQ(buffer, std::vector<std::uint8_t>(kImageBytes, 0x5A));
     EXPECT_THAT(LogLines("PRAVIK_RetrieveVBIOSImage"),
                 ElementsAre("(Error) PRAVIK_RetrieveVBIOSImage - buffer size for VBIOS image too "
@@ -178,9 +179,9 @@ TEST(TamselImageExports, TheStatusReportsAnImageOfAnotherDeviceButNotOfAnotherLo
     sources.shadow = ImageNamed("at another location");
     (*sources.shadow)["busDevFn"] = "0x0200";
     sources.rom = ImageNamed("of another device", kBoardId + 1);
-    const DeviceHandle handle = StartBoard(sources);
+    const DeviceHandle handle = StartSourcesBoard(sources);
     ASSERT_NE(handle, 0u);
-    std::uint32_t status = kUntouched;
+    std::uint32_t status = kUntouchedValue;
     EXPECT_EQ(PRAVIK_GetDeviceInitializationStatus(handle, &status), PRAVIK_RESULT_OK);
     EXPECT_EQ(status, 0u) << "the only display device's shadow copy is taken with a warning";
 
@@ -194,17 +195,17 @@ TEST(TamselImageExports, TheStatusReportsAnImageOfAnotherDeviceButNotOfAnotherLo
 
 TEST(TamselImageExports, AnEmptyNameDumpsTheImageToTheDevicesDefaultFile)
 {
-    const DeviceHandle handle = StartBoard(Sources{});
+    const DeviceHandle handle = StartSourcesBoard(Sources{});
     ASSERT_NE(handle, 0u);
     char name[32] = "";
     EXPECT_EQ(PRAVIK_DumpVBIOSImage(handle, name, sizeof name), PRAVIK_RESULT_OK);
     EXPECT_STREQ(name, "vanta6898.bin");
-    EXPECT_EQ(FileBytes("vanta6898.bin"), Bytes(Sources{}.rom));
+    EXPECT_EQ(FileBytes("vanta6898.bin"), ImageBytes(Sources{}.rom));
 }
 
 TEST(TamselIdentityExports, TheBoardsTextsAndItsIdentificationComeFromTheImage)
 {
-    const DeviceHandle handle = StartBoard(Sources{});
+    const DeviceHandle handle = StartSourcesBoard(Sources{});
     ASSERT_NE(handle, 0u);
     char board[PRAVIK_BOARD_ID_SIZE] = {};
     char asic[PRAVIK_ASIC_TYPE_SIZE] = {};
@@ -231,7 +232,7 @@ TEST_P(TamselFamilyCodes, TheInformationNamesTheDeviceAndItsFamily)
 {
     const DeviceHandle handle = TamselBoard(GetParam().deviceId).Start();
     ASSERT_NE(handle, 0u);
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kUntouchedValue;
     EXPECT_EQ(PRAVIK_GetDeviceInfo(handle, PRAVIK_DEVICE_INFO_FAMILY, &value), PRAVIK_RESULT_OK);
     EXPECT_EQ(value, GetParam().familyCode);
     EXPECT_EQ(PRAVIK_GetDeviceInfo(handle, PRAVIK_DEVICE_INFO_DEVICE_ID, &value), PRAVIK_RESULT_OK);
@@ -251,22 +252,22 @@ INSTANTIATE_TEST_SUITE_P(Ids, TamselFamilyCodes,
 
 TEST(TamselClockExports, TheBaseClockControlAnswersFromTheFirmwareInformation)
 {
-    const DeviceHandle handle = StartBoard(Sources{});
+    const DeviceHandle handle = StartSourcesBoard(Sources{});
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_DEVICE_LoadAllControls(handle), PRAVIK_RESULT_OK);
     // The device's own clock control, built by Initialize on the video BIOS clock control.
     EXPECT_THAT(LogLines("== Clock Control =="), testing::IsEmpty());
     EXPECT_NE(dynamic_cast<CTamselClockControl*>(TamselBoard::Device().GetClockControl()), nullptr);
-    std::uint32_t mask = kUntouched;
+    std::uint32_t mask = kUntouchedValue;
     EXPECT_EQ(PRAVIK_CLOCK_QueryClock(handle, 0, &mask), PRAVIK_RESULT_OK);
     EXPECT_EQ(mask, 0x007u);
     EXPECT_EQ(PRAVIK_CLOCK_QueryClock(handle, 11, &mask), PRAVIK_RESULT_OK);
     EXPECT_EQ(mask, 0x005u);
-    std::uint32_t clock = kUntouched;
+    std::uint32_t clock = kUntouchedValue;
     EXPECT_EQ(PRAVIK_CLOCK_GetClock(handle, 11, &clock), PRAVIK_RESULT_OK);
     EXPECT_EQ(clock, 10000u) << "the reference clock";
-    std::uint32_t engine = kUntouched;
-    std::uint32_t memory = kUntouched;
+    std::uint32_t engine = kUntouchedValue;
+    std::uint32_t memory = kUntouchedValue;
     EXPECT_EQ(PRAVIK_CLOCK_GetDefaultClocks(handle, &engine, &memory), PRAVIK_RESULT_OK);
     EXPECT_EQ(engine, 50000u);
     EXPECT_EQ(memory, 80000u);

@@ -18,7 +18,6 @@ namespace {
 constexpr std::uint32_t kEngineSelect = 8203;
 constexpr std::uint32_t kMaskA = 8788 * 4;
 constexpr std::uint32_t kMaskB = 8789 * 4;
-constexpr std::uint16_t kPashelId = 0x68A0;
 
 CHWIDControl& Hwid()
 {

@@ -89,7 +89,7 @@ sim::RegisterPointerChip& ChipAt(std::uint32_t line, std::uint8_t address)
         *TamselBoard::Registers().I2C().ChipAt(line, address));
 }
 
-CI2CControl& Control()
+CI2CControl& TamselI2c()
 {
     return *TamselBoard::Device().GetI2CControl();
 }
@@ -151,11 +151,11 @@ TEST_P(TamselI2CStatus, EngineStatusIsDecodedAndASoftwareTimeoutBlacklistsTheLin
     const std::string error =
         std::string("CTamselI2CControl::WriteI2CData() - I2C error occurred : ") + test.warning;
     const std::size_t before = LogLines(error).size();
-    EXPECT_FALSE(Control().SetData(3, bytes, kI2CWholeTransaction, &status));
+    EXPECT_FALSE(TamselI2c().SetData(3, bytes, kI2CWholeTransaction, &status));
     EXPECT_EQ(status, test.status);
     EXPECT_EQ(LogLines(error).size(), before + 1);
 
-    const bool refused = !Control().SetDDCLine(9);
+    const bool refused = !TamselI2c().SetDDCLine(9);
     EXPECT_EQ(refused, test.blacklisted);
     EXPECT_EQ(
         LogLines(
@@ -194,7 +194,7 @@ TEST(TamselI2C, HangOnAReadEndsAtTheSoftwareTimeLimitAndBlacklists)
     ASSERT_EQ(DCI2C_SetLine(handle, kBoardLine), PRAVIK_RESULT_OK);
     std::array<std::uint8_t, 4> buffer{};
     I2CResult status = 99;
-    EXPECT_FALSE(Control().GetData(0xE1, 4, buffer.data(), kI2CWholeTransaction, &status));
+    EXPECT_FALSE(TamselI2c().GetData(0xE1, 4, buffer.data(), kI2CWholeTransaction, &status));
     EXPECT_EQ(status, kI2CResultSoftwareTimeout);
     EXPECT_EQ(WritesAfterStart(kGenericTransaction).size(), 1u);
     EXPECT_EQ(
@@ -214,9 +214,9 @@ TEST(TamselI2C, HangOnAReadEndsAtTheSoftwareTimeLimitAndBlacklists)
 TEST(TamselI2C, EngineTimeoutEndsARead)
 {
     StartWithChip(ChipOnLine("9", "0xE0", {{"timeout", true}}), {{"engine_timeout_done", true}});
-    ASSERT_TRUE(Control().SetDDCLine(9));
+    ASSERT_TRUE(TamselI2c().SetDDCLine(9));
     std::array<std::uint8_t, 40> buffer{};
-    EXPECT_EQ(Control().ReadI2CData(0xE1, buffer.data(), 40, kI2CWholeTransaction),
+    EXPECT_EQ(TamselI2c().ReadI2CData(0xE1, buffer.data(), 40, kI2CWholeTransaction),
               kI2CResultTimeout);
     EXPECT_EQ(WritesAfterStart(kGenericTransaction), std::vector<std::uint32_t>{0x000F1301});
 }
@@ -226,15 +226,15 @@ TEST(TamselI2C, EngineTimeoutEndsARead)
 TEST(TamselI2C, SoftwareTimeoutDoesNotEndAWrite)
 {
     StartWithChip(ChipOnLine("9", "0xE0", {{"hang", true}}));
-    ASSERT_TRUE(Control().SetDDCLine(9));
+    ASSERT_TRUE(TamselI2c().SetDDCLine(9));
     std::array<std::uint8_t, 17> bytes{};
     bytes[0] = 0xE0;
-    EXPECT_NE(
-        Control().WriteI2CData(bytes.data(), 17, kI2CWholeTransaction) & kI2CResultSoftwareTimeout,
-        0u);
+    EXPECT_NE(TamselI2c().WriteI2CData(bytes.data(), 17, kI2CWholeTransaction) &
+                  kI2CResultSoftwareTimeout,
+              0u);
     EXPECT_EQ(WritesAfterStart(kGenericTransaction),
               (std::vector<std::uint32_t>{0x000F1100, 0x00002100}));
-    EXPECT_TRUE(Control().SetDDCLine(9));  // only SetData and GetData blacklist
+    EXPECT_TRUE(TamselI2c().SetDDCLine(9));  // only SetData and GetData blacklist
 }
 
 // The flash utility does not look at the result of its line selection: after a refusal it
@@ -247,9 +247,9 @@ TEST(TamselI2C, RefusedLineSelectionLeavesNoLineSelected)
 
     std::uint8_t bytes[] = {0xE0, 0x10, 0x5A};
     I2CResult status = 99;
-    EXPECT_FALSE(Control().SetData(3, bytes, kI2CWholeTransaction, &status));
+    EXPECT_FALSE(TamselI2c().SetData(3, bytes, kI2CWholeTransaction, &status));
     EXPECT_EQ(status, kI2CResultNoLine);
-    EXPECT_FALSE(Control().FreeBus(&status));
+    EXPECT_FALSE(TamselI2c().FreeBus(&status));
     EXPECT_EQ(status, kI2CResultNoLine);
     EXPECT_TRUE(WritesAfterStart(kGenericTransaction).empty());
     EXPECT_EQ(ChipAt(9, 0xE0).Register(0x10), 0x10 ^ 0xA5);
@@ -313,7 +313,7 @@ TEST_P(TamselOEMLines, ComeFromTheVideoBiosTable)
     ASSERT_EQ(PRAVIK_I2C_GetNumOEMI2CLines(handle, &count), PRAVIK_RESULT_OK);
     std::vector<std::uint32_t> lines(count);
     for (std::uint32_t i = 0; i < count; ++i) {
-        ASSERT_TRUE(Control().GetOEMI2CLine(i, &lines[i]));
+        ASSERT_TRUE(TamselI2c().GetOEMI2CLine(i, &lines[i]));
     }
     EXPECT_EQ(lines, test.lines);
     if (test.error[0] != '\0') {
@@ -360,10 +360,10 @@ TEST(TamselI2C, DCTransferTakesItsBitTimesAtTheLineClock)
 TEST(TamselI2C, DCReceiveWithoutAcknowledgeFillsAtMost144Bytes)
 {
     StartWithChip(ChipOnLine("4", "0xA0"));
-    ASSERT_TRUE(Control().SetLine_Debug(4));
+    ASSERT_TRUE(TamselI2c().SetLine_Debug(4));
     std::array<std::uint8_t, 200> buffer{};
     I2CResult status = 99;
-    EXPECT_FALSE(Control().GetData(0xB1, 200, buffer.data(), kI2CWholeTransaction, &status));
+    EXPECT_FALSE(TamselI2c().GetData(0xB1, 200, buffer.data(), kI2CWholeTransaction, &status));
     EXPECT_EQ(status, kI2CResultNak);
     for (std::size_t i = 0; i < buffer.size(); ++i) {
         EXPECT_EQ(buffer[i], i < 144 ? 0xFF : 0x00) << "byte " << i;
@@ -373,10 +373,10 @@ TEST(TamselI2C, DCReceiveWithoutAcknowledgeFillsAtMost144Bytes)
 TEST(TamselI2C, DCHangEndsAtThePollLimit)
 {
     StartWithChip(ChipOnLine("4", "0xA0", {{"hang", true}}));
-    ASSERT_TRUE(Control().SetLine_Debug(4));
+    ASSERT_TRUE(TamselI2c().SetLine_Debug(4));
     std::uint8_t bytes[] = {0xA0, 0x05, 0x77};
     const std::size_t polls = TraceLines(" READ direct offset=0x6070 ").size();
-    EXPECT_EQ(Control().WriteI2CData(bytes, 3, kI2CWholeTransaction), kI2CResultSoftwareTimeout);
+    EXPECT_EQ(TamselI2c().WriteI2CData(bytes, 3, kI2CWholeTransaction), kI2CResultSoftwareTimeout);
     // done polled once and 5000 more times, then the NAK and time-out bits once each
     EXPECT_EQ(TraceLines(" READ direct offset=0x6070 ").size() - polls, 5003u);
 }

@@ -21,7 +21,7 @@ namespace {
 using testing::ElementsAre;
 
 // The flash, an EEPROM on DDC line 0 and nothing on line 2, fuse words 0 to 3, a GDDR5 memory controller.
-DeviceHandle StartBoard()
+DeviceHandle StartLegacyBoard()
 {
     TamselBoard board = OrlinMcBoard({{"2688", kGddr5Misc0}, {"12288", "0x1234"}});
     board.block["rom_flash"] = FlashWithBytes();
@@ -106,7 +106,7 @@ std::vector<ForwarderCase> StorageForwarders()
 
 TEST(TamselLegacyExports, StorageNamesActAsTheirTargets)
 {
-    const DeviceHandle handle = StartBoard();
+    const DeviceHandle handle = StartLegacyBoard();
     ASSERT_NE(handle, 0u);
     WriteFile("checks.txt", "0, 3000, 0, 0, FF00, 12\n0, 3000, 0, 0, FFFF, 1234\n");
     WriteFile("fuses.txt", "BIT5, 5, 0, 1, 0, a single bit\nSPAN, 30, 33, 1111, 1011, x\n");
@@ -116,7 +116,7 @@ TEST(TamselLegacyExports, StorageNamesActAsTheirTargets)
 // What the names give on the board, and their refusals.
 TEST(TamselLegacyExports, StorageNamesReachTheFlashFusesAndShaderEngines)
 {
-    const DeviceHandle handle = StartBoard();
+    const DeviceHandle handle = StartLegacyBoard();
     ASSERT_NE(handle, 0u);
     std::uint8_t bytes[2] = {};
     std::uint32_t length = 2;
@@ -152,7 +152,7 @@ TEST(TamselLegacyExports, StorageNamesReachTheFlashFusesAndShaderEngines)
 // simulated registers; an item outside the configuration map reaches nothing.
 TEST(TamselLegacyExports, MemoryControllerNamesReachTheRegisters)
 {
-    const DeviceHandle handle = StartBoard();
+    const DeviceHandle handle = StartLegacyBoard();
     ASSERT_NE(handle, 0u);
     std::uint32_t offset = 0;
     ASSERT_EQ(McRegNameToOff(handle, "MC_SEQ_MISC0", &offset), PRAVIK_RESULT_OK);

@@ -10,6 +10,7 @@
 #include "pravik/base/registry_store.h"
 #include "pravik/families/tamsel/tamsel_wattmode_control.h"
 #include "tests/families/tamsel/tamsel_board.h"
+#include "tests/support/mc_io_debug.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"
 
@@ -19,10 +20,6 @@ namespace {
 using Words = std::vector<std::uint32_t>;
 
 constexpr std::uint32_t kGddr5 = 0x50000000;
-constexpr std::uint32_t kIoDebugIndex = 2705;
-constexpr std::uint32_t kIoDebugData = 2706;
-constexpr std::uint32_t kSequencerControl = 2610;
-constexpr std::uint32_t kSequencerData = 2611;
 
 // A microcode text of the set's layout; sizes as given.
 std::string UcodeText(const std::string& pairs = "0x9F, 0x1,\n 0xA0,0x2,", int pairCount = 2,
@@ -104,18 +101,18 @@ TEST_F(McUcode, ALaterFileReplacesTheSetAndTheBuiltInLoadReusesIt)
     EXPECT_EQ(RegisterWrites(kIoDebugIndex), (Words{0x9F, 0xA0, 0x10, 0x10}));
 }
 
-struct RefusedCase {
+struct RefusedUcodeCase {
     const char* name;
     std::string text;
     const char* error;  // nullptr: refused without an Error line of the reader
 };
 
-void PrintTo(const RefusedCase& test, std::ostream* out)
+void PrintTo(const RefusedUcodeCase& test, std::ostream* out)
 {
     *out << test.name;
 }
 
-class McUcodeRefused : public McUcode, public testing::WithParamInterface<RefusedCase> {};
+class McUcodeRefused : public McUcode, public testing::WithParamInterface<RefusedUcodeCase> {};
 
 TEST_P(McUcodeRefused, NothingIsWrittenAndTheDownloadStays)
 {
@@ -142,32 +139,36 @@ std::string Without(std::string text, const std::string& token)
 INSTANTIATE_TEST_SUITE_P(
     Files, McUcodeRefused,
     testing::Values(
-        RefusedCase{"NoVersion", Without(UcodeText(), "MC_ME_VERSION"), "MC_ME_VERSION not found."},
-        RefusedCase{"NoPairSize", Without(UcodeText(), "MC_REG_IODEBUG_SIZE"),
-                    "unable to parse io_debug_array."},
-        RefusedCase{"NoWords", Without(UcodeText(), "aMC_ME_UCODE"),
-                    "unable to parse ucode_array."},
-        RefusedCase{"FewerWordsThanItsSize", UcodeText("0x9F,0x1,0xA0,0x2", 2, "0x1,0x2", 3),
-                    "aMC_ME_UCODE holds 2 of 3 items."},
-        RefusedCase{"AWordsCommaMissing", UcodeText("0x9F,0x1,0xA0,0x2", 2, "0x1 0x2,0x3", 3),
-                    "aMC_ME_UCODE holds 2 of 3 items."},
-        RefusedCase{"FewerPairValues", UcodeText("0x9F,0x1,0xA0", 2),
-                    "aMC_REG_IODEBUG holds 3 of 4 items."},
-        RefusedCase{"AValueTooWide", UcodeText("0x9F,0x1,0xA0,0x123456789"),
-                    "aMC_REG_IODEBUG item 3 is no value of 32 bits."},
-        RefusedCase{"AValueWithoutDigits", UcodeText("0x9F,0x1,0xA0,0xg"),
-                    "aMC_REG_IODEBUG item 3 is no value of 32 bits."},
-        RefusedCase{"SizeNoNumber",
-                    "MC_ME_VERSION 0x1\nDPM_THRESHOLD 1\nMC_REG_IODEBUG_SIZE 2x\n"
-                    "MC_ME_UCODE_SIZE 1\naMC_REG_IODEBUG {0x1,0x2,0x3,0x4}\naMC_ME_UCODE {0x1}\n",
-                    "MC_REG_IODEBUG_SIZE is not followed by a number alone on its line."},
-        RefusedCase{"SizeTooWide", UcodeText("0x9F,0x1,0xA0,0x2", 2, "0x1,0x2,0x3", 1234567890),
-                    "MC_ME_UCODE_SIZE is not followed by a number alone on its line."},
-        RefusedCase{"NoBraces",
-                    "MC_ME_VERSION 0x1\nDPM_THRESHOLD 1\nMC_REG_IODEBUG_SIZE 1\n"
-                    "MC_ME_UCODE_SIZE 1\naMC_REG_IODEBUG 0x1,0x2\naMC_ME_UCODE 0x1\n",
-                    "aMC_REG_IODEBUG has no braces."},
-        RefusedCase{"NoPairs", UcodeText("", 0), nullptr}, RefusedCase{"Empty", "", nullptr}),
+        RefusedUcodeCase{"NoVersion", Without(UcodeText(), "MC_ME_VERSION"),
+                         "MC_ME_VERSION not found."},
+        RefusedUcodeCase{"NoPairSize", Without(UcodeText(), "MC_REG_IODEBUG_SIZE"),
+                         "unable to parse io_debug_array."},
+        RefusedUcodeCase{"NoWords", Without(UcodeText(), "aMC_ME_UCODE"),
+                         "unable to parse ucode_array."},
+        RefusedUcodeCase{"FewerWordsThanItsSize", UcodeText("0x9F,0x1,0xA0,0x2", 2, "0x1,0x2", 3),
+                         "aMC_ME_UCODE holds 2 of 3 items."},
+        RefusedUcodeCase{"AWordsCommaMissing", UcodeText("0x9F,0x1,0xA0,0x2", 2, "0x1 0x2,0x3", 3),
+                         "aMC_ME_UCODE holds 2 of 3 items."},
+        RefusedUcodeCase{"FewerPairValues", UcodeText("0x9F,0x1,0xA0", 2),
+                         "aMC_REG_IODEBUG holds 3 of 4 items."},
+        RefusedUcodeCase{"AValueTooWide", UcodeText("0x9F,0x1,0xA0,0x123456789"),
+                         "aMC_REG_IODEBUG item 3 is no value of 32 bits."},
+        RefusedUcodeCase{"AValueWithoutDigits", UcodeText("0x9F,0x1,0xA0,0xg"),
+                         "aMC_REG_IODEBUG item 3 is no value of 32 bits."},
+        RefusedUcodeCase{
+            "SizeNoNumber",
+            "MC_ME_VERSION 0x1\nDPM_THRESHOLD 1\nMC_REG_IODEBUG_SIZE 2x\n"
+            "MC_ME_UCODE_SIZE 1\naMC_REG_IODEBUG {0x1,0x2,0x3,0x4}\naMC_ME_UCODE {0x1}\n",
+            "MC_REG_IODEBUG_SIZE is not followed by a number alone on its line."},
+        RefusedUcodeCase{"SizeTooWide",
+                         UcodeText("0x9F,0x1,0xA0,0x2", 2, "0x1,0x2,0x3", 1234567890),
+                         "MC_ME_UCODE_SIZE is not followed by a number alone on its line."},
+        RefusedUcodeCase{"NoBraces",
+                         "MC_ME_VERSION 0x1\nDPM_THRESHOLD 1\nMC_REG_IODEBUG_SIZE 1\n"
+                         "MC_ME_UCODE_SIZE 1\naMC_REG_IODEBUG 0x1,0x2\naMC_ME_UCODE 0x1\n",
+                         "aMC_REG_IODEBUG has no braces."},
+        RefusedUcodeCase{"NoPairs", UcodeText("", 0), nullptr},
+        RefusedUcodeCase{"Empty", "", nullptr}),
     testing::PrintToStringParamName());
 
 TEST_F(McUcode, ALoadThatNeverCompletesFails)

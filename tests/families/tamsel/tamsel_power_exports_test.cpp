@@ -13,9 +13,6 @@
 namespace pravik::test {
 namespace {
 
-constexpr std::uint32_t kFanDuty = 475;
-constexpr std::uint32_t kFanControl = 477;
-
 TEST(TamselPowerExports, OnDieTemperaturesBySensorId)
 {
     const DeviceHandle handle = TamselBoard().Start();
@@ -120,7 +117,7 @@ TEST(TamselPowerExports, WithoutAFanModeTheFanExportsFail)
     EXPECT_EQ(PRAVIK_VCTF_DetectThermalControlDevice(handle, 0), PRAVIK_RESULT_FAILED);
 }
 
-TamselBoard SmcBoard()
+TamselBoard PowerSmcBoard()
 {
     TamselBoard board;
     board.registers = {{"130", "0x801"}};
@@ -130,7 +127,7 @@ TamselBoard SmcBoard()
 
 TEST(TamselPowerExports, SmcMessagesAndTheMicrocodeVersion)
 {
-    const DeviceHandle handle = SmcBoard().Start();
+    const DeviceHandle handle = PowerSmcBoard().Start();
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_SMC_SendMsg(handle, 0x5C, nullptr, nullptr), PRAVIK_RESULT_OK);
     ASSERT_EQ(TamselBoard::Registers().Smc().Log().size(), 1u);

@@ -22,7 +22,7 @@ using Words = std::vector<std::uint32_t>;
 
 constexpr std::uint32_t kCacTable = 0x2000;
 constexpr std::uint32_t kDpm2Table = 0x3000;
-constexpr std::uint32_t kUntouched = 0xA5A5A5A5;
+constexpr std::uint32_t kUntouchedRam = 0xA5A5A5A5;
 
 class SmcTables : public testing::Test {
 protected:
@@ -34,8 +34,8 @@ protected:
                        {"smc_ram", {{"0x114", kCacTable}, {"0x128", kDpm2Table}}}};
         ASSERT_NE(board.Start(), 0u);
         for (std::uint32_t i = 0; i < 80; ++i) {
-            Ram().Write(kCacTable + 4 * i, kUntouched);
-            Ram().Write(kDpm2Table + 4 * i, kUntouched);
+            Ram().Write(kCacTable + 4 * i, kUntouchedRam);
+            Ram().Write(kDpm2Table + 4 * i, kUntouchedRam);
         }
     }
 
@@ -80,7 +80,7 @@ TEST_F(SmcTables, TheCacTableTakes57Or58ValuesInAnyLayout)
     WriteFile("cactable.txt", CacValues(57));
     ASSERT_TRUE(Smc().program_cac_table());
     Words expected = CacWords(57);
-    expected.push_back(kUntouched);
+    expected.push_back(kUntouchedRam);
     EXPECT_EQ(RamWords(kCacTable, 58), expected);
 
     WriteFile("cactable.txt", "  " + CacValues(30, ", ") + "\r\n" + CacValues(28, " \t"));
@@ -114,7 +114,7 @@ TEST_P(CacTableRefused, WritesNothing)
         WriteFile("cactable.txt", GetParam().text);
     }
     EXPECT_FALSE(Smc().program_cac_table());
-    EXPECT_EQ(RamWords(kCacTable, 60), Words(60, kUntouched));
+    EXPECT_EQ(RamWords(kCacTable, 60), Words(60, kUntouchedRam));
     EXPECT_EQ(LogLines(std::string("(Error) CTamselSMCControl::program_cac_table() - ") +
                        GetParam().error)
                   .size(),
@@ -144,7 +144,7 @@ TEST_F(SmcTables, ALinkAtTheFixedNameIsNotFollowed)
     WriteFile("real.txt", CacValues(57));
     std::filesystem::create_symlink("real.txt", "cactable.txt");
     EXPECT_FALSE(Smc().program_cac_table());
-    EXPECT_EQ(RamWords(kCacTable, 58), Words(58, kUntouched));
+    EXPECT_EQ(RamWords(kCacTable, 58), Words(58, kUntouchedRam));
 }
 
 // The DPM2 file as the firmware's names and values: "name = 0x..." pieces, some without value.
@@ -165,9 +165,9 @@ TEST_F(SmcTables, TheDpm2TableLeavesTheFirmwaresWordsAlone)
     Words expected;
     for (std::uint32_t i = 0; i < 73; ++i) {
         const bool firmwares = i == 0 || (i >= 4 && i <= 8);
-        expected.push_back(firmwares ? kUntouched : 0x100 + i);
+        expected.push_back(firmwares ? kUntouchedRam : 0x100 + i);
     }
-    expected.push_back(kUntouched);
+    expected.push_back(kUntouchedRam);
     EXPECT_EQ(RamWords(kDpm2Table, 74), expected);
     EXPECT_EQ(LogLines("CTamselSMCControl::program_dpm2_table() - dpm2tableoffset = 0x3000").size(),
               1u);
@@ -181,7 +181,7 @@ TEST_P(Dpm2TableRefused, WritesNothing)
         WriteFile("dpm2table.txt", GetParam().text);
     }
     EXPECT_FALSE(Smc().program_dpm2_table());
-    EXPECT_EQ(RamWords(kDpm2Table, 80), Words(80, kUntouched));
+    EXPECT_EQ(RamWords(kDpm2Table, 80), Words(80, kUntouchedRam));
     EXPECT_EQ(LogLines(std::string("(Error) CTamselSMCControl::program_dpm2_table() - ") +
                        GetParam().error)
                   .size(),

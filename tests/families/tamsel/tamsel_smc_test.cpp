@@ -22,16 +22,16 @@ constexpr std::uint32_t kSmcControl = 130;
 constexpr std::uint32_t kMessageRegister = 131;
 constexpr std::uint32_t kRunning = 0x801;
 constexpr std::uint32_t kSoftRegisters = 0x2000;
-constexpr std::uint32_t kFanTable = 0x3000;
+constexpr std::uint32_t kSmcFanTable = 0x3000;
 
-TamselBoard SmcBoard(std::uint32_t control = kRunning)
+TamselBoard RunningSmcBoard(std::uint32_t control = kRunning)
 {
     TamselBoard board;
     board.registers = {{"130", control}};
     // The delays between polls take one counter latch each.
     board.block = {
         {"counter_mhz", 10000},
-        {"smc_ram", {{"0x100", "0x0002002A"}, {"0x108", kSoftRegisters}, {"0x110", kFanTable}}}};
+        {"smc_ram", {{"0x100", "0x0002002A"}, {"0x108", kSoftRegisters}, {"0x110", kSmcFanTable}}}};
     return board;
 }
 
@@ -44,7 +44,7 @@ using Answer = Mailbox::Answer;
 
 TEST(TamselSmc, MessagesOutOfRangeOrToAStoppedSmcNeverReachTheMessageRegister)
 {
-    ASSERT_NE(SmcBoard(0x1).Start(), 0u);
+    ASSERT_NE(RunningSmcBoard(0x1).Start(), 0u);
     EXPECT_FALSE(Smc().send_cmd(15));
     EXPECT_FALSE(Smc().send_cmd(256));
     EXPECT_EQ(LogLines("CTamselSMCControl::send_cmd() - Invalid SMC command").size(), 2u);
@@ -58,7 +58,7 @@ TEST(TamselSmc, MessagesOutOfRangeOrToAStoppedSmcNeverReachTheMessageRegister)
 // cannot make the next message look answered.
 TEST(TamselSmc, AMessageClearsTheOldResponse)
 {
-    ASSERT_NE(SmcBoard().Start(), 0u);
+    ASSERT_NE(RunningSmcBoard().Start(), 0u);
     TamselBoard::Registers().PokeIndex(kMessageRegister, 0xAB0117);
     TamselBoard::Registers().Smc().SetScript(0x5B, {Answer::kSuccess, 2, {}});
     EXPECT_TRUE(Smc().send_cmd(0x5B));
@@ -68,7 +68,7 @@ TEST(TamselSmc, AMessageClearsTheOldResponse)
 
 TEST(TamselSmc, SmcRamWordsAndTheVersionInTheHeader)
 {
-    ASSERT_NE(SmcBoard().Start(), 0u);
+    ASSERT_NE(RunningSmcBoard().Start(), 0u);
     EXPECT_TRUE(Smc().WriteSMCRAM(0x4000, 0x11223344));
     std::uint32_t value = 0;
     EXPECT_TRUE(Smc().ReadSMCRAM(0x4000, &value));
@@ -85,7 +85,7 @@ TEST(TamselSmc, SmcRamWordsAndTheVersionInTheHeader)
 
 TEST(TamselSmc, FirmwareHeaderNeedsRoomForItsThirteenWords)
 {
-    ASSERT_NE(SmcBoard().Start(), 0u);
+    ASSERT_NE(RunningSmcBoard().Start(), 0u);
     const std::size_t dataReads = TraceLines(" READ direct offset=0x204 ").size();
     std::array<std::uint32_t, 13> header{};
     EXPECT_FALSE(Smc().get_firmware_header(header.data(), 48));
@@ -94,7 +94,7 @@ TEST(TamselSmc, FirmwareHeaderNeedsRoomForItsThirteenWords)
     EXPECT_TRUE(Smc().get_firmware_header(header.data(), 52));
     EXPECT_EQ(header[0], 0x0002002Au);
     EXPECT_EQ(header[2], kSoftRegisters);
-    EXPECT_EQ(header[4], kFanTable);
+    EXPECT_EQ(header[4], kSmcFanTable);
     EXPECT_EQ(LogLines("CTamselSMCControl::get_firmware_header() - Smc_Firmware_Header").size(),
               1u);
     EXPECT_EQ(LogLines(std::string(87, '=')).size(), 1u);
@@ -104,7 +104,7 @@ TEST(TamselSmc, FirmwareHeaderNeedsRoomForItsThirteenWords)
 
 TEST(TamselSmc, DPMStatusFieldsAreSoftRegisterWordsSixToEight)
 {
-    ASSERT_NE(SmcBoard().Start(), 0u);
+    ASSERT_NE(RunningSmcBoard().Start(), 0u);
     for (std::uint32_t word = 0; word < 41; ++word) {
         TamselBoard::Registers().Smc().Memory().Write(kSoftRegisters + 4 * word, 0xA000 + word);
     }
@@ -121,17 +121,17 @@ TEST(TamselSmc, DPMStatusFieldsAreSoftRegisterWordsSixToEight)
 // The fan table's words are byte-reversed against the data register.
 TEST(TamselSmc, FanTableIsThereWhenItsFirstByteIsOne)
 {
-    ASSERT_NE(SmcBoard().Start(), 0u);
-    TamselBoard::Registers().Smc().Memory().Write(kFanTable, 0x01000000);
+    ASSERT_NE(RunningSmcBoard().Start(), 0u);
+    TamselBoard::Registers().Smc().Memory().Write(kSmcFanTable, 0x01000000);
     EXPECT_TRUE(Smc().DumpFanTable());
     EXPECT_EQ(LogLines("SMC_FIRMWARE_HEADER.FANTABLE = 16777216").size(), 1u);
-    TamselBoard::Registers().Smc().Memory().Write(kFanTable, 0x00000001);
+    TamselBoard::Registers().Smc().Memory().Write(kSmcFanTable, 0x00000001);
     EXPECT_FALSE(Smc().DumpFanTable());
 }
 
 TEST(TamselSmc, StartSetsTheRunBitsAndStopHaltsAndClearsThem)
 {
-    ASSERT_NE(SmcBoard(0x10000).Start(), 0u);
+    ASSERT_NE(RunningSmcBoard(0x10000).Start(), 0u);
     EXPECT_FALSE(Smc().IsSMCRunning());
     Smc().StartSMC();
     EXPECT_EQ(RegisterWrites(kSmcControl), (std::vector<std::uint32_t>{0x10001, 0x10801}));
@@ -150,7 +150,7 @@ TEST(TamselSmc, StartSetsTheRunBitsAndStopHaltsAndClearsThem)
 
 TEST(TamselSmc, AHaltTheSmcRefusesIsReportedAndTheRunBitsStillClear)
 {
-    ASSERT_NE(SmcBoard().Start(), 0u);
+    ASSERT_NE(RunningSmcBoard().Start(), 0u);
     TamselBoard::Registers().Smc().SetScript(0x10, {Answer::kNotOk, {}, {}});
     Smc().stop();
     EXPECT_EQ(LogLines("(Error) CTamselSMCControl::stop() - Can't halt SMC ").size(), 1u);
@@ -159,7 +159,7 @@ TEST(TamselSmc, AHaltTheSmcRefusesIsReportedAndTheRunBitsStillClear)
 
 TEST(TamselSmc, CacIsEnabledWhileBit21Of554IsClear)
 {
-    ASSERT_NE(SmcBoard().Start(), 0u);
+    ASSERT_NE(RunningSmcBoard().Start(), 0u);
     EXPECT_TRUE(Smc().IsCACSMCEnabled());
     TamselBoard::Registers().PokeIndex(554, 1u << 21);
     EXPECT_FALSE(Smc().IsCACSMCEnabled());

@@ -192,18 +192,19 @@ TEST_F(SmcUcodeOverride, NothingAfterTheEndRecordCounts)
     EXPECT_EQ(SectionBytes(0, 0), Pattern(16, 1));
 }
 
-struct RefusedCase {
+struct RefusedOverrideCase {
     const char* name;
     std::string text;
     const char* reason;
 };
 
-void PrintTo(const RefusedCase& test, std::ostream* out)
+void PrintTo(const RefusedOverrideCase& test, std::ostream* out)
 {
     *out << test.name;
 }
 
-class SmcUcodeRefused : public SmcUcodeOverride, public testing::WithParamInterface<RefusedCase> {};
+class SmcUcodeRefused : public SmcUcodeOverride,
+                        public testing::WithParamInterface<RefusedOverrideCase> {};
 
 TEST_P(SmcUcodeRefused, LeavesTheDescriptorsOfTheLastGoodFile)
 {
@@ -226,25 +227,26 @@ const std::string kGood = Record('1', 0x100, kData);
 INSTANTIATE_TEST_SUITE_P(
     Files, SmcUcodeRefused,
     testing::Values(
-        RefusedCase{"BadChecksum", kGood + Record('1', 0x110, kData, 1),
-                    "line 2: checksum error or malformed record"},
-        RefusedCase{"NotARecord", kGood + ":10010000\n", "line 2: not a record"},
-        RefusedCase{"ShortLine", kGood + kGood.substr(0, 20) + "\n",
-                    "line 2: checksum error or malformed record"},
-        RefusedCase{"NoHexDigits", "S1zz\n", "line 1: checksum error or malformed record"},
-        RefusedCase{"TextAfterTheRecord", kGood.substr(0, kGood.size() - 1) + "00\n",
-                    "line 1: checksum error or malformed record"},
-        RefusedCase{"TooLong", kGood + "S1" + std::string(253, '0') + "\n",
-                    "line 2: longer than 254 characters"},
-        RefusedCase{"CountBelowTheAddress", "S10200FD\n",
-                    "line 1: record shorter than its address"},
-        RefusedCase{"IntoTheVectors", Record('1', 0xFFB8, kData),
-                    "line 1: 16 bytes at address 0xFFB8 run past 0xFFC0"},
-        RefusedCase{"PastTheImage", Record('1', 0xFFF8, kData),
-                    "line 1: 16 bytes at address 0xFFF8 run past 0x10000"},
-        RefusedCase{"OnlyHeaderAndEnd", Record('0', 0, {'x'}) + "S9030000FC\n",
-                    "no firmware bytes below 0xFFC0"},
-        RefusedCase{"OnlyVectors", Record('1', 0xFFC0, kData), "no firmware bytes below 0xFFC0"}),
+        RefusedOverrideCase{"BadChecksum", kGood + Record('1', 0x110, kData, 1),
+                            "line 2: checksum error or malformed record"},
+        RefusedOverrideCase{"NotARecord", kGood + ":10010000\n", "line 2: not a record"},
+        RefusedOverrideCase{"ShortLine", kGood + kGood.substr(0, 20) + "\n",
+                            "line 2: checksum error or malformed record"},
+        RefusedOverrideCase{"NoHexDigits", "S1zz\n", "line 1: checksum error or malformed record"},
+        RefusedOverrideCase{"TextAfterTheRecord", kGood.substr(0, kGood.size() - 1) + "00\n",
+                            "line 1: checksum error or malformed record"},
+        RefusedOverrideCase{"TooLong", kGood + "S1" + std::string(253, '0') + "\n",
+                            "line 2: longer than 254 characters"},
+        RefusedOverrideCase{"CountBelowTheAddress", "S10200FD\n",
+                            "line 1: record shorter than its address"},
+        RefusedOverrideCase{"IntoTheVectors", Record('1', 0xFFB8, kData),
+                            "line 1: 16 bytes at address 0xFFB8 run past 0xFFC0"},
+        RefusedOverrideCase{"PastTheImage", Record('1', 0xFFF8, kData),
+                            "line 1: 16 bytes at address 0xFFF8 run past 0x10000"},
+        RefusedOverrideCase{"OnlyHeaderAndEnd", Record('0', 0, {'x'}) + "S9030000FC\n",
+                            "no firmware bytes below 0xFFC0"},
+        RefusedOverrideCase{"OnlyVectors", Record('1', 0xFFC0, kData),
+                            "no firmware bytes below 0xFFC0"}),
     testing::PrintToStringParamName());
 
 TEST_F(SmcUcodeOverride, AMissingFileOrALinkIsNotRead)

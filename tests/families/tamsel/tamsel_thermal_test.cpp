@@ -19,9 +19,7 @@
 namespace pravik::test {
 namespace {
 
-constexpr std::uint32_t kFanDuty = 475;
-constexpr std::uint32_t kFanControl = 477;
-constexpr std::uint32_t kFanTable = 0x3000;
+constexpr std::uint32_t kThermalFanTable = 0x3000;
 
 CTamselThermalControl& Thermal()
 {
@@ -71,23 +69,23 @@ TEST(TamselThermal, SingleSensorsCarryTheTrimOf459)
     EXPECT_DOUBLE_EQ(Thermal().GetThermalSensorReading(37), 0.0) << "no external sensor";
 }
 
-struct ChipCase {
+struct ThermalChipCase {
     const char* name;
     std::uint16_t deviceId;
     std::uint32_t sensorCount;
     std::uint32_t lastSensor;
 };
 
-void PrintTo(const ChipCase& test, std::ostream* out)
+void PrintTo(const ThermalChipCase& test, std::ostream* out)
 {
     *out << test.name;
 }
 
-class TamselThermalSensors : public testing::TestWithParam<ChipCase> {};
+class TamselThermalSensors : public testing::TestWithParam<ThermalChipCase> {};
 
 TEST_P(TamselThermalSensors, EachChipServesItsSensors)
 {
-    const ChipCase& test = GetParam();
+    const ThermalChipCase& test = GetParam();
     ASSERT_NE(TamselBoard(test.deviceId).Start(), 0u);
     EXPECT_EQ(Thermal().GetThermalSensorCount(), test.sensorCount);
     for (std::uint32_t sensor = 28; sensor <= 38; ++sensor) {
@@ -96,11 +94,14 @@ TEST_P(TamselThermalSensors, EachChipServesItsSensors)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Chips, TamselThermalSensors,
-    testing::Values(ChipCase{"Orlin", kOrlinId, 4, 33}, ChipCase{"Pashel", 0x68A0, 3, 32},
-                    ChipCase{"Kettar", kKettarId, 1, 30}, ChipCase{"Vimble", kVimbleId, 1, 30}),
-    [](const testing::TestParamInfo<ChipCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Chips, TamselThermalSensors,
+                         testing::Values(ThermalChipCase{"Orlin", kOrlinId, 4, 33},
+                                         ThermalChipCase{"Pashel", 0x68A0, 3, 32},
+                                         ThermalChipCase{"Kettar", kKettarId, 1, 30},
+                                         ThermalChipCase{"Vimble", kVimbleId, 1, 30}),
+                         [](const testing::TestParamInfo<ThermalChipCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST(TamselThermal, TheCaptureKeepsTheExtremesUntilItIsRestarted)
 {
@@ -176,7 +177,7 @@ TamselBoard FirmwareFanBoard()
 {
     TamselBoard board;
     board.registers = {{"130", "0x801"}, {"477", "0x5000"}};  // fan mode 2 and bit 14
-    board.block = {{"smc_ram", {{"0x110", kFanTable}, {"0x3000", "0x01000000"}}}};
+    board.block = {{"smc_ram", {{"0x110", kThermalFanTable}, {"0x3000", "0x01000000"}}}};
     return board;
 }
 

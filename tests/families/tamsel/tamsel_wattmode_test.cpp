@@ -19,6 +19,7 @@
 #include "pravik/powerstate/jostra_firmware.h"
 #include "tests/families/tamsel/orlin_power_board_fixture.h"
 #include "tests/families/tamsel/tamsel_board.h"
+#include "tests/support/mc_io_debug.h"
 #include "tests/support/power_state_board.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"
@@ -29,15 +30,13 @@ namespace {
 using Lines = std::vector<std::string>;
 using Words = std::vector<std::uint32_t>;
 
-constexpr std::uint32_t kScratch = 6219;
 constexpr std::uint32_t kStored = 0x80000000;
 constexpr std::uint32_t kEntries = 3;
 constexpr std::uint32_t kQvxEntry = 2;
 constexpr std::uint32_t kRlcWords = 768;
-constexpr std::uint32_t kIoDebugData = 2706;
 constexpr std::uint32_t kDeleteDevicesOnDeinitialize = 0x20;
 
-DeviceHandle StartBoard(const TamselBoard& board)
+DeviceHandle StartWattmodeBoard(const TamselBoard& board)
 {
     return StartWithDummyBackEnd(board);
 }
@@ -69,21 +68,21 @@ const Lines kManagerCalls = {"ZYM_EnableDynamicStateManagement : result = 1",
                              "max PCIE link width = 8",
                              "ZYM_GetPCIeLaneWidth() target lanes = "};
 
-CTamselWattmodeControl& Control()
+CTamselWattmodeControl& TamselWattmode()
 {
     return dynamic_cast<CTamselWattmodeControl&>(*TamselBoard::Device().GetWattmodeControl());
 }
 
 TEST(TamselWattmode, TheDeviceBuildsTheControlAndStartsWithoutErrors)
 {
-    ASSERT_NE(StartBoard(PowerStateBoard()), 0u);
-    EXPECT_NO_THROW(Control());
+    ASSERT_NE(StartWattmodeBoard(PowerStateBoard()), 0u);
+    EXPECT_NO_THROW(TamselWattmode());
     EXPECT_EQ(LogLines("Using CSorlenWattmodeControl.").size(), 1u);
     EXPECT_EQ(LogLines("CTamselWattmodeControl::CTamselWattmodeControl()").size(), 1u);
     for (const std::string& line : LogLines("(Error)")) {
         EXPECT_EQ(line.find("Wattmode"), std::string::npos) << line;
     }
-    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kScratch), 0u)
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kTamselScratch), 0u)
         << "no mode is recorded at the start";
 }
 
@@ -92,10 +91,10 @@ TEST(TamselWattmode, TheDeviceBuildsTheControlAndStartsWithoutErrors)
 // 16 bits of the mode count; the scratch register's other bits stay.
 TEST(TamselWattmode, AModeFromTheBootModeRunsTheManagerAndIsStored)
 {
-    const DeviceHandle handle = StartBoard(PowerStateBoard({{"6219", "0x00120000"}}));
+    const DeviceHandle handle = StartWattmodeBoard(PowerStateBoard({{"6219", "0x00120000"}}));
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 0x10001), PRAVIK_RESULT_OK);
-    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kScratch), 0x00120000u | kStored | 1);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kTamselScratch), 0x00120000u | kStored | 1);
     EXPECT_EQ(Sequence(kManagerCalls),
               (Lines{"ZYM_EnableDynamicStateManagement : result = 1", "CURRENT WM MODE = ",
                      "ZYM_SetPowerState : from = ", "ZYM_SetPowerState : result = 1",
@@ -113,14 +112,14 @@ TEST(TamselWattmode, AModeFromTheBootModeRunsTheManagerAndIsStored)
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 2), PRAVIK_RESULT_OK);
     EXPECT_EQ(LogLines("ZYM_EnableDynamicStateManagement").size(), 1u);
     EXPECT_EQ(LogLines("ZYM_SetPowerState : from = 1, to = 2").size(), 1u);
-    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kScratch), 0x00120000u | kStored | 2);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kTamselScratch), 0x00120000u | kStored | 2);
 }
 
 // The boot mode from the boot mode: enable, change to itself, disable with entry 0, and the
 // SMIO index back to 0 (index 2: register 416 into 414, bits 8:6 of 418 into its bits 2:0).
 TEST(TamselWattmode, TheBootModeFromItselfLeavesDynamicStateManagementAndRestoresTheSmio)
 {
-    const DeviceHandle handle = StartBoard(PowerStateBoard(
+    const DeviceHandle handle = StartWattmodeBoard(PowerStateBoard(
         {{"6219", kStored}, {"399", 0x81}, {"414", 0x1111}, {"416", 0x2222}, {"418", 0x143}}));
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 0), PRAVIK_RESULT_OK);
@@ -130,7 +129,7 @@ TEST(TamselWattmode, TheBootModeFromItselfLeavesDynamicStateManagementAndRestore
                      "Disable DPM : ZYM_DisableDynamicStateManagement = 1",
                      "max PCIE link width = 8", "ZYM_GetPCIeLaneWidth() target lanes = "}));
     EXPECT_EQ(LogLines("ZYM_SetPowerState : from = 0, to = 0").size(), 1u);
-    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kScratch), kStored);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kTamselScratch), kStored);
     EXPECT_EQ(TamselBoard::Registers().PeekIndex(414), 0x2222u);
     EXPECT_EQ(TamselBoard::Registers().PeekIndex(418), 0x145u);
     EXPECT_EQ(TamselBoard::Registers().PeekIndex(399), 0x01u);
@@ -140,11 +139,11 @@ TEST(TamselWattmode, TheBootModeFromItselfLeavesDynamicStateManagementAndRestore
 // The video decoder entry gets its clocks set; from it, the UPLL is put to sleep first.
 TEST(TamselWattmode, TheVideoDecoderEntryTakesItsClocks)
 {
-    const DeviceHandle handle = StartBoard(PowerStateBoard());
+    const DeviceHandle handle = StartWattmodeBoard(PowerStateBoard());
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, kQvxEntry), PRAVIK_RESULT_OK);
     EXPECT_EQ(LogLines("QVX state detected.. attempting to set QVX clocks").size(), 1u);
-    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kScratch), kStored | kQvxEntry);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kTamselScratch), kStored | kQvxEntry);
     EXPECT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_OK);
     EXPECT_EQ(LogLines("QVX state detected as current state.. putting UPLL into sleep").size(), 1u);
 }
@@ -157,12 +156,12 @@ CStaticMemoryPoolManager& Pool()
 // A mode past the table changes nothing and keeps the manager's pool from being saved.
 TEST(TamselWattmode, AModePastTheTableIsRefusedAndThePoolNotSaved)
 {
-    const DeviceHandle handle = StartBoard(PowerStateBoard());
+    const DeviceHandle handle = StartWattmodeBoard(PowerStateBoard());
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_OK);
     EXPECT_TRUE(Pool().Save());
     EXPECT_EQ(PRAVIK_WM_SetWattmodeMode(handle, kEntries), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kScratch), kStored | 1);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kTamselScratch), kStored | 1);
     EXPECT_EQ(LogLines("ZYM_SetPowerState : from").size(), 1u);
     EXPECT_FALSE(Pool().Save());
 }
@@ -170,7 +169,7 @@ TEST(TamselWattmode, AModePastTheTableIsRefusedAndThePoolNotSaved)
 // A stored mode that is none of the table's entries names no state to change from.
 TEST(TamselWattmode, AStaleStoredModeIsRefused)
 {
-    const DeviceHandle handle = StartBoard(PowerStateBoard({{"6219", kStored | 7}}));
+    const DeviceHandle handle = StartWattmodeBoard(PowerStateBoard({{"6219", kStored | 7}}));
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(LogLines("(Error) CTamselWattmodeControl::SetWMMode - current WM mode = 7 is not "
@@ -178,14 +177,14 @@ TEST(TamselWattmode, AStaleStoredModeIsRefused)
                   .size(),
               1u);
     EXPECT_EQ(LogLines("ZYM_SetPowerState"), Lines{});
-    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kScratch), kStored | 7);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kTamselScratch), kStored | 7);
 }
 
 // A mode an earlier process stored: its pool cannot be restored here, so the manager starts
 // afresh and changes from that mode.
 TEST(TamselWattmode, AModeOfAnEarlierProcessStartsTheManagerAfresh)
 {
-    const DeviceHandle handle = StartBoard(PowerStateBoard({{"6219", kStored | 1}}));
+    const DeviceHandle handle = StartWattmodeBoard(PowerStateBoard({{"6219", kStored | 1}}));
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 2), PRAVIK_RESULT_OK);
     EXPECT_EQ(LogLines("(Error) CSorlenWattmodeControl::InitializeHardwareManager() - presistent "
@@ -194,7 +193,7 @@ TEST(TamselWattmode, AModeOfAnEarlierProcessStartsTheManagerAfresh)
               1u);
     EXPECT_EQ(LogLines("InitializeHardwareManager() - WM_Initialize() = 1").size(), 1u);
     EXPECT_EQ(LogLines("ZYM_SetPowerState : from = 1, to = 2").size(), 1u);
-    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kScratch), kStored | 2);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kTamselScratch), kStored | 2);
 }
 
 // The bus report is only a report: without the port above the GPU the mode is still set,
@@ -203,14 +202,14 @@ TEST(TamselWattmode, AMissingPortEndsOnlyTheBusReport)
 {
     TamselBoard board = PowerStateBoard();
     board.behindPort = false;
-    const DeviceHandle handle = StartBoard(board);
+    const DeviceHandle handle = StartWattmodeBoard(board);
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_OK);
     EXPECT_EQ(LogLines("(Error) CTamselWattmodeControl::SetWMMode - cannot find the downstream "
                        "port of bridge in internal device list")
                   .size(),
               1u);
-    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kScratch), kStored | 1);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kTamselScratch), kStored | 1);
     EXPECT_EQ(SmcMessages(), Words{0x13});
 }
 
@@ -220,7 +219,7 @@ TEST(TamselWattmode, TheTearDownSavesThePoolOnlyAfterAModeChange)
 {
     TamselBoard board = PowerStateBoard();
     board.configureFlags = kDeleteDevicesOnDeinitialize;
-    const DeviceHandle handle = StartBoard(board);
+    const DeviceHandle handle = StartWattmodeBoard(board);
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_OK);
     ASSERT_EQ(PRAVIK_DeInitialize(), PRAVIK_RESULT_OK);
@@ -233,11 +232,11 @@ TEST(TamselWattmode, ATearDownWithoutAModeChangeLeavesModeAndPoolAlone)
 {
     TamselBoard board = PowerStateBoard();
     board.configureFlags = kDeleteDevicesOnDeinitialize;
-    ASSERT_NE(StartBoard(board), 0u);
+    ASSERT_NE(StartWattmodeBoard(board), 0u);
     ASSERT_EQ(PRAVIK_DeInitialize(), PRAVIK_RESULT_OK);
     EXPECT_EQ(LogLines("~CSorlenWattmodeControl"), Lines{});
     EXPECT_EQ(LogLines("CStaticMemoryPoolManager"), Lines{});
-    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kScratch), 0u);
+    EXPECT_EQ(TamselBoard::Registers().PeekIndex(kTamselScratch), 0u);
 }
 
 TEST(TamselWattmode, TheOrlinBackEndChangesTheMode)
@@ -246,7 +245,7 @@ TEST(TamselWattmode, TheOrlinBackEndChangesTheMode)
     ASSERT_NE(handle, 0u);
     sim::TamselRegisterBlock& gpu = TamselBoard::Registers();
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_OK);
-    EXPECT_EQ(gpu.PeekIndex(kScratch), kStored | 1);
+    EXPECT_EQ(gpu.PeekIndex(kTamselScratch), kStored | 1);
     EXPECT_EQ(Sequence(kManagerCalls),
               (Lines{"ZYM_EnableDynamicStateManagement : result = 1", "CURRENT WM MODE = ",
                      "ZYM_SetPowerState : from = ", "ZYM_SetPowerState : result = 1",
@@ -309,8 +308,8 @@ TEST(TamselWattmode, TheDriverTakesTheModeWhereItRunsThePowerStates)
 
 TEST(TamselWattmode, TheRlcMicrocodeIsLoadedAndReadBack)
 {
-    ASSERT_NE(StartBoard(PowerStateBoard({{"12361", "0x180002"}, {"448", "0x55"}})), 0u);
-    ASSERT_TRUE(Control().LoadRLCMicroCode(false));
+    ASSERT_NE(StartWattmodeBoard(PowerStateBoard({{"12361", "0x180002"}, {"448", "0x55"}})), 0u);
+    ASSERT_TRUE(TamselWattmode().LoadRLCMicroCode(false));
     for (std::uint32_t i : {0u, 1u, kRlcWords - 1}) {
         EXPECT_EQ(TamselBoard::Registers().RlcRam().Read(i),
                   CSorlenWattmodeControl::RLCImageWord(i));
@@ -322,10 +321,10 @@ TEST(TamselWattmode, TheRlcMicrocodeIsLoadedAndReadBack)
 
     // Running, the RLC only gets its clock bits unless forced.
     TamselBoard::Registers().PokeIndex(12361, 0x2);
-    ASSERT_TRUE(Control().LoadRLCMicroCode(false));
+    ASSERT_TRUE(TamselWattmode().LoadRLCMicroCode(false));
     EXPECT_EQ(RegisterWrites(4044).size(), kRlcWords);
     EXPECT_EQ(TamselBoard::Registers().PeekIndex(12361), 0x180002u);
-    ASSERT_TRUE(Control().LoadRLCMicroCode(true));
+    ASSERT_TRUE(TamselWattmode().LoadRLCMicroCode(true));
     EXPECT_EQ(RegisterWrites(4044).size(), 2 * kRlcWords);
 }
 
@@ -333,8 +332,8 @@ TEST(TamselWattmode, AnRlcWordReadBackWrongStopsTheLoad)
 {
     TamselBoard board = PowerStateBoard();
     board.block["rlc_misreads"] = {{"767", "0x0"}};
-    ASSERT_NE(StartBoard(board), 0u);
-    EXPECT_FALSE(Control().LoadRLCMicroCode(true));
+    ASSERT_NE(StartWattmodeBoard(board), 0u);
+    EXPECT_FALSE(TamselWattmode().LoadRLCMicroCode(true));
     EXPECT_EQ(LogLines("RLC load error!").size(), 1u);
     EXPECT_EQ(TamselBoard::Registers().PeekIndex(4032), 0u) << "the RLC stays stopped";
 }
@@ -342,7 +341,7 @@ TEST(TamselWattmode, AnRlcWordReadBackWrongStopsTheLoad)
 // The overrides reach the device's control through the exports.
 TEST(TamselWattmode, TheSmcMicrocodeOverrideRepointsTheManagersFirmware)
 {
-    const DeviceHandle handle = StartBoard(PowerStateBoard());
+    const DeviceHandle handle = StartWattmodeBoard(PowerStateBoard());
     ASSERT_NE(handle, 0u);
     // Four bytes at 0x0100, the end record.
     WriteFile("smc.s19", "S1070100DEADBEEFBF\nS9030000FC\n");
@@ -373,7 +372,7 @@ class TamselMcUcodeThreshold : public testing::TestWithParam<ThresholdCase> {};
 
 TEST_P(TamselMcUcodeThreshold, TheOverrideLoadsAndPatchesByTheHighestMemoryClock)
 {
-    const DeviceHandle handle = StartBoard(PowerStateBoard({{"2688", 0x50000000}}));
+    const DeviceHandle handle = StartWattmodeBoard(PowerStateBoard({{"2688", 0x50000000}}));
     ASSERT_NE(handle, 0u);
     for (std::uint32_t mcd = 0; mcd < 4; ++mcd) {
         TamselBoard::Registers().PokeTrainingWord(mcd, 0x55, 0x123456FF);

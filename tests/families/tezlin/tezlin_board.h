@@ -16,6 +16,12 @@ inline constexpr FamilyLayout kTezlinLayout = {"tezlin_registers", 0x40000, kTez
                                                false};
 using TezlinBoard = FamilyBoard<sim::TezlinRegisters, CTezlinGraphicsDevice, kTezlinLayout>;
 
+// An SMU word of the started board as the SMU sees it.
+inline std::uint32_t TezlinSmuWord(std::uint32_t address)
+{
+    return TezlinBoard::Registers().Smu().Read(address);
+}
+
 inline TezlinBoard TezlinApuBoard(std::uint16_t deviceId = kTezlinId)
 {
     TezlinBoard board(deviceId);

@@ -26,21 +26,15 @@ constexpr std::uint32_t kDclk = 4;
 constexpr std::uint32_t kVclk = 5;
 constexpr std::uint32_t kMainPll = 12;
 constexpr std::uint32_t kBypass = 0xC0500118;
-constexpr std::uint32_t kCurrentDids = 0xC05000B4;
 
 DeviceHandle StartClockBoard(const nlohmann::json& block = {})
 {
     TezlinBoard board = TezlinGnbBoard();
-    board.block["smu"][Hex(kCurrentDids)] = (16u << 8) | 24u;  // SCLK /4, LCLK /6
+    board.block["smu"][HexKey(kTezlinCurrentDids)] = (16u << 8) | 24u;  // SCLK /4, LCLK /6
     if (block.is_object()) {
         board.block.update(block, true);
     }
     return board.Start();
-}
-
-std::uint32_t Smu(std::uint32_t address)
-{
-    return TezlinBoard::Registers().Smu().Read(address);
 }
 
 CTezlinClockControl& ClockControl()
@@ -50,7 +44,7 @@ CTezlinClockControl& ClockControl()
 
 TEST(TZClock, SclkTakesTheDidOfTheMainPll)
 {
-    const DeviceHandle handle = StartClockBoard({{"smu", {{Hex(kBypass), 1u << 11}}}});
+    const DeviceHandle handle = StartClockBoard({{"smu", {{HexKey(kBypass), 1u << 11}}}});
     ASSERT_NE(handle, 0u);
     std::uint32_t clock = 0;
     ASSERT_EQ(PRAVIK_CLOCK_GetClock(handle, kMainPll, &clock), PRAVIK_RESULT_OK);
@@ -58,9 +52,9 @@ TEST(TZClock, SclkTakesTheDidOfTheMainPll)
     ASSERT_EQ(PRAVIK_CLOCK_GetClock(handle, kSclk, &clock), PRAVIK_RESULT_OK);
     EXPECT_EQ(clock, 10000u);  // in bypass
     ASSERT_EQ(PRAVIK_CLOCK_SetClock(handle, kSclk, 30000, 0), PRAVIK_RESULT_OK);
-    EXPECT_EQ(Smu(0xC050008C) & 0x17F, 48u);
-    EXPECT_EQ((Smu(kCurrentDids) >> 8) & 0x7F, 48u);
-    EXPECT_EQ(Smu(kBypass) & (1u << 11), 0u);
+    EXPECT_EQ(TezlinSmuWord(0xC050008C) & 0x17F, 48u);
+    EXPECT_EQ((TezlinSmuWord(kTezlinCurrentDids) >> 8) & 0x7F, 48u);
+    EXPECT_EQ(TezlinSmuWord(kBypass) & (1u << 11), 0u);
     ASSERT_EQ(PRAVIK_CLOCK_GetClock(handle, kSclk, &clock), PRAVIK_RESULT_OK);
     EXPECT_EQ(clock, 30000u);
     EXPECT_TRUE(LogLines("mismatch between GCK_PLL_FUSES").empty());
@@ -69,11 +63,11 @@ TEST(TZClock, SclkTakesTheDidOfTheMainPll)
 // Divisors below 2 have no DID: nothing is programmed, the bypass bit still goes.
 TEST(TZClock, SclkWithoutADidLeavesTheDivider)
 {
-    const DeviceHandle handle = StartClockBoard({{"smu", {{Hex(kBypass), 1u << 11}}}});
+    const DeviceHandle handle = StartClockBoard({{"smu", {{HexKey(kBypass), 1u << 11}}}});
     ASSERT_NE(handle, 0u);
     EXPECT_NE(PRAVIK_CLOCK_SetClock(handle, kSclk, 200000, 0), PRAVIK_RESULT_OK);
-    EXPECT_EQ(Smu(0xC050008C), 0u);
-    EXPECT_EQ(Smu(kBypass), 0u);
+    EXPECT_EQ(TezlinSmuWord(0xC050008C), 0u);
+    EXPECT_EQ(TezlinSmuWord(kBypass), 0u);
 }
 
 // SetClocks takes its route by the flags and reads SCLK back, but for a refused table edit.
@@ -152,7 +146,7 @@ TEST_P(TZStuck, StuckDividerTimesOut)
     ASSERT_NE(handle, 0u);
     EXPECT_NE(PRAVIK_CLOCK_SetClock(handle, GetParam().clockId, 30000, 0), PRAVIK_RESULT_OK);
     EXPECT_EQ(LogLines(GetParam().text).size(), 1u);
-    EXPECT_EQ(Smu(GetParam().control) & 0x7F, 0u);
+    EXPECT_EQ(TezlinSmuWord(GetParam().control) & 0x7F, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,11 +161,11 @@ INSTANTIATE_TEST_SUITE_P(
 // A pending LCLK request (bit 8) is taken back to the DID in force before the new one.
 TEST(TZClock, LclkResynchronisesAPendingRequest)
 {
-    const DeviceHandle handle = StartClockBoard({{"smu", {{Hex(0xC0500094), (1u << 8) | 40u}}}});
+    const DeviceHandle handle = StartClockBoard({{"smu", {{HexKey(0xC0500094), (1u << 8) | 40u}}}});
     ASSERT_NE(handle, 0u);
     const std::vector<std::uint32_t> before = RegisterWrites(0x83);
     ASSERT_EQ(PRAVIK_CLOCK_SetClock(handle, kLclk, 60000, 0), PRAVIK_RESULT_OK);
-    EXPECT_EQ(Smu(0xC0500094), 24u);
+    EXPECT_EQ(TezlinSmuWord(0xC0500094), 24u);
     std::uint32_t clock = 0;
     ASSERT_EQ(PRAVIK_CLOCK_GetClock(handle, kLclk, &clock), PRAVIK_RESULT_OK);
     EXPECT_EQ(clock, 60000u);
@@ -192,17 +186,17 @@ class TZBypass : public ::testing::TestWithParam<BypassCase> {};
 TEST_P(TZBypass, MultimediaClocksClearTheirBypassBit)
 {
     const std::uint32_t bypass = 1u << GetParam().bit;
-    const DeviceHandle handle = StartClockBoard({{"smu", {{Hex(kBypass), bypass}}}});
+    const DeviceHandle handle = StartClockBoard({{"smu", {{HexKey(kBypass), bypass}}}});
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_CLOCK_SetClockDivider(handle, GetParam().clockId, 8.0, 0), PRAVIK_RESULT_OK);
-    EXPECT_EQ(Smu(kBypass), GetParam().setterClears ? 0u : bypass);
+    EXPECT_EQ(TezlinSmuWord(kBypass), GetParam().setterClears ? 0u : bypass);
     TezlinBoard::Registers().Smu().Write(kBypass, bypass);
     std::uint32_t code = 0;
     double divisor = 0.0;
     ASSERT_EQ(PRAVIK_CLOCK_GetClockDivider(handle, GetParam().clockId, &code, &divisor),
               PRAVIK_RESULT_OK);
     EXPECT_EQ(divisor, 8.0);
-    EXPECT_EQ(Smu(kBypass), GetParam().dividerGetterClears ? 0u : bypass);
+    EXPECT_EQ(TezlinSmuWord(kBypass), GetParam().dividerGetterClears ? 0u : bypass);
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, TZBypass,
@@ -215,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Clocks, TZBypass,
 TEST(TZClock, NclkAndTheMainPllMismatch)
 {
     const DeviceHandle handle = StartClockBoard(
-        {{"d18f5", {{"0x174", (12u << 3) | (1u << 9)}}}, {"smu", {{Hex(0xE0003020), 35}}}});
+        {{"d18f5", {{"0x174", (12u << 3) | (1u << 9)}}}, {"smu", {{HexKey(0xE0003020), 35}}}});
     ASSERT_NE(handle, 0u);
     std::uint32_t clock = 0;
     ASSERT_EQ(PRAVIK_CLOCK_GetClock(handle, kNclk, &clock), PRAVIK_RESULT_OK);
@@ -252,7 +246,7 @@ TEST_P(TZClockInfo, ReadsTheHostBridge)
            {"0x164", 1u << 18},
            {"0x170", (2u << 6) | (1u << 3)},
            {"0x174", 3u << 19}}},
-         {"smu", {{Hex(0x3FF70), 0x180}}}});
+         {"smu", {{HexKey(0x3FF70), 0x180}}}});
     ASSERT_NE(handle, 0u);
     double value = -1.0;
     EXPECT_EQ(PRAVIK_CLOCK_GetClockInfo(handle, GetParam().kind, &value, GetParam().indexLow,
@@ -315,9 +309,9 @@ TEST(TZClock, CounterProgramClearsTheCount)
 
 TEST(TZClock, DpmTablesAndQueries)
 {
-    ASSERT_NE(
-        StartClockBoard({{"smu", {{Hex(0x3F058 + 28 * 3), 80000}, {Hex(0x3FED4 + 8), 0x180}}}}),
-        0u);
+    ASSERT_NE(StartClockBoard(
+                  {{"smu", {{HexKey(0x3F058 + 28 * 3), 80000}, {HexKey(0x3FED4 + 8), 0x180}}}}),
+              0u);
     CTezlinClockControl& control = ClockControl();
     double value = -1.0;
     EXPECT_TRUE(control.GetDPMStatesInfo(1, &value, 3));

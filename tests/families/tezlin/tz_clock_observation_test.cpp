@@ -19,7 +19,7 @@ constexpr std::uint32_t kGeneralControl = 0xC0500400;
 
 // LCLK at 200 MHz and SCLK at 250 MHz on the dedicated counter; counts of the general counters,
 // one past what 32 bits hold once multiplied by 100.
-DeviceHandle StartTezlin(std::uint32_t control = 0, std::uint32_t runningReads = 3)
+DeviceHandle StartObservationBoard(std::uint32_t control = 0, std::uint32_t runningReads = 3)
 {
     TezlinBoard board = TezlinApuBoard();
     board.block["dedicated_clocks"] = {{"4", 20000}, {"5", 25000}};
@@ -27,11 +27,6 @@ DeviceHandle StartTezlin(std::uint32_t control = 0, std::uint32_t runningReads =
     board.block["general_counts"] = {{"2", 123456}, {"9", 50000000}, {"10", 1}};
     board.block["smu"] = {{"0xC0500400", control}};
     return board.Start();
-}
-
-std::uint32_t SmuWord(std::uint32_t address)
-{
-    return TezlinBoard::Registers().Smu().Read(address);
 }
 
 std::string Padded(const char* name)
@@ -53,14 +48,14 @@ class TZClockCounter : public testing::TestWithParam<CounterCase> {};
 // count itself (also past 42,949,673).
 TEST_P(TZClockCounter, GivesThePaddedNameAndTheMeasuredClock)
 {
-    const DeviceHandle handle = StartTezlin();
+    const DeviceHandle handle = StartObservationBoard();
     ASSERT_NE(handle, 0u);
     char name[PRAVIK_CLOCK_TEXT_SIZE] = {};
     std::uint32_t clock = 7;
     ASSERT_EQ(PRAVIK_CLOCK_GetClockCounter(handle, name, GetParam().id, &clock), PRAVIK_RESULT_OK);
     EXPECT_EQ(std::string(name), Padded(GetParam().name));
     EXPECT_EQ(clock, GetParam().clock);
-    EXPECT_EQ(SmuWord(kGeneralControl) & 1u, 0u) << "the general counters are stopped";
+    EXPECT_EQ(TezlinSmuWord(kGeneralControl) & 1u, 0u) << "the general counters are stopped";
 }
 
 INSTANTIATE_TEST_SUITE_P(Clocks, TZClockCounter,
@@ -73,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Clocks, TZClockCounter,
 // The count still runs for a while after the start; only two equal reads end the wait.
 TEST(TZClockObservation, TheDedicatedCountIsTakenOnceItStops)
 {
-    const DeviceHandle handle = StartTezlin(0, 20);
+    const DeviceHandle handle = StartObservationBoard(0, 20);
     ASSERT_NE(handle, 0u);
     std::uint32_t engine = 0;
     std::uint32_t link = 0;
@@ -82,25 +77,25 @@ TEST(TZClockObservation, TheDedicatedCountIsTakenOnceItStops)
     EXPECT_EQ(engine, 25000u);
     EXPECT_EQ(link, 20000u);
     // Select 4 (LCLK) last, bits 15:8 armed and bit 15 cleared to start.
-    EXPECT_EQ(SmuWord(0xC020003C) & 0xFFFF, 0x7F04u);
+    EXPECT_EQ(TezlinSmuWord(0xC020003C) & 0xFFFF, 0x7F04u);
 }
 
 // A period of 100 already set is kept; only bit 0 changes.
 TEST(TZClockObservation, AGeneralMeasurementOnlyTogglesTheEnable)
 {
-    const DeviceHandle handle = StartTezlin(0x100C8);
+    const DeviceHandle handle = StartObservationBoard(0x100C8);
     ASSERT_NE(handle, 0u);
     char name[PRAVIK_CLOCK_TEXT_SIZE] = {};
     std::uint32_t clock = 0;
     ASSERT_EQ(PRAVIK_CLOCK_GetClockCounter(handle, name, 2, &clock), PRAVIK_RESULT_OK);
     EXPECT_EQ(clock, 123456u);
-    EXPECT_EQ(SmuWord(kGeneralControl), 0x100C8u);
+    EXPECT_EQ(TezlinSmuWord(kGeneralControl), 0x100C8u);
 }
 
 // DIV1PLLCLK is listed but not measured: the counters start and stop, and the export fails.
 TEST(TZClockObservation, DivOnePllIsNotMeasured)
 {
-    const DeviceHandle handle = StartTezlin(0x5);
+    const DeviceHandle handle = StartObservationBoard(0x5);
     ASSERT_NE(handle, 0u);
     char name[PRAVIK_CLOCK_TEXT_SIZE] = "x";
     std::uint32_t clock = 7;
@@ -111,13 +106,13 @@ TEST(TZClockObservation, DivOnePllIsNotMeasured)
                        "supported.")
                   .size(),
               1u);
-    EXPECT_EQ(SmuWord(kGeneralControl), 0xC8u) << "the period set to 100, counting stopped";
+    EXPECT_EQ(TezlinSmuWord(kGeneralControl), 0xC8u) << "the period set to 100, counting stopped";
 }
 
 // Ids past the twelve: the device says so at Debug, the control at Error.
 TEST(TZClockObservation, IdsPastTheTableAreRefused)
 {
-    const DeviceHandle handle = StartTezlin();
+    const DeviceHandle handle = StartObservationBoard();
     ASSERT_NE(handle, 0u);
     char name[PRAVIK_CLOCK_TEXT_SIZE] = {};
     std::uint32_t clock = 0;

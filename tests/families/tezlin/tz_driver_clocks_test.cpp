@@ -28,10 +28,9 @@ namespace {
 
 using testing::SizeIs;
 
-constexpr std::uint32_t kSclk = 0;
-constexpr std::uint32_t kVclk = 5;
-constexpr std::uint32_t kEclk = 6;
-constexpr std::uint32_t kCurrentDids = 0xC05000B4;
+constexpr std::uint32_t kSclkId = 0;
+constexpr std::uint32_t kVclkId = 5;
+constexpr std::uint32_t kEclkId = 6;
 constexpr std::uint32_t kSclkControl = 0xC050008C;
 // The SCLK divider the driver programs when it restarts: DID 36 of the 3600 MHz PLL, 400 MHz.
 constexpr std::uint32_t kDriverSclkDid = 36;
@@ -47,14 +46,14 @@ const std::string kDriverDividerWrite = "WRITE direct offset=0x20C value=0x24";
 DeviceHandle StartDriverBoard(const nlohmann::json& results = nlohmann::json::object())
 {
     TezlinBoard board = TezlinGnbBoard();
-    board.block["smu"][Hex(kCurrentDids)] = (16u << 8) | 24u;  // SCLK /4, LCLK /6
+    board.block["smu"][HexKey(kTezlinCurrentDids)] = (16u << 8) | 24u;  // SCLK /4, LCLK /6
     (*board.image)["dataTables"] = {{"15", TezlinTableBytes()}};
     nlohmann::json powerStates = {{"levels", 4},
                                   {"table", HexBytes(TezlinTableBytes())},
                                   {"current", 1},
                                   {"restart_writes",
-                                   {{Hex(kBoardRegisterBar + 0x208), Hex(kSclkControl)},
-                                    {Hex(kBoardRegisterBar + 0x20C), Hex(kDriverSclkDid)}}}};
+                                   {{HexKey(kBoardRegisterBar + 0x208), HexKey(kSclkControl)},
+                                    {HexKey(kBoardRegisterBar + 0x20C), HexKey(kDriverSclkDid)}}}};
     board.machineSections["display_driver"] = {{"adapters",
                                                 {{{"index", 0},
                                                   {"bus", 1},
@@ -78,7 +77,7 @@ CTezlinWattmodeClockControl& DriverClocks()
 
 std::uint32_t CurrentSclkDid()
 {
-    return (TezlinBoard::Registers().Smu().Read(kCurrentDids) >> 8) & 0x7F;
+    return (TezlinBoard::Registers().Smu().Read(kTezlinCurrentDids) >> 8) & 0x7F;
 }
 
 // The index of the first trace line from line from on that holds the text; npos without one.
@@ -115,7 +114,7 @@ TEST(TZDriverClocks, SclkGoesIntoEveryStateAndTheDriverRestarts)
     const DeviceHandle handle = StartDriverBoard();
     ASSERT_NE(handle, 0u);
     const std::size_t from = TraceLines().size();
-    ASSERT_EQ(PRAVIK_CLOCK_SetClock(handle, kSclk, 30000, 0), PRAVIK_RESULT_OK);
+    ASSERT_EQ(PRAVIK_CLOCK_SetClock(handle, kSclkId, 30000, 0), PRAVIK_RESULT_OK);
     ASSERT_THAT(Adapter().uploads, SizeIs(1));
     EXPECT_EQ(Adapter().restarts, 1u);
     const Levels levels = PerformanceLevels(Adapter().uploads[0]);
@@ -139,7 +138,7 @@ TEST(TZDriverClocks, RestoreUploadsTheBootTableAndRestarts)
 {
     const DeviceHandle handle = StartDriverBoard();
     ASSERT_NE(handle, 0u);
-    ASSERT_EQ(PRAVIK_CLOCK_SetClock(handle, kSclk, 30000, 0), PRAVIK_RESULT_OK);
+    ASSERT_EQ(PRAVIK_CLOCK_SetClock(handle, kSclkId, 30000, 0), PRAVIK_RESULT_OK);
     std::uint32_t engine = 0;
     std::uint32_t memory = 0;
     ASSERT_EQ(PRAVIK_CLOCK_SetClocks(handle, 0, &engine, 0, &memory, PRAVIK_CLOCK_RESTORE),
@@ -166,7 +165,7 @@ class TZDriverRestoreRefused : public testing::TestWithParam<RefusalCase> {};
 TEST_P(TZDriverRestoreRefused, FailsAndReportsNoClock)
 {
     const RefusalCase& test = GetParam();
-    const DeviceHandle handle = StartDriverBoard({{Hex(test.refusedCode), 5}});
+    const DeviceHandle handle = StartDriverBoard({{HexKey(test.refusedCode), 5}});
     ASSERT_NE(handle, 0u);
     std::uint32_t engine = 0xDEAD;
     std::uint32_t memory = 0xBEEF;
@@ -193,9 +192,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TZDriverClocks, ARefusedUploadFailsTheSclkChange)
 {
     const DeviceHandle handle =
-        StartDriverBoard({{Hex(platform::display::kWritePowerStateTable), 5}});
+        StartDriverBoard({{HexKey(platform::display::kWritePowerStateTable), 5}});
     ASSERT_NE(handle, 0u);
-    EXPECT_NE(PRAVIK_CLOCK_SetClock(handle, kSclk, 30000, 0), PRAVIK_RESULT_OK);
+    EXPECT_NE(PRAVIK_CLOCK_SetClock(handle, kSclkId, 30000, 0), PRAVIK_RESULT_OK);
     EXPECT_EQ(Adapter().restarts, 1u);
     EXPECT_THAT(LogLines("(Error) CTezlinWattmodeClockControl::SetClocks() FAIL while setting "
                          "wattmode clocks."),
@@ -235,9 +234,9 @@ TEST_P(TZDriverMultimedia, IsUploadedWithoutARestart)
 
 INSTANTIATE_TEST_SUITE_P(
     Clocks, TZDriverMultimedia,
-    testing::Values(MultimediaCase{"Vclk", kVclk, 45000, &CTezlinWattmodeTable::GetVCLK, 2,
+    testing::Values(MultimediaCase{"Vclk", kVclkId, 45000, &CTezlinWattmodeTable::GetVCLK, 2,
                                    &CTezlinWattmodeTable::GetDCLK, 30000},
-                    MultimediaCase{"Eclk", kEclk, 45000, &CTezlinWattmodeTable::GetECLK, 0,
+                    MultimediaCase{"Eclk", kEclkId, 45000, &CTezlinWattmodeTable::GetECLK, 0,
                                    &CTezlinWattmodeTable::GetVCLK, 40000}),
     [](const auto& test) { return std::string(test.param.name); });
 
@@ -297,7 +296,7 @@ TEST(TZDriverClocks, ReadsAndEncoderPairsAreNotSupported)
 // SetSCLK fails when the driver does not restart, after the table went up.
 TEST(TZDriverClocks, SetSclkFailsOnARefusedRestart)
 {
-    ASSERT_NE(StartDriverBoard({{Hex(platform::display::kRestartPowerStates), 5}}), 0u);
+    ASSERT_NE(StartDriverBoard({{HexKey(platform::display::kRestartPowerStates), 5}}), 0u);
     EXPECT_FALSE(DriverClocks().SetSCLK(35000, ClockFlags{}));
     EXPECT_THAT(Adapter().uploads, SizeIs(1));
     EXPECT_THAT(LogLines("(Error) CTezlinWattmodeClockControl::SetSCLK() - Failed while "
@@ -310,10 +309,10 @@ TEST(TZDriverClocks, SetSclkFailsOnARefusedRestart)
 TEST(TZDriverClocks, WithoutTheDriverNoControlIsBuilt)
 {
     TezlinBoard board = TezlinGnbBoard();
-    board.block["smu"][Hex(kCurrentDids)] = (16u << 8) | 24u;
+    board.block["smu"][HexKey(kTezlinCurrentDids)] = (16u << 8) | 24u;
     const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
-    ASSERT_EQ(PRAVIK_CLOCK_SetClock(handle, kSclk, 30000, 0), PRAVIK_RESULT_OK);
+    ASSERT_EQ(PRAVIK_CLOCK_SetClock(handle, kSclkId, 30000, 0), PRAVIK_RESULT_OK);
     EXPECT_EQ(TezlinBoard::Device().GetWattmodeClockControl(), nullptr);
     EXPECT_THAT(LogLines("Wattmode support in driver not detected. "), SizeIs(1));
     EXPECT_EQ(CurrentSclkDid(), 48u);
@@ -330,12 +329,12 @@ TEST(TZDriverClocks, TheShippedMachinesDriverTakesTheEngineClock)
     ASSERT_EQ(PRAVIK_Initialize(errorText), 0u) << errorText;
     DeviceHandle handle = 0;
     ASSERT_EQ(PRAVIK_GetDevice(0, &handle), PRAVIK_RESULT_OK);
-    ASSERT_EQ(PRAVIK_CLOCK_SetClock(handle, kSclk, 45000, 0), PRAVIK_RESULT_OK);
+    ASSERT_EQ(PRAVIK_CLOCK_SetClock(handle, kSclkId, 45000, 0), PRAVIK_RESULT_OK);
     const sim::DisplayAdapter& adapter = *machine.DisplayDriver().Adapter(0);
     EXPECT_THAT(adapter.uploads, SizeIs(1));
     EXPECT_EQ(adapter.restarts, 1u);
     std::uint32_t clock = 0;
-    ASSERT_EQ(PRAVIK_CLOCK_GetClock(handle, kSclk, &clock), PRAVIK_RESULT_OK);
+    ASSERT_EQ(PRAVIK_CLOCK_GetClock(handle, kSclkId, &clock), PRAVIK_RESULT_OK);
     EXPECT_EQ(clock, 60000u);
 }
 

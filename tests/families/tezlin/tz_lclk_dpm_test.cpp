@@ -20,7 +20,6 @@
 namespace pravik::test {
 namespace {
 
-constexpr std::uint32_t kLclk = kLCLKComponent;
 constexpr std::uint32_t kEnabled = 2;
 constexpr std::uint32_t kControl = 0x3FDC8;
 constexpr std::uint32_t kCurrentState = 0x3FDCC;
@@ -46,11 +45,6 @@ std::uint32_t BoardWord(std::uint32_t state)
     return 1u << 24 | (0x10 + state) << 16 | (0x40 + state) << 8 | 0x5A;
 }
 
-std::uint32_t SmuWord(std::uint32_t address)
-{
-    return TezlinBoard::Registers().Smu().Read(address);
-}
-
 void SetSmuWord(std::uint32_t address, std::uint32_t value)
 {
     TezlinBoard::Registers().Smu().Write(address, value);
@@ -70,10 +64,10 @@ std::vector<std::uint32_t> Services()
 DeviceHandle StartDpmBoard(bool dpmOn, TezlinBoard board = TezlinGnbBoard())
 {
     for (std::uint32_t state = 0; state < 8; ++state) {
-        board.block["smu"][Hex(StateWord(state))] = state == 7 ? 0x175E5A : BoardWord(state);
+        board.block["smu"][HexKey(StateWord(state))] = state == 7 ? 0x175E5A : BoardWord(state);
     }
-    board.block["smu"][Hex(kControl)] = dpmOn ? 0x0100AB00 : 0xAB00;
-    board.block["smu"][Hex(kStatus)] = dpmOn ? 0x11 | kRunning : 0x11;
+    board.block["smu"][HexKey(kControl)] = dpmOn ? 0x0100AB00 : 0xAB00;
+    board.block["smu"][HexKey(kStatus)] = dpmOn ? 0x11 | kRunning : 0x11;
     const DeviceHandle handle = board.Start();
     EXPECT_NE(handle, 0u);
     return handle;
@@ -96,9 +90,9 @@ TEST(TZLclkDpm, TableReadsAndWritesTheStateWords)
     ASSERT_EQ(PRAVIK_CLOCK_SetLCLKDPMStateInfo(handle, 5, kDid, 0x1FE), PRAVIK_RESULT_OK);
     ASSERT_EQ(PRAVIK_CLOCK_SetLCLKDPMPCIEStateInfo(handle, 5, kVid, 0x77), PRAVIK_RESULT_OK);
     ASSERT_EQ(PRAVIK_CLOCK_UpdateLCLKDPMTable(handle, 1), PRAVIK_RESULT_OK);
-    EXPECT_EQ(SmuWord(StateWord(5)), 0x00FE775Au);
-    EXPECT_EQ(SmuWord(StateWord(4)), BoardWord(4));
-    EXPECT_EQ(SmuWord(kControl), 0xAB00u);
+    EXPECT_EQ(TezlinSmuWord(StateWord(5)), 0x00FE775Au);
+    EXPECT_EQ(TezlinSmuWord(StateWord(4)), BoardWord(4));
+    EXPECT_EQ(TezlinSmuWord(kControl), 0xAB00u);
     EXPECT_TRUE(Services().empty());
 }
 
@@ -114,7 +108,7 @@ TEST_P(TZLclkDpmRefusal, WritesItsLineAndChangesNothing)
     EXPECT_EQ(LogLines(std::string("CTezlinGNBDPMControl::") + c.line).size(), 1u);
     ASSERT_EQ(PRAVIK_CLOCK_UpdateLCLKDPMTable(handle, 1), PRAVIK_RESULT_OK);
     for (std::uint32_t state = 0; state < 7; ++state) {
-        EXPECT_EQ(SmuWord(StateWord(state)), BoardWord(state)) << state;
+        EXPECT_EQ(TezlinSmuWord(StateWord(state)), BoardWord(state)) << state;
     }
 }
 
@@ -146,7 +140,7 @@ TEST(TZLclkDpm, StatusReadsTheSmu)
     EXPECT_EQ(DpmStatus(handle, 2), 0u);
     EXPECT_EQ(LogLines("CTezlinGNBDPMControl::GetCurrentBifFstate() - Not implemented.").size(),
               1u);
-    EXPECT_NE(PRAVIK_CLOCK_SetDPMControl(handle, kLclk, 3, 1), PRAVIK_RESULT_OK);
+    EXPECT_NE(PRAVIK_CLOCK_SetDPMControl(handle, kLCLKComponent, 3, 1), PRAVIK_RESULT_OK);
     EXPECT_EQ(LogLines("CTezlinGNBDPMControl::SetLCLKDPMMode() - only LCLK_DPM_MODE_ORB supported.")
                   .size(),
               1u);
@@ -160,20 +154,20 @@ TEST(TZLclkDpm, StatusReadsTheSmu)
 TEST(TZLclkDpm, SwitchingGoesThroughTheEnableAndDisableServices)
 {
     const DeviceHandle handle = StartDpmBoard(true);
-    ASSERT_EQ(PRAVIK_CLOCK_SetDPMControl(handle, kLclk, 0, 0), PRAVIK_RESULT_OK);
-    EXPECT_EQ(SmuWord(kControl), 0xAB00u);
-    EXPECT_EQ(SmuWord(kStatus), 0x11u);
+    ASSERT_EQ(PRAVIK_CLOCK_SetDPMControl(handle, kLCLKComponent, 0, 0), PRAVIK_RESULT_OK);
+    EXPECT_EQ(TezlinSmuWord(kControl), 0xAB00u);
+    EXPECT_EQ(TezlinSmuWord(kStatus), 0x11u);
     EXPECT_EQ(Services(), std::vector<std::uint32_t>{0x1F});
     EXPECT_EQ(StateField(handle, 3, kDid), 0x13u);
-    EXPECT_NE(PRAVIK_CLOCK_SetDPMControl(handle, kLclk, 0, 0), PRAVIK_RESULT_OK);
+    EXPECT_NE(PRAVIK_CLOCK_SetDPMControl(handle, kLCLKComponent, 0, 0), PRAVIK_RESULT_OK);
     ASSERT_EQ(PRAVIK_CLOCK_SetLCLKDPMStateInfo(handle, 3, kDid, 0x2C), PRAVIK_RESULT_OK);
-    ASSERT_EQ(PRAVIK_CLOCK_SetDPMControl(handle, kLclk, 0, kEnabled), PRAVIK_RESULT_OK);
-    EXPECT_EQ(SmuWord(kControl), 0x0100AB00u);
-    EXPECT_EQ(SmuWord(StateWord(3)), 0x012C435Au);
+    ASSERT_EQ(PRAVIK_CLOCK_SetDPMControl(handle, kLCLKComponent, 0, kEnabled), PRAVIK_RESULT_OK);
+    EXPECT_EQ(TezlinSmuWord(kControl), 0x0100AB00u);
+    EXPECT_EQ(TezlinSmuWord(StateWord(3)), 0x012C435Au);
     EXPECT_EQ(Services(), (std::vector<std::uint32_t>{0x1F, 0x1E}));
     EXPECT_EQ(DpmStatus(handle, 0), kEnabled);
     EXPECT_EQ(DpmStatus(handle, 1), 6u);
-    EXPECT_NE(PRAVIK_CLOCK_SetDPMControl(handle, kLclk, 0, kEnabled), PRAVIK_RESULT_OK);
+    EXPECT_NE(PRAVIK_CLOCK_SetDPMControl(handle, kLCLKComponent, 0, kEnabled), PRAVIK_RESULT_OK);
     EXPECT_EQ(Services().size(), 2u);
 }
 
@@ -184,12 +178,12 @@ TEST(TZLclkDpm, FailedDisableStillReadsTheTableBack)
     board.block["service_answers"] = {{"0x1F", 0}};
     const DeviceHandle handle = StartDpmBoard(true, board);
     SetSmuWord(StateWord(2), 0x01334400);
-    EXPECT_NE(PRAVIK_CLOCK_SetDPMControl(handle, kLclk, 0, 0), PRAVIK_RESULT_OK);
+    EXPECT_NE(PRAVIK_CLOCK_SetDPMControl(handle, kLCLKComponent, 0, 0), PRAVIK_RESULT_OK);
     EXPECT_EQ(StateField(handle, 2, kDid), 0x33u);
-    EXPECT_EQ(SmuWord(kControl), 0xAB00u);
+    EXPECT_EQ(TezlinSmuWord(kControl), 0xAB00u);
 }
 
-struct ForceCase {
+struct LclkForceCase {
     const char* name;
     bool dpmOn;
     std::uint32_t state;
@@ -198,19 +192,19 @@ struct ForceCase {
     std::vector<std::uint32_t> services;
 };
 
-class TZLclkForce : public ::testing::TestWithParam<ForceCase> {};
+class TZLclkForce : public ::testing::TestWithParam<LclkForceCase> {};
 
 // Forcing turns LCLK DPM off first and makes the state current; releasing leaves DPM off.
 TEST_P(TZLclkForce, SendsItsServices)
 {
-    const ForceCase& c = GetParam();
+    const LclkForceCase& c = GetParam();
     const DeviceHandle handle = StartDpmBoard(c.dpmOn);
     SetSmuWord(kForcedState, 0x77);
     EXPECT_EQ(
         PRAVIK_CLOCK_SetLCLKDPMStateInfo(handle, c.state, kForceField, c.value) == PRAVIK_RESULT_OK,
         c.ok);
     EXPECT_EQ(Services(), c.services);
-    EXPECT_EQ(SmuWord(kForcedState), c.services.empty() ? 0x77 : c.state);
+    EXPECT_EQ(TezlinSmuWord(kForcedState), c.services.empty() ? 0x77 : c.state);
     if (c.value == 1 && c.ok) {
         EXPECT_EQ(DpmStatus(handle, 1), c.state);
         EXPECT_EQ(DpmStatus(handle, 0), 0u);
@@ -218,10 +212,10 @@ TEST_P(TZLclkForce, SendsItsServices)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TZLclkForce,
-                         ::testing::Values(ForceCase{"WhileOff", false, 3, 1, true, {0x1C}},
-                                           ForceCase{"WhileOn", true, 3, 1, true, {0x1F, 0x1C}},
-                                           ForceCase{"Release", true, 2, 0, true, {0x1D}},
-                                           ForceCase{"StateEight", true, 8, 1, false, {}}),
+                         ::testing::Values(LclkForceCase{"WhileOff", false, 3, 1, true, {0x1C}},
+                                           LclkForceCase{"WhileOn", true, 3, 1, true, {0x1F, 0x1C}},
+                                           LclkForceCase{"Release", true, 2, 0, true, {0x1D}},
+                                           LclkForceCase{"StateEight", true, 8, 1, false, {}}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST(TZLclkDpm, UnansweredForceFails)
@@ -272,7 +266,7 @@ TEST_P(TZLclkDpmLoad, AppliesTheKnownKeys)
     WriteFile("in.txt", c.text);
     EXPECT_EQ(PRAVIK_CLOCK_LCLKDPMLoadSettingsFromFile(handle, "in.txt") == PRAVIK_RESULT_OK, c.ok);
     ASSERT_EQ(PRAVIK_CLOCK_UpdateLCLKDPMTable(handle, 1), PRAVIK_RESULT_OK);
-    EXPECT_EQ(SmuWord(StateWord(3)), c.word3);
+    EXPECT_EQ(TezlinSmuWord(StateWord(3)), c.word3);
     for (const char* line : c.lines) {
         EXPECT_EQ(LogLines(std::string("CTezlinGNBDPMControl::") + line).size(), 1u) << line;
     }

@@ -25,7 +25,7 @@ namespace {
 constexpr std::uint32_t kGfxCoarseCounter = 0xC0200190;
 const std::string kClass = "CTezlinPowerManagementControl::";
 
-std::uint32_t Smu(std::uint32_t address)
+std::uint32_t PlainSmuWord(std::uint32_t address)
 {
     return TezlinBoard::Registers().Smu().Plain().Read(address);
 }
@@ -87,9 +87,9 @@ TEST_F(TZPowerManagement, TheControlStartsTheCountersAndSeesGatingEventsOnlyAfte
     Start({{"0xC0200178", 0xFFFFFFFF}, {"0xC0200170", 0xFFF83000}});
     EXPECT_FALSE(Bump(kGfxCoarseCounter));
     EXPECT_EQ(State(kGfxCoarseIndex), 1u);
-    EXPECT_EQ(Smu(0xC0200124) & (1u << 20), 1u << 20);
-    EXPECT_EQ(Smu(0xC0200178), 0x1Fu | (2u << 20));
-    EXPECT_EQ(Smu(0xC0200170), 0xFFFFCFFFu);
+    EXPECT_EQ(PlainSmuWord(0xC0200124) & (1u << 20), 1u << 20);
+    EXPECT_EQ(PlainSmuWord(0xC0200178), 0x1Fu | (2u << 20));
+    EXPECT_EQ(PlainSmuWord(0xC0200170), 0xFFFFCFFFu);
     EXPECT_EQ(State(kGfxCoarseIndex), 1u);
     EXPECT_TRUE(Bump(kGfxCoarseCounter));
     EXPECT_EQ(State(kGfxCoarseIndex), 0u);
@@ -114,7 +114,7 @@ TEST_F(TZPowerManagement, EachBlockSelectsItsEventAndKeepsItsOwnSnapshot)
     Start({{"0xC0200178", 0xFFFFFFFF}});
     for (const Case& c : kCases) {
         EXPECT_FALSE(Control().PowerGatingCounterChanged(c.block)) << c.block;
-        EXPECT_EQ((Smu(0xC0200178) >> c.field) & 7, c.event) << c.block;
+        EXPECT_EQ((PlainSmuWord(0xC0200178) >> c.field) & 7, c.event) << c.block;
         EXPECT_FALSE(Control().PowerGatingCounterChanged(c.block)) << c.block;
         EXPECT_TRUE(Bump(c.counter));
         EXPECT_TRUE(Control().PowerGatingCounterChanged(c.block)) << c.block;

@@ -24,8 +24,8 @@ using sim::Mailbox;
 using Answer = Mailbox::Answer;
 using Words = std::vector<std::uint32_t>;
 
-DeviceHandle StartTezlin(nlohmann::json smu = nlohmann::json::object(),
-                         const nlohmann::json& block = nlohmann::json::object())
+DeviceHandle StartSmcBoard(nlohmann::json smu = nlohmann::json::object(),
+                           const nlohmann::json& block = nlohmann::json::object())
 {
     TezlinBoard board = TezlinApuBoard();
     smu["0x20014"] = "0x00020105";
@@ -45,7 +45,7 @@ CTezlinSMCControl& TezlinSmcControl()
     return dynamic_cast<CTezlinSMCControl&>(*TezlinBoard::Device().GetSMCControl());
 }
 
-std::vector<std::pair<std::uint32_t, Words>> MessagesSent()
+std::vector<std::pair<std::uint32_t, Words>> MessagesWithArguments()
 {
     std::vector<std::pair<std::uint32_t, Words>> messages;
     for (const Mailbox::Message& message : TezlinMailbox().Log()) {
@@ -59,7 +59,7 @@ class TZSmcMessage : public testing::TestWithParam<SmcMessageCase> {};
 // A silent firmware is given up after 3000 polls.
 TEST_P(TZSmcMessage, TheResponseDecidesAndAMissingOneEndsAfter3000Polls)
 {
-    const DeviceHandle handle = StartTezlin();
+    const DeviceHandle handle = StartSmcBoard();
     ASSERT_NE(handle, 0u);
     ExpectSmcMessageOutcome(handle, TezlinBoard::Registers(), TezlinMailbox(), GetParam(),
                             "CTezlinSMCControl");
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, TZSmcMessage,
 // register's low byte. The argument register is read before the argument goes in.
 TEST(TZSmc, TheArgumentGoesFirstAndTheAnswerByteComesBack)
 {
-    const DeviceHandle handle = StartTezlin();
+    const DeviceHandle handle = StartSmcBoard();
     ASSERT_NE(handle, 0u);
     TezlinMailbox().SetScript(0x90, {Answer::kSuccess, 2, {0x12345678}});
     std::uint32_t argument = 0xC0DE;
@@ -81,7 +81,8 @@ TEST(TZSmc, TheArgumentGoesFirstAndTheAnswerByteComesBack)
     const std::size_t from = TraceLines().size();
     EXPECT_EQ(PRAVIK_SMC_SendMsg(handle, 0x90, &argument, &response), PRAVIK_RESULT_OK);
     EXPECT_EQ(response, 0x78u);
-    EXPECT_EQ(MessagesSent(), (std::vector<std::pair<std::uint32_t, Words>>{{0x90, {0xC0DE}}}));
+    EXPECT_EQ(MessagesWithArguments(),
+              (std::vector<std::pair<std::uint32_t, Words>>{{0x90, {0xC0DE}}}));
     // 0xA5 is read before the argument is written, and read again for the answer.
     const std::vector<std::string> trace = TraceLines();
     std::vector<std::string> argumentAccesses;
@@ -96,7 +97,7 @@ TEST(TZSmc, TheArgumentGoesFirstAndTheAnswerByteComesBack)
 
 TEST(TZSmc, TheHeaderNeeds256BytesAndIsDumpedAtVerbosity3)
 {
-    ASSERT_NE(StartTezlin({{"0x200FC", "0xFEED"}, {"0x2001C", "0x11"}, {"0x20034", "0x3F000"}}),
+    ASSERT_NE(StartSmcBoard({{"0x200FC", "0xFEED"}, {"0x2001C", "0x11"}, {"0x20034", "0x3F000"}}),
               0u);
     CTezlinSMCControl& smc = TezlinSmcControl();
     std::vector<std::uint32_t> header(65, 0xAAAAAAAA);
@@ -119,7 +120,7 @@ TEST(TZSmc, TheHeaderNeeds256BytesAndIsDumpedAtVerbosity3)
 
 TEST(TZSmc, TheVersionComesFromTheHeader)
 {
-    const DeviceHandle handle = StartTezlin();
+    const DeviceHandle handle = StartSmcBoard();
     ASSERT_NE(handle, 0u);
     char text[16] = {};
     EXPECT_EQ(PRAVIK_SMC_GetUcodeVersion(handle, text, sizeof text), PRAVIK_RESULT_OK);
@@ -145,7 +146,7 @@ TEST_P(TZSmcRunning, RunningMeansAboveTheFirmwareEntry)
 {
     const RunningCase& test = GetParam();
     const DeviceHandle handle =
-        StartTezlin({{"0x80000370", test.version}, {"0x3F918", "0x00000205"}});
+        StartSmcBoard({{"0x80000370", test.version}, {"0x3F918", "0x00000205"}});
     ASSERT_NE(handle, 0u);
     TezlinBoard::Registers().Smu().Plain().Write(0x80000370, test.version);
     EXPECT_EQ(TezlinSmcControl().IsSMCRunning(), test.running);
@@ -173,11 +174,11 @@ class TZSmcSwitchingDelay : public testing::TestWithParam<DelayCase> {};
 TEST_P(TZSmcSwitchingDelay, TheDelayGoesToSmuSpaceInReferenceClockTicks)
 {
     const DelayCase& test = GetParam();
-    const DeviceHandle handle = StartTezlin({{"0x80000400", "0xDEAD"}});
+    const DeviceHandle handle = StartSmcBoard({{"0x80000400", "0xDEAD"}});
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_SMC_ProgramSwitchingDelay(handle, test.delay, test.unit), test.result);
     EXPECT_EQ(TezlinBoard::Registers().Smu().Read(0x80000400), test.ticks);
-    EXPECT_TRUE(MessagesSent().empty());
+    EXPECT_TRUE(MessagesWithArguments().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, TZSmcSwitchingDelay,
@@ -189,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(Units, TZSmcSwitchingDelay,
 
 TEST(TZSmc, TooBigAndUnsupportedDelaysSayWhy)
 {
-    const DeviceHandle handle = StartTezlin();
+    const DeviceHandle handle = StartSmcBoard();
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_SMC_ProgramSwitchingDelay(handle, 43, 3), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(
@@ -203,19 +204,19 @@ TEST(TZSmc, TooBigAndUnsupportedDelaysSayWhy)
 // 0x91 with 80 % first, then 0x90 with the limit even when 0x91 was refused.
 TEST(TZSmc, TheNearLimitIsEightyPercentThenTheLimit)
 {
-    const DeviceHandle handle = StartTezlin();
+    const DeviceHandle handle = StartSmcBoard();
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_SMC_SetNearTdpLimit(handle, 25), PRAVIK_RESULT_OK);
     TezlinMailbox().SetScript(0x91, {Answer::kNotOk, 0xFF, {}});
     EXPECT_EQ(PRAVIK_SMC_SetNearTdpLimit(handle, 1), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(MessagesSent(), (std::vector<std::pair<std::uint32_t, Words>>{
-                                  {0x91, {20}}, {0x90, {25}}, {0x91, {0}}, {0x90, {1}}}));
+    EXPECT_EQ(MessagesWithArguments(), (std::vector<std::pair<std::uint32_t, Words>>{
+                                           {0x91, {20}}, {0x90, {25}}, {0x91, {0}}, {0x90, {1}}}));
 }
 
 // What the APU's firmware does not offer answers false and writes nothing.
 TEST(TZSmc, MissingServicesAnswerFalse)
 {
-    ASSERT_NE(StartTezlin(), 0u);
+    ASSERT_NE(StartSmcBoard(), 0u);
     CTezlinSMCControl& smc = TezlinSmcControl();
     std::uint32_t value = 9;
     EXPECT_FALSE(smc.ReadSMCRAM(0x20000, &value));
@@ -226,7 +227,7 @@ TEST(TZSmc, MissingServicesAnswerFalse)
     EXPECT_FALSE(smc.GetCACHistoryNumEntries(&value));
     EXPECT_FALSE(smc.GetTdpLimit(&value));
     EXPECT_EQ(value, 9u);
-    EXPECT_TRUE(MessagesSent().empty());
+    EXPECT_TRUE(MessagesWithArguments().empty());
 }
 
 }  // namespace

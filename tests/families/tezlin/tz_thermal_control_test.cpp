@@ -29,7 +29,7 @@ sim::TezlinThermalBlocks& Thermal()
     return TezlinBoard::Registers().Blocks<sim::TezlinThermalBlocks>();
 }
 
-CThermalControl& Control()
+CThermalControl& TezlinThermal()
 {
     return *TezlinBoard::Device().GetThermalControl();
 }
@@ -86,7 +86,7 @@ TEST(TZThermal, MaximumIsTheHottestSensorAndInvalidReadingsCountAsZero)
         EXPECT_EQ(answer, valid) << "sensor " << sensor;
     }
     try {
-        Control().GetThermalSensorReading(36);
+        TezlinThermal().GetThermalSensorReading(36);
         ADD_FAILURE() << "id 36 read";
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(),
@@ -161,12 +161,12 @@ TEST(TZThermal, BapmParametersReadTheirWordsAndFields)
     EXPECT_EQ(PRAVIK_VCTF_GetThermalBAPMParameter(handle, 4, 3, &value),
               PRAVIK_RESULT_NOT_SUPPORTED)
         << "entity 3";
-    EXPECT_DOUBLE_EQ(Control().GetThermalBAPMParameter(13, 1), 0.0);
+    EXPECT_DOUBLE_EQ(TezlinThermal().GetThermalBAPMParameter(13, 1), 0.0);
     EXPECT_THAT(LogLines("CTezlinThermalControl::GetThermalBAPMParameter() : Parameter id is not "
                          "recognized"),
                 SizeIs(1));
-    EXPECT_DOUBLE_EQ(Control().ConvertSMUReg(0x300, 3), 3.0);
-    EXPECT_DOUBLE_EQ(Control().ConvertSMUReg(0x300, 4), 0.0);
+    EXPECT_DOUBLE_EQ(TezlinThermal().ConvertSMUReg(0x300, 3), 3.0);
+    EXPECT_DOUBLE_EQ(TezlinThermal().ConvertSMUReg(0x300, 4), 0.0);
 }
 
 TEST(TZThermal, InformationItemsDieOutlineAndNoFan)
@@ -177,7 +177,7 @@ TEST(TZThermal, InformationItemsDieOutlineAndNoFan)
     ASSERT_NE(handle, 0u);
     ExpectThermalItems(handle);
     std::string name = "kept";
-    EXPECT_FALSE(Control().GetThermalInfo(5, name, name));
+    EXPECT_FALSE(TezlinThermal().GetThermalInfo(5, name, name));
     EXPECT_EQ(name, "kept");
 
     ExpectDieOutline(handle);
@@ -188,13 +188,13 @@ TEST(TZThermal, InformationItemsDieOutlineAndNoFan)
     EXPECT_DOUBLE_EQ(x, -3072.7);
     EXPECT_DOUBLE_EQ(y, -1173.3);
     x = y = 1.0;
-    EXPECT_FALSE(Control().GetSensorLocation(46, &x, &y));
+    EXPECT_FALSE(TezlinThermal().GetSensorLocation(46, &x, &y));
     EXPECT_EQ(x + y, 0.0);
 
     std::uint32_t rpm = 7;
     EXPECT_EQ(PRAVIK_VCTF_GetFanRPM(handle, &rpm), PRAVIK_RESULT_FAILED);
     try {
-        Control().SetFanSpeedSetting(50);
+        TezlinThermal().SetFanSpeedSetting(50);
         ADD_FAILURE() << "fan set";
     } catch (const std::logic_error& error) {
         EXPECT_STREQ(error.what(), "CTezlinThermalControl::SetFanSpeedSetting() not available");

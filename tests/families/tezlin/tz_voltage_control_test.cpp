@@ -43,13 +43,13 @@ sim::Mailbox& Service()
     return TezlinBoard::Registers().Blocks<sim::ApuSmuDeviceBlocks>().Service();
 }
 
-struct VidCase {
+struct VoltageVidCase {
     bool svi2;
     std::uint32_t vid;
     double volts;
 };
 
-class TZVidScale : public ::testing::TestWithParam<VidCase> {};
+class TZVidScale : public ::testing::TestWithParam<VoltageVidCase> {};
 
 TEST_P(TZVidScale, VidsGiveTheirVolts)
 {
@@ -60,13 +60,14 @@ TEST_P(TZVidScale, VidsGiveTheirVolts)
     EXPECT_NEAR(volts, GetParam().volts, 1e-9);
 }
 
-INSTANTIATE_TEST_SUITE_P(Vids, TZVidScale,
-                         ::testing::Values(VidCase{true, 0, 1.55}, VidCase{true, 128, 0.75},
-                                           VidCase{true, 247, 0.00625}, VidCase{true, 248, 0.0},
-                                           VidCase{true, 255, 0.0}, VidCase{false, 0, 1.55},
-                                           VidCase{false, 60, 0.8}, VidCase{false, 123, 0.0125},
-                                           VidCase{false, 124, 0.0}, VidCase{false, 125, 0.0},
-                                           VidCase{false, 127, 0.0}));
+INSTANTIATE_TEST_SUITE_P(
+    Vids, TZVidScale,
+    ::testing::Values(VoltageVidCase{true, 0, 1.55}, VoltageVidCase{true, 128, 0.75},
+                      VoltageVidCase{true, 247, 0.00625}, VoltageVidCase{true, 248, 0.0},
+                      VoltageVidCase{true, 255, 0.0}, VoltageVidCase{false, 0, 1.55},
+                      VoltageVidCase{false, 60, 0.8}, VoltageVidCase{false, 123, 0.0125},
+                      VoltageVidCase{false, 124, 0.0}, VoltageVidCase{false, 125, 0.0},
+                      VoltageVidCase{false, 127, 0.0}));
 
 struct ModeCase {
     bool svi2;
@@ -198,8 +199,8 @@ TEST(TZVoltage, StuckNbPstatesFailTheWalk)
 // and gives the control back.
 TEST(TZVoltage, NbPstateWalkClearsControlBits14To9)
 {
-    constexpr std::uint32_t kControl = 0x3 | (0x3Fu << 9);
-    const DeviceHandle handle = StartVoltageBoard(true, {{"d18f5", {{"0x170", kControl}}}});
+    constexpr std::uint32_t kNbPstateControl = 0x3 | (0x3Fu << 9);
+    const DeviceHandle handle = StartVoltageBoard(true, {{"d18f5", {{"0x170", kNbPstateControl}}}});
     ASSERT_NE(handle, 0u);
     const std::size_t from = TraceLines().size();
     std::uint32_t method = 0;
@@ -208,7 +209,7 @@ TEST(TZVoltage, NbPstateWalkClearsControlBits14To9)
     ASSERT_EQ(writes.size(), 3u);
     EXPECT_EQ(writes[0] & (0x3Fu << 9), 0u);
     EXPECT_EQ(writes[1] & (0x3Fu << 9), 1u << 14);
-    EXPECT_EQ(writes[2], kControl);
+    EXPECT_EQ(writes[2], kNbPstateControl);
 }
 
 TEST(TZVoltage, SmuVidMismatchIsOnlyLogged)

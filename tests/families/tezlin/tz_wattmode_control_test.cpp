@@ -54,7 +54,7 @@ nlohmann::json DpmState()
             {"0x3F228", 40000},        {"0xC0200094", 64 << 1}};
 }
 
-DeviceHandle StartTezlin(const nlohmann::json& block = nlohmann::json::object())
+DeviceHandle StartWattmodeBoard(const nlohmann::json& block = nlohmann::json::object())
 {
     TezlinBoard board = TezlinApuBoard();
     (*board.image)["dataTables"] = {{"15", TezlinTableBytes()}};
@@ -70,7 +70,7 @@ sim::Mailbox& SmcMailbox()
 
 // The messages sent with their arguments (0 for a message that takes none: the argument
 // register keeps what it held).
-Sent MessagesSent()
+Sent WattmodeMessagesSent()
 {
     constexpr std::uint32_t kWithArgument[] = {0x104, 0x145, 0x12D, 0x12E, 0x12F, 0x130};
     Sent sent;
@@ -82,17 +82,12 @@ Sent MessagesSent()
     return sent;
 }
 
-CTezlinWattmodeControl& Control()
+CTezlinWattmodeControl& TezlinWattmode()
 {
     return dynamic_cast<CTezlinWattmodeControl&>(*TezlinBoard::Device().GetWattmodeControl());
 }
 
-std::uint32_t Smu(std::uint32_t address)
-{
-    return TezlinBoard::Registers().Smu().Read(address);
-}
-
-void SetSmu(std::uint32_t address, std::uint32_t value)
+void WriteSmu(std::uint32_t address, std::uint32_t value)
 {
     TezlinBoard::Registers().Smu().Plain().Write(address, value);
 }
@@ -120,7 +115,7 @@ std::string Description(DeviceHandle handle, std::uint32_t domain, std::uint32_t
 
 TEST(TZWattmodeDpm, TheReportListsTheFiveDomainsWithTheirLevels)
 {
-    const DeviceHandle handle = StartTezlin();
+    const DeviceHandle handle = StartWattmodeBoard();
     ASSERT_NE(handle, 0u);
     char report[2048] = {};
     ASSERT_EQ(PRAVIK_WM_QueryDPMStatusReport(handle, report, sizeof report), PRAVIK_RESULT_OK);
@@ -151,20 +146,20 @@ TEST(TZWattmodeDpm, TheReportListsTheFiveDomainsWithTheirLevels)
         << "SAMU has no level";
     EXPECT_NE(PRAVIK_CLOCK_GetDPMStateInfo(handle, 0x83, 5, 0, none, sizeof none), PRAVIK_RESULT_OK)
         << "domain 1 has no DPM";
-    EXPECT_TRUE(MessagesSent().empty());
+    EXPECT_TRUE(WattmodeMessagesSent().empty());
 }
 
 // The clock words are in 10 kHz, scaled by the single-precision 0.01: the largest count is
 // not 42949672.95 MHz.
 TEST(TZWattmodeDpm, ClocksAreScaledByTheSinglePrecisionHundredth)
 {
-    const DeviceHandle handle = StartTezlin();
+    const DeviceHandle handle = StartWattmodeBoard();
     ASSERT_NE(handle, 0u);
-    SetSmu(0x3F1C8, 0xFFFFFFFF);
+    WriteSmu(0x3F1C8, 0xFFFFFFFF);
     EXPECT_EQ(Description(handle, 5, 0), "42949671.99");
 }
 
-struct ForceCase {
+struct WattmodeForceCase {
     const char* name;
     std::uint32_t domain;
     std::uint32_t level;
@@ -173,14 +168,14 @@ struct ForceCase {
     const char* line;
 };
 
-class TZWattmodeForce : public testing::TestWithParam<ForceCase> {};
+class TZWattmodeForce : public testing::TestWithParam<WattmodeForceCase> {};
 
 TEST_P(TZWattmodeForce, TheLevelCountsFromTheLowestEnabledOne)
 {
-    const ForceCase& test = GetParam();
-    ASSERT_NE(StartTezlin(), 0u);
-    EXPECT_EQ(Control().ForceDPMState(test.domain, test.level), test.result);
-    EXPECT_EQ(MessagesSent(), test.sent);
+    const WattmodeForceCase& test = GetParam();
+    ASSERT_NE(StartWattmodeBoard(), 0u);
+    EXPECT_EQ(TezlinWattmode().ForceDPMState(test.domain, test.level), test.result);
+    EXPECT_EQ(WattmodeMessagesSent(), test.sent);
     if (test.line != nullptr) {
         EXPECT_THAT(LogLines(test.line), SizeIs(1));
     }
@@ -188,39 +183,42 @@ TEST_P(TZWattmodeForce, TheLevelCountsFromTheLowestEnabledOne)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TZWattmodeForce,
-    testing::Values(ForceCase{"LowestEnabled", 0, 0, 0, {{0x104, 2}}, nullptr},
-                    ForceCase{"HighestEnabled", 0, 2, 0, {{0x104, 4}}, nullptr},
-                    ForceCase{"PastTheHighestEnabled",
-                              0,
-                              3,
-                              1,
-                              {},
-                              "CTezlinWattmodeControl::ForceDPMState() : state is out of range."},
-                    ForceCase{"PastTheCount",
-                              0,
-                              5,
-                              1,
-                              {},
-                              "CTezlinWattmodeControl::ForceDPMState() : state is out of range."},
-                    ForceCase{"NoForceMessageForQvx", 4, 0, 2, {}, nullptr},
-                    ForceCase{"NoForceMessageForTheVoltages", 2, 1, 2, {}, nullptr},
-                    ForceCase{"DomainWithoutDpm", 3, 0, 1, {}, nullptr}),
-    [](const testing::TestParamInfo<ForceCase>& param) { return std::string(param.param.name); });
+    testing::Values(
+        WattmodeForceCase{"LowestEnabled", 0, 0, 0, {{0x104, 2}}, nullptr},
+        WattmodeForceCase{"HighestEnabled", 0, 2, 0, {{0x104, 4}}, nullptr},
+        WattmodeForceCase{"PastTheHighestEnabled",
+                          0,
+                          3,
+                          1,
+                          {},
+                          "CTezlinWattmodeControl::ForceDPMState() : state is out of range."},
+        WattmodeForceCase{"PastTheCount",
+                          0,
+                          5,
+                          1,
+                          {},
+                          "CTezlinWattmodeControl::ForceDPMState() : state is out of range."},
+        WattmodeForceCase{"NoForceMessageForQvx", 4, 0, 2, {}, nullptr},
+        WattmodeForceCase{"NoForceMessageForTheVoltages", 2, 1, 2, {}, nullptr},
+        WattmodeForceCase{"DomainWithoutDpm", 3, 0, 1, {}, nullptr}),
+    [](const testing::TestParamInfo<WattmodeForceCase>& param) {
+        return std::string(param.param.name);
+    });
 
 TEST(TZWattmodeDpm, WithNoSclkLevelEnabledNothingIsForced)
 {
-    const DeviceHandle handle = StartTezlin();
+    const DeviceHandle handle = StartWattmodeBoard();
     ASSERT_NE(handle, 0u);
-    SetSmu(0x3F924, 0);
+    WriteSmu(0x3F924, 0);
     for (std::uint32_t level = 0; level < 5; ++level) {
         EXPECT_EQ(PRAVIK_WM_ForceDPMState(handle, 0x80, level), PRAVIK_RESULT_FAILED) << level;
     }
-    EXPECT_TRUE(MessagesSent().empty());
+    EXPECT_TRUE(WattmodeMessagesSent().empty());
 }
 
 TEST(TZWattmodeDpm, ForcingReleasingAndDisablingMoveTheFirmwaresState)
 {
-    const DeviceHandle handle = StartTezlin();
+    const DeviceHandle handle = StartWattmodeBoard();
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(Status(handle, 0, 9), 0u);
     ASSERT_EQ(PRAVIK_WM_ForceDPMState(handle, 0x80, 1), PRAVIK_RESULT_OK);
@@ -234,11 +232,11 @@ TEST(TZWattmodeDpm, ForcingReleasingAndDisablingMoveTheFirmwaresState)
     EXPECT_EQ(Status(handle, 0, 8), 1u) << "running";
     ASSERT_EQ(PRAVIK_CLOCK_SetDPMControl(handle, 0x80, 0, 0), PRAVIK_RESULT_OK);
     EXPECT_EQ(Status(handle, 0, 8), 0u);
-    EXPECT_EQ(Smu(kEnables), 0x8u) << "released, then off";
+    EXPECT_EQ(TezlinSmuWord(kEnables), 0x8u) << "released, then off";
     ASSERT_EQ(PRAVIK_CLOCK_SetDPMControl(handle, 0x89, 0, 2), PRAVIK_RESULT_OK);
     EXPECT_EQ(Status(handle, 7, 0), 2u) << "SAMU on";
     EXPECT_EQ(Status(handle, 7, 8), 0u) << "only SCLK reports running";
-    EXPECT_EQ(MessagesSent(),
+    EXPECT_EQ(WattmodeMessagesSent(),
               (Sent{{0x104, 3}, {0x41, 0}, {0x104, 2}, {0x41, 0}, {0x14F, 0}, {0x156, 0}}));
 }
 
@@ -246,53 +244,54 @@ TEST(TZWattmodeDpm, ForcingReleasingAndDisablingMoveTheFirmwaresState)
 // the register, is dropped from the message.
 TEST(TZWattmodeDpm, MasksChangeOneLevelAndTheVideoDomainsCanOnlyEnable)
 {
-    const DeviceHandle handle = StartTezlin();
+    const DeviceHandle handle = StartWattmodeBoard();
     ASSERT_NE(handle, 0u);
     const auto set = [handle](std::uint32_t domain, std::uint32_t level, std::uint32_t active) {
         return PRAVIK_CLOCK_SetDPMStateControl(handle, 0x82 + domain, 6, level, active);
     };
     EXPECT_EQ(set(0, 1, 1), PRAVIK_RESULT_OK);
-    EXPECT_EQ(Smu(0x3F924), 0x1E000000u);
+    EXPECT_EQ(TezlinSmuWord(0x3F924), 0x1E000000u);
     EXPECT_EQ(set(0, 2, 1), PRAVIK_RESULT_OK) << "already enabled: nothing sent";
     EXPECT_EQ(set(4, 1, 1), PRAVIK_RESULT_OK);
-    EXPECT_EQ(Smu(0x3F928), 0x02000101u) << "that level alone";
+    EXPECT_EQ(TezlinSmuWord(0x3F928), 0x02000101u) << "that level alone";
     EXPECT_NE(set(4, 1, 0), PRAVIK_RESULT_OK) << "disabling is not offered";
     EXPECT_EQ(set(4, 0, 0), PRAVIK_RESULT_OK) << "already disabled";
     EXPECT_EQ(set(2, 0, 0), PRAVIK_RESULT_OK) << "voltage levels always count as enabled";
     EXPECT_NE(set(0, 5, 1), PRAVIK_RESULT_OK);
     EXPECT_THAT(LogLines("CTezlinWattmodeControl::SetDpmStateActive() : state is out of range."),
                 SizeIs(1));
-    EXPECT_EQ(MessagesSent(), (Sent{{0x145, 0xE}, {0x12D, 0x2}}));
+    EXPECT_EQ(WattmodeMessagesSent(), (Sent{{0x145, 0xE}, {0x12D, 0x2}}));
     std::uint8_t active = 7;
     EXPECT_EQ(PRAVIK_CLOCK_GetDPMStateStatus(handle, 0x80, 6, 4, &active), PRAVIK_RESULT_OK);
     EXPECT_EQ(active, 1u);
 }
 
-struct VidCase {
+struct LevelVidCase {
     std::uint32_t vid;
     std::uint32_t level;
 };
 
-class TZWattmodeVoltageLevel : public testing::TestWithParam<VidCase> {};
+class TZWattmodeVoltageLevel : public testing::TestWithParam<LevelVidCase> {};
 
 // 155000 - 625 x VID in whole 10 uV steps: VID 64 is exactly 1.15 V (4600 x 25).
 TEST_P(TZWattmodeVoltageLevel, TheCurrentVoltageLevelMatchesTheVidExactly)
 {
-    const DeviceHandle handle = StartTezlin();
+    const DeviceHandle handle = StartWattmodeBoard();
     ASSERT_NE(handle, 0u);
-    SetSmu(0xC0200094, GetParam().vid << 1 | 1u);
+    WriteSmu(0xC0200094, GetParam().vid << 1 | 1u);
     EXPECT_EQ(Status(handle, 2, 1), GetParam().level);
 }
 
 INSTANTIATE_TEST_SUITE_P(Vids, TZWattmodeVoltageLevel,
-                         testing::Values(VidCase{64, 1}, VidCase{88, 4}, VidCase{40, 0},
-                                         VidCase{41, 0}, VidCase{255, 0}));
+                         testing::Values(LevelVidCase{64, 1}, LevelVidCase{88, 4},
+                                         LevelVidCase{40, 0}, LevelVidCase{41, 0},
+                                         LevelVidCase{255, 0}));
 
 TEST(TZWattmodeDpm, AStoppedSmcRefusesWithItsDebugLines)
 {
-    const DeviceHandle handle = StartTezlin();
+    const DeviceHandle handle = StartWattmodeBoard();
     ASSERT_NE(handle, 0u);
-    SetSmu(kRunIndicator, 0x20100);
+    WriteSmu(kRunIndicator, 0x20100);
     char report[512] = {};
     ASSERT_EQ(PRAVIK_WM_QueryDPMStatusReport(handle, report, sizeof report), PRAVIK_RESULT_OK);
     EXPECT_EQ(std::string(report),
@@ -307,13 +306,13 @@ TEST(TZWattmodeDpm, AStoppedSmcRefusesWithItsDebugLines)
             testing::Not(IsEmpty()))
             << operation;
     }
-    EXPECT_TRUE(MessagesSent().empty());
+    EXPECT_TRUE(WattmodeMessagesSent().empty());
 }
 
 // The load runs at the first mode change, before the power-state manager starts.
 TEST(TZWattmodeRlc, TheImageOf2560WordsIsLoadedAfterAResetAndReadBack)
 {
-    const DeviceHandle handle = StartTezlin();
+    const DeviceHandle handle = StartWattmodeBoard();
     ASSERT_NE(handle, 0u);
     const std::size_t from = TraceLines().size();
     PRAVIK_WM_SetWattmodeMode(handle, 0);
@@ -337,7 +336,7 @@ TEST(TZWattmodeRlc, TheImageOf2560WordsIsLoadedAfterAResetAndReadBack)
 
 TEST(TZWattmodeRlc, AWordReadBackWrongFailsTheLoadAndLeavesTheRlcStopped)
 {
-    const DeviceHandle handle = StartTezlin({{"rlc_misreads", {{"2559", "0x0"}}}});
+    const DeviceHandle handle = StartWattmodeBoard({{"rlc_misreads", {{"2559", "0x0"}}}});
     ASSERT_NE(handle, 0u);
     PRAVIK_WM_SetWattmodeMode(handle, 0);
     EXPECT_THAT(LogLines("RLC load error!"), SizeIs(1));

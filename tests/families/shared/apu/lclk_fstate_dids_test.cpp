@@ -24,7 +24,7 @@ constexpr std::uint32_t kLclkClockId = 2;
 constexpr std::uint32_t kFstates = 8;
 
 // What the test sees of a family's LCLK DPM on its simulated APU.
-struct Family {
+struct LclkFamily {
     const char* name;
     const char* owner;
     // A started board with LCLK DPM running and F-state n holding DID 0x10 + n; the disable
@@ -54,7 +54,7 @@ std::uint32_t CalvikBoardWord(std::uint32_t state)
     return 0xE0000000 | (0x40 + state) << 16 | (0x10 + state) << 8 | 1;
 }
 
-const Family kCalvik = {
+const LclkFamily kCalvikLclk = {
     "Calvik",
     "CCalvikClockControl",
     [](bool disableAnswered) {
@@ -96,16 +96,16 @@ std::uint32_t TezlinSmuWord(std::uint32_t address)
     return TezlinBoard::Registers().Smu().Read(address);
 }
 
-const Family kTezlin = {
+const LclkFamily kTezlinLclk = {
     "Tezlin",
     "CTezlinClockControl",
     [](bool disableAnswered) {
         TezlinBoard board = TezlinGnbBoard();
         for (std::uint32_t state = 0; state < kFstates; ++state) {
-            board.block["smu"][Hex(TezlinState(state))] = TezlinBoardWord(state);
+            board.block["smu"][HexKey(TezlinState(state))] = TezlinBoardWord(state);
         }
-        board.block["smu"][Hex(kTezlinControl)] = 0x0100AB00;
-        board.block["smu"][Hex(kTezlinStatus)] = 0x11 | 1u << 2;  // DPM running
+        board.block["smu"][HexKey(kTezlinControl)] = 0x0100AB00;
+        board.block["smu"][HexKey(kTezlinStatus)] = 0x11 | 1u << 2;  // DPM running
         if (!disableAnswered) {
             board.block["service_answers"] = {{"0x1F", 0}};
         }
@@ -129,16 +129,16 @@ const Family kTezlin = {
     [] { return TezlinSmuWord(kTezlinLclkDivider) != 0; },
 };
 
-void PrintTo(const Family* family, std::ostream* out)
+void PrintTo(const LclkFamily* family, std::ostream* out)
 {
     *out << family->name;
 }
 
-class LclkChangeUnderDpm : public testing::TestWithParam<const Family*> {};
+class LclkChangeUnderDpm : public testing::TestWithParam<const LclkFamily*> {};
 
 TEST_P(LclkChangeUnderDpm, PutsTheDidIntoEveryFstateBetweenDpmOffAndOn)
 {
-    const Family& family = *GetParam();
+    const LclkFamily& family = *GetParam();
     const DeviceHandle handle = family.start(true);
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_CLOCK_SetClock(handle, kLclkClockId, 40000, 0), PRAVIK_RESULT_OK);
@@ -159,7 +159,7 @@ TEST_P(LclkChangeUnderDpm, PutsTheDidIntoEveryFstateBetweenDpmOffAndOn)
 // DPM that cannot be switched off fails the change before any F-state is written.
 TEST_P(LclkChangeUnderDpm, AFailedDisableIsNamedAndLeavesTheFstates)
 {
-    const Family& family = *GetParam();
+    const LclkFamily& family = *GetParam();
     const DeviceHandle handle = family.start(false);
     ASSERT_NE(handle, 0u);
     EXPECT_NE(PRAVIK_CLOCK_SetClock(handle, kLclkClockId, 40000, 0), PRAVIK_RESULT_OK);
@@ -173,8 +173,8 @@ TEST_P(LclkChangeUnderDpm, AFailedDisableIsNamedAndLeavesTheFstates)
     EXPECT_FALSE(family.dividerWritten());
 }
 
-INSTANTIATE_TEST_SUITE_P(Apus, LclkChangeUnderDpm, testing::Values(&kCalvik, &kTezlin),
-                         [](const testing::TestParamInfo<const Family*>& param) {
+INSTANTIATE_TEST_SUITE_P(Apus, LclkChangeUnderDpm, testing::Values(&kCalvikLclk, &kTezlinLclk),
+                         [](const testing::TestParamInfo<const LclkFamily*>& param) {
                              return std::string(param.param->name);
                          });
 

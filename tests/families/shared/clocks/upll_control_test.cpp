@@ -31,7 +31,7 @@ bool StartPllBoard(std::uint16_t deviceId)
 }
 
 // A family's board and what its control reports of a search.
-struct Family {
+struct UpllFamily {
     const char* name;
     bool (*start)();
     CGraphicsDevice& (*device)();
@@ -40,16 +40,16 @@ struct Family {
     bool reportsBeforeProgramming;
 };
 
-const Family kTamsel = {"Tamsel", [] { return StartPllBoard<TamselBoard>(kOrlinId); },
-                        []() -> CGraphicsDevice& { return TamselBoard::Device(); }, false};
-const Family kFennic = {"Fennic", [] { return StartPllBoard<SorlenBoard>(kIlvarId); },
-                        []() -> CGraphicsDevice& { return SorlenBoard::Device(); }, true};
-const Family kSorlen = {"Sorlen", [] { return StartPllBoard<SorlenBoard>(kJostraId); },
-                        []() -> CGraphicsDevice& { return SorlenBoard::Device(); }, true};
+const UpllFamily kTamselUpll = {"Tamsel", [] { return StartPllBoard<TamselBoard>(kOrlinId); },
+                                []() -> CGraphicsDevice& { return TamselBoard::Device(); }, false};
+const UpllFamily kFennicUpll = {"Fennic", [] { return StartPllBoard<SorlenBoard>(kIlvarId); },
+                                []() -> CGraphicsDevice& { return SorlenBoard::Device(); }, true};
+const UpllFamily kSorlenUpll = {"Sorlen", [] { return StartPllBoard<SorlenBoard>(kJostraId); },
+                                []() -> CGraphicsDevice& { return SorlenBoard::Device(); }, true};
 
 struct SearchCase {
     const char* name;
-    const Family* family;
+    const UpllFamily* family;
     std::uint32_t maxVCO;
     std::uint32_t vclk;
     std::uint32_t dclk;
@@ -70,7 +70,7 @@ class UpllSearch : public testing::TestWithParam<SearchCase> {};
 TEST_P(UpllSearch, SetClocksProgramsTheBestVCOAndPostDividers)
 {
     const SearchCase& test = GetParam();
-    const Family& family = *test.family;
+    const UpllFamily& family = *test.family;
     ASSERT_TRUE(family.start());
     CGraphicsDevice& device = family.device();
     auto* pll = dynamic_cast<CUPLLControl*>(device.GetQVXPLLControl());
@@ -97,60 +97,60 @@ INSTANTIATE_TEST_SUITE_P(
     Targets, UpllSearch,
     testing::Values(
         // 150000 / 3 and / 4 (37500 the first DCLK not above its target).
-        SearchCase{"LeastShortfall", &kTamsel, 150000, 53000, 40000, 0, 0xF0000, 0x04200403, 50000,
-                   37500},
-        SearchCase{"LeastShortfall", &kFennic, 150000, 53000, 40000, 0, 0xF0000, 0x04200403, 50000,
-                   37500},
+        SearchCase{"LeastShortfall", &kTamselUpll, 150000, 53000, 40000, 0, 0xF0000, 0x04200403,
+                   50000, 37500},
+        SearchCase{"LeastShortfall", &kFennicUpll, 150000, 53000, 40000, 0, 0xF0000, 0x04200403,
+                   50000, 37500},
         // VCLK lengths 0 and 1, DCLK 1 and 1.
-        SearchCase{"LeastShortfall", &kSorlen, 150000, 53000, 40000, 0, 0xF0000, 0x04231110, 50000,
-                   37500},
+        SearchCase{"LeastShortfall", &kSorlenUpll, 150000, 53000, 40000, 0, 0xF0000, 0x04231110,
+                   50000, 37500},
         // Mode 1 takes the exact DCLK (120000 / 3) though the VCLK falls short.
-        SearchCase{"FavourDclk", &kTamsel, 150000, 53000, 40000, 1, 0xC0000, 0x04200303, 40000,
+        SearchCase{"FavourDclk", &kTamselUpll, 150000, 53000, 40000, 1, 0xC0000, 0x04200303, 40000,
                    40000},
-        SearchCase{"FavourDclk", &kFennic, 150000, 53000, 40000, 1, 0xC0000, 0x04200303, 40000,
+        SearchCase{"FavourDclk", &kFennicUpll, 150000, 53000, 40000, 1, 0xC0000, 0x04200303, 40000,
                    40000},
-        SearchCase{"FavourDclk", &kSorlen, 150000, 53000, 40000, 1, 0xC0000, 0x04231010, 40000,
+        SearchCase{"FavourDclk", &kSorlenUpll, 150000, 53000, 40000, 1, 0xC0000, 0x04231010, 40000,
                    40000},
-        SearchCase{"FavourVclk", &kTamsel, 150000, 53000, 40000, 2, 0xA9999, 0x04200302, 52999,
+        SearchCase{"FavourVclk", &kTamselUpll, 150000, 53000, 40000, 2, 0xA9999, 0x04200302, 52999,
                    35333},
-        SearchCase{"FavourVclk", &kFennic, 150000, 53000, 40000, 2, 0xA9999, 0x04200302, 52999,
+        SearchCase{"FavourVclk", &kFennicUpll, 150000, 53000, 40000, 2, 0xA9999, 0x04200302, 52999,
                    35333},
-        SearchCase{"FavourVclk", &kSorlen, 150000, 53000, 40000, 2, 0xA9999, 0x04231000, 52999,
+        SearchCase{"FavourVclk", &kSorlenUpll, 150000, 53000, 40000, 2, 0xA9999, 0x04231000, 52999,
                    35333},
         // Below 80000 / 126 no candidate counts: the highest VCO, VCLK divided by 126.
-        SearchCase{"VclkBelowEveryCandidate", &kTamsel, 150000, 600, 40000, 0, 0xF0000, 0x0420047E,
-                   1190, 37500},
-        SearchCase{"VclkBelowEveryCandidate", &kFennic, 150000, 600, 40000, 0, 0xF0000, 0x0420047E,
-                   1190, 37500},
+        SearchCase{"VclkBelowEveryCandidate", &kTamselUpll, 150000, 600, 40000, 0, 0xF0000,
+                   0x0420047E, 1190, 37500},
+        SearchCase{"VclkBelowEveryCandidate", &kFennicUpll, 150000, 600, 40000, 0, 0xF0000,
+                   0x0420047E, 1190, 37500},
         // Below 150000 / 32 every candidate is dropped: the maximum VCO with divider 32.
-        SearchCase{"VclkBelowEveryCandidate", &kSorlen, 150000, 600, 40000, 0, 0xF0000, 0x042311FF,
-                   4687, 37500},
+        SearchCase{"VclkBelowEveryCandidate", &kSorlenUpll, 150000, 600, 40000, 0, 0xF0000,
+                   0x042311FF, 4687, 37500},
         // Clocks between the dividers' steps, in every mode and below a lower maximum.
-        SearchCase{"UnevenClocks", &kTamsel, 150000, 27123, 19999, 0, 0xAD851, 0x04200604, 27112,
-                   18074},
-        SearchCase{"UnevenClocksMode1", &kTamsel, 150000, 27123, 19999, 1, 0xBFEB8, 0x04200605,
+        SearchCase{"UnevenClocks", &kTamselUpll, 150000, 27123, 19999, 0, 0xAD851, 0x04200604,
+                   27112, 18074},
+        SearchCase{"UnevenClocksMode1", &kTamselUpll, 150000, 27123, 19999, 1, 0xBFEB8, 0x04200605,
                    23989, 19991},
-        SearchCase{"UnevenClocksMode2", &kTamsel, 150000, 27123, 19999, 2, 0xD8F5C, 0x04200805,
+        SearchCase{"UnevenClocksMode2", &kTamselUpll, 150000, 27123, 19999, 2, 0xD8F5C, 0x04200805,
                    27119, 16949},
-        SearchCase{"LowClocksBelowALowerMaximum", &kTamsel, 97000, 1333, 2501, 0, 0x80000,
+        SearchCase{"LowClocksBelowALowerMaximum", &kTamselUpll, 97000, 1333, 2501, 0, 0x80000,
                    0x0420203C, 1333, 2500},
-        SearchCase{"ClocksAboveTheVCO", &kTamsel, 150000, 200000, 160000, 0, 0xF0000, 0x04200101,
-                   150000, 150000},
+        SearchCase{"ClocksAboveTheVCO", &kTamselUpll, 150000, 200000, 160000, 0, 0xF0000,
+                   0x04200101, 150000, 150000},
         // A target at the VCO needs no divider: enable and both lengths 0.
-        SearchCase{"DividerOne", &kSorlen, 150000, 150000, 40000, 0, 0xF0000, 0x04221100, 150000,
-                   37500},
+        SearchCase{"DividerOne", &kSorlenUpll, 150000, 150000, 40000, 0, 0xF0000, 0x04221100,
+                   150000, 37500},
         // Divider 7 is 2 + 3, divider 8 is 3 + 3; both exact at 150000.
-        SearchCase{"OddAndEvenDividers", &kSorlen, 150000, 21428, 18750, 0, 0xF0000, 0x04233332,
+        SearchCase{"OddAndEvenDividers", &kSorlenUpll, 150000, 21428, 18750, 0, 0xF0000, 0x04233332,
                    21428, 18750},
         // A maximum below the minimum VCO is raised to it where the layout floors it: one
         // candidate.
-        SearchCase{"MaximumRaisedToTheMinimum", &kTamsel, 0, 53000, 40000, 0, 0x80000, 0x04200202,
-                   40000, 40000},
-        SearchCase{"MaximumRaisedToTheMinimum", &kFennic, 0, 53000, 40000, 0, 0x80000, 0x04200202,
-                   40000, 40000},
+        SearchCase{"MaximumRaisedToTheMinimum", &kTamselUpll, 0, 53000, 40000, 0, 0x80000,
+                   0x04200202, 40000, 40000},
+        SearchCase{"MaximumRaisedToTheMinimum", &kFennicUpll, 0, 53000, 40000, 0, 0x80000,
+                   0x04200202, 40000, 40000},
         // Else it stands: no candidate, the PLL runs at the maximum.
-        SearchCase{"MaximumBelowTheMinimum", &kSorlen, 50000, 53000, 40000, 0, 0x50000, 0x04220000,
-                   50000, 25000}),
+        SearchCase{"MaximumBelowTheMinimum", &kSorlenUpll, 50000, 53000, 40000, 0, 0x50000,
+                   0x04220000, 50000, 25000}),
     [](const testing::TestParamInfo<SearchCase>& param) {
         return std::string(param.param.family->name) + param.param.name;
     });

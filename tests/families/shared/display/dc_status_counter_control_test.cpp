@@ -46,7 +46,7 @@ constexpr const char* kCounterNames[] = {"Underflow Count", "Error Count"};
 constexpr const char* kCommonStatusNames[] = {"Latency Max", "Latency Min"};
 constexpr const char* kCommonCounterNames[] = {"Latency Max Count", "Latency Min Count"};
 
-constexpr DCStatusCounterLayout Layout(LatencySelect when)
+constexpr DCStatusCounterLayout CounterLayout(LatencySelect when)
 {
     return {"CTestDCCounterControl",
             kControllers,
@@ -65,7 +65,7 @@ constexpr DCStatusCounterLayout Layout(LatencySelect when)
             when};
 }
 
-CGraphicsDevice& StartDevice()
+CGraphicsDevice& StartCounterDevice()
 {
     TamselBoard board;
     board.registers = {
@@ -79,7 +79,8 @@ CGraphicsDevice& StartDevice()
 
 TEST(DCStatusCounters, PresentControllersAndTheirStickyBitsInHardwareMode)
 {
-    CDCStatusCounterControl counters(&StartDevice(), Layout(LatencySelect::kOnEnable));
+    CDCStatusCounterControl counters(&StartCounterDevice(),
+                                     CounterLayout(LatencySelect::kOnEnable));
     EXPECT_EQ(counters.GetControllerCount(), 2u) << "controller 1 is not enabled";
     EXPECT_EQ(counters.GetCounterCountPerController(), 2u);
     EXPECT_EQ(counters.GetCounterName(1), "Error Status");
@@ -99,7 +100,8 @@ TEST(DCStatusCounters, PresentControllersAndTheirStickyBitsInHardwareMode)
 
 TEST(DCStatusCounters, SoftwareModeCountsTheBitsOnEachRefreshAndClearsThem)
 {
-    CDCStatusCounterControl counters(&StartDevice(), Layout(LatencySelect::kOnEnable));
+    CDCStatusCounterControl counters(&StartCounterDevice(),
+                                     CounterLayout(LatencySelect::kOnEnable));
     EXPECT_TRUE(counters.SetSWCounterStatus(true));
     EXPECT_EQ(counters.GetCounterName(1), "Error Count");
     EXPECT_EQ(counters.GetCommonCounterName(0), "Latency Max Count");
@@ -138,7 +140,7 @@ class DCLatencyCounters : public testing::TestWithParam<LatencyCase> {};
 TEST_P(DCLatencyCounters, TheMaximumAndMinimumWithTheIndexWrittenWhenTheLayoutSays)
 {
     const LatencyCase& test = GetParam();
-    CDCStatusCounterControl counters(&StartDevice(), Layout(test.when));
+    CDCStatusCounterControl counters(&StartCounterDevice(), CounterLayout(test.when));
     EXPECT_EQ(counters.ReadCommonCounter(0), 0x123u);
     EXPECT_EQ(counters.ReadCommonCounter(1), 0x45u);
     Values twice = test.indexWritesOnRead;
@@ -173,7 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DCStatusCounters, TheCommonControlsEnableAndUrgentOnlyBits)
 {
-    CDCStatusCounterControl counters(&StartDevice(), Layout(LatencySelect::kOnEnable));
+    CDCStatusCounterControl counters(&StartCounterDevice(),
+                                     CounterLayout(LatencySelect::kOnEnable));
     EXPECT_TRUE(counters.EnableCommonCounter(true));
     EXPECT_TRUE(counters.GetCommonCounterStatus());
     EXPECT_EQ(RegisterWrites(kLatencyIndex), Values{kLatencySelect});
@@ -202,7 +205,8 @@ class DCCounterRange : public testing::TestWithParam<RangeCase> {};
 
 TEST_P(DCCounterRange, AnIdOutOfRangeIsNamedWithTheLayoutsClass)
 {
-    CDCStatusCounterControl counters(&StartDevice(), Layout(LatencySelect::kAfterCheck));
+    CDCStatusCounterControl counters(&StartCounterDevice(),
+                                     CounterLayout(LatencySelect::kAfterCheck));
     try {
         GetParam().call(counters);
         ADD_FAILURE() << "no exception";

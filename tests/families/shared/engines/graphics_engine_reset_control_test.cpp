@@ -26,9 +26,10 @@ const std::string kSecondStatusReads = " READ direct offset=0x8014 ";
 constexpr GraphicsEngineResetLayout::Branch kBranches[] = {{"A", 0}, {"B", 3}, {"C", 7}};
 constexpr GraphicsEngineResetLayout::Status kStatuses[] = {
     {"FIFO", 0, 0, 4}, {nullptr, 0, 0, 1}, {"TOP", 1, 31, 1}, {"MIDDLE_BYTE", 1, 8, 8}};
-constexpr GraphicsEngineResetLayout kLayout = {kSoftReset, kBranches, kStatusRegisters, kStatuses};
+constexpr GraphicsEngineResetLayout kResetLayout = {kSoftReset, kBranches, kStatusRegisters,
+                                                    kStatuses};
 
-CGraphicsDevice& StartDevice()
+CGraphicsDevice& StartResetDevice()
 {
     TamselBoard board;
     board.registers = {{"8196", "0x8000000A"}, {"8197", "0x80001200"}};
@@ -51,7 +52,7 @@ class GraphicsEngineResetPulse : public testing::TestWithParam<PulseCase> {};
 
 TEST_P(GraphicsEngineResetPulse, TheMaskPulsesItsBranchesBits)
 {
-    CGraphicsEngineResetControl reset(&StartDevice(), kLayout);
+    CGraphicsEngineResetControl reset(&StartResetDevice(), kResetLayout);
     const std::size_t reads = TraceLines(kSoftResetReads).size();
     EXPECT_TRUE(reset.ResetDevice(kEngine, GetParam().mask));
     EXPECT_EQ(RegisterWrites(kSoftReset), (std::vector<std::uint32_t>{GetParam().pulse, 0}));
@@ -67,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GraphicsEngineReset, AnotherResetTypeIsRefusedWithoutAnAccess)
 {
-    CGraphicsEngineResetControl reset(&StartDevice(), kLayout);
+    CGraphicsEngineResetControl reset(&StartResetDevice(), kResetLayout);
     const std::size_t reads = TraceLines(kSecondStatusReads).size();
     EXPECT_FALSE(reset.IsResetTypeSupported(2));
     EXPECT_FALSE(reset.ResetDevice(2, 0x7));
@@ -86,7 +87,7 @@ TEST(GraphicsEngineReset, AnotherResetTypeIsRefusedWithoutAnAccess)
 
 TEST(GraphicsEngineReset, BranchAndStatusNamesEndAtTheLayouts)
 {
-    CGraphicsEngineResetControl reset(&StartDevice(), kLayout);
+    CGraphicsEngineResetControl reset(&StartResetDevice(), kResetLayout);
     EXPECT_TRUE(reset.IsResetTypeSupported(kEngine));
     EXPECT_EQ(reset.GetControlBranchCount(kEngine), 3u);
     EXPECT_EQ(reset.GetStatusCount(kEngine), 4u);
@@ -104,7 +105,7 @@ TEST(GraphicsEngineReset, BranchAndStatusNamesEndAtTheLayouts)
 
 TEST(GraphicsEngineReset, StatusItemsAreFieldsOfTheirRegistersReadOnEveryCall)
 {
-    CGraphicsEngineResetControl reset(&StartDevice(), kLayout);
+    CGraphicsEngineResetControl reset(&StartResetDevice(), kResetLayout);
     const std::size_t reads = TraceLines(kSecondStatusReads).size();
     struct Item {
         std::uint32_t index;

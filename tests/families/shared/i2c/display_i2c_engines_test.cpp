@@ -152,7 +152,7 @@ std::size_t Mark()
     return TraceLines().size();
 }
 
-std::string Hex(std::uint32_t value)
+std::string LowerHex(std::uint32_t value)
 {
     char text[16];
     std::snprintf(text, sizeof text, "%x", value);
@@ -351,7 +351,7 @@ TEST_P(DisplayI2CEngines, ClockReadsBackThroughThePrescale)
     ASSERT_TRUE(Control().SetDDCLine(row.line));
     EXPECT_EQ(Peek(Regs().genericSpeed) >> 16, row.prescale);
     EXPECT_EQ(LogLines(std::string(row.className) + "::GENERIC_I2C_SetClock - Prescale = 0x" +
-                       Hex(row.prescale))
+                       LowerHex(row.prescale))
                   .size(),
               2u);
     std::uint32_t clock = 0;
@@ -395,7 +395,7 @@ TEST_P(DisplayI2CEngines, TheEndOfTheLibraryGivesThePinSelectionBack)
     EXPECT_EQ(Peek(Regs().pinSelect), 0x1234u);
 }
 
-const EngineRow kRows[] = {
+const EngineRow kEngineRows[] = {
     {"Sorlen", Plain<SorlenBoard>(kJostraId), "CUlmarI2CControl", kEarlierEngines, 8, 0x2829, 500,
      200, false},
     {"Ravo", Plain<RavoBoard>(kDulmoId), "CUlmarI2CControl", kEarlierEngines, 1, 0x0001, 135, 201,
@@ -408,7 +408,7 @@ const EngineRow kRows[] = {
     {"Varrow", Varrow, "CTamselI2CControl", kLaterEngines, 8, 0x2829, 135, 201, true},
 };
 
-INSTANTIATE_TEST_SUITE_P(Families, DisplayI2CEngines, testing::ValuesIn(kRows),
+INSTANTIATE_TEST_SUITE_P(Families, DisplayI2CEngines, testing::ValuesIn(kEngineRows),
                          [](const testing::TestParamInfo<EngineRow>& param) {
                              return std::string(param.param.name);
                          });

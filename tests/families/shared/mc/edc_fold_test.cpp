@@ -125,21 +125,22 @@ nlohmann::json McdRegisters(nlohmann::json seqEvents, nlohmann::json arbEvents)
 
 // The MCD controls read the sequencer counts in this order; Gorvale folds from counter 4 on
 // (its arbiter counters too), Varrow from the sequencer's on.
-const FoldLayout kGorvale = {
+const FoldLayout kGorvaleFold = {
     GorvaleEdcBoard(),
     McdRegisters(kStandardSeqEvents, {(19u << 18) | (18u << 24), 0, 0, 0, 0, 0}),
     {0x9F8, 0x9F9, 0xA79, 0xA7B, 0xAD9, 0xADB, 0xA7A, 0xA7C, 0xADA, 0xADC},
     4,
     0,
     0};
-const FoldLayout kVarrow = {VarrowEdcBoard(),
-                            McdRegisters(kStandardSeqEvents, nullptr),
-                            {0x9F8, 0x9F9, 0xA79, 0xA7B, 0xAD9, 0xADB, 0xA7A, 0xA7C, 0xADA, 0xADC},
-                            6,
-                            0,
-                            0};
+const FoldLayout kVarrowFold = {
+    VarrowEdcBoard(),
+    McdRegisters(kStandardSeqEvents, nullptr),
+    {0x9F8, 0x9F9, 0xA79, 0xA7B, 0xAD9, 0xADB, 0xA7A, 0xA7C, 0xADA, 0xADC},
+    6,
+    0,
+    0};
 // The tile control counts in register order and restarts the performance monitor.
-const FoldLayout kFarvale = {
+const FoldLayout kFarvaleFold = {
     FarvaleEdcBoard(kMorvaneId),
     McdRegisters(nullptr, {(0x13u << 18) | (0x2Au << 24), (0x19u << 18) | (0x19u << 24), 0, 0}),
     {0x9F8, 0x9F9, 0xA79, 0xA7A, 0xA7B, 0xA7C, 0xAD9, 0xADA, 0xADB, 0xADC},
@@ -147,19 +148,24 @@ const FoldLayout kFarvale = {
     kPerfMonitorControl,
     0x01FFF000};
 
-INSTANTIATE_TEST_SUITE_P(
-    Counts, EDCFold,
-    testing::Values(
-        FoldCase{&kGorvale, 4, 0xBFFFFFFF, false}, FoldCase{&kGorvale, 4, 0xC0000000, true},
-        FoldCase{&kGorvale, 11, 0xBFFFFFFF, false}, FoldCase{&kGorvale, 11, 0xC0000000, true},
-        FoldCase{&kVarrow, 6, 0xBFFFFFFF, false}, FoldCase{&kVarrow, 6, 0xC0000000, true},
-        FoldCase{&kVarrow, 13, 0xBFFFFFFF, false}, FoldCase{&kVarrow, 13, 0xFFFFFFFF, true},
-        FoldCase{&kFarvale, 4, 0xBFFFFFFF, false}, FoldCase{&kFarvale, 4, 0xC0000000, true},
-        FoldCase{&kFarvale, 13, 0xBFFFFFFF, false}, FoldCase{&kFarvale, 13, 0xC0000000, true}),
-    [](const testing::TestParamInfo<FoldCase>& row) {
-        return std::string(row.param.layout->board.name) + "Counter" +
-               std::to_string(row.param.counter) + (row.param.folds ? "Folds" : "Holds");
-    });
+INSTANTIATE_TEST_SUITE_P(Counts, EDCFold,
+                         testing::Values(FoldCase{&kGorvaleFold, 4, 0xBFFFFFFF, false},
+                                         FoldCase{&kGorvaleFold, 4, 0xC0000000, true},
+                                         FoldCase{&kGorvaleFold, 11, 0xBFFFFFFF, false},
+                                         FoldCase{&kGorvaleFold, 11, 0xC0000000, true},
+                                         FoldCase{&kVarrowFold, 6, 0xBFFFFFFF, false},
+                                         FoldCase{&kVarrowFold, 6, 0xC0000000, true},
+                                         FoldCase{&kVarrowFold, 13, 0xBFFFFFFF, false},
+                                         FoldCase{&kVarrowFold, 13, 0xFFFFFFFF, true},
+                                         FoldCase{&kFarvaleFold, 4, 0xBFFFFFFF, false},
+                                         FoldCase{&kFarvaleFold, 4, 0xC0000000, true},
+                                         FoldCase{&kFarvaleFold, 13, 0xBFFFFFFF, false},
+                                         FoldCase{&kFarvaleFold, 13, 0xC0000000, true}),
+                         [](const testing::TestParamInfo<FoldCase>& row) {
+                             return std::string(row.param.layout->board.name) + "Counter" +
+                                    std::to_string(row.param.counter) +
+                                    (row.param.folds ? "Folds" : "Holds");
+                         });
 
 }  // namespace
 }  // namespace pravik::test

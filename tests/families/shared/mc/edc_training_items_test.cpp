@@ -15,6 +15,7 @@
 #include "pravik/frame/pravik.h"
 #include "tests/families/shared/mc/edc_layout_boards.h"
 #include "tests/support/edc_queries.h"
+#include "tests/support/mc_io_debug.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -22,7 +23,6 @@ namespace {
 
 using namespace edc_layouts;
 
-constexpr std::uint32_t kIoDebugData = 0xA92;
 constexpr std::uint32_t kItems = 12;
 
 // Bits high:low of a tile's item.
@@ -32,7 +32,7 @@ struct Field {
     unsigned low;
 };
 
-struct Layout {
+struct TrainingLayout {
     EdcBoard board;
     // Kinds 1 and 2 of the training counts.
     Field counts[2];
@@ -42,7 +42,7 @@ struct Layout {
     Field oddCounters[4];
 };
 
-std::uint32_t Word(std::uint32_t tile, std::uint32_t item)
+std::uint32_t TrainingWord(std::uint32_t tile, std::uint32_t item)
 {
     return 0x9E3779B1u * (16 * tile + item + 1);
 }
@@ -59,7 +59,7 @@ std::uint32_t Cleared(std::uint32_t word, const Field& field)
     return word & ~(FieldOf(0xFFFFFFFFu, field) << field.low);
 }
 
-class EDCTrainingItems : public testing::TestWithParam<Layout> {
+class EDCTrainingItems : public testing::TestWithParam<TrainingLayout> {
 protected:
     void SetUp() override
     {
@@ -67,7 +67,7 @@ protected:
         ASSERT_NE(m_handle, 0u);
         for (std::uint32_t tile = 0; tile < GetParam().board.tiles; ++tile) {
             for (std::uint32_t item = 0; item < kItems; ++item) {
-                Sim().PokeTrainingWord(tile, item, Word(tile, item));
+                Sim().PokeTrainingWord(tile, item, TrainingWord(tile, item));
             }
         }
     }
@@ -81,22 +81,22 @@ protected:
 
 TEST_P(EDCTrainingItems, EachFieldReadsItsBitsOfItsTilesItem)
 {
-    const Layout& layout = GetParam();
+    const TrainingLayout& layout = GetParam();
     const std::uint32_t tile = LastTile();
     std::uint32_t value = kUntouched;
     ASSERT_EQ(PRAVIK_MC_GetQualityCheckControl(m_handle, 1, tile, &value), PRAVIK_RESULT_OK);
-    EXPECT_EQ(value, FieldOf(Word(tile, 4), {4, 15, 8})) << "the size";
+    EXPECT_EQ(value, FieldOf(TrainingWord(tile, 4), {4, 15, 8})) << "the size";
     for (std::uint32_t kind = 1; kind <= 2; ++kind) {
         ASSERT_EQ(PRAVIK_MC_GetTrainingCount(m_handle, tile, kind, &value), PRAVIK_RESULT_OK);
         const Field& field = layout.counts[kind - 1];
-        EXPECT_EQ(value, FieldOf(Word(tile, field.item), field)) << "count " << kind;
+        EXPECT_EQ(value, FieldOf(TrainingWord(tile, field.item), field)) << "count " << kind;
     }
     for (std::uint32_t half = 0; half < 2; ++half) {
         for (std::uint32_t kind = 1; kind <= 4; ++kind) {
             ASSERT_EQ(PRAVIK_MC_GetQualityCheckCounter(m_handle, 2 * tile + half, kind, &value),
                       PRAVIK_RESULT_OK);
             const Field& field = (half == 0 ? layout.evenCounters : layout.oddCounters)[kind - 1];
-            EXPECT_EQ(value, FieldOf(Word(tile, field.item), field))
+            EXPECT_EQ(value, FieldOf(TrainingWord(tile, field.item), field))
                 << "half " << half << " counter " << kind;
         }
     }
@@ -107,13 +107,14 @@ TEST_P(EDCTrainingItems, EachFieldReadsItsBitsOfItsTilesItem)
 // written 0 without a read.
 TEST_P(EDCTrainingItems, AResetClearsOnlyItsField)
 {
-    const Layout& layout = GetParam();
+    const TrainingLayout& layout = GetParam();
     const std::uint32_t tile = LastTile();
     const auto expectReset = [&](const Field& field, const std::string& what) {
         const bool whole = field.high == 31 && field.low == 0;
-        EXPECT_EQ(Sim().PeekTrainingWord(tile, field.item), Cleared(Word(tile, field.item), field))
+        EXPECT_EQ(Sim().PeekTrainingWord(tile, field.item),
+                  Cleared(TrainingWord(tile, field.item), field))
             << what;
-        Sim().PokeTrainingWord(tile, field.item, Word(tile, field.item));
+        Sim().PokeTrainingWord(tile, field.item, TrainingWord(tile, field.item));
         return whole ? 0u : 1u;
     };
     for (std::uint32_t kind = 1; kind <= 2; ++kind) {
@@ -142,7 +143,7 @@ TEST_P(EDCTrainingItems, TheSizeAndTheEnableOfTheQualityCheck)
 {
     const std::uint32_t tile = LastTile();
     ASSERT_EQ(PRAVIK_MC_SetQualityCheckControl(m_handle, 1, tile, 0x1A5), PRAVIK_RESULT_OK);
-    EXPECT_EQ(Sim().PeekTrainingWord(tile, 4), (Word(tile, 4) & ~0xFF00u) | 0xA500u);
+    EXPECT_EQ(Sim().PeekTrainingWord(tile, 4), (TrainingWord(tile, 4) & ~0xFF00u) | 0xA500u);
     Sim().PokeTrainingWord(tile, 0, 0x00010000);
     std::uint32_t value = kUntouched;
     ASSERT_EQ(PRAVIK_MC_GetQualityCheckControl(m_handle, 2, tile, &value), PRAVIK_RESULT_OK);
@@ -168,7 +169,7 @@ TEST_P(EDCTrainingItems, APlacePastTheLastTileIsRefused)
     EXPECT_EQ(PRAVIK_MC_ResetQualityCheckCounter(m_handle, 2 * tiles + 1, 2), PRAVIK_RESULT_FAILED);
     for (std::uint32_t tile = 0; tile < tiles; ++tile) {
         for (std::uint32_t item = 0; item < kItems; ++item) {
-            EXPECT_EQ(Sim().PeekTrainingWord(tile, item), Word(tile, item));
+            EXPECT_EQ(Sim().PeekTrainingWord(tile, item), TrainingWord(tile, item));
         }
     }
 }
@@ -184,17 +185,17 @@ constexpr Field kTileCounts[] = {{8, 31, 0}, {5, 31, 16}};
 constexpr Field kTileEven[] = {{10, 15, 0}, {6, 31, 0}, {11, 23, 20}, {11, 19, 16}};
 constexpr Field kTileOdd[] = {{10, 31, 16}, {7, 31, 0}, {11, 31, 28}, {11, 27, 24}};
 
-Layout MakeLayout(EdcBoard board, const Field (&counts)[2], const Field (&even)[4],
-                  const Field (&odd)[4])
+TrainingLayout MakeLayout(EdcBoard board, const Field (&counts)[2], const Field (&even)[4],
+                          const Field (&odd)[4])
 {
-    Layout layout{std::move(board), {}, {}, {}};
+    TrainingLayout layout{std::move(board), {}, {}, {}};
     std::copy(std::begin(counts), std::end(counts), layout.counts);
     std::copy(std::begin(even), std::end(even), layout.evenCounters);
     std::copy(std::begin(odd), std::end(odd), layout.oddCounters);
     return layout;
 }
 
-std::vector<Layout> Layouts()
+std::vector<TrainingLayout> Layouts()
 {
     return {MakeLayout(GorvaleEdcBoard(), kMcdCounts, kMcdEven, kMcdOdd),
             MakeLayout(VarrowEdcBoard(), kMcdCounts, kMcdEven, kMcdOdd),
@@ -202,7 +203,7 @@ std::vector<Layout> Layouts()
 }
 
 INSTANTIATE_TEST_SUITE_P(Layouts, EDCTrainingItems, testing::ValuesIn(Layouts()),
-                         [](const testing::TestParamInfo<Layout>& row) {
+                         [](const testing::TestParamInfo<TrainingLayout>& row) {
                              return std::string(row.param.board.name);
                          });
 

@@ -40,7 +40,7 @@ struct ConsoleBoard {
 };
 
 template <typename Board>
-DeviceHandle StartBoard(std::uint16_t chip, const nlohmann::json& registers)
+DeviceHandle StartConsoleBoard(std::uint16_t chip, const nlohmann::json& registers)
 {
     Board board = DiscreteChipBoard<Board>(chip);
     board.registers = registers;
@@ -117,11 +117,12 @@ TEST_P(McConsoleSettingsHead, NamesTheChipTheClockModeAndScramblingBeforeTheColu
 }
 
 const ConsoleBoard kBoards[] = {
-    {"Farvale", [](const nlohmann::json& r) { return StartBoard<FarvaleBoard>(kQuistId, r); }, 50,
-     67, "  -mcvrefint        Display internal dq/qs VREF", "  -mcautocal=<val>  val=on|off",
-     "Quist"},
-    {"Gorvale", [](const nlohmann::json& r) { return StartBoard<GorvaleBoard>(kLumetId, r); }, 53,
-     70, "  -mcac             Display memory AC timing",
+    {"Farvale",
+     [](const nlohmann::json& r) { return StartConsoleBoard<FarvaleBoard>(kQuistId, r); }, 50, 67,
+     "  -mcvrefint        Display internal dq/qs VREF", "  -mcautocal=<val>  val=on|off", "Quist"},
+    {"Gorvale",
+     [](const nlohmann::json& r) { return StartConsoleBoard<GorvaleBoard>(kLumetId, r); }, 53, 70,
+     "  -mcac             Display memory AC timing",
      "  -mcgecc2=<val>    Set GECC2 state, val=on|off", "Lumet"},
 };
 

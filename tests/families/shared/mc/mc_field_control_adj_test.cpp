@@ -22,7 +22,7 @@ constexpr char kSyncMessage[] = "\n\nMCLK and YCLK Synchronized !\n\n";
 // The DCT a Yarrel board's select holds when the control is built.
 constexpr std::uint32_t kYarrelBank = 0;
 
-enum class Layout { kSorlen, kVarrow, kYarrel };
+enum class AdjLayout { kSorlen, kVarrow, kYarrel };
 
 // Where a word is: an aperture dword, a word of the controller's IO-debug space (the DCT's
 // indexed space on Yarrel) or a DCT register of function 2.
@@ -36,7 +36,7 @@ struct Word {
 
 struct AdjRow {
     const char* name;
-    Layout layout;
+    AdjLayout layout;
     std::uint8_t slot;
     std::uint32_t value;
     // The word's value before the call (0: the board's reset value).
@@ -65,25 +65,25 @@ DeviceHandle StartYarrel()
     return board.Start();
 }
 
-DeviceHandle StartBoard(Layout layout)
+DeviceHandle StartAdjBoard(AdjLayout layout)
 {
     switch (layout) {
-    case Layout::kSorlen:
+    case AdjLayout::kSorlen:
         return StartSorlenMc();
-    case Layout::kVarrow:
+    case AdjLayout::kVarrow:
         return VrMcBoard(kVrGddr5Misc0).Start();
-    case Layout::kYarrel:
+    case AdjLayout::kYarrel:
         return StartYarrel();
     }
     return 0;
 }
 
-std::uint32_t ReadWord(Layout layout, Space space, std::uint32_t reg)
+std::uint32_t ReadWord(AdjLayout layout, Space space, std::uint32_t reg)
 {
-    if (layout == Layout::kSorlen) {
+    if (layout == AdjLayout::kSorlen) {
         return space == Space::kIoDebug ? IoDebugWord(reg) : McRegister(reg);
     }
-    if (layout == Layout::kVarrow) {
+    if (layout == AdjLayout::kVarrow) {
         return space == Space::kIoDebug ? VrMc().IoDebugRead(reg)
                                         : VarrowBoard::Registers().PeekIndex(reg);
     }
@@ -92,13 +92,13 @@ std::uint32_t ReadWord(Layout layout, Space space, std::uint32_t reg)
                                     : banks.Peek(kYarrelBank, reg);
 }
 
-void WriteWord(Layout layout, Space space, std::uint32_t reg, std::uint32_t value)
+void WriteWord(AdjLayout layout, Space space, std::uint32_t reg, std::uint32_t value)
 {
-    if (layout == Layout::kSorlen) {
+    if (layout == AdjLayout::kSorlen) {
         SorlenBoard::Registers().PokeIndex(reg, value);
         return;
     }
-    if (layout == Layout::kVarrow) {
+    if (layout == AdjLayout::kVarrow) {
         if (space == Space::kIoDebug) {
             VrMc().IoDebugWrite(reg, value);
         } else {
@@ -118,7 +118,7 @@ class McFieldControlAdj : public testing::TestWithParam<AdjRow> {
 protected:
     void SetUp() override
     {
-        handle = StartBoard(GetParam().layout);
+        handle = StartAdjBoard(GetParam().layout);
         ASSERT_NE(handle, 0u);
     }
     // The four arguments with value at slot alone.
@@ -171,10 +171,10 @@ TEST_P(McFieldControlAdj, RefusesAValuePastTheFieldOrNoArgumentBeforeWriting)
 
 constexpr std::uint32_t kRxAdjust13 = (5u << 20) | (5u << 24) | (1u << 28);
 
-using enum Layout;
+using enum AdjLayout;
 using enum Space;
 
-const AdjRow kRows[] = {
+const AdjRow kAdjRows[] = {
     // The DLL adjustment in bits 4:0 of MCLK_PWRMGT, the rest kept.
     {"SorlenDll", kSorlen, 0, 31, 0xFFFFFFE0, {kRegister, 0x192, 0xFFFFFFFF}, 31},
     // The phases into every byte of each word.
@@ -210,7 +210,7 @@ const AdjRow kRows[] = {
     {"YarrelRxAdjustTopBit", kYarrel, 3, 0x8, 0xFFFFFFFF, {kF2, 0xD30, 0xF88FFFFF}, 0x88},
 };
 
-INSTANTIATE_TEST_SUITE_P(Layouts, McFieldControlAdj, testing::ValuesIn(kRows),
+INSTANTIATE_TEST_SUITE_P(Layouts, McFieldControlAdj, testing::ValuesIn(kAdjRows),
                          [](const testing::TestParamInfo<AdjRow>& param) {
                              return std::string(param.param.name);
                          });

@@ -36,7 +36,7 @@ GpuBoard RunningSmcBoard(Board board)
 }
 
 // What the test sees of a family's mailbox.
-struct Family {
+struct SmcFamily {
     const char* name;
     const char* className;
     DeviceHandle (*start)(std::uint16_t chip);
@@ -54,7 +54,7 @@ struct Family {
     std::size_t timeoutPolls;
 };
 
-const Family kTamsel = {
+const SmcFamily kTamselSmc = {
     "Tamsel",
     "CTamselSMCControl",
     [](std::uint16_t chip) { return RunningSmcBoard(TamselBoard(chip)).Start(); },
@@ -68,7 +68,7 @@ const Family kTamsel = {
     3000,
 };
 
-const Family kFarvale = {
+const SmcFamily kFarvaleSmc = {
     "Farvale",
     "CFVSMCControl",
     [](std::uint16_t chip) {
@@ -85,7 +85,7 @@ const Family kFarvale = {
 };
 
 // Gorvale: a response of 1 left by an earlier message.
-const Family kGorvale = {
+const SmcFamily kGorvaleSmc = {
     "Gorvale",
     "CGVSMCControl",
     [](std::uint16_t chip) {
@@ -107,7 +107,7 @@ const Family kGorvale = {
 
 struct MessageCase {
     const char* name;
-    const Family* family;
+    const SmcFamily* family;
     std::uint16_t chip;
     Mailbox::Script script;
     bool accepted;
@@ -127,7 +127,7 @@ class SmcMailboxMessage : public testing::TestWithParam<MessageCase> {};
 TEST_P(SmcMailboxMessage, TheResponseDecidesAndAMissingOneEndsAfterTheFamilysPolls)
 {
     const MessageCase& test = GetParam();
-    const Family& family = *test.family;
+    const SmcFamily& family = *test.family;
     const DeviceHandle handle = family.start(test.chip);
     ASSERT_NE(handle, 0u);
     family.mailbox().SetScript(kMessage, test.script);
@@ -155,7 +155,7 @@ TEST_P(SmcMailboxMessage, TheResponseDecidesAndAMissingOneEndsAfterTheFamilysPol
     EXPECT_EQ(family.mailbox().Log()[0].message, kMessage);
 }
 
-std::vector<MessageCase> Outcomes(const Family& family, std::uint16_t chip, std::uint16_t other)
+std::vector<MessageCase> Outcomes(const SmcFamily& family, std::uint16_t chip, std::uint16_t other)
 {
     return {
         {"Success", &family, chip, {Answer::kSuccess, 1, {}}, true, nullptr, 1},
@@ -173,11 +173,11 @@ std::vector<MessageCase> Outcomes(const Family& family, std::uint16_t chip, std:
 
 std::vector<MessageCase> AllOutcomes()
 {
-    std::vector<MessageCase> cases = Outcomes(kTamsel, kOrlinId, kOrlinId);
-    for (const MessageCase& test : Outcomes(kFarvale, kQuistId, kNambreId)) {
+    std::vector<MessageCase> cases = Outcomes(kTamselSmc, kOrlinId, kOrlinId);
+    for (const MessageCase& test : Outcomes(kFarvaleSmc, kQuistId, kNambreId)) {
         cases.push_back(test);
     }
-    for (const MessageCase& test : Outcomes(kGorvale, kBorrakId, kZibenId)) {
+    for (const MessageCase& test : Outcomes(kGorvaleSmc, kBorrakId, kZibenId)) {
         cases.push_back(test);
     }
     return cases;

@@ -15,8 +15,8 @@
 namespace pravik::test {
 namespace {
 
-constexpr SmcSRecordLayout kLayout = {0x100, 0xF0, 40, "CSmallControl::Read() - ",
-                                      "CSmallControl::Record() - "};
+constexpr SmcSRecordLayout kSRecordLayout = {0x100, 0xF0, 40, "CSmallControl::Read() - ",
+                                             "CSmallControl::Record() - "};
 
 // An S1 record of the bytes at the address, with its checksum.
 std::string Record(std::uint32_t address, const std::vector<std::uint8_t>& bytes)
@@ -53,7 +53,7 @@ TEST_F(SmcSRecordImageLayout, SectionsAndLogLinesFollowTheLayout)
         Record(0x10, {1, 2, 3, 4}) + Record(0xF8, {5, 6}) + Record(0x200, {7}) + "S9030000FC\n";
     SmcSRecordImage image;
     std::string error;
-    ASSERT_TRUE(ReadSmcSRecordImage(text, kLayout, &image, &error)) << error;
+    ASSERT_TRUE(ReadSmcSRecordImage(text, kSRecordLayout, &image, &error)) << error;
     EXPECT_EQ(image.bytes.size(), 0x100u);
     EXPECT_EQ(image.firmware.start, 0x10u);
     EXPECT_EQ(image.firmware.Length(), 4u);
@@ -85,7 +85,7 @@ TEST_P(SmcSRecordImageRefusal, NamesTheLayoutsLimit)
     SmcSRecordImage image;
     image.bytes = {0xAA};
     std::string error;
-    EXPECT_FALSE(ReadSmcSRecordImage(GetParam().text, kLayout, &image, &error));
+    EXPECT_FALSE(ReadSmcSRecordImage(GetParam().text, kSRecordLayout, &image, &error));
     EXPECT_EQ(error, GetParam().error);
     EXPECT_EQ(image.bytes, std::vector<std::uint8_t>{0xAA}) << "the image is left alone";
 }
