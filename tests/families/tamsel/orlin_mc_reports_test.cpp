@@ -186,7 +186,7 @@ TEST_P(OrlinMcStrobeMode, SettingsOfGddr5ShowTheStrobeRegister)
                             {c.reg, c.value}})
                   .Start(),
               0u);
-    const std::string text = Console([] { EXPECT_TRUE(OrlinMc().DisplaySettings()); });
+    const std::string text = CapturedStdout([] { EXPECT_TRUE(OrlinMc().DisplaySettings()); });
     EXPECT_NE(text.find(std::string("\n") + c.mode + "\n"), std::string::npos) << text;
     EXPECT_NE(text.find(c.vrefd), std::string::npos) << text;
 }

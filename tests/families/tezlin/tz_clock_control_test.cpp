@@ -93,7 +93,7 @@ TEST_P(TZSetClocks, TakesTheRouteOfTheFlags)
     EXPECT_EQ(ClockControl().SetClocks(30000, &engine, 0, &memory, test.flags), test.result);
     EXPECT_EQ(engine, test.engineOut);
     EXPECT_EQ(memory, 2u);
-    EXPECT_EQ((Smu(kCurrentDids) >> 8) & 0x7F, test.sclkDid);
+    EXPECT_EQ((TezlinSmuWord(kTezlinCurrentDids) >> 8) & 0x7F, test.sclkDid);
     const std::vector<std::string> lines = LogLines();
     const std::vector<std::string> added(lines.begin() + static_cast<std::ptrdiff_t>(logFrom),
                                          lines.end());
