@@ -12,7 +12,6 @@ constexpr std::uint32_t kChannelMap = 0x801;
 constexpr std::uint32_t kRamConfig = 0x9D8;
 constexpr std::uint32_t kSeqMisc0 = 0xA80;
 constexpr std::uint32_t kTwoChannels = 0xC8C;
-constexpr std::uint32_t kMemorySize = 0x150A;
 constexpr std::uint32_t kPerfControl = 0xA78;
 
 class GvMcConsoleTest : public testing::Test {
@@ -72,12 +71,12 @@ TEST_F(GvMcConsoleTest, AChannelCountSetsItsCodeAndTheTwoChannelBitOfPairedCount
 TEST_F(GvMcConsoleTest, WiderGeometryKeepsTheMemorySizeInStep)
 {
     host.facts.rowBits = 13;
-    host.registers[kMemorySize] = 0x400;
+    host.registers[kGvMemorySize] = 0x400;
     host.registers[kRamConfig] = 3u << 3;
     ASSERT_TRUE(Console().SetConfig(7, 14));
     EXPECT_EQ((host.registers[kRamConfig] >> 3) & 7, 4u);
     // 0x400 >> 7, shifted by 14 - 6.
-    EXPECT_EQ(host.registers[kMemorySize], 8u << 8);
+    EXPECT_EQ(host.registers[kGvMemorySize], 8u << 8);
     ASSERT_TRUE(Console().SetConfig(11, 64));
     EXPECT_EQ(host.registers[kRamConfig] & 0x100, 0x100u);
 }
