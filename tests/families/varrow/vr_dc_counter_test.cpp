@@ -36,7 +36,7 @@ sim::StickyStatus& VarrowStatus()
     return VarrowBoard::Registers().Blocks<sim::VarrowDisplayBlocks>().Status();
 }
 
-std::uint32_t Counter(DeviceHandle handle, std::uint32_t controller, std::uint32_t counter)
+std::uint32_t DisplayCounter(DeviceHandle handle, std::uint32_t controller, std::uint32_t counter)
 {
     std::uint32_t value = kValueUntouched;
     EXPECT_EQ(PRAVIK_DC_ReadCounter(handle, controller, counter, &value), PRAVIK_RESULT_OK);
@@ -73,9 +73,9 @@ TEST(VRDCCounters, ControllerIdsCountTheRunningControllersOnly)
     EXPECT_EQ(common, 7u);
     VarrowBoard::Registers().DisplayStatus().Raise(0x4B0A * 4, 0x1);
     VarrowStatus().Raise(0x4171 * 4, 0x1);
-    EXPECT_EQ(Counter(handle, 1, 0), 1u);
-    EXPECT_EQ(Counter(handle, 0, 0), 0u);
-    EXPECT_EQ(Counter(handle, 0, 1), 1u);
+    EXPECT_EQ(DisplayCounter(handle, 1, 0), 1u);
+    EXPECT_EQ(DisplayCounter(handle, 0, 0), 0u);
+    EXPECT_EQ(DisplayCounter(handle, 0, 1), 1u);
     std::uint32_t value = kValueUntouched;
     EXPECT_NE(PRAVIK_DC_ReadCounter(handle, 0, 2, &value), PRAVIK_RESULT_OK);
     EXPECT_NE(PRAVIK_DC_ReadCounter(handle, 2, 0, &value), PRAVIK_RESULT_OK);
@@ -115,8 +115,8 @@ TEST(VRDCCounters, SoftwareCountingAddsAndClearsTheStatusBits)
         ASSERT_EQ(PRAVIK_DC_RefreshCounters(handle, 1), PRAVIK_RESULT_OK);
         ASSERT_EQ(PRAVIK_DC_RefreshCommonCounters(handle), PRAVIK_RESULT_OK);
     }
-    EXPECT_EQ(Counter(handle, 1, 1), 2u);
-    EXPECT_EQ(Counter(handle, 1, 0), 0u);
+    EXPECT_EQ(DisplayCounter(handle, 1, 1), 2u);
+    EXPECT_EQ(DisplayCounter(handle, 1, 0), 0u);
     EXPECT_EQ(Common(handle, 4), 2u);
     EXPECT_EQ(Common(handle, 5), 0u);
     EXPECT_EQ(Common(handle, 6), 2u);

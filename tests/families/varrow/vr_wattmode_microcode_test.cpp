@@ -31,11 +31,6 @@ constexpr std::uint32_t kIoDebugData = 0xA92;
 constexpr std::uint32_t kSequencerControl = 0xA32;
 constexpr std::uint32_t kSequencerData = 0xA33;
 
-CVarrowWattmodeControl& VarrowWattmodeControl()
-{
-    return dynamic_cast<CVarrowWattmodeControl&>(*VarrowBoard::Device().GetWattmodeControl());
-}
-
 DeviceHandle Start(nlohmann::json registers = nlohmann::json::object(),
                    nlohmann::json misreads = nullptr)
 {
