@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -20,12 +19,6 @@
 namespace pravik::test {
 namespace {
 
-nlohmann::json ShippedMachine(const std::string& name)
-{
-    std::ifstream in(MachineFile(name));
-    return nlohmann::json::parse(in);
-}
-
 struct ThermalCase {
     const char* machine;
     std::uint32_t sensor;  // the export's id
@@ -39,7 +32,7 @@ class ShippedApuThermal : public testing::TestWithParam<ThermalCase> {};
 TEST_P(ShippedApuThermal, SensorAnswersTheFilesValidTemperature)
 {
     const ThermalCase& test = GetParam();
-    const DeviceHandle handle = StartMachine(ShippedMachine(test.machine));
+    const DeviceHandle handle = StartMachine(MachineDescription(test.machine));
     ASSERT_NE(handle, 0u);
     double degrees = -1000.0;
     ASSERT_EQ(PRAVIK_VCTF_GetTemperature(handle, test.sensor, &degrees), PRAVIK_RESULT_OK);
@@ -75,7 +68,7 @@ class ShippedApuHtc : public testing::TestWithParam<const char*> {};
 // The HTC register's temperature limit: code 76 in half degrees above 52.
 TEST_P(ShippedApuHtc, LimitAnswersTheFilesValue)
 {
-    const DeviceHandle handle = StartMachine(ShippedMachine(GetParam()));
+    const DeviceHandle handle = StartMachine(MachineDescription(GetParam()));
     ASSERT_NE(handle, 0u);
     double limit = 0.0;
     ASSERT_EQ(PRAVIK_VCTF_GetThermalBAPMParameter(handle, 18, 1, &limit), PRAVIK_RESULT_OK);
@@ -97,7 +90,7 @@ class TezlinSensorValidity : public testing::TestWithParam<ValidityCase> {};
 TEST_P(TezlinSensorValidity, AnswersTheValidBit)
 {
     const ValidityCase& test = GetParam();
-    nlohmann::json machine = ShippedMachine("tezlin");
+    nlohmann::json machine = MachineDescription("tezlin");
     nlohmann::json& words = machine["pci"][1]["bars"][1]["params"]["tcc"]["words"];
     for (const char* word : test.invalidWords) {
         words[word] = "0x2F0";

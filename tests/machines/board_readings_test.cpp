@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -30,12 +29,6 @@ namespace pravik::test {
 namespace {
 
 using testing::IsEmpty;
-
-nlohmann::json ShippedMachine(const std::string& name)
-{
-    std::ifstream in(MachineFile(name));
-    return nlohmann::json::parse(in);
-}
 
 // The device at index of the machine, the library started on it; 0 when there is none.
 DeviceHandle StartOn(const nlohmann::json& machine, std::uint32_t index)
@@ -73,7 +66,7 @@ class HobrinReads : public testing::TestWithParam<ReadCall> {};
 TEST_P(HobrinReads, AsTheGlent)
 {
     const ReadCall& read = GetParam();
-    const DeviceHandle glent = StartOn(ShippedMachine("glent"), 0);
+    const DeviceHandle glent = StartOn(MachineDescription("glent"), 0);
     ASSERT_NE(glent, 0u);
     DeviceHandle hobrin = 0;
     ASSERT_EQ(PRAVIK_GetDevice(1, &hobrin), PRAVIK_RESULT_OK);
@@ -95,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Exports, HobrinReads, testing::ValuesIn(GlentTableAndDi
 // DID 0x20.
 TEST(HobrinImage, IsItsOwnWithThePowerStateTable)
 {
-    const DeviceHandle hobrin = StartOn(ShippedMachine("glent"), 1);
+    const DeviceHandle hobrin = StartOn(MachineDescription("glent"), 1);
     ASSERT_NE(hobrin, 0u);
     std::vector<std::uint8_t> image(0x10000);
     std::uint32_t written = 0;
@@ -130,7 +123,7 @@ class GnbOnlyClocks : public testing::TestWithParam<GnbClockCase> {};
 TEST_P(GnbOnlyClocks, AreThePllOverTheCurrentDivider)
 {
     const GnbClockCase& test = GetParam();
-    const DeviceHandle handle = StartOn(ShippedMachine(test.machine), 0);
+    const DeviceHandle handle = StartOn(MachineDescription(test.machine), 0);
     ASSERT_NE(handle, 0u);
     std::uint32_t clock = 0;
     ASSERT_EQ(PRAVIK_CLOCK_GetClock(handle, test.clockId, &clock), PRAVIK_RESULT_OK);
@@ -165,7 +158,7 @@ class CalvikGnbOnlyService : public testing::TestWithParam<ServiceCase> {};
 TEST_P(CalvikGnbOnlyService, ForcesAndReleasesAnLclkState)
 {
     const ServiceCase& test = GetParam();
-    nlohmann::json machine = ShippedMachine("calvik_gnb_only");
+    nlohmann::json machine = MachineDescription("calvik_gnb_only");
     machine["pci"][0]["params"]["smu_service"] = test.smuService;
     const DeviceHandle handle = StartOn(machine, 0);
     ASSERT_NE(handle, 0u);
@@ -199,7 +192,7 @@ class BoardTemperatures : public testing::TestWithParam<TemperatureCase> {};
 TEST_P(BoardTemperatures, AreTheFilesReadings)
 {
     const TemperatureCase& test = GetParam();
-    const DeviceHandle handle = StartOn(ShippedMachine(test.machine), test.device);
+    const DeviceHandle handle = StartOn(MachineDescription(test.machine), test.device);
     ASSERT_NE(handle, 0u);
     double degrees = -1000.0;
     ASSERT_EQ(PRAVIK_VCTF_GetTemperature(handle, test.sensor, &degrees), PRAVIK_RESULT_OK);
@@ -232,7 +225,7 @@ class GorvaleRemoteTemperature : public testing::TestWithParam<RemoteCase> {};
 // Borrak board (device 0) carries.
 TEST_P(GorvaleRemoteTemperature, IsTheHottestReading)
 {
-    const DeviceHandle handle = StartOn(ShippedMachine("gorvale"), GetParam().device);
+    const DeviceHandle handle = StartOn(MachineDescription("gorvale"), GetParam().device);
     ASSERT_NE(handle, 0u);
     double degrees = -1000.0;
     ASSERT_EQ(PRAVIK_VCTF_GetRemoteTemperature(handle, &degrees), PRAVIK_RESULT_OK);
@@ -257,7 +250,7 @@ class FarvalePower : public testing::TestWithParam<PowerCase> {};
 TEST_P(FarvalePower, LimitsAndCacPowerAnswer)
 {
     const PowerCase& test = GetParam();
-    const DeviceHandle handle = StartOn(ShippedMachine("farvale"), test.device);
+    const DeviceHandle handle = StartOn(MachineDescription("farvale"), test.device);
     ASSERT_NE(handle, 0u);
     std::uint32_t tdp = 0;
     ASSERT_EQ(PRAVIK_SMC_GetTdpLimit(handle, &tdp), PRAVIK_RESULT_OK);

@@ -21,7 +21,7 @@ namespace {
 
 using testing::SizeIs;
 
-constexpr std::uint32_t kUntouched = 0xDEADBEEF;
+constexpr std::uint32_t kAnswerNotWritten = 0xDEADBEEF;
 
 // The device at index of the shipped machine, the library started on it.
 DeviceHandle StartShipped(const char* machine, std::uint32_t index = 0)
@@ -72,10 +72,10 @@ TEST_P(IndirectSpace, AnswersAsItsFamily)
         ASSERT_EQ(PRAVIK_VCTF_QueryTempSensor(handle, 0, 0, &served), PRAVIK_RESULT_OK);
     }
     const std::size_t errorsBefore = LogLines("(Error)").size();
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kAnswerNotWritten;
     EXPECT_EQ(ReadSpace(test.space, handle, &value), test.result);
     if (test.result != PRAVIK_RESULT_OK) {
-        EXPECT_EQ(value, kUntouched);
+        EXPECT_EQ(value, kAnswerNotWritten);
     } else if (test.logged != nullptr) {
         EXPECT_EQ(value, 0u) << "a space the family has not reads 0";
     }
@@ -125,7 +125,7 @@ struct LeakageCase {
     const char* machine;
     std::uint32_t device;
     ExportResult result;
-    std::uint32_t id;  // kUntouched: not written
+    std::uint32_t id;  // kAnswerNotWritten: not written
     float current;     // -1: not written
 };
 
@@ -136,12 +136,12 @@ TEST_P(LeakageValues, AnswerAsTheFamilyKeepsThem)
     const LeakageCase& test = GetParam();
     const DeviceHandle handle = StartShipped(test.machine, test.device);
     ASSERT_NE(handle, 0u);
-    std::uint32_t id = kUntouched;
+    std::uint32_t id = kAnswerNotWritten;
     float current = -1.0f;
     EXPECT_EQ(PRAVIK_GetLeakageID(handle, &id, &current), test.result);
     EXPECT_EQ(id, test.id);
     EXPECT_NEAR(current, test.current, 1e-6);
-    std::uint32_t deviceId = kUntouched;
+    std::uint32_t deviceId = kAnswerNotWritten;
     EXPECT_EQ(PRAVIK_VCTF_GetLeakageID(handle, &deviceId), PRAVIK_RESULT_OK)
         << "the device's own value answers on every family";
 }
@@ -154,8 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LeakageCase{"gorvale", 0, PRAVIK_RESULT_OK, 0x123, 0.356732f},
                     LeakageCase{"varrow", 0, PRAVIK_RESULT_OK, 0, 0.05f},
                     LeakageCase{"yarrel", 0, PRAVIK_RESULT_OK, 341, 0.5f},
-                    LeakageCase{"tezlin", 0, PRAVIK_RESULT_FAILED, kUntouched, -1.0f},
-                    LeakageCase{"glent", 0, PRAVIK_RESULT_FAILED, kUntouched, -1.0f}));
+                    LeakageCase{"tezlin", 0, PRAVIK_RESULT_FAILED, kAnswerNotWritten, -1.0f},
+                    LeakageCase{"glent", 0, PRAVIK_RESULT_FAILED, kAnswerNotWritten, -1.0f}));
 
 struct SensorCase {
     const char* machine;
@@ -190,7 +190,7 @@ TEST_P(ServedSensors, AreTheFamilysIds)
     ASSERT_NE(handle, 0u);
     std::vector<std::uint32_t> served;
     for (std::uint32_t id = 0; id < 100; ++id) {
-        std::uint32_t answer = kUntouched;
+        std::uint32_t answer = kAnswerNotWritten;
         const ExportResult result = PRAVIK_VCTF_QueryTempSensor(handle, id, 0, &answer);
         if (result == PRAVIK_RESULT_OK && answer == 1) {
             served.push_back(id);

@@ -17,7 +17,7 @@
 namespace pravik::test {
 namespace {
 
-constexpr unsigned kGuardSeconds = 1;
+constexpr unsigned kClockReadGuardSeconds = 1;
 constexpr std::uint32_t kEngineClock = 60000;
 constexpr std::uint32_t kMemoryClock = 50000;
 
@@ -63,13 +63,13 @@ class MachineClocks : public testing::TestWithParam<std::string> {};
 
 TEST_P(MachineClocks, AreTheVideoBiosClocks)
 {
-    EXPECT_EQ(RunOnMachine(GetParam(), kGuardSeconds, ReadsTheImageClocks),
+    EXPECT_EQ(RunOnMachine(GetParam(), kClockReadGuardSeconds, ReadsTheImageClocks),
               CallOutcome::kSucceeded);
 }
 
 TEST(MoxenMachineClocks, AreTheVideoBiosClocksOnceItsImageWasRead)
 {
-    EXPECT_EQ(RunOnMachine("moxen", kGuardSeconds, ReadsTheImageClocksAfterItsImage),
+    EXPECT_EQ(RunOnMachine("moxen", kClockReadGuardSeconds, ReadsTheImageClocksAfterItsImage),
               CallOutcome::kSucceeded);
 }
 

@@ -12,7 +12,7 @@
 namespace pravik::test {
 namespace {
 
-constexpr unsigned kGuardSeconds = 1;
+constexpr unsigned kFileCommandGuardSeconds = 1;
 constexpr char kSaveFile[] = "mcl0ad.txt";
 
 bool SaveFrameBuffer(DeviceHandle handle)
@@ -25,13 +25,15 @@ class McFrameBufferSave : public testing::TestWithParam<std::string> {};
 TEST_P(McFrameBufferSave, FailsWhenItsFileCannotBeCreated)
 {
     const std::string& machine = GetParam();
-    if (RunOnMachine(machine, kGuardSeconds, &SaveFrameBuffer) != CallOutcome::kSucceeded ||
+    if (RunOnMachine(machine, kFileCommandGuardSeconds, &SaveFrameBuffer) !=
+            CallOutcome::kSucceeded ||
         !std::filesystem::is_regular_file(kSaveFile)) {
         GTEST_SKIP() << "no memory controller of " << machine << " writes the file";
     }
     std::filesystem::remove(kSaveFile);
     ASSERT_TRUE(std::filesystem::create_directory(kSaveFile));
-    EXPECT_EQ(RunOnMachine(machine, kGuardSeconds, &SaveFrameBuffer), CallOutcome::kFailed);
+    EXPECT_EQ(RunOnMachine(machine, kFileCommandGuardSeconds, &SaveFrameBuffer),
+              CallOutcome::kFailed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, McFrameBufferSave, testing::ValuesIn(ShippedMachines()),

@@ -24,7 +24,7 @@ namespace {
 using testing::IsEmpty;
 using Words = std::vector<std::uint32_t>;
 
-constexpr std::uint32_t kBootMode = 0;
+constexpr std::uint32_t kBootModeIndex = 0;
 constexpr std::uint32_t kOtherMode = 1;
 constexpr const char* kTornDown =
     "DeinitializeHardwareManager() : deinitialization of hardware manager completed successfully.";
@@ -109,9 +109,9 @@ TEST_P(ShippedBackEnd, AModeChangeRunsTheManagerThroughTheFamilysController)
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, kOtherMode), PRAVIK_RESULT_OK);
     ASSERT_EQ(PRAVIK_WM_GetWattmodeMode(handle, &mode), PRAVIK_RESULT_OK);
     EXPECT_EQ(mode, kOtherMode);
-    ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, kBootMode), PRAVIK_RESULT_OK);
+    ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, kBootModeIndex), PRAVIK_RESULT_OK);
     ASSERT_EQ(PRAVIK_WM_GetWattmodeMode(handle, &mode), PRAVIK_RESULT_OK);
-    EXPECT_EQ(mode, kBootMode);
+    EXPECT_EQ(mode, kBootModeIndex);
     EXPECT_EQ(PRAVIK_DeInitialize(), PRAVIK_RESULT_OK);
 
     EXPECT_EQ(WritesOf(test, from), test.messages);

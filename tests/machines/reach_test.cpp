@@ -33,7 +33,7 @@ namespace {
 
 // As for the read-export test: a call spinning on a register that never changes passes this
 // long of virtual time within some ten thousand reads.
-constexpr unsigned kGuardSeconds = 60;
+constexpr unsigned kReadCallGuardSeconds = 60;
 // The calls of a machine, all its devices', run in shards of the list, each a test of its own.
 // Each call takes a few milliseconds (the fork, the call, the child's end): a machine's calls run
 // in this many shards for each device its table lists (one for a machine without a table yet).
@@ -210,7 +210,7 @@ TEST_P(Reach, EveryDeviceAnswersAsItsTableSays)
         const ReadCall& read = calls[pair % calls.size()];
         const std::uintmax_t logSize = LogSize();
         const CallAnswer answer =
-            AnswerStarted(handles[device], kGuardSeconds, [&](DeviceHandle handle) {
+            AnswerStarted(handles[device], kReadCallGuardSeconds, [&](DeviceHandle handle) {
                 Reads storage;
                 return read.call(handle, storage);
             });

@@ -16,7 +16,7 @@ constexpr std::uint8_t kEepromRead = 0xA1;
 constexpr std::uint32_t kClockChip = 0xD2;
 constexpr std::uint32_t kSmbusGpu = 0x82;
 constexpr const char* kOutputFile = "read.out";
-constexpr const char* kBootMode = "BOOT";
+constexpr const char* kBootModeName = "BOOT";
 // The first item of the exports whose items count from 1.
 constexpr std::uint32_t kFirstItem = 1;
 constexpr std::uint32_t kGpuBus = 1;
@@ -468,7 +468,7 @@ std::vector<ReadCall> ReadCalls()
          }},
         {"WMLIB_GetWattmodeModeFromName",
          [](DeviceHandle h, Reads& s) {
-             return WMLIB_GetWattmodeModeFromName(h, s.Word(0), kBootMode);
+             return WMLIB_GetWattmodeModeFromName(h, s.Word(0), kBootModeName);
          }},
         {"WMLIB_GetNumWMModes",
          [](DeviceHandle h, Reads& s) { return WMLIB_GetNumWMModes(h, s.Word(0)); }},
@@ -961,7 +961,7 @@ std::vector<ReadCall> ReadCalls()
          [](DeviceHandle h, Reads& s) { return PRAVIK_WM_GetVDDCListSize(h, s.Word(0)); }},
         {"PRAVIK_WM_GetWattmodeModeFromName",
          [](DeviceHandle h, Reads& s) {
-             return PRAVIK_WM_GetWattmodeModeFromName(h, s.Word(0), kBootMode);
+             return PRAVIK_WM_GetWattmodeModeFromName(h, s.Word(0), kBootModeName);
          }},
         {"PRAVIK_WM_GetNumWMModes",
          [](DeviceHandle h, Reads& s) { return PRAVIK_WM_GetNumWMModes(h, s.Word(0)); }},

@@ -22,7 +22,7 @@ namespace {
 using testing::HasSubstr;
 using testing::IsEmpty;
 
-constexpr std::uint32_t kUntouched = 0xDEADBEEF;
+constexpr std::uint32_t kValueNotWritten = 0xDEADBEEF;
 
 // The device at index of the shipped machine, the library started on it; 0 when its device id
 // is not the one named.
@@ -71,13 +71,13 @@ TEST_P(PowerStateTable, ListsTheBoardsStates)
     const TableCase& test = GetParam();
     const DeviceHandle handle = StartBoard(test.machine, test.index, test.deviceId);
     ASSERT_NE(handle, 0u);
-    std::uint32_t modes = kUntouched;
+    std::uint32_t modes = kValueNotWritten;
     ASSERT_EQ(PRAVIK_WM_GetNumWMModes(handle, &modes), PRAVIK_RESULT_OK);
     EXPECT_EQ(modes, test.modes);
-    std::uint32_t boot = kUntouched;
+    std::uint32_t boot = kValueNotWritten;
     EXPECT_EQ(PRAVIK_WM_GetWattmodeModeFromName(handle, &boot, "BOOT"), PRAVIK_RESULT_OK);
     EXPECT_EQ(boot, 0u);
-    std::uint32_t performance = kUntouched;
+    std::uint32_t performance = kValueNotWritten;
     EXPECT_EQ(PRAVIK_WM_GetWattmodeModeFromName(handle, &performance, "PERF"), PRAVIK_RESULT_OK);
     EXPECT_EQ(performance, test.performanceMode);
     char text[1024] = {};
@@ -141,7 +141,7 @@ TEST(PowerStateTable, TheMorvaneBoardChangesToAListedStateAndBack)
 {
     const DeviceHandle handle = StartBoard("farvale", 2, 0x6700);
     ASSERT_NE(handle, 0u);
-    std::uint32_t mode = kUntouched;
+    std::uint32_t mode = kValueNotWritten;
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_OK);
     ASSERT_EQ(PRAVIK_WM_GetWattmodeMode(handle, &mode), PRAVIK_RESULT_OK);
     EXPECT_EQ(mode, 1u);
@@ -170,14 +170,14 @@ TEST_P(InternalVref, ReadsAsTheBoardSetsIt)
     const VrefCase& test = GetParam();
     const DeviceHandle handle = StartBoard(test.machine, test.index, test.deviceId);
     ASSERT_NE(handle, 0u);
-    std::uint32_t dq = kUntouched;
-    std::uint32_t dqOffset = kUntouched;
-    std::uint32_t qs = kUntouched;
-    std::uint32_t qsOffset = kUntouched;
+    std::uint32_t dq = kValueNotWritten;
+    std::uint32_t dqOffset = kValueNotWritten;
+    std::uint32_t qs = kValueNotWritten;
+    std::uint32_t qsOffset = kValueNotWritten;
     if (!test.internal) {
         EXPECT_EQ(PRAVIK_MC_GetVrefInt(handle, &dq, &dqOffset, &qs, &qsOffset),
                   PRAVIK_RESULT_FAILED);
-        EXPECT_EQ(dq, kUntouched);
+        EXPECT_EQ(dq, kValueNotWritten);
         return;
     }
     ASSERT_EQ(PRAVIK_MC_GetVrefInt(handle, &dq, &dqOffset, &qs, &qsOffset), PRAVIK_RESULT_OK);
@@ -216,7 +216,7 @@ TEST_P(FarvaleChipGroup, AnswersWithItsTilesAndRegulators)
     const ChipGroupCase& test = GetParam();
     const DeviceHandle handle = StartBoard("farvale", test.index, test.deviceId);
     ASSERT_NE(handle, 0u);
-    std::uint32_t tiles = kUntouched;
+    std::uint32_t tiles = kValueNotWritten;
     ASSERT_EQ(PRAVIK_EDC_GetMCTiles(handle, &tiles), PRAVIK_RESULT_OK);
     EXPECT_EQ(tiles, 2u);
     constexpr std::uint32_t kHardware = 1;
@@ -227,7 +227,7 @@ TEST_P(FarvaleChipGroup, AnswersWithItsTilesAndRegulators)
     for (const Rail& rail : {Rail{0, test.vddc}, Rail{1, test.vddci}, Rail{3, 1.5}}) {
         SCOPED_TRACE(rail.rail);
         double volts = -1.0;
-        std::uint32_t method = kUntouched;
+        std::uint32_t method = kValueNotWritten;
         const ExportResult result = PRAVIK_VCTF_GetVoltage(handle, &volts, rail.rail, 0, &method);
         if (rail.volts == 0.0) {
             EXPECT_NE(result, PRAVIK_RESULT_OK);

@@ -98,8 +98,7 @@ private:
 // directory, so the directory the machine lies in does not matter).
 bool InstallOwnMachine(const std::string& machine)
 {
-    std::ifstream in(MachineFile(machine));
-    nlohmann::json description = nlohmann::json::parse(in);
+    nlohmann::json description = MachineDescription(machine);
     description.erase("name");
     return sim::InstallMachine(sim::Machine::FromJson(description));
 }
@@ -179,6 +178,12 @@ std::vector<std::string> ShippedMachines()
 std::filesystem::path MachineFile(const std::string& machine)
 {
     return SourceDir() / "machines" / (machine + ".json");
+}
+
+nlohmann::json MachineDescription(const std::string& machine)
+{
+    std::ifstream in(MachineFile(machine));
+    return nlohmann::json::parse(in);
 }
 
 DeviceHandle StartOnMachine(const std::string& machine)

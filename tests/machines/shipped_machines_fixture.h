@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "pravik/frame/pravik.h"
 
 // The machine files of machines/, each started under an identity of the test's own process, so
@@ -17,6 +19,8 @@ namespace pravik::test {
 // The names of the shipped machines (machines/<name>.json), sorted.
 std::vector<std::string> ShippedMachines();
 std::filesystem::path MachineFile(const std::string& machine);
+// The machine file, parsed.
+nlohmann::json MachineDescription(const std::string& machine);
 
 // What a child that ran one call on a machine reports.
 enum class CallOutcome { kSucceeded, kFailed, kNoDevice, kDidNotReturn, kCrashed };

@@ -11,7 +11,7 @@
 namespace pravik::test {
 namespace {
 
-constexpr unsigned kGuardSeconds = 1;
+constexpr unsigned kVersionReadGuardSeconds = 1;
 
 bool HasNoEmptyVersion(DeviceHandle handle)
 {
@@ -24,7 +24,8 @@ class SmcVersion : public testing::TestWithParam<std::string> {};
 
 TEST_P(SmcVersion, IsTheFirmwaresOwn)
 {
-    EXPECT_EQ(RunOnMachine(GetParam(), kGuardSeconds, HasNoEmptyVersion), CallOutcome::kSucceeded);
+    EXPECT_EQ(RunOnMachine(GetParam(), kVersionReadGuardSeconds, HasNoEmptyVersion),
+              CallOutcome::kSucceeded);
 }
 
 INSTANTIATE_TEST_SUITE_P(Machines, SmcVersion, testing::ValuesIn(ShippedMachines()),

@@ -29,7 +29,6 @@ using testing::internal::CaptureStdout;
 using testing::internal::GetCapturedStdout;
 
 constexpr std::uint32_t kBacoCntl = 0x14E5;
-constexpr std::uint32_t kWidthControl = 0xA2;
 constexpr std::uint32_t kLinkControl = 0xA0;
 constexpr std::uint16_t kConfigLink = 0x68;
 constexpr std::uint32_t kBifClockSelect = 0x199;
@@ -40,7 +39,7 @@ constexpr std::uint32_t kEncoderPowered = 1u << 12;
 constexpr std::uint32_t kControllers[] = {0x1B9C, 0x1E9C, 0x419C, 0x449C, 0x479C, 0x4A9C};
 const sim::PciLocation kGpu{0, 1, 0, 0};
 
-sim::GorvaleBacoBlocks& Blocks()
+sim::GorvaleBacoBlocks& BacoBlocks()
 {
     return GorvaleBoard::Registers().Blocks<sim::GorvaleBacoBlocks>();
 }
@@ -50,14 +49,14 @@ sim::GorvaleBaco& ChipPower()
     return dynamic_cast<sim::GorvaleBaco&>(GorvaleBoard::Registers().ChipPower());
 }
 
-std::uint32_t Port(std::uint32_t index)
+std::uint32_t PortRegister(std::uint32_t index)
 {
     return GorvaleBoard::Registers().PortRegisters().Read(index);
 }
 
 std::uint32_t CurrentWidth()
 {
-    return (Port(kWidthControl) >> 4) & 0x7;
+    return (PortRegister(kGvWidthControl) >> 4) & 0x7;
 }
 
 // A BACO-capable board (0x14D7 bit 5) with an x16 link and, when asked, every encoder powered and
@@ -65,7 +64,7 @@ std::uint32_t CurrentWidth()
 DeviceHandle StartBacoBoard(std::uint16_t deviceId, bool displaysOn = false)
 {
     const DeviceHandle handle = StartGorvale(deviceId, {{"5335", "0x20"}});
-    GorvaleBoard::Registers().PortRegisters().Write(kWidthControl, kX16);
+    GorvaleBoard::Registers().PortRegisters().Write(kGvWidthControl, kX16);
     GorvaleBoard::Registers().PortRegisters().Write(kLinkControl, 0x77);
     if (displaysOn) {
         for (std::uint32_t n = 0; n < 6; ++n) {
@@ -139,7 +138,7 @@ TEST_P(GVBacoBoard, EntryShutsTheDisplaysOffAndNarrowsTheLinkAndTheExitRestoresI
     EXPECT_THAT(exit.out, HasSubstr("BACO: Expected Lnk Width = 16\nBACO: BIF_poweron_16x function "
                                     "is ok. Now 16 PCIE lanes are working\n"));
     EXPECT_EQ(CurrentWidth(), 6u) << "x16 again";
-    EXPECT_EQ(Port(kLinkControl), 0x77u) << "the link state taken at entry";
+    EXPECT_EQ(PortRegister(kLinkControl), 0x77u) << "the link state taken at entry";
     EXPECT_EQ(sim::ActiveMachine()->Pci().Read(kGpu, kConfigLink, 4), 0x1234u);
     std::uint32_t elapsed = 0;
     ASSERT_EQ(PRAVIK_BACO_GetTimeElaspedAfterFREnON(handle, &elapsed), PRAVIK_RESULT_OK);
@@ -270,17 +269,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "BACO: Error, Now 16 PCIE lanes are working", true},
         FaultCase{"LinkReadsCode7", false,
                   [] {
-                      GorvaleBoard::Registers().PortRegisters().Write(kWidthControl, 0x76);
+                      GorvaleBoard::Registers().PortRegisters().Write(kGvWidthControl, 0x76);
                       GorvaleBoard::Registers().PortRegisters().SetWidthStuck(true);
                   },
                   false, "BACO: Error, Now 0 PCIE lanes are working", true},
         FaultCase{"DisplayControllerNeverStops", true,
-                  [] { Blocks().ControllerStop().SetNever(true); }, false,
+                  [] { BacoBlocks().ControllerStop().SetNever(true); }, false,
                   "CRTC0 Error: PollMasterEnableState() exceeded timeout value! ExpectedValue: 0, "
                   "Timeout: 10000",
                   false},
         FaultCase{"EncoderNeverPowersDown", true,
-                  [] { Blocks().EncoderPowerDown().SetFault(sim::Handshake::Fault::kNever); },
+                  [] { BacoBlocks().EncoderPowerDown().SetFault(sim::Handshake::Fault::kNever); },
                   false, "BACO: Error, timed out waiting for the encoder's power down", false},
         FaultCase{"ChipNeverPowersOff", false,
                   [] { ChipPower().SetFault(sim::Handshake::Fault::kNever); }, false,
@@ -322,7 +321,7 @@ TEST(GVBaco, TimeBeforeAnyExitAndDisableWithChipInitOutsideBaco)
 
     EXPECT_EQ(Narrate([&] { return PRAVIK_BACO_DisableWithChipInit(handle); }).result,
               PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(Port(kLinkControl), 0x77u) << "no link state taken, none written";
+    EXPECT_EQ(PortRegister(kLinkControl), 0x77u) << "no link state taken, none written";
 }
 
 // The getter builds the control once; it is capable by bit 5 of 0x14D7 alone.

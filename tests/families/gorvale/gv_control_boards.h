@@ -11,6 +11,9 @@ namespace pravik::test {
 // The chips the controls' behaviours are checked on.
 inline constexpr std::uint16_t kCheckedGorvaleChips[] = {kBorrakId, kOstrelId, kZibenId};
 
+// The PCIe port's link width control (a port register index).
+inline constexpr std::uint32_t kGvWidthControl = 0xA2;
+
 // A board of the chip with {dword index: value} in its registers and the register model's
 // parameters, started through PRAVIK_Initialize; the first device's handle.
 inline DeviceHandle StartGorvale(std::uint16_t deviceId,

@@ -15,6 +15,9 @@
 // and video memory as plain stores, the selection as registers 0x800 and 0x828, and a write log.
 namespace pravik::test {
 
+// The memory size register (dword index).
+inline constexpr std::uint32_t kGvMemorySize = 0x150A;
+
 class GvConsoleHost final : public CGVMcConsoleHost {
 public:
     std::uint32_t ToolRead(std::uint32_t reg) override

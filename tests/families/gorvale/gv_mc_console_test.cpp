@@ -8,11 +8,10 @@
 namespace pravik::test {
 namespace {
 
-constexpr std::uint32_t kChannelMap = 0x801;
+constexpr std::uint32_t kHostChannelMap = 0x801;
 constexpr std::uint32_t kRamConfig = 0x9D8;
-constexpr std::uint32_t kSeqMisc0 = 0xA80;
+constexpr std::uint32_t kHostSeqMisc0 = 0xA80;
 constexpr std::uint32_t kTwoChannels = 0xC8C;
-constexpr std::uint32_t kMemorySize = 0x150A;
 constexpr std::uint32_t kPerfControl = 0xA78;
 
 class GvMcConsoleTest : public testing::Test {
@@ -61,10 +60,10 @@ TEST_F(GvMcConsoleTest, AChannelCountSetsItsCodeAndTheTwoChannelBitOfPairedCount
     host.facts.initMccSelect = 0x3F;
     for (const Case c : {Case{4, 2, 1}, Case{3, 4, 0}, Case{12, 7, 0}, Case{8, 3, 1}}) {
         host.registers[kTwoChannels] = 0xFFFFFFFE + (1 - c.twoChannels);
-        host.registers[kChannelMap] = 0x00000321;
+        host.registers[kHostChannelMap] = 0x00000321;
         ASSERT_TRUE(Console().SetConfig(8, c.channels));
         EXPECT_EQ(host.registers[kTwoChannels] & 1, c.twoChannels) << c.channels;
-        EXPECT_EQ(host.registers[kChannelMap], 0x321u | (c.code << 12)) << c.channels;
+        EXPECT_EQ(host.registers[kHostChannelMap], 0x321u | (c.code << 12)) << c.channels;
         EXPECT_EQ(host.registers[0x800], 0x3Fu);
     }
 }
@@ -72,12 +71,12 @@ TEST_F(GvMcConsoleTest, AChannelCountSetsItsCodeAndTheTwoChannelBitOfPairedCount
 TEST_F(GvMcConsoleTest, WiderGeometryKeepsTheMemorySizeInStep)
 {
     host.facts.rowBits = 13;
-    host.registers[kMemorySize] = 0x400;
+    host.registers[kGvMemorySize] = 0x400;
     host.registers[kRamConfig] = 3u << 3;
     ASSERT_TRUE(Console().SetConfig(7, 14));
     EXPECT_EQ((host.registers[kRamConfig] >> 3) & 7, 4u);
     // 0x400 >> 7, shifted by 14 - 6.
-    EXPECT_EQ(host.registers[kMemorySize], 8u << 8);
+    EXPECT_EQ(host.registers[kGvMemorySize], 8u << 8);
     ASSERT_TRUE(Console().SetConfig(11, 64));
     EXPECT_EQ(host.registers[kRamConfig] & 0x100, 0x100u);
 }
@@ -89,7 +88,7 @@ TEST_F(GvMcConsoleTest, TheMemoryTypeCodeFollowsMisc0)
         std::uint32_t code;
     };
     for (const Case c : {Case{11, 0x30}, Case{3, 0x31}, Case{5, 5}, Case{7, 0}}) {
-        host.registers[kSeqMisc0] = c.field << 28;
+        host.registers[kHostSeqMisc0] = c.field << 28;
         std::uint32_t value = 0xFFFF;
         ASSERT_TRUE(Console().GetConfig(21, &value));
         EXPECT_EQ(value, c.code) << c.field;

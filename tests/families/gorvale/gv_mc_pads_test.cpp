@@ -11,8 +11,6 @@
 namespace pravik::test {
 namespace {
 
-constexpr std::uint32_t kIoDebugIndex = 0xA91;
-constexpr std::uint32_t kIoDebugData = 0xA92;
 constexpr std::uint32_t kTxAphyD0 = 0xA4B;
 constexpr std::uint32_t kTxAphyD1 = 0xA51;
 constexpr std::uint32_t kTxDphyRegisters[] = {0xA49, 0xA4F, 0xA4A, 0xA50};
@@ -22,8 +20,8 @@ protected:
     void SetUp() override { Start(GvMcBoard(kLumetId, {{"0xA80", kGvGddr5Misc0}})); }
     std::uint32_t IoDebug(std::uint32_t index) const
     {
-        SetReg(kIoDebugIndex, index);
-        return Reg(kIoDebugData);
+        SetReg(kGvIoDebugIndex, index);
+        return Reg(kGvIoDebugData);
     }
     static std::uint32_t Field(std::uint32_t value, unsigned low) { return (value >> low) & 0xF; }
 };
@@ -72,7 +70,7 @@ TEST_F(GvMcPads, WriteDelaysTakeGrayCodesAndRefuseWideValues)
     const std::size_t mark = Mark();
     EXPECT_NE(
         PRAVIK_MC_SetWdly(handle, nullptr, nullptr, nullptr, &data, nullptr, nullptr, nullptr), 0u);
-    EXPECT_TRUE(RegisterWrites(kIoDebugData, mark).empty());
+    EXPECT_TRUE(RegisterWrites(kGvIoDebugData, mark).empty());
     SetReg(0xA73, 1u << 16);
     data = 15;
     testing::internal::CaptureStdout();
@@ -87,10 +85,10 @@ TEST_F(GvMcPads, WriteDelaysTakeGrayCodesAndRefuseWideValues)
 
 TEST_F(GvMcPads, CommandAndAddressDelaysReachTheSharedWords)
 {
-    SetReg(kIoDebugIndex, 0x12B);
-    SetReg(kIoDebugData, 0x000000F1);
-    SetReg(kIoDebugIndex, 0x12E);
-    SetReg(kIoDebugData, 0xAB000000);
+    SetReg(kGvIoDebugIndex, 0x12B);
+    SetReg(kGvIoDebugData, 0x000000F1);
+    SetReg(kGvIoDebugIndex, 0x12E);
+    SetReg(kGvIoDebugData, 0xAB000000);
     std::uint32_t clock = 2;
     std::uint32_t address = 4;
     std::uint32_t command = 6;

@@ -14,9 +14,6 @@
 namespace pravik::test {
 namespace {
 
-constexpr std::uint32_t kIoDebugIndex = 0xA91;
-constexpr std::uint32_t kIoDebugData = 0xA92;
-
 class GvMcRegisters : public GvMcTest {
 protected:
     void StartWith(std::uint32_t misc0, std::uint16_t chip = kLumetId)
@@ -68,10 +65,10 @@ TEST_F(GvMcRegisters, ReadRegTakesTheSpaceOfTheFirstRowAndElseTheRegister)
     StartWith(kGvGddr5Misc0);
     // 0x1 is MC_IO_DEBUG_UP_1-MCD0 first: the IO-debug word 1.
     ASSERT_EQ(PRAVIK_MC_WriteReg(handle, 0x1, 0x11223344), 0u);
-    EXPECT_EQ(Reg(kIoDebugIndex), 0x1u);
-    EXPECT_EQ(Reg(kIoDebugData), 0x11223344u);
+    EXPECT_EQ(Reg(kGvIoDebugIndex), 0x1u);
+    EXPECT_EQ(Reg(kGvIoDebugData), 0x11223344u);
     std::uint32_t value = 0;
-    SetReg(kIoDebugIndex, 0x9);
+    SetReg(kGvIoDebugIndex, 0x9);
     ASSERT_EQ(PRAVIK_MC_ReadReg(handle, 0x1, &value), 0u);
     EXPECT_EQ(value, 0x11223344u);
     // No row has 0x3000: register dword 0xC00.

@@ -20,7 +20,6 @@ namespace {
 
 constexpr std::uint32_t kFrameBufferLocation = 0x809;
 constexpr std::uint32_t kGeccState = 0x9C9;
-constexpr std::uint32_t kMemorySize = 0x150A;
 constexpr std::uint32_t kSeqControl = 0xA25;
 
 sim::GorvaleMcToolBlocks& ToolBlocks()
@@ -63,14 +62,14 @@ TEST_F(GvMcTools, GeccOnABorrakBoardOf2048MbMovesTheSizeAndTheFrameBufferTop)
     StartChip(kBorrakId, {{"0x150A", 2048}, {"0x809", 0x007F0000}, {"0x9C9", 0}});
     ToolBlocks().Dma().SetMovesData(false);
     EXPECT_EQ(PRAVIK_MC_SetGECC(handle, 1), 0u);
-    EXPECT_EQ(Reg(kMemorySize), 1920u);
+    EXPECT_EQ(Reg(kGvMemorySize), 1920u);
     EXPECT_EQ(Reg(kFrameBufferLocation), 0x00770000u);
     EXPECT_EQ(Reg(kGeccState) & 1, 1u);
     std::uint32_t state = 0;
     EXPECT_EQ(PRAVIK_MC_GetGECC(handle, &state), 0u);
     EXPECT_EQ(state, 1u);
     EXPECT_EQ(PRAVIK_MC_SetGECC(handle, 0), 0u);
-    EXPECT_EQ(Reg(kMemorySize), 2048u);
+    EXPECT_EQ(Reg(kGvMemorySize), 2048u);
     EXPECT_EQ(Reg(kFrameBufferLocation), 0x007F0000u);
 }
 
@@ -101,7 +100,7 @@ TEST_F(GvMcTools, AGeccStateTheBoardHoldsOrAnUnknownStateChangesNothing)
     const std::size_t mark = Mark();
     EXPECT_EQ(PRAVIK_MC_SetGECC(handle, 1), 0u);
     EXPECT_EQ(PRAVIK_MC_SetGECC(handle, 2), 0u);
-    for (const std::uint32_t reg : {kMemorySize, kFrameBufferLocation, kGeccState, kSeqControl}) {
+    for (const std::uint32_t reg : {kGvMemorySize, kFrameBufferLocation, kGeccState, kSeqControl}) {
         EXPECT_TRUE(RegisterWrites(reg, mark).empty()) << std::hex << reg;
     }
 }

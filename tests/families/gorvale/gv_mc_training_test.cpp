@@ -15,8 +15,6 @@
 namespace pravik::test {
 namespace {
 
-constexpr std::uint32_t kIoDebugIndex = 0xA91;
-constexpr std::uint32_t kIoDebugData = 0xA92;
 constexpr std::uint32_t kRxDphy0D0 = 0xA4C;
 constexpr std::uint32_t kReadDllControl = 0xAE8;
 constexpr std::uint32_t kSpreadAmount = 0xAF3;
@@ -27,13 +25,13 @@ class GvMcTraining : public GvMcTest {
 protected:
     std::uint32_t IoDebug(std::uint32_t index) const
     {
-        SetReg(kIoDebugIndex, index);
-        return Reg(kIoDebugData);
+        SetReg(kGvIoDebugIndex, index);
+        return Reg(kGvIoDebugData);
     }
     // The IO-debug indices written since the mark, in order.
     static std::vector<std::uint32_t> IoDebugIndices(std::size_t mark)
     {
-        return RegisterWrites(kIoDebugIndex, mark);
+        return RegisterWrites(kGvIoDebugIndex, mark);
     }
 };
 
@@ -87,8 +85,8 @@ TEST_F(GvMcTraining, ReadDllOffOnGddr5WritesTheOffWordAndItsMirrorsOnly)
 TEST_F(GvMcTraining, MirrorOfTheCommandPhaseKeepsTheClockWordsLowHalves)
 {
     Start(GvMcBoard(kLumetId, {{"0xA80", kGvGddr5Misc0}}));
-    SetReg(kIoDebugIndex, 0x12B);
-    SetReg(kIoDebugData, 0x1111ABCD);
+    SetReg(kGvIoDebugIndex, 0x12B);
+    SetReg(kGvIoDebugData, 0x1111ABCD);
     GvMc().WriteRegAndMirrors(0x12F, 0x56781234, 3);
     EXPECT_EQ(IoDebug(0x12F), 0x56781234u);
     EXPECT_EQ(IoDebug(0x13F), 0x56781234u);
@@ -105,8 +103,8 @@ TEST_F(GvMcTraining, WaitsAreBounded)
     EXPECT_TRUE(PRAVIK_MC_ResetAsicDll(handle) == 0);
     blocks.McIdle().SetNever(false);
     blocks.TrainingDone().Copy(1).SetFault(sim::Handshake::Fault::kNever);
-    SetReg(kIoDebugIndex, 0x9F);
-    SetReg(kIoDebugData, 0x123);
+    SetReg(kGvIoDebugIndex, 0x9F);
+    SetReg(kGvIoDebugData, 0x123);
     GvMc().ApplyOffsetChanges();
     EXPECT_EQ(Reg(0x82B), 0u);
 }

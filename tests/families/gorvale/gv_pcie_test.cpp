@@ -22,7 +22,6 @@ constexpr std::uint32_t kLinkSpeedItem = 9;
 constexpr std::uint32_t kWidthItem = 8;
 constexpr std::uint32_t kWidthFirstMethodItem = 11;
 constexpr std::uint32_t kSpeedControl = 0xA4;
-constexpr std::uint32_t kWidthControl = 0xA2;
 constexpr std::uint32_t kPortData = 15;
 constexpr std::uint32_t kGen2Strap = 0x14E0;
 constexpr std::uint32_t kGen3Strap = 0x1507;
@@ -59,7 +58,7 @@ LinkEnds Ends()
             ConfigWord(1, 0, kCapability + 0x30) & 0xF, ConfigWord(0, 1, kCapability + 0x30) & 0xF};
 }
 
-sim::PcieLinkPort& Port()
+sim::PcieLinkPort& LinkPort()
 {
     return GorvaleBoard::Registers().PortRegisters();
 }
@@ -82,11 +81,11 @@ TEST_P(GVPcieChips, TheLinkSpeedChangesToEachGeneration)
         ASSERT_EQ(PRAVIK_PCIE_SetDebugControl(handle, kLinkSpeedItem, step.gen), PRAVIK_RESULT_OK)
             << step.gen;
         EXPECT_EQ(Ends(), (LinkEnds{step.gen, step.gen, step.gen, step.gen})) << step.gen;
-        EXPECT_EQ(Port().Read(kSpeedControl), step.speedControl) << step.gen;
+        EXPECT_EQ(LinkPort().Read(kSpeedControl), step.speedControl) << step.gen;
     }
     EXPECT_EQ(GorvaleBoard::Registers().PeekIndex(kGen2Strap), 0x80u);
     EXPECT_EQ(GorvaleBoard::Registers().PeekIndex(kGen3Strap), 0x1u);
-    EXPECT_EQ(Port().Changes(), 3u);
+    EXPECT_EQ(LinkPort().Changes(), 3u);
 }
 
 TEST(GVPcie, AGenerationTheLinkHasOrCannotHaveWritesNothing)
@@ -105,14 +104,14 @@ TEST(GVPcie, AGenerationTheLinkHasOrCannotHaveWritesNothing)
               2u);
     EXPECT_TRUE(RegisterWrites(kPortData, mark).empty());
     EXPECT_TRUE(RegisterWrites(kGen2Strap, mark).empty());
-    EXPECT_EQ(Port().Changes(), 0u);
+    EXPECT_EQ(LinkPort().Changes(), 0u);
 }
 
 TEST(GVPcie, AChangeThatNeverCompletesFails)
 {
     const DeviceHandle handle = LinkBoard(kOstrelId).Start();
     ASSERT_NE(handle, 0u);
-    Port().SetStuck(true);
+    LinkPort().SetStuck(true);
     EXPECT_EQ(PRAVIK_PCIE_SetDebugControl(handle, kLinkSpeedItem, 2), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(LogLines("CGVPCIEControl::SetLinkSpeed - Link speed not GEN2 after change.").size(),
               1u);
@@ -132,21 +131,21 @@ TEST(GVPcie, AGpuWithoutItsPortInTheTreeFails)
     EXPECT_EQ(LogLines("CGVPCIEControl::SetLinkSpeed() - PCI device pointer to RC cannot be found.")
                   .size(),
               1u);
-    EXPECT_EQ(Port().Changes(), 0u) << "no change requested";
+    EXPECT_EQ(LinkPort().Changes(), 0u) << "no change requested";
 }
 
 TEST(GVPcie, WideningHoldsTheUpConfigurationFieldBelowFullAndRestoresIt)
 {
     const DeviceHandle handle = LinkBoard(kBorrakId).Start();
     ASSERT_NE(handle, 0u);
-    Port().Write(kWidthControl, 0x00600004);
+    LinkPort().Write(kGvWidthControl, 0x00600004);
     std::size_t mark = TraceLines().size();
     ASSERT_EQ(PRAVIK_PCIE_SetDebugControl(handle, kWidthItem, 16), PRAVIK_RESULT_OK);
     EXPECT_EQ(RegisterWrites(kPortData, mark),
               (std::vector<std::uint32_t>{0x00400004, 0x00400406, 0x00400506, 0x00600004}))
         << "field 2 for the request (x16 by request: code 6, bit 10), then as read";
 
-    Port().Write(kWidthControl, 0x00600004);
+    LinkPort().Write(kGvWidthControl, 0x00600004);
     mark = TraceLines().size();
     ASSERT_EQ(PRAVIK_PCIE_SetDebugControl(handle, kWidthItem, 4), PRAVIK_RESULT_OK);
     EXPECT_EQ(RegisterWrites(kPortData, mark), (std::vector<std::uint32_t>{0x00600403, 0x00600503}))

@@ -16,11 +16,6 @@
 namespace pravik::test {
 namespace {
 
-std::uint32_t Register(std::uint32_t index)
-{
-    return GorvaleBoard::Device().MMRegRead32(index);
-}
-
 CGVQVXPLLControl& Pll()
 {
     return dynamic_cast<CGVQVXPLLControl&>(*GorvaleBoard::Device().GetQVXPLLControl());
@@ -57,10 +52,10 @@ TEST(GorvaleQvxPll, TheSearchProgramsTheDividersOfTheExactVCO)
     std::uint32_t vclk = 0;
     std::uint32_t dclk = 0;
     EXPECT_EQ(PRAVIK_QVX_SetQVXCLK(handle, 54000, &vclk, 54000, &dclk, 0), PRAVIK_RESULT_OK);
-    EXPECT_EQ(Register(0x18F) & 0x3FFFFFF, 400u << 14);
-    EXPECT_EQ(Register(0x18E) & 0x7F7F, 0x0505u);
-    EXPECT_EQ((Register(0x18E) >> 20) & 0x3FF, 0x42u);  // both clocks from the PLL
-    EXPECT_EQ((Register(0x18D) >> 16) & 0x3F, 3u);
+    EXPECT_EQ(GorvaleRegister(0x18F) & 0x3FFFFFF, 400u << 14);
+    EXPECT_EQ(GorvaleRegister(0x18E) & 0x7F7F, 0x0505u);
+    EXPECT_EQ((GorvaleRegister(0x18E) >> 20) & 0x3FF, 0x42u);  // both clocks from the PLL
+    EXPECT_EQ((GorvaleRegister(0x18D) >> 16) & 0x3F, 3u);
     std::uint32_t vco = 0;
     EXPECT_EQ(PRAVIK_QVX_GetUPLLVCO(handle, &vco), PRAVIK_RESULT_OK);
     EXPECT_EQ(vco, 270000u);
@@ -85,7 +80,7 @@ TEST(GorvaleQvxPll, SpreadSpectrumReadsBackTheRateAndDepthItWasSetTo)
     EXPECT_NEAR(depth, 0.5, 0.001);
 }
 
-sim::GorvaleThermalBlocks& Blocks()
+sim::GorvaleThermalBlocks& ThermalBlocks()
 {
     return GorvaleBoard::Registers().Blocks<sim::GorvaleThermalBlocks>();
 }
@@ -95,13 +90,13 @@ TEST(GorvaleQvxPll, AControlAcknowledgeThatNeverComesFailsTheChangeAfterTheWhole
 {
     const DeviceHandle handle = BorrakBoard().Start();
     ASSERT_NE(handle, 0u);
-    Blocks().UpllControlAck().SetFault(sim::Handshake::Fault::kNever);
+    ThermalBlocks().UpllControlAck().SetFault(sim::Handshake::Fault::kNever);
     std::uint32_t vclk = 0;
     std::uint32_t dclk = 0;
     EXPECT_EQ(PRAVIK_QVX_SetQVXCLK(handle, 54000, &vclk, 54000, &dclk, 0), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(LogLines("ERROR - Time out waiting for CTLACK/CTLACK2").size(), 2u);
     EXPECT_EQ(LogLines("STEP 11 - put VCLK/DCLK source to UPLL").size(), 1u);
-    EXPECT_EQ((Register(0x18E) >> 20) & 0x3FF, 0x42u) << "both clocks from the PLL";
+    EXPECT_EQ((GorvaleRegister(0x18E) >> 20) & 0x3FF, 0x42u) << "both clocks from the PLL";
 }
 
 // With spread spectrum on, a feedback acknowledge that never comes fails the switch and leaves
@@ -110,10 +105,10 @@ TEST(GorvaleQvxPll, AFeedbackAcknowledgeThatNeverComesFailsSpreadSpectrumOn)
 {
     const DeviceHandle handle = OstrelBoard().Start();
     ASSERT_NE(handle, 0u);
-    Blocks().UpllFeedbackAck().SetFault(sim::Handshake::Fault::kNever);
+    ThermalBlocks().UpllFeedbackAck().SetFault(sim::Handshake::Fault::kNever);
     EXPECT_EQ(PRAVIK_QVX_SetUPLLSpreadSpectrumStatus(handle, 1), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(LogLines("ERROR - Time out waiting for UPLL_CLKF_ACK").size(), 1u);
-    EXPECT_EQ(Register(0x18D) & 0x40, 0x40u);
+    EXPECT_EQ(GorvaleRegister(0x18D) & 0x40, 0x40u);
 }
 
 // The control's banners, the fifth control register of every update, and the reads of each

@@ -14,11 +14,6 @@ namespace {
 
 constexpr std::uint32_t kFanDuty = 0x1D5;
 
-std::uint32_t Register(std::uint32_t index)
-{
-    return GorvaleBoard::Device().MMRegRead32(index);
-}
-
 // A board of the chip whose fan turns, with the registers at start.
 GorvaleBoard FanBoard(std::uint16_t chip, const nlohmann::json& registers)
 {
@@ -44,7 +39,7 @@ TEST_P(GorvaleFanDuty, FanSpeedSetsTheDutyOfTheFullScaleNeverBelowTheFloor)
     const DeviceHandle handle = FanBoard(kBorrakId, {{"469", 0xAB00}, {"470", c.scale}}).Start();
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_VCTF_SetFanSpeed(handle, c.percent), PRAVIK_RESULT_OK);
-    EXPECT_EQ(Register(kFanDuty), 0xAB00u | c.duty);
+    EXPECT_EQ(GorvaleRegister(kFanDuty), 0xAB00u | c.duty);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GorvaleFanDuty,
@@ -89,7 +84,7 @@ TEST(GorvaleThermal, EdgesPerRevolutionLiveInTheLowThreeBitsOfTheTachometerContr
     EXPECT_EQ(PRAVIK_VCTF_GetFanEdgePerRevolution(handle, &edges), PRAVIK_RESULT_OK);
     EXPECT_EQ(edges, 1u);
     EXPECT_EQ(PRAVIK_VCTF_SetFanEdgePerRevolution(handle, 4), PRAVIK_RESULT_OK);
-    EXPECT_EQ(Register(0x1DC), 0x1233u);
+    EXPECT_EQ(GorvaleRegister(0x1DC), 0x1233u);
     EXPECT_EQ(PRAVIK_VCTF_GetFanEdgePerRevolution(handle, &edges), PRAVIK_RESULT_OK);
     EXPECT_EQ(edges, 4u);
 }
@@ -101,13 +96,13 @@ TEST(GorvaleThermal, ManualFanModeSavesTheAutomaticModeOnceAndGivesItBack)
     const DeviceHandle handle = FanBoard(kBorrakId, {{"471", 0x2801}}).Start();  // mode 5
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_VCTF_SetManualFanSpeedControl(handle, 0), PRAVIK_RESULT_OK);
-    EXPECT_EQ(Register(0x1D7), 0x0801u);
+    EXPECT_EQ(GorvaleRegister(0x1D7), 0x0801u);
     EXPECT_EQ(PRAVIK_VCTF_SetManualFanSpeedControl(handle, 0), PRAVIK_RESULT_OK);
     std::uint32_t manual = 1;
     EXPECT_EQ(PRAVIK_VCTF_GetManualFanSpeedControl(handle, &manual), PRAVIK_RESULT_OK);
     EXPECT_EQ(manual, 0u);
     EXPECT_EQ(PRAVIK_VCTF_SetManualFanSpeedControl(handle, 1), PRAVIK_RESULT_OK);
-    EXPECT_EQ(Register(0x1D7), 0x2801u);
+    EXPECT_EQ(GorvaleRegister(0x1D7), 0x2801u);
 }
 
 // The thermal controller's current value (export sensor 46) and its second value (47), as the

@@ -21,11 +21,6 @@
 namespace pravik::test {
 namespace {
 
-CGVWattmodeControl& Control()
-{
-    return dynamic_cast<CGVWattmodeControl&>(*GorvaleBoard::Device().GetWattmodeControl());
-}
-
 CGVClockControl& Clocks()
 {
     return dynamic_cast<CGVClockControl&>(*GorvaleBoard::Device().GetClockControl());
@@ -50,7 +45,7 @@ std::vector<std::uint8_t> TableWithLevels(std::uint8_t levels)
     return sim::WattmodeTableBytes(table);
 }
 
-DeviceHandle Start(nlohmann::json registers, std::uint8_t levels = 5)
+DeviceHandle StartWithLevels(nlohmann::json registers, std::uint8_t levels = 5)
 {
     GorvaleBoard board = BorrakBoard();
     GivePowerStateTable(board, std::move(registers), TableWithLevels(levels));
@@ -68,17 +63,18 @@ std::string Report(DeviceHandle handle)
 
 TEST(GorvaleDPMReport, WithoutDPMOnlyTheDisabledLine)
 {
-    const DeviceHandle handle = Start({{"480", "0x406"}});
+    const DeviceHandle handle = StartWithLevels({{"480", "0x406"}});
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(Report(handle), "        Power Management Disabled.\n");
-    EXPECT_FALSE(Control().IsDPMEnabled(0));
+    EXPECT_FALSE(GorvaleWattmodeControl().IsDPMEnabled(0));
 }
 
 // One snapshot of 486: current 1, target 4 (no name: the number), SCLK 21, MCLK 3, VID 2.
 TEST(GorvaleDPMReport, TheSwitchesAndOneSnapshotOfTheStateRegister)
 {
     const std::uint32_t state = 2u << 28 | 21u << 16 | 3u << 8 | 1u << 4 | 4u;
-    const DeviceHandle handle = Start({{"480", "0x403"}, {"482", "0x81"}, {"486", state}});
+    const DeviceHandle handle =
+        StartWithLevels({{"480", "0x403"}, {"482", "0x81"}, {"486", state}});
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(Report(handle),
               "\n"
@@ -98,9 +94,9 @@ TEST(GorvaleDPMReport, TheSwitchesAndOneSnapshotOfTheStateRegister)
               "        CURRENT MCLK INDEX : 3\n"
               "         CURRENT VID INDEX : 2\n"
               "\n");
-    EXPECT_TRUE(Control().IsDPMEnabled(0));
-    EXPECT_FALSE(Control().IsDPMEnabled(1));
-    EXPECT_EQ(Control().GetCurrentDPMState(0), 1u);
+    EXPECT_TRUE(GorvaleWattmodeControl().IsDPMEnabled(0));
+    EXPECT_FALSE(GorvaleWattmodeControl().IsDPMEnabled(1));
+    EXPECT_EQ(GorvaleWattmodeControl().GetCurrentDPMState(0), 1u);
 }
 
 struct DescriptionCase {
@@ -114,26 +110,28 @@ class GorvaleDPMDescriptions : public testing::TestWithParam<DescriptionCase> {}
 // The names by the most levels of any mode, cut to the room given.
 TEST_P(GorvaleDPMDescriptions, NamesFollowTheLevelCount)
 {
-    ASSERT_NE(Start({}, GetParam().levels), 0u);
-    EXPECT_EQ(Control().GetMaxNumDPMStates(0), GetParam().levels);
+    ASSERT_NE(StartWithLevels({}, GetParam().levels), 0u);
+    EXPECT_EQ(GorvaleWattmodeControl().GetMaxNumDPMStates(0), GetParam().levels);
     // The performance state is the current mode.
     const std::uint32_t scratch = GorvaleBoard::Device().GetStatusScratchRegister();
     ASSERT_NE(scratch, 0u);
     GorvaleBoard::Registers().PokeIndex(scratch, 0x80000001u);
     char text[32];
     for (std::uint32_t state = 0; state < GetParam().texts.size(); ++state) {
-        ASSERT_TRUE(Control().GetDPMStateDescription(0, state, text, sizeof text)) << state;
+        ASSERT_TRUE(GorvaleWattmodeControl().GetDPMStateDescription(0, state, text, sizeof text))
+            << state;
         EXPECT_EQ(std::string(text), GetParam().texts[state]);
     }
-    EXPECT_FALSE(Control().GetDPMStateDescription(0, GetParam().levels, text, sizeof text));
+    EXPECT_FALSE(
+        GorvaleWattmodeControl().GetDPMStateDescription(0, GetParam().levels, text, sizeof text));
     EXPECT_STREQ(text, "");
-    EXPECT_FALSE(Control().GetDPMStateDescription(1, 0, text, sizeof text));
-    ASSERT_TRUE(Control().GetDPMStateDescription(0, 1, text, 5));
+    EXPECT_FALSE(GorvaleWattmodeControl().GetDPMStateDescription(1, 0, text, sizeof text));
+    ASSERT_TRUE(GorvaleWattmodeControl().GetDPMStateDescription(0, 1, text, 5));
     EXPECT_STREQ(text, "Medi");
 
     // A current mode the table does not have leaves every state inactive.
     GorvaleBoard::Registers().PokeIndex(scratch, 0x80000007u);
-    ASSERT_TRUE(Control().GetDPMStateDescription(0, 0, text, sizeof text));
+    ASSERT_TRUE(GorvaleWattmodeControl().GetDPMStateDescription(0, 0, text, sizeof text));
     EXPECT_STREQ(text, "Low (Inactive)");
 }
 
@@ -146,10 +144,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GorvaleDPMForce, RefusedPastTheStatesOrForAnotherDomain)
 {
-    const DeviceHandle handle = Start({{"480", 1}});
+    const DeviceHandle handle = StartWithLevels({{"480", 1}});
     ASSERT_NE(handle, 0u);
-    EXPECT_EQ(Control().ForceDPMState(1, 0), 2u);
-    EXPECT_EQ(Control().ForceDPMState(0, 5), 1u);
+    EXPECT_EQ(GorvaleWattmodeControl().ForceDPMState(1, 0), 2u);
+    EXPECT_EQ(GorvaleWattmodeControl().ForceDPMState(0, 5), 1u);
     EXPECT_EQ(LogLines("CGVWattmodeControl::ForceDPMState() : state is out of range.").size(), 1u);
     EXPECT_EQ(RegisterWrites(480), std::vector<std::uint32_t>{});
 }
@@ -166,12 +164,13 @@ class GorvaleDPMForcing : public testing::TestWithParam<ForceCase> {};
 // DPM off, then one step message per state between the current and the target; DPM stays off.
 TEST_P(GorvaleDPMForcing, StepsFromTheCurrentStateToTheTarget)
 {
-    const DeviceHandle handle = Start({{"480", "0x401"}, {"486", GetParam().current << 4}});
+    const DeviceHandle handle =
+        StartWithLevels({{"480", "0x401"}, {"486", GetParam().current << 4}});
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_WM_ForceDPMState(handle, 0x82, GetParam().target), 0u);
     EXPECT_EQ(GorvaleSmcMessages(), GetParam().messages);
     EXPECT_EQ(GorvaleBoard::Registers().PeekIndex(480), 0x400u);
-    EXPECT_EQ(Control().GetCurrentDPMState(0), GetParam().target);
+    EXPECT_EQ(GorvaleWattmodeControl().GetCurrentDPMState(0), GetParam().target);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, GorvaleDPMForcing,
@@ -182,10 +181,10 @@ INSTANTIATE_TEST_SUITE_P(Steps, GorvaleDPMForcing,
 
 TEST(GorvaleDPMForce, AHaltedSmcIsNotForced)
 {
-    const DeviceHandle handle = Start({{"480", 1}});
+    const DeviceHandle handle = StartWithLevels({{"480", 1}});
     ASSERT_NE(handle, 0u);
     GorvaleSmcSim().SetHalted(true);
-    EXPECT_EQ(Control().ForceDPMState(0, 1), 1u);
+    EXPECT_EQ(GorvaleWattmodeControl().ForceDPMState(0, 1), 1u);
     EXPECT_EQ(LogLines("CGVWattmodeControl::ForceDPMState() : SMC not active").size(), 1u);
     EXPECT_EQ(GorvaleSmcMessages(), std::vector<std::uint32_t>{});
     EXPECT_EQ(GorvaleBoard::Registers().PeekIndex(480), 1u);
@@ -193,7 +192,7 @@ TEST(GorvaleDPMForce, AHaltedSmcIsNotForced)
 
 TEST(GorvaleClockControl, WithDPMOnAChangeOutsideThePowerStatesFails)
 {
-    const DeviceHandle handle = Start({{"480", 1}});
+    const DeviceHandle handle = StartWithLevels({{"480", 1}});
     ASSERT_NE(handle, 0u);
     std::uint32_t engine = 7;
     std::uint32_t memory = 7;
@@ -204,7 +203,7 @@ TEST(GorvaleClockControl, WithDPMOnAChangeOutsideThePowerStatesFails)
 
 TEST(GorvaleClockControl, UnsupportedOperationsAndTheMonitorIds)
 {
-    ASSERT_NE(Start({}), 0u);
+    ASSERT_NE(StartWithLevels({}), 0u);
     EXPECT_TRUE(Clocks().SupportsClockProgramming());
     try {
         Clocks().ForceSclkDPMState(1);

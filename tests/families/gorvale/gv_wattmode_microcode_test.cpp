@@ -25,23 +25,16 @@ constexpr std::uint32_t kRLCControl = 0x30C0;
 constexpr std::uint32_t kRLCClocks = 0x3049;
 constexpr std::uint32_t kRLCReset = 0x2008;
 constexpr std::uint32_t kRLCData = 0x30CC;
-constexpr std::uint32_t kIoDebugIndex = 0xA91;
-constexpr std::uint32_t kIoDebugData = 0xA92;
 constexpr std::uint32_t kSequencerControl = 0xA32;
 constexpr std::uint32_t kSequencerData = 0xA33;
-
-CGVWattmodeControl& Control()
-{
-    return dynamic_cast<CGVWattmodeControl&>(*GorvaleBoard::Device().GetWattmodeControl());
-}
 
 sim::IndexedStore& RlcRam()
 {
     return GorvaleBoard::Registers().Blocks<sim::GorvaleWattmodeBlocks>().RlcRam();
 }
 
-DeviceHandle Start(std::uint16_t chip, nlohmann::json registers = nlohmann::json::object(),
-                   nlohmann::json misreads = nullptr)
+DeviceHandle StartChip(std::uint16_t chip, nlohmann::json registers = nlohmann::json::object(),
+                       nlohmann::json misreads = nullptr)
 {
     GorvaleBoard board = GorvaleChipBoard(chip);
     GivePowerStateTable(board, std::move(registers));
@@ -51,21 +44,21 @@ DeviceHandle Start(std::uint16_t chip, nlohmann::json registers = nlohmann::json
     return board.Start();
 }
 
-struct ChipCase {
+struct MicrocodeChipCase {
     const char* name;
     std::uint16_t chip;
     const char* rlcVersion;
     std::size_t mcWords;
 };
 
-class GorvaleMicrocode : public testing::TestWithParam<ChipCase> {};
+class GorvaleMicrocode : public testing::TestWithParam<MicrocodeChipCase> {};
 
 // The chip's 2048 words after the reset pulse, read back through the address register and
 // started with the clock bits set again.
 TEST_P(GorvaleMicrocode, TheChipsRlcImageIsLoadedAndReadBack)
 {
-    ASSERT_NE(Start(GetParam().chip, {{"12361", "0x180002"}, {"8200", "0x10"}}), 0u);
-    ASSERT_TRUE(Control().LoadRLCMicroCode(true));
+    ASSERT_NE(StartChip(GetParam().chip, {{"12361", "0x180002"}, {"8200", "0x10"}}), 0u);
+    ASSERT_TRUE(GorvaleWattmodeControl().LoadRLCMicroCode(true));
     const Words written = RegisterWrites(kRLCData);
     ASSERT_EQ(written.size(), 2048u);
     EXPECT_EQ(RlcRam().Read(2047), written.back());
@@ -84,11 +77,11 @@ TEST_P(GorvaleMicrocode, TheChipsRlcImageIsLoadedAndReadBack)
 // a second load writes the same again.
 TEST_P(GorvaleMicrocode, TheChipsMcImageIsWrittenToTheSequencer)
 {
-    ASSERT_NE(Start(GetParam().chip), 0u);
-    EXPECT_TRUE(Control().McUcodeLoadSupported());
-    ASSERT_TRUE(Control().LoadWMLibMcUcode());
-    const Words indexes = RegisterWrites(kIoDebugIndex);
-    const Words values = RegisterWrites(kIoDebugData);
+    ASSERT_NE(StartChip(GetParam().chip), 0u);
+    EXPECT_TRUE(GorvaleWattmodeControl().McUcodeLoadSupported());
+    ASSERT_TRUE(GorvaleWattmodeControl().LoadWMLibMcUcode());
+    const Words indexes = RegisterWrites(kGvIoDebugIndex);
+    const Words values = RegisterWrites(kGvIoDebugData);
     ASSERT_EQ(values.size(), 36u);
     EXPECT_EQ(indexes.front(), 0x6Fu);
     EXPECT_EQ(indexes.back(), 0x9Fu);
@@ -98,23 +91,23 @@ TEST_P(GorvaleMicrocode, TheChipsMcImageIsWrittenToTheSequencer)
     EXPECT_EQ(words.size(), GetParam().mcWords);
     EXPECT_EQ(LogLines("CGVWattmodeControl::LoadWMLibMcUcode - GV mcucode selected.").size(), 1u);
 
-    ASSERT_TRUE(Control().LoadWMLibMcUcode());
+    ASSERT_TRUE(GorvaleWattmodeControl().LoadWMLibMcUcode());
     const Words again = RegisterWrites(kSequencerData);
     EXPECT_EQ(Words(again.begin() + static_cast<std::ptrdiff_t>(words.size()), again.end()), words);
 }
 
 INSTANTIATE_TEST_SUITE_P(Chips, GorvaleMicrocode,
-                         testing::Values(ChipCase{"Borrak", kBorrakId, "#13", 7775},
-                                         ChipCase{"Lumet", kLumetId, "#7", 7775},
-                                         ChipCase{"Ostrel", kOstrelId, "#28", 7875},
-                                         ChipCase{"Quarn", kQuarnId, "#1", 7863},
-                                         ChipCase{"Ziben", kZibenId, "#2", 7863}),
+                         testing::Values(MicrocodeChipCase{"Borrak", kBorrakId, "#13", 7775},
+                                         MicrocodeChipCase{"Lumet", kLumetId, "#7", 7775},
+                                         MicrocodeChipCase{"Ostrel", kOstrelId, "#28", 7875},
+                                         MicrocodeChipCase{"Quarn", kQuarnId, "#1", 7863},
+                                         MicrocodeChipCase{"Ziben", kZibenId, "#2", 7863}),
                          [](const auto& test) { return std::string(test.param.name); });
 
 TEST(GorvaleRLCRunning, ARunningRlcOnlyGetsItsClocksUnlessForced)
 {
-    ASSERT_NE(Start(kBorrakId, {{"12480", 1}, {"12361", "0x2"}}), 0u);
-    ASSERT_TRUE(Control().LoadRLCMicroCode(false));
+    ASSERT_NE(StartChip(kBorrakId, {{"12480", 1}, {"12361", "0x2"}}), 0u);
+    ASSERT_TRUE(GorvaleWattmodeControl().LoadRLCMicroCode(false));
     EXPECT_EQ(RegisterWrites(kRLCData), Words{});
     EXPECT_EQ(RegisterWrites(kRLCReset), Words{});
     EXPECT_EQ(GorvaleBoard::Registers().PeekIndex(kRLCClocks), 0x180002u);
@@ -122,8 +115,8 @@ TEST(GorvaleRLCRunning, ARunningRlcOnlyGetsItsClocksUnlessForced)
 
 TEST(GorvaleRLCRunning, AWordReadBackWrongLeavesTheRlcStopped)
 {
-    ASSERT_NE(Start(kZibenId, {{"12480", 1}, {"12361", "0x180000"}}, {{"1500", "0x0"}}), 0u);
-    EXPECT_FALSE(Control().LoadRLCMicroCode(true));
+    ASSERT_NE(StartChip(kZibenId, {{"12480", 1}, {"12361", "0x180000"}}, {{"1500", "0x0"}}), 0u);
+    EXPECT_FALSE(GorvaleWattmodeControl().LoadRLCMicroCode(true));
     EXPECT_EQ(LogLines("RLC load error!").size(), 1u);
     EXPECT_EQ(GorvaleBoard::Registers().PeekIndex(kRLCControl), 0u);
     EXPECT_EQ(GorvaleBoard::Registers().PeekIndex(kRLCClocks) & 0x180000u, 0u);
@@ -141,7 +134,7 @@ class GorvaleRawSmcOverride : public testing::TestWithParam<RawCase> {};
 // oversized file is refused before anything changes.
 TEST_P(GorvaleRawSmcOverride, OnlyAnImageTheUploadTakesIsAccepted)
 {
-    const DeviceHandle handle = Start(kBorrakId);
+    const DeviceHandle handle = StartChip(kBorrakId);
     ASSERT_NE(handle, 0u);
     const std::string file = (MakeScratchDir() / "smc.bin").string();
     WriteFile(file, std::string(GetParam().bytes, '\x5A'));
@@ -171,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(Files, GorvaleRawSmcOverride,
 // uploaded.
 TEST(GorvaleSRecordSmcOverride, TheDataRecordsBecomeEveryChipsImage)
 {
-    const DeviceHandle handle = Start(kZibenId);
+    const DeviceHandle handle = StartChip(kZibenId);
     ASSERT_NE(handle, 0u);
     const std::string file = (MakeScratchDir() / "smc.s19").string();
     WriteFile(file,
@@ -208,7 +201,7 @@ TEST(GorvaleSRecordSmcOverride, TheDataRecordsBecomeEveryChipsImage)
 
 TEST(GorvaleRawSmcOverrideFile, AMissingFileIsAnOpenError)
 {
-    const DeviceHandle handle = Start(kZibenId);
+    const DeviceHandle handle = StartChip(kZibenId);
     ASSERT_NE(handle, 0u);
     const std::string file = (MakeScratchDir() / "none.bin").string();
     EXPECT_EQ(PRAVIK_WM_OverrideSMCUcode(handle, file.c_str(), 1), 1u);

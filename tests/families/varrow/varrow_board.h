@@ -20,6 +20,8 @@ using VarrowBoard = FamilyBoard<sim::VarrowRegisterBlock, CVarrowGraphicsDevice,
 // The plain registers the image's clock command tables set and read (dword indices).
 inline constexpr std::uint32_t kEngineClockRegister = 600;
 inline constexpr std::uint32_t kMemoryClockRegister = 601;
+// The scratch register (dword index) the aperture test and the wattmode mode use.
+inline constexpr std::uint32_t kVrScratch = 0x184B;
 
 // The image of the device whose ASIC-init table clears the SPLL bypass bit (SMC 0xC0500140 bit
 // 3) through the SMC pair 0x82/0x83 and whose clock tables set and read the clock registers

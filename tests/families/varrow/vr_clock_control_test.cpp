@@ -24,7 +24,7 @@ nlohmann::json SpllRegisters()
     return {{"0xC0500148", "0x80000"}, {"0xC05000B4", "0x1000"}};
 }
 
-DeviceHandle StartVarrow(const nlohmann::json& smc = SpllRegisters())
+DeviceHandle StartWithSpll(const nlohmann::json& smc = SpllRegisters())
 {
     VarrowBoard board = VarrowClockBoard(smc);
     board.registers = {{std::to_string(kMemoryClockRegister), 125000}};
@@ -42,7 +42,7 @@ CVarrowClockControl& ClockControl()
 
 TEST(VRClockControl, GetClocksReadsTheSpllAndTheVideoBios)
 {
-    const DeviceHandle handle = StartVarrow();
+    const DeviceHandle handle = StartWithSpll();
     ASSERT_NE(handle, 0u);
     std::uint32_t engine = 0;
     std::uint32_t memory = 0;
@@ -65,7 +65,7 @@ class VRSclk : public ::testing::TestWithParam<SclkCase> {};
 // The registers are set after the start: bit 3 of 0xC0500140 would have the chip posted.
 TEST_P(VRSclk, ComesFromTheSpllAndTheDid)
 {
-    ASSERT_NE(StartVarrow(), 0u);
+    ASSERT_NE(StartWithSpll(), 0u);
     for (const auto& [address, value] : GetParam().smc.items()) {
         VarrowSmc().Space().Plain().Write(std::stoul(address, nullptr, 16),
                                           std::stoul(value.get<std::string>(), nullptr, 16));
@@ -120,7 +120,7 @@ class VRSclkStatus : public ::testing::TestWithParam<StatusCase> {};
 // Bypass (0x10) or a zero DID (0x08), then changing (0x01) or settled (0x02), and status bit 2.
 TEST_P(VRSclkStatus, FollowsTheBypassDidAndStatusBits)
 {
-    ASSERT_NE(StartVarrow(GetParam().smc), 0u);
+    ASSERT_NE(StartWithSpll(GetParam().smc), 0u);
     VarrowSmc().Divider(sim::VarrowSmcBlocks::kSclk).HoldUnsettled(GetParam().unsettled);
     EXPECT_EQ(ClockControl().GetSCLKStatus(), GetParam().word);
 }
@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(VRClockControl, MultimediaAndDisplayStatusWords)
 {
-    ASSERT_NE(StartVarrow({{"0xC0500118", "0x8"}, {"0xC05000AC", "0x20"}}), 0u);
+    ASSERT_NE(StartWithSpll({{"0xC0500118", "0x8"}, {"0xC05000AC", "0x20"}}), 0u);
     CVarrowClockControl& control = ClockControl();
     EXPECT_EQ(control.GetDCLKStatus(), 0x12u) << "DCLK bypass bit 3";
     EXPECT_EQ(control.GetECLKStatus(), 0x02u);
@@ -148,7 +148,7 @@ TEST(VRClockControl, MultimediaAndDisplayStatusWords)
 
 TEST(VRClockControl, CapabilityMasks)
 {
-    ASSERT_NE(StartVarrow(), 0u);
+    ASSERT_NE(StartWithSpll(), 0u);
     CVarrowClockControl& control = ClockControl();
     EXPECT_EQ(control.QuerySCLK(), 0x23u);
     EXPECT_EQ(control.QueryMCLK(), 0x23u);
@@ -165,7 +165,7 @@ class VRSetClocks : public ::testing::TestWithParam<std::uint32_t> {};
 // SetMCLK without a driver; the clocks are read back.
 TEST_P(VRSetClocks, RunTheVideoBiosTablesAndReadBack)
 {
-    const DeviceHandle handle = StartVarrow();
+    const DeviceHandle handle = StartWithSpll();
     ASSERT_NE(handle, 0u);
     std::uint32_t engine = 0;
     std::uint32_t memory = 0;
@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, VRSetClocks, ::testing::Values(0u, kDirect));
 // The board's image has no power-state table.
 TEST(VRClockControl, TableOverrideNeedsThePowerStateTable)
 {
-    ASSERT_NE(StartVarrow(), 0u);
+    ASSERT_NE(StartWithSpll(), 0u);
     ClockFlags flags;
     flags.UseDriverClocks = 1;
     std::uint32_t engine = 7;
@@ -199,7 +199,7 @@ TEST(VRClockControl, TableOverrideNeedsThePowerStateTable)
 // 59.6 MHz from the 600 MHz GPU PLL: DID 41, 58.53 MHz.
 TEST(VRClockControl, SclkTargetFromTheMainPll)
 {
-    ASSERT_NE(StartVarrow(), 0u);
+    ASSERT_NE(StartWithSpll(), 0u);
     std::uint32_t adjusted = 0;
     ASSERT_TRUE(ClockControl().FindSCLKTarget(5960, &adjusted, false));
     EXPECT_EQ(adjusted, 5853u);

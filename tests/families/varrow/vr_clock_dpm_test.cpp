@@ -17,7 +17,7 @@
 namespace pravik::test {
 namespace {
 
-DeviceHandle StartVarrow()
+DeviceHandle StartWithClockLevels()
 {
     VarrowBoard board = VarrowChipBoard();
     board.block["smc_registers"] = {{"0x3F2BC", 80000u},       {"0x3FED4", "0x180"},
@@ -37,7 +37,7 @@ class VRDpmInfo : public ::testing::TestWithParam<InfoCase> {};
 
 TEST_P(VRDpmInfo, ReadsTheLevelsWordInSmcRam)
 {
-    const DeviceHandle handle = StartVarrow();
+    const DeviceHandle handle = StartWithClockLevels();
     ASSERT_NE(handle, 0u);
     double value = -1.0;
     EXPECT_EQ(
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Ids, VRDpmInfo,
 
 TEST(VRDpmInfo, UnsupportedIdsAndLevelsLogAndStoreZero)
 {
-    ASSERT_NE(StartVarrow(), 0u);
+    ASSERT_NE(StartWithClockLevels(), 0u);
     CClockControl& control = *VarrowBoard::Device().GetClockControl();
     double value = -1.0;
     EXPECT_FALSE(control.GetDPMResidencyInfo(4));
@@ -83,7 +83,7 @@ TEST(VRDpmInfo, UnsupportedIdsAndLevelsLogAndStoreZero)
 
 TEST(VRDpmInfo, ClockInfoItems15And16AreSmcRamWords)
 {
-    const DeviceHandle handle = StartVarrow();
+    const DeviceHandle handle = StartWithClockLevels();
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_CLOCK_QueryClockInfo(handle, 15), PRAVIK_RESULT_OK);
     EXPECT_NE(PRAVIK_CLOCK_QueryClockInfo(handle, 14), PRAVIK_RESULT_OK);
@@ -98,7 +98,7 @@ TEST(VRDpmInfo, ClockInfoItems15And16AreSmcRamWords)
 // false.
 TEST(VRDpmInfo, OnlyTheSmcRunningQueryIsSupported)
 {
-    const DeviceHandle handle = StartVarrow();
+    const DeviceHandle handle = StartWithClockLevels();
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_DPM_GetDPMMonitorStatus(handle, 5, 0), PRAVIK_RESULT_OK);
     EXPECT_NE(PRAVIK_DPM_GetDPMMonitorStatus(handle, 4, 0), PRAVIK_RESULT_OK);

@@ -18,7 +18,7 @@ constexpr std::uint32_t kClkTestA = 3;
 constexpr std::uint32_t kClkTestB = 4;
 constexpr std::uint32_t kModeControl = 0xC050014C;
 constexpr std::uint32_t kSelectControl = 0xC05001B0;
-constexpr std::uint32_t kCounterControl = 0xC05001C0;
+constexpr std::uint32_t kClockCounterControl = 0xC05001C0;
 
 // Signal ids of the table.
 constexpr std::uint32_t kSpllPreRef = 0;
@@ -27,7 +27,7 @@ constexpr std::uint32_t kMclkA = 19;
 constexpr std::uint32_t kMclkE = 20;
 constexpr std::uint32_t kMclkB = 21;
 
-DeviceHandle StartVarrow()
+DeviceHandle StartWithObservedClocks()
 {
     VarrowBoard board = VarrowChipBoard();
     // Leaf SCLK 200 MHz, core MCLK channel A 125 MHz and channel E 100 MHz: the 15-bit count
@@ -39,7 +39,7 @@ DeviceHandle StartVarrow()
 
 TEST(VRClockObservation, RoutesASignalToATestPinByModeAndSelect)
 {
-    const DeviceHandle handle = StartVarrow();
+    const DeviceHandle handle = StartWithObservedClocks();
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_CLOCK_SetCGClockOutputPinControl(handle, kClkTestA, kMclkA), PRAVIK_RESULT_OK);
     EXPECT_EQ(PeekSmc(kModeControl), 0xFFFFFF07u) << "mode 7 on A: bit 8, not 7";
@@ -63,7 +63,7 @@ TEST(VRClockObservation, RoutesASignalToATestPinByModeAndSelect)
 // Once a pin carries channel A, the other pin refuses channel E but takes channel B.
 TEST(VRClockObservation, ThePinsKeepOneChannelSelectMode)
 {
-    const DeviceHandle handle = StartVarrow();
+    const DeviceHandle handle = StartWithObservedClocks();
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_CLOCK_SetCGClockOutputPinControl(handle, kClkTestA, kMclkA), PRAVIK_RESULT_OK);
     const std::uint32_t select = PeekSmc(kSelectControl);
@@ -86,7 +86,7 @@ class VRRefusedRoute : public ::testing::TestWithParam<RefusedRoute> {};
 
 TEST_P(VRRefusedRoute, TouchesNoRegister)
 {
-    const DeviceHandle handle = StartVarrow();
+    const DeviceHandle handle = StartWithObservedClocks();
     ASSERT_NE(handle, 0u);
     const std::size_t trace = TraceLines().size();
     EXPECT_NE(
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(VRClockObservation, DescribesTheSignalsByName)
 {
-    const DeviceHandle handle = StartVarrow();
+    const DeviceHandle handle = StartWithObservedClocks();
     ASSERT_NE(handle, 0u);
     std::array<char, PRAVIK_CLOCK_TEXT_SIZE> text{};
     ASSERT_EQ(PRAVIK_CLOCK_GetCGOutputClockDescription(handle, 0, 34, text.data()),
@@ -138,7 +138,7 @@ class VRCounter : public ::testing::TestWithParam<CounterCase> {};
 // The name is padded to 27 characters; the count f x 127 / 100 gives f back.
 TEST_P(VRCounter, MeasuresTheCountersClockWithItsName)
 {
-    const DeviceHandle handle = StartVarrow();
+    const DeviceHandle handle = StartWithObservedClocks();
     ASSERT_NE(handle, 0u);
     std::array<char, PRAVIK_CLOCK_TEXT_SIZE> name{};
     std::uint32_t clock = 0;
@@ -146,7 +146,7 @@ TEST_P(VRCounter, MeasuresTheCountersClockWithItsName)
               PRAVIK_RESULT_OK);
     EXPECT_EQ(std::string(name.data()), GetParam().name);
     EXPECT_EQ(clock, GetParam().clock);
-    EXPECT_EQ(PeekSmc(kCounterControl), GetParam().control);
+    EXPECT_EQ(PeekSmc(kClockCounterControl), GetParam().control);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(VRClockObservation, CounterPastTheLastIsOutOfRange)
 {
-    const DeviceHandle handle = StartVarrow();
+    const DeviceHandle handle = StartWithObservedClocks();
     ASSERT_NE(handle, 0u);
     std::array<char, PRAVIK_CLOCK_TEXT_SIZE> name{'x'};
     std::uint32_t clock = 7;
@@ -175,7 +175,7 @@ TEST(VRClockObservation, CounterPastTheLastIsOutOfRange)
 // Engine clock as measured, memory clock twice channel A's.
 TEST(VRClockObservation, RealTimeClocksAreLeafSclkAndTwiceMclk)
 {
-    const DeviceHandle handle = StartVarrow();
+    const DeviceHandle handle = StartWithObservedClocks();
     ASSERT_NE(handle, 0u);
     std::uint32_t engine = 0;
     std::uint32_t memory = 0;
@@ -187,7 +187,7 @@ TEST(VRClockObservation, RealTimeClocksAreLeafSclkAndTwiceMclk)
 // A counter that never stops is given up after its bounded poll; the clocks are not reported.
 TEST(VRClockObservation, CounterThatNeverSettlesFailsTheMeasurements)
 {
-    const DeviceHandle handle = StartVarrow();
+    const DeviceHandle handle = StartWithObservedClocks();
     ASSERT_NE(handle, 0u);
     VarrowSmc().Counter().SetNeverSettles(true);
     std::uint32_t engine = 0;

@@ -15,7 +15,7 @@
 namespace pravik::test {
 namespace {
 
-constexpr std::uint32_t kUntouched = 0xCAFE;
+constexpr std::uint32_t kValueUntouched = 0xCAFE;
 
 // Display controllers 2 and 5 running; the latency pairs hold their counts.
 DeviceHandle StartWithTwoControllers()
@@ -36,16 +36,16 @@ sim::StickyStatus& VarrowStatus()
     return VarrowBoard::Registers().Blocks<sim::VarrowDisplayBlocks>().Status();
 }
 
-std::uint32_t Counter(DeviceHandle handle, std::uint32_t controller, std::uint32_t counter)
+std::uint32_t DisplayCounter(DeviceHandle handle, std::uint32_t controller, std::uint32_t counter)
 {
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kValueUntouched;
     EXPECT_EQ(PRAVIK_DC_ReadCounter(handle, controller, counter, &value), PRAVIK_RESULT_OK);
     return value;
 }
 
 std::uint32_t Common(DeviceHandle handle, std::uint32_t counter)
 {
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kValueUntouched;
     EXPECT_EQ(PRAVIK_DC_ReadCommonCounter(handle, counter, &value), PRAVIK_RESULT_OK);
     return value;
 }
@@ -73,14 +73,14 @@ TEST(VRDCCounters, ControllerIdsCountTheRunningControllersOnly)
     EXPECT_EQ(common, 7u);
     VarrowBoard::Registers().DisplayStatus().Raise(0x4B0A * 4, 0x1);
     VarrowStatus().Raise(0x4171 * 4, 0x1);
-    EXPECT_EQ(Counter(handle, 1, 0), 1u);
-    EXPECT_EQ(Counter(handle, 0, 0), 0u);
-    EXPECT_EQ(Counter(handle, 0, 1), 1u);
-    std::uint32_t value = kUntouched;
+    EXPECT_EQ(DisplayCounter(handle, 1, 0), 1u);
+    EXPECT_EQ(DisplayCounter(handle, 0, 0), 0u);
+    EXPECT_EQ(DisplayCounter(handle, 0, 1), 1u);
+    std::uint32_t value = kValueUntouched;
     EXPECT_NE(PRAVIK_DC_ReadCounter(handle, 0, 2, &value), PRAVIK_RESULT_OK);
     EXPECT_NE(PRAVIK_DC_ReadCounter(handle, 2, 0, &value), PRAVIK_RESULT_OK);
     EXPECT_NE(PRAVIK_DC_ReadCommonCounter(handle, 7, &value), PRAVIK_RESULT_OK);
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, kValueUntouched);
 }
 
 // The DMIF latency through index 7 of 0x312/0x313, the MCIF latency through index 0x17 of
@@ -115,8 +115,8 @@ TEST(VRDCCounters, SoftwareCountingAddsAndClearsTheStatusBits)
         ASSERT_EQ(PRAVIK_DC_RefreshCounters(handle, 1), PRAVIK_RESULT_OK);
         ASSERT_EQ(PRAVIK_DC_RefreshCommonCounters(handle), PRAVIK_RESULT_OK);
     }
-    EXPECT_EQ(Counter(handle, 1, 1), 2u);
-    EXPECT_EQ(Counter(handle, 1, 0), 0u);
+    EXPECT_EQ(DisplayCounter(handle, 1, 1), 2u);
+    EXPECT_EQ(DisplayCounter(handle, 1, 0), 0u);
     EXPECT_EQ(Common(handle, 4), 2u);
     EXPECT_EQ(Common(handle, 5), 0u);
     EXPECT_EQ(Common(handle, 6), 2u);
@@ -144,7 +144,7 @@ TEST(VRDCCounters, SourceAndUrgentOnlyReachBothLatencyCounters)
     EXPECT_EQ(writes[2], 0x00510000u);
     EXPECT_NE(VarrowBoard::Device().MMRegRead32(0x314) & (1u << 30), 0u);
 
-    std::uint32_t state = kUntouched;
+    std::uint32_t state = kValueUntouched;
     ASSERT_EQ(PRAVIK_DC_SetCommonCounterUrgentOnly(handle, 1), PRAVIK_RESULT_OK);
     ASSERT_EQ(PRAVIK_DC_GetCommonCounterUrgentOnly(handle, &state), PRAVIK_RESULT_OK);
     EXPECT_EQ(state, 1u);

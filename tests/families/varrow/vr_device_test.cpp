@@ -16,7 +16,6 @@
 namespace pravik::test {
 namespace {
 
-constexpr std::uint32_t kScratch = 0x184B;
 constexpr std::uint32_t kI2CEngineControl = 0x1834;
 constexpr std::uint32_t kSpllControl = 0xC0500140;
 constexpr std::uint32_t kRomControl = 0xC0600000;
@@ -75,12 +74,12 @@ TEST(VRDevice, FailedScratchPatternRefusesTheDeviceAndRestoresTheRegister)
 {
     VarrowBoard board = VarrowChipBoard();
     board.block["scratch_misreads"] = {{"0xAA55AA55", "0xAA55AA54"}};
-    board.registers = {{std::to_string(kScratch), "0x40000002"}};
+    board.registers = {{std::to_string(kVrScratch), "0x40000002"}};
     EXPECT_EQ(board.Start(), 0u);
     EXPECT_FALSE(LogLines("CVarrowGraphicsDevice::TestRegAperture() - scratch reg test failed, "
                           "exp = 0xaa55aa55, got = 0xaa55aa54")
                      .empty());
-    EXPECT_EQ(RegisterWrites(kScratch).back(), 0x40000002u);
+    EXPECT_EQ(RegisterWrites(kVrScratch).back(), 0x40000002u);
 }
 
 TEST(VRDevice, SkippedApertureCheckAcceptsAnyMirror)

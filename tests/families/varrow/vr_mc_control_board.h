@@ -26,6 +26,17 @@ inline constexpr std::uint32_t kVrGddr5Misc0 = 0x50000300;  // GDDR5 of vendor 3
 inline constexpr std::uint32_t kVrDdr3Misc0 = 0x30000600;   // DDR3 of vendor 6 (HYNIX)
 // Eight channels (MC_SHARED_CHMAP bits 15:12 code 3).
 inline constexpr std::uint32_t kVrEightChannels = 0x3000;
+// Four channels (code 2).
+inline constexpr std::uint32_t kVrFourChannels = 0x2000;
+inline constexpr std::uint32_t kVrArbMisc2 = 0x9D5;
+inline constexpr std::uint32_t kVrRamcfg = 0x9D8;
+inline constexpr std::uint32_t kVrModeRegisterCommand = 0xA31;
+inline constexpr std::uint32_t kVrRxDphy0D0 = 0xA4C;
+inline constexpr std::uint32_t kVrPadCntlD1 = 0xA75;
+inline constexpr std::uint32_t kVrSeqMisc5 = 0xA95;
+inline constexpr std::uint32_t kVrMemorySize = 0x150A;
+// A register of each of the six display controllers, pulsed 1 then 0 around a frame-buffer load.
+inline constexpr std::uint32_t kVrDisplayPulse[] = {0x1ACC, 0x1DCC, 0x40CC, 0x43CC, 0x46CC, 0x49CC};
 
 // smc: {address: value} of the SMC's registers; mc: the memory controller's parameters
 // ("training_words", {IO-debug index: value}, and "mcd_registers").

@@ -17,7 +17,6 @@ namespace {
 constexpr std::uint32_t kTxDphy0D0 = 0xA49;
 constexpr std::uint32_t kTxDphy1D0 = 0xA4A;
 constexpr std::uint32_t kTxAphyD0 = 0xA4B;
-constexpr std::uint32_t kRxDphy0D0 = 0xA4C;
 constexpr std::uint32_t kDphyStrD0 = 0xA4E;
 constexpr std::uint32_t kTxDphy0D1 = 0xA4F;
 constexpr std::uint32_t kTxDphy1D1 = 0xA50;
@@ -26,10 +25,8 @@ constexpr std::uint32_t kDphyStrD1 = 0xA54;
 constexpr std::uint32_t kImpCntl = 0xA36;
 constexpr std::uint32_t kRx1Dphy0D0 = 0xADF;
 constexpr std::uint32_t kPadCntlD0 = 0xA74;
-constexpr std::uint32_t kPadCntlD1 = 0xA75;
 constexpr std::uint32_t kSeqMisc4 = 0xA8C;
 constexpr std::uint32_t kSeqDram = 0xA26;
-constexpr std::uint32_t kModeRegisterCommand = 0xA31;
 constexpr std::uint32_t kMcBusy = 0x394;
 constexpr std::uint32_t kDmaSourceLow = 0xC085;
 constexpr std::uint32_t kDmaSourceHigh = 0xC086;
@@ -205,11 +202,11 @@ TEST_F(VrMcPads, InternalVrefRoundTripsThroughTheExports)
     std::int32_t qsOffset = 5;
     ASSERT_EQ(PRAVIK_MC_SetVref(handle, 0, &dqLevel, &dqOffset, &qsLevel, &qsOffset), 0u);
     // Data: internal on (bit 16 / bit 17), select 2 in bits 15:13 and 3:1, code 18 (15 + 3).
-    EXPECT_EQ(Reg(kRxDphy0D0), 0x00010200u | (0xAu << 12));
+    EXPECT_EQ(Reg(kVrRxDphy0D0), 0x00010200u | (0xAu << 12));
     EXPECT_EQ(Reg(kRx1Dphy0D0), 0x00030000u | (2u << 13) | (2u << 1) | (18u << 8) | 1u);
     // Each reaches its copies.
     for (const std::uint32_t copy : {0xA52u, 0xA4Du, 0xA53u}) {
-        EXPECT_EQ(Reg(copy), Reg(kRxDphy0D0)) << copy;
+        EXPECT_EQ(Reg(copy), Reg(kVrRxDphy0D0)) << copy;
     }
     for (const std::uint32_t copy : {0xAE0u, 0xAE1u, 0xAE2u}) {
         EXPECT_EQ(Reg(copy), Reg(kRx1Dphy0D0)) << copy;
@@ -243,7 +240,7 @@ TEST_F(VrMcPads, ExternalVrefAndRefusedLevelsAndOffsets)
     // Mode 1 switches both to external whatever the pointers hold.
     std::uint32_t bad = 55;
     ASSERT_EQ(PRAVIK_MC_SetVref(handle, 1, &bad, nullptr, nullptr, nullptr), 0u);
-    EXPECT_EQ(Reg(kRxDphy0D0) & 0x10000u, 0u);
+    EXPECT_EQ(Reg(kVrRxDphy0D0) & 0x10000u, 0u);
     EXPECT_EQ(Reg(kRx1Dphy0D0) & 0x30000u, 0u);
     EXPECT_NE(PRAVIK_MC_GetVrefInt(handle, &read[0], &read[1], &read[2], &read[3]), 0u);
     const std::size_t mark = Mark();
@@ -254,7 +251,7 @@ TEST_F(VrMcPads, ExternalVrefAndRefusedLevelsAndOffsets)
     // A failing data part stops before the strobe part.
     offset = 0;
     EXPECT_NE(PRAVIK_MC_SetVref(handle, 0, &bad, &offset, &level, &offset), 0u);
-    EXPECT_TRUE(RegisterWrites(kRxDphy0D0, mark).empty());
+    EXPECT_TRUE(RegisterWrites(kVrRxDphy0D0, mark).empty());
     EXPECT_TRUE(RegisterWrites(kRx1Dphy0D0, mark).empty());
 }
 
@@ -277,8 +274,8 @@ TEST_P(VrMcPadOffsets, SetOffsetWritesSignMagnitudePadOffsets)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, VrMcPadOffsets,
-                         testing::Values(OffsetCase{-5, 3, kPadCntlD1, 0xFFFFFFFF, 0xFFFFFF15},
-                                         OffsetCase{5, 3, kPadCntlD1, 0x0, 0x17},
+                         testing::Values(OffsetCase{-5, 3, kVrPadCntlD1, 0xFFFFFFFF, 0xFFFFFF15},
+                                         OffsetCase{5, 3, kVrPadCntlD1, 0x0, 0x17},
                                          OffsetCase{0, 6, kPadCntlD0, 0xFFFC0000, 0xFF030000},
                                          OffsetCase{-63, 6, kPadCntlD0, 0x0, 0x00FD0000}));
 
@@ -310,21 +307,21 @@ TEST_F(VrMcPads, ResetDramDllIsRefusedOnGddr5)
 {
     StartBoard(kVrGddr5Misc0, {{"0xA81", 0x0B2A}});
     EXPECT_FALSE(VrMc().ResetDramDll());
-    EXPECT_TRUE(RegisterWrites(kModeRegisterCommand).empty());
+    EXPECT_TRUE(RegisterWrites(kVrModeRegisterCommand).empty());
 }
 
 TEST_F(VrMcPads, ResetDramDllSendsModeRegisterZeroOnDdr3)
 {
     StartBoard(kVrDdr3Misc0, {{"0xA81", 0x0B2A}});
     EXPECT_TRUE(VrMc().ResetDramDll());
-    EXPECT_EQ(RegisterWrites(kModeRegisterCommand), (std::vector<std::uint32_t>{0x110B2A}));
+    EXPECT_EQ(RegisterWrites(kVrModeRegisterCommand), (std::vector<std::uint32_t>{0x110B2A}));
 }
 
 TEST_F(VrMcPads, ResetAsicDllSendsTheModeRegisterSequenceAndGivesSeqDramBack)
 {
     StartBoard(kVrGddr5Misc0, {{"0xA81", 0x11110B2A}, {"0xA26", 0x1F00}});
     ASSERT_EQ(PRAVIK_MC_ResetAsicDll(handle), 0u);
-    EXPECT_EQ(RegisterWrites(kModeRegisterCommand),
+    EXPECT_EQ(RegisterWrites(kVrModeRegisterCommand),
               (std::vector<std::uint32_t>{0x20B2A, 0x110B2A, 0x20B2A, 0x30B2A, 0x130B2A}));
     EXPECT_EQ(RegisterWrites(kSeqDram), (std::vector<std::uint32_t>{0x0F00, 0x1F00}));
 }
@@ -334,7 +331,7 @@ TEST_F(VrMcPads, ResetAsicDllGivesUpWhenTheControllerStaysBusy)
     StartBoard(kVrGddr5Misc0, {{"0xA26", 0x1F00}});
     VarrowBoard::Registers().Blocks<sim::VarrowMcConfigBlocks>().McIdle().SetNever(true);
     EXPECT_NE(PRAVIK_MC_ResetAsicDll(handle), 0u);
-    EXPECT_TRUE(RegisterWrites(kModeRegisterCommand).empty());
+    EXPECT_TRUE(RegisterWrites(kVrModeRegisterCommand).empty());
     EXPECT_EQ(Reg(kSeqDram), 0x1F00u);
     EXPECT_NE(Reg(kMcBusy) & 0x3F00u, 0u);
 }
@@ -443,14 +440,14 @@ TEST_F(VrMcPads, AnInternalVrefLevelOutsideTheTableKeepsTheLevelSelect)
     StartBoard(kVrGddr5Misc0, {{"0xADF", 0x4004 | 0x40}});
     EXPECT_TRUE(VrMc().SetVrefInternal(0, 55, 0));
     EXPECT_TRUE(VrMc().SetVrefInternal(1, 55, 0));
-    EXPECT_EQ(Reg(kRxDphy0D0) & 0x10000u, 0x10000u);
+    EXPECT_EQ(Reg(kVrRxDphy0D0) & 0x10000u, 0x10000u);
     EXPECT_EQ(Reg(kRx1Dphy0D0) & 0x3E0EEu, 0x30000u | 0x4004u | 0x40u);
     // Level 0 turns each receiver's internal VREF off.
     EXPECT_TRUE(VrMc().SetVrefInternal(1, 0, 0));
     EXPECT_EQ(Reg(kRx1Dphy0D0) & 0x30000u, 0x20000u);
     EXPECT_TRUE(VrMc().SetVrefInternal(0, 0, 0));
     EXPECT_EQ(Reg(kRx1Dphy0D0) & 0x30000u, 0u);
-    EXPECT_EQ(Reg(kRxDphy0D0) & 0x10000u, 0u);
+    EXPECT_EQ(Reg(kVrRxDphy0D0) & 0x10000u, 0u);
 }
 
 }  // namespace

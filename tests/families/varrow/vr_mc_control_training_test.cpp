@@ -21,19 +21,15 @@ constexpr std::uint32_t kTrainingHold = 0x82B;
 constexpr std::uint32_t kSeqSupCntl = 0xA32;
 constexpr std::uint32_t kTrainingStatus = 0xA3A;
 constexpr std::uint32_t kSeqFifoCtl = 0xA57;
-constexpr std::uint32_t kRxDphy0D0 = 0xA4C;
 constexpr std::uint32_t kReadDllControl = 0xAE8;
 constexpr std::uint32_t kReadDllOff = 0xAE9;
-constexpr std::uint32_t kSeqMisc5 = 0xA95;
 constexpr std::uint32_t kSeqMisc6 = 0xA96;
 constexpr std::uint32_t kSeqCg = 0xA9A;
-constexpr std::uint32_t kModeRegisterCommand = 0xA31;
 constexpr std::uint32_t kReplay0 = 0x992;
 constexpr std::uint32_t kReplay1 = 0x993;
 constexpr std::uint32_t kArbReplay = 0x9F3;
 constexpr std::uint32_t kSeqMisc7 = 0xA99;
-constexpr std::uint32_t kCounterControl = 0x7D4;
-constexpr std::uint32_t kFourChannels = 0x2000;
+constexpr std::uint32_t kTrainingCounterControl = 0x7D4;
 constexpr std::uint32_t kTenChannels = 0x6000;
 
 constexpr std::int8_t kKeep = 0x7F;
@@ -88,7 +84,7 @@ TEST_F(VrMcTraining, SyncOnGddr5TouchesOnlyTheSelectsOfFourPairs)
 
 TEST_F(VrMcTraining, SyncOnDdr3StepsTheFifoControlOfEachPair)
 {
-    StartBoard(kVrDdr3Misc0, {{"0x801", kFourChannels}}, {}, {{"0xA57", 0xFF}});
+    StartBoard(kVrDdr3Misc0, {{"0x801", kVrFourChannels}}, {}, {{"0xA57", 0xFF}});
     ASSERT_EQ(PRAVIK_MC_SyncMclkYclk(handle), 0u);
     // Each pair's MCD steps its own register.
     EXPECT_EQ(RegisterWrites(kSeqFifoCtl),
@@ -101,7 +97,7 @@ TEST_F(VrMcTraining, SyncOnDdr3StepsTheFifoControlOfEachPair)
 
 TEST_F(VrMcTraining, FifoResetPulsesBitsNineAndEightOnEveryMemoryType)
 {
-    StartBoard(kVrGddr5Misc0, {{"0x801", kFourChannels}}, {}, {{"0xA57", 0xC3}});
+    StartBoard(kVrGddr5Misc0, {{"0x801", kVrFourChannels}}, {}, {{"0xA57", 0xC3}});
     ASSERT_TRUE(VrMc().ResetFifosAndSyncMclkYclk());
     EXPECT_EQ(RegisterWrites(kSeqFifoCtl),
               (std::vector<std::uint32_t>{0x3C3, 0xC3, 0x03, 0x3C3, 0xC3, 0x03}));
@@ -151,7 +147,7 @@ TEST_F(VrMcTraining, ChannelCountsAndCodes)
 
 TEST_F(VrMcTraining, ChannelRemapFieldsOfEachChannel)
 {
-    StartBoard(kVrGddr5Misc0, {{"0x801", kFourChannels}, {"0x802", 0x00000C53}});
+    StartBoard(kVrGddr5Misc0, {{"0x801", kVrFourChannels}, {"0x802", 0x00000C53}});
     std::array<std::uint32_t, 8> fields{};
     fields.fill(9);
     ASSERT_EQ(VrMc().GetChannelRemap(fields), 4u);
@@ -180,7 +176,7 @@ TEST_F(VrMcTraining, RerunTrainingWithoutMicrocodeDoesNothing)
 
 TEST_F(VrMcTraining, RerunTrainingPulsesTheSequencerAndWaitsForEachPair)
 {
-    StartBoard(kVrGddr5Misc0, {{"0x801", kFourChannels}, {"0x800", 0x25}, {"0x828", 0x113}},
+    StartBoard(kVrGddr5Misc0, {{"0x801", kVrFourChannels}, {"0x800", 0x25}, {"0x828", 0x113}},
                {{"0x9F", 0x110}});
     const std::size_t mark = Mark();
     EXPECT_TRUE(VrMc().RerunTraining());
@@ -193,7 +189,7 @@ TEST_F(VrMcTraining, RerunTrainingPulsesTheSequencerAndWaitsForEachPair)
 
 TEST_F(VrMcTraining, RerunTrainingGivesUpOnAPairThatDoesNotFinish)
 {
-    StartBoard(kVrGddr5Misc0, {{"0x801", kFourChannels}, {"0x800", 0x25}, {"0x828", 0x113}},
+    StartBoard(kVrGddr5Misc0, {{"0x801", kVrFourChannels}, {"0x800", 0x25}, {"0x828", 0x113}},
                {{"0x9F", 0x110}});
     McStatus().TrainingDone().Copy(0).SetFault(sim::Handshake::Fault::kNever);
     EXPECT_FALSE(VrMc().RerunTraining());
@@ -216,12 +212,12 @@ TEST_F(VrMcTraining, PhasesWaitForTheControllerAndGiveUpWhenItStaysBusy)
 
 TEST_F(VrMcTraining, ReadPhasesAllKeptOnlyRetrain)
 {
-    StartBoard(kVrDdr3Misc0, {{"0x801", kFourChannels}, {"0xA81", 0x0B2A}}, {{"0x9F", 0x110}});
+    StartBoard(kVrDdr3Misc0, {{"0x801", kVrFourChannels}, {"0xA81", 0x0B2A}}, {{"0x9F", 0x110}});
     const std::size_t mark = Mark();
     EXPECT_TRUE(VrMc().SetDelayCodes(kKeep, kKeep, kKeep, kKeep, kKeep, 'R'));
     // The DRAM DLL reset, no calibration restart (the VREF is not in use), the training.
-    EXPECT_EQ(RegisterWrites(kModeRegisterCommand, mark), (std::vector<std::uint32_t>{0x110B2A}));
-    EXPECT_TRUE(RegisterWrites(kRxDphy0D0, mark).empty());
+    EXPECT_EQ(RegisterWrites(kVrModeRegisterCommand, mark), (std::vector<std::uint32_t>{0x110B2A}));
+    EXPECT_TRUE(RegisterWrites(kVrRxDphy0D0, mark).empty());
     EXPECT_TRUE(RegisterWrites(kReadDllControl, mark).empty());
     EXPECT_EQ(RegisterWrites(kTrainingHold, mark), (std::vector<std::uint32_t>{1, 0}));
     // No phase word was written: only the calibration word and the version were read.
@@ -240,7 +236,7 @@ TEST_P(VrMcVrefSteps, ReadVrefStepSetsTheReceiverLevel)
 {
     StartBoard(kVrGddr5Misc0, {{"0xA4C", 0x07700000}, {"0xAE9", 0x3000000}, {"0xAE8", 0x0}});
     EXPECT_TRUE(VrMc().SetDelayCodes(kKeep, kKeep, GetParam().step, kKeep, kKeep, 'R'));
-    EXPECT_EQ(Reg(kRxDphy0D0) & 0x17700000u, GetParam().rxFields);
+    EXPECT_EQ(Reg(kVrRxDphy0D0) & 0x17700000u, GetParam().rxFields);
     EXPECT_EQ(Reg(kReadDllControl) & 0x300u, 0x300u);
     EXPECT_EQ(Reg(kReadDllOff) & 0x3000000u, 0u);
     EXPECT_EQ(TrainingWord(0xE9), 0u);
@@ -260,7 +256,7 @@ TEST_F(VrMcTraining, ReadVrefStepOfTwelveOrMoreChangesOnlyTheCalibrationSelects)
 {
     StartBoard(kVrGddr5Misc0, {{"0xA4C", 0x07700000}, {"0xAE9", 0x3000000}});
     EXPECT_TRUE(VrMc().SetDelayCodes(kKeep, kKeep, 13, kKeep, kKeep, 'R'));
-    EXPECT_EQ(Reg(kRxDphy0D0), 0x07700000u);
+    EXPECT_EQ(Reg(kVrRxDphy0D0), 0x07700000u);
     EXPECT_EQ(Reg(kReadDllControl) & 0x300u, 0x300u);
     EXPECT_EQ(Reg(kReadDllOff), 0u);
 }
@@ -297,7 +293,7 @@ TEST_P(VrMcReadPhasesDdr3, DbiEdcPhaseAlsoGoesIntoMisc5)
     for (const std::uint32_t word : {0x108u, 0x118u, 0x109u, 0x119u}) {
         EXPECT_EQ(TrainingWord(word), 0x0B0B0B0Bu) << word;
     }
-    EXPECT_EQ(Reg(kSeqMisc5), GetParam().misc5);
+    EXPECT_EQ(Reg(kVrSeqMisc5), GetParam().misc5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, VrMcReadPhasesDdr3,
@@ -350,7 +346,7 @@ TEST_F(VrMcTraining, WritePhasesKeptLeaveTheirWordsAlone)
     EXPECT_EQ(TrainingWord(0x128), 0x06060606u);
     // Without the strobe mode no MC_SEQ_MISC register is written.
     EXPECT_TRUE(RegisterWrites(kSeqMisc6).empty());
-    EXPECT_TRUE(RegisterWrites(kSeqMisc5).empty());
+    EXPECT_TRUE(RegisterWrites(kVrSeqMisc5).empty());
 }
 
 TEST_F(VrMcTraining, ReplayOffThenOn)
@@ -371,7 +367,7 @@ class VrMcCounters : public VrMcTraining {
 protected:
     void StartCounters()
     {
-        StartBoard(kVrGddr5Misc0, {{"0x801", kFourChannels},
+        StartBoard(kVrGddr5Misc0, {{"0x801", kVrFourChannels},
                                    {"0x7BC", 0x0F0000FF},
                                    {"0x7BD", 0x0F0000FF},
                                    {"0x7BE", 0},
@@ -398,7 +394,7 @@ TEST_F(VrMcCounters, SetupSelectsTheEventsOfTheMode)
     EXPECT_EQ(Reg(0x7BD), 0x3000001Bu);
     EXPECT_EQ(Reg(0x7BE), 0x30000014u);
     EXPECT_EQ(Reg(0x7BF), 0x30000019u);
-    EXPECT_EQ(Reg(kCounterControl), 1u << 24);
+    EXPECT_EQ(Reg(kTrainingCounterControl), 1u << 24);
     const std::size_t mark = Mark();
     EXPECT_TRUE(VrMc().SelectPerfCounterEvent(3));
     EXPECT_EQ(RegisterWrites(0x7BC, mark), (std::vector<std::uint32_t>{0x3000001A}));
@@ -408,7 +404,7 @@ TEST_F(VrMcCounters, SetupSelectsTheEventsOfTheMode)
     const std::size_t other = Mark();
     EXPECT_TRUE(VrMc().SelectPerfCounterEvent(7));
     EXPECT_TRUE(RegisterWrites(0x7BC, other).empty());
-    EXPECT_EQ(RegisterWrites(kCounterControl, other).size(), 1u);
+    EXPECT_EQ(RegisterWrites(kTrainingCounterControl, other).size(), 1u);
 }
 
 TEST_F(VrMcCounters, SetupModeNineLoadsThePattern)
@@ -417,7 +413,7 @@ TEST_F(VrMcCounters, SetupModeNineLoadsThePattern)
     EXPECT_TRUE(VrMc().SelectPerfCounterEvent(9));
     EXPECT_EQ(RegisterWrites(0xA77), (std::vector<std::uint32_t>{0x80000000, 0}));
     EXPECT_EQ(RegisterWrites(0xA78), (std::vector<std::uint32_t>{0xA291A291}));
-    EXPECT_TRUE(RegisterWrites(kCounterControl).empty());
+    EXPECT_TRUE(RegisterWrites(kTrainingCounterControl).empty());
 }
 
 TEST_F(VrMcCounters, PerformanceCountersOfTwoPairs)
@@ -448,12 +444,12 @@ TEST_F(VrMcCounters, AnEventTheFirstCountersDoNotAcceptMarksTheRecordAndStops)
     EXPECT_EQ(record[1], 0xEEu);
     EXPECT_EQ(record[2], 0xEEu);
     // Only counter 0 of the first pair was selected.
-    EXPECT_EQ(RegisterWrites(kCounterControl, mark).size(), 1u);
+    EXPECT_EQ(RegisterWrites(kTrainingCounterControl, mark).size(), 1u);
 }
 
 TEST_F(VrMcCounters, EdcCountersOfEachPair)
 {
-    StartBoard(kVrGddr5Misc0, {{"0x801", kFourChannels}}, {},
+    StartBoard(kVrGddr5Misc0, {{"0x801", kVrFourChannels}}, {},
                {{"0xADB", {1, 5, 0, 0, 0, 0}},
                 {"0xADC", {2, 6, 0, 0, 0, 0}},
                 {"0xA7B", {3, 7, 0, 0, 0, 0}},

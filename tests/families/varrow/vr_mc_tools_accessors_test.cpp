@@ -14,9 +14,6 @@
 namespace pravik::test {
 namespace {
 
-constexpr std::uint32_t kRamcfg = 0x9D8;
-constexpr std::uint32_t kMemorySize = 0x150A;
-constexpr std::uint32_t kPadCntlD1 = 0xA75;
 constexpr std::uint32_t kDphyStr[] = {0xA4E, 0xA54};
 constexpr std::uint32_t kAphyStr[] = {0xA97, 0xA98};
 // 16 banks, 8K rows, 512 columns, one rank, 32-bit channels: 256 MB a channel.
@@ -47,7 +44,7 @@ TEST_F(VrMcAccessors, GetChannelNamesEachChannelByMcdAndHalfUnlessChannelsAre64B
     ASSERT_EQ(PRAVIK_MC_GetChannel(handle, text), 0u);
     EXPECT_STREQ(text, "A0A1B0B1");
     // With 64-bit channels the control leaves the text alone and the export answers it empty.
-    SetReg(kRamcfg, 0x100);
+    SetReg(kVrRamcfg, 0x100);
     ASSERT_EQ(PRAVIK_MC_GetChannel(handle, text), 0u);
     EXPECT_STREQ(text, "");
     std::strcpy(text, "untouched");
@@ -90,7 +87,7 @@ TEST_F(VrMcAccessors, OffsetsAreSignMagnitudeAndTheDbiOffsetNeedsItsEnable)
     dbi = static_cast<std::uint32_t>(-9);
     rx = static_cast<std::uint32_t>(-200);
     ASSERT_EQ(PRAVIK_MC_SetTRxoffset(handle, &tx, &dbi, &rx), 0u);
-    EXPECT_EQ(Reg(kPadCntlD1), 9u << 2 | 1);
+    EXPECT_EQ(Reg(kVrPadCntlD1), 9u << 2 | 1);
     std::uint32_t got[3] = {};
     ASSERT_EQ(PRAVIK_MC_GetTRxoffset(handle, &got[0], &got[1], &got[2]), 0u);
     EXPECT_EQ(static_cast<std::int32_t>(got[0]), 255);
@@ -172,10 +169,10 @@ TEST_F(VrMcAccessors, GetConfigReadsTheGeometryMapsAndMemoryType)
     std::uint32_t value = 7;
     EXPECT_NE(PRAVIK_MC_GetConfig(handle, 22, &value), 0u);
     EXPECT_EQ(value, 7u);
-    SetReg(kRamcfg, kRamcfg256MbChannels | 0x800);
+    SetReg(kVrRamcfg, kRamcfg256MbChannels | 0x800);
     EXPECT_EQ(Config(11), 16u);
     EXPECT_EQ(Config(3), 1024u);
-    SetReg(kRamcfg, kRamcfg256MbChannels | 0x100);
+    SetReg(kVrRamcfg, kRamcfg256MbChannels | 0x100);
     EXPECT_EQ(Config(11), 64u);
 }
 
@@ -194,7 +191,7 @@ TEST_F(VrMcAccessors, SetConfigRefusesValuesOutOfRangeAndReadOnlyItemsBeforeAnyW
     for (const ConfigCase& c : refused) {
         EXPECT_NE(PRAVIK_MC_SetConfig(handle, c.item, c.value), 0u) << c.item;
     }
-    for (const std::uint32_t reg : {kRamcfg, 0x801u, 0x9D7u, kMemorySize}) {
+    for (const std::uint32_t reg : {kVrRamcfg, 0x801u, 0x9D7u, kVrMemorySize}) {
         EXPECT_TRUE(RegisterWrites(reg, mark).empty()) << reg;
     }
 }
@@ -205,22 +202,22 @@ TEST_F(VrMcAccessors, SetConfigWritesFieldsAndRescalesTheMemorySize)
     StartBoard({{"0x9D8", kRamcfg256MbChannels}, {"0x150A", 0xABCD0800}});
     const std::uint32_t sequencer = Reg(0xA25) & ~3u;
     ASSERT_EQ(PRAVIK_MC_SetConfig(handle, 6, 10), 0u);
-    EXPECT_EQ(Reg(kRamcfg), 0x9Au);
+    EXPECT_EQ(Reg(kVrRamcfg), 0x9Au);
     EXPECT_EQ(Reg(0xA25), sequencer | 2u);
     // 0x800 >> 9 << 10.
-    EXPECT_EQ(Reg(kMemorySize), 0xABCD1000u);
+    EXPECT_EQ(Reg(kVrMemorySize), 0xABCD1000u);
     ASSERT_EQ(PRAVIK_MC_SetConfig(handle, 7, 14), 0u);
-    EXPECT_EQ(Reg(kRamcfg) & 0x38, 0x20u);
+    EXPECT_EQ(Reg(kVrRamcfg) & 0x38, 0x20u);
     // 0x1000 >> 7 << 8.
-    EXPECT_EQ(Reg(kMemorySize), 0xABCD2000u);
+    EXPECT_EQ(Reg(kVrMemorySize), 0xABCD2000u);
     ASSERT_EQ(PRAVIK_MC_SetConfig(handle, 8, 0x104), 0u);
     EXPECT_EQ(Reg(0x801) >> 12 & 0xF, 2u);
     ASSERT_EQ(PRAVIK_MC_SetConfig(handle, 11, 64), 0u);
-    EXPECT_EQ(Reg(kRamcfg) & 0x100, 0x100u);
+    EXPECT_EQ(Reg(kVrRamcfg) & 0x100, 0x100u);
     ASSERT_EQ(PRAVIK_MC_SetConfig(handle, 17, 23), 0u);
     EXPECT_EQ(Reg(0x9D7) >> 8 & 0xF, 15u);
     ASSERT_EQ(PRAVIK_MC_SetConfig(handle, 1, 0x400), 0u);
-    EXPECT_EQ(Reg(kMemorySize), 0x400u);
+    EXPECT_EQ(Reg(kVrMemorySize), 0x400u);
 }
 
 TEST_F(VrMcAccessors, TheProbeFindsTheRealSizeBelowTheGeometryAndGivesEveryDwordBack)

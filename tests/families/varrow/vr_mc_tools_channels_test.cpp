@@ -18,13 +18,8 @@ namespace {
 constexpr std::uint32_t kChmap = 0x801;
 constexpr std::uint32_t kChremap = 0x802;
 constexpr std::uint32_t kBankmap = 0x9D7;
-constexpr std::uint32_t kRamcfg = 0x9D8;
-constexpr std::uint32_t kMemorySize = 0x150A;
 constexpr std::uint32_t kFrameBufferLocation = 0x809;
 constexpr std::uint32_t kGecc = 0x9C9;
-constexpr std::uint32_t kArbMisc2 = 0x9D5;
-constexpr std::uint32_t kSeqMisc5 = 0xA95;
-constexpr std::uint32_t kDisplayPulse[] = {0x1ACC, 0x1DCC, 0x40CC, 0x43CC, 0x46CC, 0x49CC};
 // 8 channels of 256 MB: 2 GB.
 constexpr std::uint32_t kRamcfg2Gb = 0x5A;
 constexpr const char* kFormatLine = "Not compatible channel format";
@@ -80,9 +75,9 @@ TEST_F(VrMcChannels, SetChannelWritesTheMapsOfTheOrderCompletedToEightEntries)
         EXPECT_EQ(Reg(kChremap), c.chremap) << c.text;
         EXPECT_TRUE(StartHoldsFill()) << c.text;
         // 32-bit channels and the size of the new geometry.
-        EXPECT_EQ(Reg(kRamcfg) & 0x100, 0u) << c.text;
+        EXPECT_EQ(Reg(kVrRamcfg) & 0x100, 0u) << c.text;
     }
-    EXPECT_EQ(Reg(kMemorySize), 4u << 8);
+    EXPECT_EQ(Reg(kVrMemorySize), 4u << 8);
 }
 
 TEST_F(VrMcChannels, SetChannelRefusesBadTextsAndNamesOnlyABadFormat)
@@ -134,10 +129,10 @@ TEST_F(VrMcChannels, SetWdlyChecksFirstAndAlwaysRunsTheWholeSyncAndPulse)
             0u);
     });
     EXPECT_NE(out.find("MCLK and YCLK Synchronized !"), std::string::npos);
-    EXPECT_EQ(Reg(kSeqMisc5), 0xFFFF7FFFu);
+    EXPECT_EQ(Reg(kVrSeqMisc5), 0xFFFF7FFFu);
     EXPECT_EQ(RegisterWrites(0x970, mark), (std::vector<std::uint32_t>{3, 0}));
     EXPECT_EQ(RegisterWrites(0xA9A, mark), (std::vector<std::uint32_t>{0xABCDEF04, 0xABCDEF0A}));
-    for (const std::uint32_t reg : kDisplayPulse) {
+    for (const std::uint32_t reg : kVrDisplayPulse) {
         EXPECT_EQ(RegisterWrites(reg, mark), (std::vector<std::uint32_t>{1, 0})) << reg;
     }
     EXPECT_FALSE(RegisterWrites(0xA57, mark).empty());
@@ -171,7 +166,7 @@ TEST_F(VrMcChannels, SetWdlyWritesGrayCodesOnGrayCodedPadsAndHandsThemBack)
     EXPECT_EQ(Word(0x13D), 0x06060606u);
     EXPECT_EQ(Word(0x12E) & 0xFFFFFF, 0x060606u);
     EXPECT_EQ(Word(0x139), 0x05050505u);
-    EXPECT_EQ(Reg(kSeqMisc5) >> 16 & 0xF, 5u);
+    EXPECT_EQ(Reg(kVrSeqMisc5) >> 16 & 0xF, 5u);
 }
 
 TEST_F(VrMcChannels, GeccShrinksTheSizeAndOffTakesTheGeometrysSizeBack)
@@ -179,10 +174,10 @@ TEST_F(VrMcChannels, GeccShrinksTheSizeAndOffTakesTheGeometrysSizeBack)
     StartBoard({{"0x809", 0}, {"0x9C9", 0}, {"0x9D5", 0x20000}});
     FillStart();
     ASSERT_EQ(PRAVIK_MC_SetGECC(handle, 1), 0u);
-    EXPECT_EQ(Reg(kMemorySize), 1920u);
+    EXPECT_EQ(Reg(kVrMemorySize), 1920u);
     EXPECT_EQ(Reg(kFrameBufferLocation), 0x00770000u);
     EXPECT_EQ(Reg(kGecc), 1u);
-    EXPECT_EQ(Reg(kArbMisc2), 0x1C000u);
+    EXPECT_EQ(Reg(kVrArbMisc2), 0x1C000u);
     EXPECT_TRUE(StartHoldsFill());
     std::uint32_t state = 0;
     ASSERT_EQ(PRAVIK_MC_GetGECC(handle, &state), 0u);
@@ -191,21 +186,21 @@ TEST_F(VrMcChannels, GeccShrinksTheSizeAndOffTakesTheGeometrysSizeBack)
     const std::size_t mark = Mark();
     ASSERT_EQ(PRAVIK_MC_SetGECC(handle, 1), 0u);
     ASSERT_EQ(PRAVIK_MC_SetGECC(handle, 2), 0u);
-    EXPECT_TRUE(RegisterWrites(kMemorySize, mark).empty());
+    EXPECT_TRUE(RegisterWrites(kVrMemorySize, mark).empty());
     EXPECT_TRUE(RegisterWrites(kGecc, mark).empty());
 
     ASSERT_EQ(PRAVIK_MC_SetGECC(handle, 0), 0u);
-    EXPECT_EQ(Reg(kMemorySize), 2048u);
+    EXPECT_EQ(Reg(kVrMemorySize), 2048u);
     EXPECT_EQ(Reg(kFrameBufferLocation), 0x007F0000u);
     EXPECT_EQ(Reg(kGecc), 0u);
-    EXPECT_EQ(Reg(kArbMisc2), 0x1C000u);
+    EXPECT_EQ(Reg(kVrArbMisc2), 0x1C000u);
 }
 
 TEST_F(VrMcChannels, GeccOnRoundsTheSizeDownAndKeepsTheFrameBufferStart)
 {
     StartBoard({{"0x150A", 1000}, {"0x809", 0x10}, {"0x9C9", 0}});
     ASSERT_EQ(PRAVIK_MC_SetGECC(handle, 1), 0u);
-    EXPECT_EQ(Reg(kMemorySize), 937u);
+    EXPECT_EQ(Reg(kVrMemorySize), 937u);
     // ((16 * 16 + 937) MB - 1) >> 24 = 74.
     EXPECT_EQ(Reg(kFrameBufferLocation), 0x004A0010u);
 }
@@ -283,7 +278,7 @@ TEST_F(VrMcFrameBufferSave, OtherModesPulseTheDisplayControllers)
     for (const std::int8_t mode : {std::int8_t{4}, std::int8_t{-1}}) {
         const std::size_t mark = Mark();
         EXPECT_TRUE(VrMc().SaveRestoreFramebuffer(mode));
-        for (const std::uint32_t reg : kDisplayPulse) {
+        for (const std::uint32_t reg : kVrDisplayPulse) {
             EXPECT_EQ(RegisterWrites(reg, mark), (std::vector<std::uint32_t>{1, 0})) << reg;
         }
     }

@@ -15,7 +15,6 @@
 namespace pravik::test {
 namespace {
 
-constexpr std::uint32_t kModeRegisterCommand = 0xA31;
 constexpr std::uint32_t kSeqTrainControl = 0xA3A;
 constexpr std::uint32_t kRxControl = 0xA4C;
 // Bit maps that keep each bit, and one that swaps bits 0 and 7.
@@ -75,14 +74,14 @@ TEST_F(VrMcDramInfo, TheReadoutUndoesTheBoardsSwizzlingAndRestoresWhatItChanged)
     // The vendor id sends MR3 with it and back, then MR7; the temperature MR7 with bit 6, MR3
     // with it, then both back.
     EXPECT_EQ(Readout().Commands(), 3u + 4u);
-    EXPECT_EQ(Reg(kModeRegisterCommand), 0x17000u);
+    EXPECT_EQ(Reg(kVrModeRegisterCommand), 0x17000u);
 }
 
 TEST_F(VrMcDramInfo, Ddr3ReadsMr1WithBit10SetFromTheD0Capture)
 {
     Start(VrMcBoard(kVrDdr3Misc0, {{"0xA81", 0x00440000}, {"0xA7E", 0x5A5A1234}}));
     EXPECT_EQ(VrMc().ReadDramInfo(3, 1), 0x5A5A1234u);
-    EXPECT_EQ(Reg(kModeRegisterCommand), 0x10044u);
+    EXPECT_EQ(Reg(kVrModeRegisterCommand), 0x10044u);
     EXPECT_EQ(Readout().Commands(), 2u);
 }
 

@@ -21,7 +21,6 @@ namespace {
 
 // MC_SHARED_CHREMAP (0x802) with channel i on remap field i: MCD i / 2, sub-channel i & 1.
 constexpr std::uint32_t kIdentityRemap = 0xFAC688;
-constexpr std::uint32_t kFourChannels = 0x2000;
 constexpr std::uint32_t kPadControlD0 = 0xA74;
 constexpr std::uint32_t kPadControlD1 = 0xA75;
 
@@ -55,7 +54,7 @@ protected:
 TEST_F(VrMcGddr5, DqOffsetsGoToEachChannelsMcdAndSubChannelWord)
 {
     StartBoard();
-    struct OffsetCase {
+    struct DqOffsetCase {
         std::uint32_t code;
         std::vector<std::int32_t> params;
         std::uint32_t mcd;
@@ -64,12 +63,12 @@ TEST_F(VrMcGddr5, DqOffsetsGoToEachChannelsMcdAndSubChannelWord)
     };
     // TX DQ in bits 31:24 (sign bit 10), RX DQ in bits 23:16 (sign bit 2); sub-channel 0 sets
     // bit 0 of word 1, which switches sub-channel 1's own offsets on.
-    const OffsetCase cases[] = {
+    const DqOffsetCase cases[] = {
         {6, {8, 5, -3, 0, 0, 0, 0, 0, 0}, 0, 0x05000401, 0x03000000},
         {6, {8, 0, 0, 0, 0, 0, 0, -255, 255}, 3, 0xFF000001, 0xFF000400},
         {7, {8, 0, 0, 7, -1, 0, 0, 0, 0}, 1, 0x00070005, 0x00010000},
     };
-    for (const OffsetCase& c : cases) {
+    for (const DqOffsetCase& c : cases) {
         for (std::uint32_t mcd = 0; mcd < 4; ++mcd) {
             for (const std::uint32_t word : {1u, 9u}) {
                 VarrowBoard::Registers().TrainingWords().Poke(mcd, word * 4, 0);
@@ -89,7 +88,7 @@ TEST_F(VrMcGddr5, DqOffsetsGoToEachChannelsMcdAndSubChannelWord)
 
 TEST_F(VrMcGddr5, DbiOffsetsFillThePadControlFieldsOfEachSubChannel)
 {
-    StartBoard(kFourChannels);
+    StartBoard(kVrFourChannels);
     struct DbiCase {
         std::uint32_t code;
         std::uint32_t reg;
@@ -114,7 +113,7 @@ TEST_F(VrMcGddr5, DbiOffsetsFillThePadControlFieldsOfEachSubChannel)
 
 TEST_F(VrMcGddr5, OffsetsOfAnotherChannelCountOrWiderThanTheFieldWriteNothing)
 {
-    StartBoard(kFourChannels);
+    StartBoard(kVrFourChannels);
     struct RefusedCase {
         std::uint32_t code;
         std::vector<std::int32_t> params;
@@ -137,10 +136,10 @@ TEST_F(VrMcGddr5, OffsetsOfAnotherChannelCountOrWiderThanTheFieldWriteNothing)
 
 TEST_F(VrMcGddr5, TheDumpsHaveARowPerRegisterAndAColumnPerMcd)
 {
-    StartBoard(kFourChannels, {{"training_words",
-                                {{"0x9F", {0x00123456, 0, 0, 0, 0, 0}},
-                                 {"0x100", {0x11, 0x22, 0, 0, 0, 0}},
-                                 {"0x13A", {0xA, 0xB, 0, 0, 0, 0}}}}});
+    StartBoard(kVrFourChannels, {{"training_words",
+                                  {{"0x9F", {0x00123456, 0, 0, 0, 0, 0}},
+                                   {"0x100", {0x11, 0x22, 0, 0, 0, 0}},
+                                   {"0x13A", {0xA, 0xB, 0, 0, 0, 0}}}}});
     SetReg(0xA80, 0x50AB0300);
     SetReg(0xA67, 0x1234);
     SetReg(0xA32, 0xC0DE);
@@ -186,7 +185,7 @@ TEST_F(VrMcGddr5, TheDumpsHaveARowPerRegisterAndAColumnPerMcd)
 
 TEST_F(VrMcGddr5, ADumpWhoseFileCannotBeWrittenReadsNoRegister)
 {
-    StartBoard(kFourChannels);
+    StartBoard(kVrFourChannels);
     for (const auto& [code, name] : {std::pair{11u, "mcframe.log"}, std::pair{12u, "mcphase.log"},
                                      std::pair{13u, "mctrainf.log"}}) {
         std::filesystem::create_directory(name);
@@ -231,7 +230,7 @@ protected:
 
 TEST_F(VrMcEdcMonitor, ADurationRunsItsCyclesAndTheLogHoldsWhatTheConsoleShows)
 {
-    StartBoard(kFourChannels);
+    StartBoard(kVrFourChannels);
     const QueuedConsoleKeys keys({true});
     ASSERT_TRUE(Set(27, 1));
     EXPECT_FALSE(Set(26, 0)) << "an interval of 0 would never end";
@@ -255,7 +254,7 @@ TEST_F(VrMcEdcMonitor, ADurationRunsItsCyclesAndTheLogHoldsWhatTheConsoleShows)
 
 TEST_F(VrMcEdcMonitor, WithoutADurationItRunsUntilEscIsReleased)
 {
-    StartBoard(kFourChannels);
+    StartBoard(kVrFourChannels);
     const QueuedConsoleKeys keys({false, false, true, false});
     const std::uint32_t start = platform::TickCount();
     std::uint32_t failed = 2;
@@ -269,7 +268,7 @@ TEST_F(VrMcEdcMonitor, WithoutADurationItRunsUntilEscIsReleased)
 
 TEST_F(VrMcEdcMonitor, EachCycleShowsTheLatchedCountsAndRatesInErrorsPerMillion)
 {
-    StartBoard(kFourChannels);
+    StartBoard(kVrFourChannels);
     // Between the cycles MCD 1's half 0 counts a million reads, 60 of them with an EDC error.
     const auto count = [] {
         VarrowBoard::Registers().PokeMcdRegister(1, 0xA79, 1000000);
@@ -296,7 +295,7 @@ TEST_F(VrMcEdcMonitor, EachCycleShowsTheLatchedCountsAndRatesInErrorsPerMillion)
 
 TEST_F(VrMcEdcMonitor, AThresholdOfZeroOrALogThatCannotBeWrittenFails)
 {
-    StartBoard(kFourChannels);
+    StartBoard(kVrFourChannels);
     const QueuedConsoleKeys keys({true, true});
     ASSERT_TRUE(Set(25, 0));
     std::uint32_t failed = 0;

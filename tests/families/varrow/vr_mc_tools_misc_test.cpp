@@ -16,9 +16,6 @@
 namespace pravik::test {
 namespace {
 
-constexpr std::uint32_t kArbMisc2 = 0x9D5;
-constexpr std::uint32_t kDisplayPulse[] = {0x1ACC, 0x1DCC, 0x40CC, 0x43CC, 0x46CC, 0x49CC};
-
 class VrMcMisc : public VrMcTest {
 protected:
     void SetUp() override { std::filesystem::current_path(MakeScratchDir()); }
@@ -44,13 +41,13 @@ TEST_F(VrMcMisc, StatusFunctionsReadTheirFieldsAndUnknownCodesTouchNothing)
                 {"0x16D0", 0x80000000},
                 {"0x9D5", 1}},
                {{"0xC06001C8", "0x00280000"}});
-    struct StatusCase {
+    struct StatusCodeCase {
         std::uint32_t code;
         std::uint32_t value;
     };
-    const StatusCase cases[] = {{6, 1},    {11, 3}, {12, 1}, {13, 1},
-                                {16, 0xA}, {17, 1}, {18, 1}, {20, 5}};
-    for (const StatusCase& c : cases) {
+    const StatusCodeCase cases[] = {{6, 1},    {11, 3}, {12, 1}, {13, 1},
+                                    {16, 0xA}, {17, 1}, {18, 1}, {20, 5}};
+    for (const StatusCodeCase& c : cases) {
         std::uint32_t value = 0xDEAD;
         EXPECT_TRUE(Misc(c.code, &value)) << c.code;
         EXPECT_EQ(value, c.value) << c.code;
@@ -116,7 +113,7 @@ TEST_F(VrMcMisc, TheFileKeepsTheFrameBufferStartAndALoadWithoutItStillPulses)
     const std::string out = CapturedStdout([&] { loaded = Misc(2); });
     EXPECT_FALSE(loaded);
     EXPECT_NE(out.find("FB save/restore file could not be opened."), std::string::npos);
-    for (const std::uint32_t reg : kDisplayPulse) {
+    for (const std::uint32_t reg : kVrDisplayPulse) {
         EXPECT_EQ(RegisterWrites(reg, mark), (std::vector<std::uint32_t>{1, 0})) << reg;
     }
     Video().Poke(0x3FFC, 0x87654321);
@@ -131,12 +128,12 @@ TEST_F(VrMcMisc, ScramblingChangesBetweenASaveAndALoad)
     StartBoard({{"0x9D5", 0xF0}});
     Video().Poke(0x100, 0x1234);
     ASSERT_TRUE(Misc(3));
-    EXPECT_EQ(Reg(kArbMisc2), 0xF5u);
+    EXPECT_EQ(Reg(kVrArbMisc2), 0xF5u);
     EXPECT_EQ(Video().Peek(0x100), 0x1234u);
     ASSERT_TRUE(Misc(4));
-    EXPECT_EQ(Reg(kArbMisc2), 0xF1u);
+    EXPECT_EQ(Reg(kVrArbMisc2), 0xF1u);
     ASSERT_TRUE(Misc(5));
-    EXPECT_EQ(Reg(kArbMisc2), 0xF0u);
+    EXPECT_EQ(Reg(kVrArbMisc2), 0xF0u);
     EXPECT_NE(ReadFile("mcl0ad.txt").find("1234\n"), std::string::npos);
 }
 
@@ -205,8 +202,8 @@ TEST_F(VrMcMisc, ScramblingWithoutASaveChangesNothing)
     for (const std::uint32_t code : {3u, 4u, 5u}) {
         EXPECT_FALSE(Misc(code)) << code;
     }
-    EXPECT_TRUE(RegisterWrites(kArbMisc2, mark).empty());
-    EXPECT_TRUE(RegisterWrites(kDisplayPulse[0], mark).empty()) << "no load, no pulse";
+    EXPECT_TRUE(RegisterWrites(kVrArbMisc2, mark).empty());
+    EXPECT_TRUE(RegisterWrites(kVrDisplayPulse[0], mark).empty()) << "no load, no pulse";
     EXPECT_EQ(Video().Peek(0x100), 0x1234u);
 }
 

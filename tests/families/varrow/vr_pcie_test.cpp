@@ -76,7 +76,7 @@ std::pair<std::uint32_t, std::uint32_t> Speeds()
             ConfigWord(0, 1, 0, kCapability + 0x12) & 0xF};
 }
 
-std::uint32_t Status(DeviceHandle handle, std::uint32_t item)
+std::uint32_t DebugStatus(DeviceHandle handle, std::uint32_t item)
 {
     std::uint32_t value = 0xCAFE;
     EXPECT_EQ(PRAVIK_PCIE_GetDebugStatus(handle, item, &value), PRAVIK_RESULT_OK) << item;
@@ -146,12 +146,12 @@ TEST(VRPcie, TheLinkWidthChangesByEitherMethod)
     Port().Write(kWidthControl, 0x2060);
     ASSERT_EQ(PRAVIK_PCIE_SetDebugControl(handle, kWidthThirdMethodItem, 8), PRAVIK_RESULT_OK);
     EXPECT_EQ(Port().Read(kWidthControl), 0x1544u);
-    EXPECT_EQ(Status(handle, kWidthStatusItem), 8u);
+    EXPECT_EQ(DebugStatus(handle, kWidthStatusItem), 8u);
     // The exports' width item takes method 2 on Varrow too; method 0 is the control's.
     auto& control = dynamic_cast<CVarrowPCIEControl&>(*VarrowBoard::Device().GetPCIEControl());
     ASSERT_TRUE(control.SetLinkWidth(16, 0));
     EXPECT_EQ(Port().Read(kWidthControl), 0x2166u);
-    EXPECT_EQ(Status(handle, kWidthStatusItem), 16u);
+    EXPECT_EQ(DebugStatus(handle, kWidthStatusItem), 16u);
     Port().SetWidthStuck(true);
     EXPECT_EQ(PRAVIK_PCIE_SetDebugControl(handle, kWidthItem, 4), PRAVIK_RESULT_FAILED);
 }
@@ -165,10 +165,10 @@ TEST(VRPcie, DebugItemsReadThePortAndPcieRegisters)
     Port().Write(0x0140000E, 0x11);
     Port().Write(0x0140000F, 0x22);
     Port().Write(0x01400012, 0x80);
-    EXPECT_EQ(Status(handle, kTrainingStatusItem), 3u);
-    EXPECT_EQ(Status(handle, kDataRateStatusItem), 2u);
-    EXPECT_EQ(Status(handle, 0), 0x11u);
-    EXPECT_EQ(Status(handle, 1), 0x22u);
+    EXPECT_EQ(DebugStatus(handle, kTrainingStatusItem), 3u);
+    EXPECT_EQ(DebugStatus(handle, kDataRateStatusItem), 2u);
+    EXPECT_EQ(DebugStatus(handle, 0), 0x11u);
+    EXPECT_EQ(DebugStatus(handle, 1), 0x22u);
     std::uint32_t value = 0xCAFE;
     EXPECT_NE(PRAVIK_PCIE_GetDebugStatus(handle, 5, &value), PRAVIK_RESULT_OK);
     Port().Write(0x100100A1, 0x500);
@@ -204,7 +204,7 @@ TEST(VRPcie, L1IsSwitchedOnAtTheBridgeFirst)
     Port().Write(0x100100A0, 0xFF00);
     const std::size_t before = LinkControlWrites(0).size();
     ASSERT_EQ(PRAVIK_PCIE_SetDebugControl(handle, kAspmItem, 7), PRAVIK_RESULT_OK);
-    EXPECT_EQ(Status(handle, kAspmStatusItem), 7u);
+    EXPECT_EQ(DebugStatus(handle, kAspmStatusItem), 7u);
     const std::vector<std::string> on = LinkControlWrites(before);
     ASSERT_EQ(on.size(), 6u);
     EXPECT_EQ(on, (std::vector<std::string>{"bridge", "gpu", "gpu", "bridge", "gpu", "gpu"}))
@@ -213,7 +213,7 @@ TEST(VRPcie, L1IsSwitchedOnAtTheBridgeFirst)
     ASSERT_EQ(PRAVIK_PCIE_SetDebugControl(handle, kAspmItem, 0), PRAVIK_RESULT_OK);
     EXPECT_EQ(LinkControlWrites(middle),
               (std::vector<std::string>{"bridge", "gpu", "gpu", "gpu", "gpu", "bridge"}));
-    EXPECT_EQ(Status(handle, kAspmStatusItem), 0u);
+    EXPECT_EQ(DebugStatus(handle, kAspmStatusItem), 0u);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace pravik::test {
 namespace {
 
 // The export's clock-gating indices of the blocks.
-enum Index : std::uint32_t {
+enum GatingIndex : std::uint32_t {
     kGfxMediumGrain = 0,
     kGfxCoarseGrain = 1,
     kGfxLightSleep = 2,

@@ -21,7 +21,7 @@ namespace {
 
 constexpr std::uint32_t kGraphicsEngine = 1;
 
-DeviceHandle StartVarrow(const nlohmann::json& registers = nlohmann::json::object())
+DeviceHandle StartWithRegisters(const nlohmann::json& registers = nlohmann::json::object())
 {
     VarrowBoard board = VarrowChipBoard();
     board.registers = registers;
@@ -30,7 +30,7 @@ DeviceHandle StartVarrow(const nlohmann::json& registers = nlohmann::json::objec
 
 TEST(VarrowReset, MasksPulseTheirBitsAndKeep0x2418)
 {
-    const DeviceHandle handle = StartVarrow({{"0x2418", "0x1234"}});
+    const DeviceHandle handle = StartWithRegisters({{"0x2418", "0x1234"}});
     ASSERT_NE(handle, 0u);
     const ResetPulse pulses[] = {
         {0xFFFFFFFF, 0xF0001},  // every branch but RLC
@@ -44,11 +44,11 @@ TEST(VarrowReset, MasksPulseTheirBitsAndKeep0x2418)
 
 TEST(VarrowReset, SixBranchesAndNinetyFiveStatusItems)
 {
-    const DeviceHandle handle = StartVarrow({{"0x2004", "0x8000000A"},
-                                             {"0x2002", "0x50000000"},
-                                             {"0x2005", "0x80000000"},
-                                             {"0x200E", "0x00000002"},
-                                             {"0x200F", "0x00000002"}});
+    const DeviceHandle handle = StartWithRegisters({{"0x2004", "0x8000000A"},
+                                                    {"0x2002", "0x50000000"},
+                                                    {"0x2005", "0x80000000"},
+                                                    {"0x200E", "0x00000002"},
+                                                    {"0x200F", "0x00000002"}});
     ASSERT_NE(handle, 0u);
     std::uint32_t count = 0;
     ASSERT_EQ(PRAVIK_RESET_GetControlBranchCount(handle, kGraphicsEngine, &count),
@@ -109,7 +109,8 @@ std::string ListingOf(const std::vector<std::uint32_t>& words)
 TEST(VarrowSdma, BothEnginesTakeTheImageAndTheFirstIsListed)
 {
     // Engine 0's control register has bit 0 set already; the others are kept.
-    const DeviceHandle handle = StartVarrow({{"0x3412", "0x00A00001"}, {"0x3612", "0x00000300"}});
+    const DeviceHandle handle =
+        StartWithRegisters({{"0x3412", "0x00A00001"}, {"0x3612", "0x00000300"}});
     ASSERT_NE(handle, 0u);
     char version[PRAVIK_SDMA_VERSION_SIZE];
     std::fill(std::begin(version), std::end(version), 'x');

@@ -13,6 +13,9 @@
 // mailbox 0x96/0x97/0xA5.
 namespace pravik::test {
 
+// The fan table's address in SMC space.
+inline constexpr std::uint32_t kVrFanTable = 0x3FD04;
+
 // (message, argument) of a message to the mailbox.
 using SmcMessages = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 

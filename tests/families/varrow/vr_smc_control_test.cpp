@@ -28,15 +28,14 @@ using Words = std::vector<std::uint32_t>;
 constexpr std::uint32_t kResponse = 0x97;
 constexpr std::uint32_t kArgument = 0xA5;
 constexpr std::uint32_t kDpmTable = 0x3F000;
-constexpr std::uint32_t kFanTable = 0x3FD04;
 const std::string kResponseReads = " READ direct offset=0x25C ";
 
-DeviceHandle StartVarrow(nlohmann::json smc = nlohmann::json::object(),
-                         const nlohmann::json& block = nlohmann::json::object())
+DeviceHandle StartWithSmcTables(nlohmann::json smc = nlohmann::json::object(),
+                                const nlohmann::json& block = nlohmann::json::object())
 {
     smc["0x20014"] = "0x00070203";
     smc["0x20034"] = kDpmTable;
-    smc["0x20038"] = kFanTable;
+    smc["0x20038"] = kVrFanTable;
     return StartRunningVarrow(smc, block);
 }
 
@@ -45,7 +44,7 @@ CVarrowSMCControl& VarrowSmcControl()
     return dynamic_cast<CVarrowSMCControl&>(*VarrowBoard::Device().GetSMCControl());
 }
 
-Words MessagesSent()
+Words MessageIdsSent()
 {
     Words messages;
     for (const auto& [message, argument] : MailboxMessages()) {
@@ -58,7 +57,7 @@ class VRSmcMessage : public testing::TestWithParam<SmcMessageCase> {};
 
 TEST_P(VRSmcMessage, TheResponseDecidesAndAMissingOneEndsAfter3000Polls)
 {
-    const DeviceHandle handle = StartVarrow();
+    const DeviceHandle handle = StartWithSmcTables();
     ASSERT_NE(handle, 0u);
     ExpectSmcMessageOutcome(handle, VarrowBoard::Registers(), VarrowMailbox(), GetParam(),
                             "CVarrowSMCControl");
@@ -73,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Outcomes, VRSmcMessage,
 // told, so a message that did not clear it would stop at the stale 1 at once.
 TEST(VRSmc, AnAnswerOnTheLastPollCountsAndAStaleOneIsNeverTaken)
 {
-    const DeviceHandle handle = StartVarrow({}, {{"mailbox_polls", 2999}});
+    const DeviceHandle handle = StartWithSmcTables({}, {{"mailbox_polls", 2999}});
     ASSERT_NE(handle, 0u);
     VarrowBoard::Registers().PokeIndex(kResponse, 1);
     const std::size_t reads = TraceLines(kResponseReads).size();
@@ -83,7 +82,7 @@ TEST(VRSmc, AnAnswerOnTheLastPollCountsAndAStaleOneIsNeverTaken)
 
 TEST(VRSmc, TheArgumentGoesFirstAndTheAnswerByteComesBack)
 {
-    const DeviceHandle handle = StartVarrow();
+    const DeviceHandle handle = StartWithSmcTables();
     ASSERT_NE(handle, 0u);
     VarrowMailbox().SetScript(0x90, {Answer::kSuccess, 1, {0x12345678}});
     CToolLog::Instance()->SetVerbosity(4);
@@ -108,7 +107,7 @@ TEST(VRSmc, TheArgumentGoesFirstAndTheAnswerByteComesBack)
 
 TEST(VRSmc, TheHeaderNeeds256BytesAndIsDumpedAtVerbosity3Only)
 {
-    ASSERT_NE(StartVarrow({{"0x200FC", "0xFEED"}, {"0x2001C", "0x11"}}), 0u);
+    ASSERT_NE(StartWithSmcTables({{"0x200FC", "0xFEED"}, {"0x2001C", "0x11"}}), 0u);
     CVarrowSMCControl& smc = VarrowSmcControl();
     std::vector<std::uint32_t> header(65, 0xAAAAAAAA);
     EXPECT_FALSE(smc.get_firmware_header(header.data(), 255));
@@ -132,7 +131,7 @@ TEST(VRSmc, TheHeaderNeeds256BytesAndIsDumpedAtVerbosity3Only)
 
 TEST(VRSmc, TheVersionIsMajorDotMinorOfTheHeader)
 {
-    const DeviceHandle handle = StartVarrow();
+    const DeviceHandle handle = StartWithSmcTables();
     ASSERT_NE(handle, 0u);
     char text[16] = {};
     EXPECT_EQ(PRAVIK_SMC_GetUcodeVersion(handle, text, sizeof text), PRAVIK_RESULT_OK);
@@ -152,12 +151,12 @@ class VRSmcSwitchingDelay : public testing::TestWithParam<DelayCase> {};
 TEST_P(VRSmcSwitchingDelay, TheDelayGoesToSmcSpaceInReferenceClockTicks)
 {
     const DelayCase& test = GetParam();
-    const DeviceHandle handle = StartVarrow();
+    const DeviceHandle handle = StartWithSmcTables();
     ASSERT_NE(handle, 0u);
     VarrowBoard::Registers().Blocks<sim::VarrowPowerBlocks>().OwnWords().Write(0x80000400, 0xDEAD);
     EXPECT_EQ(PRAVIK_SMC_ProgramSwitchingDelay(handle, test.delay, test.unit), test.result);
     EXPECT_EQ(PeekSmcOwnWord(0x80000400), test.ticks);
-    EXPECT_TRUE(MessagesSent().empty());
+    EXPECT_TRUE(MessageIdsSent().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Units, VRSmcSwitchingDelay,
@@ -171,17 +170,17 @@ INSTANTIATE_TEST_SUITE_P(Units, VRSmcSwitchingDelay,
 
 TEST(VRSmc, TheSwitchingRangeOnlyLoadsTheArgument)
 {
-    const DeviceHandle handle = StartVarrow();
+    const DeviceHandle handle = StartWithSmcTables();
     ASSERT_NE(handle, 0u);
     const std::size_t from = TraceLines().size();
     EXPECT_EQ(PRAVIK_SMC_ProgramSwitchingRange(handle, 0x12, 0x34), PRAVIK_RESULT_OK);
     EXPECT_EQ(RegisterWrites(kArgument, from), Words{0x340012});
-    EXPECT_TRUE(MessagesSent().empty());
+    EXPECT_TRUE(MessageIdsSent().empty());
 }
 
 TEST(VRSmc, TheNearLimitIsEightyPercentAndTheLimitIsSentEvenAfterAFailure)
 {
-    const DeviceHandle handle = StartVarrow();
+    const DeviceHandle handle = StartWithSmcTables();
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_SMC_SetNearTdpLimit(handle, 1000), PRAVIK_RESULT_OK);
     VarrowMailbox().SetScript(0x91, {Answer::kNotOk, 0xFF, {}});
@@ -198,7 +197,7 @@ TEST(VRSmc, TheNearLimitIsEightyPercentAndTheLimitIsSentEvenAfterAFailure)
 
 TEST(VRSmc, RunningMeansAboveTheFirmwareEntry)
 {
-    ASSERT_NE(StartVarrow(), 0u);
+    ASSERT_NE(StartWithSmcTables(), 0u);
     CVarrowSMCControl& smc = VarrowSmcControl();
     SetSmcProgramCounter(0x20101);
     EXPECT_TRUE(smc.IsSMCRunning());
@@ -215,18 +214,19 @@ TEST(VRSmc, RunningMeansAboveTheFirmwareEntry)
 
 TEST(VRSmc, TheFirmwareRunsTheFanWhenTheFanTablesModeIsOne)
 {
-    ASSERT_NE(StartVarrow({{"0x3FD04", "0x00020001"}}), 0u);
+    ASSERT_NE(StartWithSmcTables({{"0x3FD04", "0x00020001"}}), 0u);
     CVarrowSMCControl& smc = VarrowSmcControl();
     EXPECT_TRUE(smc.IsFirmwareFanControlSupported());
     EXPECT_EQ(LogLines("(Debug) SMC_FIRMWARE_HEADER.FANTABLE = ").size(), 1u);
-    VarrowSmc().Space().Plain().Write(kFanTable, 0x00010002);
+    VarrowSmc().Space().Plain().Write(kVrFanTable, 0x00010002);
     EXPECT_FALSE(smc.DumpFanTable());
     EXPECT_EQ(smc.ReadFanTable()[0], 0x00010002u);
 }
 
 TEST(VRSmc, ALevelRecordIs14WordsFromByte296AndLevelsPast29AreRefused)
 {
-    ASSERT_NE(StartVarrow({{"0x3F128", 0x1111}, {"0x3F7B4", 0x2222}, {"0x3F7E0", 0x3333}}), 0u);
+    ASSERT_NE(StartWithSmcTables({{"0x3F128", 0x1111}, {"0x3F7B4", 0x2222}, {"0x3F7E0", 0x3333}}),
+              0u);
     CVarrowSMCControl& smc = VarrowSmcControl();
     CVarrowSMCControl::DpmLevel level{};
     EXPECT_TRUE(smc.GetDpmTableLevel(&level, 0));

@@ -25,12 +25,11 @@ constexpr std::uint32_t kDuty = 0xC0300064;
 constexpr std::uint32_t kFanMode = 0xC030006C;
 constexpr std::uint32_t kEdges = 0xC0300070;
 constexpr std::uint32_t kThermalStatus = 0xC0300080;
-constexpr std::uint32_t kFanTable = 0x3FD04;
 
-DeviceHandle StartVarrow(nlohmann::json smc = nlohmann::json::object(),
-                         const nlohmann::json& block = {{"fan_rpm", 1800}})
+DeviceHandle StartWithFanTable(nlohmann::json smc = nlohmann::json::object(),
+                               const nlohmann::json& block = {{"fan_rpm", 1800}})
 {
-    smc["0x20038"] = kFanTable;
+    smc["0x20038"] = kVrFanTable;
     return StartRunningVarrow(smc, block);
 }
 
@@ -51,7 +50,7 @@ void PokeSmc(std::uint32_t address, std::uint32_t value)
 
 TEST(VRThermal, WithoutABoardChipTheGpusControllerRunsTheFan)
 {
-    const DeviceHandle handle = StartVarrow({{"0xC0300070", "0xF2"}});
+    const DeviceHandle handle = StartWithFanTable({{"0xC0300070", "0xF2"}});
     ASSERT_NE(handle, 0u);
     CVarrowThermalControl& thermal = Thermal();
     EXPECT_TRUE(thermal.IsFanControlSupported());
@@ -82,7 +81,7 @@ TEST(VRThermal, WithoutABoardChipTheGpusControllerRunsTheFan)
 // a stopped fan or one above 100000 RPM reads 0.
 TEST(VRThermal, RpmsComeFromTheTachometerAndImpossibleOnesReadZero)
 {
-    ASSERT_NE(StartVarrow({{"0xC05001A0", "0x2"}}, {{"fan_rpm", 3000}}), 0u);
+    ASSERT_NE(StartWithFanTable({{"0xC05001A0", "0x2"}}, {{"fan_rpm", 3000}}), 0u);
     CVarrowThermalControl& thermal = Thermal();
     EXPECT_EQ(thermal.GetXCLK(), 675u);
     EXPECT_NEAR(thermal.GetRPMs(), 3000, 30);
@@ -104,7 +103,8 @@ class VRFanDuty : public testing::TestWithParam<DutyCase> {};
 TEST_P(VRFanDuty, TheDutyIsAShareOfTheFullDutyAboveTheFloor)
 {
     const DutyCase& test = GetParam();
-    const DeviceHandle handle = StartVarrow({{"0xC0300064", "0xAB00"}, {"0xC0300068", test.scale}});
+    const DeviceHandle handle =
+        StartWithFanTable({{"0xC0300064", "0xAB00"}, {"0xC0300068", test.scale}});
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_VCTF_SetFanSpeed(handle, test.percent), PRAVIK_RESULT_OK);
     EXPECT_EQ(PeekSmc(kDuty), 0xAB00u | test.duty);
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, VRFanDuty,
 
 TEST(VRThermal, TheSettingIsTheDutysShareRoundedUp)
 {
-    const DeviceHandle handle = StartVarrow({{"0xC0300064", "0x80"}, {"0xC0300068", "0xFF"}});
+    const DeviceHandle handle = StartWithFanTable({{"0xC0300064", "0x80"}, {"0xC0300068", "0xFF"}});
     ASSERT_NE(handle, 0u);
     std::uint8_t speed = 0;
     ASSERT_EQ(PRAVIK_VCTF_GetFanSpeed(handle, &speed), PRAVIK_RESULT_OK);
@@ -133,7 +133,7 @@ TEST(VRThermal, TheSettingIsTheDutysShareRoundedUp)
 // control when its fan table says it runs the fan; leaving it restores both.
 TEST(VRThermal, ManualControlSwitchesTheFirmwaresFanControl)
 {
-    ASSERT_NE(StartVarrow({{"0x3FD04", "0x00020001"}, {"0xC030006C", "0x3A05"}}), 0u);
+    ASSERT_NE(StartWithFanTable({{"0x3FD04", "0x00020001"}, {"0xC030006C", "0x3A05"}}), 0u);
     CVarrowThermalControl& thermal = Thermal();
     EXPECT_TRUE(thermal.IsFirmwareFanControlSupported());
     ASSERT_TRUE(thermal.SetManualRPMControl(true));
@@ -152,7 +152,7 @@ TEST(VRThermal, ManualControlSwitchesTheFirmwaresFanControl)
 
 TEST(VRThermal, WithoutTheFirmwaresFanTableNoMessageIsSent)
 {
-    ASSERT_NE(StartVarrow({{"0x3FD04", "0x00010002"}}), 0u);
+    ASSERT_NE(StartWithFanTable({{"0x3FD04", "0x00010002"}}), 0u);
     ASSERT_TRUE(Thermal().SetManualRPMControl(true));
     EXPECT_EQ(PeekSmc(kFanMode), 0x0800u);
     EXPECT_TRUE(MailboxMessages().empty());
@@ -160,7 +160,7 @@ TEST(VRThermal, WithoutTheFirmwaresFanTableNoMessageIsSent)
 
 TEST(VRThermal, DieAndArraySensorsReadTheirWords)
 {
-    ASSERT_NE(StartVarrow(), 0u);
+    ASSERT_NE(StartWithFanTable(), 0u);
     CVarrowThermalControl& thermal = Thermal();
     ThermalSim().DieSensors().Set(sim::VarrowThermalBlocks::kDie, 71.0);
     ThermalSim().DieSensors().Set(sim::VarrowThermalBlocks::kSecond, 64.0);
@@ -184,7 +184,7 @@ TEST(VRThermal, DieAndArraySensorsReadTheirWords)
 
 TEST(VRThermal, SensorsArePlacedOnTheDie)
 {
-    ASSERT_NE(StartVarrow(), 0u);
+    ASSERT_NE(StartWithFanTable(), 0u);
     CVarrowThermalControl& thermal = Thermal();
     double x = 1.0;
     double y = 1.0;
@@ -222,7 +222,7 @@ class VRSensorValidity : public testing::TestWithParam<ValidityCase> {};
 TEST_P(VRSensorValidity, TheFuseAndTheInvalidBitDecide)
 {
     const ValidityCase& test = GetParam();
-    ASSERT_NE(StartVarrow({{"0xC0300080", test.status}}), 0u);
+    ASSERT_NE(StartWithFanTable({{"0xC0300080", test.status}}), 0u);
     EXPECT_EQ(Thermal().ThermalSensorValid(test.sensor), test.valid);
     EXPECT_EQ(Thermal().GetTSSFuseStatus(), (test.status & (1u << 17)) == 0 ? 1u : 0u);
 }
@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, VRSensorValidity,
 
 TEST(VRThermal, TheFuseStatusIsReadOnce)
 {
-    ASSERT_NE(StartVarrow(), 0u);
+    ASSERT_NE(StartWithFanTable(), 0u);
     CVarrowThermalControl& thermal = Thermal();
     PokeSmc(kThermalStatus, 1u << 17);
     EXPECT_EQ(thermal.GetTSSFuseStatus(), 1u);
@@ -255,7 +255,7 @@ class VRConvertSmuReg : public testing::TestWithParam<ConversionCase> {};
 
 TEST_P(VRConvertSmuReg, KindsTakeTheWordAsTheirFixedPoint)
 {
-    ASSERT_NE(StartVarrow(), 0u);
+    ASSERT_NE(StartWithFanTable(), 0u);
     EXPECT_EQ(Thermal().ConvertSMUReg(GetParam().value, GetParam().kind), GetParam().converted);
 }
 
@@ -271,7 +271,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, VRConvertSmuReg,
 // value.
 TEST(VRThermal, BapmParametersAreTheFirmwaresWords)
 {
-    const DeviceHandle handle = StartVarrow({{"0x3FE2C", "0x1280"}, {"0x3FE00", "0xFFFFFF00"}});
+    const DeviceHandle handle =
+        StartWithFanTable({{"0x3FE2C", "0x1280"}, {"0x3FE00", "0xFFFFFF00"}});
     ASSERT_NE(handle, 0u);
     double value = 0;
     ASSERT_EQ(PRAVIK_VCTF_GetThermalBAPMParameter(handle, 12, 1, &value), PRAVIK_RESULT_OK);

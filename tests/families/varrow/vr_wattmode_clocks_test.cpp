@@ -8,8 +8,8 @@
 #include <nlohmann/json.hpp>
 
 #include "pravik/device/controls/clock_control.h"
-#include "pravik/device/wattmode_table.h"
 #include "pravik/platform/sim/varrow/varrow_smc_blocks.h"
+#include "tests/families/varrow/vr_wattmode_parts.h"
 #include "tests/powerstate/hirvale_power_board.h"
 #include "tests/support/sim_machine.h"
 
@@ -18,7 +18,6 @@ namespace {
 
 constexpr std::uint32_t kDpmEnables = 0x3F818;
 constexpr std::uint32_t kEngineDpm = 1u << 0;
-constexpr std::uint32_t kUntouched = 7;
 
 // The board, its SPLL readable once started (100 MHz reference, feedback 32.0, DID 16);
 // running: its firmware runs with the engine DPM alone on.
@@ -33,17 +32,7 @@ void StartBoard(bool running)
     }
 }
 
-CWattmodeTable& Table()
-{
-    return *VarrowBoard::Device().GetWattmodeTable();
-}
-
-struct Outputs {
-    std::uint32_t engine = kUntouched;
-    std::uint32_t memory = kUntouched;
-};
-
-bool OverrideClocks(std::uint32_t engineClock, std::uint32_t memoryClock, Outputs& out)
+bool OverrideClocks(std::uint32_t engineClock, std::uint32_t memoryClock, VrClockOutputs& out)
 {
     ClockFlags flags;
     flags.UseDriverClocks = 1;
@@ -54,7 +43,7 @@ bool OverrideClocks(std::uint32_t engineClock, std::uint32_t memoryClock, Output
 void ExpectEngineClockInOrdinaryEntries(std::uint32_t clock)
 {
     for (std::uint32_t mode : {1u, 2u}) {
-        EXPECT_EQ(Table().GetEngineClock(mode, 0), clock) << "mode " << mode;
+        EXPECT_EQ(VarrowWattmodeTable().GetEngineClock(mode, 0), clock) << "mode " << mode;
     }
 }
 
@@ -64,26 +53,26 @@ void ExpectEngineClockInOrdinaryEntries(std::uint32_t clock)
 TEST(VRWattmodeClocks, TheManagerStartsAndBothClocksGoIntoTheTable)
 {
     StartBoard(false);
-    Outputs out;
+    VrClockOutputs out;
     ASSERT_TRUE(OverrideClocks(70000, 90000, out));
     EXPECT_EQ(LogLines("(Debug) ZYM_SetPowerState : from = 0, to = 1").size(), 2u);
     EXPECT_EQ(LogLines("(Debug) ZYM_SetPowerState : from = 1, to = 0").size(), 1u);
     for (std::uint32_t mode : {1u, 2u}) {
-        EXPECT_EQ(Table().GetMemoryClock(mode, 0), 90000u) << "mode " << mode;
+        EXPECT_EQ(VarrowWattmodeTable().GetMemoryClock(mode, 0), 90000u) << "mode " << mode;
     }
     ExpectEngineClockInOrdinaryEntries(70000);
-    EXPECT_NE(out.engine, kUntouched) << "read back";
-    EXPECT_NE(out.memory, kUntouched) << "read back";
+    EXPECT_NE(out.engine, kVrClockUntouched) << "read back";
+    EXPECT_NE(out.memory, kVrClockUntouched) << "read back";
 }
 
 // A memory clock whose DPM is off is not written; the running mode (boot) stays.
 TEST(VRWattmodeClocks, OnlyTheClockOfARunningDpmIsWritten)
 {
     StartBoard(true);
-    Outputs out;
+    VrClockOutputs out;
     ASSERT_TRUE(OverrideClocks(70000, 90000, out));
     ExpectEngineClockInOrdinaryEntries(70000);
-    EXPECT_NE(Table().GetMemoryClock(1, 0), 90000u);
+    EXPECT_NE(VarrowWattmodeTable().GetMemoryClock(1, 0), 90000u);
     EXPECT_TRUE(LogLines("ZYM_SetPowerState").empty()) << "boot to boot";
 }
 
@@ -91,16 +80,16 @@ TEST(VRWattmodeClocks, OnlyTheClockOfARunningDpmIsWritten)
 TEST(VRWattmodeClocks, NothingToSetFailsAndChangesNothing)
 {
     StartBoard(true);
-    const std::uint32_t engineBefore = Table().GetEngineClock(1, 0);
-    Outputs out;
+    const std::uint32_t engineBefore = VarrowWattmodeTable().GetEngineClock(1, 0);
+    VrClockOutputs out;
     EXPECT_FALSE(OverrideClocks(0, 90000, out));
     EXPECT_EQ(
         LogLines("(Error) CVarrowClockControl:SetClocks - no clock to set via WMTable.").size(),
         1u);
     EXPECT_TRUE(LogLines("SetWMMode").empty());
-    EXPECT_EQ(Table().GetEngineClock(1, 0), engineBefore);
-    EXPECT_EQ(out.engine, kUntouched);
-    EXPECT_EQ(out.memory, kUntouched);
+    EXPECT_EQ(VarrowWattmodeTable().GetEngineClock(1, 0), engineBefore);
+    EXPECT_EQ(out.engine, kVrClockUntouched);
+    EXPECT_EQ(out.memory, kVrClockUntouched);
 }
 
 }  // namespace

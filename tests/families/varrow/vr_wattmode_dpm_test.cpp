@@ -12,11 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "pravik/families/varrow/varrow_wattmode_control.h"
 #include "pravik/frame/pravik_dpm.h"
 #include "pravik/frame/pravik_wattmode.h"
 #include "pravik/platform/sim/varrow/varrow_power_blocks.h"
 #include "tests/families/varrow/vr_smc_board.h"
+#include "tests/families/varrow/vr_wattmode_parts.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -45,14 +45,9 @@ nlohmann::json DpmState()
             {"0x3FD64", "0x12345678"}};
 }
 
-DeviceHandle StartVarrow()
+DeviceHandle StartWithDpmState()
 {
     return StartRunningVarrow(DpmState());
-}
-
-CVarrowWattmodeControl& Control()
-{
-    return dynamic_cast<CVarrowWattmodeControl&>(*VarrowBoard::Device().GetWattmodeControl());
 }
 
 Sent MessagesSent()
@@ -60,7 +55,7 @@ Sent MessagesSent()
     return MailboxMessages();
 }
 
-std::uint32_t Status(DeviceHandle handle, std::uint32_t domain, std::uint32_t controlId)
+std::uint32_t DpmStatus(DeviceHandle handle, std::uint32_t domain, std::uint32_t controlId)
 {
     std::uint32_t status = 0xFFFF;
     EXPECT_EQ(PRAVIK_CLOCK_GetDPMStatus(handle, 0x82 + domain, controlId, &status),
@@ -70,7 +65,7 @@ std::uint32_t Status(DeviceHandle handle, std::uint32_t domain, std::uint32_t co
 
 TEST(VRWattmodeDpm, TheReportListsEveryDomainButTheVoltagesWithItsLevels)
 {
-    const DeviceHandle handle = StartVarrow();
+    const DeviceHandle handle = StartWithDpmState();
     ASSERT_NE(handle, 0u);
     char report[2048] = {};
     ASSERT_EQ(PRAVIK_WM_QueryDPMStatusReport(handle, report, sizeof report), PRAVIK_RESULT_OK);
@@ -110,10 +105,10 @@ TEST(VRWattmodeDpm, TheReportListsEveryDomainButTheVoltagesWithItsLevels)
 
 TEST(VRWattmodeDpm, AStoppedSmcRefusesEverythingWithItsDebugLines)
 {
-    const DeviceHandle handle = StartVarrow();
+    const DeviceHandle handle = StartWithDpmState();
     ASSERT_NE(handle, 0u);
     SetSmcProgramCounter(0x20100);
-    CVarrowWattmodeControl& control = Control();
+    CVarrowWattmodeControl& control = VarrowWattmodeControl();
     EXPECT_FALSE(control.IsDPMEnabled(0));
     EXPECT_EQ(control.GetMaxNumDPMStates(0), 0u);
     EXPECT_EQ(control.GetCurrentDPMState(0), 0u);
@@ -153,8 +148,8 @@ class VRWattmodeForce : public testing::TestWithParam<ForceCase> {};
 TEST_P(VRWattmodeForce, TheLevelCountsFromTheLowestActiveOne)
 {
     const ForceCase& test = GetParam();
-    ASSERT_NE(StartVarrow(), 0u);
-    EXPECT_EQ(Control().ForceDPMState(test.domain, test.level), test.result);
+    ASSERT_NE(StartWithDpmState(), 0u);
+    EXPECT_EQ(VarrowWattmodeControl().ForceDPMState(test.domain, test.level), test.result);
     EXPECT_EQ(MessagesSent(), test.sent);
 }
 
@@ -173,36 +168,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, VRWattmodeForce,
 
 TEST(VRWattmodeDpm, ForcingAndReleasingThroughTheExportsMoveTheFirmwaresState)
 {
-    const DeviceHandle handle = StartVarrow();
+    const DeviceHandle handle = StartWithDpmState();
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_WM_ForceDPMState(handle, 0x83, 0), PRAVIK_RESULT_OK);
-    EXPECT_EQ(Status(handle, 1, 9), 1u) << "MCLK is forced";
-    EXPECT_EQ(Status(handle, 1, 1), 0u) << "at level 0";
+    EXPECT_EQ(DpmStatus(handle, 1, 9), 1u) << "MCLK is forced";
+    EXPECT_EQ(DpmStatus(handle, 1, 1), 0u) << "at level 0";
     EXPECT_EQ(PRAVIK_WM_UnForceDPMState(handle, 0x83), PRAVIK_RESULT_OK);
-    EXPECT_EQ(Status(handle, 1, 9), 0u);
+    EXPECT_EQ(DpmStatus(handle, 1, 9), 0u);
     EXPECT_EQ(PRAVIK_WM_UnForceDPMState(handle, 0x86), PRAVIK_RESULT_FAILED) << "QVX";
     EXPECT_EQ(MessagesSent(), (Sent{{0x131, 0}, {0x132, 0}}));
 }
 
 TEST(VRWattmodeDpm, DisablingAForcedDomainReleasesItFirst)
 {
-    const DeviceHandle handle = StartVarrow();
+    const DeviceHandle handle = StartWithDpmState();
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_CLOCK_SetDPMControl(handle, 0x80, 0, 0), PRAVIK_RESULT_OK);
     EXPECT_EQ(MessagesSent(), (Sent{{0x41, 0}, {0x14F, 0}}));
     EXPECT_EQ(PeekSmc(kEnables), 0x81u & ~1u);
     EXPECT_EQ(PRAVIK_CLOCK_SetDPMControl(handle, 0x83, 0, 2), PRAVIK_RESULT_OK);
-    EXPECT_EQ(Status(handle, 1, 0), 2u) << "MCLK enabled";
-    EXPECT_EQ(Status(handle, 1, 8), 1u) << "and running";
+    EXPECT_EQ(DpmStatus(handle, 1, 0), 2u) << "MCLK enabled";
+    EXPECT_EQ(DpmStatus(handle, 1, 8), 1u) << "and running";
     EXPECT_EQ(PRAVIK_CLOCK_SetDPMControl(handle, 0x89, 0, 2), PRAVIK_RESULT_OK);
     EXPECT_EQ(PeekSmc(kEnables) >> 6 & 1u, 1u) << "SAMU enabled by 0x156";
-    EXPECT_EQ(Status(handle, 7, 8), 0u) << "only domains 0, 1 and 3 report running";
+    EXPECT_EQ(DpmStatus(handle, 7, 8), 0u) << "only domains 0, 1 and 3 report running";
 }
 
 TEST(VRWattmodeDpm, MasksChangeOneLevelAndTheVideoDomainsCanOnlyActivate)
 {
-    ASSERT_NE(StartVarrow(), 0u);
-    CVarrowWattmodeControl& control = Control();
+    ASSERT_NE(StartWithDpmState(), 0u);
+    CVarrowWattmodeControl& control = VarrowWattmodeControl();
     EXPECT_TRUE(control.SetDpmStateActive(0, 1, true));
     EXPECT_TRUE(control.IsDpmStateActive(0, 1));
     EXPECT_TRUE(control.SetDpmStateActive(0, 5, false));
@@ -220,9 +215,9 @@ TEST(VRWattmodeDpm, MasksChangeOneLevelAndTheVideoDomainsCanOnlyActivate)
 
 TEST(VRWattmodeDpm, TheVoltageDomainHasLevelsButNoDpmSwitch)
 {
-    const DeviceHandle handle = StartVarrow();
+    const DeviceHandle handle = StartWithDpmState();
     ASSERT_NE(handle, 0u);
-    CVarrowWattmodeControl& control = Control();
+    CVarrowWattmodeControl& control = VarrowWattmodeControl();
     VarrowBoard::Registers().Blocks<sim::VarrowPowerBlocks>().Svi2().SetVids(40, 7);
     EXPECT_FALSE(control.IsDPMEnabled(2));
     EXPECT_FALSE(control.EnableDPM(2, true));
@@ -233,7 +228,7 @@ TEST(VRWattmodeDpm, TheVoltageDomainHasLevelsButNoDpmSwitch)
     EXPECT_TRUE(control.IsDpmStateActive(2, 2));
     EXPECT_FALSE(control.IsDpmStateActive(2, 3));
     EXPECT_TRUE(control.SetDpmStateActive(2, 0, false));
-    EXPECT_EQ(Status(handle, 2, 1), 1u) << "VID 40 is 1.3 V, level 1";
+    EXPECT_EQ(DpmStatus(handle, 2, 1), 1u) << "VID 40 is 1.3 V, level 1";
     char text[16] = {};
     EXPECT_EQ(PRAVIK_CLOCK_GetDPMStateInfo(handle, 0x84, 5, 1, text, sizeof text),
               PRAVIK_RESULT_OK);
@@ -247,8 +242,8 @@ TEST(VRWattmodeDpm, TheVoltageDomainHasLevelsButNoDpmSwitch)
 
 TEST(VRWattmodeDpm, DescriptionsNeedABufferAndALevelBelowTheCount)
 {
-    ASSERT_NE(StartVarrow(), 0u);
-    CVarrowWattmodeControl& control = Control();
+    ASSERT_NE(StartWithDpmState(), 0u);
+    CVarrowWattmodeControl& control = VarrowWattmodeControl();
     char text[8] = {'x', 'x'};
     EXPECT_FALSE(control.GetDPMStateDescription(0, 0, nullptr, 8));
     EXPECT_FALSE(control.GetDPMStateDescription(0, 0, text, 0));
@@ -261,14 +256,14 @@ TEST(VRWattmodeDpm, DescriptionsNeedABufferAndALevelBelowTheCount)
 
 TEST(VRWattmodeDpm, TheStatusWordIsPassedOnAsBits31To8)
 {
-    const DeviceHandle handle = StartVarrow();
+    const DeviceHandle handle = StartWithDpmState();
     ASSERT_NE(handle, 0u);
-    EXPECT_EQ(Status(handle, 0, 10), 0x123456u);
+    EXPECT_EQ(DpmStatus(handle, 0, 10), 0x123456u);
     std::uint32_t value = 7;
     EXPECT_EQ(PRAVIK_CLOCK_GetDPMStatus(handle, 0x86, 10, &value), PRAVIK_RESULT_NOT_SUPPORTED);
-    EXPECT_EQ(Status(handle, 0, 8), 1u);
-    EXPECT_EQ(Status(handle, 0, 7), 1u);
-    EXPECT_EQ(Status(handle, 0, 4), 6u);
+    EXPECT_EQ(DpmStatus(handle, 0, 8), 1u);
+    EXPECT_EQ(DpmStatus(handle, 0, 7), 1u);
+    EXPECT_EQ(DpmStatus(handle, 0, 4), 6u);
 }
 
 }  // namespace

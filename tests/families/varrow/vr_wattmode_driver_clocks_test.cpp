@@ -11,17 +11,15 @@
 
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/controls/wattmode_clock_control.h"
-#include "pravik/device/wattmode_table.h"
 #include "pravik/platform/sim/display/sim_display_driver.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/vbios/firmware_info_table.h"
+#include "tests/families/varrow/vr_wattmode_parts.h"
 #include "tests/powerstate/hirvale_power_board.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
 namespace {
-
-constexpr std::uint32_t kUntouched = 7;
 
 void StartWithDriver(const nlohmann::json& results = nlohmann::json::object())
 {
@@ -43,28 +41,18 @@ const sim::DisplayAdapter& Adapter()
     return *sim::ActiveMachine()->DisplayDriver().Adapter(4);
 }
 
-CWattmodeTable& Table()
-{
-    return *VarrowBoard::Device().GetWattmodeTable();
-}
-
-struct Outputs {
-    std::uint32_t engine = kUntouched;
-    std::uint32_t memory = kUntouched;
-};
-
 // Engine clock 0: only the memory clocks change, in a table collapsed to one level; the
 // driver gets it and restarts, and both outputs take the requested values.
 TEST(VRWattmodeDriverClocks, MemoryClockAloneGoesToTheDriverCollapsed)
 {
     StartWithDriver();
-    const std::uint32_t engineBefore = Table().GetEngineClock(1, 0);
-    Outputs out;
+    const std::uint32_t engineBefore = VarrowWattmodeTable().GetEngineClock(1, 0);
+    VrClockOutputs out;
     ASSERT_TRUE(DriverClocks().SetClocks(0, &out.engine, 80000, &out.memory, ClockFlags{}));
     for (std::uint32_t mode : {1u, 2u}) {
-        EXPECT_EQ(Table().GetMemoryClock(mode, 0), 80000u) << "mode " << mode;
+        EXPECT_EQ(VarrowWattmodeTable().GetMemoryClock(mode, 0), 80000u) << "mode " << mode;
     }
-    EXPECT_NE(Table().GetEngineClock(1, 0), engineBefore) << "collapsed to one level";
+    EXPECT_NE(VarrowWattmodeTable().GetEngineClock(1, 0), engineBefore) << "collapsed to one level";
     ASSERT_EQ(Adapter().uploads.size(), 1u);
     EXPECT_EQ(Adapter().restarts, 1u);
     EXPECT_EQ(out.engine, 0u);
@@ -77,27 +65,27 @@ TEST(VRWattmodeDriverClocks, MemoryClockAloneGoesToTheDriverCollapsed)
 TEST(VRWattmodeDriverClocks, ARefusedUploadStillRestartsAndLeavesTheOutputs)
 {
     StartWithDriver({{"0xC08004", 5}});
-    Outputs out;
+    VrClockOutputs out;
     EXPECT_FALSE(DriverClocks().SetClocks(70000, &out.engine, 80000, &out.memory, ClockFlags{}));
     EXPECT_EQ(Adapter().restarts, 1u);
     EXPECT_EQ(LogLines("(Error) CVarrowWattmodeClockControlWin::SetClocks() FAIL while setting "
                        "wattmode clocks.")
                   .size(),
               1u);
-    EXPECT_EQ(out.engine, kUntouched);
-    EXPECT_EQ(out.memory, kUntouched);
+    EXPECT_EQ(out.engine, kVrClockUntouched);
+    EXPECT_EQ(out.memory, kVrClockUntouched);
 }
 
 // The restore sends the video BIOS's table back uncollapsed, restarts, and stores the request.
 TEST(VRWattmodeDriverClocks, RestoreSendsTheBiosTableBack)
 {
     StartWithDriver();
-    const std::uint32_t engineBefore = Table().GetEngineClock(1, 0);
+    const std::uint32_t engineBefore = VarrowWattmodeTable().GetEngineClock(1, 0);
     ClockFlags restore;
     restore.RestoreClocks = 1;
-    Outputs out;
+    VrClockOutputs out;
     ASSERT_TRUE(DriverClocks().SetClocks(70000, &out.engine, 80000, &out.memory, restore));
-    EXPECT_EQ(Table().GetEngineClock(1, 0), engineBefore);
+    EXPECT_EQ(VarrowWattmodeTable().GetEngineClock(1, 0), engineBefore);
     EXPECT_EQ(Adapter().uploads.size(), 1u);
     EXPECT_EQ(Adapter().restarts, 1u);
     EXPECT_EQ(out.engine, 70000u);
@@ -120,12 +108,12 @@ TEST(VRWattmodeDriverClocks, NoMultimediaClockWritesTheTableBackUnchanged)
 TEST(VRWattmodeDriverClocks, GetClocksIsNotSupported)
 {
     StartWithDriver();
-    Outputs out;
+    VrClockOutputs out;
     EXPECT_FALSE(DriverClocks().GetClocks(&out.engine, &out.memory, ClockGetFlags{}));
     EXPECT_EQ(
         LogLines("CVarrowWattmodeClockControlWin::GetClocks() - Not supported. Flags = ").size(),
         1u);
-    EXPECT_EQ(out.engine, kUntouched);
+    EXPECT_EQ(out.engine, kVrClockUntouched);
 }
 
 TEST(VRWattmodeDriverClocks, WithoutTheDriverThereIsNoControl)
@@ -150,7 +138,7 @@ TEST(VRWattmodeDriverClocks, AMultimediaClockRetargetsTheDriverFiveAbove)
                                {.size = 96, .bootVddc = 900});
     ASSERT_NE(board.Start(), 0u);
     ASSERT_TRUE(VarrowBoard::Device().GetClockControl()->SetECLK(20000, ClockFlags{}));
-    EXPECT_EQ(Table().GetECLK(1, 0), 20005u);
+    EXPECT_EQ(VarrowWattmodeTable().GetECLK(1, 0), 20005u);
     EXPECT_EQ(Adapter().uploads.size(), 1u);
     EXPECT_EQ(LogLines("updating QVN clock used by wattmode").size(), 1u);
 }

@@ -8,11 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "pravik/families/varrow/varrow_wattmode_control.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/varrow/varrow_rlc_blocks.h"
 #include "pravik/powerstate/hirvale_smc.h"
 #include "tests/families/varrow/varrow_board.h"
+#include "tests/families/varrow/vr_wattmode_parts.h"
 #include "tests/powerstate/hirvale_power_board.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"
@@ -30,11 +30,6 @@ constexpr std::uint32_t kIoDebugIndex = 0xA91;
 constexpr std::uint32_t kIoDebugData = 0xA92;
 constexpr std::uint32_t kSequencerControl = 0xA32;
 constexpr std::uint32_t kSequencerData = 0xA33;
-
-CVarrowWattmodeControl& Control()
-{
-    return dynamic_cast<CVarrowWattmodeControl&>(*VarrowBoard::Device().GetWattmodeControl());
-}
 
 DeviceHandle Start(nlohmann::json registers = nlohmann::json::object(),
                    nlohmann::json misreads = nullptr)
@@ -63,7 +58,7 @@ bool HoldsBuiltInFirmware()
 TEST(VRWattmodeMicrocode, TheRlcImageIsLoadedAndReadBack)
 {
     ASSERT_NE(Start({{"12394", "0x180002"}, {"8200", "0x10"}}), 0u);
-    ASSERT_TRUE(Control().LoadRLCMicroCode(true));
+    ASSERT_TRUE(VarrowWattmodeControl().LoadRLCMicroCode(true));
     const Words written = RegisterWrites(kRLCData);
     ASSERT_EQ(written.size(), 2048u);
     sim::IndexedStore& ram = VarrowBoard::Registers().Blocks<sim::VarrowRlcBlocks>().Ram();
@@ -84,7 +79,7 @@ TEST(VRWattmodeMicrocode, TheRlcImageIsLoadedAndReadBack)
 TEST(VRWattmodeMicrocode, ARunningRlcOnlyGetsItsClocksUnlessForced)
 {
     ASSERT_NE(Start({{"12480", 1}, {"12394", "0x2"}}), 0u);
-    ASSERT_TRUE(Control().LoadRLCMicroCode(false));
+    ASSERT_TRUE(VarrowWattmodeControl().LoadRLCMicroCode(false));
     EXPECT_TRUE(RegisterWrites(kRLCData).empty());
     EXPECT_TRUE(RegisterWrites(kRLCReset).empty());
     EXPECT_EQ(VarrowBoard::Registers().PeekIndex(kRLCClocks), 0x180002u);
@@ -93,7 +88,7 @@ TEST(VRWattmodeMicrocode, ARunningRlcOnlyGetsItsClocksUnlessForced)
 TEST(VRWattmodeMicrocode, AWordReadBackWrongLeavesTheRlcStopped)
 {
     ASSERT_NE(Start({{"12480", 1}, {"12394", "0x180000"}}, {{"1500", "0x0"}}), 0u);
-    EXPECT_FALSE(Control().LoadRLCMicroCode(true));
+    EXPECT_FALSE(VarrowWattmodeControl().LoadRLCMicroCode(true));
     EXPECT_EQ(LogLines("RLC load error!").size(), 1u);
     EXPECT_EQ(VarrowBoard::Registers().PeekIndex(kRLCControl), 0u);
     EXPECT_EQ(VarrowBoard::Registers().PeekIndex(kRLCClocks) & 0x180000u, 0u);
@@ -104,7 +99,7 @@ TEST(VRWattmodeMicrocode, AWordReadBackWrongLeavesTheRlcStopped)
 TEST(VRWattmodeMicrocode, TheMcTablesAreWrittenToTheSequencer)
 {
     ASSERT_NE(Start(), 0u);
-    CVarrowWattmodeControl& control = Control();
+    CVarrowWattmodeControl& control = VarrowWattmodeControl();
     EXPECT_FALSE(control.LoadMcUcode()) << "no tables yet";
     EXPECT_EQ(LogLines("CVarrowWattmodeControl::LoadMcUcode - m_nIoDebugPairs or "
                        "m_nMcUcodeEntries is not initialized.")
@@ -138,7 +133,7 @@ TEST(VRWattmodeMicrocode, TheMcOverrideLoadsTheFilesMicrocode)
 {
     const DeviceHandle handle = Start();
     ASSERT_NE(handle, 0u);
-    ASSERT_TRUE(Control().LoadWMLibMcUcode());
+    ASSERT_TRUE(VarrowWattmodeControl().LoadWMLibMcUcode());
     WriteFile("mcucode.h",
               "#define MC_ME_VERSION 0x00010002\n#define DPM_THRESHOLD 70000\n"
               "#define MC_REG_IODEBUG_SIZE 1\n#define MC_ME_UCODE_SIZE 2\n"
@@ -154,7 +149,7 @@ TEST(VRWattmodeMicrocode, TheMcOverrideLoadsTheFilesMicrocode)
     WriteFile("mcucode.h", "#define MC_REG_IODEBUG_SIZE 1\nstatic const unsigned x[] = {0x9F,\n");
     EXPECT_EQ(PRAVIK_WM_OverrideMCUcode(handle, "mcucode.h"), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(RegisterWrites(kSequencerData).size(), words.size());
-    ASSERT_TRUE(Control().LoadMcUcode());
+    ASSERT_TRUE(VarrowWattmodeControl().LoadMcUcode());
     words = RegisterWrites(kSequencerData);
     EXPECT_EQ(Words(words.end() - 2, words.end()), (Words{0xAA, 0xBB})) << "the last good set";
 }

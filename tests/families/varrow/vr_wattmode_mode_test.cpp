@@ -23,19 +23,18 @@ namespace {
 
 using Words = std::vector<std::uint32_t>;
 
-constexpr std::uint32_t kScratch = 0x184B;
 constexpr std::uint32_t kRecorded = 0x80000000;
 
-DeviceHandle StartBoard(std::uint32_t scratch = 0x12345600)
+DeviceHandle StartWithScratch(std::uint32_t scratch = 0x12345600)
 {
     VarrowBoard board = HirvalePowerBoard();
-    board.registers[std::to_string(kScratch)] = scratch;
+    board.registers[std::to_string(kVrScratch)] = scratch;
     return board.Start();
 }
 
 std::uint32_t Scratch()
 {
-    return VarrowBoard::Registers().PeekIndex(kScratch);
+    return VarrowBoard::Registers().PeekIndex(kVrScratch);
 }
 
 bool NoDisplaySent()
@@ -53,7 +52,7 @@ bool NoDisplaySent()
 // boot: no enable, the change, the SMIO reset line and the manager shut down.
 TEST(VRWattmodeMode, BootToModeTwoAndBackThroughTheManager)
 {
-    const DeviceHandle handle = StartBoard();
+    const DeviceHandle handle = StartWithScratch();
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 2), PRAVIK_RESULT_OK);
     EXPECT_EQ(LogLines("(Debug) ZYM_EnableDynamicStateManagement : result = 1").size(), 1u);
@@ -82,7 +81,7 @@ TEST(VRWattmodeMode, BootToModeTwoAndBackThroughTheManager)
 
 TEST(VRWattmodeMode, BootToBootTakesNoAction)
 {
-    const DeviceHandle handle = StartBoard();
+    const DeviceHandle handle = StartWithScratch();
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 0), PRAVIK_RESULT_OK);
     EXPECT_EQ(LogLines("CVarrowWattmodeControl::SetWMMode() - Target mode = 0 is boot state and "
@@ -96,7 +95,7 @@ TEST(VRWattmodeMode, BootToBootTakesNoAction)
 // The mode is taken as a 16-bit entry index; its low byte is recorded.
 TEST(VRWattmodeMode, TheModesLow16BitsNameTheEntry)
 {
-    const DeviceHandle handle = StartBoard();
+    const DeviceHandle handle = StartWithScratch();
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 0x10003), PRAVIK_RESULT_FAILED);
     EXPECT_TRUE(LogLines("ZYM_SetPowerState").empty());
@@ -111,7 +110,7 @@ TEST(VRWattmodeMode, TheModesLow16BitsNameTheEntry)
 // manager is asked for anything.
 TEST(VRWattmodeMode, ACurrentModePastTheEntriesIsRefused)
 {
-    const DeviceHandle handle = StartBoard(kRecorded | 7);
+    const DeviceHandle handle = StartWithScratch(kRecorded | 7);
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 1), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(LogLines("(Error) CVarrowWattmodeControl::SetWMMode() - current WM mode = 7 is not "
@@ -126,7 +125,7 @@ TEST(VRWattmodeMode, ACurrentModePastTheEntriesIsRefused)
 // control's DPM report then shows the domains that mailbox's messages enabled.
 TEST(VRWattmodeMode, TheReportAfterAChangeShowsTheDpmTheManagerStarted)
 {
-    const DeviceHandle handle = StartBoard();
+    const DeviceHandle handle = StartWithScratch();
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_WM_SetWattmodeMode(handle, 2), PRAVIK_RESULT_OK);
     std::vector<std::uint32_t> sent;
@@ -160,7 +159,7 @@ TEST(VRWattmodeMode, TheDriverChangesTheModeWithoutScratchWrites)
     ASSERT_NE(adapter, nullptr);
     EXPECT_EQ(adapter->modes, Words{3});
     EXPECT_EQ(adapter->restarts, 1u);
-    EXPECT_TRUE(RegisterWrites(kScratch, from).empty());
+    EXPECT_TRUE(RegisterWrites(kVrScratch, from).empty());
     EXPECT_EQ(LogLines("CVarrowWattmodeControl").size(), lines);
     EXPECT_TRUE(MailboxMessages().empty());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,25 @@ inline constexpr std::uint16_t kYarrelId = 0x9920;
 inline constexpr FamilyLayout kYarrelLayout = {"yarrel_registers", 0x40000, kYarrelId, 10000,
                                                false};
 using YarrelBoard = FamilyBoard<sim::YarrelRegisters, CYarrelGraphicsDevice, kYarrelLayout>;
+
+// The memory controller's selects: the DCT select (a function-1 dword), MC_CONFIG and the tile
+// select (register dword indices).
+inline constexpr std::uint32_t kYrDctSelect = 0x10C;
+inline constexpr std::uint32_t kYrMcConfig = 0x800;
+inline constexpr std::uint32_t kYrTileSelect = 0x828;
+// The bank the DCT select of MCD 0-3 shows (select codes 2, 0, 6, 4).
+inline constexpr std::uint32_t kYrBankOfMcd[] = {1, 0, 3, 2};
+// The DCT the select held before the control was built (bits 2:1 of 0), which the detection
+// gives back and the single-register operations act on.
+inline constexpr std::uint32_t kYrStartBank = 0;
+
+// The value as "0x" and upper-case hex digits.
+inline std::string HexWord(std::uint32_t value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%X", value);
+    return text;
+}
 
 // The memory a Yarrel board carries.
 enum class YarrelMemory { kDdr3, kGddr5 };

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -43,21 +42,15 @@ constexpr std::uint32_t kDisplayControl = 0x131;
 // The low word of the RLC clock counter the microsecond delay reads.
 constexpr std::uint32_t kDelayCounter = 0x30E4;
 
-std::string Hex(std::uint32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", value);
-    return text;
-}
-
 // A 3.6 GHz main PLL (fuse multiplier 36, operating frequency 36 x 100 MHz); SCLK DID 16 (/4,
 // 900 MHz) and LCLK DID 24 (/6) in force.
 YarrelBoard ClockBoard(YarrelMemory memory, const nlohmann::json& smu = {},
                        const nlohmann::json& block = {})
 {
     YarrelBoard board = YarrelApuBoard(memory);
-    board.block["smu"] = {
-        {Hex(0xC0500000), 0x29}, {Hex(0xE0003020), 36}, {Hex(kCurrentDids), (16u << 8) | 24u}};
+    board.block["smu"] = {{HexWord(0xC0500000), 0x29},
+                          {HexWord(0xE0003020), 36},
+                          {HexWord(kCurrentDids), (16u << 8) | 24u}};
     if (smu.is_object()) {
         board.block["smu"].update(smu);
     }
@@ -80,7 +73,7 @@ void PokeSmu(std::uint32_t address, std::uint32_t value)
 // The reads of a register (dword index) in the trace from line from on.
 std::size_t Reads(std::size_t from, std::uint32_t index)
 {
-    const std::string offset = " offset=" + Hex(index * 4) + " ";
+    const std::string offset = " offset=" + HexWord(index * 4) + " ";
     const std::vector<std::string> trace = TraceLines();
     std::size_t reads = 0;
     for (std::size_t line = from; line < trace.size(); ++line) {
@@ -122,7 +115,7 @@ class YRClock : public YarrelBoards {};
 TEST_P(YRClock, SclkAndLclkOnTheMainPllKeepTheirBypassBits)
 {
     const std::uint32_t bypass = (1u << 11) | (1u << 1);
-    const DeviceHandle handle = ClockBoard(GetParam(), {{Hex(kBypass), bypass}}).Start();
+    const DeviceHandle handle = ClockBoard(GetParam(), {{HexWord(kBypass), bypass}}).Start();
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(ClockOf(handle, kMainPll), 360000u);
     EXPECT_EQ(ClockOf(handle, kSclk), 90000u);
@@ -293,7 +286,8 @@ class YRMultimedia : public ::testing::TestWithParam<std::tuple<YarrelMemory, Mu
 TEST_P(YRMultimedia, SetsTheDidAndReadsNothingWhileBypassed)
 {
     const auto& [memory, clock] = GetParam();
-    const DeviceHandle handle = ClockBoard(memory, {{Hex(kBypass), 1u << clock.bypassBit}}).Start();
+    const DeviceHandle handle =
+        ClockBoard(memory, {{HexWord(kBypass), 1u << clock.bypassBit}}).Start();
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_CLOCK_SetClock(handle, clock.id, 60000, 0), PRAVIK_RESULT_OK);
     EXPECT_EQ(Smu(clock.control) & 0x17F, 24u);
@@ -395,7 +389,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_P(YRClock, DisplayClocksInTheirDividerWord)
 {
     YarrelBoard board = ClockBoard(GetParam());
-    board.registers = {{Hex(kDisplayControl), "0xFFFFFFFF"}};
+    board.registers = {{HexWord(kDisplayControl), "0xFFFFFFFF"}};
     const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
     ASSERT_EQ(PRAVIK_CLOCK_SetClock(handle, kDispclk, 60000, 0), PRAVIK_RESULT_OK);
@@ -435,7 +429,7 @@ class YRDeepSleep : public ::testing::TestWithParam<std::tuple<YarrelMemory, Dee
 TEST_P(YRDeepSleep, DividesTheEngineClock)
 {
     const auto& [memory, sleep] = GetParam();
-    ASSERT_NE(ClockBoard(memory, {{Hex(kDeepSleepWord), sleep.word}}).Start(), 0u);
+    ASSERT_NE(ClockBoard(memory, {{HexWord(kDeepSleepWord), sleep.word}}).Start(), 0u);
     std::uint32_t clock = 0xABCD;
     EXPECT_EQ(ClockControl().GetDEEPSLEEPSCLK(&clock), sleep.read);
     EXPECT_EQ(clock, sleep.clock);
@@ -462,7 +456,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_P(YRClock, DeepSleepThroughTheExports)
 {
-    const DeviceHandle handle = ClockBoard(GetParam(), {{Hex(kDeepSleepWord), 0x80000002}}).Start();
+    const DeviceHandle handle =
+        ClockBoard(GetParam(), {{HexWord(kDeepSleepWord), 0x80000002}}).Start();
     ASSERT_NE(handle, 0u);
     EXPECT_EQ(ClockOf(handle, kDeepSleep), 22500u);
     std::uint32_t code = 0;

@@ -17,12 +17,12 @@
 namespace pravik::test {
 namespace {
 
-constexpr std::uint32_t kUntouched = 0xCAFE;
+constexpr std::uint32_t kValueUntouched = 0xCAFE;
 constexpr std::uint32_t kSiscl = 6;
 
 std::uint32_t Common(DeviceHandle handle, std::uint32_t counter)
 {
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kValueUntouched;
     EXPECT_EQ(PRAVIK_DC_ReadCommonCounter(handle, counter, &value), PRAVIK_RESULT_OK) << counter;
     return value;
 }
@@ -35,7 +35,8 @@ std::string CommonName(DeviceHandle handle, std::uint32_t counter)
 }
 
 // The reads ("R 4C2D") and writes ("W 4C2D=3") of these registers from the trace line on.
-std::vector<std::string> Accesses(std::size_t from, std::initializer_list<std::uint32_t> registers)
+std::vector<std::string> TracedAccesses(std::size_t from,
+                                        std::initializer_list<std::uint32_t> registers)
 {
     const std::vector<std::string> lines = TraceLines();
     std::vector<std::string> accesses;
@@ -96,16 +97,16 @@ TEST_P(YarrelDCCounters, SevenCommonCountersInHardwareMode)
         EXPECT_EQ(Common(handle, counter), expected[counter]) << counter;
     }
     EXPECT_EQ(CommonName(handle, kSiscl), "SISCL Overflow Status");
-    std::uint32_t value = kUntouched;
+    std::uint32_t value = kValueUntouched;
     EXPECT_NE(PRAVIK_DC_ReadCommonCounter(handle, 7, &value), PRAVIK_RESULT_OK);
-    EXPECT_EQ(value, kUntouched);
+    EXPECT_EQ(value, kValueUntouched);
     EXPECT_FALSE(
         LogLines("CYarrelDCCounterControl::ReadCommonCounter() - counter_id out of range").empty());
 
     const std::size_t before = TraceLines().size();
     ASSERT_EQ(PRAVIK_DC_ResetCommonCounter(handle), PRAVIK_RESULT_OK);
     EXPECT_EQ(
-        Accesses(before, {0x2F7, 0x314, 0x16F0, 0x4C2D}),
+        TracedAccesses(before, {0x2F7, 0x314, 0x16F0, 0x4C2D}),
         (std::vector<std::string>{"R 2F7", "R 314", "R 16F0", "R 4C2D", "W 2F7=10000000",
                                   "W 2F7=10010000", "W 314=0", "W 314=40000000", "W 2F7=10000000",
                                   "W 2F7=0", "W 16F0=10002", "W 16F0=2", "W 4C2D=3", "W 4C2D=1"}))
@@ -123,7 +124,7 @@ TEST(YarrelDCCounting, SoftwareCountingCountsTheOverflowOnce)
     EXPECT_EQ(CommonName(handle, kSiscl), "SISCL Overflow Counter");
     std::size_t before = TraceLines().size();
     ASSERT_EQ(PRAVIK_DC_RefreshCommonCounters(handle), PRAVIK_RESULT_OK);
-    EXPECT_EQ(Accesses(before, {0x2F7, 0x16F0, 0x4C2D}),
+    EXPECT_EQ(TracedAccesses(before, {0x2F7, 0x16F0, 0x4C2D}),
               (std::vector<std::string>{"R 2F7", "R 16F0", "R 4C2D", "W 2F7=10000000", "W 2F7=0",
                                         "W 16F0=10001", "W 16F0=1", "W 4C2D=3", "W 4C2D=1"}));
     ASSERT_EQ(PRAVIK_DC_RefreshCommonCounters(handle), PRAVIK_RESULT_OK);

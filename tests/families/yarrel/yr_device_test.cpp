@@ -4,7 +4,6 @@
 // and the controls the APU does not have.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -24,13 +23,6 @@ namespace {
 
 constexpr const char* kClassName = "CYarrelGraphicsDevice";
 constexpr std::uint32_t kACPControl = 0x14E3;
-
-std::string Hex(std::uint32_t value)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%X", value);
-    return text;
-}
 
 class YRDeviceBoards : public YarrelBoards {};
 
@@ -174,7 +166,7 @@ TEST_P(YRACP, StatusIsBitZeroOf0x5288)
 {
     YarrelBoard board = YarrelApuBoard();
     board.block["revision"] = GetParam().revisionField;
-    board.registers = {{Hex(kACPControl), "0x20A"}, {"0x5288", GetParam().status}};
+    board.registers = {{HexWord(kACPControl), "0x20A"}, {"0x5288", GetParam().status}};
     const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
     const std::size_t from = TraceLines().size();

@@ -26,9 +26,6 @@ namespace {
 
 using testing::SizeIs;
 
-constexpr std::uint32_t kDctSelect = 0x10C;
-constexpr std::uint32_t kMcConfig = 0x800;
-constexpr std::uint32_t kTileSelect = 0x828;
 constexpr std::uint32_t kEdcEnables = 0xC9C;
 constexpr std::uint32_t kReplayEnables = 0x9F3;
 constexpr std::uint32_t kSeqControl = 0xDDC;
@@ -78,15 +75,15 @@ protected:
     // Odd values in the three selection registers, which every operation gives back.
     void SetOddSelection() const
     {
-        Dram().Function1().SetDword(kDctSelect, 0x284);
-        SetReg(kMcConfig, 0x21);
-        SetReg(kTileSelect, 0x204);
+        Dram().Function1().SetDword(kYrDctSelect, 0x284);
+        SetReg(kYrMcConfig, 0x21);
+        SetReg(kYrTileSelect, 0x204);
     }
     void ExpectOddSelection() const
     {
-        EXPECT_EQ(Dram().Function1().Dword(kDctSelect), 0x284u);
-        EXPECT_EQ(Reg(kMcConfig), 0x21u);
-        EXPECT_EQ(Reg(kTileSelect), 0x204u);
+        EXPECT_EQ(Dram().Function1().Dword(kYrDctSelect), 0x284u);
+        EXPECT_EQ(Reg(kYrMcConfig), 0x21u);
+        EXPECT_EQ(Reg(kYrTileSelect), 0x204u);
     }
 };
 
@@ -95,7 +92,7 @@ TEST_P(YREdc, FourTilesOfFourteenCountersAndTheirNames)
     ExpectSequencerTileCounts(handle);
     EXPECT_THAT(LogLines("== EDC Control =="), SizeIs(1));
     // The DCT select keeps bits 7 and 9 set and bit 0 clear from the construction on.
-    EXPECT_EQ(Dram().Function1().Dword(kDctSelect) & 0x281, 0x280u);
+    EXPECT_EQ(Dram().Function1().Dword(kYrDctSelect) & 0x281, 0x280u);
     for (std::uint32_t tile = 0; tile < 4; ++tile) {
         EXPECT_EQ(TileName(handle, tile), "MCD" + std::to_string(tile));
     }
@@ -241,7 +238,7 @@ TEST_P(YREdc, AnEventGoesToItsNibbleAndBitFour)
     const std::size_t start = TraceLines().size();
     const std::string out = CapturedStdout([&] { ASSERT_TRUE(Control().SetEventID(3, 9, 17)); });
     ExpectOddSelection();
-    EXPECT_EQ(RegisterWrites(kTileSelect, start).size(), 2u) << "the tile selected, given back";
+    EXPECT_EQ(RegisterWrites(kYrTileSelect, start).size(), 2u) << "the tile selected, given back";
     EXPECT_EQ(F2(3, kSeqEvents), (kStandardEvents & ~0xF000u) | 0x1000u);
     EXPECT_EQ(F2(3, kSeqEventsHigh), 0x805u);
     EXPECT_EQ(F2(3, kSeqControl), 0u);
@@ -264,8 +261,8 @@ TEST_P(YREdc, AnEventGoesToItsNibbleAndBitFour)
         EXPECT_STREQ(error.what(),
                      "CYarrelEDCControl::ConvertToEventID() - invalid ENUM_COUNTER_ID");
     }
-    EXPECT_TRUE(RegisterWrites(kTileSelect, before).empty());
-    EXPECT_TRUE(RegisterWrites(kMcConfig, before).empty());
+    EXPECT_TRUE(RegisterWrites(kYrTileSelect, before).empty());
+    EXPECT_TRUE(RegisterWrites(kYrMcConfig, before).empty());
     ExpectOddSelection();
     ExpectRefused(PRAVIK_EDC_SetEventID(handle, 3, 9, 22),
                   "CYarrelEDCControl::ConvertToEventID() - invalid ENUM_COUNTER_ID");

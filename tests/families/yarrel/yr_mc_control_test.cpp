@@ -22,13 +22,7 @@
 namespace pravik::test {
 namespace {
 
-constexpr std::uint32_t kDctSelect = 0x10C;
-constexpr std::uint32_t kMcConfig = 0x800;
-constexpr std::uint32_t kTileSelect = 0x828;
 constexpr std::uint32_t kNone = 0xDEADBEEF;
-// The DCT the select held before the control was built (bits 2:1 of 0), which the detection
-// gives back and the single-register operations act on.
-constexpr std::uint32_t kStartBank = 0;
 constexpr char kSyncMessage[] = "\n\nMCLK and YCLK Synchronized !\n\n";
 
 // CHMAP: four channels, hash nibbles 1-3; CHREMAP "A0A1B0B1"; RAMCFG: banks 1, rank, rows 3,
@@ -68,14 +62,14 @@ protected:
     };
     Selection SetOddSelection() const
     {
-        Dram().Function1().SetDword(kDctSelect, 0x284);
-        SetReg(kMcConfig, 0x21);
-        SetReg(kTileSelect, 0x204);
+        Dram().Function1().SetDword(kYrDctSelect, 0x284);
+        SetReg(kYrMcConfig, 0x21);
+        SetReg(kYrTileSelect, 0x204);
         return ReadSelection();
     }
     Selection ReadSelection() const
     {
-        return {Dram().Function1().Dword(kDctSelect), Reg(kMcConfig), Reg(kTileSelect)};
+        return {Dram().Function1().Dword(kYrDctSelect), Reg(kYrMcConfig), Reg(kYrTileSelect)};
     }
     static void ExpectSelection(const Selection& got, const Selection& expected)
     {
@@ -88,9 +82,9 @@ protected:
 TEST_P(YRMc, ConstructionDetectsTheMemoryAndKeepsTheSelection)
 {
     // Bit 0 off, bits 7 and 9 on; the DCT and the MCD select given back after the detection.
-    EXPECT_EQ(Dram().Function1().Dword(kDctSelect), 0x280u);
-    EXPECT_EQ(Dram().SelectedBank(), kStartBank);
-    EXPECT_EQ(Reg(kTileSelect), 0u);
+    EXPECT_EQ(Dram().Function1().Dword(kYrDctSelect), 0x280u);
+    EXPECT_EQ(Dram().SelectedBank(), kYrStartBank);
+    EXPECT_EQ(Reg(kYrTileSelect), 0u);
     const YarrelMemoryConfig& memory = Control().Memory();
     char chip[16] = {};
     ASSERT_TRUE(Control().GetChipName(chip));
@@ -310,15 +304,15 @@ TEST_P(YRMc, ParametersRoundTrip)
     EXPECT_EQ(got[2], 9u);
     // Bits 2:0 twice, bit 3 into bits 3 and 7.
     EXPECT_EQ(got[3], 0xDDu);
-    EXPECT_EQ(F2(kStartBank, 0xD4C), (5u << 20) | (5u << 24) | (1u << 28));
-    EXPECT_EQ(Indexed(kStartBank, 0x117), 9u * 0x01010101);
+    EXPECT_EQ(F2(kYrStartBank, 0xD4C), (5u << 20) | (5u << 24) | (1u << 28));
+    EXPECT_EQ(Indexed(kYrStartBank, 0x117), 9u * 0x01010101);
 
     std::uint32_t drv[5] = {1, 2, 3, 4, 5};
     ASSERT_EQ(PRAVIK_MC_SetDrv(handle, &drv[0], &drv[1], &drv[2], &drv[3], &drv[4]), 0u);
     ASSERT_EQ(PRAVIK_MC_GetDrv(handle, &got[0], &got[1], &got[2], &got[3], &got[4]), 0u);
     EXPECT_EQ(got[0], 3u);
     EXPECT_EQ(got[3], 5u);
-    EXPECT_EQ(F2(kStartBank, 0xD44) >> 16 & 0xF, 3u);
+    EXPECT_EQ(F2(kYrStartBank, 0xD44) >> 16 & 0xF, 3u);
 
     std::uint32_t str[5] = {0x0102, 0x1F1F, 0x0304, 0x1E01, 0x021D};
     ASSERT_EQ(PRAVIK_MC_SetStr(handle, &str[0], nullptr, &str[2], &str[3], &str[4]), 0u);
@@ -328,7 +322,7 @@ TEST_P(YRMc, ParametersRoundTrip)
     EXPECT_EQ(got[4], 0x021Du);
     // The strength update pulse ends with bits 29:28 clear.
     for (const std::uint32_t reg : {0xD38u, 0xD50u, 0xE5Cu, 0xE60u}) {
-        EXPECT_EQ(F2(kStartBank, reg) >> 28 & 3, 0u) << reg;
+        EXPECT_EQ(F2(kYrStartBank, reg) >> 28 & 3, 0u) << reg;
     }
 
     std::uint32_t term[2] = {7, 9};
@@ -351,8 +345,8 @@ TEST_P(YRMc, ParametersRoundTrip)
         EXPECT_EQ(got[i], i + 1) << i;
     }
     // Clock in byte 0 and command in bytes 2-3 of idx 0x13B; MM 0x970 bits 1:0 cleared again.
-    EXPECT_EQ(Indexed(kStartBank, 0x13B), 0x03030001u);
-    EXPECT_EQ(Indexed(kStartBank, 0x13E), 0x00020202u);
+    EXPECT_EQ(Indexed(kYrStartBank, 0x13B), 0x03030001u);
+    EXPECT_EQ(Indexed(kYrStartBank, 0x13E), 0x00020202u);
     EXPECT_EQ(Reg(0x970) & 3, 0u);
 }
 
@@ -360,7 +354,7 @@ TEST_P(YRMc, ParametersRoundTrip)
 // the caller gets them back.
 TEST_P(YRMc, GrayCodedWriteDelays)
 {
-    Dram().Function2().Poke(kStartBank, 0xDCC, 1u << 16);
+    Dram().Function2().Poke(kYrStartBank, 0xDCC, 1u << 16);
     std::uint32_t wdly[7] = {2, 3, 4, 12, 8, 9, 10};
     CapturedStdout([&] {
         ASSERT_EQ(PRAVIK_MC_SetWdly(handle, &wdly[0], &wdly[1], &wdly[2], &wdly[3], &wdly[4],
@@ -371,7 +365,7 @@ TEST_P(YRMc, GrayCodedWriteDelays)
     for (std::uint32_t i = 0; i < 7; ++i) {
         EXPECT_EQ(wdly[i], expected[i]) << i;
     }
-    EXPECT_EQ(Indexed(kStartBank, 0x12B) & 0xFF, 3u);
+    EXPECT_EQ(Indexed(kYrStartBank, 0x12B) & 0xFF, 3u);
     EXPECT_EQ(CYarrelMcControl::GrayCode(true, 5), 7u);
     EXPECT_EQ(CYarrelMcControl::GrayCode(false, 0x10), 16u);
 }
@@ -387,8 +381,8 @@ TEST_P(YRMc, TransmitAndReceiveOffsets)
     EXPECT_EQ(static_cast<std::int32_t>(got[0]), -200);
     EXPECT_EQ(got[1], 63u);
     EXPECT_EQ(got[2], 255u);
-    EXPECT_EQ(Indexed(kStartBank, 1), (200u << 24) | (255u << 16) | 0x3800 | 0x3C);
-    EXPECT_EQ(F2(kStartBank, 0xDD4), (63u << 2) | 3);
+    EXPECT_EQ(Indexed(kYrStartBank, 1), (200u << 24) | (255u << 16) | 0x3800 | 0x3C);
+    EXPECT_EQ(F2(kYrStartBank, 0xDD4), (63u << 2) | 3);
     // Magnitudes the fields cannot hold are refused and nothing is written.
     const std::uint32_t refused[][3] = {
         {0, 64, 0}, {0, static_cast<std::uint32_t>(-64), 0}, {256, 0, 0}, {0, 0, 0x80000000}};
@@ -396,10 +390,10 @@ TEST_P(YRMc, TransmitAndReceiveOffsets)
         std::uint32_t copy[3] = {values[0], values[1], values[2]};
         EXPECT_NE(PRAVIK_MC_SetTRxoffset(handle, &copy[0], &copy[1], &copy[2]), 0u);
     }
-    EXPECT_EQ(F2(kStartBank, 0xDD4), (63u << 2) | 3);
+    EXPECT_EQ(F2(kYrStartBank, 0xDD4), (63u << 2) | 3);
     EXPECT_NE(PRAVIK_MC_SetTRxoffset(handle, nullptr, nullptr, nullptr), 0u);
     // A DCT without an RX offset.
-    Dram().Function2().Poke(kStartBank, 0xDD4, 0xFE);
+    Dram().Function2().Poke(kYrStartBank, 0xDD4, 0xFE);
     ASSERT_EQ(PRAVIK_MC_GetTRxoffset(handle, nullptr, &got[1], nullptr), 0u);
     EXPECT_EQ(got[1], 0xFFEEDDCCu);
 }
@@ -413,8 +407,8 @@ TEST_P(YRMc, OffsetChangesSynchronizeEachDctBounded)
     ASSERT_EQ(PRAVIK_MC_SetTRxoffset(handle, &tx, nullptr, nullptr), 0u);
     EXPECT_GT(Dram().OffsetSync().Requests(), 0u);
     EXPECT_TRUE(LogLines("did not synchronize").empty());
-    EXPECT_EQ(F2(kStartBank, 0x69C), 0xCu);
-    EXPECT_EQ(F2(kStartBank, 0xF9C), 0u);
+    EXPECT_EQ(F2(kYrStartBank, 0x69C), 0xCu);
+    EXPECT_EQ(F2(kYrStartBank, 0xF9C), 0u);
 
     Dram().OffsetSync().SetFault(sim::Handshake::Fault::kNever);
     for (std::uint32_t copy = 0; copy < sim::YarrelDramControllerBlocks::kMcCopies; ++copy) {
@@ -431,20 +425,20 @@ TEST_P(YRMc, OffsetChangesSynchronizeEachDctBounded)
 
 TEST_P(YRMc, DllResetWaitsForAnIdleControllerBounded)
 {
-    Dram().Function2().Poke(kStartBank, 0xC98, 0x1234);
+    Dram().Function2().Poke(kYrStartBank, 0xC98, 0x1234);
     SetReg(0x394, 0x3F00);
     ASSERT_EQ(PRAVIK_MC_ResetAsicDll(handle), 0u);
     const std::uint32_t mode = Gddr5() ? 0x1234 : 0xA64;
-    EXPECT_EQ(F2(kStartBank, 0xCC4), mode | 0x130000);
-    EXPECT_EQ(F2(kStartBank, 0xC98), 0x1234u);
+    EXPECT_EQ(F2(kYrStartBank, 0xCC4), mode | 0x130000);
+    EXPECT_EQ(F2(kYrStartBank, 0xC98), 0x1234u);
     EXPECT_GT(Dram().Idle().BusyReads(), 0u);
 
     Dram().Idle().SetNever(true);
-    Dram().Function2().Poke(kStartBank, 0xCC4, 0);
+    Dram().Function2().Poke(kYrStartBank, 0xCC4, 0);
     SetReg(0x394, 0x3F00);
     EXPECT_NE(PRAVIK_MC_ResetAsicDll(handle), 0u);
-    EXPECT_EQ(F2(kStartBank, 0xCC4), 0u);
-    EXPECT_EQ(F2(kStartBank, 0xC98), 0x1234u);
+    EXPECT_EQ(F2(kYrStartBank, 0xCC4), 0u);
+    EXPECT_EQ(F2(kYrStartBank, 0xC98), 0x1234u);
     EXPECT_EQ(
         LogLines("CYarrelMcControl::ResetAsicDll() - Error : the memory controller stays busy")
             .size(),
@@ -470,8 +464,8 @@ TEST_P(YRMc, RangesAndAnswersWithoutRegisters)
     EXPECT_NE(PRAVIK_MC_SetStr(handle, &strength, nullptr, nullptr, nullptr, nullptr), 0u);
     EXPECT_NE(PRAVIK_MC_SetTerm(handle, nullptr, &sixteen), 0u);
     EXPECT_NE(PRAVIK_MC_GetAdj(handle, nullptr, nullptr, nullptr, nullptr), 0u);
-    EXPECT_EQ(F2(kStartBank, 0xD24), 0u);
-    EXPECT_EQ(F2(kStartBank, 0xFA0), 0u);
+    EXPECT_EQ(F2(kYrStartBank, 0xD24), 0u);
+    EXPECT_EQ(F2(kYrStartBank, 0xFA0), 0u);
     std::uint32_t up = 0;
     std::uint32_t down = 0;
     ASSERT_EQ(PRAVIK_MC_DecodeDrv(handle, 0x0F, &up, &down), 0u);
@@ -490,12 +484,12 @@ TEST_P(YRMc, AutocalSwitchesTheCalibration)
     EXPECT_NE(PRAVIK_MC_SetAutocal(handle, 0, 0, 0, nullptr, nullptr), 0u);
     EXPECT_NE(PRAVIK_MC_SetAutocal(handle, 0, 0, 0, &extra, &extra), 0u);
     ASSERT_EQ(PRAVIK_MC_SetAutocal(handle, 0, 0, 0, &enable, &extra), 0u);
-    EXPECT_EQ(F2(kStartBank, 0xCD8) >> 29, 7u);
-    EXPECT_EQ(F2(kStartBank, 0xD50), 1u << 24);
+    EXPECT_EQ(F2(kYrStartBank, 0xCD8) >> 29, 7u);
+    EXPECT_EQ(F2(kYrStartBank, 0xD50), 1u << 24);
     enable = 0;
     ASSERT_EQ(PRAVIK_MC_SetAutocal(handle, 1, 0, 0, &enable, nullptr), 0u);
-    EXPECT_EQ(F2(kStartBank, 0xCD8) >> 29, 0u);
-    EXPECT_EQ(F2(kStartBank, 0xD38), 0u);
+    EXPECT_EQ(F2(kYrStartBank, 0xCD8) >> 29, 0u);
+    EXPECT_EQ(F2(kYrStartBank, 0xD38), 0u);
     EXPECT_EQ(PRAVIK_MC_GetAutocal(handle, nullptr, nullptr, nullptr, &enable, nullptr), 0u);
 }
 
@@ -507,7 +501,7 @@ TEST_P(YRMc, RegistersFrameBufferAndClone)
     ASSERT_EQ(PRAVIK_MC_WriteReg(handle, 0x27B0, 0x77), 0u);
     ASSERT_EQ(PRAVIK_MC_ReadReg(handle, 0x27B0, &value), 0u);
     EXPECT_EQ(value, 0u);
-    SetReg(kMcConfig, 0xF);
+    SetReg(kYrMcConfig, 0xF);
     ASSERT_EQ(PRAVIK_MC_WriteReg(handle, 0x27B0, 0x77), 0u);
     ASSERT_EQ(PRAVIK_MC_ReadReg(handle, 0x27B0, &value), 0u);
     EXPECT_EQ(value, 0x77u);
@@ -538,8 +532,8 @@ TEST_P(YRMc, IndexedSpaceOfEachDct)
     dct.WriteIndexed(512, 0x5678);
     EXPECT_EQ(dct.ReadIndexed(511), 0x1234u);
     EXPECT_EQ(dct.ReadIndexed(512), 0xFFFFFFFFu);
-    EXPECT_EQ(Indexed(kStartBank, 511), 0x1234u);
-    EXPECT_EQ(Indexed(kStartBank + 1, 511), 0u);
+    EXPECT_EQ(Indexed(kYrStartBank, 511), 0x1234u);
+    EXPECT_EQ(Indexed(kYrStartBank + 1, 511), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, YRMc, kYarrelBoards, YarrelBoardName);

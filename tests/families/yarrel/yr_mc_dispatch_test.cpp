@@ -26,8 +26,6 @@
 namespace pravik::test {
 namespace {
 
-constexpr std::uint32_t kDctSelect = 0x10C;
-constexpr std::uint32_t kStartBank = 0;
 constexpr char kSaveFile[] = "mcl0ad.txt";
 constexpr std::uint32_t kSaveDwords = 4096;
 constexpr char kVramWrite[] = "WRITE mm_pair offset=0x8";
@@ -60,11 +58,11 @@ protected:
     {
         return static_cast<CYarrelMcControl&>(*YarrelBoard::Device().GetMCControl());
     }
-    static std::uint32_t F2(std::uint32_t reg, std::uint32_t bank = kStartBank)
+    static std::uint32_t F2(std::uint32_t reg, std::uint32_t bank = kYrStartBank)
     {
         return Dram().Function2().Peek(bank, reg);
     }
-    static void SetF2(std::uint32_t reg, std::uint32_t value, std::uint32_t bank = kStartBank)
+    static void SetF2(std::uint32_t reg, std::uint32_t value, std::uint32_t bank = kYrStartBank)
     {
         Dram().Function2().Poke(bank, reg, value);
     }
@@ -185,13 +183,13 @@ TEST_P(YRMcDispatch, DramVrefSetReadAndSwitchedToExternal)
 
 TEST_P(YRMcDispatch, DctEdcErrorsInjectIntoTheDctsNamed)
 {
-    Dram().Function1().SetDword(kDctSelect, 0x284);
+    Dram().Function1().SetDword(kYrDctSelect, 0x284);
     SetF2(0xB40, 0xFFFFFFFF, 2);
     std::uint32_t args[3] = {2, 0x12345, 2};
     ASSERT_EQ(Gddr5(31, nullptr, args), 0u);
     // The DCT's code d << 1 selects bank d.
     EXPECT_EQ(F2(0xB40, 2), 0xFCF00000u | 0x2012345u);
-    EXPECT_EQ(Dram().Function1().Dword(kDctSelect), 0x284u);
+    EXPECT_EQ(Dram().Function1().Dword(kYrDctSelect), 0x284u);
 
     args[0] = 1;
     args[2] = 0xFFFFFFFF;
@@ -225,7 +223,7 @@ TEST_P(YRMcDispatch, CounterSelectsReplayAndIndexedAccess)
     EXPECT_EQ(Reg(0x9F3) & 0x23, 3u);
 
     ASSERT_EQ(Gddr5(19, nullptr, args), 0u);
-    EXPECT_EQ(Dram().Function2().PeekIndexed(kStartBank, 0x123), 0xCAFEu);
+    EXPECT_EQ(Dram().Function2().PeekIndexed(kYrStartBank, 0x123), 0xCAFEu);
     std::uint32_t value = 0;
     ASSERT_EQ(Gddr5(18, &value, args), 0u);
     EXPECT_EQ(value, 0xCAFEu);
@@ -283,7 +281,7 @@ TEST_P(YRMcDispatch, CommandsReachTheOffsetsTheDumpsAndTheEdcTools)
     const std::string status = CapturedStdout([&] { clean = Control().CheckFAStatus(); });
     EXPECT_EQ(CapturedStdout([&] { EXPECT_EQ(Misc(7) == 0u, clean); }), status);
 
-    Dram().Function2().PokeIndexed(kStartBank, 0x9F, 0x12B1);
+    Dram().Function2().PokeIndexed(kYrStartBank, 0x9F, 0x12B1);
     std::uint32_t code = 0;
     char text[32] = {};
     ASSERT_EQ(PRAVIK_MC_Gddr5Functions(handle, 17, &code, text), 0u);
@@ -456,11 +454,11 @@ TEST_P(YRMcDispatch, TuningOperations)
         if (o.f2) {
             SetF2(o.reg, 0);
         } else {
-            Dram().Function2().PokeIndexed(kStartBank, o.reg, 0);
+            Dram().Function2().PokeIndexed(kYrStartBank, o.reg, 0);
         }
         ASSERT_TRUE(Control().SetOffset(o.value, o.kind));
         const std::uint32_t got =
-            o.f2 ? F2(o.reg) : Dram().Function2().PeekIndexed(kStartBank, o.reg);
+            o.f2 ? F2(o.reg) : Dram().Function2().PeekIndexed(kYrStartBank, o.reg);
         EXPECT_EQ(got, o.expected) << o.value << " kind " << int{o.kind};
     }
 
@@ -493,7 +491,7 @@ TEST_P(YRMcDispatch, DelayCodesKeptAtOneHundredTwentySevenOnlyToggleTheEnables)
     SetF2(0xE68, 0xFF);
     const std::size_t before = Mark();
     ASSERT_TRUE(Control().SetDelayCodes(127, 127, 127, 127, 127, 'W'));
-    EXPECT_EQ(Dram().Function2().PeekIndexed(kStartBank, 0x12B), 0u);
+    EXPECT_EQ(Dram().Function2().PeekIndexed(kYrStartBank, 0x12B), 0u);
     EXPECT_EQ(F2(0xE68), 0xAu);
     EXPECT_EQ(F2(0xCE8), 0u);
     EXPECT_EQ(RegisterWrites(0x82B, before), (std::vector<std::uint32_t>{1, 0}));
@@ -506,7 +504,7 @@ TEST_P(YRMcDispatch, WriteAndReadDelayCodesReachEveryMirror)
 {
     ASSERT_TRUE(Control().SetDelayCodes(3, 4, 5, 6, 7, 'W'));
     const auto indexed = [](std::uint32_t index) {
-        return Dram().Function2().PeekIndexed(kStartBank, index);
+        return Dram().Function2().PeekIndexed(kYrStartBank, index);
     };
     EXPECT_EQ(indexed(0x12B) & 0xFFFF, 0x0303u);
     for (const std::uint32_t index : {0x12Cu, 0x12Du, 0x13Cu, 0x13Du, 0x12Eu, 0x13Eu}) {
@@ -585,12 +583,12 @@ TEST_P(YRMcDispatch, ClockSyncStepsEveryDctOfNonGddr5MemoryAndGivesTheSelectionB
     for (std::uint32_t bank = 0; bank < 4; ++bank) {
         SetF2(0xD5C, 0xFF, bank);
     }
-    Dram().Function1().SetDword(kDctSelect, 0x284);
+    Dram().Function1().SetDword(kYrDctSelect, 0x284);
     ASSERT_EQ(PRAVIK_MC_SyncMclkYclk(handle), 0u);
     for (std::uint32_t bank = 0; bank < 4; ++bank) {
         EXPECT_EQ(F2(0xD5C, bank), IsGddr5() ? 0xFFu : 0x33u) << bank;
     }
-    EXPECT_EQ(Dram().Function1().Dword(kDctSelect), 0x284u);
+    EXPECT_EQ(Dram().Function1().Dword(kYrDctSelect), 0x284u);
 
     // The write delays reset the DLLs of every DCT and pulse the displays.
     std::uint32_t clk = 1;

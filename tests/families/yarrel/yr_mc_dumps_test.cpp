@@ -26,16 +26,11 @@
 namespace pravik::test {
 namespace {
 
-constexpr std::uint32_t kDctSelect = 0x10C;
-constexpr std::uint32_t kMcConfig = 0x800;
-constexpr std::uint32_t kTileSelect = 0x828;
 constexpr std::uint32_t kChannelMap = 0x801;
 constexpr std::uint32_t kMicrocodeWord = 0x9F;
 constexpr std::uint32_t kFirstBanked = sim::DramControllerBanks::kFirstBanked;
 constexpr std::uint32_t kIoDebugIndex = sim::DramControllerBanks::kIndex;
 constexpr std::uint32_t kIoDebugData = sim::DramControllerBanks::kData;
-// The bank the DCT select of MCD 0-3 shows (select codes 2, 0, 6, 4).
-constexpr std::uint32_t kBankOfMcd[] = {1, 0, 3, 2};
 // An odd selection for the operations to give back: DCT bank 2, MCC 1, MCD 2.
 constexpr std::uint32_t kOddDctSelect = 0x284;
 constexpr std::uint32_t kOddMcConfig = 0x21;
@@ -92,14 +87,14 @@ protected:
     // An odd DCT, MCC and MCD selection, as read back.
     std::vector<std::uint32_t> SetOddSelection() const
     {
-        Dram().Function1().SetDword(kDctSelect, kOddDctSelect);
-        SetReg(kMcConfig, kOddMcConfig);
-        SetReg(kTileSelect, kOddTileSelect);
+        Dram().Function1().SetDword(kYrDctSelect, kOddDctSelect);
+        SetReg(kYrMcConfig, kOddMcConfig);
+        SetReg(kYrTileSelect, kOddTileSelect);
         return Selection();
     }
     std::vector<std::uint32_t> Selection() const
     {
-        return {Dram().Function1().Dword(kDctSelect), Reg(kMcConfig), Reg(kTileSelect)};
+        return {Dram().Function1().Dword(kYrDctSelect), Reg(kYrMcConfig), Reg(kYrTileSelect)};
     }
     // A channel count (1 to 8) in MC_SHARED_CHMAP bits 15:12 of every MC copy.
     static void SetChannels(std::uint32_t code)
@@ -142,7 +137,7 @@ TEST_P(YRMcDumps, EachColumnComesFromItsOwnDctInTableOrder)
         char text[64];
         std::string line = name;
         line.resize(std::max<std::size_t>(name.size(), static_cast<std::size_t>(width)), ' ');
-        for (const std::uint32_t bank : kBankOfMcd) {
+        for (const std::uint32_t bank : kYrBankOfMcd) {
             std::snprintf(text, sizeof text, " 0x%08X",
                           indexed ? IndexedPattern(bank, offset) : Pattern(bank, offset));
             line += text;
@@ -304,7 +299,7 @@ TEST_P(YRMcFaStatus, ChecksEveryMcdAndListsTheFailingChannels)
     for (const FaCase& c : cases) {
         SetChannels(c.channelCode);
         for (std::uint32_t mcd = 0; mcd < 4; ++mcd) {
-            const std::uint32_t bank = kBankOfMcd[mcd];
+            const std::uint32_t bank = kYrBankOfMcd[mcd];
             Dram().Function2().Poke(bank, 0xCAC, c.twedc[mcd] << 16 | 0xFF00FFFF);
             Dram().Function2().Poke(bank, 0xC94, c.control[mcd] | 0xFFFFFCFF);
         }

@@ -23,12 +23,7 @@ namespace {
 
 using testing::SizeIs;
 
-constexpr std::uint32_t kMcConfig = 0x800;
-constexpr std::uint32_t kTileSelect = 0x828;
-constexpr std::uint32_t kDctSelect = 0x10C;
 constexpr std::uint32_t kInOrder = 0xFAC688;
-// The DCT bank of each MCD's channel code {2, 0, 6, 4}.
-constexpr std::uint32_t kBankOfMcd[4] = {1, 0, 3, 2};
 // The heading lines of an MCD's records in a report with them; each record adds two lines.
 constexpr std::size_t kRecordLines = 6;
 
@@ -60,7 +55,7 @@ protected:
     }
     static void PokePhase(std::uint32_t mcd, std::uint32_t index, std::uint32_t value)
     {
-        Dram().Function2().PokeIndexed(kBankOfMcd[mcd], index, value);
+        Dram().Function2().PokeIndexed(kYrBankOfMcd[mcd], index, value);
     }
     // Captures and ends a test with the detail flag; the report's lines.
     static std::vector<std::string> Report(CGraphicsDevice& device, const std::string& file,
@@ -93,14 +88,14 @@ TEST_P(YROutlierSelect, ACaptureSelectsThePresentMcds)
     const auto& [memory, c] = GetParam();
     CYarrelGraphicsDevice& device = StartedYarrel(OutlierBoard(memory, c.code, c.remap));
     YarrelBoard::Registers().Blocks<sim::YarrelDramControllerBlocks>().Function1().SetDword(
-        kDctSelect, 0x205);
+        kYrDctSelect, 0x205);
     CYarrelMcOutlier outlier(&device, "yr_select.txt", false);
     const std::size_t line = TraceLines().size();
     EXPECT_TRUE(outlier.BuildOutlierTable());
-    EXPECT_EQ(RegisterWrites(kTileSelect, line), c.mcdSelects);
-    EXPECT_EQ(RegisterWrites(kMcConfig, line), c.mcConfigs);
+    EXPECT_EQ(RegisterWrites(kYrTileSelect, line), c.mcdSelects);
+    EXPECT_EQ(RegisterWrites(kYrMcConfig, line), c.mcConfigs);
     EXPECT_EQ(YarrelBoard::Registers().Blocks<sim::YarrelDramControllerBlocks>().Function1().Dword(
-                  kDctSelect),
+                  kYrDctSelect),
               0x282u)
         << "bit 9 kept, bit 0 cleared";
 }

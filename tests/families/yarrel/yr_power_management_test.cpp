@@ -33,8 +33,9 @@ std::uint32_t Mm(std::uint32_t index)
 
 // The dword indices among these that the trace shows accessed (kind " READ " or " WRITE ")
 // from the line on, in order.
-std::vector<std::uint32_t> Accesses(const char* kind, std::initializer_list<std::uint32_t> indices,
-                                    std::size_t from)
+std::vector<std::uint32_t> IndicesAccessed(const char* kind,
+                                           std::initializer_list<std::uint32_t> indices,
+                                           std::size_t from)
 {
     std::vector<std::uint32_t> accessed;
     const std::vector<std::string> trace = TraceLines();
@@ -58,7 +59,7 @@ struct BoardSetup {
     bool qvxGatingFollows = true;
 };
 
-CYarrelPowerManagementControl& Control()
+CYarrelPowerManagementControl& PowerManagementControl()
 {
     return dynamic_cast<CYarrelPowerManagementControl&>(
         *YarrelBoard::Device().GetPowerManagementControl());
@@ -125,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Boards, YRPowerManagementBoards, kYarrelBoards, YarrelB
 TEST_F(YRPowerManagement, BifLightSleepDoesNothingAndSdmaGatingIsSwitched)
 {
     Start({.registers = {{"0x3403", 0x00FF0000}, {"0x3603", 0x12}}});
-    CYarrelPowerManagementControl& control = Control();
+    CYarrelPowerManagementControl& control = PowerManagementControl();
     std::size_t from = TraceLines().size();
     control.SetClockGatingControl(11, 1);
     EXPECT_EQ(TraceLines().size(), from);
@@ -141,7 +142,7 @@ TEST_F(YRPowerManagement, BifLightSleepDoesNothingAndSdmaGatingIsSwitched)
     SetClockGating(kSdmaClockIndex, 1);
     EXPECT_EQ(RegisterWrites(0x3403, from), (std::vector<std::uint32_t>{0x100}));
     EXPECT_EQ(RegisterWrites(0x3603, from), (std::vector<std::uint32_t>{0x100}));
-    EXPECT_EQ(Accesses(" WRITE ", {0x3403, 0x3603}, from),
+    EXPECT_EQ(IndicesAccessed(" WRITE ", {0x3403, 0x3603}, from),
               (std::vector<std::uint32_t>{0x3403, 0x3603}));
 }
 
@@ -230,23 +231,23 @@ TEST_F(YRPowerManagement, QvxPowerGatingTimeoutsAreLoggedAndTheSequenceCompletes
     SetPowerGating(1);
     std::vector<std::uint32_t> reads(100, 0x38FA);
     reads.insert(reads.end(), 100, 0x38FB);
-    EXPECT_EQ(Accesses(" READ ", {0x38FA, 0x38FB}, from), reads);
+    EXPECT_EQ(IndicesAccessed(" READ ", {0x38FA, 0x38FB}, from), reads);
     EXPECT_EQ(LogLines(kClass + "WaitFor() : Timed out.").size(), 2u);
     EXPECT_EQ(RegisterWrites(0x38F8, from), (std::vector<std::uint32_t>{0x5FF}));
-    EXPECT_TRUE(Control().WaitFor(0x38FA, 3, 0));
+    EXPECT_TRUE(PowerManagementControl().WaitFor(0x38FA, 3, 0));
 }
 
 TEST_F(YRPowerManagement, OnlyTheQvxCounterIsWatched)
 {
     Start({.smu = {{"0xC0200178", 0xFFFFFFFF}}});
-    EXPECT_FALSE(Control().PowerGatingCounterChanged(2));
+    EXPECT_FALSE(PowerManagementControl().PowerGatingCounterChanged(2));
     EXPECT_EQ((YarrelBoard::Registers().Smu().Plain().Read(0xC0200178) >> 8) & 7, 2u);
-    EXPECT_FALSE(Control().PowerGatingCounterChanged(2));
+    EXPECT_FALSE(PowerManagementControl().PowerGatingCounterChanged(2));
     EXPECT_TRUE(YarrelBoard::Registers().Blocks<sim::YarrelPowerBlocks>().Bump(kQvxCounter));
-    EXPECT_TRUE(Control().PowerGatingCounterChanged(2));
+    EXPECT_TRUE(PowerManagementControl().PowerGatingCounterChanged(2));
     const std::size_t lines = TraceLines().size();
     for (const std::uint32_t block : {0u, 1u, 4u, 6u, 11u}) {
-        EXPECT_FALSE(Control().PowerGatingCounterChanged(block)) << block;
+        EXPECT_FALSE(PowerManagementControl().PowerGatingCounterChanged(block)) << block;
     }
     EXPECT_EQ(TraceLines().size(), lines);
 }
@@ -283,10 +284,10 @@ TEST_F(YRPowerManagement, BapmParametersReadTheOtherBankInUnitsOf4000)
         1u);
     EXPECT_EQ(PRAVIK_PM_GetBAPMParameter(m_handle, 9, 1, &value), PRAVIK_RESULT_NOT_SUPPORTED);
     for (const std::uint32_t type : {1u, 2u, 3u}) {
-        EXPECT_DOUBLE_EQ(Control().ConvertSMUReg(4000, type), 1.0) << type;
+        EXPECT_DOUBLE_EQ(PowerManagementControl().ConvertSMUReg(4000, type), 1.0) << type;
     }
-    EXPECT_DOUBLE_EQ(Control().ConvertSMUReg(4000, 0), 4000.0);
-    EXPECT_DOUBLE_EQ(Control().ConvertSMUReg(4000, 4), 0.0);
+    EXPECT_DOUBLE_EQ(PowerManagementControl().ConvertSMUReg(4000, 0), 4000.0);
+    EXPECT_DOUBLE_EQ(PowerManagementControl().ConvertSMUReg(4000, 4), 0.0);
     EXPECT_EQ(LogLines(kClass + "ConvertSMUReg() : Unsupported conversion type requested.").size(),
               1u);
 }

@@ -23,9 +23,6 @@
 namespace pravik::test {
 namespace {
 
-constexpr std::uint32_t kDctSelect = 0x10C;
-constexpr std::uint32_t kMcConfig = 0x800;
-constexpr std::uint32_t kTileSelect = 0x828;
 // Channels 0 and 1 (MCD 0) sit in DCT bank 1, channels 2 and 3 (MCD 1) in bank 0.
 constexpr std::uint32_t kTile0Bank = 1;
 constexpr std::uint32_t kTile1Bank = 0;
@@ -64,7 +61,7 @@ sim::YarrelDramControllerBlocks& Dram()
     return YarrelBoard::Registers().Blocks<sim::YarrelDramControllerBlocks>();
 }
 
-CYarrelMcControl& Control()
+CYarrelMcControl& McControl()
 {
     return static_cast<CYarrelMcControl&>(*YarrelBoard::Device().GetMCControl());
 }
@@ -227,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, YRStrobeModes, ::testing::ValuesIn(kStrobeCases)
 TEST(YRSettings, SettingFieldsAndTxDelayCode)
 {
     StartedYarrel(SettingsBoard(YarrelMemory::kDdr3));
-    const CYarrelMcControl& control = Control();
+    const CYarrelMcControl& control = McControl();
     struct Cell {
         std::uint32_t value, side, kind;
         const char* text;
@@ -281,8 +278,8 @@ TEST(YRSettings, VrefPercentages)
             Dram().Function2().Poke(bank, 0xD24, c.d24);
             Dram().Function2().Poke(bank, 0xF7C, c.f7c);
         }
-        EXPECT_EQ(Control().ReadVrefPercent(0), c.data) << c.d30 << " " << c.f7c;
-        EXPECT_EQ(Control().ReadVrefPercent(1), c.strobe) << c.d30 << " " << c.f7c;
+        EXPECT_EQ(McControl().ReadVrefPercent(0), c.data) << c.d30 << " " << c.f7c;
+        EXPECT_EQ(McControl().ReadVrefPercent(1), c.strobe) << c.d30 << " " << c.f7c;
     }
 }
 
@@ -301,13 +298,13 @@ protected:
     }
     static std::string Shown()
     {
-        return CapturedStdout([] { EXPECT_TRUE(Control().ShowTrainingOffsets()); });
+        return CapturedStdout([] { EXPECT_TRUE(McControl().ShowTrainingOffsets()); });
     }
     static std::array<std::uint32_t, 3> Selection()
     {
         CGraphicsDevice& device = YarrelBoard::Device();
-        return {Dram().Function1().Dword(kDctSelect), device.MMRegRead32(kMcConfig),
-                device.MMRegRead32(kTileSelect)};
+        return {Dram().Function1().Dword(kYrDctSelect), device.MMRegRead32(kYrMcConfig),
+                device.MMRegRead32(kYrTileSelect)};
     }
     // MC_ARB_RAMCFG bit 8 in every copy.
     static void SixtyFourBitChannels()
@@ -318,9 +315,9 @@ protected:
     }
     static std::array<std::uint32_t, 3> OddSelection()
     {
-        Dram().Function1().SetDword(kDctSelect, 0x284);
-        YarrelBoard::Device().MMRegWrite32(kMcConfig, 0x21);
-        YarrelBoard::Device().MMRegWrite32(kTileSelect, 0x204);
+        Dram().Function1().SetDword(kYrDctSelect, 0x284);
+        YarrelBoard::Device().MMRegWrite32(kYrMcConfig, 0x21);
+        YarrelBoard::Device().MMRegWrite32(kYrTileSelect, 0x204);
         return Selection();
     }
 };
@@ -373,7 +370,7 @@ TEST_P(YROffsets, EachModeReachesItsFieldAndRow)
         }
         const auto before = OddSelection();
         const std::int32_t values[] = {4, -3, 5, 0, 7};
-        ASSERT_TRUE(Control().SetChannelOffsets(c.mode, values)) << c.mode;
+        ASSERT_TRUE(McControl().SetChannelOffsets(c.mode, values)) << c.mode;
         EXPECT_EQ(Selection(), before);
         if (c.word != 0) {
             EXPECT_EQ(Indexed(kTile0Bank, 1), (3u << c.word) | 1) << c.mode;
@@ -416,22 +413,22 @@ TEST_P(YROffsets, RefusedBeforeAnyWrite)
         {3, {4, 1, 2, 3, -64}},   // wider than RX DBI's six bits
     };
     for (const Refusal& r : refusals) {
-        EXPECT_FALSE(Control().SetChannelOffsets(r.mode, r.values.data())) << r.values[0];
+        EXPECT_FALSE(McControl().SetChannelOffsets(r.mode, r.values.data())) << r.values[0];
     }
-    EXPECT_FALSE(Control().SetChannelOffsets(0, nullptr));
+    EXPECT_FALSE(McControl().SetChannelOffsets(0, nullptr));
     EXPECT_EQ(Indexed(kTile0Bank, 1), 0x1234u);
     EXPECT_EQ(F2(kTile0Bank, kPadsD1), 0x5678u);
     // The widest values fit; a mode past 3 writes nothing.
     const std::int32_t widest[] = {4, -255, 255, -63, 63};
-    EXPECT_TRUE(Control().SetChannelOffsets(0, widest));
+    EXPECT_TRUE(McControl().SetChannelOffsets(0, widest));
     EXPECT_EQ(Indexed(kTile0Bank, 1) >> 24, 255u);
     const std::int32_t widestPads[] = {4, -63, 63, -63, 63};
-    EXPECT_TRUE(Control().SetChannelOffsets(2, widestPads));
+    EXPECT_TRUE(McControl().SetChannelOffsets(2, widestPads));
     EXPECT_EQ(F2(kTile1Bank, kPadsD1) & 0xFF, (63u << 2) | 1);
     EXPECT_EQ(F2(kTile1Bank, kPadsD1) >> 8 & 0xFF, (63u << 2) | 3);
     const std::uint32_t pads = F2(kTile0Bank, kPadsD1);
     const std::int32_t small[] = {4, 1, 1, 1, 1};
-    EXPECT_TRUE(Control().SetChannelOffsets(4, small));
+    EXPECT_TRUE(McControl().SetChannelOffsets(4, small));
     EXPECT_EQ(F2(kTile0Bank, kPadsD1), pads);
 }
 
@@ -440,21 +437,21 @@ TEST_P(YROffsets, NoChannelMapTakesOnlyAnEmptyList)
     SixtyFourBitChannels();
     const auto before = OddSelection();
     const std::int32_t none[] = {0};
-    EXPECT_TRUE(Control().SetChannelOffsets(0, none));
+    EXPECT_TRUE(McControl().SetChannelOffsets(0, none));
     EXPECT_EQ(Selection(), before);
     const std::int32_t one[] = {1, 5};
-    EXPECT_FALSE(Control().SetChannelOffsets(0, one));
+    EXPECT_FALSE(McControl().SetChannelOffsets(0, one));
 }
 
 TEST_P(YROffsets, OneChannelIntoTheSelectedDct)
 {
     // D1's TX DBI leaves D0's bits 7:0 of the pads; RX DQ of D1 likewise.
     Dram().Function2().Poke(kTile1Bank, kPadsD1, 0xA5);
-    Control().SelectChannel(1);
-    Control().SetChannelOffset(2, 3, -2);
+    McControl().SelectChannel(1);
+    McControl().SetChannelOffset(2, 3, -2);
     EXPECT_EQ(F2(kTile1Bank, kPadsD1), 0xA5u | (((2u << 2) | 1) << 8));
     // Outside its field the magnitude is clipped.
-    Control().SetChannelOffset(0, 2, 1000);
+    McControl().SetChannelOffset(0, 2, 1000);
     EXPECT_EQ(Indexed(kTile1Bank, 1), (255u << 24) | (1u << 10) | 1);
 }
 

@@ -34,7 +34,7 @@ sim::TccWindow& Tcc()
     return YarrelBoard::Registers().Blocks<sim::YarrelVoltageBlocks>().Tcc();
 }
 
-CYarrelThermalControl& Control()
+CYarrelThermalControl& ThermalControl()
 {
     return dynamic_cast<CYarrelThermalControl&>(*YarrelBoard::Device().GetThermalControl());
 }
@@ -94,12 +94,12 @@ TEST_P(YRThermalBoards, NoMaximumSensorAndSensorEightReadsZeroWithoutTheHardware
                   PRAVIK_RESULT_OK);
         EXPECT_EQ(answer, 1u);
     }
-    EXPECT_EQ(ThrownText([] { Control().GetThermalSensorReading(35); }),
+    EXPECT_EQ(ThrownText([] { ThermalControl().GetThermalSensorReading(35); }),
               "CYarrelThermalControl::GetThermalSensorReading() - thermal sensor id not "
               "recognized");
     const std::size_t lines = TraceLines().size();
-    EXPECT_EQ(Control().GetThermalSensorReading(8), 0.0);
-    EXPECT_EQ(Control().GetRemoteTemperature(), 0.0);
+    EXPECT_EQ(ThermalControl().GetThermalSensorReading(8), 0.0);
+    EXPECT_EQ(ThermalControl().GetRemoteTemperature(), 0.0);
     EXPECT_EQ(TraceLines().size(), lines);
     EXPECT_EQ(PRAVIK_VCTF_GetRemoteTemperature(handle, &degrees), PRAVIK_RESULT_FAILED);
     EXPECT_THAT(LogLines("CYarrelThermalControl::GetThermalSensorReading, id = 8"), SizeIs(1));
@@ -115,7 +115,7 @@ TEST(YRThermal, ReadTccGivesUpAfterAThousandReads)
     const DeviceHandle handle = board.Start();
     ASSERT_NE(handle, 0u);
     const std::uint32_t before = Tcc().DataReads();
-    EXPECT_EQ(Control().ReadTCC(0x383), 0u);
+    EXPECT_EQ(ThermalControl().ReadTCC(0x383), 0u);
     EXPECT_EQ(Tcc().DataReads() - before, 1000u);
     EXPECT_THAT(LogLines("(Warning) CYarrelThermalControl::ReadTCC - timeout polling "
                          "TccDataValid bit"),
@@ -158,15 +158,15 @@ TEST(YRThermal, InformationItemsDieOutlineAndNeitherFanNorBapm)
 
     std::uint32_t rpm = 7;
     EXPECT_EQ(PRAVIK_VCTF_GetFanRPM(handle, &rpm), PRAVIK_RESULT_FAILED);
-    EXPECT_EQ(ThrownText([] { Control().GetRPMs(); }),
+    EXPECT_EQ(ThrownText([] { ThermalControl().GetRPMs(); }),
               "CYarrelThermalControl::GetRPMs() not available");
-    EXPECT_EQ(ThrownText([] { Control().SetManualRPMControl(true); }),
+    EXPECT_EQ(ThrownText([] { ThermalControl().SetManualRPMControl(true); }),
               "CYarrelThermalControl::SetManualRPMControl() not available");
     double value = 3.0;
     EXPECT_EQ(PRAVIK_VCTF_GetThermalBAPMParameter(handle, 0, 1, &value),
               PRAVIK_RESULT_NOT_SUPPORTED);
     EXPECT_EQ(value, 3.0);
-    EXPECT_THROW(Control().ConvertSMUReg(0x100, 2), std::runtime_error);
+    EXPECT_THROW(ThermalControl().ConvertSMUReg(0x100, 2), std::runtime_error);
 }
 
 }  // namespace
