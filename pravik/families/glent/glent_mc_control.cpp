@@ -53,12 +53,9 @@ constexpr FieldItem kFieldItems[] = {
 
 // The status functions' fields.
 constexpr pravik::mc::MiscFieldRead kStatusFields[] = {
-    {6, kMcArbMisc2Scrambling},
-    {11, kMcMemoryConfigurationBits4To3},
-    {12, kMcMemoryConfigurationBit0},
-    {13, kMcPowerGatingControlBit16},
-    {17, kMcArbDisplayClientOn},
-    {18, kMcMiscellaneousStatusBit31},
+    {6, kMcArbMisc2Scrambling},       {11, kMcMemoryConfigurationBits4To3},
+    {12, kMcMemoryConfigurationBit0}, {13, kMcPowerGatingControlBit16},
+    {17, kMcArbDisplayClientOn},      {18, kMcMiscellaneousStatusBit31},
 };
 
 std::uint32_t SourceRegister(const ApuMcRegisters& registers, Source source)

@@ -123,7 +123,8 @@ bool CGVMcControl::GetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, 
     if (!pravik::mc::AnyGiven({a, b, c, d})) {
         return false;
     }
-    pravik::mc::Put(a, FieldOf(m_pDevice->MMRegRead32(kMcReadDllControl), kMcReadDllControlReadAdjust));
+    pravik::mc::Put(
+        a, FieldOf(m_pDevice->MMRegRead32(kMcReadDllControl), kMcReadDllControlReadAdjust));
     pravik::mc::Put(b, FieldOf(ReadMcIoDebugReg(kEdcRxPhase), kMcIoDebugDqRxphaseD0Low));
     pravik::mc::Put(c, FieldOf(ReadMcIoDebugReg(kDqRxPhase), kMcIoDebugDqRxphaseD0Low));
     if (d != nullptr) {
@@ -140,7 +141,8 @@ bool CGVMcControl::SetAdj(std::uint32_t* a, std::uint32_t* b, std::uint32_t* c, 
     }
     if (a != nullptr) {
         const std::uint32_t control = m_pDevice->MMRegRead32(kMcReadDllControl);
-        m_pDevice->MMRegWrite32(kMcReadDllControl, WithField(control, kMcReadDllControlReadAdjust, *a));
+        m_pDevice->MMRegWrite32(kMcReadDllControl,
+                                WithField(control, kMcReadDllControlReadAdjust, *a));
     }
     if (b != nullptr) {
         WriteMcIoDebugReg(kEdcRxPhase, *b * kEveryByte);

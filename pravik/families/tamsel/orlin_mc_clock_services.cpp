@@ -92,14 +92,15 @@ bool COrlinMcControl::GetUcodeVersion(std::uint32_t* number, char* text)
 {
     const std::uint32_t id = ReadIoDebug(kMcIoDebugUcodeVersion);
     if (number != nullptr) {
-        *number = FieldOf(id, kMcIoDebugUcodeVersionOnes) + 10 * FieldOf(id, kMcIoDebugUcodeVersionTens) +
+        *number = FieldOf(id, kMcIoDebugUcodeVersionOnes) +
+                  10 * FieldOf(id, kMcIoDebugUcodeVersionTens) +
                   100 * FieldOf(id, kMcIoDebugUcodeVersionHundreds);
     }
     if (text != nullptr) {
-        std::snprintf(
-            text, kMicrocodeTextSize, "%0.2f, %d",
-            static_cast<double>(static_cast<float>(FieldOf(id, kMcIoDebugUcodeVersionHundreds)) / 100.0f),
-            static_cast<int>(FieldOf(id, kMcIoDebugUcodeVersionTens)));
+        std::snprintf(text, kMicrocodeTextSize, "%0.2f, %d",
+                      static_cast<double>(
+                          static_cast<float>(FieldOf(id, kMcIoDebugUcodeVersionHundreds)) / 100.0f),
+                      static_cast<int>(FieldOf(id, kMcIoDebugUcodeVersionTens)));
     }
     return true;
 }

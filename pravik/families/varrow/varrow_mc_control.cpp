@@ -361,8 +361,7 @@ bool CVarrowMcControl::GetTrainingUcodeVersion(std::uint32_t* version, char* tex
     const std::uint32_t word = IoDebugRead(kMcIoDebugUcodeVersion);
     const std::uint32_t major = FieldOf(word, kMcIoDebugUcodeVersionHundreds);
     const std::uint32_t minor = FieldOf(word, kMcIoDebugUcodeVersionTens);
-    pravik::mc::Put(version,
-                    major * 100 + minor * 10 + FieldOf(word, kMcIoDebugUcodeVersionOnes));
+    pravik::mc::Put(version, major * 100 + minor * 10 + FieldOf(word, kMcIoDebugUcodeVersionOnes));
     if (text != nullptr) {
         std::snprintf(text, 32, "%0.2f, %u", major / 100.0, minor);
     }

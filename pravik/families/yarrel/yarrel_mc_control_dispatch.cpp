@@ -44,10 +44,10 @@ struct StatusField {
     RegField field;
 };
 constexpr StatusField kStatusFields[] = {
-    {6, false, kMcArbMisc2Scrambling},  {11, false, kMcMemoryConfigurationBits4To3},
-    {12, false, kMcMemoryConfigurationBit0},      {13, false, kMcImpCntlBit16},
-    {15, true, f2::kMcSeqMisc0Status},  {16, true, f2::kMcPhyTiming2Status},
-    {17, false, kMcArbDisplayClientOn}, {18, false, kMcMiscellaneousStatusBit31}};
+    {6, false, kMcArbMisc2Scrambling},       {11, false, kMcMemoryConfigurationBits4To3},
+    {12, false, kMcMemoryConfigurationBit0}, {13, false, kMcImpCntlBit16},
+    {15, true, f2::kMcSeqMisc0Status},       {16, true, f2::kMcPhyTiming2Status},
+    {17, false, kMcArbDisplayClientOn},      {18, false, kMcMiscellaneousStatusBit31}};
 
 // The receive pads' VREF codes of the data (in two copies) and the strobe, and a code of 1 in
 // them.

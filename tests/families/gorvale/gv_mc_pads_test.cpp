@@ -134,8 +134,8 @@ TEST_F(GvMcPads, OffsetsOutsideTheirFieldsAreRefused)
 // the other offset's bytes.
 TEST_F(GvMcPads, DqOffsetsSetTheirControlBytesAndKeepTheOtherOffset)
 {
-    SetReg(kIoDebugIndex, 1);
-    SetReg(kIoDebugData, 0xFFFFFFFF);
+    SetReg(kGvIoDebugIndex, 1);
+    SetReg(kGvIoDebugData, 0xFFFFFFFF);
     std::uint32_t txDq = 5;
     ASSERT_EQ(PRAVIK_MC_SetTRxoffset(handle, &txDq, nullptr, nullptr), 0u);
     EXPECT_EQ(IoDebug(1), 0x05FF3CFFu);

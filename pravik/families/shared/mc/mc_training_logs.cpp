@@ -184,13 +184,12 @@ std::string UcodeIdText(std::uint32_t id)
     std::string text = "================ Ucode ID =========\n";
     Appendf(text, "Family ID        =        0x%x\n",
             FieldOf(id, kMcIoDebugUcodeVersionFamily) << 4);
-    Appendf(
-        text, "Major revision ID=         %0.2f\n",
-        static_cast<double>(static_cast<float>(FieldOf(id, kMcIoDebugUcodeVersionHundreds)) / 100.0f));
+    Appendf(text, "Major revision ID=         %0.2f\n",
+            static_cast<double>(static_cast<float>(FieldOf(id, kMcIoDebugUcodeVersionHundreds)) /
+                                100.0f));
     Appendf(text, "Minor revision ID=            %d\n",
             static_cast<int>(FieldOf(id, kMcIoDebugUcodeVersionTens)));
-    Appendf(text, "Configuration ID =          0x%x\n",
-            FieldOf(id, kMcIoDebugUcodeVersionOnes));
+    Appendf(text, "Configuration ID =          0x%x\n", FieldOf(id, kMcIoDebugUcodeVersionOnes));
     return text;
 }
 

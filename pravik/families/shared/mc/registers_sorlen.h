@@ -440,7 +440,7 @@ inline constexpr std::uint32_t kMcSeqPmgCmdEmrsLp = 0xAA1;  // MC_SEQ_PMG_CMD_EM
 inline constexpr std::uint32_t kMcSeqBitRemapD0 = 0xAA3;    // MC_SEQ_BIT_REMAP_B0_D0
 // The bit each data bit goes to, bit 0 first.
 inline constexpr RegField kMcSeqBitRemapD0Bit0 = {kMcSeqBitRemapD0, 0, 3};
-inline constexpr std::uint32_t kMcSeqBitRemapD1 = 0xAA7;    // MC_SEQ_BIT_REMAP_B0_D1
+inline constexpr std::uint32_t kMcSeqBitRemapD1 = 0xAA7;     // MC_SEQ_BIT_REMAP_B0_D1
 inline constexpr std::uint32_t kMcSeqIoReserveD0 = 0xAB7;    // MC_SEQ_IO_RESERVE_D0
 // The strobe VREF: its level select and the two bits that both enable it, and the copy of the
 // level that goes with the second; bits 20 and 4 are cleared for the external VREF.
