@@ -10,12 +10,7 @@
 
 using namespace pravik::mc::sorlen_regs;
 
-using pravik::mc::FieldOf;
-using pravik::mc::MaskOf;
-using pravik::mc::Nth;
-using pravik::mc::RegField;
-using pravik::mc::SameFieldOf;
-using pravik::mc::WithField;
+using namespace pravik::mc::fields;
 
 namespace {
 

@@ -16,9 +16,7 @@
 using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::Appendf;
-using pravik::mc::FieldOf;
-using pravik::mc::IsSet;
-using pravik::mc::Nth;
+using namespace pravik::mc::fields;
 using pravik::mc::Printf;
 
 namespace {

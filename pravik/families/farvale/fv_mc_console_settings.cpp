@@ -10,11 +10,8 @@
 
 using namespace pravik::mc::sorlen_regs;
 
-using pravik::mc::FieldOf;
-using pravik::mc::IsSet;
-using pravik::mc::Nth;
+using namespace pravik::mc::fields;
 using pravik::mc::Printf;
-using pravik::mc::RegField;
 
 namespace {
 

@@ -17,8 +17,7 @@
 
 using namespace pravik::mc::sorlen_regs;
 
-using pravik::mc::FieldOf;
-using pravik::mc::Nth;
+using namespace pravik::mc::fields;
 
 namespace {
 

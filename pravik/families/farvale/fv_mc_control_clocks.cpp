@@ -11,11 +11,7 @@
 
 using namespace pravik::mc::sorlen_regs;
 
-using pravik::mc::FieldOf;
-using pravik::mc::InField;
-using pravik::mc::IsSet;
-using pravik::mc::MaskOf;
-using pravik::mc::WithField;
+using namespace pravik::mc::fields;
 
 namespace {
 

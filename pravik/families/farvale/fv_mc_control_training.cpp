@@ -17,12 +17,7 @@
 
 using namespace pravik::mc::sorlen_regs;
 
-using pravik::mc::FieldOf;
-using pravik::mc::IsSet;
-using pravik::mc::MaskOf;
-using pravik::mc::RegField;
-using pravik::mc::SameFieldOf;
-using pravik::mc::WithField;
+using namespace pravik::mc::fields;
 
 namespace {
 
@@ -166,9 +161,7 @@ void CFVMcControl::ResetMemoryDll()
     if (IsGddr5()) {
         return;
     }
-    Delay(kDllMicroseconds);
-    m_pDevice->MMRegWrite32(kMcModeRegisterCommand, m_memory.modeRegister0 | 0x110100);
-    Delay(kDllMicroseconds);
+    ResetDdrMemoryDll(m_memory.modeRegister0, [] { Delay(kDllMicroseconds); });
 }
 
 void CFVMcControl::RestartReadDll()

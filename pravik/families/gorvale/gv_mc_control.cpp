@@ -16,11 +16,7 @@
 
 using namespace pravik::mc::sorlen_regs;
 
-using pravik::mc::Bits;
-using pravik::mc::FieldOf;
-using pravik::mc::InField;
-using pravik::mc::IsSet;
-using pravik::mc::Nth;
+using namespace pravik::mc::fields;
 
 namespace {
 

@@ -13,11 +13,7 @@
 
 using namespace pravik::mc::sorlen_regs;
 
-using pravik::mc::FieldOf;
-using pravik::mc::InField;
-using pravik::mc::IsSet;
-using pravik::mc::MaskOf;
-using pravik::mc::WithField;
+using namespace pravik::mc::fields;
 
 namespace {
 
@@ -99,9 +95,7 @@ void CGVMcControl::ResetMemoryDll()
     if (IsGddr5()) {
         return;
     }
-    Wait(kDllStepMicroseconds);
-    m_pDevice->MMRegWrite32(kMcModeRegisterCommand, m_memory.mr0 | 0x110100);
-    Wait(kDllStepMicroseconds);
+    ResetDdrMemoryDll(m_memory.mr0, [this] { Wait(kDllStepMicroseconds); });
 }
 
 std::uint8_t CGVMcControl::GetReadDllDelay()

@@ -9,9 +9,7 @@
 #include "pravik/hwaccess/pci_device_tree/platform_service.h"
 
 using namespace ravo_mc;
-using pravik::mc::FieldOf;
-using pravik::mc::IsSet;
-using pravik::mc::WithField;
+using namespace pravik::mc::fields;
 
 namespace {
 

@@ -11,12 +11,7 @@
 #include "pravik/families/shared/mc/registers_ravo.h"
 
 using namespace ravo_mc;
-using pravik::mc::Bits;
-using pravik::mc::FieldOf;
-using pravik::mc::InField;
-using pravik::mc::IsSet;
-using pravik::mc::MaskOf;
-using pravik::mc::Nth;
+using namespace pravik::mc::fields;
 
 namespace {
 

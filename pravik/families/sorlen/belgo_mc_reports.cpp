@@ -6,8 +6,7 @@
 
 using namespace sorlen_mc;
 
-using pravik::mc::FieldOf;
-using pravik::mc::Nth;
+using namespace pravik::mc::fields;
 
 namespace {
 

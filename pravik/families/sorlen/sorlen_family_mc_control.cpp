@@ -9,9 +9,7 @@
 #include "pravik/families/shared/mc/mc_control_fields.h"
 
 using namespace sorlen_mc;
-using pravik::mc::FieldOf;
-using pravik::mc::InField;
-using pravik::mc::Nth;
+using namespace pravik::mc::fields;
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "pravik/families/sorlen/sorlen_family_mc_control.h"
 
 using namespace sorlen_mc;
-using pravik::mc::FieldOf;
+using namespace pravik::mc::fields;
 
 namespace {
 

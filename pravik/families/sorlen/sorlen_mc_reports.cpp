@@ -9,8 +9,7 @@
 #include "pravik/families/sorlen/sorlen_mc_control.h"
 
 using namespace sorlen_mc;
-using pravik::mc::FieldOf;
-using pravik::mc::IsSet;
+using namespace pravik::mc::fields;
 
 namespace {
 

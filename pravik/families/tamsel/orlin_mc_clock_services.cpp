@@ -11,9 +11,7 @@
 #include "pravik/hwaccess/environment/environment.h"
 
 using namespace orlin_mc;
-using pravik::mc::FieldOf;
-using pravik::mc::InField;
-using pravik::mc::MaskOf;
+using namespace pravik::mc::fields;
 
 namespace {
 

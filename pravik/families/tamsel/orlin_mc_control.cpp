@@ -10,7 +10,7 @@
 #include "pravik/families/tamsel/orlin_mc_registers.h"
 
 using namespace orlin_mc;
-using pravik::mc::FieldOf;
+using namespace pravik::mc::fields;
 
 namespace {
 

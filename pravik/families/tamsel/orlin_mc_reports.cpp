@@ -17,11 +17,9 @@
 using namespace pravik::mc::sorlen_regs;
 
 using namespace orlin_mc;
-using pravik::mc::FieldOf;
-using pravik::mc::IsSet;
+using namespace pravik::mc::fields;
 using pravik::mc::kMcCommonHelpLines;
 using pravik::mc::Printf;
-using pravik::mc::RegField;
 
 namespace {
 

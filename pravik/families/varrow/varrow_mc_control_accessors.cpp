@@ -17,15 +17,8 @@
 using namespace pravik::mc::field_limits;
 using namespace pravik::mc::sorlen_regs;
 
-using pravik::mc::Bits;
-using pravik::mc::FieldOf;
-using pravik::mc::InField;
-using pravik::mc::IsSet;
-using pravik::mc::MaskOf;
-using pravik::mc::Nth;
+using namespace pravik::mc::fields;
 using pravik::mc::Put;
-using pravik::mc::RegField;
-using pravik::mc::WithField;
 
 namespace {
 

@@ -12,9 +12,7 @@
 
 using namespace pravik::mc::sorlen_regs;
 
-using pravik::mc::Bits;
-using pravik::mc::FieldOf;
-using pravik::mc::IsSet;
+using namespace pravik::mc::fields;
 using pravik::mc::Printf;
 
 namespace {

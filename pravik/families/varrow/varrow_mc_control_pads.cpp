@@ -18,12 +18,8 @@
 using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::AnyGiven;
-using pravik::mc::FieldOf;
-using pravik::mc::InField;
-using pravik::mc::MaskOf;
+using namespace pravik::mc::fields;
 using pravik::mc::Put;
-using pravik::mc::RegField;
-using pravik::mc::SameFieldOf;
 
 namespace {
 

@@ -11,9 +11,7 @@
 
 using namespace pravik::mc::sorlen_regs;
 
-using pravik::mc::FieldOf;
-using pravik::mc::InField;
-using pravik::mc::MaskOf;
+using namespace pravik::mc::fields;
 
 namespace {
 

@@ -12,8 +12,7 @@ namespace f2 = pravik::mc::yarrel_f2;
 
 namespace {
 
-using pravik::mc::FieldOf;
-using pravik::mc::IsSet;
+using namespace pravik::mc::fields;
 
 constexpr std::uint32_t kEveryByte = 0x01010101;
 constexpr std::int8_t kKeep = 127;

@@ -19,12 +19,8 @@ namespace f2 = pravik::mc::yarrel_f2;
 
 namespace {
 
-using pravik::mc::FieldOf;
-using pravik::mc::InField;
-using pravik::mc::IsSet;
-using pravik::mc::MaskOf;
+using namespace pravik::mc::fields;
 using pravik::mc::Printf;
-using pravik::mc::RegField;
 
 constexpr char kControl[] = "CYarrelMcControl";
 // The text command 17 writes: the size the callers' buffers for it hold.

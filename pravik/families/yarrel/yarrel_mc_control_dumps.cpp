@@ -16,7 +16,7 @@ namespace f2 = pravik::mc::yarrel_f2;
 
 namespace {
 
-using pravik::mc::FieldOf;
+using namespace pravik::mc::fields;
 
 constexpr char kControl[] = "CYarrelMcControl";
 constexpr std::uint32_t kMcds = 4;

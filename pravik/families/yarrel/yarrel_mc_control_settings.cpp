@@ -18,8 +18,7 @@
 using namespace pravik::mc::sorlen_regs;
 namespace f2 = pravik::mc::yarrel_f2;
 
-using pravik::mc::FieldOf;
-using pravik::mc::IsSet;
+using namespace pravik::mc::fields;
 using pravik::mc::Printf;
 
 namespace {

@@ -11,11 +11,7 @@
 using namespace pravik::mc::sorlen_regs;
 
 using pravik::mc::AnyGiven;
-using pravik::mc::Bits;
-using pravik::mc::FieldOf;
-using pravik::mc::MaskOf;
-using pravik::mc::SameFieldOf;
-using pravik::mc::WithField;
+using namespace pravik::mc::fields;
 
 namespace {
 

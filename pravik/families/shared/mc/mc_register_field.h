@@ -8,6 +8,12 @@
 // headers, and the reads and writes of a register value through it.
 namespace pravik::mc {
 
+// The field record and its operations, which a source takes at once with
+// `using namespace pravik::mc::fields;`.
+inline namespace fields {
+
+using ::Bits;
+
 // Bits shift to shift + length - 1 of the register at dword index reg; a length of 32 is the
 // whole register.
 struct RegField {
@@ -61,5 +67,7 @@ constexpr RegField SameFieldOf(std::uint32_t reg, RegField field)
 {
     return {reg, field.shift, field.length};
 }
+
+}  // namespace fields
 
 }  // namespace pravik::mc

@@ -18,6 +18,10 @@ std::uint64_t FrameBufferOffset(std::uint32_t offsetLow, std::uint32_t offsetHig
 constexpr std::uint32_t kIdleWaitReads = 100000;
 constexpr std::uint32_t kDllResetMicroseconds = 2000;
 
+// The mode-register command that issues (bit 16) mode register 0 with its DLL-reset bit (8) and
+// bit 20 set.
+constexpr std::uint32_t kDllResetModeCommand = 0x110100;
+
 }  // namespace
 
 CTiledMcControl::CTiledMcControl(CGraphicsDevice* device, const McLayout& layout, const char* owner,
@@ -130,7 +134,7 @@ bool CTiledMcControl::ResetAsicDll()
     m_pDevice->MMRegWrite32(kMcSeqDram, pravik::mc::WithField(dram, kMcSeqDramBit12, 0));
     if (WaitForMcIdle("ResetAsicDll")) {
         m_pDevice->MMRegWrite32(kMcModeRegisterCommand, mr0 | 0x20000);
-        m_pDevice->MMRegWrite32(kMcModeRegisterCommand, mr0 | 0x110100);
+        m_pDevice->MMRegWrite32(kMcModeRegisterCommand, mr0 | kDllResetModeCommand);
         m_pDevice->MicroSecondDelay(kDllResetMicroseconds);
         for (const std::uint32_t command : {0x20000u, 0x30000u, 0x130000u}) {
             m_pDevice->MMRegWrite32(kMcModeRegisterCommand, mr0 | command);
@@ -150,4 +154,12 @@ std::uint32_t CTiledMcControl::WriteIndirectReg(std::uint32_t offsetLow, std::ui
 {
     pravik::mc::WriteFrameBuffer(m_pDevice, FrameBufferOffset(offsetLow, offsetHigh), value);
     return 0;
+}
+
+void CTiledMcControl::ResetDdrMemoryDll(std::uint32_t modeRegister0,
+                                        const std::function<void()>& wait)
+{
+    wait();
+    m_pDevice->MMRegWrite32(kMcModeRegisterCommand, modeRegister0 | kDllResetModeCommand);
+    wait();
 }

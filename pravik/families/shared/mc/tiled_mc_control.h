@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -75,6 +76,9 @@ protected:
         m_catalogue.UseRowSelect(std::move(select));
     }
     virtual void AfterRegisterListWrite() = 0;
+    // A DDR memory's DLL reset: its mode register 0 issued with the DLL-reset bit, between two
+    // waits.
+    void ResetDdrMemoryDll(std::uint32_t modeRegister0, const std::function<void()>& wait);
 
     CMcdSelection m_selection;
 
