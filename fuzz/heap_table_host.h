@@ -9,8 +9,8 @@
 #include <cstring>
 #include <vector>
 
-#include "pravik/powerstate/hardwaremanager.h"
-#include "pravik/powerstate/host.h"
+#include "pravik/powerstate/common/hardwaremanager.h"
+#include "pravik/powerstate/common/host.h"
 
 namespace pravik::fuzz {
 

@@ -10,8 +10,8 @@
 
 #include "pravik/families/shared/smc/smc_srecord_image.h"
 #include "pravik/families/varrow/varrow_wattmode_control.h"
-#include "pravik/powerstate/hirvale_smc.h"
-#include "pravik/powerstate/jostra_firmware.h"
+#include "pravik/powerstate/hirvale/hirvale_smc.h"
+#include "pravik/powerstate/jostra/jostra_firmware.h"
 
 namespace {
 

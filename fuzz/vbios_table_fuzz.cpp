@@ -13,10 +13,10 @@
 #include "pravik/device/command_table_hardware.h"
 #include "pravik/device/vbios_command_table.h"
 #include "pravik/device/vbios_interpreter.h"
-#include "pravik/powerstate/calvik_hwmgr.h"
-#include "pravik/powerstate/glent_hwmgr.h"
-#include "pravik/powerstate/mx_hwmgr.h"
-#include "pravik/powerstate/wmtableview.h"
+#include "pravik/powerstate/calvik/calvik_hwmgr.h"
+#include "pravik/powerstate/glent/glent_hwmgr.h"
+#include "pravik/powerstate/mx/mx_hwmgr.h"
+#include "pravik/powerstate/common/wmtableview.h"
 
 namespace {
 

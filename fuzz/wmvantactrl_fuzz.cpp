@@ -8,9 +8,9 @@
 #include <cstdlib>
 
 #include "fuzz/heap_table_host.h"
-#include "pravik/powerstate/hardwaremanager.h"
-#include "pravik/powerstate/host.h"
-#include "pravik/powerstate/wmvantactrl.h"
+#include "pravik/powerstate/common/hardwaremanager.h"
+#include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/wmvantactrl.h"
 
 namespace {
 

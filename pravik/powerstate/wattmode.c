@@ -4,7 +4,7 @@
 #include <stddef.h>
 #include <stdio.h>
 
-#include "pravik/powerstate/zym_frontend.h"
+#include "pravik/powerstate/common/zym_frontend.h"
 
 static const char kModule[] = "wattmode";
 

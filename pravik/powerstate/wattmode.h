@@ -6,9 +6,9 @@
 
 #include <stdint.h>
 
-#include "pravik/powerstate/hardwaremanager.h"
-#include "pravik/powerstate/host.h"
-#include "pravik/powerstate/wm_results.h"
+#include "pravik/powerstate/common/hardwaremanager.h"
+#include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/wm_results.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -1,12 +1,12 @@
-#include "pravik/powerstate/zym_frontend.h"
+#include "pravik/powerstate/common/zym_frontend.h"
 
 #include <stddef.h>
 
-#include "pravik/powerstate/host.h"
+#include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/wattmode.h"
-#include "pravik/powerstate/wmregaccess.h"
-#include "pravik/powerstate/wmvantactrl.h"
-#include "pravik/powerstate/zym_modules.h"
+#include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/wmvantactrl.h"
+#include "pravik/powerstate/common/zym_modules.h"
 
 static const char kModule[] = "hardwaremanager";
 

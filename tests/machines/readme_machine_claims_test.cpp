@@ -23,7 +23,7 @@
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/wattmode_table_layout.h"
 #include "pravik/frame/pravik.h"
-#include "pravik/powerstate/wmvantactrl.h"
+#include "pravik/powerstate/common/wmvantactrl.h"
 #include "tests/machines/reach_table_fixture.h"
 #include "tests/machines/readme_rows_fixture.h"
 #include "tests/machines/shipped_machines_fixture.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "pravik/powerstate/ambrel_dynamicstate.h"
-#include "pravik/powerstate/host.h"
+#include "pravik/powerstate/ambrel/ambrel_dynamicstate.h"
+#include "pravik/powerstate/common/host.h"
 #include "tests/powerstate/jostra_fixture.h"
 #include "tests/support/sim_machine.h"
 

@@ -9,7 +9,7 @@
 #include "pravik/families/calvik/calvik_voltage_control.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/frame/tool.h"
-#include "pravik/powerstate/hardwaremanager.h"
+#include "pravik/powerstate/common/hardwaremanager.h"
 #include "pravik/powerstate/wattmode.h"
 #include "tests/families/calvik/calvik_board.h"
 #include "tests/support/family_board.h"

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "pravik/platform/sim/calvik/calvik_device_blocks.h"
-#include "pravik/powerstate/host.h"
-#include "pravik/powerstate/tasktables.h"
-#include "pravik/powerstate/thermal/plimb_abm.h"
+#include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/tasktables.h"
+#include "pravik/powerstate/common/thermal/plimb_abm.h"
 #include "tests/powerstate/calvik_power_board.h"
 #include "tests/support/sim_machine.h"
 

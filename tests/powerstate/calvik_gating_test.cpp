@@ -10,9 +10,9 @@
 
 #include "pravik/base/tool_log.h"
 #include "pravik/platform/sim/machine.h"
-#include "pravik/powerstate/calvik_gating.h"
-#include "pravik/powerstate/calvik_smu.h"
-#include "pravik/powerstate/tasktables.h"
+#include "pravik/powerstate/calvik/calvik_gating.h"
+#include "pravik/powerstate/calvik/calvik_smu.h"
+#include "pravik/powerstate/common/tasktables.h"
 #include "tests/powerstate/calvik_smu_fixture.h"
 #include "tests/powerstate/display_paths.h"
 #include "tests/support/sim_machine.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "pravik/platform/sim/calvik/calvik_device_blocks.h"
-#include "pravik/powerstate/wmtableview.h"
+#include "pravik/powerstate/common/wmtableview.h"
 #include "tests/powerstate/calvik_power_board.h"
 #include "tests/support/sim_machine.h"
 

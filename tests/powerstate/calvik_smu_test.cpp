@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "pravik/powerstate/calvik_smu.h"
+#include "pravik/powerstate/calvik/calvik_smu.h"
 #include "tests/powerstate/calvik_smu_fixture.h"
 #include "tests/support/sim_machine.h"
 

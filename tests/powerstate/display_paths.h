@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "pravik/powerstate/host.h"
+#include "pravik/powerstate/common/host.h"
 
 // Display paths of the host context as the APU back ends read them for their PHYs.
 namespace pravik::test {

@@ -6,7 +6,7 @@
 
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
-#include "pravik/powerstate/hardwaremanager.h"
+#include "pravik/powerstate/common/hardwaremanager.h"
 #include "tests/powerstate/power_state_fixture.h"
 
 // The power-state manager started with the dummy back end on a simulated device, so that the

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "pravik/platform/sim/vbios/vram_info_table.h"
-#include "pravik/powerstate/farvale_mc.h"
+#include "pravik/powerstate/farvale/farvale_mc.h"
 #include "tests/powerstate/dummy_manager_fixture.h"
 #include "tests/powerstate/mc_vram_fixture.h"
 #include "tests/support/sim_machine.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "pravik/powerstate/apu_level_rules.h"
+#include "pravik/powerstate/common/apu_level_rules.h"
 #include "tests/powerstate/glent_power_board.h"
 #include "tests/support/sim_machine.h"
 

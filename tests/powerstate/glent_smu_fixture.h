@@ -7,7 +7,7 @@
 
 #include "pravik/platform/sim/glent/glent_device_blocks.h"
 #include "pravik/platform/sim/glent/glent_smu_blocks.h"
-#include "pravik/powerstate/host.h"
+#include "pravik/powerstate/common/host.h"
 #include "tests/powerstate/glent_power_board.h"
 
 // The Glent back end on the Glent board with its SMU at hand: the messages it took, its

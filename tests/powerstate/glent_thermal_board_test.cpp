@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "pravik/powerstate/tasktables.h"
-#include "pravik/powerstate/thermal/glent_thermal.h"
-#include "pravik/powerstate/wmthermalctrl.h"
+#include "pravik/powerstate/common/tasktables.h"
+#include "pravik/powerstate/glent/glent_thermal.h"
+#include "pravik/powerstate/common/wmthermalctrl.h"
 #include "tests/powerstate/glent_power_board.h"
 
 namespace pravik::test {

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "pravik/powerstate/baco_common.h"
-#include "pravik/powerstate/gorvale_baco_state.h"
-#include "pravik/powerstate/gorvale_smc.h"
-#include "pravik/powerstate/processwmtables.h"
+#include "pravik/powerstate/baco/baco_common.h"
+#include "pravik/powerstate/gorvale/gorvale_baco_state.h"
+#include "pravik/powerstate/gorvale/gorvale_smc.h"
+#include "pravik/powerstate/common/processwmtables.h"
 #include "tests/powerstate/gorvale_fixture.h"
 #include "tests/support/sim_machine.h"
 

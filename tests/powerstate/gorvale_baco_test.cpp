@@ -12,7 +12,7 @@
 #include "pravik/base/tool_log.h"
 #include "pravik/platform/sim/gorvale/gorvale_powertune_blocks.h"
 #include "pravik/platform/sim/sim_backend.h"
-#include "pravik/powerstate/gorvale_baco.h"
+#include "pravik/powerstate/gorvale/gorvale_baco.h"
 #include "pravik/powerstate/wattmode.h"
 #include "tests/powerstate/jostra_fixture.h"
 #include "tests/support/sim_machine.h"

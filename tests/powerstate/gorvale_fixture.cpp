@@ -1,6 +1,6 @@
 #include "tests/powerstate/gorvale_fixture.h"
 
-#include "pravik/powerstate/gorvale_smc.h"
+#include "pravik/powerstate/gorvale/gorvale_smc.h"
 #include "tests/support/graphics_test_family.h"
 
 namespace pravik::test {

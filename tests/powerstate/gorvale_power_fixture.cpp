@@ -12,7 +12,7 @@
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "pravik/platform/sim/vbios/voltage_tables.h"
 #include "pravik/platform/sim/vbios/vram_info_table.h"
-#include "pravik/powerstate/gorvale_cac.h"
+#include "pravik/powerstate/gorvale/gorvale_cac.h"
 #include "tests/powerstate/mc_vram_fixture.h"
 
 namespace pravik::test {

@@ -1,6 +1,6 @@
 #include "tests/powerstate/hirvale_dpm_fixture.h"
 
-#include "pravik/powerstate/hirvale_smc.h"
+#include "pravik/powerstate/hirvale/hirvale_smc.h"
 #include "tests/powerstate/hirvale_smc_fixture.h"
 #include "tests/support/graphics_test_family.h"
 

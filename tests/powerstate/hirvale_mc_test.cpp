@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "pravik/platform/sim/vbios/vram_info_table.h"
-#include "pravik/powerstate/hirvale_hwmgr.h"
-#include "pravik/powerstate/hirvale_mc.h"
+#include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
+#include "pravik/powerstate/hirvale/hirvale_mc.h"
 #include "tests/powerstate/hirvale_dpm_fixture.h"
 #include "tests/powerstate/mc_vram_fixture.h"
 #include "tests/support/sim_machine.h"

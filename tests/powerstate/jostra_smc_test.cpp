@@ -9,9 +9,9 @@
 #include <optional>
 #include <vector>
 
-#include "pravik/powerstate/jostra_dynamicpm.h"
-#include "pravik/powerstate/jostra_firmware.h"
-#include "pravik/powerstate/jostra_smc.h"
+#include "pravik/powerstate/jostra/jostra_dynamicpm.h"
+#include "pravik/powerstate/jostra/jostra_firmware.h"
+#include "pravik/powerstate/jostra/jostra_smc.h"
 #include "tests/powerstate/jostra_fixture.h"
 #include "tests/support/sim_machine.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pravik/powerstate/zym_frontend.h"
+#include "pravik/powerstate/common/zym_frontend.h"
 #include "tests/powerstate/display_paths.h"
 #include "tests/powerstate/mx_power_board.h"
 #include "tests/support/sim_machine.h"

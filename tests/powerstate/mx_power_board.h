@@ -11,7 +11,7 @@
 #include "pravik/platform/sim/tezlin/tezlin_power_blocks.h"
 #include "pravik/platform/sim/vbios/system_info_table.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
-#include "pravik/powerstate/mx_hwmgr.h"
+#include "pravik/powerstate/mx/mx_hwmgr.h"
 #include "tests/families/tezlin/tezlin_board.h"
 #include "tests/support/back_end_states.h"
 #include "tests/support/power_state_board.h"

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "pravik/base/registry_store.h"
-#include "pravik/powerstate/host.h"
-#include "pravik/powerstate/tasktables.h"
-#include "pravik/powerstate/wmpciebus.h"
-#include "pravik/powerstate/zym_frontend.h"
+#include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/tasktables.h"
+#include "pravik/powerstate/common/wmpciebus.h"
+#include "pravik/powerstate/common/zym_frontend.h"
 #include "tests/powerstate/mx_power_board.h"
 #include "tests/support/sim_machine.h"
 

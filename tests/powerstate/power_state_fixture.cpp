@@ -7,7 +7,7 @@
 #include "pravik/base/device_registry.h"
 #include "pravik/powerstate/host/device_host.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
-#include "pravik/powerstate/zym_modules.h"
+#include "pravik/powerstate/common/zym_modules.h"
 
 namespace pravik::test {
 

@@ -12,7 +12,7 @@
 #include "pravik/base/registry_store.h"
 #include "pravik/platform/sim/vbios/firmware_info_table.h"
 #include "pravik/platform/sim/vbios/voltage_tables.h"
-#include "pravik/powerstate/processwmtables.h"
+#include "pravik/powerstate/common/processwmtables.h"
 #include "tests/powerstate/dummy_manager_fixture.h"
 #include "tests/support/sim_machine.h"
 

@@ -8,7 +8,7 @@
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/sim_backend.h"
 #include "pravik/platform/sim/vbios/voltage_tables.h"
-#include "pravik/powerstate/jostra_hwmgr.h"
+#include "pravik/powerstate/jostra/jostra_hwmgr.h"
 #include "pravik/powerstate/wattmode.h"
 #include "tests/support/graphics_test_family.h"
 #include "tests/support/sim_machine.h"

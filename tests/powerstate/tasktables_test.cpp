@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "pravik/powerstate/hardwaremanager.h"
-#include "pravik/powerstate/tasktables.h"
+#include "pravik/powerstate/common/hardwaremanager.h"
+#include "pravik/powerstate/common/tasktables.h"
 #include "tests/powerstate/power_state_fixture.h"
 #include "tests/support/sim_machine.h"
 

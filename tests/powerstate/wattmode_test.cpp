@@ -6,7 +6,7 @@
 #include <string>
 
 #include "pravik/base/registry_store.h"
-#include "pravik/powerstate/hardwaremanager.h"
+#include "pravik/powerstate/common/hardwaremanager.h"
 #include "pravik/powerstate/wattmode.h"
 #include "tests/powerstate/power_state_fixture.h"
 #include "tests/support/sim_machine.h"

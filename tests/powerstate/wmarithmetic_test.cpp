@@ -2,7 +2,7 @@
 // levels that the back ends share.
 #include <gtest/gtest.h>
 
-#include "pravik/powerstate/wmarithmetic.h"
+#include "pravik/powerstate/common/wmarithmetic.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "pravik/platform/sim/pci_config_builder.h"
-#include "pravik/powerstate/wmpciebus.h"
+#include "pravik/powerstate/common/wmpciebus.h"
 #include "tests/powerstate/dummy_manager_fixture.h"
 #include "tests/support/sim_machine.h"
 

@@ -6,7 +6,7 @@
 
 #include "pravik/platform/sim/blocks/index_data_pair.h"
 #include "pravik/platform/sim/blocks/indexed_space.h"
-#include "pravik/powerstate/wmpcielanes.h"
+#include "pravik/powerstate/common/wmpcielanes.h"
 #include "tests/powerstate/dummy_manager_fixture.h"
 #include "tests/support/sim_machine.h"
 

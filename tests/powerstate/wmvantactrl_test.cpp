@@ -15,7 +15,7 @@
 #include "pravik/platform/sim/vbios/spread_spectrum_table.h"
 #include "pravik/platform/sim/vbios/voltage_tables.h"
 #include "pravik/platform/sim/vbios/vram_info_table.h"
-#include "pravik/powerstate/wmvantactrl.h"
+#include "pravik/powerstate/common/wmvantactrl.h"
 #include "tests/powerstate/dummy_manager_fixture.h"
 #include "tests/support/sim_machine.h"
 

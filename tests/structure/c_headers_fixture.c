@@ -2,7 +2,7 @@
 #include <stddef.h>
 
 #include "pravik/asicinit/host.h"
-#include "pravik/powerstate/host.h"
+#include "pravik/powerstate/common/host.h"
 
 size_t CallbackTableSlotCount(void);
 

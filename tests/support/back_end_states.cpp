@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pravik/powerstate/zym_frontend.h"
+#include "pravik/powerstate/common/zym_frontend.h"
 
 namespace pravik::test {
 

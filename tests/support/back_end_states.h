@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "pravik/powerstate/hardwaremanager.h"
-#include "pravik/powerstate/host.h"
-#include "pravik/powerstate/processwmtables.h"
+#include "pravik/powerstate/common/hardwaremanager.h"
+#include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/processwmtables.h"
 #include "tests/support/power_state_board.h"
 
 namespace pravik::test {

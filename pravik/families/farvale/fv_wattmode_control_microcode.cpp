@@ -9,7 +9,7 @@
 #include "pravik/families/farvale/fv_microcode_images.h"
 #include "pravik/families/farvale/fv_wattmode_control.h"
 #include "pravik/families/shared/mc/registers_sorlen.h"
-#include "pravik/powerstate/jostra_firmware.h"
+#include "pravik/powerstate/jostra/jostra_firmware.h"
 
 using namespace pravik::mc::sorlen_regs;
 

@@ -10,7 +10,7 @@
 #include "pravik/families/gorvale/gv_microcode_images.h"
 #include "pravik/families/gorvale/gv_wattmode_control.h"
 #include "pravik/families/shared/device/control_files.h"
-#include "pravik/powerstate/gorvale_smc.h"
+#include "pravik/powerstate/gorvale/gorvale_smc.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "pravik/families/shared/power/power_state_change.h"
 #include "pravik/powerstate/host/device_host.h"
 #include "pravik/powerstate/wattmode.h"
-#include "pravik/powerstate/zym_frontend.h"
+#include "pravik/powerstate/common/zym_frontend.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "pravik/families/shared/mc/mc_ucode_text.h"
 #include "pravik/families/shared/smc/smc_srecord_image.h"
 #include "pravik/families/sorlen/sorlen_wattmode_control.h"
-#include "pravik/powerstate/jostra_smc.h"
+#include "pravik/powerstate/jostra/jostra_smc.h"
 
 // The power-state control of the Tamsel family: the Sorlen control's modes and DPM, with the
 // SMC microcode override from S-record files and the memory controller's sequencer microcode

@@ -9,7 +9,7 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/engines/rlc_microcode_loader.h"
 #include "pravik/families/shared/power/power_state_change.h"
-#include "pravik/powerstate/zym_frontend.h"
+#include "pravik/powerstate/common/zym_frontend.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/varrow/varrow_wattmode_control.h"
-#include "pravik/powerstate/hirvale_smc.h"
+#include "pravik/powerstate/hirvale/hirvale_smc.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <ostream>
 
-#include "pravik/powerstate/host.h"
+#include "pravik/powerstate/common/host.h"
 
 class CGraphicsDevice;
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <ostream>
 
-#include "pravik/powerstate/host.h"
+#include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/host/device_host.h"
 
 class CGraphicsDevice;

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "pravik/powerstate/host.h"
+#include "pravik/powerstate/common/host.h"
 
 // "kivo.cfg": optional lower bounds of the state rules, one "Key=decimal" a line.
 namespace pravik::powerstate {

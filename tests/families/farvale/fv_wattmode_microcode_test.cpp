@@ -8,7 +8,7 @@
 
 #include "pravik/families/farvale/fv_wattmode_control.h"
 #include "pravik/frame/pravik.h"
-#include "pravik/powerstate/jostra_firmware.h"
+#include "pravik/powerstate/jostra/jostra_firmware.h"
 #include "tests/families/farvale/farvale_board.h"
 #include "tests/support/power_state_board.h"
 #include "tests/support/scratch_dir.h"

@@ -7,7 +7,7 @@
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "pravik/platform/sim/vbios/voltage_tables.h"
 #include "pravik/platform/sim/vbios/vram_info_table.h"
-#include "pravik/powerstate/jostra_smc.h"
+#include "pravik/powerstate/jostra/jostra_smc.h"
 #include "tests/support/power_state_board.h"
 #include "tests/support/smc_backend_tables.h"
 

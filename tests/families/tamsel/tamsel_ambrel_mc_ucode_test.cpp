@@ -8,7 +8,7 @@
 
 #include "pravik/base/device_registry.h"
 #include "pravik/families/tamsel/tamsel_wattmode_control.h"
-#include "pravik/powerstate/ambrel_hwmgr.h"
+#include "pravik/powerstate/ambrel/ambrel_hwmgr.h"
 #include "tests/support/graphics_test_family.h"
 #include "tests/support/mc_io_debug.h"
 #include "tests/support/scratch_dir.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "pravik/families/tamsel/tamsel_wattmode_control.h"
-#include "pravik/powerstate/jostra_firmware.h"
+#include "pravik/powerstate/jostra/jostra_firmware.h"
 #include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/external_programs.h"
 #include "tests/support/scratch_dir.h"

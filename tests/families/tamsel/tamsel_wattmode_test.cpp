@@ -16,7 +16,7 @@
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/sim_backend.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
-#include "pravik/powerstate/jostra_firmware.h"
+#include "pravik/powerstate/jostra/jostra_firmware.h"
 #include "tests/families/tamsel/orlin_power_board_fixture.h"
 #include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/mc_io_debug.h"

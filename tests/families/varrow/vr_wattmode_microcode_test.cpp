@@ -10,7 +10,7 @@
 
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/varrow/varrow_rlc_blocks.h"
-#include "pravik/powerstate/hirvale_smc.h"
+#include "pravik/powerstate/hirvale/hirvale_smc.h"
 #include "tests/families/varrow/varrow_board.h"
 #include "tests/families/varrow/vr_wattmode_parts.h"
 #include "tests/powerstate/hirvale_power_board.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "pravik/powerstate/host.h"
+#include "pravik/powerstate/common/host.h"
 #include "tests/powerstate/power_state_fixture.h"
 #include "tests/support/sim_machine.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pravik/base/tool_log.h"
-#include "pravik/powerstate/host.h"
+#include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/host/device_host.h"
 #include "tests/support/graphics_test_family.h"
 #include "tests/support/sim_machine.h"

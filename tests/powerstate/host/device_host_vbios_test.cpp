@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
-#include "pravik/powerstate/host.h"
+#include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/host/device_host.h"
 #include "tests/powerstate/power_state_fixture.h"
 #include "tests/support/sim_machine.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "pravik/powerstate/hardwaremanager.h"
+#include "pravik/powerstate/common/hardwaremanager.h"
 
 // Checks of the fan and temperature slots the SMC-fan controllers share (the Jostra controller's
 // operations over a family's registers), given how the test reaches those registers.

@@ -13,9 +13,9 @@
 #include "pravik/platform/sim/vbios/system_info_table.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
-#include "pravik/powerstate/thermal/plimb_abm.h"
+#include "pravik/powerstate/common/thermal/plimb_abm.h"
 #include "pravik/powerstate/wattmode.h"
-#include "pravik/powerstate/wmregaccess.h"
+#include "pravik/powerstate/common/wmregaccess.h"
 #include "tests/powerstate/power_state_fixture.h"
 #include "tests/support/sim_machine.h"
 

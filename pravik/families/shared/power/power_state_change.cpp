@@ -9,8 +9,8 @@
 #include "pravik/hwaccess/pci_device_tree/pci_device.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device_manager.h"
 #include "pravik/hwaccess/pci_device_tree/pcie_caps.h"
-#include "pravik/powerstate/wmpciebus.h"
-#include "pravik/powerstate/zym_frontend.h"
+#include "pravik/powerstate/common/wmpciebus.h"
+#include "pravik/powerstate/common/zym_frontend.h"
 
 namespace pravik::sorlen {
 

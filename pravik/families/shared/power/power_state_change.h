@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "pravik/powerstate/hardwaremanager.h"
-#include "pravik/powerstate/processwmtables.h"
+#include "pravik/powerstate/common/hardwaremanager.h"
+#include "pravik/powerstate/common/processwmtables.h"
 
 class CGraphicsDevice;
 

@@ -1,0 +1,147 @@
+#include "pravik/powerstate/common/backend_lifecycle.h"
+
+#include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/wattmode.h"
+
+static const char kModule[] = "backend_lifecycle";
+
+WM_Result ZYM_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZYM_TableChoice* tables, size_t count)
+{
+    const int stayInBoot = ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 12)) != 0;
+    size_t i;
+    for (i = 0; i < count; ++i) {
+        const WM_Result result =
+            ZYM_ConstructTable(hwMgr, stayInBoot ? tables[i].stayInBoot : tables[i].master,
+                               ZYM_RuntimeTableAt(hwMgr, tables[i].table));
+        if (result != WM_Result_OK) {
+            return result;
+        }
+    }
+    return WM_Result_OK;
+}
+
+const ZYM_MasterTable* ZYM_DpmMasterTable(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* master)
+{
+    return ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 4)) ? &ZYM_EmptyMasterTable : master;
+}
+
+int ZYM_FillDpmSlots(ZYM_HwMgr* hwMgr, const ZYM_DpmSlots* slots)
+{
+    if (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 4))) {
+        return 0;
+    }
+    hwMgr->forceDPMHighest = slots->forceHighest;
+    hwMgr->forceDPMLowest = slots->forceLowest;
+    hwMgr->unforceDPMLevels = slots->unforce;
+    hwMgr->applyStateAdjustRules = slots->applyStateAdjustRules;
+    return 1;
+}
+
+enum { kApuMemoryKind = 2, kAllocationFailed = 9, kBacklightBlockSize = 40, kApuLevels = 5 };
+
+static void* AllocateZeroed(ZYM_HwMgr* hwMgr, uint32_t size)
+{
+    void* block = KIVO_AllocateMemory(hwMgr->pKIVO, size, kApuMemoryKind);
+    if (block != NULL) {
+        KIVO_ZeroMemory(hwMgr->pKIVO, block, size);
+    }
+    return block;
+}
+
+WM_Result ZYM_AllocateApuRecords(ZYM_HwMgr* hwMgr, uint32_t privateSize)
+{
+    hwMgr->pBackEndPrivateData = AllocateZeroed(hwMgr, privateSize);
+    hwMgr->pABM = AllocateZeroed(hwMgr, kBacklightBlockSize);
+    return hwMgr->pBackEndPrivateData != NULL && hwMgr->pABM != NULL ? WM_Result_OK
+                                                                     : kAllocationFailed;
+}
+
+void ZYM_WriteApuPlatformSettings(ZYM_HwMgr* hwMgr)
+{
+    ZYM_WriteApuPlatformWords(hwMgr);
+    ZYM_SetCap(hwMgr, ZYM_CAP(2, 9));
+}
+
+void ZYM_WriteApuPlatformWords(ZYM_HwMgr* hwMgr)
+{
+    ZYM_PlatformDescriptor* platform = &hwMgr->platformDescriptor;
+    ZYM_SetCap(hwMgr, ZYM_CAP(0, 17));
+    ZYM_SetCap(hwMgr, ZYM_CAP(0, 9));
+    platform->hardwareActivityPerformanceLevels = kApuLevels;
+    platform->hardwarePerformanceLevels = kApuLevels;
+    platform->platformSetting3 = 50;
+    platform->platformSetting2[0] = 500;
+    platform->platformSetting2[1] = 500;
+    platform->platformSetting1 = 0x20000400;
+}
+
+static WM_Result Release(ZYM_HwMgr* hwMgr, void* block, const char* failure, const char* function)
+{
+    if (block == NULL) {
+        return WM_Result_OK;
+    }
+    if (KIVO_ReleaseMemory(hwMgr->pKIVO, block) != WM_Result_OK) {
+        WM_AssertionFailed("(WM_Result_OK == result)", failure, kModule, __LINE__, function);
+        return WM_Result_Failed;
+    }
+    return WM_Result_OK;
+}
+
+WM_Result ZYM_ReleaseBackEndRecords(ZYM_HwMgr* hwMgr)
+{
+    ZYM_DynamicStateInformation* info = &hwMgr->dynamicStateInformation;
+    const WM_Result privateData = Release(hwMgr, hwMgr->pBackEndPrivateData,
+                                          "Backend private data memory is not released!", __func__);
+    const WM_Result nordo = Release(hwMgr, info->VddcDependencyOnNORDOPWRL,
+                                    "VddcDependencyOnNORDOPWRL memory is not released!", __func__);
+    hwMgr->pBackEndPrivateData = NULL;
+    info->VddcDependencyOnNORDOPWRL = NULL;
+    return privateData != WM_Result_OK ? privateData : nordo;
+}
+
+WM_Result ZYM_ReleaseApuRecords(ZYM_HwMgr* hwMgr)
+{
+    ZYM_DynamicStateInformation* info = &hwMgr->dynamicStateInformation;
+    (void)Release(
+        hwMgr, info->VddcDependencyOnNORDOPWRL,
+        "pHwMgr->dynamicStateInformation.VddcDependencyOnNORDOPWRL memory is not released!",
+        __func__);
+    info->VddcDependencyOnNORDOPWRL = NULL;
+    (void)Release(hwMgr, hwMgr->pABM, "ABM Backend private data memory is not released!", __func__);
+    hwMgr->pABM = NULL;
+    (void)Release(hwMgr, hwMgr->pBackEndPrivateData, "Backend private data memory is not released!",
+                  __func__);
+    hwMgr->pBackEndPrivateData = NULL;
+    return WM_Result_OK;
+}
+
+#define TABLE(index, list) \
+    {                      \
+        index, list, list  \
+    }
+
+WM_Result ZYM_BuildApuRuntimeTables(ZYM_HwMgr* hwMgr, const ZYM_ApuMasters* masters)
+{
+    const ZYM_MasterTable* const empty = &ZYM_EmptyMasterTable;
+    const ZYM_TableChoice tables[] = {
+        TABLE(ZYM_Table_SetupAsic, masters->setupAsic),
+        TABLE(ZYM_Table_ResetAsic, ZYM_DpmMasterTable(hwMgr, masters->resetAsic)),
+        TABLE(ZYM_Table_PowerDownAsic, masters->powerDownAsic),
+        TABLE(ZYM_Table_SetPowerState, masters->setPowerState),
+        TABLE(ZYM_Table_SetPCIeLaneWidth, empty),
+        TABLE(ZYM_Table_Runtime8, empty),
+        TABLE(ZYM_Table_DisableDynamicStateManagement,
+              ZYM_DpmMasterTable(hwMgr, masters->disableDynamicStateManagement)),
+        TABLE(ZYM_Table_EnableDynamicStateManagement,
+              ZYM_DpmMasterTable(hwMgr, masters->enableDynamicStateManagement)),
+        TABLE(ZYM_Table_DisableClockPowerGatings, masters->disableClockPowerGatings),
+        TABLE(ZYM_Table_EnableClockPowerGatings, masters->enableClockPowerGatings),
+        TABLE(ZYM_Table_SetTDPLimit, empty),
+        TABLE(ZYM_Table_SetNearTDPLimit, empty),
+        TABLE(ZYM_Table_UpdateMMClockGating, empty),
+        TABLE(ZYM_Table_DisplayConfigurationChanged, masters->displayConfigurationChanged),
+    };
+    return ZYM_BuildRuntimeTables(hwMgr, tables, sizeof tables / sizeof tables[0]);
+}
+
+#undef TABLE

@@ -1,0 +1,72 @@
+/* Start-up and tear-down pieces the family back ends share: the runtime tables built from a
+ * back end's list of master tables, and the release of its private record and NORDO table. */
+#ifndef PRAVIK_POWERSTATE_BACKEND_LIFECYCLE_H
+#define PRAVIK_POWERSTATE_BACKEND_LIFECYCLE_H
+
+#include <stddef.h>
+#include <stdint.h>
+
+#include "pravik/powerstate/common/hardwaremanager.h"
+#include "pravik/powerstate/common/tasktables.h"
+#include "pravik/powerstate/common/wm_results.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* A runtime table and its master tables: the usual one and the one kept while the boot state
+ * stays (capability 1:12). */
+typedef struct ZYM_TableChoice {
+    uint32_t table;
+    const ZYM_MasterTable* master;
+    const ZYM_MasterTable* stayInBoot;
+} ZYM_TableChoice;
+
+/* Builds the tables in order; the first failure ends the build with its result. */
+WM_Result ZYM_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZYM_TableChoice* tables, size_t count);
+/* The master tables of an APU back end; the reset and the two dynamic-state tables are the
+ * empty one without DPM, and the PCIe, runtime-8, TDP and MM clock-gating tables are empty. */
+typedef struct ZYM_ApuMasters {
+    const ZYM_MasterTable* setupAsic;
+    const ZYM_MasterTable* resetAsic;
+    const ZYM_MasterTable* powerDownAsic;
+    const ZYM_MasterTable* setPowerState;
+    const ZYM_MasterTable* disableDynamicStateManagement;
+    const ZYM_MasterTable* enableDynamicStateManagement;
+    const ZYM_MasterTable* disableClockPowerGatings;
+    const ZYM_MasterTable* enableClockPowerGatings;
+    const ZYM_MasterTable* displayConfigurationChanged;
+} ZYM_ApuMasters;
+WM_Result ZYM_BuildApuRuntimeTables(ZYM_HwMgr* hwMgr, const ZYM_ApuMasters* masters);
+/* The master table, or the empty one when the chip runs without DPM (capability 2:4). */
+const ZYM_MasterTable* ZYM_DpmMasterTable(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* master);
+/* The forced-level and adjust-rule slots of a back end with DPM; without DPM (capability 2:4)
+ * the slots stay as they are (the dummy's). 1 when they were filled. */
+typedef struct ZYM_DpmSlots {
+    ZYM_Slot forceHighest;
+    ZYM_Slot forceLowest;
+    ZYM_Slot unforce;
+    WM_Result (*applyStateAdjustRules)(ZYM_HwMgr* hwMgr, ZYM_PowerState* newState,
+                                       const ZYM_PowerState* currentState);
+} ZYM_DpmSlots;
+int ZYM_FillDpmSlots(ZYM_HwMgr* hwMgr, const ZYM_DpmSlots* slots);
+/* The APU back ends' records: the private record of the size and the 40-byte backlight block,
+ * both zeroed; 9 when either cannot be had. */
+WM_Result ZYM_AllocateApuRecords(ZYM_HwMgr* hwMgr, uint32_t privateSize);
+/* The APUs' platform words (five hardware levels, settings 50, 500, 500, 0x20000400) and
+ * capabilities 0:17, 0:9 and 2:9. */
+void ZYM_WriteApuPlatformSettings(ZYM_HwMgr* hwMgr);
+/* The same without capability 2:9. */
+void ZYM_WriteApuPlatformWords(ZYM_HwMgr* hwMgr);
+/* Releases the private record and the NORDO voltage table, clearing both pointers; 2 with its
+ * report when the host refuses one. */
+WM_Result ZYM_ReleaseBackEndRecords(ZYM_HwMgr* hwMgr);
+/* The APU back ends' NORDO table, backlight block and private record released in that order,
+ * each pointer cleared; a refused release is reported and the others still go. Answers 1. */
+WM_Result ZYM_ReleaseApuRecords(ZYM_HwMgr* hwMgr);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

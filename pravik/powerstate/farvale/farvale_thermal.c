@@ -1,0 +1,134 @@
+#include "pravik/powerstate/farvale/farvale_thermal.h"
+
+#include <stddef.h>
+
+#include "pravik/powerstate/jostra/jostra_hwmgr.h"
+#include "pravik/powerstate/common/tasktables.h"
+#include "pravik/powerstate/jostra/jostra_thermal.h"
+#include "pravik/powerstate/jostra/tamsel_thermal.h"
+#include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/wmthermalctrl.h"
+
+enum {
+    kTemperature = 0x1D0,
+    kGpioPins = 0x5E9,
+    kThermalAlertPin = 1u << 17,
+    kReadingBits = 0x7FF,
+    kStartFanControl = 91,
+    kStopFanControl = 92,
+    kStaticMode = 1,
+    kHighPoint = 109,
+    kLowHighPointDevice = 0x6707,
+    kLowHighPoint = 84
+};
+
+static int SmcRunsTheFan(ZYM_HwMgr* hwMgr)
+{
+    return ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 30)) != 0;
+}
+
+WM_Result Farvale_Thermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperature)
+{
+    *temperature = (uint32_t)Jostra_Thermal_TemperatureOfReading(
+        (ZYM_ReadRegister(hwMgr, kTemperature) >> 16) & kReadingBits);
+    return WM_Result_OK;
+}
+
+ZYLJOSTRA_TASK(TF_Farvale_Thermal_SetupFanTable)
+{
+    const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    const uint32_t highPoint = hwMgr->chipId == kLowHighPointDevice ? kLowHighPoint : kHighPoint;
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    if (Tamsel_Thermal_UploadFanTable(hwMgr, data->fanTableStart, data->smcRamLimit, highPoint) !=
+        WM_Result_OK) {
+        ZYM_ClearCap(hwMgr, ZYM_CAP(1, 30));
+    }
+    return WM_Result_OK;
+}
+
+ZYLJOSTRA_TASK(TF_Farvale_Thermal_StartSmcFanControl)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    if (SmcRunsTheFan(hwMgr)) {
+        ZylJostra_SendMessage(hwMgr, kStartFanControl);
+        Jostra_FanCtrl_SetStaticMode(hwMgr, kStaticMode);
+    }
+    return WM_Result_OK;
+}
+
+/* A request the fan cannot take is refused by the Jostra operation before the SMC is told to let
+ * go of the fan, so the SMC keeps running it. */
+WM_Result Farvale_FanCtrl_SetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t percent)
+{
+    if (hwMgr->thermalController.noFan || percent > 100) {
+        return Jostra_FanCtrl_SetFanSpeedPercent(hwMgr, percent);
+    }
+    return Tamsel_FanCtrl_SetFanSpeedPercent(hwMgr, percent);
+}
+
+/* Likewise without a tachometer or outside the speed range; a speed the range admits but that
+ * has no period (0 RPM) is refused with 2. */
+WM_Result Farvale_FanCtrl_SetFanSpeedRPM(ZYM_HwMgr* hwMgr, uint32_t rpm)
+{
+    const ZYM_ThermalController* fan = &hwMgr->thermalController;
+    if (fan->noFan || fan->tachPulsesPerRevolution == 0 || rpm < fan->fanMinRPM ||
+        rpm > fan->fanMaxRPM) {
+        return Jostra_FanCtrl_SetFanSpeedRPM(hwMgr, rpm);
+    }
+    if (rpm == 0) {
+        return WM_Result_Failed;
+    }
+    return Tamsel_FanCtrl_SetFanSpeedRPM(hwMgr, rpm);
+}
+
+WM_Result Farvale_Thermal_UninitializeThermalController(ZYM_HwMgr* hwMgr)
+{
+    if (hwMgr->thermalController.noFan) {
+        return WM_Result_OK;
+    }
+    return Tamsel_Thermal_Uninitialize(hwMgr);
+}
+
+WM_Result ZylFarvale_IsThermalAlertActive(ZYM_HwMgr* hwMgr)
+{
+    if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 26))) {
+        return 0;
+    }
+    return (ZYM_ReadRegister(hwMgr, kGpioPins) & kThermalAlertPin) == 0;
+}
+
+WM_Result Farvale_Thermal_InitializeThermalController(ZYM_HwMgr* hwMgr)
+{
+    static const ZYM_MasterTableEntry kRange[] = {
+        {NULL, TF_Jostra_Thermal_MaskAlarms},
+        {NULL, TF_Jostra_Thermal_SetRangeWithoutHighInterrupt},
+        {NULL, TF_Jostra_Thermal_EnableAlarms},
+        {NULL, NULL}};
+    static const ZYM_MasterTableEntry kStart[] = {
+        {NULL, TF_Jostra_Thermal_InitializeFanControl},
+        {NULL, TF_Jostra_Thermal_SetRangeWithoutHighInterrupt},
+        {NULL, TF_Jostra_Thermal_EnableAlarms},
+        {ZYM_IfCap_1_30, TF_ZylJostra_HaltSMC},
+        {ZYM_IfCap_1_30, TF_Farvale_Thermal_SetupFanTable},
+        {ZYM_IfCap_1_30, TF_ZylJostra_ResumeSMC},
+        {ZYM_IfCap_1_30, TF_Farvale_Thermal_StartSmcFanControl},
+        {NULL, NULL}};
+    static const ZYM_MasterTable kRangeTable = {0, 0, kRange};
+    static const ZYM_MasterTable kStartTable = {0, 0, kStart};
+    const WM_Result result = Jostra_Thermal_BuildTablesWith(hwMgr, &kStartTable, &kRangeTable);
+    if (result != WM_Result_OK) {
+        return result;
+    }
+    hwMgr->getTemperature = Farvale_Thermal_GetTemperature;
+    hwMgr->setFanSpeedPercent = Farvale_FanCtrl_SetFanSpeedPercent;
+    hwMgr->setFanSpeedRPM = Farvale_FanCtrl_SetFanSpeedRPM;
+    hwMgr->resetFanSpeedToDefault = Tamsel_FanCtrl_ResetFanSpeedToDefault;
+    hwMgr->uninitializeThermalController = Farvale_Thermal_UninitializeThermalController;
+    return WM_Result_OK;
+}
+
+const ZYM_InternalThermalController Farvale_InternalThermalController = {
+    TF_Jostra_Thermal_InitializeFanControl, TF_Jostra_Thermal_SetRangeWithoutHighInterrupt,
+    TF_Jostra_Thermal_EnableAlarms,         TF_Jostra_Thermal_MaskAlarms,
+    Farvale_Thermal_GetTemperature,         Jostra_Thermal_StopThermalController,
+};

@@ -1,0 +1,227 @@
+#include "pravik/powerstate/gorvale/gorvale_thermal.h"
+
+#include <stddef.h>
+
+#include "pravik/powerstate/gorvale/gorvale_hwmgr.h"
+#include "pravik/powerstate/gorvale/gorvale_smc.h"
+#include "pravik/powerstate/jostra/jostra_hwmgr.h"
+#include "pravik/powerstate/common/tasktables.h"
+#include "pravik/powerstate/jostra/jostra_thermal.h"
+#include "pravik/powerstate/jostra/tamsel_thermal.h"
+#include "pravik/powerstate/common/wmregaccess.h"
+
+enum {
+    kTemperature = 0x1C5,
+    kFanTableByteSource = 0x1C4,
+    kUnmaskThermalInterrupts = 0x16,
+    kStartFanControl = 0x5B,
+    kStopFanControl = 0x5C,
+    kStaticMode = 1
+};
+
+static const Jostra_ThermalRegisters kGorvale = {0x1C2, 0x1C0, 0xFFu << 14, 14,    0x1D7, 0x1D6,
+                                                 0x1D5, 0x1C1, 0x1DC,       0x1DD, 0,     NULL};
+
+static int SmcRunsTheFan(ZYM_HwMgr* hwMgr)
+{
+    return ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 30)) != 0;
+}
+
+static WM_Result Message(ZYM_HwMgr* hwMgr, uint32_t message)
+{
+    return Gorvale_SendMessageResult(hwMgr, message);
+}
+
+WM_Result Gorvale_Thermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperature)
+{
+    *temperature = ((ZYM_ReadRegister(hwMgr, kTemperature) >> 9) & 0x1FFu) * 1000;
+    return WM_Result_OK;
+}
+
+WM_Result Gorvale_Thermal_SetTemperatureRange(ZYM_HwMgr* hwMgr, const WM_TemperatureRange* range)
+{
+    return Jostra_Thermal_SetRangeOn(hwMgr, &kGorvale, range, 0);
+}
+
+#define UNUSED_OUTPUTS() \
+    (void)output;        \
+    (void)scratch;       \
+    (void)resultSoFar
+
+ZYLJOSTRA_TASK(TF_Gorvale_Thermal_Initialize)
+{
+    (void)input;
+    UNUSED_OUTPUTS();
+    Jostra_Thermal_InitializeFanControlOn(hwMgr, &kGorvale);
+    return WM_Result_OK;
+}
+
+ZYLJOSTRA_TASK(TF_Gorvale_Thermal_SetTemperatureRange)
+{
+    UNUSED_OUTPUTS();
+    return Gorvale_Thermal_SetTemperatureRange(hwMgr, (const WM_TemperatureRange*)input);
+}
+
+ZYLJOSTRA_TASK(TF_Gorvale_Thermal_EnableAlert)
+{
+    (void)input;
+    UNUSED_OUTPUTS();
+    Jostra_Thermal_MaskAlarmsOn(hwMgr, &kGorvale, 0);
+    return Message(hwMgr, kUnmaskThermalInterrupts);
+}
+
+ZYLJOSTRA_TASK(TF_Gorvale_Thermal_DisableAlert)
+{
+    (void)input;
+    UNUSED_OUTPUTS();
+    Jostra_Thermal_MaskAlarmsOn(hwMgr, &kGorvale, 1);
+    return WM_Result_OK;
+}
+
+/* The fan table. */
+
+static WM_Result CopyToSmc(ZYM_HwMgr* hwMgr, uint32_t start, const uint8_t* bytes, uint32_t size,
+                           uint32_t limit)
+{
+    return Gorvale_CopyBytesToSmc(hwMgr, start, bytes, size, limit);
+}
+
+ZYLJOSTRA_TASK(TF_Gorvale_Thermal_SetupFanTable)
+{
+    const ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
+    const Tamsel_FanTableTarget target = {
+        data->fanTableStart,
+        data->smcRamLimit,
+        kGorvale.duty100,
+        (hwMgr->thermalController.tMax + 50u) / 100,
+        (uint8_t)(ZYM_ReadRegister(hwMgr, kFanTableByteSource) >> 20),
+        ZylGorvale_GetXCLK,
+        CopyToSmc,
+        NULL};
+    (void)input;
+    UNUSED_OUTPUTS();
+    if (Tamsel_Thermal_UploadFanTableTo(hwMgr, &target) != WM_Result_OK) {
+        ZYM_ClearCap(hwMgr, ZYM_CAP(1, 30));
+    }
+    return WM_Result_OK;
+}
+
+ZYLJOSTRA_TASK(TF_Gorvale_Thermal_StartSmcFanControl)
+{
+    (void)input;
+    UNUSED_OUTPUTS();
+    if (SmcRunsTheFan(hwMgr)) {
+        Message(hwMgr, kStartFanControl);
+        Jostra_FanCtrl_SetStaticModeOn(hwMgr, &kGorvale, kStaticMode);
+    }
+    return WM_Result_OK;
+}
+
+/* The fan slots: the SMC lets go of the fan before a setting of the driver's. */
+
+static void StopSmcFanControl(ZYM_HwMgr* hwMgr)
+{
+    if (SmcRunsTheFan(hwMgr)) {
+        Message(hwMgr, kStopFanControl);
+    }
+}
+
+WM_Result Gorvale_FanCtrl_GetFanSpeedInfo(ZYM_HwMgr* hwMgr, ZYM_FanSpeedInfo* info)
+{
+    return Jostra_FanCtrl_GetFanSpeedInfoWith(hwMgr, info, WM_Result_OK);
+}
+
+WM_Result Gorvale_FanCtrl_GetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t* percent)
+{
+    return Jostra_FanCtrl_GetFanSpeedPercentOn(hwMgr, &kGorvale, percent);
+}
+
+WM_Result Gorvale_FanCtrl_SetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t percent)
+{
+    if (!hwMgr->thermalController.noFan && percent <= 100) {
+        StopSmcFanControl(hwMgr);
+    }
+    return Jostra_FanCtrl_SetFanSpeedPercentOn(hwMgr, &kGorvale, percent, 0);
+}
+
+WM_Result Gorvale_FanCtrl_GetFanSpeedRPM(ZYM_HwMgr* hwMgr, uint32_t* rpm)
+{
+    return Jostra_FanCtrl_GetFanSpeedRPMOn(hwMgr, &kGorvale, ZylGorvale_GetXCLK(hwMgr), rpm);
+}
+
+WM_Result Gorvale_FanCtrl_SetFanSpeedRPM(ZYM_HwMgr* hwMgr, uint32_t rpm)
+{
+    const ZYM_ThermalController* fan = &hwMgr->thermalController;
+    if (!fan->noFan && fan->tachPulsesPerRevolution != 0 && rpm >= fan->fanMinRPM &&
+        rpm <= fan->fanMaxRPM) {
+        StopSmcFanControl(hwMgr);
+    }
+    return Jostra_FanCtrl_SetFanSpeedRPMOn(hwMgr, &kGorvale, ZylGorvale_GetXCLK(hwMgr), rpm);
+}
+
+WM_Result Gorvale_FanCtrl_ResetFanSpeedToDefault(ZYM_HwMgr* hwMgr)
+{
+    if (hwMgr->thermalController.noFan) {
+        return WM_Result_OK;
+    }
+    if (!SmcRunsTheFan(hwMgr)) {
+        Jostra_FanCtrl_SetDefaultModeOn(hwMgr, &kGorvale);
+        return WM_Result_OK;
+    }
+    Jostra_FanCtrl_SetStaticModeOn(hwMgr, &kGorvale, kStaticMode);
+    return Message(hwMgr, kStartFanControl);
+}
+
+WM_Result Gorvale_Thermal_StopThermalController(ZYM_HwMgr* hwMgr)
+{
+    Jostra_Thermal_MaskAlarmsOn(hwMgr, &kGorvale, 1);
+    if (!hwMgr->thermalController.noFan) {
+        Jostra_FanCtrl_SetDefaultModeOn(hwMgr, &kGorvale);
+    }
+    return WM_Result_OK;
+}
+
+WM_Result Gorvale_Thermal_UninitializeThermalController(ZYM_HwMgr* hwMgr)
+{
+    if (hwMgr->thermalController.noFan) {
+        return WM_Result_OK;
+    }
+    Jostra_FanCtrl_SetDefaultModeOn(hwMgr, &kGorvale);
+    Message(hwMgr, kStopFanControl);
+    return WM_Result_OK;
+}
+
+WM_Result Gorvale_Thermal_InitializeThermalController(ZYM_HwMgr* hwMgr)
+{
+    static const ZYM_MasterTableEntry kRange[] = {{NULL, TF_Gorvale_Thermal_DisableAlert},
+                                                  {NULL, TF_Gorvale_Thermal_SetTemperatureRange},
+                                                  {NULL, TF_Gorvale_Thermal_EnableAlert},
+                                                  {NULL, NULL}};
+    static const ZYM_MasterTableEntry kStart[] = {
+        {NULL, TF_Gorvale_Thermal_Initialize},
+        {NULL, TF_Gorvale_Thermal_SetTemperatureRange},
+        {NULL, TF_Gorvale_Thermal_EnableAlert},
+        {ZYM_IfCap_1_30, TF_ZylGorvale_HaltSmc},
+        {ZYM_IfCap_1_30, TF_Gorvale_Thermal_SetupFanTable},
+        {ZYM_IfCap_1_30, TF_ZylGorvale_ResumeSmc},
+        {ZYM_IfCap_1_30, TF_Gorvale_Thermal_StartSmcFanControl},
+        {NULL, NULL}};
+    static const ZYM_MasterTable kRangeTable = {0, 0, kRange};
+    static const ZYM_MasterTable kStartTable = {0, 0, kStart};
+    static const Jostra_ThermalSlots kSlots = {Gorvale_Thermal_GetTemperature,
+                                               Gorvale_Thermal_StopThermalController,
+                                               Gorvale_FanCtrl_GetFanSpeedInfo,
+                                               Gorvale_FanCtrl_GetFanSpeedPercent,
+                                               Gorvale_FanCtrl_GetFanSpeedRPM,
+                                               Gorvale_FanCtrl_SetFanSpeedPercent,
+                                               Gorvale_FanCtrl_SetFanSpeedRPM,
+                                               Gorvale_FanCtrl_ResetFanSpeedToDefault,
+                                               Gorvale_Thermal_UninitializeThermalController};
+    return Jostra_Thermal_BuildTablesAndSlots(hwMgr, &kStartTable, &kRangeTable, &kSlots);
+}
+
+const ZYM_InternalThermalController Gorvale_InternalThermalController = {
+    TF_Gorvale_Thermal_Initialize,  TF_Gorvale_Thermal_SetTemperatureRange,
+    TF_Gorvale_Thermal_EnableAlert, TF_Gorvale_Thermal_DisableAlert,
+    Gorvale_Thermal_GetTemperature, Gorvale_Thermal_StopThermalController,
+};

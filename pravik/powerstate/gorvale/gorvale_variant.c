@@ -1,0 +1,1333 @@
+#include "pravik/powerstate/gorvale/gorvale_variant.h"
+
+#include <stddef.h>
+
+#include "pravik/powerstate/farvale/farvale_hwmgr.h"
+#include "pravik/powerstate/gorvale/gorvale_hwmgr.h"
+#include "pravik/powerstate/orlin/orlin_hwmgr.h"
+#include "pravik/powerstate/wattmode.h"
+
+#define END                                 \
+    {                                       \
+        ZylGorvale_CacConfigEnd, 0, 0, 0, 0 \
+    }
+#define COUNT(array) (sizeof(array) / sizeof((array)[0]))
+
+/* CAC weights (CG indirect) and local CAC configuration (plain registers 0x8C-0x17F). */
+
+static const ZylGorvaleCacConfigReg kWeightsB[] = {
+    {0, 0xFFFF, 0, 0x89, 1},
+    {6, 0xFFFF0000, 16, 0x40, 1},
+    {13, 0xFFFF, 0, 0x105, 1},
+    {20, 0xFFFF0000, 16, 0x78, 1},
+    {26, 0xFFFF, 0, 0x1FB, 1},
+    {33, 0xFFFF0000, 16, 0x1CC, 1},
+    {40, 0xFFFF, 0, 0x1E3, 1},
+    {46, 0xFFFF0000, 16, 0x184, 1},
+    {53, 0xFFFF, 0, 0xD6, 1},
+    {60, 0xFFFF0000, 16, 0x60, 1},
+    {66, 0xFFFF, 0, 0x1F3, 1},
+    {73, 0xFFFF0000, 16, 0x1D, 1},
+    {80, 0xFFFF, 0, 0x18F, 1},
+    {86, 0xFFFF0000, 16, 0x1BB, 1},
+    {93, 0xFFFF, 0, 0x2, 1},
+    {100, 0xFFFF0000, 16, 0x1C8, 1},
+    {106, 0xFFFF, 0, 0x110, 1},
+    {113, 0xFFFF0000, 16, 0xEA, 1},
+    {120, 0xFFFF, 0, 0x68, 1},
+    {126, 0xFFFF0000, 16, 0x145, 1},
+    {133, 0xFFFF, 0, 0x1F, 1},
+    {140, 0xFFFF0000, 16, 0x16, 1},
+    {146, 0xFFFF, 0, 0x1A, 1},
+    {153, 0xFFFF0000, 16, 0x9, 1},
+    {160, 0xFFFF, 0, 0x186, 1},
+    {166, 0xFFFF0000, 16, 0xDD, 1},
+    {173, 0xFFFF, 0, 0x1B0, 1},
+    {180, 0xFFFF0000, 16, 0x1D, 1},
+    {186, 0xFFFF, 0, 0xE3, 1},
+    {193, 0xFFFF0000, 16, 0x1C0, 1},
+    {200, 0xFFFF, 0, 0x1FB, 1},
+    {206, 0xFFFF0000, 16, 0xEE, 1},
+    {213, 0xFFFF, 0, 0x161, 1},
+    {220, 0xFFFF0000, 16, 0xEC, 1},
+    {226, 0xFFFF, 0, 0xE0, 1},
+    {233, 0xFFFF0000, 16, 0x1D6, 1},
+    {240, 0xFFFF, 0, 0x128, 1},
+    {246, 0xFFFF0000, 16, 0x16, 1},
+    {253, 0xFFFF, 0, 0x1AA, 1},
+    {260, 0xFFFF0000, 16, 0x66, 1},
+    {266, 0xFFFF, 0, 0xBE, 1},
+    {273, 0xFFFF0000, 16, 0x12F, 1},
+    {280, 0xFFFF, 0, 0x7B, 1},
+    {286, 0xFFFF0000, 16, 0x154, 1},
+    {293, 0xFFFF, 0, 0x1B0, 1},
+    {300, 0xFFFF0000, 16, 0xC2, 1},
+    {306, 0xFFFF, 0, 0x136, 1},
+    {313, 0xFFFF0000, 16, 0x122, 1},
+    {320, 0xFFFF, 0, 0x1FF, 1},
+    {326, 0xFFFF0000, 16, 0x192, 1},
+    {333, 0xFFFF, 0, 0x23, 1},
+    {340, 0xFFFF0000, 16, 0x1EB, 1},
+    {346, 0xFFFF, 0, 0xF8, 1},
+    {353, 0xFFFF0000, 16, 0x19D, 1},
+    {360, 0xFFFF, 0, 0x1A8, 1},
+    {366, 0xFFFF0000, 16, 0xB1, 1},
+    {373, 0xFFFF, 0, 0x177, 1},
+    {380, 0xFFFF0000, 16, 0x17F, 1},
+    {386, 0xFFFF, 0, 0x58, 1},
+    {393, 0xFFFF0000, 16, 0x1C1, 1},
+    END,
+};
+static const ZylGorvaleCacConfigReg kWeightsL[] = {
+    {0, 0xFFFF, 0, 0x39, 1},
+    {6, 0xFFFF0000, 16, 0x5D, 1},
+    {13, 0xFFFF, 0, 0x56, 1},
+    {20, 0xFFFF0000, 16, 0x171, 1},
+    {26, 0xFFFF, 0, 0xAD, 1},
+    {33, 0xFFFF0000, 16, 0x13B, 1},
+    {40, 0xFFFF, 0, 0x101, 1},
+    {46, 0xFFFF0000, 16, 0xD9, 1},
+    {53, 0xFFFF, 0, 0x24, 1},
+    {60, 0xFFFF0000, 16, 0xA2, 1},
+    {66, 0xFFFF, 0, 0x1B9, 1},
+    {73, 0xFFFF0000, 16, 0x192, 1},
+    {80, 0xFFFF, 0, 0x17C, 1},
+    {86, 0xFFFF0000, 16, 0x1C7, 1},
+    {93, 0xFFFF, 0, 0x112, 1},
+    {100, 0xFFFF0000, 16, 0x24, 1},
+    {106, 0xFFFF, 0, 0x1C, 1},
+    {113, 0xFFFF0000, 16, 0x174, 1},
+    {120, 0xFFFF, 0, 0x1DC, 1},
+    {126, 0xFFFF0000, 16, 0x146, 1},
+    {133, 0xFFFF, 0, 0x185, 1},
+    {140, 0xFFFF0000, 16, 0x1B1, 1},
+    {146, 0xFFFF, 0, 0xA8, 1},
+    {153, 0xFFFF0000, 16, 0xB5, 1},
+    {160, 0xFFFF, 0, 0xF1, 1},
+    {166, 0xFFFF0000, 16, 0xEC, 1},
+    {173, 0xFFFF, 0, 0x18, 1},
+    {180, 0xFFFF0000, 16, 0xB4, 1},
+    {186, 0xFFFF, 0, 0x14C, 1},
+    {193, 0xFFFF0000, 16, 0xB1, 1},
+    {200, 0xFFFF, 0, 0x8B, 1},
+    {206, 0xFFFF0000, 16, 0x170, 1},
+    {213, 0xFFFF, 0, 0xBA, 1},
+    {220, 0xFFFF0000, 16, 0x1C8, 1},
+    {226, 0xFFFF, 0, 0x1A8, 1},
+    {233, 0xFFFF0000, 16, 0x174, 1},
+    {240, 0xFFFF, 0, 0x16A, 1},
+    {246, 0xFFFF0000, 16, 0x172, 1},
+    {253, 0xFFFF, 0, 0x1C8, 1},
+    {260, 0xFFFF0000, 16, 0xA5, 1},
+    {266, 0xFFFF, 0, 0x199, 1},
+    {273, 0xFFFF0000, 16, 0x1D8, 1},
+    {280, 0xFFFF, 0, 0xFF, 1},
+    {286, 0xFFFF0000, 16, 0x1F5, 1},
+    {293, 0xFFFF, 0, 0x11D, 1},
+    {300, 0xFFFF0000, 16, 0x1FE, 1},
+    {306, 0xFFFF, 0, 0x16A, 1},
+    {313, 0xFFFF0000, 16, 0x1D1, 1},
+    {320, 0xFFFF, 0, 0x1D8, 1},
+    {326, 0xFFFF0000, 16, 0x167, 1},
+    {333, 0xFFFF, 0, 0x1D3, 1},
+    {340, 0xFFFF0000, 16, 0x1F2, 1},
+    {346, 0xFFFF, 0, 0xE3, 1},
+    {353, 0xFFFF0000, 16, 0x14C, 1},
+    {360, 0xFFFF, 0, 0xAA, 1},
+    {366, 0xFFFF0000, 16, 0x112, 1},
+    {373, 0xFFFF, 0, 0x1EB, 1},
+    {380, 0xFFFF0000, 16, 0x13C, 1},
+    {386, 0xFFFF, 0, 0x136, 1},
+    {393, 0xFFFF0000, 16, 0x1A0, 1},
+    END,
+};
+static const ZylGorvaleCacConfigReg kWeightsO1[] = {
+    {0, 0xFFFF, 0, 0xF3, 1},
+    {6, 0xFFFF0000, 16, 0x85, 1},
+    {13, 0xFFFF, 0, 0x17A, 1},
+    {20, 0xFFFF0000, 16, 0x1E5, 1},
+    {26, 0xFFFF, 0, 0x43, 1},
+    {33, 0xFFFF0000, 16, 0xD, 1},
+    {40, 0xFFFF, 0, 0x1E0, 1},
+    {46, 0xFFFF0000, 16, 0x109, 1},
+    {53, 0xFFFF, 0, 0xEF, 1},
+    {60, 0xFFFF0000, 16, 0xC4, 1},
+    {66, 0xFFFF, 0, 0x1E1, 1},
+    {73, 0xFFFF0000, 16, 0x1E7, 1},
+    {80, 0xFFFF, 0, 0x196, 1},
+    {86, 0xFFFF0000, 16, 0x9A, 1},
+    {93, 0xFFFF, 0, 0xED, 1},
+    {100, 0xFFFF0000, 16, 0x9B, 1},
+    {106, 0xFFFF, 0, 0x18F, 1},
+    {113, 0xFFFF0000, 16, 0xF, 1},
+    {120, 0xFFFF, 0, 0x41, 1},
+    {126, 0xFFFF0000, 16, 0xA3, 1},
+    {133, 0xFFFF, 0, 0x2B, 1},
+    {140, 0xFFFF0000, 16, 0x134, 1},
+    {146, 0xFFFF, 0, 0x1F, 1},
+    {153, 0xFFFF0000, 16, 0x113, 1},
+    {160, 0xFFFF, 0, 0x1E4, 1},
+    {166, 0xFFFF0000, 16, 0x18C, 1},
+    {173, 0xFFFF, 0, 0x1B5, 1},
+    {180, 0xFFFF0000, 16, 0x194, 1},
+    {186, 0xFFFF, 0, 0x1C7, 1},
+    {193, 0xFFFF0000, 16, 0x89, 1},
+    {200, 0xFFFF, 0, 0x176, 1},
+    {206, 0xFFFF0000, 16, 0x63, 1},
+    {213, 0xFFFF, 0, 0x24, 1},
+    {220, 0xFFFF0000, 16, 0x8B, 1},
+    {226, 0xFFFF, 0, 0x1FA, 1},
+    {233, 0xFFFF0000, 16, 0xDE, 1},
+    {240, 0xFFFF, 0, 0x108, 1},
+    {246, 0xFFFF0000, 16, 0x1BE, 1},
+    {253, 0xFFFF, 0, 0x134, 1},
+    {260, 0xFFFF0000, 16, 0x1AF, 1},
+    {266, 0xFFFF, 0, 0x18B, 1},
+    {273, 0xFFFF0000, 16, 0x167, 1},
+    {280, 0xFFFF, 0, 0x1A1, 1},
+    {286, 0xFFFF0000, 16, 0xED, 1},
+    {293, 0xFFFF, 0, 0x158, 1},
+    {300, 0xFFFF0000, 16, 0x1D, 1},
+    {306, 0xFFFF, 0, 0x11E, 1},
+    {313, 0xFFFF0000, 16, 0xA7, 1},
+    {320, 0xFFFF, 0, 0x14E, 1},
+    {326, 0xFFFF0000, 16, 0x6A, 1},
+    {333, 0xFFFF, 0, 0xD8, 1},
+    {340, 0xFFFF0000, 16, 0x111, 1},
+    {346, 0xFFFF, 0, 0x123, 1},
+    {353, 0xFFFF0000, 16, 0x7F, 1},
+    {360, 0xFFFF, 0, 0x40, 1},
+    {366, 0xFFFF0000, 16, 0x1ED, 1},
+    {373, 0xFFFF, 0, 0x1EF, 1},
+    {380, 0xFFFF0000, 16, 0x5A, 1},
+    {386, 0xFFFF, 0, 0x160, 1},
+    {393, 0xFFFF0000, 16, 0x44, 1},
+    END,
+};
+static const ZylGorvaleCacConfigReg kWeightsO2[] = {
+    {0, 0xFFFF, 0, 0xF1, 1},
+    {6, 0xFFFF0000, 16, 0x136, 1},
+    {13, 0xFFFF, 0, 0x69, 1},
+    {20, 0xFFFF0000, 16, 0x195, 1},
+    {26, 0xFFFF, 0, 0x1EA, 1},
+    {33, 0xFFFF0000, 16, 0x9E, 1},
+    {40, 0xFFFF, 0, 0x5C, 1},
+    {46, 0xFFFF0000, 16, 0x44, 1},
+    {53, 0xFFFF, 0, 0x14, 1},
+    {60, 0xFFFF0000, 16, 0x19B, 1},
+    {66, 0xFFFF, 0, 0x128, 1},
+    {73, 0xFFFF0000, 16, 0x3C, 1},
+    {80, 0xFFFF, 0, 0xE3, 1},
+    {86, 0xFFFF0000, 16, 0x170, 1},
+    {93, 0xFFFF, 0, 0x11B, 1},
+    {100, 0xFFFF0000, 16, 0xB0, 1},
+    {106, 0xFFFF, 0, 0x6C, 1},
+    {113, 0xFFFF0000, 16, 0x10C, 1},
+    {120, 0xFFFF, 0, 0xDB, 1},
+    {126, 0xFFFF0000, 16, 0x1A, 1},
+    {133, 0xFFFF, 0, 0x10A, 1},
+    {140, 0xFFFF0000, 16, 0x116, 1},
+    {146, 0xFFFF, 0, 0xC6, 1},
+    {153, 0xFFFF0000, 16, 0xA8, 1},
+    {160, 0xFFFF, 0, 0x13D, 1},
+    {166, 0xFFFF0000, 16, 0x128, 1},
+    {173, 0xFFFF, 0, 0x17D, 1},
+    {180, 0xFFFF0000, 16, 0x58, 1},
+    {186, 0xFFFF, 0, 0x159, 1},
+    {193, 0xFFFF0000, 16, 0x18D, 1},
+    {200, 0xFFFF, 0, 0xFE, 1},
+    {206, 0xFFFF0000, 16, 0xB6, 1},
+    {213, 0xFFFF, 0, 0xFD, 1},
+    {220, 0xFFFF0000, 16, 0x1E4, 1},
+    {226, 0xFFFF, 0, 0x11E, 1},
+    {233, 0xFFFF0000, 16, 0x5B, 1},
+    {240, 0xFFFF, 0, 0x133, 1},
+    {246, 0xFFFF0000, 16, 0x7, 1},
+    {253, 0xFFFF, 0, 0x12A, 1},
+    {260, 0xFFFF0000, 16, 0x13F, 1},
+    {266, 0xFFFF, 0, 0xC7, 1},
+    {273, 0xFFFF0000, 16, 0x1A7, 1},
+    {280, 0xFFFF, 0, 0x1B1, 1},
+    {286, 0xFFFF0000, 16, 0x127, 1},
+    {293, 0xFFFF, 0, 0x1B9, 1},
+    {300, 0xFFFF0000, 16, 0x1CE, 1},
+    {306, 0xFFFF, 0, 0xA5, 1},
+    {313, 0xFFFF0000, 16, 0xEE, 1},
+    {320, 0xFFFF, 0, 0x138, 1},
+    {326, 0xFFFF0000, 16, 0x109, 1},
+    {333, 0xFFFF, 0, 0x2C, 1},
+    {340, 0xFFFF0000, 16, 0x53, 1},
+    {346, 0xFFFF, 0, 0x2F, 1},
+    {353, 0xFFFF0000, 16, 0x1D9, 1},
+    {360, 0xFFFF, 0, 0x11F, 1},
+    {366, 0xFFFF0000, 16, 0x1E2, 1},
+    {373, 0xFFFF, 0, 0x15F, 1},
+    {380, 0xFFFF0000, 16, 0x94, 1},
+    {386, 0xFFFF, 0, 0xC8, 1},
+    {393, 0xFFFF0000, 16, 0x44, 1},
+    END,
+};
+static const ZylGorvaleCacConfigReg kWeightsO3[] = {
+    {0, 0xFFFF, 0, 0x105, 1},
+    {6, 0xFFFF0000, 16, 0x16F, 1},
+    {13, 0xFFFF, 0, 0x1D, 1},
+    {20, 0xFFFF0000, 16, 0x1DC, 1},
+    {26, 0xFFFF, 0, 0xFF, 1},
+    {33, 0xFFFF0000, 16, 0x35, 1},
+    {40, 0xFFFF, 0, 0xA0, 1},
+    {46, 0xFFFF0000, 16, 0x73, 1},
+    {53, 0xFFFF, 0, 0x17C, 1},
+    {60, 0xFFFF0000, 16, 0x1E0, 1},
+    {66, 0xFFFF, 0, 0xFC, 1},
+    {73, 0xFFFF0000, 16, 0x185, 1},
+    {80, 0xFFFF, 0, 0x68, 1},
+    {86, 0xFFFF0000, 16, 0xFF, 1},
+    {93, 0xFFFF, 0, 0xD, 1},
+    {100, 0xFFFF0000, 16, 0xDD, 1},
+    {106, 0xFFFF, 0, 0x1A1, 1},
+    {113, 0xFFFF0000, 16, 0x11E, 1},
+    {120, 0xFFFF, 0, 0xBA, 1},
+    {126, 0xFFFF0000, 16, 0x18E, 1},
+    {133, 0xFFFF, 0, 0xA3, 1},
+    {140, 0xFFFF0000, 16, 0x49, 1},
+    {146, 0xFFFF, 0, 0x8E, 1},
+    {153, 0xFFFF0000, 16, 0x1C7, 1},
+    {160, 0xFFFF, 0, 0x81, 1},
+    {166, 0xFFFF0000, 16, 0x87, 1},
+    {173, 0xFFFF, 0, 0x1, 1},
+    {180, 0xFFFF0000, 16, 0x5, 1},
+    {186, 0xFFFF, 0, 0xD6, 1},
+    {193, 0xFFFF0000, 16, 0xDC, 1},
+    {200, 0xFFFF, 0, 0xA9, 1},
+    {206, 0xFFFF0000, 16, 0xAA, 1},
+    {213, 0xFFFF, 0, 0x128, 1},
+    {220, 0xFFFF0000, 16, 0x141, 1},
+    {226, 0xFFFF, 0, 0xCB, 1},
+    {233, 0xFFFF0000, 16, 0xD1, 1},
+    {240, 0xFFFF, 0, 0xBA, 1},
+    {246, 0xFFFF0000, 16, 0xC9, 1},
+    {253, 0xFFFF, 0, 0x188, 1},
+    {260, 0xFFFF0000, 16, 0x131, 1},
+    {266, 0xFFFF, 0, 0x16, 1},
+    {273, 0xFFFF0000, 16, 0x171, 1},
+    {280, 0xFFFF, 0, 0x1A8, 1},
+    {286, 0xFFFF0000, 16, 0xA9, 1},
+    {293, 0xFFFF, 0, 0x95, 1},
+    {300, 0xFFFF0000, 16, 0x10E, 1},
+    {306, 0xFFFF, 0, 0x42, 1},
+    {313, 0xFFFF0000, 16, 0x153, 1},
+    {320, 0xFFFF, 0, 0x134, 1},
+    {326, 0xFFFF0000, 16, 0x3, 1},
+    {333, 0xFFFF, 0, 0x15A, 1},
+    {340, 0xFFFF0000, 16, 0x43, 1},
+    {346, 0xFFFF, 0, 0x13D, 1},
+    {353, 0xFFFF0000, 16, 0x16B, 1},
+    {360, 0xFFFF, 0, 0x139, 1},
+    {366, 0xFFFF0000, 16, 0x1EC, 1},
+    {373, 0xFFFF, 0, 0x143, 1},
+    {380, 0xFFFF0000, 16, 0xBD, 1},
+    {386, 0xFFFF, 0, 0x1EC, 1},
+    {393, 0xFFFF0000, 16, 0x1E3, 1},
+    END,
+};
+static const ZylGorvaleCacConfigReg kWeightsO4[] = {
+    {0, 0xFFFF, 0, 0x52, 1},
+    {6, 0xFFFF0000, 16, 0x1F0, 1},
+    {13, 0xFFFF, 0, 0x10B, 1},
+    {20, 0xFFFF0000, 16, 0x25, 1},
+    {26, 0xFFFF, 0, 0x0, 1},
+    {33, 0xFFFF0000, 16, 0x95, 1},
+    {40, 0xFFFF, 0, 0x1E1, 1},
+    {46, 0xFFFF0000, 16, 0x17E, 1},
+    {53, 0xFFFF, 0, 0x147, 1},
+    {60, 0xFFFF0000, 16, 0x16, 1},
+    {66, 0xFFFF, 0, 0x117, 1},
+    {73, 0xFFFF0000, 16, 0x1F4, 1},
+    {80, 0xFFFF, 0, 0xCA, 1},
+    {86, 0xFFFF0000, 16, 0x1A7, 1},
+    {93, 0xFFFF, 0, 0x60, 1},
+    {100, 0xFFFF0000, 16, 0xC5, 1},
+    {106, 0xFFFF, 0, 0x10F, 1},
+    {113, 0xFFFF0000, 16, 0x5A, 1},
+    {120, 0xFFFF, 0, 0x1B2, 1},
+    {126, 0xFFFF0000, 16, 0x157, 1},
+    {133, 0xFFFF, 0, 0x5F, 1},
+    {140, 0xFFFF0000, 16, 0x172, 1},
+    {146, 0xFFFF, 0, 0x1A3, 1},
+    {153, 0xFFFF0000, 16, 0x100, 1},
+    {160, 0xFFFF, 0, 0x1C7, 1},
+    {166, 0xFFFF0000, 16, 0x60, 1},
+    {173, 0xFFFF, 0, 0xC9, 1},
+    {180, 0xFFFF0000, 16, 0x12A, 1},
+    {186, 0xFFFF, 0, 0x63, 1},
+    {193, 0xFFFF0000, 16, 0x2E, 1},
+    {200, 0xFFFF, 0, 0xCD, 1},
+    {206, 0xFFFF0000, 16, 0x171, 1},
+    {213, 0xFFFF, 0, 0x1F2, 1},
+    {220, 0xFFFF0000, 16, 0xC6, 1},
+    {226, 0xFFFF, 0, 0x1D, 1},
+    {233, 0xFFFF0000, 16, 0x172, 1},
+    {240, 0xFFFF, 0, 0xFA, 1},
+    {246, 0xFFFF0000, 16, 0x1B8, 1},
+    {253, 0xFFFF, 0, 0x137, 1},
+    {260, 0xFFFF0000, 16, 0x16D, 1},
+    {266, 0xFFFF, 0, 0x7A, 1},
+    {273, 0xFFFF0000, 16, 0x5B, 1},
+    {280, 0xFFFF, 0, 0xCB, 1},
+    {286, 0xFFFF0000, 16, 0x77, 1},
+    {293, 0xFFFF, 0, 0x112, 1},
+    {300, 0xFFFF0000, 16, 0x13F, 1},
+    {306, 0xFFFF, 0, 0xC8, 1},
+    {313, 0xFFFF0000, 16, 0x184, 1},
+    {320, 0xFFFF, 0, 0x1EF, 1},
+    {326, 0xFFFF0000, 16, 0xE4, 1},
+    {333, 0xFFFF, 0, 0x8D, 1},
+    {340, 0xFFFF0000, 16, 0xD6, 1},
+    {346, 0xFFFF, 0, 0xC, 1},
+    {353, 0xFFFF0000, 16, 0xC1, 1},
+    {360, 0xFFFF, 0, 0xAD, 1},
+    {366, 0xFFFF0000, 16, 0x11, 1},
+    {373, 0xFFFF, 0, 0x154, 1},
+    {380, 0xFFFF0000, 16, 0x139, 1},
+    {386, 0xFFFF, 0, 0x17F, 1},
+    {393, 0xFFFF0000, 16, 0x182, 1},
+    END,
+};
+static const ZylGorvaleCacConfigReg kWeightsO5[] = {
+    {0, 0xFFFF, 0, 0x14B, 1},
+    {6, 0xFFFF0000, 16, 0x9A, 1},
+    {13, 0xFFFF, 0, 0x194, 1},
+    {20, 0xFFFF0000, 16, 0x31, 1},
+    {26, 0xFFFF, 0, 0x4A, 1},
+    {33, 0xFFFF0000, 16, 0x60, 1},
+    {40, 0xFFFF, 0, 0x176, 1},
+    {46, 0xFFFF0000, 16, 0x3B, 1},
+    {53, 0xFFFF, 0, 0xDB, 1},
+    {60, 0xFFFF0000, 16, 0x26, 1},
+    {66, 0xFFFF, 0, 0x58, 1},
+    {73, 0xFFFF0000, 16, 0x1BC, 1},
+    {80, 0xFFFF, 0, 0x1AC, 1},
+    {86, 0xFFFF0000, 16, 0x47, 1},
+    {93, 0xFFFF, 0, 0xF6, 1},
+    {100, 0xFFFF0000, 16, 0x5C, 1},
+    {106, 0xFFFF, 0, 0x1B2, 1},
+    {113, 0xFFFF0000, 16, 0x3C, 1},
+    {120, 0xFFFF, 0, 0x7E, 1},
+    {126, 0xFFFF0000, 16, 0xE4, 1},
+    {133, 0xFFFF, 0, 0x3F, 1},
+    {140, 0xFFFF0000, 16, 0x196, 1},
+    {146, 0xFFFF, 0, 0x32, 1},
+    {153, 0xFFFF0000, 16, 0xE2, 1},
+    {160, 0xFFFF, 0, 0x2F, 1},
+    {166, 0xFFFF0000, 16, 0x88, 1},
+    {173, 0xFFFF, 0, 0x128, 1},
+    {180, 0xFFFF0000, 16, 0x1AD, 1},
+    {186, 0xFFFF, 0, 0x93, 1},
+    {193, 0xFFFF0000, 16, 0x78, 1},
+    {200, 0xFFFF, 0, 0x13B, 1},
+    {206, 0xFFFF0000, 16, 0xB9, 1},
+    {213, 0xFFFF, 0, 0x69, 1},
+    {220, 0xFFFF0000, 16, 0xC0, 1},
+    {226, 0xFFFF, 0, 0x17D, 1},
+    {233, 0xFFFF0000, 16, 0x63, 1},
+    {240, 0xFFFF, 0, 0x40, 1},
+    {246, 0xFFFF0000, 16, 0x3D, 1},
+    {253, 0xFFFF, 0, 0xD2, 1},
+    {260, 0xFFFF0000, 16, 0x1FC, 1},
+    {266, 0xFFFF, 0, 0x1B5, 1},
+    {273, 0xFFFF0000, 16, 0x141, 1},
+    {280, 0xFFFF, 0, 0x1DC, 1},
+    {286, 0xFFFF0000, 16, 0x1D0, 1},
+    {293, 0xFFFF, 0, 0x172, 1},
+    {300, 0xFFFF0000, 16, 0x132, 1},
+    {306, 0xFFFF, 0, 0xFE, 1},
+    {313, 0xFFFF0000, 16, 0xB8, 1},
+    {320, 0xFFFF, 0, 0xF9, 1},
+    {326, 0xFFFF0000, 16, 0x53, 1},
+    {333, 0xFFFF, 0, 0x133, 1},
+    {340, 0xFFFF0000, 16, 0x1FA, 1},
+    {346, 0xFFFF, 0, 0x15F, 1},
+    {353, 0xFFFF0000, 16, 0x1CB, 1},
+    {360, 0xFFFF, 0, 0x126, 1},
+    {366, 0xFFFF0000, 16, 0x4A, 1},
+    {373, 0xFFFF, 0, 0x78, 1},
+    {380, 0xFFFF0000, 16, 0x1AC, 1},
+    {386, 0xFFFF, 0, 0xA8, 1},
+    {393, 0xFFFF0000, 16, 0x15E, 1},
+    END,
+};
+static const ZylGorvaleCacConfigReg kWeightsQ1[] = {
+    {0, 0xFFFF, 0, 0xE8, 1},
+    {6, 0xFFFF0000, 16, 0x17B, 1},
+    {13, 0xFFFF, 0, 0x180, 1},
+    {20, 0xFFFF0000, 16, 0x81, 1},
+    {26, 0xFFFF, 0, 0xC5, 1},
+    {33, 0xFFFF0000, 16, 0x2C, 1},
+    {40, 0xFFFF, 0, 0x57, 1},
+    {46, 0xFFFF0000, 16, 0x8C, 1},
+    {53, 0xFFFF, 0, 0xFD, 1},
+    {60, 0xFFFF0000, 16, 0xD6, 1},
+    {66, 0xFFFF, 0, 0x19A, 1},
+    {73, 0xFFFF0000, 16, 0x1F, 1},
+    {80, 0xFFFF, 0, 0x1D6, 1},
+    {86, 0xFFFF0000, 16, 0x1F3, 1},
+    {93, 0xFFFF, 0, 0x1D0, 1},
+    {100, 0xFFFF0000, 16, 0x18F, 1},
+    {106, 0xFFFF, 0, 0x1FA, 1},
+    {113, 0xFFFF0000, 16, 0xC4, 1},
+    {120, 0xFFFF, 0, 0x19C, 1},
+    {126, 0xFFFF0000, 16, 0x5B, 1},
+    {133, 0xFFFF, 0, 0x1F0, 1},
+    {140, 0xFFFF0000, 16, 0xEF, 1},
+    {146, 0xFFFF, 0, 0x14, 1},
+    {153, 0xFFFF0000, 16, 0x111, 1},
+    {160, 0xFFFF, 0, 0x1A1, 1},
+    {166, 0xFFFF0000, 16, 0x1E5, 1},
+    {173, 0xFFFF, 0, 0x184, 1},
+    {180, 0xFFFF0000, 16, 0x74, 1},
+    {186, 0xFFFF, 0, 0x108, 1},
+    {193, 0xFFFF0000, 16, 0x63, 1},
+    {200, 0xFFFF, 0, 0x40, 1},
+    {206, 0xFFFF0000, 16, 0x18B, 1},
+    {213, 0xFFFF, 0, 0x182, 1},
+    {220, 0xFFFF0000, 16, 0x6E, 1},
+    {226, 0xFFFF, 0, 0x3B, 1},
+    {233, 0xFFFF0000, 16, 0x15A, 1},
+    {240, 0xFFFF, 0, 0xF0, 1},
+    {246, 0xFFFF0000, 16, 0x58, 1},
+    {253, 0xFFFF, 0, 0x1FD, 1},
+    {260, 0xFFFF0000, 16, 0xD4, 1},
+    {266, 0xFFFF, 0, 0x91, 1},
+    {273, 0xFFFF0000, 16, 0x41, 1},
+    {280, 0xFFFF, 0, 0x26, 1},
+    {286, 0xFFFF0000, 16, 0x1F4, 1},
+    {293, 0xFFFF, 0, 0xC6, 1},
+    {300, 0xFFFF0000, 16, 0x97, 1},
+    {306, 0xFFFF, 0, 0x1D3, 1},
+    {313, 0xFFFF0000, 16, 0x1C7, 1},
+    {320, 0xFFFF, 0, 0x124, 1},
+    {326, 0xFFFF0000, 16, 0x16D, 1},
+    {333, 0xFFFF, 0, 0x1B4, 1},
+    {340, 0xFFFF0000, 16, 0x8A, 1},
+    {346, 0xFFFF, 0, 0xA2, 1},
+    {353, 0xFFFF0000, 16, 0x63, 1},
+    {360, 0xFFFF, 0, 0x141, 1},
+    {366, 0xFFFF0000, 16, 0x16D, 1},
+    {373, 0xFFFF, 0, 0x1FA, 1},
+    {380, 0xFFFF0000, 16, 0xCA, 1},
+    {386, 0xFFFF, 0, 0x13C, 1},
+    {393, 0xFFFF0000, 16, 0x99, 1},
+    END,
+};
+static const ZylGorvaleCacConfigReg kWeightsQ2[] = {
+    {0, 0xFFFF, 0, 0x1DA, 1},
+    {6, 0xFFFF0000, 16, 0x17E, 1},
+    {13, 0xFFFF, 0, 0x111, 1},
+    {20, 0xFFFF0000, 16, 0x8D, 1},
+    {26, 0xFFFF, 0, 0xBE, 1},
+    {33, 0xFFFF0000, 16, 0x6, 1},
+    {40, 0xFFFF, 0, 0x15A, 1},
+    {46, 0xFFFF0000, 16, 0x1DA, 1},
+    {53, 0xFFFF, 0, 0x52, 1},
+    {60, 0xFFFF0000, 16, 0x156, 1},
+    {66, 0xFFFF, 0, 0x29, 1},
+    {73, 0xFFFF0000, 16, 0x184, 1},
+    {80, 0xFFFF, 0, 0xAD, 1},
+    {86, 0xFFFF0000, 16, 0x1CE, 1},
+    {93, 0xFFFF, 0, 0x1B0, 1},
+    {100, 0xFFFF0000, 16, 0xA0, 1},
+    {106, 0xFFFF, 0, 0xAC, 1},
+    {113, 0xFFFF0000, 16, 0xF3, 1},
+    {120, 0xFFFF, 0, 0x34, 1},
+    {126, 0xFFFF0000, 16, 0x71, 1},
+    {133, 0xFFFF, 0, 0x87, 1},
+    {140, 0xFFFF0000, 16, 0x40, 1},
+    {146, 0xFFFF, 0, 0x188, 1},
+    {153, 0xFFFF0000, 16, 0x68, 1},
+    {160, 0xFFFF, 0, 0x12A, 1},
+    {166, 0xFFFF0000, 16, 0xD1, 1},
+    {173, 0xFFFF, 0, 0xE5, 1},
+    {180, 0xFFFF0000, 16, 0x1AF, 1},
+    {186, 0xFFFF, 0, 0x59, 1},
+    {193, 0xFFFF0000, 16, 0x111, 1},
+    {200, 0xFFFF, 0, 0xD6, 1},
+    {206, 0xFFFF0000, 16, 0x196, 1},
+    {213, 0xFFFF, 0, 0x11F, 1},
+    {220, 0xFFFF0000, 16, 0x15D, 1},
+    {226, 0xFFFF, 0, 0x2C, 1},
+    {233, 0xFFFF0000, 16, 0xCC, 1},
+    {240, 0xFFFF, 0, 0x5, 1},
+    {246, 0xFFFF0000, 16, 0x1A5, 1},
+    {253, 0xFFFF, 0, 0x38, 1},
+    {260, 0xFFFF0000, 16, 0x183, 1},
+    {266, 0xFFFF, 0, 0x1F7, 1},
+    {273, 0xFFFF0000, 16, 0x8E, 1},
+    {280, 0xFFFF, 0, 0x18, 1},
+    {286, 0xFFFF0000, 16, 0xF2, 1},
+    {293, 0xFFFF, 0, 0x1B2, 1},
+    {300, 0xFFFF0000, 16, 0x72, 1},
+    {306, 0xFFFF, 0, 0x3, 1},
+    {313, 0xFFFF0000, 16, 0x7C, 1},
+    {320, 0xFFFF, 0, 0xCA, 1},
+    {326, 0xFFFF0000, 16, 0xCF, 1},
+    {333, 0xFFFF, 0, 0x152, 1},
+    {340, 0xFFFF0000, 16, 0x8, 1},
+    {346, 0xFFFF, 0, 0x55, 1},
+    {353, 0xFFFF0000, 16, 0x88, 1},
+    {360, 0xFFFF, 0, 0x11, 1},
+    {366, 0xFFFF0000, 16, 0x56, 1},
+    {373, 0xFFFF, 0, 0x1FC, 1},
+    {380, 0xFFFF0000, 16, 0xCA, 1},
+    {386, 0xFFFF, 0, 0x1AE, 1},
+    {393, 0xFFFF0000, 16, 0x46, 1},
+    END,
+};
+static const ZylGorvaleCacConfigReg kWeightsQ3[] = {
+    {0, 0xFFFF, 0, 0x21, 1},
+    {6, 0xFFFF0000, 16, 0x1B7, 1},
+    {13, 0xFFFF, 0, 0x1EE, 1},
+    {20, 0xFFFF0000, 16, 0xF, 1},
+    {26, 0xFFFF, 0, 0xD3, 1},
+    {33, 0xFFFF0000, 16, 0x1D9, 1},
+    {40, 0xFFFF, 0, 0x1F7, 1},
+    {46, 0xFFFF0000, 16, 0x11C, 1},
+    {53, 0xFFFF, 0, 0xA4, 1},
+    {60, 0xFFFF0000, 16, 0x23, 1},
+    {66, 0xFFFF, 0, 0x1F5, 1},
+    {73, 0xFFFF0000, 16, 0x14F, 1},
+    {80, 0xFFFF, 0, 0x4D, 1},
+    {86, 0xFFFF0000, 16, 0xFF, 1},
+    {93, 0xFFFF, 0, 0x171, 1},
+    {100, 0xFFFF0000, 16, 0x2D, 1},
+    {106, 0xFFFF, 0, 0x1AE, 1},
+    {113, 0xFFFF0000, 16, 0x8E, 1},
+    {120, 0xFFFF, 0, 0x16B, 1},
+    {126, 0xFFFF0000, 16, 0x186, 1},
+    {133, 0xFFFF, 0, 0x1AF, 1},
+    {140, 0xFFFF0000, 16, 0x122, 1},
+    {146, 0xFFFF, 0, 0x10C, 1},
+    {153, 0xFFFF0000, 16, 0x1D3, 1},
+    {160, 0xFFFF, 0, 0xB2, 1},
+    {166, 0xFFFF0000, 16, 0x136, 1},
+    {173, 0xFFFF, 0, 0x173, 1},
+    {180, 0xFFFF0000, 16, 0x88, 1},
+    {186, 0xFFFF, 0, 0x1D3, 1},
+    {193, 0xFFFF0000, 16, 0xF5, 1},
+    {200, 0xFFFF, 0, 0x1C2, 1},
+    {206, 0xFFFF0000, 16, 0x180, 1},
+    {213, 0xFFFF, 0, 0x2D, 1},
+    {220, 0xFFFF0000, 16, 0x4, 1},
+    {226, 0xFFFF, 0, 0xF1, 1},
+    {233, 0xFFFF0000, 16, 0x89, 1},
+    {240, 0xFFFF, 0, 0xC7, 1},
+    {246, 0xFFFF0000, 16, 0x136, 1},
+    {253, 0xFFFF, 0, 0x176, 1},
+    {260, 0xFFFF0000, 16, 0xF5, 1},
+    {266, 0xFFFF, 0, 0x141, 1},
+    {273, 0xFFFF0000, 16, 0x1CD, 1},
+    {280, 0xFFFF, 0, 0x1BE, 1},
+    {286, 0xFFFF0000, 16, 0x1E1, 1},
+    {293, 0xFFFF, 0, 0x42, 1},
+    {300, 0xFFFF0000, 16, 0x14C, 1},
+    {306, 0xFFFF, 0, 0xA0, 1},
+    {313, 0xFFFF0000, 16, 0xE5, 1},
+    {320, 0xFFFF, 0, 0x1A6, 1},
+    {326, 0xFFFF0000, 16, 0xF4, 1},
+    {333, 0xFFFF, 0, 0x25, 1},
+    {340, 0xFFFF0000, 16, 0x20, 1},
+    {346, 0xFFFF, 0, 0x1FC, 1},
+    {353, 0xFFFF0000, 16, 0x134, 1},
+    {360, 0xFFFF, 0, 0x49, 1},
+    {366, 0xFFFF0000, 16, 0x52, 1},
+    {373, 0xFFFF, 0, 0x99, 1},
+    {380, 0xFFFF0000, 16, 0x189, 1},
+    {386, 0xFFFF, 0, 0x17F, 1},
+    {393, 0xFFFF0000, 16, 0x99, 1},
+    END,
+};
+static const ZylGorvaleCacConfigReg kWeightsQ4[] = {
+    {0, 0xFFFF, 0, 0x1CF, 1},
+    {6, 0xFFFF0000, 16, 0x1DC, 1},
+    {13, 0xFFFF, 0, 0x1CE, 1},
+    {20, 0xFFFF0000, 16, 0xC2, 1},
+    {26, 0xFFFF, 0, 0xBD, 1},
+    {33, 0xFFFF0000, 16, 0x1E7, 1},
+    {40, 0xFFFF, 0, 0xBE, 1},
+    {46, 0xFFFF0000, 16, 0x60, 1},
+    {53, 0xFFFF, 0, 0x1C9, 1},
+    {60, 0xFFFF0000, 16, 0x136, 1},
+    {66, 0xFFFF, 0, 0x91, 1},
+    {73, 0xFFFF0000, 16, 0x5C, 1},
+    {80, 0xFFFF, 0, 0x2A, 1},
+    {86, 0xFFFF0000, 16, 0x195, 1},
+    {93, 0xFFFF, 0, 0x1CF, 1},
+    {100, 0xFFFF0000, 16, 0xA1, 1},
+    {106, 0xFFFF, 0, 0xF, 1},
+    {113, 0xFFFF0000, 16, 0x40, 1},
+    {120, 0xFFFF, 0, 0x3C, 1},
+    {126, 0xFFFF0000, 16, 0x24, 1},
+    {133, 0xFFFF, 0, 0xC2, 1},
+    {140, 0xFFFF0000, 16, 0xF7, 1},
+    {146, 0xFFFF, 0, 0x1E, 1},
+    {153, 0xFFFF0000, 16, 0x1DB, 1},
+    {160, 0xFFFF, 0, 0x14E, 1},
+    {166, 0xFFFF0000, 16, 0x1C3, 1},
+    {173, 0xFFFF, 0, 0xC8, 1},
+    {180, 0xFFFF0000, 16, 0xEF, 1},
+    {186, 0xFFFF, 0, 0x12D, 1},
+    {193, 0xFFFF0000, 16, 0x1FF, 1},
+    {200, 0xFFFF, 0, 0x4, 1},
+    {206, 0xFFFF0000, 16, 0x57, 1},
+    {213, 0xFFFF, 0, 0x1D4, 1},
+    {220, 0xFFFF0000, 16, 0x11C, 1},
+    {226, 0xFFFF, 0, 0x1A0, 1},
+    {233, 0xFFFF0000, 16, 0x55, 1},
+    {240, 0xFFFF, 0, 0x104, 1},
+    {246, 0xFFFF0000, 16, 0x142, 1},
+    {253, 0xFFFF, 0, 0xEB, 1},
+    {260, 0xFFFF0000, 16, 0x127, 1},
+    {266, 0xFFFF, 0, 0x1E, 1},
+    {273, 0xFFFF0000, 16, 0x47, 1},
+    {280, 0xFFFF, 0, 0x6E, 1},
+    {286, 0xFFFF0000, 16, 0x19A, 1},
+    {293, 0xFFFF, 0, 0x6E, 1},
+    {300, 0xFFFF0000, 16, 0x129, 1},
+    {306, 0xFFFF, 0, 0x18B, 1},
+    {313, 0xFFFF0000, 16, 0x44, 1},
+    {320, 0xFFFF, 0, 0x11, 1},
+    {326, 0xFFFF0000, 16, 0x0, 1},
+    {333, 0xFFFF, 0, 0xDA, 1},
+    {340, 0xFFFF0000, 16, 0xD6, 1},
+    {346, 0xFFFF, 0, 0x35, 1},
+    {353, 0xFFFF0000, 16, 0x1E1, 1},
+    {360, 0xFFFF, 0, 0x180, 1},
+    {366, 0xFFFF0000, 16, 0x196, 1},
+    {373, 0xFFFF, 0, 0x1AD, 1},
+    {380, 0xFFFF0000, 16, 0x4A, 1},
+    {386, 0xFFFF, 0, 0xCB, 1},
+    {393, 0xFFFF0000, 16, 0x114, 1},
+    END,
+};
+static const ZylGorvaleCacConfigReg kWeightsQd[] = {
+    {0, 0xFFFF, 0, 0x1E5, 1},
+    {6, 0xFFFF0000, 16, 0x113, 1},
+    {13, 0xFFFF, 0, 0x166, 1},
+    {20, 0xFFFF0000, 16, 0x92, 1},
+    {26, 0xFFFF, 0, 0x186, 1},
+    {33, 0xFFFF0000, 16, 0xB, 1},
+    {40, 0xFFFF, 0, 0x17F, 1},
+    {46, 0xFFFF0000, 16, 0x1EE, 1},
+    {53, 0xFFFF, 0, 0x118, 1},
+    {60, 0xFFFF0000, 16, 0x1D7, 1},
+    {66, 0xFFFF, 0, 0xE9, 1},
+    {73, 0xFFFF0000, 16, 0x1, 1},
+    {80, 0xFFFF, 0, 0x94, 1},
+    {86, 0xFFFF0000, 16, 0x1C2, 1},
+    {93, 0xFFFF, 0, 0x178, 1},
+    {100, 0xFFFF0000, 16, 0xA6, 1},
+    {106, 0xFFFF, 0, 0x15B, 1},
+    {113, 0xFFFF0000, 16, 0xD7, 1},
+    {120, 0xFFFF, 0, 0x3C, 1},
+    {126, 0xFFFF0000, 16, 0xCC, 1},
+    {133, 0xFFFF, 0, 0x4C, 1},
+    {140, 0xFFFF0000, 16, 0x159, 1},
+    {146, 0xFFFF, 0, 0x19E, 1},
+    {153, 0xFFFF0000, 16, 0x59, 1},
+    {160, 0xFFFF, 0, 0x13, 1},
+    {166, 0xFFFF0000, 16, 0x3E, 1},
+    {173, 0xFFFF, 0, 0xE4, 1},
+    {180, 0xFFFF0000, 16, 0x5D, 1},
+    {186, 0xFFFF, 0, 0x1B1, 1},
+    {193, 0xFFFF0000, 16, 0x1C6, 1},
+    {200, 0xFFFF, 0, 0x73, 1},
+    {206, 0xFFFF0000, 16, 0x1B1, 1},
+    {213, 0xFFFF, 0, 0x8A, 1},
+    {220, 0xFFFF0000, 16, 0x140, 1},
+    {226, 0xFFFF, 0, 0xA7, 1},
+    {233, 0xFFFF0000, 16, 0x34, 1},
+    {240, 0xFFFF, 0, 0xAF, 1},
+    {246, 0xFFFF0000, 16, 0x55, 1},
+    {253, 0xFFFF, 0, 0x19A, 1},
+    {260, 0xFFFF0000, 16, 0x1AC, 1},
+    {266, 0xFFFF, 0, 0x1E0, 1},
+    {273, 0xFFFF0000, 16, 0x1E8, 1},
+    {280, 0xFFFF, 0, 0x189, 1},
+    {286, 0xFFFF0000, 16, 0x1F, 1},
+    {293, 0xFFFF, 0, 0x54, 1},
+    {300, 0xFFFF0000, 16, 0xC4, 1},
+    {306, 0xFFFF, 0, 0x10B, 1},
+    {313, 0xFFFF0000, 16, 0x16C, 1},
+    {320, 0xFFFF, 0, 0x173, 1},
+    {326, 0xFFFF0000, 16, 0x18A, 1},
+    {333, 0xFFFF, 0, 0x13D, 1},
+    {340, 0xFFFF0000, 16, 0x74, 1},
+    {346, 0xFFFF, 0, 0x102, 1},
+    {353, 0xFFFF0000, 16, 0xF0, 1},
+    {360, 0xFFFF, 0, 0x157, 1},
+    {366, 0xFFFF0000, 16, 0x174, 1},
+    {373, 0xFFFF, 0, 0x17C, 1},
+    {380, 0xFFFF0000, 16, 0xB7, 1},
+    {386, 0xFFFF, 0, 0x1C, 1},
+    {393, 0xFFFF0000, 16, 0x186, 1},
+    END,
+};
+static const ZylGorvaleCacConfigReg kWeightsZ[] = {
+    {0, 0xFFFF, 0, 0x109, 1},
+    {6, 0xFFFF0000, 16, 0x129, 1},
+    {13, 0xFFFF, 0, 0xBE, 1},
+    {20, 0xFFFF0000, 16, 0xEC, 1},
+    {26, 0xFFFF, 0, 0x96, 1},
+    {33, 0xFFFF0000, 16, 0xE6, 1},
+    {40, 0xFFFF, 0, 0xBF, 1},
+    {46, 0xFFFF0000, 16, 0x85, 1},
+    {53, 0xFFFF, 0, 0x48, 1},
+    {60, 0xFFFF0000, 16, 0xDB, 1},
+    {66, 0xFFFF, 0, 0x12D, 1},
+    {73, 0xFFFF0000, 16, 0x1E, 1},
+    {80, 0xFFFF, 0, 0x1B9, 1},
+    {86, 0xFFFF0000, 16, 0x81, 1},
+    {93, 0xFFFF, 0, 0xE, 1},
+    {100, 0xFFFF0000, 16, 0x11A, 1},
+    {106, 0xFFFF, 0, 0x96, 1},
+    {113, 0xFFFF0000, 16, 0x56, 1},
+    {120, 0xFFFF, 0, 0x10C, 1},
+    {126, 0xFFFF0000, 16, 0x1CD, 1},
+    {133, 0xFFFF, 0, 0x1BF, 1},
+    {140, 0xFFFF0000, 16, 0x8E, 1},
+    {146, 0xFFFF, 0, 0x106, 1},
+    {153, 0xFFFF0000, 16, 0x16C, 1},
+    {160, 0xFFFF, 0, 0xEF, 1},
+    {166, 0xFFFF0000, 16, 0x1F2, 1},
+    {173, 0xFFFF, 0, 0x1B7, 1},
+    {180, 0xFFFF0000, 16, 0x174, 1},
+    {186, 0xFFFF, 0, 0x1B8, 1},
+    {193, 0xFFFF0000, 16, 0x141, 1},
+    {200, 0xFFFF, 0, 0x78, 1},
+    {206, 0xFFFF0000, 16, 0x162, 1},
+    {213, 0xFFFF, 0, 0x10D, 1},
+    {220, 0xFFFF0000, 16, 0x1CB, 1},
+    {226, 0xFFFF, 0, 0x8A, 1},
+    {233, 0xFFFF0000, 16, 0x1C2, 1},
+    {240, 0xFFFF, 0, 0x1C6, 1},
+    {246, 0xFFFF0000, 16, 0xB4, 1},
+    {253, 0xFFFF, 0, 0x12C, 1},
+    {260, 0xFFFF0000, 16, 0xCF, 1},
+    {266, 0xFFFF, 0, 0xB7, 1},
+    {273, 0xFFFF0000, 16, 0x16C, 1},
+    {280, 0xFFFF, 0, 0x103, 1},
+    {286, 0xFFFF0000, 16, 0x17C, 1},
+    {293, 0xFFFF, 0, 0x1D6, 1},
+    {300, 0xFFFF0000, 16, 0x10C, 1},
+    {306, 0xFFFF, 0, 0x11E, 1},
+    {313, 0xFFFF0000, 16, 0x195, 1},
+    {320, 0xFFFF, 0, 0x85, 1},
+    {326, 0xFFFF0000, 16, 0x1F6, 1},
+    {333, 0xFFFF, 0, 0xF1, 1},
+    {340, 0xFFFF0000, 16, 0xF1, 1},
+    {346, 0xFFFF, 0, 0xC7, 1},
+    {353, 0xFFFF0000, 16, 0x177, 1},
+    {360, 0xFFFF, 0, 0x86, 1},
+    {366, 0xFFFF0000, 16, 0x4B, 1},
+    {373, 0xFFFF, 0, 0x1B8, 1},
+    {380, 0xFFFF0000, 16, 0x1DA, 1},
+    {386, 0xFFFF, 0, 0x18F, 1},
+    {393, 0xFFFF0000, 16, 0x2, 1},
+    END,
+};
+static const ZylGorvaleCacConfigReg kLocalCacB[] = {
+    {0x8C, 0x7FFE, 1, 0x952, 0},   {0x8E, 0x7FFE, 1, 0x1D68, 0},  {0x91, 0x7FFE, 1, 0x1D1D, 0},
+    {0x94, 0x7FFE, 1, 0x3CE8, 0},  {0x97, 0x7FFE, 1, 0x3154, 0},  {0x9A, 0x7FFE, 1, 0xB2F, 0},
+    {0x9D, 0x7FFE, 1, 0x2D27, 0},  {0xA0, 0x7FFE, 1, 0x1927, 0},  {0xA2, 0x7FFE, 1, 0x2ED8, 0},
+    {0xA5, 0x7FFE, 1, 0x1662, 0},  {0xA8, 0x7FFE, 1, 0x1BBE, 0},  {0xAB, 0x7FFE, 1, 0x2070, 0},
+    {0xAE, 0x7FFE, 1, 0x3333, 0},  {0xB1, 0x7FFE, 1, 0x709, 0},   {0xB4, 0x7FFE, 1, 0x221B, 0},
+    {0xB6, 0x7FFE, 1, 0x7C3, 0},   {0xB9, 0x7FFE, 1, 0x521, 0},   {0xBC, 0x7FFE, 1, 0x2F26, 0},
+    {0xBF, 0x7FFE, 1, 0x1D2E, 0},  {0xC2, 0x7FFE, 1, 0x10DB, 0},  {0xC5, 0x7FFE, 1, 0x310, 0},
+    {0xC8, 0x7FFE, 1, 0x2A2A, 0},  {0xCA, 0x7FFE, 1, 0x3BB5, 0},  {0xCD, 0x7FFE, 1, 0x2970, 0},
+    {0xD0, 0x7FFE, 1, 0x3C9C, 0},  {0xD3, 0x7FFE, 1, 0xD16, 0},   {0xD6, 0x7FFE, 1, 0x1576, 0},
+    {0xD9, 0x7FFE, 1, 0xEB3, 0},   {0xDC, 0x7FFE, 1, 0x13CD, 0},  {0xDE, 0x7FFE, 1, 0x35B0, 0},
+    {0xE1, 0x7FFE, 1, 0x3127, 0},  {0xE4, 0x7FFE, 1, 0x3F30, 0},  {0xE7, 0x7FFE, 1, 0xD0C, 0},
+    {0xEA, 0x7FFE, 1, 0x3D7E, 0},  {0xED, 0x7FFE, 1, 0xB6B, 0},   {0xF0, 0x7FFE, 1, 0x903, 0},
+    {0xF2, 0x7FFE, 1, 0xC11, 0},   {0xF5, 0x7FFE, 1, 0x3924, 0},  {0xF8, 0x7FFE, 1, 0x1635, 0},
+    {0xFB, 0x7FFE, 1, 0x17AF, 0},  {0xFE, 0x7FFE, 1, 0x2815, 0},  {0x101, 0x7FFE, 1, 0x1A38, 0},
+    {0x104, 0x7FFE, 1, 0x3DA6, 0}, {0x106, 0x7FFE, 1, 0x356E, 0}, {0x109, 0x7FFE, 1, 0xD7E, 0},
+    {0x10C, 0x7FFE, 1, 0x19CB, 0}, {0x10F, 0x7FFE, 1, 0x3D30, 0}, {0x112, 0x7FFE, 1, 0x1D82, 0},
+    {0x115, 0x7FFE, 1, 0x238B, 0}, {0x118, 0x7FFE, 1, 0x11A6, 0}, {0x11A, 0x7FFE, 1, 0x39AC, 0},
+    {0x11D, 0x7FFE, 1, 0x32B5, 0}, {0x120, 0x7FFE, 1, 0x345A, 0}, {0x123, 0x7FFE, 1, 0x1801, 0},
+    {0x126, 0x7FFE, 1, 0xA44, 0},  {0x129, 0x7FFE, 1, 0x36D0, 0}, {0x12C, 0x7FFE, 1, 0x2981, 0},
+    {0x12E, 0x7FFE, 1, 0x28DC, 0}, {0x131, 0x7FFE, 1, 0x7F1, 0},  {0x134, 0x7FFE, 1, 0xB8F, 0},
+    {0x137, 0x7FFE, 1, 0x5C, 0},   {0x13A, 0x7FFE, 1, 0x2693, 0}, {0x13D, 0x7FFE, 1, 0x1950, 0},
+    {0x140, 0x7FFE, 1, 0x972, 0},  {0x142, 0x7FFE, 1, 0x3181, 0}, {0x145, 0x7FFE, 1, 0x367E, 0},
+    {0x148, 0x7FFE, 1, 0x243B, 0}, {0x14B, 0x7FFE, 1, 0xA67, 0},  {0x14E, 0x7FFE, 1, 0xC54, 0},
+    {0x151, 0x7FFE, 1, 0xAB0, 0},  {0x154, 0x7FFE, 1, 0x35D5, 0}, {0x156, 0x7FFE, 1, 0x1AC, 0},
+    {0x159, 0x7FFE, 1, 0x3A7B, 0}, {0x15C, 0x7FFE, 1, 0x2A9A, 0}, {0x15F, 0x7FFE, 1, 0xF2E, 0},
+    {0x162, 0x7FFE, 1, 0x3E16, 0}, {0x165, 0x7FFE, 1, 0x1CAF, 0}, {0x168, 0x7FFE, 1, 0x3329, 0},
+    {0x16A, 0x7FFE, 1, 0x28D1, 0}, {0x16D, 0x7FFE, 1, 0x3B07, 0}, {0x170, 0x7FFE, 1, 0x39BF, 0},
+    {0x173, 0x7FFE, 1, 0x18CF, 0}, {0x176, 0x7FFE, 1, 0x81A, 0},  {0x179, 0x7FFE, 1, 0x27ED, 0},
+    {0x17C, 0x7FFE, 1, 0x2373, 0}, {0x17F, 0x7FFE, 1, 0x3070, 0}, END,
+};
+static const ZylGorvaleCacConfigReg kLocalCacL[] = {
+    {0x8C, 0x7FFE, 1, 0x2531, 0},  {0x8E, 0x7FFE, 1, 0x3637, 0},  {0x91, 0x7FFE, 1, 0xC76, 0},
+    {0x94, 0x7FFE, 1, 0x3A22, 0},  {0x97, 0x7FFE, 1, 0x3DC6, 0},  {0x9A, 0x7FFE, 1, 0x2282, 0},
+    {0x9D, 0x7FFE, 1, 0x3B22, 0},  {0xA0, 0x7FFE, 1, 0x16F4, 0},  {0xA2, 0x7FFE, 1, 0x1DE5, 0},
+    {0xA5, 0x7FFE, 1, 0x31A, 0},   {0xA8, 0x7FFE, 1, 0x2A76, 0},  {0xAB, 0x7FFE, 1, 0x2039, 0},
+    {0xAE, 0x7FFE, 1, 0xDBA, 0},   {0xB1, 0x7FFE, 1, 0x2687, 0},  {0xB4, 0x7FFE, 1, 0xE30, 0},
+    {0xB6, 0x7FFE, 1, 0x3AB8, 0},  {0xB9, 0x7FFE, 1, 0x1277, 0},  {0xBC, 0x7FFE, 1, 0x1F11, 0},
+    {0xBF, 0x7FFE, 1, 0x2C50, 0},  {0xC2, 0x7FFE, 1, 0x321C, 0},  {0xC5, 0x7FFE, 1, 0xD97, 0},
+    {0xC8, 0x7FFE, 1, 0x150E, 0},  {0xCA, 0x7FFE, 1, 0x3E26, 0},  {0xCD, 0x7FFE, 1, 0x1C07, 0},
+    {0xD0, 0x7FFE, 1, 0x480, 0},   {0xD3, 0x7FFE, 1, 0x1055, 0},  {0xD6, 0x7FFE, 1, 0xC5E, 0},
+    {0xD9, 0x7FFE, 1, 0xA4E, 0},   {0xDC, 0x7FFE, 1, 0x5AF, 0},   {0xDE, 0x7FFE, 1, 0x1C7E, 0},
+    {0xE1, 0x7FFE, 1, 0x3145, 0},  {0xE4, 0x7FFE, 1, 0x2263, 0},  {0xE7, 0x7FFE, 1, 0x1774, 0},
+    {0xEA, 0x7FFE, 1, 0xC43, 0},   {0xED, 0x7FFE, 1, 0x1E30, 0},  {0xF0, 0x7FFE, 1, 0x3252, 0},
+    {0xF2, 0x7FFE, 1, 0x14DD, 0},  {0xF5, 0x7FFE, 1, 0xF48, 0},   {0xF8, 0x7FFE, 1, 0x28CB, 0},
+    {0xFB, 0x7FFE, 1, 0x32A2, 0},  {0xFE, 0x7FFE, 1, 0x19D9, 0},  {0x101, 0x7FFE, 1, 0x1B06, 0},
+    {0x104, 0x7FFE, 1, 0xD54, 0},  {0x106, 0x7FFE, 1, 0x406, 0},  {0x109, 0x7FFE, 1, 0x1B87, 0},
+    {0x10C, 0x7FFE, 1, 0x1DEF, 0}, {0x10F, 0x7FFE, 1, 0x1379, 0}, {0x112, 0x7FFE, 1, 0xD8D, 0},
+    {0x115, 0x7FFE, 1, 0x717, 0},  {0x118, 0x7FFE, 1, 0x29BE, 0}, {0x11A, 0x7FFE, 1, 0x34B2, 0},
+    {0x11D, 0x7FFE, 1, 0x27FE, 0}, {0x120, 0x7FFE, 1, 0x2B87, 0}, {0x123, 0x7FFE, 1, 0x1506, 0},
+    {0x126, 0x7FFE, 1, 0x2A8B, 0}, {0x129, 0x7FFE, 1, 0x36F7, 0}, {0x12C, 0x7FFE, 1, 0x387A, 0},
+    {0x12E, 0x7FFE, 1, 0x111B, 0}, {0x131, 0x7FFE, 1, 0x1941, 0}, {0x134, 0x7FFE, 1, 0x3211, 0},
+    {0x137, 0x7FFE, 1, 0x1846, 0}, {0x13A, 0x7FFE, 1, 0xEA9, 0},  {0x13D, 0x7FFE, 1, 0x1B11, 0},
+    {0x140, 0x7FFE, 1, 0x4EA, 0},  {0x142, 0x7FFE, 1, 0x19E4, 0}, {0x145, 0x7FFE, 1, 0x2FA5, 0},
+    {0x148, 0x7FFE, 1, 0x2ACF, 0}, {0x14B, 0x7FFE, 1, 0x1AC7, 0}, {0x14E, 0x7FFE, 1, 0x6A, 0},
+    {0x151, 0x7FFE, 1, 0x37CC, 0}, {0x154, 0x7FFE, 1, 0x1DB3, 0}, {0x156, 0x7FFE, 1, 0xDDE, 0},
+    {0x159, 0x7FFE, 1, 0x223E, 0}, {0x15C, 0x7FFE, 1, 0x60F, 0},  {0x15F, 0x7FFE, 1, 0x161C, 0},
+    {0x162, 0x7FFE, 1, 0x32EB, 0}, {0x165, 0x7FFE, 1, 0x166, 0},  {0x168, 0x7FFE, 1, 0x17BC, 0},
+    {0x16A, 0x7FFE, 1, 0x2D18, 0}, {0x16D, 0x7FFE, 1, 0x1703, 0}, {0x170, 0x7FFE, 1, 0x9A, 0},
+    {0x173, 0x7FFE, 1, 0x10C5, 0}, {0x176, 0x7FFE, 1, 0x241F, 0}, {0x179, 0x7FFE, 1, 0x3470, 0},
+    {0x17C, 0x7FFE, 1, 0x9D0, 0},  {0x17F, 0x7FFE, 1, 0x3F14, 0}, END,
+};
+static const ZylGorvaleCacConfigReg kLocalCacO[] = {
+    {0x8C, 0x7FFE, 1, 0x97B, 0},
+    {0x90, 0x7FFE, 1, 0x2B48, 0},
+    {0x95, 0x7FFE, 1, 0x276B, 0},
+    {0x99, 0x7FFE, 1, 0x16ED, 0},
+    {0x9E, 0x7FFE, 1, 0xADC, 0},
+    {0xA2, 0x7FFE, 1, 0x237B, 0},
+    {0xA7, 0x7FFE, 1, 0x2D99, 0},
+    {0xAC, 0x7FFE, 1, 0x2A4C, 0},
+    {0xB0, 0x7FFE, 1, 0x26E6, 0},
+    {0xB5, 0x7FFE, 1, 0xBAD, 0},
+    {0xB9, 0x7FFE, 1, 0x1898, 0},
+    {0xBE, 0x7FFE, 1, 0x12BD, 0},
+    {0xC3, 0x7FFE, 1, 0x2785, 0},
+    {0xC7, 0x7FFE, 1, 0x1B76, 0},
+    {0xCC, 0x7FFE, 1, 0x243D, 0},
+    {0xD0, 0x7FFE, 1, 0x2534, 0},
+    {0xD5, 0x7FFE, 1, 0x2C4, 0},
+    {0xD9, 0x7FFE, 1, 0x2E5A, 0},
+    {0xDE, 0x7FFE, 1, 0x21ED, 0},
+    {0xE3, 0x7FFE, 1, 0x22C0, 0},
+    {0xE7, 0x7FFE, 1, 0x27A8, 0},
+    {0xEC, 0x7FFE, 1, 0x2FC4, 0},
+    {0xF0, 0x7FFE, 1, 0x2141, 0},
+    {0xF5, 0x7FFE, 1, 0x38A3, 0},
+    {0xFA, 0x7FFE, 1, 0x3849, 0},
+    {0xFE, 0x7FFE, 1, 0xBDC, 0},
+    {0x103, 0x7FFE, 1, 0x2F0F, 0},
+    {0x107, 0x7FFE, 1, 0x329D, 0},
+    {0x10C, 0x7FFE, 1, 0x1822, 0},
+    {0x110, 0x7FFE, 1, 0x1C41, 0},
+    {0x115, 0x7FFE, 1, 0xE84, 0},
+    {0x11A, 0x7FFE, 1, 0x20A5, 0},
+    {0x11E, 0x7FFE, 1, 0x831, 0},
+    {0x123, 0x7FFE, 1, 0x56F, 0},
+    {0x127, 0x7FFE, 1, 0x33DA, 0},
+    {0x12C, 0x7FFE, 1, 0x362, 0},
+    {0x131, 0x7FFE, 1, 0x2C25, 0},
+    {0x135, 0x7FFE, 1, 0xBC2, 0},
+    {0x13A, 0x7FFE, 1, 0x26FF, 0},
+    {0x13E, 0x7FFE, 1, 0x24D2, 0},
+    {0x143, 0x7FFE, 1, 0x1C45, 0},
+    {0x147, 0x7FFE, 1, 0x397F, 0},
+    {0x14C, 0x7FFE, 1, 0x2011, 0},
+    {0x151, 0x7FFE, 1, 0x3598, 0},
+    {0x155, 0x7FFE, 1, 0xE35, 0},
+    {0x15A, 0x7FFE, 1, 0x2DB6, 0},
+    {0x15E, 0x7FFE, 1, 0x21F2, 0},
+    {0x163, 0x7FFE, 1, 0x21A4, 0},
+    {0x168, 0x7FFE, 1, 0x94D, 0},
+    {0x16C, 0x7FFE, 1, 0x1F68, 0},
+    {0x171, 0x7FFE, 1, 0x27C0, 0},
+    {0x175, 0x7FFE, 1, 0x1A5E, 0},
+    {0x17A, 0x7FFE, 1, 0x2854, 0},
+    {0x17F, 0x7FFE, 1, 0x1EA2, 0},
+    END,
+};
+static const ZylGorvaleCacConfigReg kLocalCacQ[] = {
+    {0x8C, 0x7FFE, 1, 0x3EA8, 0},
+    {0x91, 0x7FFE, 1, 0x2DB7, 0},
+    {0x97, 0x7FFE, 1, 0x1D33, 0},
+    {0x9D, 0x7FFE, 1, 0x3BCA, 0},
+    {0xA3, 0x7FFE, 1, 0x2E01, 0},
+    {0xA9, 0x7FFE, 1, 0x2C93, 0},
+    {0xAF, 0x7FFE, 1, 0x2F08, 0},
+    {0xB5, 0x7FFE, 1, 0x345E, 0},
+    {0xBB, 0x7FFE, 1, 0xDC0, 0},
+    {0xC1, 0x7FFE, 1, 0x2C19, 0},
+    {0xC7, 0x7FFE, 1, 0x4FE, 0},
+    {0xCD, 0x7FFE, 1, 0x3A64, 0},
+    {0xD3, 0x7FFE, 1, 0x2693, 0},
+    {0xD9, 0x7FFE, 1, 0x2F4E, 0},
+    {0xDE, 0x7FFE, 1, 0x7CD, 0},
+    {0xE4, 0x7FFE, 1, 0x29E0, 0},
+    {0xEA, 0x7FFE, 1, 0x1876, 0},
+    {0xF0, 0x7FFE, 1, 0x1D83, 0},
+    {0xF6, 0x7FFE, 1, 0x38F0, 0},
+    {0xFC, 0x7FFE, 1, 0x15A3, 0},
+    {0x102, 0x7FFE, 1, 0x37D1, 0},
+    {0x108, 0x7FFE, 1, 0x2B37, 0},
+    {0x10E, 0x7FFE, 1, 0x798, 0},
+    {0x114, 0x7FFE, 1, 0x1F4D, 0},
+    {0x11A, 0x7FFE, 1, 0x543, 0},
+    {0x120, 0x7FFE, 1, 0x874, 0},
+    {0x126, 0x7FFE, 1, 0xE3D, 0},
+    {0x12C, 0x7FFE, 1, 0x2553, 0},
+    {0x131, 0x7FFE, 1, 0x34FF, 0},
+    {0x137, 0x7FFE, 1, 0x3E44, 0},
+    {0x13D, 0x7FFE, 1, 0x195, 0},
+    {0x143, 0x7FFE, 1, 0x2D1, 0},
+    {0x149, 0x7FFE, 1, 0xE69, 0},
+    {0x14F, 0x7FFE, 1, 0x3D8E, 0},
+    {0x155, 0x7FFE, 1, 0x6DC, 0},
+    {0x15B, 0x7FFE, 1, 0x2C40, 0},
+    {0x161, 0x7FFE, 1, 0x82B, 0},
+    {0x167, 0x7FFE, 1, 0x26DC, 0},
+    {0x16D, 0x7FFE, 1, 0x217F, 0},
+    {0x173, 0x7FFE, 1, 0x12CB, 0},
+    {0x179, 0x7FFE, 1, 0xBBD, 0},
+    {0x17F, 0x7FFE, 1, 0x2FBC, 0},
+    END,
+};
+static const ZylGorvaleCacConfigReg kLocalCacQZ[] = {
+    {0x8C, 0x7FFE, 1, 0x3D6F, 0},
+    {0x91, 0x7FFE, 1, 0x140, 0},
+    {0x97, 0x7FFE, 1, 0x37CC, 0},
+    {0x9D, 0x7FFE, 1, 0xCA9, 0},
+    {0xA3, 0x7FFE, 1, 0x2ED7, 0},
+    {0xA9, 0x7FFE, 1, 0x3153, 0},
+    {0xAF, 0x7FFE, 1, 0xE91, 0},
+    {0xB5, 0x7FFE, 1, 0x1906, 0},
+    {0xBB, 0x7FFE, 1, 0x1529, 0},
+    {0xC1, 0x7FFE, 1, 0x6E, 0},
+    {0xC7, 0x7FFE, 1, 0x2DAF, 0},
+    {0xCD, 0x7FFE, 1, 0x801, 0},
+    {0xD3, 0x7FFE, 1, 0x33A1, 0},
+    {0xD9, 0x7FFE, 1, 0x3455, 0},
+    {0xDE, 0x7FFE, 1, 0x111, 0},
+    {0xE4, 0x7FFE, 1, 0x3A66, 0},
+    {0xEA, 0x7FFE, 1, 0xAAB, 0},
+    {0xF0, 0x7FFE, 1, 0x6B7, 0},
+    {0xF6, 0x7FFE, 1, 0x394E, 0},
+    {0xFC, 0x7FFE, 1, 0x969, 0},
+    {0x102, 0x7FFE, 1, 0x78F, 0},
+    {0x108, 0x7FFE, 1, 0x4E2, 0},
+    {0x10E, 0x7FFE, 1, 0x29F0, 0},
+    {0x114, 0x7FFE, 1, 0x3039, 0},
+    {0x11A, 0x7FFE, 1, 0x1519, 0},
+    {0x120, 0x7FFE, 1, 0x1799, 0},
+    {0x126, 0x7FFE, 1, 0x294F, 0},
+    {0x12C, 0x7FFE, 1, 0x3E5, 0},
+    {0x131, 0x7FFE, 1, 0x372F, 0},
+    {0x137, 0x7FFE, 1, 0xCFF, 0},
+    {0x13D, 0x7FFE, 1, 0x2537, 0},
+    {0x143, 0x7FFE, 1, 0x1071, 0},
+    {0x149, 0x7FFE, 1, 0x1908, 0},
+    {0x14F, 0x7FFE, 1, 0x3F0D, 0},
+    {0x155, 0x7FFE, 1, 0x14A0, 0},
+    {0x15B, 0x7FFE, 1, 0x3C9F, 0},
+    {0x161, 0x7FFE, 1, 0x27C5, 0},
+    {0x167, 0x7FFE, 1, 0xAFA, 0},
+    {0x16D, 0x7FFE, 1, 0x2836, 0},
+    {0x173, 0x7FFE, 1, 0x1324, 0},
+    {0x179, 0x7FFE, 1, 0x1A36, 0},
+    {0x17F, 0x7FFE, 1, 0x29B, 0},
+    END,
+};
+static const ZylGorvaleCacConfigReg kNoOverrides[] = {END};
+
+/* Loadtrim data. */
+
+static const ZylGorvaleLoadtrimData kLoadtrimB = {
+    0x00016993, 6,  0,   4, 95, 0, {0, 0, 4521550, 309631529, -1270850, 4513710, 40},
+    595000000,  12, {0}, 1};
+static const ZylGorvaleLoadtrimData kLoadtrimL = {
+    0x00016993, 6,  0,   4, 95, 0, {0, 0, 4521550, 309631529, -1270850, 4513710, 40},
+    595000000,  12, {0}, 1};
+static const ZylGorvaleLoadtrimData kLoadtrimO = {
+    0x00015F90, 6,  0,   4, 90, 0, {0, 0, 3812000, 298000000, -1150000, 4300000, 40},
+    590000000,  10, {0}, 1};
+static const ZylGorvaleLoadtrimData kLoadtrimQ = {
+    0x00015F90, 6,  0,   4, 90, 0, {0, 0, 3150000, 285000000, -1100000, 4100000, 40},
+    580000000,  10, {0}, 1};
+static const ZylGorvaleLoadtrimData kLoadtrimQd = {
+    0x00015F90, 6,  0,   4, 90, 0, {0, 0, 3150000, 285000000, -1100000, 4100000, 40},
+    580000000,  10, {0}, 0};
+static const ZylGorvaleLoadtrimData kLoadtrimZ = {
+    0x00014C08, 6, 0,   4, 85, 0, {0, 0, 2600000, 270000000, -1000000, 3900000, 40},
+    570000000,  8, {0}, 1};
+
+/* DTE data: tau, R, K, T0, MaxT, window, temperature select, mode, count, limits, Tdep tau and
+ * R, threshold, enabled by default. */
+
+#define DTE(tau0, r0, maxT, enabled)                                                               \
+    {                                                                                              \
+        {tau0, tau0 * 2, tau0 * 4, tau0 * 8, tau0 * 16}, {r0, r0 + 10, r0 + 20, r0 + 30, r0 + 40}, \
+            5, 25000, maxT, 1, 0, 1, 0, {0}, {0}, {0}, 500, enabled                                \
+    }
+
+static const ZylGorvaleDteData kDteB = DTE(1159, 2777, 97, 0);
+static const ZylGorvaleDteData kDteB2 = DTE(1159, 2777, 97, 1);
+static const ZylGorvaleDteData kDteB3 = DTE(1260, 2690, 95, 1);
+static const ZylGorvaleDteData kDteB4 = DTE(1310, 2610, 94, 1);
+static const ZylGorvaleDteData kDteL1 = DTE(1080, 2900, 97, 1);
+static const ZylGorvaleDteData kDteL2 = DTE(1100, 2870, 96, 1);
+static const ZylGorvaleDteData kDteL3 = DTE(1120, 2840, 95, 1);
+static const ZylGorvaleDteData kDteO1 = DTE(990, 3100, 95, 1);
+static const ZylGorvaleDteData kDteO2 = DTE(1010, 3050, 94, 1);
+static const ZylGorvaleDteData kDteO3 = DTE(1030, 3000, 93, 1);
+static const ZylGorvaleDteData kDteQ = DTE(950, 3300, 92, 1);
+static const ZylGorvaleDteData kDteZ = DTE(900, 3500, 90, 1);
+static const ZylGorvaleDteData kDteEmpty;
+
+/* Board rows: the device ids (0 ends) and the records. */
+
+typedef struct VariantRow {
+    uint16_t deviceIds[4];
+    const ZylGorvaleCacConfigReg* weights;
+    const ZylGorvaleCacConfigReg* localCac;
+    const ZylGorvaleLoadtrimData* loadtrim;
+    const ZylGorvaleDteData* dte;
+    uint32_t updateDteFromPl2;
+} VariantRow;
+
+/* The chip's rows, its fall-back row last (no device ids). */
+typedef struct ChipRows {
+    uint32_t lowestRevision;
+    const VariantRow* rows;
+    size_t count;
+} ChipRows;
+
+static const VariantRow kBorrak[] = {
+    {{0x6790, 0x6791, 0x6792, 0x679E}, kWeightsB, kLocalCacB, &kLoadtrimB, &kDteB2, 1},
+    {{0x6798}, kWeightsB, kLocalCacB, &kLoadtrimB, &kDteB, 0},
+    {{0x6799}, kWeightsB, kLocalCacB, &kLoadtrimB, &kDteB3, 0},
+    {{0x679A}, kWeightsB, kLocalCacB, &kLoadtrimB, &kDteB4, 1},
+    {{0}, kWeightsB, kLocalCacB, &kLoadtrimB, &kDteB, 0},
+};
+static const VariantRow kLumet[] = {
+    {{0x6800, 0x6806}, kWeightsL, kLocalCacL, &kLoadtrimL, &kDteL1, 1},
+    {{0x6810, 0x6818}, kWeightsL, kLocalCacL, &kLoadtrimL, &kDteL2, 1},
+    {{0x6811, 0x6819}, kWeightsL, kLocalCacL, &kLoadtrimL, &kDteL3, 1},
+    {{0}, kWeightsL, kLocalCacL, &kLoadtrimL, &kDteEmpty, 0},
+};
+static const VariantRow kOstrel[] = {
+    {{0x6820}, kWeightsO1, kLocalCacO, &kLoadtrimO, &kDteO1, 0},
+    {{0x6821}, kWeightsO1, kLocalCacO, &kLoadtrimO, &kDteO2, 0},
+    {{0x6823, 0x682B}, kWeightsO2, kLocalCacO, &kLoadtrimO, &kDteO3, 0},
+    {{0x6824, 0x682D}, kWeightsO3, kLocalCacO, &kLoadtrimO, &kDteEmpty, 0},
+    {{0x6825, 0x6827}, kWeightsO1, kLocalCacO, &kLoadtrimO, &kDteEmpty, 0},
+    {{0x6829, 0x683B, 0x683F}, kWeightsO4, kLocalCacO, &kLoadtrimO, &kDteEmpty, 0},
+    {{0x682F}, kWeightsO2, kLocalCacO, &kLoadtrimO, &kDteEmpty, 0},
+    {{0}, kWeightsO5, kLocalCacO, &kLoadtrimO, &kDteEmpty, 0},
+};
+static const VariantRow kQuarn[] = {
+    {{0x6600, 0x6606, 0x6620}, kWeightsQ1, kLocalCacQ, &kLoadtrimQ, &kDteQ, 1},
+    {{0x6601, 0x6603, 0x6621}, kWeightsQ2, kLocalCacQ, &kLoadtrimQ, &kDteQ, 1},
+    {{0x6610}, kWeightsQ3, kLocalCacQ, &kLoadtrimQ, &kDteQ, 1},
+    {{0x6611}, kWeightsQ4, kLocalCacQ, &kLoadtrimQ, &kDteQ, 1},
+    {{0}, kWeightsQd, kLocalCacQZ, &kLoadtrimQd, &kDteEmpty, 0},
+};
+static const VariantRow kZiben[] = {
+    {{0}, kWeightsZ, kLocalCacQZ, &kLoadtrimZ, &kDteZ, 1},
+};
+
+static const ChipRows kChips[] = {
+    {ZylGorvale_RevisionZiben, kZiben, COUNT(kZiben)},
+    {ZylGorvale_RevisionQuarn, kQuarn, COUNT(kQuarn)},
+    {ZylGorvale_RevisionOstrel, kOstrel, COUNT(kOstrel)},
+    {ZylGorvale_RevisionLumet, kLumet, COUNT(kLumet)},
+    {0, kBorrak, COUNT(kBorrak)},
+};
+
+static int Lists(const VariantRow* row, uint32_t deviceId)
+{
+    size_t i;
+    for (i = 0; i < COUNT(row->deviceIds) && row->deviceIds[i] != 0; ++i) {
+        if (row->deviceIds[i] == deviceId) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+static const VariantRow* RowOf(const ChipRows* chip, uint32_t deviceId)
+{
+    size_t i;
+    for (i = 0; i + 1 < chip->count; ++i) {
+        if (Lists(&chip->rows[i], deviceId)) {
+            return &chip->rows[i];
+        }
+    }
+    return &chip->rows[chip->count - 1];
+}
+
+static const ChipRows* ChipOf(uint32_t hwRevision)
+{
+    size_t i;
+    for (i = 0; i + 1 < COUNT(kChips) && hwRevision < kChips[i].lowestRevision; ++i) {
+    }
+    return &kChips[i];
+}
+
+void ZylGorvale_SelectVariant(uint32_t hwRevision, uint32_t deviceId, ZylGorvaleVariant* variant)
+{
+    const VariantRow* row = RowOf(ChipOf(hwRevision), deviceId);
+    variant->weights = row->weights;
+    variant->localCac = row->localCac;
+    variant->overrides = kNoOverrides;
+    variant->loadtrim = row->loadtrim;
+    variant->dte = *row->dte;
+    variant->updateDteFromPl2 = row->updateDteFromPl2;
+    if (hwRevision < ZylGorvale_RevisionLumet && deviceId == 0x6798) {
+        variant->dte.enableDteByDefault = 1;
+    }
+}
+
+/* Defaults. */
+
+static const char kModule[] = "gorvale_loadtrim";
+
+#define WARN(condition, message) WM_Warning(condition, message, kModule, __LINE__, __func__)
+
+#define CAP_POWER_CONTAINMENT ZYM_CAP(2, 12)
+#define CAP_SQ_RAMPING ZYM_CAP(2, 13)
+#define CAP_CAC ZYM_CAP(2, 14)
+#define CAP_DTE ZYM_CAP(2, 24)
+
+void ZylGorvale_UpdateDTEFromPL2(ZYM_HwMgr* hwMgr, ZylGorvaleDteData* dte)
+{
+    static const uint32_t kT[ZylGorvale_DteStages] = {10, 15, 20, 25, 30};
+    const uint32_t p1 = hwMgr->platformDescriptor.TDPLimit;
+    const uint32_t p2 = hwMgr->platformDescriptor.nearTDPLimit;
+    uint32_t i;
+    if (p2 == 0 || p2 > p1) {
+        WARN("(0 != P2) && (P2 <= P1)", "Invalid PL2! DTE will not be updated.");
+        return;
+    }
+    dte->temperatureDependentCount = 3;
+    for (i = 0; i < dte->K && i < ZylGorvale_DteStages; ++i) {
+        dte->R[i] = (kT[i] * (dte->MaxT - dte->T0 / 1000) << 14) / (p2 * 100);
+    }
+    dte->tdepR[1] = 2 * dte->R[ZylGorvale_DteStages - 1];
+    for (i = 2; i < ZylGorvale_DteTemperatureEntries; ++i) {
+        dte->tdepR[i] = dte->R[ZylGorvale_DteStages - 1];
+    }
+}
+
+static uint32_t Key(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue)
+{
+    return ZylOrlin_ReadKey(hwMgr, key, defaultValue);
+}
+
+/* A key's value when valid, else its default with the message. */
+static uint8_t CheckedByte(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue,
+                           uint32_t lowest, uint32_t highest, const char* message)
+{
+    const uint32_t value = Key(hwMgr, key, defaultValue);
+    if (value < lowest || value > highest) {
+        WARN("valid registry value", message);
+        return (uint8_t)defaultValue;
+    }
+    return (uint8_t)value;
+}
+
+static void ReadDteKeys(ZYM_HwMgr* hwMgr, ZylGorvaleVariant* variant)
+{
+    uint32_t select;
+    if (Key(hwMgr, "WM_DisableDTE", !variant->dte.enableDteByDefault) != 0) {
+        return;
+    }
+    ZYM_SetCap(hwMgr, CAP_DTE);
+    if (variant->updateDteFromPl2) {
+        ZylGorvale_UpdateDTEFromPL2(hwMgr, &variant->dte);
+    }
+    select = Key(hwMgr, "WM_OverwriteDTETempSelect", variant->dte.temperatureSelect);
+    if (select >= 3) {
+        WARN("(3 > tempSelect)", "Invalid temp select from registry, using default.");
+        select = variant->dte.temperatureSelect;
+    }
+    variant->dte.temperatureSelect = (uint8_t)select;
+}
+
+static void ReadContainmentKeys(ZYM_HwMgr* hwMgr, ZylGorvaleVariant* variant)
+{
+    if (Key(hwMgr, "WM_DisablePowerContainment",
+            !variant->loadtrim->enablePowerContainmentByDefault) != 0) {
+        return;
+    }
+    ZYM_SetCap(hwMgr, CAP_POWER_CONTAINMENT);
+    if (Key(hwMgr, "WM_DisableCAC", 0) == 0) {
+        ZYM_SetCap(hwMgr, CAP_CAC);
+        ReadDteKeys(hwMgr, variant);
+    }
+    if (Key(hwMgr, "WM_DisableSQRamping", 0) == 0) {
+        ZYM_SetCap(hwMgr, CAP_SQ_RAMPING);
+    }
+}
+
+static void ReadLimitKeys(ZYM_HwMgr* hwMgr, ZylGorvaleLoadtrimSettings* loadtrim)
+{
+    static const ZylFarvaleDpm2Parameters kDefaults = {10, 5, 20, 80, 99, 99};
+    ZylFarvaleDpm2Parameters limits;
+    ZylFarvale_ReadDpm2Parameters(hwMgr, 255, &kDefaults, &limits);
+    loadtrim->nearTdpDec = limits.nearTdpDec;
+    loadtrim->aboveSafeInc = limits.aboveSafeInc;
+    loadtrim->belowSafeInc = limits.belowSafeInc;
+    loadtrim->tdpSafeLimitPercent = limits.tdpSafeLimitPercent;
+    loadtrim->maxPsPercentH = limits.maxPSPercentH;
+    loadtrim->maxPsPercentM = limits.maxPSPercentM;
+}
+
+static void ReadCacKeys(ZYM_HwMgr* hwMgr, ZylGorvaleLoadtrimSettings* loadtrim)
+{
+    const ZylGorvaleLoadtrimData* data = loadtrim->LoadtrimData;
+    loadtrim->driverCalculateCacLeakage = Key(hwMgr, "WM_DriverCalculateCACLeakage", 1) != 0;
+    loadtrim->cacConfigurationRequired = Key(hwMgr, "WM_CACConfigurationRequired", 1);
+    loadtrim->enableCacLongTermAverage = 0;
+    loadtrim->ltaWindowSize = 0;
+    loadtrim->ltsTruncate = 0;
+    if (loadtrim->cacConfigurationRequired) {
+        loadtrim->enableCacLongTermAverage = Key(hwMgr, "WM_EnableCACLongTermAverage", 1);
+        loadtrim->ltaWindowSize = Key(hwMgr, "WM_LTAWindowSize", data->ltaWindowSize);
+        loadtrim->ltsTruncate = CheckedByte(hwMgr, "WM_LTSTruncate", data->ltsTruncate, 0, 255,
+                                            "Invalid LTS Truncate from registry, using default.");
+    }
+    loadtrim->pwrEfficiencyRatioMargin = (uint16_t)Key(hwMgr, "WM_PwrEfficiencyRatioMargin", 10);
+    loadtrim->disableQvxLoadtrim = Key(hwMgr, "WM_DisableQVXPowerContainment", 0) != 0;
+}
+
+WM_Result ZylGorvale_InitializeLoadtrimDefaults(ZYM_HwMgr* hwMgr)
+{
+    ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
+    ZylGorvaleVariant* variant = &data->variant;
+    ZylGorvaleLoadtrimSettings* loadtrim = &data->loadtrim;
+    ZylGorvale_SelectVariant(hwMgr->hwRevision, hwMgr->chipId, variant);
+    if (hwMgr->hwRevision < ZylGorvale_RevisionLumet && !variant->dte.enableDteByDefault) {
+        WARN("(1 == pDteData->EnableDteByDefault)", "DTE is not enabled!");
+    }
+    loadtrim->cacWeights = variant->weights;
+    loadtrim->localCacConfig = variant->localCac;
+    loadtrim->cacOverride = variant->overrides;
+    loadtrim->LoadtrimData = variant->loadtrim;
+    loadtrim->shiftN = variant->loadtrim->shiftN;
+    data->dteData = &variant->dte;
+    ZYM_ClearCap(hwMgr, CAP_POWER_CONTAINMENT);
+    ZYM_ClearCap(hwMgr, CAP_SQ_RAMPING);
+    ZYM_ClearCap(hwMgr, CAP_CAC);
+    ZYM_ClearCap(hwMgr, CAP_DTE);
+    ReadContainmentKeys(hwMgr, variant);
+    data->fastWatermarkThreshold = Key(hwMgr, "WM_FastWaterMarkTreshold", 100);
+    ReadLimitKeys(hwMgr, loadtrim);
+    ReadCacKeys(hwMgr, loadtrim);
+    return WM_Result_OK;
+}

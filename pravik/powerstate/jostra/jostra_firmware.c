@@ -1,0 +1,152 @@
+#include "pravik/powerstate/jostra/jostra_firmware.h"
+
+#include <stddef.h>
+
+enum {
+    kCodeStart = 0x100,
+    kVectorsStart = 0xFFC0,
+    kVectorsLength = 64,
+    kLongestCode = 31212,
+    kOrlinVersion = 0x12F,
+    kAmbrelVersion = 0x217,
+    kSoftRegisters = 0x134,
+    kStateTable = 0x7000,
+    /* Chosen: the MC register table (388 bytes) after the 1304-byte state table, the fan table
+     * (36 bytes) after it. */
+    kMCRegisterTable = 0x7520,
+    kFanTable = 0x76B0,
+    kFarvaleVersion = 0x324
+};
+
+#define HEADER(version) {version, kSoftRegisters, kStateTable, kFanTable, kMCRegisterTable, 0, 0, 0}
+
+const ZylJostraFirmwareImage ZylJostra_FirmwareImageTable[ZylJostra_FirmwareImages] = {
+    {23888, HEADER(kOrlinVersion)},  {24330, HEADER(kOrlinVersion)},
+    {24351, HEADER(kOrlinVersion)},  {25079, HEADER(kOrlinVersion)},
+    {24839, HEADER(kAmbrelVersion)}, {24667, HEADER(kAmbrelVersion)},
+    {24509, HEADER(kAmbrelVersion)},
+    {31212, {kFarvaleVersion, 0x138, 0xB284, 0x1F4, 0xA800, 0x218, 0x698, 0x70DC}},
+};
+
+#undef HEADER
+
+typedef struct PlaceholderImage {
+    uint8_t code[kLongestCode];
+    uint8_t vectors[kVectorsLength];
+    ZylJostraFirmwareSection sections[2];
+    ZylJostraFirmware firmware;
+} PlaceholderImage;
+
+static PlaceholderImage g_images[ZylJostra_FirmwareImages];
+
+static void PutDword(uint8_t* bytes, uint32_t offset, uint32_t value)
+{
+    bytes[offset] = (uint8_t)(value >> 24);
+    bytes[offset + 1] = (uint8_t)(value >> 16);
+    bytes[offset + 2] = (uint8_t)(value >> 8);
+    bytes[offset + 3] = (uint8_t)value;
+}
+
+/* A header word only some images have. */
+static void PutWordGiven(uint8_t* bytes, uint32_t offset, uint32_t value)
+{
+    if (value != 0) {
+        PutDword(bytes, offset, value);
+    }
+}
+
+static void PlaceOwnSections(PlaceholderImage* image, uint32_t codeLength)
+{
+    image->sections[0].startAddress = kCodeStart;
+    image->sections[0].length = codeLength;
+    image->sections[0].bytes = image->code;
+    image->sections[1].startAddress = kVectorsStart;
+    image->sections[1].length = kVectorsLength;
+    image->sections[1].bytes = image->vectors;
+}
+
+/* The header, then a filler that tells the images apart; every vector points at the code. */
+static void Build(PlaceholderImage* image, uint32_t index)
+{
+    const ZylJostraFirmwareImage* shape = &ZylJostra_FirmwareImageTable[index];
+    uint32_t i;
+    for (i = 0; i < shape->codeLength; ++i) {
+        image->code[i] = (uint8_t)(i * 7u + index);
+    }
+    for (i = 0; i < 0x24; ++i) {
+        image->code[i] = 0;
+    }
+    PutDword(image->code, JostraSmc_HeaderVersion, shape->header.version);
+    PutDword(image->code, JostraSmc_HeaderSoftRegisters, shape->header.softRegisters);
+    PutDword(image->code, JostraSmc_HeaderStateTable, shape->header.stateTable);
+    PutDword(image->code, JostraSmc_HeaderFanTable, shape->header.fanTable);
+    PutDword(image->code, JostraSmc_HeaderMCRegisterTable, shape->header.mcRegisterTable);
+    PutWordGiven(image->code, JostraSmc_HeaderCacConfigTable, shape->header.cacConfigTable);
+    PutWordGiven(image->code, JostraSmc_HeaderArbTable, shape->header.arbTable);
+    PutWordGiven(image->code, JostraSmc_HeaderSpllTable, shape->header.spllTable);
+    for (i = 0; i < kVectorsLength; i += 4) {
+        PutDword(image->vectors, i, kCodeStart);
+    }
+    PlaceOwnSections(image, shape->codeLength);
+    image->firmware.numberOfSections = 2;
+    image->firmware.sections = image->sections;
+}
+
+const ZylJostraFirmware* ZylJostra_GetFirmware(uint32_t image)
+{
+    if (image >= ZylJostra_FirmwareImages) {
+        return NULL;
+    }
+    if (g_images[image].firmware.numberOfSections == 0) {
+        Build(&g_images[image], image);
+    }
+    return &g_images[image].firmware;
+}
+
+enum { kOrlinImages = ZylJostra_OrlinImage0 + 1, kFarvaleImages = ZylJostra_FarvaleImage + 1 };
+
+static void OverrideImages(uint32_t first, uint32_t end, const ZylJostraFirmwareSection* code,
+                           const ZylJostraFirmwareSection* vectors)
+{
+    uint32_t image;
+    for (image = first; image < end; ++image) {
+        ZylJostra_GetFirmware(image);
+        if (code != NULL) {
+            g_images[image].sections[0] = *code;
+        }
+        if (vectors != NULL) {
+            g_images[image].sections[1] = *vectors;
+        }
+    }
+}
+
+static void RestoreImages(uint32_t first, uint32_t end)
+{
+    uint32_t image;
+    for (image = first; image < end; ++image) {
+        ZylJostra_GetFirmware(image);
+        PlaceOwnSections(&g_images[image], ZylJostra_FirmwareImageTable[image].codeLength);
+    }
+}
+
+void ZylJostra_OverrideOrlinFirmware(const ZylJostraFirmwareSection* code,
+                                     const ZylJostraFirmwareSection* vectors)
+{
+    OverrideImages(0, kOrlinImages, code, vectors);
+}
+
+void ZylJostra_RestoreOrlinFirmware(void)
+{
+    RestoreImages(0, kOrlinImages);
+}
+
+void ZylJostra_OverrideAmbrelAndFarvaleFirmware(const ZylJostraFirmwareSection* code,
+                                                const ZylJostraFirmwareSection* vectors)
+{
+    OverrideImages(ZylJostra_AmbrelImage20, kFarvaleImages, code, vectors);
+}
+
+void ZylJostra_RestoreAmbrelAndFarvaleFirmware(void)
+{
+    RestoreImages(ZylJostra_AmbrelImage20, kFarvaleImages);
+}

@@ -1,0 +1,95 @@
+/* The Quillet power state: the back-end part of every power state of the Orlin and Ambrel back
+ * ends, three performance levels (high, medium, low) read from the Tamsel clock-info layout of
+ * the power-state table, and the slot operations that read, write and compare it. */
+#ifndef PRAVIK_POWERSTATE_JOSTRA_POWERSTATE_H
+#define PRAVIK_POWERSTATE_JOSTRA_POWERSTATE_H
+
+#include <stdint.h>
+
+#include "pravik/powerstate/common/hardwaremanager.h"
+#include "pravik/powerstate/common/wm_results.h"
+#include "pravik/powerstate/common/wmtableview.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define ZylJostra_Magic 0xDCBAABCDu
+enum { ZylJostra_LevelCount = 3 };
+
+typedef struct ZylJostraPerformanceLevel {
+    uint32_t memoryClock; /* 10 kHz */
+    uint32_t engineClock;
+    uint16_t vddc; /* mV */
+    uint16_t vddci;
+    uint32_t backbias;
+    uint32_t pcieGen2;
+    uint32_t lowPower;
+} ZylJostraPerformanceLevel;
+
+typedef struct ZylJostraQvxClocks {
+    uint32_t VCLK; /* 10 kHz; 0: the state has no QVX clocks */
+    uint32_t DCLK;
+} ZylJostraQvxClocks;
+
+/* The levels in memory: high, medium, low. */
+typedef struct ZylJostraPowerState {
+    uint32_t magic;
+    ZylJostraPerformanceLevel high;
+    ZylJostraPerformanceLevel medium;
+    ZylJostraPerformanceLevel low;
+    uint32_t dcCompatible;
+    ZylJostraQvxClocks QvxClocks;
+} ZylJostraPowerState;
+
+/* A clock-info entry of the Tamsel layout, which the Farvale back end reads too: 24-bit engine
+ * and memory clocks at bytes 0 and 3, VDDC and VDDCI at 6 and 8, flags at 12. */
+typedef struct ZylJostraClockInfo {
+    uint32_t engineClock;
+    uint32_t memoryClock;
+    uint16_t vddc;
+    uint16_t vddci;
+    uint32_t flags;
+} ZylJostraClockInfo;
+enum {
+    ZylJostra_ClockInfoPcieGen2 = 1u << 0,
+    ZylJostra_ClockInfoBackBias = 1u << 2,
+    ZylJostra_ClockInfoLowPower = 1u << 5
+};
+void ZylJostra_ReadClockInfo(const WM_TableView* clockInfo, ZylJostraClockInfo* info);
+
+/* The state's Quillet part; a part of another back end is reported and taken as it is. */
+ZylJostraPowerState* cast_ZylJostraPowerState(ZYM_BackEndState* state);
+const ZylJostraPowerState* cast_const_ZylJostraPowerState(const ZYM_BackEndState* state);
+ZylJostraPowerState* ZylJostra_StateOf(ZYM_PowerState* state);
+const ZylJostraPowerState* ZylJostra_ConstStateOf(const ZYM_PowerState* state);
+
+uint32_t ZylJostra_GetPowerStateSize(ZYM_HwMgr* hwMgr);
+uint32_t ZylJostra_GetNumberOfWattmodeTableEntries(ZYM_HwMgr* hwMgr);
+WM_Result ZylOrlin_GetWattmodeTableEntry(ZYM_HwMgr* hwMgr, uint32_t index, ZYM_PowerState* state);
+WM_Result ZylOrlin_PatchBootState(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state);
+WM_Result ZylJostra_SetPerformanceLevel(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state,
+                                        uint32_t designation, uint32_t levelIndex,
+                                        const ZYM_PerformanceLevel* level);
+WM_Result ZylJostra_GetPerformanceLevel(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* state,
+                                        uint32_t designation, uint32_t levelIndex,
+                                        ZYM_PerformanceLevel* level);
+/* 1 equal, 2 the first higher, 3 the first lower, 4 not comparable. */
+WM_Result ZylJostra_ComparePowerStates(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* first,
+                                       const ZYM_BackEndState* second);
+WM_Result ZylJostra_ArePowerStatesEqual(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* first,
+                                        const ZYM_BackEndState* second, uint32_t* equal);
+/* The level the hardware runs now (bits 7:4 of dword 0x19B). */
+WM_Result ZylJostra_GetCurrentPerformanceLevel(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* state,
+                                               ZYM_PerformanceLevel* level, uint32_t* designation,
+                                               uint32_t* levelIndex);
+WM_Result ZylJostra_ReservedQuery(ZYM_HwMgr* hwMgr);
+/* The state slots of the Orlin back end: the operations above, with the Orlin table entry and
+ * boot-state patch. */
+void ZylJostra_FillStateSlots(ZYM_HwMgr* hwMgr);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

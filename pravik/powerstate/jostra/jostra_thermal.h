@@ -1,0 +1,135 @@
+/* The internal thermal controllers of the Pindle (type 7) and Jostra (type 8) generations:
+ * the temperature, the alarm range and its masks, the fan duty in percent and, on Jostra, the
+ * fan speed by tachometer, and the return to the hardware's automatic fan control. The two
+ * differ in their registers only; temperatures are in millidegrees Celsius. */
+#ifndef PRAVIK_POWERSTATE_THERMAL_JOSTRA_THERMAL_H
+#define PRAVIK_POWERSTATE_THERMAL_JOSTRA_THERMAL_H
+
+#include <stdint.h>
+
+#include "pravik/powerstate/common/hardwaremanager.h"
+#include "pravik/powerstate/common/wm_results.h"
+#include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/wmthermalctrl.h"
+#include "pravik/powerstate/common/zym_modules.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* The registers of one generation's controller. */
+typedef struct Jostra_ThermalRegisters {
+    uint32_t alarm;      /* high bits 15:8, low 23:16, masks 25:24 */
+    uint32_t highMirror; /* the high threshold again */
+    uint32_t highMirrorMask;
+    uint32_t highMirrorShift;
+    uint32_t fanMode;                 /* mode 13:11, minimum 7:0, fixed value 31:25 */
+    uint32_t duty100;                 /* bits 7:0 */
+    uint32_t staticDuty;              /* bits 7:0 */
+    uint32_t currentDuty;             /* bits 16:9 */
+    uint32_t tachometer;              /* edges - 1 in 2:0, target period above */
+    uint32_t tachometerPeriod;        /* measured */
+    int fieldWrites;                  /* field writes repeated under capability 2:20 */
+    const ZYM_RegisterAccess* access; /* NULL: MMIO dwords */
+} Jostra_ThermalRegisters;
+
+/* The operations over a generation's registers; RPM from the reference clock given. */
+WM_Result Jostra_Thermal_SetRangeOn(ZYM_HwMgr* hwMgr, const Jostra_ThermalRegisters* registers,
+                                    const WM_TemperatureRange* range, int highInterruptOff);
+void Jostra_Thermal_MaskAlarmsOn(ZYM_HwMgr* hwMgr, const Jostra_ThermalRegisters* registers,
+                                 int mask);
+void Jostra_Thermal_InitializeFanControlOn(ZYM_HwMgr* hwMgr,
+                                           const Jostra_ThermalRegisters* registers);
+void Jostra_FanCtrl_SetStaticModeOn(ZYM_HwMgr* hwMgr, const Jostra_ThermalRegisters* registers,
+                                    uint32_t mode);
+void Jostra_FanCtrl_SetDefaultModeOn(ZYM_HwMgr* hwMgr, const Jostra_ThermalRegisters* registers);
+WM_Result Jostra_FanCtrl_GetFanSpeedPercentOn(ZYM_HwMgr* hwMgr,
+                                              const Jostra_ThermalRegisters* registers,
+                                              uint32_t* percent);
+/* modeFirst: the static mode before the duty. */
+WM_Result Jostra_FanCtrl_SetFanSpeedPercentOn(ZYM_HwMgr* hwMgr,
+                                              const Jostra_ThermalRegisters* registers,
+                                              uint32_t percent, int modeFirst);
+WM_Result Jostra_FanCtrl_GetFanSpeedRPMOn(ZYM_HwMgr* hwMgr,
+                                          const Jostra_ThermalRegisters* registers,
+                                          uint32_t referenceClock, uint32_t* rpm);
+WM_Result Jostra_FanCtrl_SetFanSpeedRPMOn(ZYM_HwMgr* hwMgr,
+                                          const Jostra_ThermalRegisters* registers,
+                                          uint32_t referenceClock, uint32_t rpm);
+/* The fan information; a board without fan gets the zeroed record and noFanResult. */
+WM_Result Jostra_FanCtrl_GetFanSpeedInfoWith(ZYM_HwMgr* hwMgr, ZYM_FanSpeedInfo* info,
+                                             WM_Result noFanResult);
+
+WM_Result Pindle_Thermal_Initialize(ZYM_HwMgr* hwMgr);
+WM_Result Jostra_Thermal_Initialize(ZYM_HwMgr* hwMgr);
+/* The Jostra range table with the given start table, and the Jostra thermal and fan slots. */
+WM_Result Jostra_Thermal_BuildTables(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* start);
+/* The same with a range table of the caller's. */
+WM_Result Jostra_Thermal_BuildTablesWith(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* start,
+                                         const ZYM_MasterTable* range);
+/* A controller's thermal and fan slots. */
+typedef struct Jostra_ThermalSlots {
+    ZYM_OutValueSlot getTemperature;
+    ZYM_Slot stop;
+    WM_Result (*getFanSpeedInfo)(ZYM_HwMgr* hwMgr, ZYM_FanSpeedInfo* info);
+    ZYM_OutValueSlot getFanSpeedPercent;
+    ZYM_OutValueSlot getFanSpeedRPM;
+    ZYM_ValueSlot setFanSpeedPercent;
+    ZYM_ValueSlot setFanSpeedRPM;
+    ZYM_Slot resetFanSpeedToDefault;
+    ZYM_Slot uninitialize;
+} Jostra_ThermalSlots;
+/* Both tables, the fan's automatic setting marked as the default, and the slots given. */
+WM_Result Jostra_Thermal_BuildTablesAndSlots(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* start,
+                                             const ZYM_MasterTable* range,
+                                             const Jostra_ThermalSlots* slots);
+/* The Jostra controller beside an external fan chip. */
+extern const ZYM_InternalThermalController Jostra_InternalThermalController;
+
+WM_Result Pindle_Thermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperature);
+WM_Result Jostra_Thermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperature);
+/* Thousandths of a degree from a reading of the sensor in half degrees: 9-bit two's
+ * complement, bit 9 too high (255), any bit above too low (-256). */
+int32_t Jostra_Thermal_TemperatureOfReading(uint32_t reading);
+WM_Result Pindle_Thermal_StopThermalController(ZYM_HwMgr* hwMgr);
+WM_Result Jostra_Thermal_StopThermalController(ZYM_HwMgr* hwMgr);
+
+/* The input is a WM_TemperatureRange. */
+WM_Result TF_Pindle_Thermal_MaskAlarms(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch,
+                                       WM_Result resultSoFar);
+WM_Result TF_Pindle_Thermal_UnmaskAlarms(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch,
+                                         WM_Result resultSoFar);
+WM_Result TF_Pindle_Thermal_SetTemperatureRange(ZYM_HwMgr* hwMgr, void* input, void* output,
+                                                void* scratch, WM_Result resultSoFar);
+WM_Result TF_Jostra_Thermal_MaskAlarms(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch,
+                                       WM_Result resultSoFar);
+/* Unmasks the alarms and tells the SMC (message 22). */
+WM_Result TF_Jostra_Thermal_EnableAlarms(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch,
+                                         WM_Result resultSoFar);
+WM_Result TF_Jostra_Thermal_SetTemperatureRange(ZYM_HwMgr* hwMgr, void* input, void* output,
+                                                void* scratch, WM_Result resultSoFar);
+/* The range with the high-temperature interrupt field at 0xFF (never raised). */
+WM_Result TF_Jostra_Thermal_SetRangeWithoutHighInterrupt(ZYM_HwMgr* hwMgr, void* input,
+                                                         void* output, void* scratch,
+                                                         WM_Result resultSoFar);
+WM_Result TF_Jostra_Thermal_InitializeFanControl(ZYM_HwMgr* hwMgr, void* input, void* output,
+                                                 void* scratch, WM_Result resultSoFar);
+
+WM_Result Pindle_FanCtrl_GetFanSpeedInfo(ZYM_HwMgr* hwMgr, ZYM_FanSpeedInfo* info);
+WM_Result Jostra_FanCtrl_GetFanSpeedInfo(ZYM_HwMgr* hwMgr, ZYM_FanSpeedInfo* info);
+WM_Result Pindle_FanCtrl_GetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t* percent);
+WM_Result Jostra_FanCtrl_GetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t* percent);
+WM_Result Pindle_FanCtrl_SetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t percent);
+WM_Result Jostra_FanCtrl_SetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t percent);
+WM_Result Jostra_FanCtrl_GetFanSpeedRPM(ZYM_HwMgr* hwMgr, uint32_t* rpm);
+WM_Result Jostra_FanCtrl_SetFanSpeedRPM(ZYM_HwMgr* hwMgr, uint32_t rpm);
+WM_Result Pindle_FanCtrl_ResetFanSpeedToDefault(ZYM_HwMgr* hwMgr);
+WM_Result Jostra_FanCtrl_ResetFanSpeedToDefault(ZYM_HwMgr* hwMgr);
+/* The fan's static mode (Jostra dword 0x1DD bits 13:11) after saving the automatic setting. */
+void Jostra_FanCtrl_SetStaticMode(ZYM_HwMgr* hwMgr, uint32_t mode);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

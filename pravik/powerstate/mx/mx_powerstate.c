@@ -1,0 +1,492 @@
+/* The Mx back end's records: the power state, the integrated system info, the defaults and the
+ * state queries. */
+#include <stddef.h>
+
+#include "pravik/powerstate/ambrel/ambrel_dynamicstate.h"
+#include "pravik/powerstate/common/apu_state.h"
+#include "pravik/powerstate/common/apu_voltage_map.h"
+#include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/mx/mx_hwmgr.h"
+#include "pravik/powerstate/mx/mx_smu.h"
+#include "pravik/powerstate/orlin/orlin_hwmgr.h"
+#include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmsysteminfo.h"
+#include "pravik/powerstate/common/wmtableview.h"
+#include "pravik/powerstate/common/zym_frontend.h"
+
+static const char kModule[] = "mx_hwmgr";
+
+#define REPORT(condition, message) \
+    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
+#define COUNT(array) (sizeof(array) / sizeof((array)[0]))
+
+enum {
+    kSystemInfoSize = 370,
+    kDefaultHtcTmpLmt = 203,
+    kDefaultHtcHystLmt = 5,
+    kTopVid = 248,
+    kVidStep = 25,
+    kMillivoltTop = 6202,
+    kNbPStateBit = 1u << 3,
+    kDfsBypassBit = 1u << 4
+};
+
+#define kDfsBypassCap ZYM_CAP(3, 20)
+
+static const ApuStateLayout kStateLayout = {ZylMx_Magic,
+                                            "(ZylMx_Magic == pPowerState->magic)",
+                                            sizeof(ZylMxPowerState),
+                                            offsetof(ZylMxPowerState, levels),
+                                            sizeof(ZylMxPerformanceLevel),
+                                            ZylMx_MaxLevels};
+
+ZylMxPowerState* cast_ZylMxPowerState(ZYM_BackEndState* state)
+{
+    return (ZylMxPowerState*)(void*)ApuState_Head(&kStateLayout, state);
+}
+
+const ZylMxPowerState* cast_const_ZylMxPowerState(const ZYM_BackEndState* state)
+{
+    return (const ZylMxPowerState*)(const void*)ApuState_ConstHead(&kStateLayout, state);
+}
+
+const ZylMxPowerState* ZylMx_ConstStateOf(const ZYM_PowerState* state)
+{
+    return cast_const_ZylMxPowerState(ZYM_BackEndPartOf((ZYM_PowerState*)(uintptr_t)state));
+}
+
+ZylMxPrivateData* ZylMx_PrivateDataOf(ZYM_HwMgr* hwMgr)
+{
+    return (ZylMxPrivateData*)hwMgr->pBackEndPrivateData;
+}
+
+int ZylMx_IsLaterRevision(const ZYM_HwMgr* hwMgr)
+{
+    return hwMgr->hwRevision >= 129 && hwMgr->hwRevision <= 254;
+}
+
+/* Voltages. */
+
+uint32_t ZylMx_VoltageOfVid(uint32_t vid)
+{
+    return vid <= kTopVid ? (kTopVid - vid) * kVidStep : 0;
+}
+
+static uint32_t MillivoltsOfVid(uint32_t vid)
+{
+    return vid * kVidStep <= kMillivoltTop ? (kMillivoltTop - kVidStep * vid) >> 2 : 0;
+}
+
+uint32_t ZylMx_ConvertVoltageIndexToVid(ZYM_HwMgr* hwMgr, uint32_t voltageIndex)
+{
+    return ApuMap_VidOfIndex(&ZylMx_PrivateDataOf(hwMgr)->sysinfo.vidMappingTable, voltageIndex);
+}
+
+uint32_t ZylMx_ConvertVidToVoltageIndex(ZYM_HwMgr* hwMgr, uint32_t vid)
+{
+    return ApuMap_IndexOfVid(&ZylMx_PrivateDataOf(hwMgr)->sysinfo.vidMappingTable, vid);
+}
+
+/* The integrated system info. */
+
+void ZylMx_DecodeSystemInfo(const WM_TableView* table, void* record)
+{
+    ZylMxSystemInfo* info = (ZylMxSystemInfo*)record;
+    uint32_t i;
+    info->bootUpEngineClock = WM_ViewDword(table, 4);
+    info->dentistVcoFreq = WM_ViewDword(table, 8);
+    info->bootUpUmaClock = WM_ViewDword(table, 12);
+    info->dfsBypassFlags = WM_ViewByte(table, 56);
+    info->htcTmpLmt = WM_ViewByte(table, 66) != 0 ? WM_ViewByte(table, 66) : kDefaultHtcTmpLmt;
+    info->htcHystLmt = WM_ViewByte(table, 67) != 0 ? WM_ViewByte(table, 67) : kDefaultHtcHystLmt;
+    info->systemConfig = WM_ViewDword(table, 72);
+    info->extraSystemInfo = WM_ViewByte(table, 91);
+    for (i = 0; i < ZylMx_NbPStates; ++i) {
+        info->nbPStateMemoryClock[i] = WM_ViewDword(table, 324 + 4 * i);
+        info->nbPStateNbClock[i] = WM_ViewDword(table, 344 + 4 * i);
+        info->nbPStateVoltageIndex[i] = WM_ViewWord(table, 360 + 2 * i);
+    }
+    info->bootUpNbVoltageIndex = WM_ViewWord(table, 368);
+    ApuMap_DecodeEngineClocks(table, &info->sclkVoltageMappingTable);
+    ApuMap_DecodeVids(table, &info->vidMappingTable);
+}
+
+/* Without NB p-states every entry takes entry 0's values. */
+static void CollapseNbPStates(ZylMxSystemInfo* info)
+{
+    uint32_t i;
+    for (i = 1; i < ZylMx_NbPStates; ++i) {
+        info->nbPStateMemoryClock[i] = info->nbPStateMemoryClock[0];
+        info->nbPStateNbClock[i] = info->nbPStateNbClock[0];
+        info->nbPStateVoltageIndex[i] = info->nbPStateVoltageIndex[0];
+    }
+}
+
+static void FillMaxClockVoltage(ZYM_HwMgr* hwMgr)
+{
+    const ZylMxSystemInfo* info = &ZylMx_PrivateDataOf(hwMgr)->sysinfo;
+    ZYM_ClockVoltageLimits* limits = &hwMgr->dynamicStateInformation.maxClockVoltageOnAC;
+    const uint32_t count = info->sclkVoltageMappingTable.numMaxDPMEntries;
+    if (count != 0) {
+        const ApuSclkVoltageEntry* top = &info->sclkVoltageMappingTable.entries[count - 1];
+        limits->engineClock = top->engineClock;
+        limits->vddc = ZylMx_VoltageOfVid(ZylMx_ConvertVoltageIndexToVid(hwMgr, top->voltageIndex));
+    }
+    limits->memoryClock = info->nbPStateMemoryClock[0];
+}
+
+static void CheckSystemInfo(ZylMxPrivateData* data)
+{
+    const ZylMxSystemInfo* info = &data->sysinfo;
+    if (info->htcTmpLmt <= info->htcHystLmt) {
+        REPORT("(pPrivateData->sysinfo.htcTmpLmt > pPrivateData->sysinfo.htcHystLmt)",
+               "The htcTmpLmt should be larger than htcHystLmt.");
+    }
+    if (info->sclkVoltageMappingTable.numMaxDPMEntries == 0) {
+        REPORT("(pPrivateData->sysinfo.sclkVoltageMappingTable.numMaxDPMEntries > 0)",
+               "Invalid number of hardware powerlevel!");
+    }
+}
+
+static WM_Result InstallNordoVoltages(ZYM_HwMgr* hwMgr)
+{
+    static const ZYM_NORDOPowerLevelEntry kVoltageIndices[ZylAmbrel_NORDOLevels] = {
+        {1, 0}, {2, 1}, {3, 2}, {4, 3}};
+    return ZylAmbrel_InstallNORDOVoltages(hwMgr, kVoltageIndices);
+}
+
+WM_Result ZylMx_GetSystemInfoData(ZYM_HwMgr* hwMgr)
+{
+    static const WM_SystemInfoLayout kLayout = {kSystemInfoSize, ZylMx_DecodeSystemInfo};
+    ZylMxPrivateData* data = ZylMx_PrivateDataOf(hwMgr);
+    ZylMxSystemInfo* info = &data->sysinfo;
+    const WM_Result result = WM_ReadSystemInfo(hwMgr, &kLayout, info);
+    if (result != WM_Result_OK) {
+        return result;
+    }
+    if (data->thermalLimit == 0) {
+        data->thermalLimit = info->htcTmpLmt;
+    }
+    data->nbPStateSupported = data->enableNBPSPolicy != 0 && (info->systemConfig & kNbPStateBit);
+    if (!data->nbPStateSupported) {
+        CollapseNbPStates(info);
+    }
+    if ((info->dfsBypassFlags & kDfsBypassBit) != 0 &&
+        ZylOrlin_ReadKey(hwMgr, "WM_EnableDFSBypass", 1) == 1) {
+        ZYM_SetCap(hwMgr, kDfsBypassCap);
+    }
+    CheckSystemInfo(data);
+    FillMaxClockVoltage(hwMgr);
+    InstallNordoVoltages(hwMgr);
+    return result;
+}
+
+/* The multimedia dependency tables hold VIDs in the low 16 bits of their voltage words. */
+static void PatchVoltages(uint32_t* voltage, uint32_t count, uint32_t stride)
+{
+    uint32_t i;
+    for (i = 0; i < count; ++i, voltage += stride) {
+        *voltage = ZylMx_VoltageOfVid(*voltage & 0xFFFFu);
+    }
+}
+
+WM_Result ZylMx_PatchDependencyVoltages(ZYM_HwMgr* hwMgr)
+{
+    ZYM_DynamicStateInformation* info = &hwMgr->dynamicStateInformation;
+    const uint32_t qvxStride = sizeof(ZYM_QVXClockVoltageEntry) / sizeof(uint32_t);
+    const uint32_t qvnStride = sizeof(ZYM_QVNClockVoltageEntry) / sizeof(uint32_t);
+    const uint32_t mmStride = sizeof(ZYM_ClockVoltageEntry) / sizeof(uint32_t);
+    if (info->qvxClockVoltageTable != NULL) {
+        PatchVoltages((uint32_t*)(void*)(info->qvxClockVoltageTable + 1) + 2,
+                      info->qvxClockVoltageTable->count, qvxStride);
+    }
+    if (info->qvnClockVoltageTable != NULL) {
+        PatchVoltages((uint32_t*)(void*)(info->qvnClockVoltageTable + 1) + 2,
+                      info->qvnClockVoltageTable->count, qvnStride);
+    }
+    if (info->samuClockVoltageTable != NULL) {
+        PatchVoltages((uint32_t*)(void*)(info->samuClockVoltageTable + 1) + 1,
+                      info->samuClockVoltageTable->count, mmStride);
+    }
+    if (info->acpClockVoltageTable != NULL) {
+        PatchVoltages((uint32_t*)(void*)(info->acpClockVoltageTable + 1) + 1,
+                      info->acpClockVoltageTable->count, mmStride);
+    }
+    return WM_Result_OK;
+}
+
+WM_Result ZylMx_ConstructBootState(ZYM_HwMgr* hwMgr)
+{
+    ZylMxPrivateData* data = ZylMx_PrivateDataOf(hwMgr);
+    ZylMxPerformanceLevel* boot = &data->bootLevel;
+    KIVO_ZeroMemory(hwMgr->pKIVO, boot, (uint32_t)sizeof *boot);
+    boot->engineClock = data->sysinfo.bootUpEngineClock;
+    boot->vddcIndex = (uint8_t)data->sysinfo.bootUpNbVoltageIndex;
+    boot->levelFlags[0] = 1;
+    data->lastState.magic = ZylMx_Magic;
+    data->lastState.levelCount = 1;
+    data->lastState.levels[0] = *boot;
+    return WM_Result_OK;
+}
+
+/* Defaults. */
+
+#define FIELD(name) offsetof(ZylMxPrivateData, name)
+
+static uint32_t ReadKey(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue)
+{
+    return ZylOrlin_ReadKey(hwMgr, key, defaultValue);
+}
+
+static void ReadKeys(ZYM_HwMgr* hwMgr, ZylMxPrivateData* data)
+{
+    static const ZylOrlinKeyDefault kKeys[] = {
+        {"WM_DPMInterval", 400, FIELD(dpmInterval)},
+        {"WM_VoltageDropThreshold", 0, FIELD(voltageDropThreshold)},
+        {"WM_GlentVotgingRightsClients", 0xC00033, FIELD(votingRightsClients)},
+        {"WM_DisableDriverThermalPolicy", 1, FIELD(disableDriverThermalPolicy)},
+        {"WM_GlentStaticScreenThreshold", 8, FIELD(staticScreenThreshold)},
+        {"WM_GlentGfxPowerGatingThreshold", 500, FIELD(gfxPowerGatingThreshold)},
+        {"WM_GlentCGCGRampDelay", 1, FIELD(cgcgRampDelay)},
+        {"WM_GlentThermalAutoThrottlingThreshold", 0, FIELD(thermalLimit)},
+        {"WM_MGCGCGTTLocal0", 0, FIELD(mgcgCgttLocal0)},
+        {"WM_MGCGCGTTLocal1", 0, FIELD(mgcgCgttLocal1)},
+        {"WM_TDRClockFrequency", 0, FIELD(tdrClockFrequency)},
+        {"WM_Glent_DDIPowerGatingDisable", 0, FIELD(ddiPowerGatingDisable)},
+        {"WM_Glent_DisableGfxPowerGatingInQVX", 0, FIELD(disableGfxPowerGatingInQVX)},
+        {"WM_QVNSlowSclkThreshold", 20000, FIELD(qvnSlowSclkThreshold)},
+        {"WM_DCESlowSclkThreshold", 30000, FIELD(dceSlowSclkThreshold)},
+        {"WM_EnableBAPM", 1, FIELD(enableBAPM)},
+        {"WM_ClockSlowDownFrequency", 25000, FIELD(clockSlowDownFrequency)},
+        {"WM_SkipClockSlowDown", 1, FIELD(skipClockSlowDown)},
+        {"WM_EnableNBPSPolicy", 1, FIELD(enableNBPSPolicy)},
+        {"WM_VoltageDropInDCEPowerGating", 0, FIELD(voltageDropInDCEPowerGating)},
+        {"WM_QVXDPMInterval", 3000, FIELD(qvxDpmInterval)},
+        {"WM_OverrideDynamicMGPG", 1, FIELD(overrideDynamicMGPG)},
+        {"WM_DisableNBPS3InBattery", 0, FIELD(disableNBPS3InBattery)},
+    };
+    ZylOrlin_ReadKeyTable(hwMgr, data, kKeys, COUNT(kKeys));
+    data->cgcgRampPercent = ReadKey(hwMgr, "WM_GlentCGCGRampPercent", 25) * 256 / 100;
+}
+
+static void SetCapWhen(ZYM_HwMgr* hwMgr, uint32_t cap, int condition)
+{
+    if (condition) {
+        ZYM_SetCap(hwMgr, cap);
+    }
+}
+
+/* The SAMU query answers a result: only a success means SAMU gating. */
+static void SetCapabilities(ZYM_HwMgr* hwMgr)
+{
+    KIVO_Context* host = hwMgr->pKIVO;
+    ZYM_ClearCap(hwMgr, ZYM_CAP(1, 17));
+    ZYM_SetCap(hwMgr, ZYM_CAP(2, 21));
+    SetCapWhen(hwMgr, ZYM_CAP(2, 6), ReadKey(hwMgr, "WM_SclkDeepSleepDisable", 0) == 0);
+    ZYM_ClearCap(hwMgr, ZYM_CAP(2, 5));
+    SetCapWhen(hwMgr, ZYM_CAP(2, 25), KIVO_IsQvxPowerGatingSupported(host) != 0);
+    SetCapWhen(hwMgr, ZYM_CAP(2, 22), KIVO_IsPowerGatingSupported(host) != 0);
+    SetCapWhen(hwMgr, ZYM_CAP(2, 26), KIVO_IsQvnPowerGatingSupported(host) != 0);
+    SetCapWhen(hwMgr, ZYM_CAP(2, 27), KIVO_SetSAMUClocks(host, 0) == WM_Result_OK);
+    ZYM_SetCap(hwMgr, ZYM_CAP(2, 7));
+    ZYM_SetCap(hwMgr, ZYM_CAP(3, 16));
+    SetCapWhen(hwMgr, ZYM_CAP(3, 17), ReadKey(hwMgr, "WM_SclkThrottleLowNotification", 1) != 0);
+    ZYM_SetCap(hwMgr, ZYM_CAP(3, 1));
+}
+
+WM_Result ZylMx_InitializeDefaults(ZYM_HwMgr* hwMgr)
+{
+    ZylMxPrivateData* data = ZylMx_PrivateDataOf(hwMgr);
+    ZylOrlin_ReadActivityTargets(hwMgr, data->activityTarget);
+    ReadKeys(hwMgr, data);
+    SetCapabilities(hwMgr);
+    return WM_Result_OK;
+}
+
+#undef FIELD
+
+/* State slots. */
+
+static uint32_t PowerStateSize(ZYM_HwMgr* hwMgr)
+{
+    (void)hwMgr;
+    return ZylMx_PowerStateSize;
+}
+
+static WM_Result CheckPowerState(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* first,
+                                 const ZYM_BackEndState* second)
+{
+    (void)hwMgr;
+    cast_const_ZylMxPowerState(first);
+    cast_const_ZylMxPowerState(second);
+    return WM_Result_OK;
+}
+
+static WM_Result SetClockInfoToLevel(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state, uint32_t index,
+                                     const WM_TableView* clockInfo)
+{
+    return ApuState_SetClockInfoToLevel(hwMgr, &kStateLayout, state, index, clockInfo);
+}
+
+static WM_Result GetWattmodeTableEntry(ZYM_HwMgr* hwMgr, uint32_t index, ZYM_PowerState* state)
+{
+    return ApuState_GetWattmodeTableEntry(hwMgr, &kStateLayout, index, state, SetClockInfoToLevel);
+}
+
+static WM_Result PatchBootState(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state)
+{
+    ZylMxPowerState* mx = cast_ZylMxPowerState(state);
+    mx->levelCount = 1;
+    mx->levels[0] = ZylMx_PrivateDataOf(hwMgr)->bootLevel;
+    return WM_Result_OK;
+}
+
+static int LevelsEqual(const ZylMxPerformanceLevel* a, const ZylMxPerformanceLevel* b)
+{
+    uint32_t i;
+    int same = a->engineClock == b->engineClock && a->vddcIndex == b->vddcIndex &&
+               a->dsDividerId == b->dsDividerId && a->ssDividerId == b->ssDividerId;
+    for (i = 0; same && i < ZylMx_LevelFlags; ++i) {
+        same = a->levelFlags[i] == b->levelFlags[i];
+    }
+    return same;
+}
+
+/* needDfsBypass is not compared. */
+static int WordsEqual(const ZylMxPowerState* a, const ZylMxPowerState* b)
+{
+    return a->levelCount == b->levelCount && a->qvxVclk == b->qvxVclk && a->qvxDclk == b->qvxDclk &&
+           a->qvnEvclk == b->qvnEvclk && a->qvnEcclk == b->qvnEcclk &&
+           a->nbPStateLow0 == b->nbPStateLow0 && a->nbPStateHigh0 == b->nbPStateHigh0 &&
+           a->nbPStateLowX == b->nbPStateLowX && a->nbPStateHighX == b->nbPStateHighX;
+}
+
+static WM_Result ArePowerStatesEqual(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* first,
+                                     const ZYM_BackEndState* second, uint32_t* equal)
+{
+    const ZylMxPowerState* a = cast_const_ZylMxPowerState(first);
+    const ZylMxPowerState* b = cast_const_ZylMxPowerState(second);
+    uint32_t same = (uint32_t)WordsEqual(a, b);
+    uint32_t i;
+    (void)hwMgr;
+    for (i = 0; same && i < a->levelCount && i < ZylMx_MaxLevels; ++i) {
+        same = (uint32_t)LevelsEqual(&a->levels[i], &b->levels[i]);
+    }
+    *equal = same;
+    return WM_Result_OK;
+}
+
+static uint32_t MemoryClockOfLevel(const ZylMxPrivateData* data, const ZylMxPowerState* state,
+                                   uint32_t index)
+{
+    const uint32_t entry = index == 0 ? (state->nbPStateLow0 & 3u) : 0;
+    return data->sysinfo.nbPStateMemoryClock[entry];
+}
+
+static uint32_t LevelCountOf(const ZylMxPowerState* state)
+{
+    return ApuState_LevelCount(&kStateLayout, (const ApuStateHead*)(const void*)state);
+}
+
+static WM_Result GetPerformanceLevel(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* state,
+                                     uint32_t designation, uint32_t levelIndex,
+                                     ZYM_PerformanceLevel* level)
+{
+    const ZylMxPowerState* mx = cast_const_ZylMxPowerState(state);
+    const ZylMxPrivateData* data = ZylMx_PrivateDataOf(hwMgr);
+    const uint32_t count = LevelCountOf(mx);
+    const uint32_t index = levelIndex < count ? levelIndex : count - 1;
+    uint32_t clock = mx->levels[index].engineClock;
+    if (designation == ZYM_PerformanceLevelDesignation_PowerContainment && count >= 2) {
+        clock = ApuState_PowerContainmentClock(&kStateLayout, (const ApuStateHead*)(const void*)mx,
+                                               data->dceSlowSclkThreshold, index);
+    }
+    level->engineClock = clock;
+    level->memoryClock = MemoryClockOfLevel(data, mx, index);
+    level->vddc =
+        MillivoltsOfVid(ZylMx_ConvertVoltageIndexToVid(hwMgr, mx->levels[index].vddcIndex));
+    level->backEndWords[0] = 0;
+    level->backEndWords[1] = 0;
+    return WM_Result_OK;
+}
+
+/* A hardware level index the state has no level of answers 2. */
+static WM_Result GetCurrentPerformanceSettings(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* state,
+                                               ZYM_PerformanceLevel* level, uint32_t* flag,
+                                               uint32_t* levelIndex)
+{
+    const ZylMxPowerState* mx = cast_const_ZylMxPowerState(state);
+    const uint32_t index = (ZylMx_ReadSmu(hwMgr, MxSmu_LevelStatus) >> 4) & 0xFu;
+    *flag = 0;
+    *levelIndex = index;
+    if (index >= LevelCountOf(mx)) {
+        REPORT("(index < pPowerState->levelCount)", "Invalid current level index!");
+        return WM_Result_Failed;
+    }
+    level->engineClock = mx->levels[index].engineClock;
+    level->memoryClock = MemoryClockOfLevel(ZylMx_PrivateDataOf(hwMgr), mx, index);
+    level->vddc =
+        ZylMx_VoltageOfVid(ZylMx_ConvertVoltageIndexToVid(hwMgr, mx->levels[index].vddcIndex));
+    level->backEndWords[0] = 0;
+    level->backEndWords[1] = 0;
+    return WM_Result_OK;
+}
+
+/* Of the last state set, the boot level before the first. */
+static WM_Result GetDeepSleepClocks(ZYM_HwMgr* hwMgr, uint32_t* record)
+{
+    const ZylMxPowerState* mx = &ZylMx_PrivateDataOf(hwMgr)->lastState;
+    ApuState_SleepClocks(&kStateLayout, (const ApuStateHead*)(const void*)mx, record);
+    return WM_Result_OK;
+}
+
+/* The entry's engine clock and the memory clock of the lowest or, with the flag, the highest
+ * NB p-state. */
+static WM_Result GetClockInfoForLevel(ZYM_HwMgr* hwMgr, uint32_t* record,
+                                      const WM_TableView* clockInfoEntry, uint32_t flag)
+{
+    ApuState_ClockInfoForLevel(record, clockInfoEntry,
+                               ZylMx_PrivateDataOf(hwMgr)->sysinfo.nbPStateMemoryClock,
+                               ZylMx_NbPStates, flag);
+    return WM_Result_OK;
+}
+
+static WM_Result GetThermalLimits(ZYM_HwMgr* hwMgr, uint32_t* first, uint32_t* second)
+{
+    const ZylMxPrivateData* data = ZylMx_PrivateDataOf(hwMgr);
+    *first = data->sysinfo.htcTmpLmt;
+    *second = data->sysinfo.htcHystLmt;
+    return WM_Result_OK;
+}
+
+/* Millidegrees: the limit less and plus the hysteresis, and the maximum again. */
+static WM_Result GetThermalTemperatureRange(ZYM_HwMgr* hwMgr, uint32_t* range)
+{
+    const ZylMxPrivateData* data = ZylMx_PrivateDataOf(hwMgr);
+    if (data == NULL) {
+        REPORT("(NULL != pData)", "Invalid pData");
+        return WM_Result_Failed;
+    }
+    range[0] = (data->thermalLimit - data->sysinfo.htcHystLmt) * 1000;
+    range[1] = (data->thermalLimit + data->sysinfo.htcHystLmt) * 1000;
+    range[2] = range[1];
+    return WM_Result_OK;
+}
+
+void ZylMx_FillStateSlots(ZYM_HwMgr* hwMgr)
+{
+    hwMgr->getPowerStateSize = PowerStateSize;
+    hwMgr->comparePowerStates = CheckPowerState;
+    hwMgr->getNumberOfWattmodeTableEntries = ApuState_NumberOfTableEntries;
+    hwMgr->getWattmodeTableEntry = GetWattmodeTableEntry;
+    hwMgr->patchBootState = PatchBootState;
+    hwMgr->arePowerStatesEqual = ArePowerStatesEqual;
+    hwMgr->getPerformanceLevel = GetPerformanceLevel;
+    hwMgr->getCurrentPerformanceSettings = GetCurrentPerformanceSettings;
+    hwMgr->getSleepClockRange = GetDeepSleepClocks;
+    hwMgr->getClockInfoFromTable = GetClockInfoForLevel;
+    hwMgr->getThermalLimits = GetThermalLimits;
+    hwMgr->getThermalTemperatureRange = GetThermalTemperatureRange;
+    hwMgr->getCurrentActivityPercent = ZylMx_GetCurrentActivityPercent;
+}

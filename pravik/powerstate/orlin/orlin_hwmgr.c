@@ -1,0 +1,951 @@
+#include "pravik/powerstate/orlin/orlin_hwmgr.h"
+
+#include <stddef.h>
+
+#include "pravik/powerstate/baco/baco_hwmgr.h"
+#include "pravik/powerstate/dummy/dummy_hwmgr.h"
+#include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/jostra/jostra_clockgating.h"
+#include "pravik/powerstate/jostra/jostra_dynamicpm.h"
+#include "pravik/powerstate/jostra/jostra_firmware.h"
+#include "pravik/powerstate/jostra/jostra_smc.h"
+#include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/common/thermal/plimb_abm.h"
+#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmclockwords.h"
+#include "pravik/powerstate/common/wmpciebus.h"
+#include "pravik/powerstate/common/wmpcielanes.h"
+#include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/wmthermalctrl.h"
+#include "pravik/powerstate/common/zym_frontend.h"
+
+static const char kModule[] = "orlin_hwmgr";
+
+#define REPORT(condition, message) \
+    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
+#define WARN(condition, message) WM_Warning(condition, message, kModule, __LINE__, __func__)
+#define COUNT(array) (sizeof(array) / sizeof((array)[0]))
+
+enum {
+    kFamily91 = 91,
+    kAllocationFailed = 9,
+    kABMBlockSize = 40,
+    kSmcRamLimit = 0x8000,
+    kNoBacoMatch = 65535,
+    kInternalThermalController = 12,
+    kGeneralPMControl = 0x18F,
+    kGlobalPowerManagement = 1u << 0,
+    kEngineSpread = 1u << 23,
+    kSclkPMControl = 0x191,
+    kDynamicClockGating = 1u << 7,
+    kClockGatingReset = 1u << 8,
+    kLightSleep = 1u << 14,
+    kMclkPMControl = 0x192,
+    kMemorySpread = 0x187,
+    kSpreadSpectrumEnable = 0x1E4,
+    kDword1C5 = 0x1C5,
+    kDisplayLevelBits = 0xFu,
+    kGpioDebug = 0x19C,
+    kCrtcSelect = 0x13F,
+    kCgIndex = 0x23E,
+    kBroadcastSelect = 0x200B,
+    kCgtsSmControl = 0x2454,
+    kCgcgDummyRead = 0x263E,
+    kFirstCgcgIndex = 32,
+    kLastCgcgIndex = 43,
+    kSoftGpioDebug = 0x6C,
+    kSoftMemoryTime = 0x78,
+    kSoftUnknown68 = 0x68,
+    kSoftUnknown90 = 0x90,
+    kNoDisplayMessage = 93,
+    kDisplayMessage = 94
+};
+
+#define kBroadcastAll 0xC0000000u
+
+static const uint32_t kLightSleepRegisters[] = {0x992, 0x993, 0x994, 0x82E,
+                                                0x82F, 0x830, 0x91E, 0x570};
+
+ZylOrlinPrivateData* ZylOrlin_PrivateDataOf(ZYM_HwMgr* hwMgr)
+{
+    return (ZylOrlinPrivateData*)hwMgr->pBackEndPrivateData;
+}
+
+uint32_t ZylOrlin_ReadKey(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue)
+{
+    uint32_t value = defaultValue;
+    if (KIVO_ReadRegistry(hwMgr->pKIVO, key, &value, defaultValue) != WM_Result_OK) {
+        value = defaultValue;
+    }
+    return value;
+}
+
+uint8_t ZylOrlin_GetMclkFrequencyRatio(uint32_t memoryClock, uint32_t strobe)
+{
+    static const WM_MclkRatioRange kNoStrobe = {40000, 115000, 40000, 5000};
+    return WM_MclkFrequencyRatio(memoryClock, strobe ? &WM_StrobeRatioRange : &kNoStrobe);
+}
+
+/* Keys. */
+
+void ZylOrlin_ReadKeyTable(ZYM_HwMgr* hwMgr, void* record, const ZylOrlinKeyDefault* keys,
+                           size_t count)
+{
+    uint8_t* bytes = (uint8_t*)record;
+    size_t i;
+    for (i = 0; i < count; ++i) {
+        *(uint32_t*)(void*)(bytes + keys[i].field) =
+            ZylOrlin_ReadKey(hwMgr, keys[i].key, keys[i].defaultValue);
+    }
+}
+
+void ZylOrlin_ReadActivityTargets(ZYM_HwMgr* hwMgr, uint32_t targets[5])
+{
+    static const char* const kTargets[5] = {"WM_ActivityTarget0", "WM_ActivityTarget1",
+                                            "WM_ActivityTarget2", "WM_ActivityTarget3",
+                                            "WM_ActivityTarget4"};
+    const uint32_t target = ZylOrlin_ReadKey(hwMgr, "WM_ActivityTarget", 30);
+    uint32_t i;
+    for (i = 0; i < 5; ++i) {
+        targets[i] = ZylOrlin_ReadKey(hwMgr, kTargets[i], target);
+    }
+}
+
+void ZylOrlin_ReadTrendCoefficientsOr(ZYM_HwMgr* hwMgr, const char* key, uint32_t* coefficients,
+                                      uint32_t first, uint32_t others)
+{
+    uint32_t i;
+    if (KIVO_ReadRegistryBytes(hwMgr->pKIVO, key, coefficients,
+                               ZylJostra_TrendCoefficients * sizeof(uint32_t)) == WM_Result_OK) {
+        return;
+    }
+    coefficients[0] = first;
+    for (i = 1; i < ZylJostra_TrendCoefficients; ++i) {
+        coefficients[i] = others;
+    }
+}
+
+void ZylOrlin_ReadTrendCoefficients(ZYM_HwMgr* hwMgr, const char* key, uint32_t* coefficients)
+{
+    ZylOrlin_ReadTrendCoefficientsOr(hwMgr, key, coefficients, 36, 34);
+}
+
+static uint32_t DefaultCgtsSmControl(const ZYM_HwMgr* hwMgr)
+{
+    if (hwMgr->hwRevision < 40) {
+        return 0x81944BC0u;
+    }
+    return hwMgr->hwRevision < 60 ? 0x6E944040u : 0x46944040u;
+}
+
+typedef struct KeyDefault {
+    const char* key;
+    uint32_t defaultValue;
+    size_t field; /* offset in the Jostra record */
+} KeyDefault;
+
+#define JOSTRA_FIELD(name) offsetof(ZylJostraPrivateData, name)
+
+static void ReadJostraKeys(ZYM_HwMgr* hwMgr)
+{
+    static const KeyDefault kKeys[] = {
+        {"WM_ActivitySamplingInterval", 1000, JOSTRA_FIELD(activitySamplingInterval)},
+        {"WM_HighSamplingInterval", 400000, JOSTRA_FIELD(highSamplingInterval)},
+        {"WM_HalvoActivityHysteresis", 5, JOSTRA_FIELD(activityHysteresis)},
+        {"WM_HalvoRaisingLowPercentage", 10, JOSTRA_FIELD(raisingLowPercent)},
+        {"WM_HalvoRaisingMediumPercentage", 25, JOSTRA_FIELD(raisingMediumPercent)},
+        {"WM_HalvoLoweringHighPercentage", 25, JOSTRA_FIELD(loweringHighPercent)},
+        {"WM_HalvoLoweringMediumPercentage", 10, JOSTRA_FIELD(loweringMediumPercent)},
+        {"WM_HalvoGfxIdleThreshold", 512, JOSTRA_FIELD(gfxIdleThreshold)},
+        {"WM_HalvoTrendDetection", 0, JOSTRA_FIELD(trendDetection)},
+        {"WM_HalvoVotingRightsClients", 0xC00033, JOSTRA_FIELD(votingRightsClients)},
+        {"WM_HalvoThermalProtectCounter", 512, JOSTRA_FIELD(thermalProtectCounter)},
+        {"WM_HalvoStaticScreenThresholdUnit", 0, JOSTRA_FIELD(staticScreenThresholdUnit)},
+        {"WM_HalvoStaticScreenThreshold", 200, JOSTRA_FIELD(staticScreenThreshold)},
+        {"WM_HalvoFreqChangeTimeoutUnit", 0, JOSTRA_FIELD(frequencyChangeTimeoutUnit)},
+        {"WM_HalvoFreqChangeTimeout", 1024, JOSTRA_FIELD(frequencyChangeTimeout)},
+        {"WM_MGCGCGTTLocal0", 0, JOSTRA_FIELD(mgcgCgttLocal0)},
+        {"WM_MGCGCGTTLocal1", 0, JOSTRA_FIELD(mgcgCgttLocal1)},
+    };
+    ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    size_t i;
+    for (i = 0; i < COUNT(kKeys); ++i) {
+        *(uint32_t*)(void*)((uint8_t*)data + kKeys[i].field) =
+            ZylOrlin_ReadKey(hwMgr, kKeys[i].key, kKeys[i].defaultValue);
+    }
+}
+
+#undef JOSTRA_FIELD
+
+static void ReadMemoryThresholdKeys(ZYM_HwMgr* hwMgr, ZylOrlinPrivateData* data)
+{
+    data->strobeThreshold = ZylOrlin_ReadKey(hwMgr, "WM_MCLKStrobeModeThreshold", 40000);
+    data->stutterThreshold =
+        ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 15))
+            ? ZylOrlin_ReadKey(hwMgr, "WM_MCLKStutterModeThreshold", data->stutterThresholdDefault)
+            : 0;
+    data->edcReadThreshold = ZylOrlin_ReadKey(hwMgr, "WM_MCLKEDCEnableThreshold", 40000);
+    data->edcWriteThreshold = ZylOrlin_ReadKey(hwMgr, "WM_MCLKEDCEnableThreshold", 40000);
+    data->edcWriteThreshold =
+        ZylOrlin_ReadKey(hwMgr, "WM_MCLKEDCWREnableThreshold", data->edcWriteThreshold);
+}
+
+void ZylOrlin_ReadDynamicStateParameters(ZYM_HwMgr* hwMgr)
+{
+    ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    ZylJostraPrivateData* jostra = &data->jostra;
+    ReadJostraKeys(hwMgr);
+    data->mgcgCgttLocal2 = ZylOrlin_ReadKey(hwMgr, "WM_MGCGCGTTLocal2", 0);
+    data->mgcgCgttLocal3 = ZylOrlin_ReadKey(hwMgr, "WM_MGCGCGTTLocal3", 0);
+    jostra->cgtsSmControl =
+        ZylOrlin_ReadKey(hwMgr, "WM_MGCGCGTSSMCTRL", DefaultCgtsSmControl(hwMgr));
+    jostra->mpllLockTime = ZylOrlin_ReadKey(hwMgr, "WM_HalvoMPLLLockTime", 100);
+    jostra->mpllResetTime = ZylOrlin_ReadKey(hwMgr, "WM_HalvoMPLLResetTime", 150);
+    ZylOrlin_ReadTrendCoefficients(hwMgr, "WM_HalvoUpTrendCoef", jostra->upTrendCoefficients);
+    ZylOrlin_ReadTrendCoefficients(hwMgr, "WM_HalvoDownTrendCoef", jostra->downTrendCoefficients);
+    if (ZylOrlin_ReadKey(hwMgr, "WM_ABMFeatureEnable", 1) != 0) {
+        ZYM_SetCap(hwMgr, ZYM_CAP(1, 17));
+    }
+    if (ZylOrlin_ReadKey(hwMgr, "WM_DisableDynamicACTiming", 0) == 0) {
+        ZYM_SetCap(hwMgr, ZYM_CAP(1, 25));
+    }
+    if (ZylOrlin_ReadKey(hwMgr, "WM_DisableMemoryTransition", 0) != 0) {
+        ZYM_SetCap(hwMgr, ZYM_CAP(0, 8));
+    }
+    ReadMemoryThresholdKeys(hwMgr, data);
+    if (hwMgr->chipFamily == kFamily91 && ZylOrlin_ReadKey(hwMgr, "WM_DisableDCODT", 0) == 0) {
+        ZYM_ClearCap(hwMgr, ZYM_CAP(1, 24));
+    }
+    if (ZylOrlin_ReadKey(hwMgr, "WM_MCLSDisable", 0) != 0) {
+        ZYM_SetCap(hwMgr, ZYM_CAP(2, 1));
+    }
+    ZYM_ClearCap(hwMgr, ZYM_CAP(1, 17));
+    ZYM_SetCap(hwMgr, ZYM_CAP(2, 21));
+}
+
+/* Slots of the back end's own. */
+
+WM_Result ZylOrlin_GetChipVariant(ZYM_HwMgr* hwMgr, uint32_t* variant)
+{
+    const uint32_t revision = hwMgr->hwRevision;
+    if (revision >= 40) {
+        *variant = 1;
+    } else if (revision >= 20) {
+        *variant = 3;
+    } else {
+        *variant = hwMgr->chipId == 0x689C || hwMgr->chipId == 0x689D ? 4 : 2;
+    }
+    return WM_Result_OK;
+}
+
+WM_Result ZylOrlin_CheckVBlankTime(ZYM_HwMgr* hwMgr, uint32_t* flag)
+{
+    const uint32_t needed = ZylJostra_PrivateDataOf(hwMgr)->gddr5 ? 450 : 0;
+    *flag = hwMgr->pKIVO->vblankTime < needed;
+    return WM_Result_OK;
+}
+
+WM_Result ZylOrlin_GetNORDOPowerLevel(ZYM_HwMgr* hwMgr, ZYM_NORDOPowerLimits* limits)
+{
+    *limits = ZylJostra_PrivateDataOf(hwMgr)->nordoPowerLimits;
+    return WM_Result_OK;
+}
+
+static WM_Result HaltSmc(ZYM_HwMgr* hwMgr)
+{
+    return TF_ZylJostra_HaltSMC(hwMgr, NULL, NULL, NULL, WM_Result_OK);
+}
+
+static WM_Result ResumeSmc(ZYM_HwMgr* hwMgr)
+{
+    return TF_ZylJostra_ResumeSMC(hwMgr, NULL, NULL, NULL, WM_Result_OK);
+}
+
+static WM_Result UpdatePowerGating(ZYM_HwMgr* hwMgr, uint32_t block, uint32_t action)
+{
+    (void)hwMgr;
+    (void)block;
+    (void)action;
+    return WM_Result_OK;
+}
+
+static WM_Result NoHardwareDC(ZYM_HwMgr* hwMgr)
+{
+    (void)hwMgr;
+    return 0;
+}
+
+static WM_Result IsHardwareDCActive(ZYM_HwMgr* hwMgr)
+{
+    return ZylJostra_ReadACDCGPIOState(hwMgr);
+}
+
+static WM_Result IsGPIOAlertActive(ZYM_HwMgr* hwMgr)
+{
+    return ZylJostra_GetGPIOThrottleState(hwMgr);
+}
+
+static WM_Result IsThermalAlertActive(ZYM_HwMgr* hwMgr)
+{
+    return ZylJostra_ReadExternalThermalGPIOState(hwMgr);
+}
+
+static WM_Result RegisterExternalThermalInterrupt(ZYM_HwMgr* hwMgr,
+                                                  const ZYM_InterruptCallback* callback)
+{
+    return ZylJostra_RegisterExternalThermalInterrupt(hwMgr, callback->function, callback->context);
+}
+
+static WM_Result ClearPCIePerformanceRequestSlot(ZYM_HwMgr* hwMgr)
+{
+    return ZylOrlin_ClearPCIePerformanceRequest(hwMgr);
+}
+
+static WM_Result IsInBACOState(ZYM_HwMgr* hwMgr)
+{
+    return ZylTamsel_IsInBACOState(hwMgr);
+}
+
+static WM_Result IsHwBACOPresent(ZYM_HwMgr* hwMgr)
+{
+    return ZylTamsel_IsHwBACOPresent(hwMgr);
+}
+
+/* Tasks of the back end's own. */
+
+WM_Result ZylOrlin_UploadSMCImage(ZYM_HwMgr* hwMgr, uint32_t image)
+{
+    jostra_ResetSmc(hwMgr);
+    jostra_StopSmcClock(hwMgr);
+    return jostra_UploadSMCFirmware(hwMgr, ZylJostra_GetFirmware(image),
+                                    ZylJostra_PrivateDataOf(hwMgr)->smcRamLimit);
+}
+
+ZYLJOSTRA_TASK(TF_ZylOrlin_UploadSMCFirmware)
+{
+    const uint32_t revision = hwMgr->hwRevision;
+    uint32_t image = ZylJostra_OrlinImage0;
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    if (revision >= 60) {
+        image = ZylJostra_OrlinImage60;
+    } else if (revision >= 40) {
+        image = ZylJostra_OrlinImage40;
+    } else if (revision >= 20) {
+        image = ZylJostra_OrlinImage20;
+    }
+    return ZylOrlin_UploadSMCImage(hwMgr, image);
+}
+
+/* The header word at the offset, kept only when it was read. */
+static WM_Result ReadHeaderWord(ZYM_HwMgr* hwMgr, uint16_t offset, uint16_t* field)
+{
+    uint32_t value = 0;
+    const WM_Result result =
+        jostra_ReadSmcSramDword(hwMgr, (uint16_t)(JostraSmc_FirmwareHeader + offset), &value,
+                                ZylJostra_PrivateDataOf(hwMgr)->smcRamLimit);
+    if (result == WM_Result_OK) {
+        *field = (uint16_t)value;
+    }
+    return result;
+}
+
+ZYLJOSTRA_TASK(TF_ZylOrlin_ReadSMCFirmwareHeader)
+{
+    ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    const WM_Result stateTable =
+        ReadHeaderWord(hwMgr, JostraSmc_HeaderStateTable, &data->stateTableStart);
+    const WM_Result softRegisters =
+        ReadHeaderWord(hwMgr, JostraSmc_HeaderSoftRegisters, &data->softRegisterStart);
+    const WM_Result fanTable =
+        ReadHeaderWord(hwMgr, JostraSmc_HeaderFanTable, &data->fanTableStart);
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    ReadHeaderWord(hwMgr, JostraSmc_HeaderMCRegisterTable, &data->mcRegisterTableStart);
+    return stateTable == WM_Result_OK && softRegisters == WM_Result_OK && fanTable == WM_Result_OK
+               ? WM_Result_OK
+               : WM_Result_Failed;
+}
+
+ZYLJOSTRA_TASK(TF_ZylOrlin_ProgramTimingSoftRegisters)
+{
+    const uint32_t reference = ZylJostra_GetReferenceClock(hwMgr);
+    WM_Result first = ZylJostra_WriteSoftRegister(hwMgr, kSoftMemoryTime, reference * 460 / 100);
+    WM_Result result;
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    result = ZylJostra_WriteSoftRegister(hwMgr, kSoftUnknown68, 1);
+    first = first != WM_Result_OK ? first : result;
+    result = ZylJostra_WriteSoftRegister(hwMgr, kSoftUnknown90, 170);
+    first = first != WM_Result_OK ? first : result;
+    result = ZylJostra_ProgramTimingSoftRegisters(hwMgr);
+    return first != WM_Result_OK ? first : result;
+}
+
+ZYLJOSTRA_TASK(TF_ZylOrlin_ProgramSMCGPIODebug)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    return ZylOrlin_ProgramSMCGPIODebugValue(hwMgr, ZylOrlin_PrivateDataOf(hwMgr)->smcGpioDebug);
+}
+
+WM_Result ZylOrlin_ProgramSMCGPIODebugValue(ZYM_HwMgr* hwMgr, uint32_t debug)
+{
+    WM_Result result;
+    if (debug == 0) {
+        return WM_Result_OK;
+    }
+    result = ZylJostra_WriteSoftRegister(hwMgr, kSoftGpioDebug, debug);
+    if ((debug & 0x33u) != 0) {
+        ZylJostra_ChangeBits(hwMgr, kGpioDebug, 0, 8);
+    }
+    if ((debug & 0x3300u) != 0) {
+        ZylJostra_ChangeBits(hwMgr, kGpioDebug, 0, 16);
+    }
+    return result;
+}
+
+ZYLJOSTRA_TASK(TF_ZylOrlin_ProgramDword1C5)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    ZylJostra_ChangeBits(hwMgr, kDword1C5, 1u << 25, 0xFu | 1u << 20 | 1u << 22 | 1u << 23);
+    return WM_Result_OK;
+}
+
+ZYLJOSTRA_TASK(TF_ZylOrlin_EnableSpreadSpectrum)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    if (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 27))) {
+        ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, 0, kEngineSpread);
+    }
+    if (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 26))) {
+        ZylJostra_ChangeBits(hwMgr, kMemorySpread, 0, 1u << 24);
+    }
+    return WM_Result_OK;
+}
+
+ZYLJOSTRA_TASK(TF_ZylOrlin_DisableSpreadSpectrum)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    ZylJostra_ChangeBits(hwMgr, kSpreadSpectrumEnable, 1u, 0);
+    ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, kEngineSpread, 0);
+    ZylJostra_ChangeBits(hwMgr, kMemorySpread, 1u << 24 | 1u << 25, 0);
+    return WM_Result_OK;
+}
+
+static void WriteClockGating(ZYM_HwMgr* hwMgr, uint32_t index, uint32_t value)
+{
+    ZYM_WriteIndirectRegister(hwMgr, kCgIndex, index, value);
+}
+
+ZYLJOSTRA_TASK(TF_ZylOrlin_EnableMGCG)
+{
+    const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    size_t i;
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    ZYM_WriteRegister(hwMgr, kBroadcastSelect, kBroadcastAll);
+    WriteClockGating(hwMgr, 0, data->jostra.mgcgCgttLocal0);
+    WriteClockGating(hwMgr, 1, data->jostra.mgcgCgttLocal1 & ~(3u << 12));
+    WriteClockGating(hwMgr, 2, data->mgcgCgttLocal2);
+    WriteClockGating(hwMgr, 3, data->mgcgCgttLocal3);
+    if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 8))) {
+        ZYM_WriteRegister(hwMgr, kCgtsSmControl, data->jostra.cgtsSmControl);
+    }
+    if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 1))) {
+        for (i = 0; i < COUNT(kLightSleepRegisters); ++i) {
+            ZylJostra_ChangeBits(hwMgr, kLightSleepRegisters[i], 0, 1u << 19);
+        }
+    }
+    return WM_Result_OK;
+}
+
+ZYLJOSTRA_TASK(TF_ZylOrlin_DisableMGCG)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    ZYM_WriteRegister(hwMgr, kBroadcastSelect, kBroadcastAll);
+    WriteClockGating(hwMgr, 0, 0xFFFFFFFFu);
+    WriteClockGating(hwMgr, 1, 0xFFFFCFFFu);
+    WriteClockGating(hwMgr, 2, 0xFFFFFFFFu);
+    WriteClockGating(hwMgr, 3, 0xFFFFFFFFu);
+    if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 8))) {
+        ZYM_WriteRegister(hwMgr, kCgtsSmControl, 0x81F44BC0u);
+    }
+    return WM_Result_OK;
+}
+
+static void WriteCgcgIndices(ZYM_HwMgr* hwMgr, uint32_t value)
+{
+    uint32_t index;
+    ZYM_WriteRegister(hwMgr, kBroadcastSelect, kBroadcastAll);
+    for (index = kFirstCgcgIndex; index <= kLastCgcgIndex; ++index) {
+        WriteClockGating(hwMgr, index, value);
+    }
+}
+
+ZYLJOSTRA_TASK(TF_ZylOrlin_EnableCGCG)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 0))) {
+        WriteCgcgIndices(hwMgr, 0xFFFFFFFFu);
+        ZylJostra_ChangeBits(hwMgr, kSclkPMControl, 0, kLightSleep);
+    }
+    ZylJostra_ChangeBits(hwMgr, kSclkPMControl, 0, kDynamicClockGating);
+    return WM_Result_OK;
+}
+
+ZYLJOSTRA_TASK(TF_ZylOrlin_DisableCGCG)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    ZylJostra_ChangeBits(hwMgr, kSclkPMControl, kDynamicClockGating, 0);
+    ZylJostra_ChangeBits(hwMgr, kSclkPMControl, 0, kClockGatingReset);
+    ZylJostra_ChangeBits(hwMgr, kSclkPMControl, kClockGatingReset, 0);
+    ZYM_ReadRegister(hwMgr, kCgcgDummyRead);
+    if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 0))) {
+        ZylJostra_ChangeBits(hwMgr, kSclkPMControl, kLightSleep, 0);
+        WriteCgcgIndices(hwMgr, 0);
+    }
+    return WM_Result_OK;
+}
+
+ZYLJOSTRA_TASK(TF_ZylOrlin_ClearDword191Bit0)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    ZylJostra_ChangeBits(hwMgr, kSclkPMControl, 1u, 0);
+    return WM_Result_OK;
+}
+
+ZYLJOSTRA_TASK(TF_ZylOrlin_ClearDword192Bit5)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    ZylJostra_ChangeBits(hwMgr, kMclkPMControl, 1u << 5, 0);
+    return WM_Result_OK;
+}
+
+ZYLJOSTRA_TASK(TF_ZylOrlin_EnableGlobalPowerManagement)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, 0, kGlobalPowerManagement);
+    return WM_Result_OK;
+}
+
+ZYLJOSTRA_TASK(TF_ZylOrlin_NotifyNoDisplay)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    ZylJostra_SendMessage(hwMgr, kNoDisplayMessage);
+    return WM_Result_OK;
+}
+
+ZYLJOSTRA_TASK(TF_ZylOrlin_DisplayConfigurationChanged)
+{
+    uint32_t displays = 0;
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    KIVO_GetNumberOfActiveDisplays(hwMgr->pKIVO, &displays);
+    ZylJostra_WriteField(hwMgr, kDword1C5, kDisplayLevelBits,
+                         displays == 0   ? 15u
+                         : displays == 1 ? 12u
+                                         : 0u);
+    if (displays > 0 &&
+        !KIVO_IsControllerIndexActive(hwMgr->pKIVO, ZYM_ReadRegister(hwMgr, kCrtcSelect) & 7u)) {
+        uint32_t controller = 0;
+        KIVO_GetActiveControllerIndex(hwMgr->pKIVO, &controller);
+        ZylJostra_WriteField(hwMgr, kCrtcSelect, 7u, controller);
+    }
+    ZylJostra_SendMessage(hwMgr, displays > 0 ? kDisplayMessage : kNoDisplayMessage);
+    return WM_Result_OK;
+}
+
+static ZYLJOSTRA_TASK(UpdateABMPipe)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    Plimb_UpdateABMPipe(hwMgr);
+    return WM_Result_OK;
+}
+
+/* Predicates of the back end, shared with the Ambrel one. */
+
+uint32_t ZylOrlin_IfVddcByGPIO(ZYM_HwMgr* hwMgr)
+{
+    return ZylJostra_PrivateDataOf(hwMgr)->vddcControlledByGPIO;
+}
+
+/* Task tables. */
+
+static const ZYM_MasterTableEntry kSetupAsic[] = {
+    {NULL, TF_ZylOrlin_UploadMCFirmware},
+    {NULL, TF_ZylJostra_SaveClockRegisters},
+    {NULL, TF_ZylJostra_SaveProfileRegister},
+    {NULL, TF_ZylJostra_DetectMemoryType},
+    {ZYM_IfCap_2_10, TF_ZylOrlin_ClearPCIePerformanceRequest},
+    {ZYM_IfCap_2_10, TF_ZylOrlin_AdvertisePCIeGen2},
+    {NULL, TF_ZylJostra_DetectPCIeGen2},
+    {NULL, TF_Jostradpm_EnableStaticPM},
+    {NULL, TF_ZylJostra_ReadMCUcodeVersion},
+    {NULL, NULL},
+};
+
+static const ZYM_MasterTableEntry kSetPowerState[] = {
+    {NULL, TF_ZylJostra_ForceLowLevel},
+    {ZYM_IfCap_2_10, TF_ZylOrlin_RequestPCIeGen2BeforeStateChange},
+    {NULL, TF_ZylJostra_SetQVXClocksBeforeSetEngClock},
+    {NULL, TF_ZylJostra_HaltSMC},
+    {NULL, TF_ZylOrlin_UploadDriverState},
+    {ZYM_IfCap_1_25, TF_ZylOrlin_UploadDriverMCRegisters},
+    {NULL, TF_ZylOrlin_ProgramMemoryTimingParameters},
+    {NULL, TF_ZylJostra_ResumeSMC},
+    {NULL, TF_ZylJostra_SwitchToSwState},
+    {NULL, TF_ZylJostra_SetQVXClocksAfterSetEngClock},
+    {ZYM_IfCap_2_10, TF_ZylOrlin_RequestPCIeGen1AfterStateChange},
+    {NULL, NULL},
+};
+
+static const ZYM_MasterTableEntry kResetAsic[] = {
+    {NULL, TF_ZylJostra_ForceLowLevel},
+    {NULL, TF_ZylJostra_SwitchToInitialState},
+    {NULL, NULL},
+};
+
+static const ZYM_MasterTableEntry kSetPCIeLaneWidth[] = {
+    {NULL, TF_ZylJostra_SetPCIeLaneWidth},
+    {NULL, NULL},
+};
+
+static const ZYM_MasterTableEntry kUpdateMMClockGating[] = {
+    {NULL, TF_ZylJostra_RestrictPerformanceLevels},
+    {NULL, NULL},
+};
+
+static const ZYM_MasterTableEntry kDisplayConfigurationChanged[] = {
+    {NULL, TF_ZylOrlin_DisplayConfigurationChanged},
+    {ZYM_IfCap_1_17, UpdateABMPipe},
+    {NULL, NULL},
+};
+
+static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
+    {ZYM_IfCap_0_22, TF_ZylJostra_ResumeDynamicClockGating},
+    {NULL, TF_Jostradpm_StopIfDPMOn},
+    {ZylOrlin_IfVddcByGPIO, TF_ZylJostra_EnableVoltageControl},
+    {ZylOrlin_IfVddcByGPIO, TF_ZylOrlin_ConstructVoltageTables},
+    {ZYM_IfCap_1_22, TF_ZylOrlin_InitializeMVDDSplit},
+    {ZYM_IfCap_1_25, TF_ZylOrlin_InitializeMCRegAddresses},
+    {ZYM_IfCap_1_25, TF_ZylOrlin_SelectMCRegisterSet0},
+    {ZYM_IfCap_1_25, TF_ZylOrlin_ReadVBIOSMCRegTable},
+    {ZYM_IfCap_1_25, TF_ZylOrlin_SelectMCRegisterSet1},
+    {ZYM_IfCap_0_18, TF_ZylJostra_EnableBackBias},
+    {ZYM_IfCapAny_0_26_27, TF_ZylOrlin_EnableSpreadSpectrum},
+    {ZYM_IfCap_0_4, TF_Jostradpm_EnableThermalProtection},
+    {NULL, TF_ZylJostra_ProgramSamplePeriod},
+    {NULL, TF_ZylJostra_ProgramGfxIdleThreshold},
+    {NULL, TF_ZylJostra_ProgramTrendCoefficients},
+    {NULL, TF_ZylJostra_ProgramThermalProtectCounter},
+    {NULL, TF_ZylJostra_ProgramStaticScreenThreshold},
+    {NULL, TF_ZylJostra_SetDword184Bit5},
+    {NULL, TF_ZylOrlin_ProgramDword1C5},
+    {NULL, TF_ZylJostra_EnableVotingRights},
+    {ZYM_IfCap_0_29, TF_ZylOrlin_EnableDynamicPCIeGen2},
+    {NULL, TF_ZylOrlin_UploadSMCFirmware},
+    {NULL, TF_ZylJostra_ReadSMCFirmwareVersion},
+    {NULL, TF_ZylOrlin_ReadSMCFirmwareHeader},
+    {NULL, TF_ZylOrlin_InitSMCTable},
+    {ZYM_IfCap_1_25, TF_ZylOrlin_PopulateMCRegTable},
+    {NULL, TF_ZylOrlin_ProgramTimingSoftRegisters},
+    {NULL, TF_ZylOrlin_ProgramSMCGPIODebug},
+    {NULL, TF_ZylJostra_StartSMC},
+    {NULL, TF_ZylOrlin_NotifyNoDisplay},
+    {NULL, TF_ZylOrlin_ClearDword191Bit0},
+    {ZYM_IfNotCap_0_8, TF_ZylOrlin_ClearDword192Bit5},
+    {NULL, TF_ZylOrlin_EnableGlobalPowerManagement},
+    {ZYM_IfCap_0_22, TF_ZylOrlin_EnableCGCG},
+    {ZYM_IfNotCap_1_7, TF_ZylOrlin_EnableMGCG},
+    {NULL, TF_ZylJostra_SetupGfxActivityInterrupts},
+    {NULL, TF_ZylJostra_EnableDPMEventSource},
+    {NULL, NULL},
+};
+
+static const ZYM_MasterTableEntry kDisableDynamicStateManagement[] = {
+    {NULL, TF_Jostradpm_StopIfDPMOff},
+    {NULL, TF_ZylJostra_DisableVotingRights},
+    {ZYM_IfCap_0_4, TF_Jostradpm_DisableThermalProtection},
+    {NULL, TF_ZylJostra_DisableDPMEventSource},
+    {ZYM_IfCap_0_29, TF_ZylJostra_DisableDynamicPCIeGen2},
+    {NULL, TF_ZylJostra_CleanupGfxActivityInterrupts},
+    {ZYM_IfCap_0_22, TF_ZylOrlin_DisableCGCG},
+    {ZYM_IfNotCap_1_7, TF_ZylOrlin_DisableMGCG},
+    {NULL, TF_Jostradpm_StopDPM},
+    {NULL, TF_ZylJostra_StopSMC},
+    {NULL, TF_ZylOrlin_DisableSpreadSpectrum},
+    {ZYM_IfCap_1_25, TF_ZylOrlin_SelectMCRegisterSet1},
+    {NULL, TF_ZylJostra_RestoreProfileRegister},
+    {NULL, NULL},
+};
+
+#define MASTER(name, list) static const ZYM_MasterTable name = {0, 0, list}
+MASTER(kSetupAsicTable, kSetupAsic);
+MASTER(kSetPowerStateTable, kSetPowerState);
+MASTER(kResetAsicTable, kResetAsic);
+MASTER(kSetPCIeLaneWidthTable, kSetPCIeLaneWidth);
+MASTER(kUpdateMMClockGatingTable, kUpdateMMClockGating);
+MASTER(kDisplayConfigurationChangedTable, kDisplayConfigurationChanged);
+MASTER(kEnableDynamicStateManagementTable, kEnableDynamicStateManagement);
+MASTER(kDisableDynamicStateManagementTable, kDisableDynamicStateManagement);
+#undef MASTER
+
+static const ZylOrlinMasterTables kOwnTables = {
+    &kSetupAsicTable,
+    &kSetPowerStateTable,
+    &kResetAsicTable,
+    &kEnableDynamicStateManagementTable,
+    &kDisableDynamicStateManagementTable,
+    NULL,
+    NULL,
+    NULL,
+};
+
+typedef struct TableChoice {
+    uint32_t table;
+    const ZYM_MasterTable* master;
+    const ZYM_MasterTable* stayInBoot; /* with capability 1:12 */
+} TableChoice;
+
+static const ZYM_MasterTable* OwnOr(const ZYM_MasterTable* own, const ZYM_MasterTable* orlin)
+{
+    return own != NULL ? own : orlin;
+}
+
+WM_Result ZylOrlin_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZylOrlinMasterTables* own)
+{
+    const ZYM_MasterTable* updateMMClockGating =
+        OwnOr(own->updateMMClockGating, &kUpdateMMClockGatingTable);
+    const ZYM_MasterTable* displayConfigurationChanged =
+        OwnOr(own->displayConfigurationChanged, &kDisplayConfigurationChangedTable);
+    const ZYM_MasterTable* setTDPLimit = OwnOr(own->setTDPLimit, &ZYM_EmptyMasterTable);
+    const TableChoice kTables[] = {
+        {ZYM_Table_SetupAsic, own->setupAsic, own->setupAsic},
+        {ZYM_Table_PowerDownAsic, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
+        {ZYM_Table_SetPowerState, own->setPowerState, &ZYM_StayInBootMasterTable},
+        {ZYM_Table_ResetAsic, own->resetAsic, &ZYM_StayInBootMasterTable},
+        {ZYM_Table_SetPCIeLaneWidth, &kSetPCIeLaneWidthTable, &ZYM_StayInBootMasterTable},
+        {ZYM_Table_Runtime8, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
+        {ZYM_Table_DisableDynamicStateManagement, own->disableDynamicStateManagement,
+         own->disableDynamicStateManagement},
+        {ZYM_Table_EnableDynamicStateManagement, own->enableDynamicStateManagement,
+         own->enableDynamicStateManagement},
+        {ZYM_Table_DisplayConfigurationChanged, displayConfigurationChanged,
+         displayConfigurationChanged},
+        {ZYM_Table_DisableClockPowerGatings, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
+        {ZYM_Table_EnableClockPowerGatings, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
+        {ZYM_Table_SetTDPLimit, setTDPLimit, setTDPLimit},
+        {ZYM_Table_SetNearTDPLimit, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
+        {ZYM_Table_UpdateMMClockGating, updateMMClockGating, &ZYM_EmptyMasterTable},
+    };
+    const int stayInBoot = ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 12)) != 0;
+    size_t i;
+    for (i = 0; i < COUNT(kTables); ++i) {
+        const WM_Result result =
+            ZYM_ConstructTable(hwMgr, stayInBoot ? kTables[i].stayInBoot : kTables[i].master,
+                               ZYM_RuntimeTableAt(hwMgr, kTables[i].table));
+        if (result != WM_Result_OK) {
+            return result;
+        }
+    }
+    return ZylJostra_ConstructMMClockTables(hwMgr);
+}
+
+/* Slots. */
+
+static void FillThermalInterruptSlots(ZYM_HwMgr* hwMgr)
+{
+    static const ZylJostraThermalInterruptSlots kSlots = {
+        ZylJostra_RegisterInternalThermalInterrupt, RegisterExternalThermalInterrupt};
+    ZylJostra_FillThermalInterruptSlots(hwMgr, kInternalThermalController, &kSlots);
+}
+
+static void FillJostraSlots(ZYM_HwMgr* hwMgr)
+{
+    hwMgr->getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth;
+    hwMgr->getBusParameters = WMPCIeBus_GetBusParameters;
+    hwMgr->unInitialize = ZylOrlin_UnInitialize;
+    hwMgr->updateClockGating = ZylJostra_SetMMClockGating;
+    hwMgr->updatePowerGating = UpdatePowerGating;
+    hwMgr->getClockGatingStatus = ZylJostra_GetClockGatingStatus;
+    if (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24))) {
+        hwMgr->isHardwareDCActive = IsHardwareDCActive;
+        hwMgr->setHardwareDCThrottling = ZylJostra_NotifyPowerSource;
+    } else {
+        hwMgr->isHardwareDCActive = NoHardwareDC;
+    }
+    hwMgr->addDPMEventSource = ZylJostra_EnableDPMEventSource;
+    hwMgr->removeDPMEventSource = ZylJostra_DisableDPMEventSource;
+    hwMgr->registerGPIOInterrupt = ZylJostra_RegisterThrottleInterrupt;
+    hwMgr->unregisterGPIOInterrupt = ZylJostra_UnregisterThrottleInterrupt;
+    hwMgr->isGPIOAlertActive = IsGPIOAlertActive;
+    hwMgr->registerGPIOAlertInterrupt = ZylJostra_RegisterPowerSourceInterrupt;
+    hwMgr->unregisterGPIOAlertInterrupt = ZylJostra_UnregisterPowerSourceInterrupt;
+    hwMgr->isThermalAlertActive = IsThermalAlertActive;
+    hwMgr->setAlertThrottling = ZylJostra_NotifyThermalEvent;
+    hwMgr->haltSmc = HaltSmc;
+    hwMgr->resumeSmc = ResumeSmc;
+    hwMgr->setPerformanceLevelLimit = ZylJostra_StepPerformanceLevel;
+}
+
+void ZylOrlin_FillSlots(ZYM_HwMgr* hwMgr)
+{
+    ZylDummy_FillDefaultSlots(hwMgr);
+    ZylJostra_FillStateSlots(hwMgr);
+    FillJostraSlots(hwMgr);
+    FillThermalInterruptSlots(hwMgr);
+    if (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 3))) {
+        hwMgr->enterBACOState = ZylTamsel_EnterBACOState;
+        hwMgr->exitBACOState = ZylTamsel_ExitBACOState;
+        hwMgr->patchBACOState = ZylTamsel_PatchBACOState;
+        hwMgr->isInBACOState = IsInBACOState;
+        hwMgr->isHwBACOPresent = IsHwBACOPresent;
+    }
+    hwMgr->getMaximumDisplays = ZylOrlin_GetChipVariant;
+    hwMgr->checkVBlankTime = ZylOrlin_CheckVBlankTime;
+    hwMgr->getNORDOPowerLevel = ZylOrlin_GetNORDOPowerLevel;
+    hwMgr->enableVerificationBeforePerformanceRequest = ClearPCIePerformanceRequestSlot;
+}
+
+/* Start-up. */
+
+void ZylOrlin_CheckThrottlingSources(ZYM_HwMgr* hwMgr)
+{
+    if (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24)) && ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 2))) {
+        ZYM_ClearCap(hwMgr, ZYM_CAP(0, 24));
+        ZYM_ClearCap(hwMgr, ZYM_CAP(2, 2));
+        WARN("FALSE",
+             "Misconfiguration: Throttling was enabled on both AC->DC and 'Regulator "
+             "Hot' events. Disabling both!");
+    }
+}
+
+WM_Result ZylOrlin_StartUpOrTearDown(ZYM_HwMgr* hwMgr, ZYM_Slot startUp, ZYM_Slot unInitialize)
+{
+    WM_Result result;
+    if (hwMgr == NULL) {
+        REPORT("(NULL != pHwMgr)", "Invalid Parameter!");
+        return WM_Result_Failed;
+    }
+    ZylOrlin_CheckThrottlingSources(hwMgr);
+    result = startUp(hwMgr);
+    if (result != WM_Result_OK) {
+        unInitialize(hwMgr);
+    }
+    return result;
+}
+
+WM_Result ZylOrlin_AllocateRecords(ZYM_HwMgr* hwMgr, uint32_t size,
+                                   ZylOrlinStrobeRatioFunction strobeRatio)
+{
+    ZylOrlinPrivateData* data;
+    if (ZylJostra_AllocatePrivateData(hwMgr, size) == NULL) {
+        return kAllocationFailed;
+    }
+    data = ZylOrlin_PrivateDataOf(hwMgr);
+    data->strobeRatio = strobeRatio;
+    data->dllDefault = hwMgr->hwRevision < 40;
+    data->mvddControl = ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 22)) != 0;
+    hwMgr->pABM = KIVO_AllocateMemory(hwMgr->pKIVO, kABMBlockSize, 1);
+    if (hwMgr->pABM == NULL) {
+        return kAllocationFailed;
+    }
+    KIVO_ZeroMemory(hwMgr->pKIVO, hwMgr->pABM, kABMBlockSize);
+    data->jostra.smcRamLimit = kSmcRamLimit;
+    data->smcGpioDebug = ZylOrlin_ReadKey(hwMgr, "WM_SMCGPIODebug", 0);
+    return WM_Result_OK;
+}
+
+void ZylOrlin_ReadVoltageControl(ZYM_HwMgr* hwMgr)
+{
+    ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    data->vddcControlledByGPIO =
+        WM_VantaCtrl_IsVoltageControlledByGPIO_V2(hwMgr, WM_VoltageType_VDDC) != 0;
+    if (ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 23))) {
+        data->vddciControlled =
+            WM_VantaCtrl_IsVoltageControlledByGPIO_V2(hwMgr, WM_VoltageType_VDDCI) != 0;
+        if (!data->vddciControlled) {
+            ZYM_ClearCap(hwMgr, ZYM_CAP(1, 23));
+        }
+    }
+}
+
+void ZylOrlin_WriteSettings(ZYM_HwMgr* hwMgr)
+{
+    ZYM_PlatformDescriptor* platform = &hwMgr->platformDescriptor;
+    ZYM_SetCap(hwMgr, ZYM_CAP(0, 12));
+    ZYM_SetCap(hwMgr, ZYM_CAP(0, 17));
+    if (ZylOrlin_ReadKey(hwMgr, "WM_DisableUPRStateInDC", 1) == 0) {
+        ZYM_SetCap(hwMgr, ZYM_CAP(0, 13));
+    }
+    platform->hardwareActivityPerformanceLevels = ZylJostra_LevelCount;
+    platform->hardwarePerformanceLevels = ZylJostra_LevelCount;
+    platform->platformSetting3 = 50;
+    platform->platformSetting1 = 0x20000400u;
+    platform->platformSetting2[0] = 500;
+    platform->platformSetting2[1] = 500;
+    ZYM_SetCap(hwMgr, ZYM_CAP(0, 9));
+    ZYM_SetCap(hwMgr, ZYM_CAP(0, 30));
+}
+
+void ZylOrlin_ReadBacoAndMemoryKeys(ZYM_HwMgr* hwMgr)
+{
+    ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    const uint32_t gen = ZylOrlin_ReadKey(hwMgr, "WM_BACOPcieGen", 1);
+    const uint32_t lanes = ZylOrlin_ReadKey(hwMgr, "WM_BACOPcieLanes", 1);
+    const uint32_t ioAccess = ZylOrlin_ReadKey(hwMgr, "WM_BACOUseIOAccess", 0) != 0;
+    const uint32_t skipHardware = ZylOrlin_ReadKey(hwMgr, "WM_BACOSkipHardware", 0) != 0;
+    data->jostra.bacoFlags =
+        (gen & 0xFFu) << 24 | (lanes & 0xFFu) << 16 | skipHardware << 1 | ioAccess;
+    data->jostra.bacoDistance = kNoBacoMatch;
+    if (WM_VantaCtrl_GetMaximumVDDC(hwMgr, &data->jostra.maxVDDC) != WM_Result_OK) {
+        data->jostra.maxVDDC = 0;
+    }
+    data->secondGddr5Variant = 0;
+    if (ZylOrlin_ReadKey(hwMgr, "WM_DisableULPS", 0) == 0) {
+        ZYM_SetCap(hwMgr, ZYM_CAP(1, 20));
+    }
+    if (ZylOrlin_ReadKey(hwMgr, "WM_DisableMCDownLoadFeature", 0) != 0) {
+        data->mcProgrammingFlags = ZylOrlin_MCDownloadDisabled;
+    } else if (ZylOrlin_ReadKey(hwMgr, "WM_DisableMCCfgProgramming", 0) != 0) {
+        data->mcProgrammingFlags = ZylOrlin_MCConfigurationDisabled;
+    }
+    data->jostra.mcDownloadDisabled = (data->mcProgrammingFlags & ZylOrlin_MCDownloadDisabled) != 0;
+}
+
+WM_Result ZylOrlin_Initialize(ZYM_HwMgr* hwMgr)
+{
+    WM_Result result;
+    if (hwMgr == NULL) {
+        REPORT("(NULL != pHwMgr)", "Invalid Parameter!");
+        return WM_Result_Failed;
+    }
+    if (hwMgr->hwRevision < 20) {
+        ZYM_ClearCap(hwMgr, ZYM_CAP(0, 22));
+    }
+    ZylOrlin_CheckThrottlingSources(hwMgr);
+    result = ZylOrlin_AllocateRecords(hwMgr, (uint32_t)sizeof(ZylOrlinPrivateData),
+                                      ZylOrlin_GetMclkFrequencyRatio);
+    if (result == WM_Result_OK) {
+        ZylOrlin_ReadDynamicStateParameters(hwMgr);
+        ZylOrlin_ReadVoltageControl(hwMgr);
+        result = ZylOrlin_BuildRuntimeTables(hwMgr, &kOwnTables);
+    }
+    if (result != WM_Result_OK) {
+        ZylOrlin_UnInitialize(hwMgr);
+        return result;
+    }
+    ZylOrlin_FillSlots(hwMgr);
+    ZylOrlin_WriteSettings(hwMgr);
+    ZylOrlin_ReadBacoAndMemoryKeys(hwMgr);
+    return WM_Result_OK;
+}
+
+WM_Result ZylOrlin_UnInitialize(ZYM_HwMgr* hwMgr)
+{
+    const WM_Result result = ZylJostra_UnInitialize(hwMgr);
+    WM_Result released = WM_Result_OK;
+    if (hwMgr->pABM != NULL) {
+        released = KIVO_ReleaseMemory(hwMgr->pKIVO, hwMgr->pABM);
+        if (released != WM_Result_OK) {
+            REPORT("(WM_Result_OK == r2)", "Backend private data memory is not released!");
+        }
+        hwMgr->pABM = NULL;
+    }
+    return result == WM_Result_OK ? WM_Result_OK : released;
+}

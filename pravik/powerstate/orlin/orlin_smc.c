@@ -1,0 +1,604 @@
+#include <stddef.h>
+
+#include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/jostra/jostra_smc.h"
+#include "pravik/powerstate/orlin/orlin_hwmgr.h"
+#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmclockwords.h"
+#include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/zym_frontend.h"
+
+static const char kModule[] = "orlin_smc";
+
+#define REPORT(condition, message) \
+    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
+
+_Static_assert(sizeof(ZylOrlinSmcLevel) == 92, "an SMC level is 92 bytes");
+_Static_assert(sizeof(ZylOrlinSmcState) == 280, "an SMC state is 280 bytes");
+_Static_assert(sizeof(ZylOrlinSmcStateTable) == 1304, "the SMC state table is 1304 bytes");
+_Static_assert(offsetof(ZylOrlinSmcStateTable, initialState) == 184, "initial state at 184");
+_Static_assert(offsetof(ZylOrlinSmcStateTable, driverState) == 744, "driver state at 744");
+
+enum {
+    kNoThermalProtection = 0xFF,
+    kInternalThermalController = 12,
+    kInternalThermalController141 = 141,
+    kSystemFlagACDC = 1u << 0,
+    kSystemFlagStepVddc = 1u << 1,
+    kSystemFlagGDDR5 = 1u << 2,
+    kSystemFlagRegulatorHot = 1u << 4,
+    kVddcMask = 0,
+    kVddciMask = 2,
+    kInitialArbiterSet = 10,
+    kFirstDriverArbiterSet = 11,
+    kAcpiMCRegisterSet = 1,
+    kFirstDriverMCRegisterSet = 2,
+    kStrobeMode = 0x10,
+    kDllControlA95 = 0xA95,
+    kDllControlA96 = 0xA96,
+    kMemoryTiming = 0xA99,
+    kDllEnable = 1u << 1,
+    kFullPostDivider = 1u << 27,
+    kUsableOnDC = 1,
+    kMvddRegister = 0x18F,
+    kMvddSplitPresent = 1u << 18,
+    kMvddHighBit = 1u << 19,
+    kMemoryModuleRegister = 0x5CD
+};
+
+static uint16_t Swap16(uint16_t value)
+{
+    return (uint16_t)(value >> 8 | value << 8);
+}
+
+static uint32_t Swap32(uint32_t value)
+{
+    return ZylJostra_ByteSwap(value);
+}
+
+uint8_t ZylIlvar_GetDLLSpeed(uint32_t gddr5, uint32_t memoryClock)
+{
+    const uint32_t rate = (gddr5 ? 4u : 2u) * memoryClock / 1000u;
+    if (rate > 320) {
+        WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule, WM_Severity_Warning,
+                      "Target MCLK greater than largest MCLK in DLLSpeed list!\n");
+    }
+    return WM_DllSpeedCode(rate);
+}
+
+uint32_t ZylOrlin_GetMPLLBias(ZYM_HwMgr* hwMgr, uint32_t feedbackInteger)
+{
+    return WM_MpllBias(WM_VantaCtrl_GetMemoryReferenceClock(hwMgr), feedbackInteger);
+}
+
+uint8_t ZylOrlin_GetStrobeModeFlags(ZYM_HwMgr* hwMgr, uint32_t memoryClock)
+{
+    const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    if (!data->jostra.gddr5) {
+        return 0;
+    }
+    if (data->strobeThreshold != 0 && memoryClock <= data->strobeThreshold) {
+        return (uint8_t)(data->strobeRatio(memoryClock, 1) | kStrobeMode);
+    }
+    return data->strobeRatio(memoryClock, 0);
+}
+
+WM_Result ZylOrlin_PopulateVoltageValue(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_VoltageTable* table,
+                                        uint16_t voltage, ZylOrlinSmcVoltage* smcVoltage)
+{
+    uint32_t i;
+    (void)hwMgr;
+    for (i = 0; i < table->count; ++i) {
+        if (table->entries[i].voltage >= voltage) {
+            smcVoltage->index = (uint8_t)i;
+            smcVoltage->value = Swap16(table->entries[i].voltage);
+            return WM_Result_OK;
+        }
+    }
+    REPORT("i != pTable->count", "Voltage is outside the supported range.");
+    return WM_Result_Failed;
+}
+
+void ZylOrlin_PopulateMVDDValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
+                                ZylOrlinSmcVoltage* smcVoltage)
+{
+    const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    if (!data->mvddControl || memoryClock > data->mvddSplitFrequency) {
+        smcVoltage->index = data->mvddHighIndex;
+        smcVoltage->value = 0xFFFF;
+    } else {
+        smcVoltage->index = data->mvddLowIndex;
+        smcVoltage->value = 0;
+    }
+}
+
+/* MCLK words. */
+
+void ZylOrlin_SwapMclkValue(ZylOrlinMclkValue* value)
+{
+    value->vMPLL_AD_FUNC_CNTL = Swap32(value->vMPLL_AD_FUNC_CNTL);
+    value->vMPLL_AD_FUNC_CNTL_2 = Swap32(value->vMPLL_AD_FUNC_CNTL_2);
+    value->vMPLL_DQ_FUNC_CNTL = Swap32(value->vMPLL_DQ_FUNC_CNTL);
+    value->vMPLL_DQ_FUNC_CNTL_2 = Swap32(value->vMPLL_DQ_FUNC_CNTL_2);
+    value->vMCLK_PWRMGT_CNTL = Swap32(value->vMCLK_PWRMGT_CNTL);
+    value->vDLL_CNTL = Swap32(value->vDLL_CNTL);
+    value->vMPLL_SS1 = Swap32(value->vMPLL_SS1);
+    value->vMPLL_SS2 = Swap32(value->vMPLL_SS2);
+    value->mclk_value = Swap32(value->mclk_value);
+}
+
+/* The saved images of the MCLK registers and the clock, in host byte order. */
+void ZylOrlin_SavedMclkValue(const ZylJostraPrivateData* data, uint32_t memoryClock,
+                             ZylOrlinMclkValue* value)
+{
+    const uint32_t* saved = data->savedClockRegisters;
+    value->vMPLL_AD_FUNC_CNTL = saved[ZylJostra_Saved189];
+    value->vMPLL_AD_FUNC_CNTL_2 = saved[ZylJostra_Saved18A];
+    value->vMPLL_DQ_FUNC_CNTL = saved[ZylJostra_Saved18B];
+    value->vMPLL_DQ_FUNC_CNTL_2 = saved[ZylJostra_Saved18C];
+    value->vMCLK_PWRMGT_CNTL = saved[ZylJostra_Saved192];
+    value->vDLL_CNTL = saved[ZylJostra_Saved193];
+    value->vMPLL_SS1 = saved[ZylJostra_Saved217];
+    value->vMPLL_SS2 = saved[ZylJostra_Saved218];
+    value->mclk_value = memoryClock;
+}
+
+WM_Result ZylROrlin_PopulateMCLKValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
+                                      ZylOrlinMclkValue* value, uint32_t strobe, uint32_t dllOn)
+{
+    return ZylOrlin_PopulateMCLKValueWith(hwMgr, memoryClock, value, strobe, dllOn,
+                                          ZylIlvar_GetDLLSpeed);
+}
+
+WM_Result ZylOrlin_PopulateMCLKValueWith(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
+                                         ZylOrlinMclkValue* value, uint32_t strobe, uint32_t dllOn,
+                                         ZylOrlinDllSpeedFunction dllSpeed)
+{
+    const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    WM_VantaCtrl_MemoryClockDividers dividers;
+    uint32_t postDivider;
+    uint32_t bias;
+    const WM_Result result =
+        WM_VantaCtrl_ComputeMemoryClockDividers(hwMgr, memoryClock, strobe, &dividers);
+    if (result != WM_Result_OK) {
+        REPORT("WM_Result_OK == result", "Error retrieving Memory Clock dividers (AD) from VBIOS.");
+        return result;
+    }
+    postDivider = dividers.postDivider;
+    if (strobe == 0 && (ZYM_ReadRegister(hwMgr, kMemoryTiming) & kFullPostDivider) != 0) {
+        postDivider = 1;
+    }
+    bias = ZylOrlin_GetMPLLBias(hwMgr, WM_MpllFeedbackInteger(&dividers));
+    ZylOrlin_SavedMclkValue(data, memoryClock, value);
+    value->vMPLL_AD_FUNC_CNTL = WM_MpllFunctionControl(value->vMPLL_AD_FUNC_CNTL & 0xC0000000u,
+                                                       &dividers, postDivider, bias);
+    value->vMPLL_AD_FUNC_CNTL_2 =
+        (value->vMPLL_AD_FUNC_CNTL_2 & ~(1u << 29)) | (dividers.vcoMode & 1u) << 29;
+    if (data->gddr5) {
+        value->vMPLL_DQ_FUNC_CNTL = WM_MpllFunctionControl(value->vMPLL_DQ_FUNC_CNTL & 0x40000000u,
+                                                           &dividers, postDivider, bias) |
+                                    (uint32_t)(strobe == 0) << 31;
+        value->vMPLL_DQ_FUNC_CNTL_2 =
+            (value->vMPLL_DQ_FUNC_CNTL_2 & ~(1u << 29)) | (dividers.vcoMode & 1u) << 29;
+    }
+    WM_MemorySpreadSpectrum(hwMgr, memoryClock, postDivider, &dividers, &value->vMPLL_SS1,
+                            &value->vMPLL_SS2);
+    value->vMCLK_PWRMGT_CNTL = (value->vMCLK_PWRMGT_CNTL & ~0xFF1Fu) |
+                               dllSpeed(data->gddr5, memoryClock) | (dllOn ? 0xFF00u : 0u);
+    ZylOrlin_SwapMclkValue(value);
+    return WM_Result_OK;
+}
+
+/* Levels. */
+
+static uint32_t DllOn(ZYM_HwMgr* hwMgr, uint32_t memoryClock, uint8_t strobe)
+{
+    const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    uint32_t control;
+    if ((strobe & kStrobeMode) == 0) {
+        return data->dllDefault;
+    }
+    control =
+        data->strobeRatio(memoryClock, 1) < ((ZYM_ReadRegister(hwMgr, kMemoryTiming) >> 16) & 0xFu)
+            ? kDllControlA96
+            : kDllControlA95;
+    return (ZYM_ReadRegister(hwMgr, control) & kDllEnable) != 0;
+}
+
+static int StutterLevel(ZYM_HwMgr* hwMgr, uint32_t memoryClock)
+{
+    const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    uint32_t displays = 0;
+    if (data->stutterThreshold == 0 || memoryClock > data->stutterThreshold ||
+        data->qvxStateActive) {
+        return 0;
+    }
+    KIVO_GetNumberOfActiveDisplays(hwMgr->pKIVO, &displays);
+    return displays < 3;
+}
+
+static WM_Result PopulateLevelVoltages(ZYM_HwMgr* hwMgr, uint16_t vddc, uint16_t vddci,
+                                       uint32_t memoryClock, ZylOrlinSmcLevel* smcLevel)
+{
+    const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    WM_Result result =
+        ZylOrlin_PopulateVoltageValue(hwMgr, &data->vddcTable, vddc, &smcLevel->vddc);
+    if (result == WM_Result_OK && data->jostra.vddciControlled) {
+        result = ZylOrlin_PopulateVoltageValue(hwMgr, &data->vddciTable, vddci, &smcLevel->vddci);
+    }
+    ZylOrlin_PopulateMVDDValue(hwMgr, memoryClock, &smcLevel->mvdd);
+    return result;
+}
+
+WM_Result ZylOrlin_ConvertPowerLevelToSMC(ZYM_HwMgr* hwMgr, const ZylJostraPerformanceLevel* level,
+                                          ZylOrlinSmcLevel* smcLevel, uint8_t watermark)
+{
+    const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    const uint32_t memoryClock = level->memoryClock;
+    WM_Result result;
+    smcLevel->pcieGen2InUse = data->jostra.pcieGen2Capable ? (uint8_t)level->pcieGen2 : 0;
+    smcLevel->pcieGen2Requested = (uint8_t)level->pcieGen2;
+    smcLevel->backBias = (uint8_t)level->backbias;
+    smcLevel->displayWatermark = watermark;
+    result = ZylIlvar_PopulateSCLKValue(hwMgr, level->engineClock, &smcLevel->sclk);
+    if (result != WM_Result_OK) {
+        return result;
+    }
+    smcLevel->mcFlags = 0;
+    if (StutterLevel(hwMgr, memoryClock)) {
+        smcLevel->mcFlags = ZylOrlin_McStutter;
+        smcLevel->spare[2] = ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 6)) ? 1 : 0;
+    }
+    if (data->jostra.gddr5) {
+        if (data->edcReadThreshold != 0 && memoryClock > data->edcReadThreshold) {
+            smcLevel->mcFlags |= ZylOrlin_McEdcRead;
+        }
+        if (data->edcWriteThreshold != 0 && memoryClock > data->edcWriteThreshold) {
+            smcLevel->mcFlags |= ZylOrlin_McEdcWrite;
+        }
+        smcLevel->strobe = ZylOrlin_GetStrobeModeFlags(hwMgr, memoryClock);
+        result = ZylROrlin_PopulateMCLKValue(hwMgr, memoryClock, &smcLevel->mclk,
+                                             (smcLevel->strobe & kStrobeMode) != 0,
+                                             DllOn(hwMgr, memoryClock, smcLevel->strobe));
+    } else {
+        result = ZylROrlin_PopulateMCLKValue(hwMgr, memoryClock, &smcLevel->mclk, 1, 1);
+    }
+    if (result != WM_Result_OK) {
+        return result;
+    }
+    return PopulateLevelVoltages(hwMgr, level->vddc, level->vddci, memoryClock, smcLevel);
+}
+
+/* The state table. */
+
+static void PopulateVoltageHeader(const WM_VantaCtrl_VoltageTable* table, uint32_t mask,
+                                  ZylOrlinSmcTableHeader* header)
+{
+    uint32_t i;
+    for (i = 0; i < table->count && i < ZylOrlin_SmcVoltageEntries; ++i) {
+        header->highSmio[i] = 0;
+        header->lowSmio[i] |= Swap32(table->entries[i].smio);
+    }
+    header->lowMask[mask] = Swap32(table->mask);
+}
+
+void ZylOrlin_PopulateSmcTableHeader(ZYM_HwMgr* hwMgr, uint8_t internalThermalController,
+                                     const WM_VantaCtrl_VoltageTable* vddc,
+                                     const WM_VantaCtrl_VoltageTable* vddci,
+                                     ZylOrlinSmcTableHeader* header)
+{
+    const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    const uint8_t type = hwMgr->thermalController.type;
+    uint32_t i;
+    if (vddc->count != 0) {
+        PopulateVoltageHeader(vddc, kVddcMask, header);
+        for (i = 0; i < vddc->count; ++i) {
+            if (vddc->entries[i].voltage >= data->highestVddc) {
+                header->maxVddcIndex = (uint8_t)i;
+                break;
+            }
+        }
+    }
+    if (vddci->count != 0) {
+        PopulateVoltageHeader(vddci, kVddciMask, header);
+    }
+    if (type == 0) {
+        header->thermalProtectType = kNoThermalProtection;
+    } else {
+        header->thermalProtectType =
+            type == internalThermalController || type == kInternalThermalController141 ? 0 : 1;
+    }
+    header->systemFlags = (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24)) ? kSystemFlagACDC : 0) |
+                          (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 28)) ? kSystemFlagStepVddc : 0) |
+                          (data->gddr5 ? kSystemFlagGDDR5 : 0) |
+                          (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 2)) ? kSystemFlagRegulatorHot : 0);
+}
+
+static void SavedSclkValue(const ZylJostraPrivateData* data, uint32_t engineClock,
+                           ZylJostraSclkValue* value)
+{
+    const uint32_t* saved = data->savedClockRegisters;
+    value->vCG_SPLL_FUNC_CNTL = Swap32(saved[ZylJostra_Saved180]);
+    value->vCG_SPLL_FUNC_CNTL_2 = Swap32(saved[ZylJostra_Saved181]);
+    value->vCG_SPLL_FUNC_CNTL_3 = Swap32(saved[ZylJostra_Saved182]);
+    value->vCG_SPLL_SPREAD_SPECTRUM = Swap32(saved[ZylJostra_Saved1E4]);
+    value->vCG_SPLL_SPREAD_SPECTRUM_2 = Swap32(saved[ZylJostra_Saved1E5]);
+    value->sclk_value = Swap32(engineClock);
+}
+
+static void CopyLevelZero(ZylOrlinSmcState* state)
+{
+    state->levels[1] = state->levels[0];
+    state->levels[2] = state->levels[0];
+}
+
+static WM_Result PopulateInitialState(ZYM_HwMgr* hwMgr, const ZylJostraPerformanceLevel* low,
+                                      ZylOrlinSmcState* state)
+{
+    const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    ZylOrlinSmcLevel* level = &state->levels[0];
+    WM_Result result;
+    SavedSclkValue(&data->jostra, low->engineClock, &level->sclk);
+    ZylOrlin_SavedMclkValue(&data->jostra, low->memoryClock, &level->mclk);
+    ZylOrlin_SwapMclkValue(&level->mclk);
+    level->mcArbiterSet = kInitialArbiterSet;
+    level->mcRegisterSet = 0;
+    result = ZylOrlin_PopulateVoltageValue(hwMgr, &data->vddcTable, low->vddc, &level->vddc);
+    if (result == WM_Result_OK && data->jostra.vddciControlled) {
+        result = ZylOrlin_PopulateVoltageValue(hwMgr, &data->vddciTable, low->vddci, &level->vddci);
+    }
+    level->mvdd.index = data->mvddHighIndex;
+    level->mvdd.value = 0xFFFF;
+    level->aT = Swap32(0x0000FFFFu);
+    level->bSP = Swap32(data->jostra.samplePeriodWord);
+    level->pcieGen2InUse = (uint8_t)data->jostra.bootInGen2;
+    level->pcieGen2Requested = (uint8_t)low->pcieGen2;
+    if (data->jostra.gddr5) {
+        level->strobe = ZylOrlin_GetStrobeModeFlags(hwMgr, low->memoryClock);
+        level->mcFlags = data->edcReadThreshold != 0 && low->memoryClock > data->edcReadThreshold
+                             ? ZylOrlin_McEdcRead | ZylOrlin_McEdcWrite
+                             : 0;
+    }
+    state->flags = kUsableOnDC;
+    CopyLevelZero(state);
+    return result;
+}
+
+static void AcpiSclkValue(ZYM_HwMgr* hwMgr, ZylJostraSclkValue* sclk)
+{
+    const uint32_t* saved = ZylJostra_PrivateDataOf(hwMgr)->savedClockRegisters;
+    uint32_t spll = saved[ZylJostra_Saved180];
+    if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 15))) {
+        spll |= 1u << 0 | 1u << 1 | 1u << 3;
+    }
+    sclk->vCG_SPLL_FUNC_CNTL = Swap32(spll);
+    sclk->vCG_SPLL_FUNC_CNTL_2 = Swap32((saved[ZylJostra_Saved181] & ~0x1FFu) | 4u);
+    sclk->sclk_value = 0;
+}
+
+void ZylOrlin_AcpiMclkValue(ZYM_HwMgr* hwMgr, ZylOrlinMclkValue* mclk)
+{
+    const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    ZylOrlinMclkValue value;
+    ZylOrlin_SavedMclkValue(data, 0, &value);
+    value.vMPLL_AD_FUNC_CNTL &= ~(1u << 31);
+    value.vMPLL_AD_FUNC_CNTL_2 |= 1u << 24 | 1u << 25;
+    if (data->gddr5) {
+        value.vMPLL_DQ_FUNC_CNTL &= ~(1u << 31);
+    }
+    value.vMPLL_DQ_FUNC_CNTL_2 |= 1u << 19 | 1u << 24 | 1u << 25;
+    value.vMCLK_PWRMGT_CNTL = (value.vMCLK_PWRMGT_CNTL & ~0xFF00u) | 0xFF0000u;
+    value.vDLL_CNTL |= 0xFF000000u;
+    ZylOrlin_SwapMclkValue(&value);
+    *mclk = value;
+}
+
+static WM_Result PopulateAcpiState(ZYM_HwMgr* hwMgr, ZylOrlinSmcState* state)
+{
+    const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    const ZylJostraPrivateData* jostra = &data->jostra;
+    ZylOrlinSmcLevel* level = &state->levels[0];
+    WM_Result result;
+    if (jostra->acpiVddc != 0) {
+        result =
+            ZylOrlin_PopulateVoltageValue(hwMgr, &data->vddcTable, jostra->acpiVddc, &level->vddc);
+        level->pcieGen2InUse = jostra->pcieGen2Capable ? (uint8_t)jostra->acpiPcieGen2 : 0;
+        level->pcieGen2Requested = (uint8_t)jostra->acpiPcieGen2;
+    } else {
+        result = ZylOrlin_PopulateVoltageValue(hwMgr, &data->vddcTable, jostra->lowestVddc,
+                                               &level->vddc);
+        level->pcieGen2InUse = 0;
+    }
+    if (result == WM_Result_OK && jostra->acpiVddci != 0 && jostra->vddciControlled) {
+        result = ZylOrlin_PopulateVoltageValue(hwMgr, &data->vddciTable, jostra->acpiVddci,
+                                               &level->vddci);
+    }
+    AcpiSclkValue(hwMgr, &level->sclk);
+    ZylOrlin_AcpiMclkValue(hwMgr, &level->mclk);
+    ZylOrlin_PopulateMVDDValue(hwMgr, 0, &level->mvdd);
+    if (ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 25))) {
+        level->mcRegisterSet = kAcpiMCRegisterSet;
+    }
+    state->flags = 0;
+    CopyLevelZero(state);
+    return result;
+}
+
+static WM_Result UploadStateTableBytes(ZYM_HwMgr* hwMgr, uint32_t offset, uint32_t size)
+{
+    const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    return jostra_CopyBytesToSmc(hwMgr, (uint16_t)(data->jostra.stateTableStart + offset),
+                                 (const uint8_t*)&data->stateTable + offset, size,
+                                 data->jostra.smcRamLimit);
+}
+
+WM_Result ZylOrlin_PopulateHeaderAndInitialState(ZYM_HwMgr* hwMgr, const ZylJostraPowerState* boot)
+{
+    ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    ZylOrlinSmcStateTable* image = &data->stateTable;
+    WM_Result result;
+    KIVO_ZeroMemory(hwMgr->pKIVO, image, (uint32_t)sizeof *image);
+    ZylOrlin_PopulateSmcTableHeader(hwMgr, kInternalThermalController, &data->vddcTable,
+                                    &data->vddciTable, &image->header);
+    result = PopulateInitialState(hwMgr, &boot->low, &image->initialState);
+    if (result != WM_Result_OK) {
+        REPORT("WM_Result_OK == result", "Failed to initialize Boot State!");
+    }
+    return result;
+}
+
+WM_Result ZylOrlin_PopulateACPIState(ZYM_HwMgr* hwMgr)
+{
+    ZylOrlinSmcStateTable* image = &ZylOrlin_PrivateDataOf(hwMgr)->stateTable;
+    WM_Result result;
+    image->acpiState = image->initialState;
+    result = PopulateAcpiState(hwMgr, &image->acpiState);
+    if (result != WM_Result_OK) {
+        REPORT("WM_Result_OK == result", "Failed to initialize ACPI State!");
+    }
+    return result;
+}
+
+WM_Result ZylOrlin_UploadStateTable(ZYM_HwMgr* hwMgr)
+{
+    ZylOrlinSmcStateTable* image = &ZylOrlin_PrivateDataOf(hwMgr)->stateTable;
+    image->driverState = image->initialState;
+    return UploadStateTableBytes(hwMgr, 0, (uint32_t)sizeof *image);
+}
+
+ZYLJOSTRA_TASK(TF_ZylOrlin_InitSMCTable)
+{
+    WM_Result result;
+    ZYLORLIN_INPUT_TASK_ARGUMENTS();
+    if (input == NULL) {
+        return WM_Result_BadInput;
+    }
+    result = ZylOrlin_PopulateHeaderAndInitialState(
+        hwMgr, ZylJostra_ConstStateOf((const ZYM_PowerState*)input));
+    if (result == WM_Result_OK) {
+        result = ZylOrlin_PopulateACPIState(hwMgr);
+    }
+    return result == WM_Result_OK ? ZylOrlin_UploadStateTable(hwMgr) : result;
+}
+
+static WM_Result PopulateDriverState(ZYM_HwMgr* hwMgr, const ZylJostraPowerState* state,
+                                     ZylOrlinSmcState* smcState)
+{
+    const ZylJostraPerformanceLevel* levels[ZylJostra_LevelCount] = {&state->low, &state->medium,
+                                                                     &state->high};
+    uint32_t activityThresholds[ZylJostra_LevelCount];
+    uint32_t samplePeriods[ZylJostra_LevelCount];
+    const int dynamicTiming = ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 25)) != 0;
+    WM_Result result;
+    uint32_t i;
+    KIVO_ZeroMemory(hwMgr->pKIVO, smcState, (uint32_t)sizeof *smcState);
+    smcState->flags = state->dcCompatible ? kUsableOnDC : 0;
+    for (i = 0; i < ZylJostra_LevelCount; ++i) {
+        ZylOrlinSmcLevel* level = &smcState->levels[i];
+        result = ZylOrlin_ConvertPowerLevelToSMC(hwMgr, levels[i], level, i == 2 ? 1 : 0);
+        if (result != WM_Result_OK) {
+            return result;
+        }
+        level->mcArbiterSet = (uint8_t)(kFirstDriverArbiterSet + i);
+        level->mcRegisterSet = dynamicTiming ? (uint8_t)(kFirstDriverMCRegisterSet + i) : 0;
+    }
+    ZylJostra_PopulateSamplePeriods(hwMgr, samplePeriods);
+    result = ZylJostra_PopulateActivityThresholds(hwMgr, state, activityThresholds);
+    if (result != WM_Result_OK) {
+        return result;
+    }
+    for (i = 0; i < ZylJostra_LevelCount; ++i) {
+        smcState->levels[i].bSP = samplePeriods[i];
+        smcState->levels[i].aT = activityThresholds[i];
+    }
+    return WM_Result_OK;
+}
+
+ZYLJOSTRA_TASK(TF_ZylOrlin_UploadDriverState)
+{
+    ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    const ZYM_PowerStatePair* pair = (const ZYM_PowerStatePair*)input;
+    WM_Result result;
+    ZYLORLIN_INPUT_TASK_ARGUMENTS();
+    if (pair == NULL) {
+        return WM_Result_BadInput;
+    }
+    result = PopulateDriverState(hwMgr, ZylJostra_ConstStateOf(pair->newState),
+                                 &data->stateTable.driverState);
+    if (result != WM_Result_OK) {
+        return result;
+    }
+    return UploadStateTableBytes(hwMgr, (uint32_t)offsetof(ZylOrlinSmcStateTable, driverState),
+                                 (uint32_t)sizeof(ZylOrlinSmcState));
+}
+
+/* Voltage tables and the MVDD split. */
+
+static WM_Result ReadVoltageTable(ZYM_HwMgr* hwMgr, uint32_t type, const char* failure,
+                                  WM_VantaCtrl_VoltageTable* table)
+{
+    const WM_Result result = WM_VantaCtrl_GetVoltageTable_V2(hwMgr, type, table);
+    if (result != WM_Result_OK) {
+        REPORT("(WM_Result_OK == result)", failure);
+    }
+    return result;
+}
+
+WM_Result ZylOrlin_ReadVoltageTables(ZYM_HwMgr* hwMgr, WM_VantaCtrl_VoltageTable* vddc,
+                                     WM_VantaCtrl_VoltageTable* vddci)
+{
+    WM_Result result =
+        ReadVoltageTable(hwMgr, WM_VoltageType_VDDC, "Failed to retrieve VDDC table.", vddc);
+    if (result == WM_Result_OK && vddci != NULL) {
+        result =
+            ReadVoltageTable(hwMgr, WM_VoltageType_VDDCI, "Failed to retrieve VDDCI table.", vddci);
+    }
+    return result;
+}
+
+ZYLJOSTRA_TASK(TF_ZylOrlin_ConstructVoltageTables)
+{
+    ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    return ZylOrlin_ReadVoltageTables(hwMgr, &data->vddcTable,
+                                      data->jostra.vddciControlled ? &data->vddciTable : NULL);
+}
+
+static uint32_t QuilletSplitFrequency(ZYM_HwMgr* hwMgr)
+{
+    const uint8_t module = (uint8_t)(ZYM_ReadRegister(hwMgr, kMemoryModuleRegister) >> 16);
+    WM_VantaCtrl_MemoryInfo info;
+    uint32_t frequency = 0;
+    if (WM_VantaCtrl_Quillet_GetMemoryInfo(hwMgr, module, &info) != WM_Result_OK) {
+        return 0;
+    }
+    KIVO_ReadRegistry(hwMgr->pKIVO, "WM_MvddSplitMclkFreq", &frequency,
+                      info.type == 0x30 || info.type == 0xB0 ? 30000 : 0);
+    return frequency;
+}
+
+WM_Result ZylOrlin_InitializeMVDDSplitWith(ZYM_HwMgr* hwMgr,
+                                           uint32_t (*splitFrequency)(ZYM_HwMgr* hwMgr))
+{
+    ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    const uint32_t control = ZYM_ReadRegister(hwMgr, kMvddRegister);
+    if ((control & kMvddSplitPresent) == 0) {
+        data->mvddHighIndex = 0;
+        data->mvddLowIndex = 1;
+        data->mvddControl = 0;
+        return WM_Result_OK;
+    }
+    data->mvddHighIndex = (control & kMvddHighBit) != 0;
+    data->mvddLowIndex = (uint8_t)!data->mvddHighIndex;
+    data->mvddSplitFrequency = splitFrequency(hwMgr);
+    if (data->mvddSplitFrequency == 0) {
+        data->mvddControl = 0;
+    }
+    return WM_Result_OK;
+}
+
+ZYLJOSTRA_TASK(TF_ZylOrlin_InitializeMVDDSplit)
+{
+    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
+    return ZylOrlin_InitializeMVDDSplitWith(hwMgr, QuilletSplitFrequency);
+}
