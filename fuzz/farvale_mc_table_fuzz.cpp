@@ -13,13 +13,13 @@
 #include <iterator>
 
 #include "fuzz/heap_table_host.h"
-#include "pravik/powerstate/farvale/farvale_mc.h"
-#include "pravik/powerstate/gorvale/gorvale_mc.h"
 #include "pravik/powerstate/common/hardwaremanager.h"
-#include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
-#include "pravik/powerstate/hirvale/hirvale_mc.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
+#include "pravik/powerstate/farvale/farvale_mc.h"
+#include "pravik/powerstate/gorvale/gorvale_mc.h"
+#include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
+#include "pravik/powerstate/hirvale/hirvale_mc.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "pravik/device/vbios_command_table.h"
 #include "pravik/device/vbios_interpreter.h"
 #include "pravik/powerstate/calvik/calvik_hwmgr.h"
+#include "pravik/powerstate/common/wmtableview.h"
 #include "pravik/powerstate/glent/glent_hwmgr.h"
 #include "pravik/powerstate/mx/mx_hwmgr.h"
-#include "pravik/powerstate/common/wmtableview.h"
 
 namespace {
 

@@ -25,16 +25,16 @@
 
 #include "pravik/families/glent/glent_wattmode_table.h"
 #include "pravik/families/tezlin/tezlin_wattmode_table.h"
+#include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/farvale/farvale_hwmgr.h"
 #include "pravik/powerstate/glent/glent_hwmgr.h"
 #include "pravik/powerstate/gorvale/gorvale_hwmgr.h"
 #include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
-#include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
 #include "pravik/powerstate/jostra/jostra_powerstate.h"
-#include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/wattmode.h"
-#include "pravik/powerstate/common/zym_frontend.h"
 
 namespace {
 

@@ -3,24 +3,16 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmkeys.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
+#include "pravik/powerstate/common/zym_families.h"
 #include "pravik/powerstate/common/zym_modules.h"
+#include "pravik/powerstate/wattmode.h"
 
 static const char kModule[] = "hardwaremanager";
 
-enum {
-    kFamilyOrlin = 90,
-    kFamilyOrlinB = 91,
-    kFamilyGlent = 95,
-    kFamilyQuist = 100,
-    kFamilyCalvik = 105,
-    kFamilyGorvale = 110,
-    kFamilyHirvale = 120,
-    kFamilyMx = 125,
-    kAmbrelCapability = 194
-};
+enum { kAmbrelCapability = 194 };
 
 static int Given(const void* pointer, const char* condition, const char* message, uint32_t line,
                  const char* function)
@@ -41,37 +33,30 @@ static int Given(const void* pointer, const char* condition, const char* message
 static ZYM_ModuleInitialize BackEndOfFamily(ZYM_HwMgr* hwMgr, const ZYM_Modules* modules)
 {
     switch (hwMgr->chipFamily) {
-        case kFamilyOrlin:
-        case kFamilyOrlinB:
-            return modules->orlin;
-        case kFamilyGlent:
-            return modules->glent;
-        case kFamilyQuist:
-            return KIVO_IsAsicCapEnabled(hwMgr->pKIVO, kAmbrelCapability) ? modules->ambrel
-                                                                          : modules->farvale;
-        case kFamilyCalvik:
-            return modules->calvik;
-        case kFamilyGorvale:
-            return modules->gorvale;
-        case kFamilyHirvale:
-            return modules->hirvale;
-        case kFamilyMx:
-            return modules->mx;
-        default:
-            return NULL;
+    case ZYM_Family_Orlin:
+    case ZYM_Family_OrlinB:
+        return modules->orlin;
+    case ZYM_Family_Glent:
+        return modules->glent;
+    case ZYM_Family_Quist:
+        return KIVO_IsAsicCapEnabled(hwMgr->pKIVO, kAmbrelCapability) ? modules->ambrel
+                                                                      : modules->farvale;
+    case ZYM_Family_Calvik:
+        return modules->calvik;
+    case ZYM_Family_Gorvale:
+        return modules->gorvale;
+    case ZYM_Family_Hirvale:
+        return modules->hirvale;
+    case ZYM_Family_Mx:
+        return modules->mx;
+    default:
+        return NULL;
     }
 }
 
 static int IsApuFamily(uint32_t family)
 {
-    return family == kFamilyGlent || family == kFamilyCalvik || family == kFamilyMx;
-}
-
-static uint32_t ReadKey(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue)
-{
-    uint32_t value = defaultValue;
-    KIVO_ReadRegistry(hwMgr->pKIVO, key, &value, defaultValue);
-    return value;
+    return family == ZYM_Family_Glent || family == ZYM_Family_Calvik || family == ZYM_Family_Mx;
 }
 
 /* A key that sets its capability when non-zero. */
@@ -85,7 +70,7 @@ static void SetCapsOfKeys(ZYM_HwMgr* hwMgr, const KeyCap* keys, size_t count)
 {
     size_t i;
     for (i = 0; i < count; ++i) {
-        if (ReadKey(hwMgr, keys[i].key, keys[i].defaultValue) != 0) {
+        if (ZYM_ReadKey(hwMgr, keys[i].key, keys[i].defaultValue) != 0) {
             ZYM_SetCap(hwMgr, keys[i].cap);
         }
     }
@@ -102,7 +87,7 @@ static void SetDummyClockCaps(ZYM_HwMgr* hwMgr)
     };
     size_t i;
     for (i = 0; i < sizeof kClockKeys / sizeof kClockKeys[0]; ++i) {
-        if (ReadKey(hwMgr, kClockKeys[i].key, 0) == 1) {
+        if (ZYM_ReadKey(hwMgr, kClockKeys[i].key, 0) == 1) {
             ZYM_SetCap(hwMgr, kClockKeys[i].cap);
         }
     }
@@ -111,9 +96,9 @@ static void SetDummyClockCaps(ZYM_HwMgr* hwMgr)
 static void ReadHostContextKeys(ZYM_HwMgr* hwMgr)
 {
     KIVO_Context* context = hwMgr->pKIVO;
-    context->hpcInterface = ReadKey(hwMgr, "WM_HPC_interface", 1);
-    context->displayScanlineLow = ReadKey(hwMgr, "WM_DISPLAY_SCANLINE_LOW", 100);
-    context->displayScanlineHigh = ReadKey(hwMgr, "WM_DISPLAY_SCANLINE_HIGH", 200);
+    context->hpcInterface = ZYM_ReadKey(hwMgr, "WM_HPC_interface", 1);
+    context->displayScanlineLow = ZYM_ReadKey(hwMgr, "WM_DISPLAY_SCANLINE_LOW", 100);
+    context->displayScanlineHigh = ZYM_ReadKey(hwMgr, "WM_DISPLAY_SCANLINE_HIGH", 200);
 }
 
 static WM_Result RunModule(ZYM_ModuleInitialize initialize, ZYM_HwMgr* hwMgr)
@@ -142,7 +127,7 @@ static WM_Result BuildManager(ZYM_HwMgr* hwMgr, const ZYM_InitInfo* initInfo,
     if (result != WM_Result_OK) {
         return result;
     }
-    hwMgr->NORDOPowerLevel = ReadKey(hwMgr, "WM_NORDOPowerLevel", 4);
+    hwMgr->NORDOPowerLevel = ZYM_ReadKey(hwMgr, "WM_NORDOPowerLevel", 4);
     ZYM_InstallDefaultFunctions(hwMgr);
     return ZYM_VerifyHwMgr(hwMgr);
 }
@@ -173,7 +158,7 @@ WM_Result ZYM_Initialize(struct WM_Instance* instance, const ZYM_InitInfo* initI
     ZYM_ClearCap(hwMgr, ZYM_CAP(3, 4));
     ZYM_ClearCap(hwMgr, ZYM_CAP(3, 5));
     ZYM_ClearCap(hwMgr, ZYM_CAP(3, 19));
-    if (ReadKey(hwMgr, "WM_ZymUseDummyBackEnd", 0) != 0) {
+    if (ZYM_ReadKey(hwMgr, "WM_ZymUseDummyBackEnd", 0) != 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(3, 19));
         backEnd = modules->dummy;
         thermal = modules->dummyThermalInitialize;
@@ -306,36 +291,36 @@ WM_Result ZYM_InitializePlatformCaps(ZYM_HwMgr* hwMgr)
         ZYM_SetCap(hwMgr, ZYM_CAP(0, 6));
     }
     SetCapsOfKeys(hwMgr, kTransitionKeys + 2, 1);
-    if (ReadKey(hwMgr, "WM_CGCGDisable", 0) == 0) {
+    if (ZYM_ReadKey(hwMgr, "WM_CGCGDisable", 0) == 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(0, 22));
     }
-    if (ReadKey(hwMgr, "WM_MMClockGatingEnabled", 0) != 0 || IsApuFamily(family) ||
-        family == kFamilyGorvale) {
+    if (ZYM_ReadKey(hwMgr, "WM_MMClockGatingEnabled", 0) != 0 || IsApuFamily(family) ||
+        family == ZYM_Family_Gorvale) {
         ZYM_SetCap(hwMgr, ZYM_CAP(0, 23));
     }
-    if (ReadKey(hwMgr, "WM_MemorySSEnabled", 1) != 0) {
+    if (ZYM_ReadKey(hwMgr, "WM_MemorySSEnabled", 1) != 0) {
         ZYM_PutCap(hwMgr, ZYM_CAP(0, 26), WM_VantaCtrl_IsSpreadSpectrumTablePresent(hwMgr));
     }
-    if (ReadKey(hwMgr, "WM_EngineSSEnabled", 1) != 0) {
+    if (ZYM_ReadKey(hwMgr, "WM_EngineSSEnabled", 1) != 0) {
         ZYM_PutCap(hwMgr, ZYM_CAP(0, 27), WM_VantaCtrl_IsSpreadSpectrumTablePresent(hwMgr));
     }
     SetCapsOfKeys(hwMgr, kGatingKeys, sizeof kGatingKeys / sizeof kGatingKeys[0]);
-    if (family == kFamilyCalvik ? KIVO_IsGfxPowerGatingSupported(hwMgr->pKIVO) != 0
-                                : ReadKey(hwMgr, "WM_PowerGatingDisable", 0) == 0) {
+    if (family == ZYM_Family_Calvik ? KIVO_IsGfxPowerGatingSupported(hwMgr->pKIVO) != 0
+                                    : ZYM_ReadKey(hwMgr, "WM_PowerGatingDisable", 0) == 0) {
         ZYM_ClearCap(hwMgr, ZYM_CAP(1, 10));
     }
     SetCapsOfKeys(hwMgr, kStateKeys, sizeof kStateKeys / sizeof kStateKeys[0]);
-    if (ReadKey(hwMgr, "WM_DisablePCIePerformanceRequest", 0) == 0 &&
+    if (ZYM_ReadKey(hwMgr, "WM_DisablePCIePerformanceRequest", 0) == 0 &&
         KIVO_IsPCIEPerformanceRequestSupported(hwMgr->pKIVO)) {
         ZYM_SetCap(hwMgr, ZYM_CAP(2, 10));
     }
-    if (ReadKey(hwMgr, "WM_ThermalAutoThrottlingEnable", 1) == 1) {
+    if (ZYM_ReadKey(hwMgr, "WM_ThermalAutoThrottlingEnable", 1) == 1) {
         ZYM_SetCap(hwMgr, ZYM_CAP(2, 8));
     }
     if (IsApuFamily(family)) {
         ZYM_SetCap(hwMgr, ZYM_CAP(0, 15));
         ZYM_SetCap(hwMgr, ZYM_CAP(0, 12));
-    } else if (family == kFamilyQuist) {
+    } else if (family == ZYM_Family_Quist) {
         ZYM_SetCap(hwMgr, ZYM_CAP(2, 20));
     }
     SetCapsOfKeys(hwMgr, kEngineKeys, sizeof kEngineKeys / sizeof kEngineKeys[0]);

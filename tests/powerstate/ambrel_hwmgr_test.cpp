@@ -18,9 +18,9 @@
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "pravik/powerstate/ambrel/ambrel_hwmgr.h"
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/jostra/jostra_firmware.h"
 #include "pravik/powerstate/wattmode.h"
-#include "pravik/powerstate/common/zym_frontend.h"
 #include "tests/powerstate/quillet_backend_fixture.h"
 #include "tests/support/sim_machine.h"
 

@@ -8,8 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/calvik/calvik_thermal.h"
+#include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/common/wmthermalctrl.h"
 #include "tests/powerstate/calvik_smu_fixture.h"
 #include "tests/support/sim_machine.h"

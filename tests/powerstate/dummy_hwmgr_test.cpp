@@ -15,11 +15,11 @@
 #include "pravik/platform/sim/vbios/system_info_table.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
-#include "pravik/powerstate/dummy/dummy_hwmgr.h"
 #include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/common/wmpciebus.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/dummy/dummy_hwmgr.h"
+#include "pravik/powerstate/wattmode.h"
 #include "tests/powerstate/dummy_manager_fixture.h"
 #include "tests/support/sim_machine.h"
 

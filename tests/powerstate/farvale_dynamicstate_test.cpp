@@ -9,9 +9,9 @@
 #include <initializer_list>
 #include <vector>
 
-#include "pravik/powerstate/farvale/farvale_dynamicstate.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/farvale/farvale_dynamicstate.h"
 #include "tests/powerstate/jostra_fixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "pravik/powerstate/glent/glent_dpm.h"
 #include "pravik/powerstate/common/tasktables.h"
+#include "pravik/powerstate/glent/glent_dpm.h"
 #include "tests/powerstate/glent_power_board.h"
 #include "tests/support/sim_machine.h"
 

@@ -6,10 +6,10 @@
 
 #include "pravik/platform/sim/vbios/system_info_table.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
-#include "pravik/powerstate/glent/glent_hwmgr.h"
 #include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/glent/glent_hwmgr.h"
+#include "pravik/powerstate/wattmode.h"
 #include "tests/families/glent/glent_board.h"
 #include "tests/support/back_end_states.h"
 #include "tests/support/power_state_board.h"

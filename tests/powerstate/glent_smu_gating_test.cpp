@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "pravik/powerstate/glent/glent_smu.h"
 #include "pravik/powerstate/common/tasktables.h"
+#include "pravik/powerstate/glent/glent_smu.h"
 #include "tests/powerstate/display_paths.h"
 #include "tests/powerstate/glent_smu_fixture.h"
 #include "tests/support/sim_machine.h"

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "pravik/powerstate/glent/glent_smu.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/glent/glent_smu.h"
 #include "tests/powerstate/glent_smu_fixture.h"
 #include "tests/support/sim_machine.h"
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "pravik/powerstate/common/tasktables.h"
-#include "pravik/powerstate/glent/glent_thermal.h"
 #include "pravik/powerstate/common/wmthermalctrl.h"
+#include "pravik/powerstate/glent/glent_thermal.h"
 #include "tests/powerstate/glent_power_board.h"
 
 namespace pravik::test {

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "pravik/powerstate/gorvale/gorvale_adjust.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/gorvale/gorvale_adjust.h"
 #include "tests/powerstate/gorvale_fixture.h"
 #include "tests/support/sim_machine.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "pravik/powerstate/baco/baco_common.h"
+#include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/gorvale/gorvale_baco_state.h"
 #include "pravik/powerstate/gorvale/gorvale_smc.h"
-#include "pravik/powerstate/common/processwmtables.h"
 #include "tests/powerstate/gorvale_fixture.h"
 #include "tests/support/sim_machine.h"
 

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "pravik/base/registry_store.h"
+#include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/gorvale/gorvale_cac.h"
 #include "pravik/powerstate/gorvale/gorvale_cacleakage.h"
 #include "pravik/powerstate/gorvale/gorvale_smc.h"
 #include "pravik/powerstate/gorvale/gorvale_variant.h"
-#include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/common/zym_frontend.h"
 #include "tests/powerstate/gorvale_fixture.h"
 #include "tests/powerstate/gorvale_power_fixture.h"
 #include "tests/support/sim_machine.h"

@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "pravik/powerstate/gorvale/gorvale_events.h"
-#include "pravik/powerstate/gorvale/gorvale_smc.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/gorvale/gorvale_events.h"
+#include "pravik/powerstate/gorvale/gorvale_smc.h"
 #include "tests/powerstate/gorvale_fixture.h"
 #include "tests/support/sim_machine.h"
 

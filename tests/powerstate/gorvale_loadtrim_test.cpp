@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "pravik/powerstate/gorvale/gorvale_cacleakage.h"
 #include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/gorvale/gorvale_cacleakage.h"
 #include "tests/powerstate/jostra_fixture.h"
 #include "tests/support/sim_machine.h"
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "pravik/platform/sim/vbios/vram_info_table.h"
-#include "pravik/powerstate/gorvale/gorvale_mc.h"
-#include "pravik/powerstate/gorvale/gorvale_smc.h"
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/gorvale/gorvale_mc.h"
+#include "pravik/powerstate/gorvale/gorvale_smc.h"
 #include "tests/powerstate/gorvale_fixture.h"
 #include "tests/powerstate/mc_vram_fixture.h"
 #include "tests/support/graphics_test_family.h"

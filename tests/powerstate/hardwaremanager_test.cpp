@@ -12,10 +12,10 @@
 #include "pravik/base/registry_store.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "pravik/powerstate/common/hardwaremanager.h"
-#include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/common/zym_modules.h"
+#include "pravik/powerstate/wattmode.h"
 #include "tests/powerstate/power_state_fixture.h"
 #include "tests/support/sim_machine.h"
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "pravik/powerstate/hirvale/hirvale_adjust.h"
-#include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/hirvale/hirvale_adjust.h"
+#include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
 #include "tests/powerstate/hirvale_dpm_fixture.h"
 #include "tests/support/sim_machine.h"
 

@@ -14,8 +14,8 @@
 #include "pravik/base/tool_log.h"
 #include "pravik/platform/sim/blocks/status_baco.h"
 #include "pravik/platform/sim/sim_backend.h"
-#include "pravik/powerstate/hirvale/hirvale_baco.h"
 #include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/hirvale/hirvale_baco.h"
 #include "tests/powerstate/hirvale_manager_fixture.h"
 #include "tests/support/sim_machine.h"
 

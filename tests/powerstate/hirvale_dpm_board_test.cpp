@@ -8,11 +8,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
-#include "pravik/powerstate/hirvale/hirvale_smc.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
+#include "pravik/powerstate/hirvale/hirvale_smc.h"
 #include "tests/powerstate/hirvale_power_board.h"
 #include "tests/support/sim_machine.h"
 

@@ -8,8 +8,8 @@
 
 #include "pravik/platform/sim/blocks/mailbox.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
-#include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
 #include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
 #include "tests/powerstate/dummy_manager_fixture.h"
 
 // The manager over a simulated Varrow device with a Hirvale private record in the back end's

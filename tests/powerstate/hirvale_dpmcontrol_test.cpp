@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "pravik/platform/sim/blocks/mailbox.h"
+#include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/hirvale/hirvale_dpmcontrol.h"
 #include "pravik/powerstate/hirvale/hirvale_smc.h"
-#include "pravik/powerstate/common/processwmtables.h"
 #include "tests/powerstate/hirvale_manager_fixture.h"
 #include "tests/support/sim_machine.h"
 

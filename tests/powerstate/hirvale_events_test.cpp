@@ -10,9 +10,9 @@
 
 #include "pravik/base/registry_store.h"
 #include "pravik/platform/sim/blocks/mailbox.h"
+#include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/hirvale/hirvale_events.h"
 #include "pravik/powerstate/hirvale/hirvale_smc.h"
-#include "pravik/powerstate/common/host.h"
 #include "tests/powerstate/hirvale_manager_fixture.h"
 #include "tests/support/sim_machine.h"
 

@@ -12,11 +12,11 @@
 
 #include "pravik/platform/sim/blocks/mailbox.h"
 #include "pravik/platform/sim/varrow/varrow_smc_blocks.h"
+#include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/hirvale/hirvale_dpmcontrol.h"
 #include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
 #include "pravik/powerstate/hirvale/hirvale_smc.h"
-#include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/common/zym_frontend.h"
 #include "tests/powerstate/hirvale_power_board.h"
 #include "tests/support/sim_machine.h"
 

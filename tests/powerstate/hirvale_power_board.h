@@ -7,10 +7,10 @@
 #include <nlohmann/json.hpp>
 
 #include "pravik/platform/sim/varrow/varrow_power_blocks.h"
-#include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
+#include "pravik/powerstate/wattmode.h"
 #include "tests/families/varrow/varrow_board.h"
 #include "tests/powerstate/hirvale_power_table.h"
 

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
-#include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
 #include "tests/powerstate/dummy_manager_fixture.h"
 #include "tests/powerstate/hirvale_power_table.h"
 #include "tests/support/sim_machine.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "pravik/platform/sim/blocks/mailbox.h"
-#include "pravik/powerstate/hirvale/hirvale_smc.h"
 #include "pravik/powerstate/common/smu_mailbox.h"
+#include "pravik/powerstate/hirvale/hirvale_smc.h"
 #include "tests/support/graphics_test_family.h"
 
 namespace pravik::test {

@@ -10,10 +10,10 @@
 
 #include "pravik/platform/sim/vbios/firmware_info_table.h"
 #include "pravik/platform/sim/vbios/spread_spectrum_table.h"
-#include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
-#include "pravik/powerstate/hirvale/hirvale_smctable.h"
 #include "pravik/powerstate/common/wmarithmetic.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
+#include "pravik/powerstate/hirvale/hirvale_smctable.h"
 #include "tests/powerstate/hirvale_dpm_fixture.h"
 #include "tests/support/sim_machine.h"
 

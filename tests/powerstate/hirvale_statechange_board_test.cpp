@@ -12,11 +12,11 @@
 
 #include "pravik/platform/sim/vbios/firmware_info_table.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
+#include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
 #include "pravik/powerstate/hirvale/hirvale_smc.h"
-#include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/host/device_host.h"
-#include "pravik/powerstate/common/zym_frontend.h"
 #include "tests/powerstate/hirvale_power_board.h"
 #include "tests/support/sim_machine.h"
 

@@ -2,13 +2,13 @@
 
 #include "pravik/base/registry_store.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
-#include "pravik/powerstate/dummy/dummy_hwmgr.h"
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/common/zym_modules.h"
+#include "pravik/powerstate/dummy/dummy_hwmgr.h"
 #include "pravik/powerstate/jostra/jostra_powerstate.h"
 #include "pravik/powerstate/jostra/jostra_smc.h"
 #include "pravik/powerstate/wattmode.h"
-#include "pravik/powerstate/common/zym_frontend.h"
-#include "pravik/powerstate/common/zym_modules.h"
 #include "tests/powerstate/fan_curve.h"
 #include "tests/support/graphics_test_family.h"
 

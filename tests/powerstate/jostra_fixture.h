@@ -6,9 +6,9 @@
 #include "pravik/platform/sim/blocks/mailbox.h"
 #include "pravik/platform/sim/blocks/smc_mailbox.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
-#include "pravik/powerstate/jostra/jostra_hwmgr.h"
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/zym_modules.h"
+#include "pravik/powerstate/jostra/jostra_hwmgr.h"
 #include "tests/powerstate/dummy_manager_fixture.h"
 
 // The shared Quillet-generation services on a simulated device: the manager is started on a

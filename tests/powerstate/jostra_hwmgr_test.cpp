@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "pravik/base/registry_store.h"
+#include "pravik/powerstate/common/wmvantactrl.h"
+#include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/jostra/jostra_clockgating.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
 #include "pravik/powerstate/jostra/jostra_smc.h"
 #include "pravik/powerstate/wattmode.h"
-#include "pravik/powerstate/common/wmvantactrl.h"
-#include "pravik/powerstate/common/zym_frontend.h"
 #include "tests/powerstate/jostra_fixture.h"
 #include "tests/support/sim_machine.h"
 

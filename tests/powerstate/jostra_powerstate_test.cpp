@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
-#include "pravik/powerstate/jostra/jostra_powerstate.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/jostra/jostra_powerstate.h"
 #include "tests/powerstate/jostra_fixture.h"
 #include "tests/support/sim_machine.h"
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "pravik/powerstate/mx/mx_smu.h"
 #include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/common/wmthermalctrl.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/mx/mx_smu.h"
 #include "tests/powerstate/mx_power_board.h"
 #include "tests/support/sim_machine.h"
 

@@ -15,10 +15,10 @@
 #include "pravik/platform/sim/blocks/handshake.h"
 #include "pravik/platform/sim/vbios/vram_info_table.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
-#include "pravik/powerstate/orlin/orlin_hwmgr.h"
-#include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/common/wmclockwords.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/orlin/orlin_hwmgr.h"
+#include "pravik/powerstate/wattmode.h"
 #include "tests/powerstate/quillet_backend_fixture.h"
 #include "tests/support/sim_machine.h"
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "pravik/base/device_registry.h"
+#include "pravik/powerstate/common/zym_modules.h"
 #include "pravik/powerstate/host/device_host.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
-#include "pravik/powerstate/common/zym_modules.h"
 
 namespace pravik::test {
 

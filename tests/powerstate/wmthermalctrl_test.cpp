@@ -9,11 +9,11 @@
 #include <cstring>
 
 #include "pravik/base/registry_store.h"
-#include "pravik/powerstate/dummy/dummy_hwmgr.h"
 #include "pravik/powerstate/common/tasktables.h"
-#include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/common/wmthermalctrl.h"
 #include "pravik/powerstate/common/zym_modules.h"
+#include "pravik/powerstate/dummy/dummy_hwmgr.h"
+#include "pravik/powerstate/wattmode.h"
 #include "tests/powerstate/dummy_manager_fixture.h"
 #include "tests/support/sim_machine.h"
 

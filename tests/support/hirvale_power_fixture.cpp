@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
 #include "tests/support/power_state_board.h"
 
 namespace pravik::test {

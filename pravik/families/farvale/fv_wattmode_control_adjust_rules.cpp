@@ -11,12 +11,12 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/farvale/fv_wattmode_control.h"
-#include "pravik/powerstate/farvale/farvale_hwmgr.h"
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/jostra/jostra_powerstate.h"
 #include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/farvale/farvale_hwmgr.h"
+#include "pravik/powerstate/jostra/jostra_powerstate.h"
+#include "pravik/powerstate/wattmode.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "pravik/families/shared/power/pooled_power_manager.h"
 #include "pravik/families/shared/power/power_state_change.h"
 #include "pravik/hwaccess/environment/environment.h"
+#include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
 #include "pravik/powerstate/wattmode.h"
-#include "pravik/powerstate/common/zym_frontend.h"
 
 namespace {
 

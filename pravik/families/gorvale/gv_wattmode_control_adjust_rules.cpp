@@ -11,8 +11,8 @@
 #include "pravik/device/wattmode_table_layout.h"
 #include "pravik/families/gorvale/gv_wattmode_control.h"
 #include "pravik/families/gorvale/gv_wattmode_table.h"
-#include "pravik/powerstate/gorvale/gorvale_hwmgr.h"
 #include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/gorvale/gorvale_hwmgr.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/ravo/ravo_wattmode_control.h"
 #include "pravik/families/shared/power/power_state_change.h"
+#include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/host/device_host.h"
 #include "pravik/powerstate/wattmode.h"
-#include "pravik/powerstate/common/zym_frontend.h"
 
 namespace {
 

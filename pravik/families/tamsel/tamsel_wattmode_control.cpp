@@ -21,12 +21,12 @@
 #include "pravik/families/shared/power/power_state_change.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/powerstate/ambrel/ambrel_hwmgr.h"
-#include "pravik/powerstate/host/static_memory_pool_manager.h"
-#include "pravik/powerstate/jostra/jostra_firmware.h"
 #include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/common/wmpciebus.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/host/static_memory_pool_manager.h"
+#include "pravik/powerstate/jostra/jostra_firmware.h"
+#include "pravik/powerstate/wattmode.h"
 
 using namespace pravik::mc::sorlen_regs;
 

@@ -11,11 +11,11 @@
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/shared/power/power_state_change.h"
 #include "pravik/families/varrow/varrow_wattmode_control.h"
+#include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/gorvale/gorvale_hwmgr.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
-#include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/wattmode.h"
-#include "pravik/powerstate/common/zym_frontend.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/ambrel/ambrel_hwmgr.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 
 static const char kModule[] = "ambrel_clockgating";

@@ -4,13 +4,14 @@
 
 #include "pravik/powerstate/baco/baco_hwmgr.h"
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmkeys.h"
+#include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/jostra/jostra_dynamicpm.h"
 #include "pravik/powerstate/jostra/jostra_firmware.h"
 #include "pravik/powerstate/jostra/jostra_smc.h"
-#include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/wattmode.h"
-#include "pravik/powerstate/common/wmregaccess.h"
-#include "pravik/powerstate/common/zym_frontend.h"
 
 static const char kModule[] = "ambrel_hwmgr";
 
@@ -89,13 +90,13 @@ void ZylAmbrel_ReadDynamicStateParameters(ZYM_HwMgr* hwMgr)
 {
     ZylAmbrelPrivateData* data = ZylAmbrel_PrivateDataOf(hwMgr);
     ZylOrlin_ReadDynamicStateParameters(hwMgr);
-    data->ulvControl = ZylOrlin_ReadKey(hwMgr, "WM_CGULVCONTROL", 0x1450);
-    data->ulvParameter = ZylOrlin_ReadKey(hwMgr, "WM_CGULVPARAMETER", 0x40035);
+    data->ulvControl = ZYM_ReadKey(hwMgr, "WM_CGULVCONTROL", 0x1450);
+    data->ulvParameter = ZYM_ReadKey(hwMgr, "WM_CGULVPARAMETER", 0x40035);
     ReadThresholds(&data->orlin.jostra, data->normalThresholds);
-    data->qvxThresholds[0] = ZylOrlin_ReadKey(hwMgr, "WM_AmbrelRaisingLowPercentageForQVX", 20);
-    data->qvxThresholds[1] = ZylOrlin_ReadKey(hwMgr, "WM_AmbrelRaisingMediumPercentageForQVX", 50);
-    data->qvxThresholds[2] = ZylOrlin_ReadKey(hwMgr, "WM_AmbrelLoweringHighPercentageForQVX", 50);
-    data->qvxThresholds[3] = ZylOrlin_ReadKey(hwMgr, "WM_AmbrelLoweringMediumPercentageForQVX", 20);
+    data->qvxThresholds[0] = ZYM_ReadKey(hwMgr, "WM_AmbrelRaisingLowPercentageForQVX", 20);
+    data->qvxThresholds[1] = ZYM_ReadKey(hwMgr, "WM_AmbrelRaisingMediumPercentageForQVX", 50);
+    data->qvxThresholds[2] = ZYM_ReadKey(hwMgr, "WM_AmbrelLoweringHighPercentageForQVX", 50);
+    data->qvxThresholds[3] = ZYM_ReadKey(hwMgr, "WM_AmbrelLoweringMediumPercentageForQVX", 20);
     data->orlin.lowPowerMC = 0;
 }
 
@@ -562,11 +563,11 @@ static WM_Result TakeRevision(ZYM_HwMgr* hwMgr, uint32_t* deepSleepDisableDefaul
 static void ReadFeatureKeys(ZYM_HwMgr* hwMgr, uint32_t deepSleepDisableDefault)
 {
     ZylAmbrelPrivateData* data = ZylAmbrel_PrivateDataOf(hwMgr);
-    if (ZylOrlin_ReadKey(hwMgr, "WM_SclkDeepSleepDisable", deepSleepDisableDefault) == 0) {
+    if (ZYM_ReadKey(hwMgr, "WM_SclkDeepSleepDisable", deepSleepDisableDefault) == 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(2, 6));
-        data->deepSleepFrequency = ZylOrlin_ReadKey(hwMgr, "WM_SclkDeepSleepFrequency", 4000);
+        data->deepSleepFrequency = ZYM_ReadKey(hwMgr, "WM_SclkDeepSleepFrequency", 4000);
     }
-    if (ZylOrlin_ReadKey(hwMgr, "WM_DisableDynamicStatePatching", 0) == 0) {
+    if (ZYM_ReadKey(hwMgr, "WM_DisableDynamicStatePatching", 0) == 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(2, 7));
     }
     ZYM_SetCap(hwMgr, ZYM_CAP(2, 15));
@@ -590,7 +591,7 @@ static WM_Result StartUp(ZYM_HwMgr* hwMgr)
     if (result != WM_Result_OK) {
         return result;
     }
-    ZylAmbrel_PrivateDataOf(hwMgr)->ulvSupported = ZylOrlin_ReadKey(hwMgr, "WM_DisableULV", 0) == 0;
+    ZylAmbrel_PrivateDataOf(hwMgr)->ulvSupported = ZYM_ReadKey(hwMgr, "WM_DisableULV", 0) == 0;
     ZylOrlin_ReadVoltageControl(hwMgr);
     return ZylOrlin_BuildRuntimeTables(hwMgr, &kOwnTables);
 }

@@ -12,9 +12,9 @@
 #include "pravik/powerstate/ambrel/ambrel_dynamicstate.h"
 #include "pravik/powerstate/common/cg_register_triples.h"
 #include "pravik/powerstate/common/hardwaremanager.h"
+#include "pravik/powerstate/common/wm_results.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
 #include "pravik/powerstate/orlin/orlin_hwmgr.h"
-#include "pravik/powerstate/common/wm_results.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -3,12 +3,12 @@
 #include "pravik/powerstate/ambrel/ambrel_dynamicstate.h"
 #include "pravik/powerstate/ambrel/ambrel_hwmgr.h"
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/jostra/jostra_smc.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmmcregtable.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/jostra/jostra_smc.h"
 
 static const char kModule[] = "ambrel_smc";
 

@@ -2,7 +2,7 @@
 
 #include <stddef.h>
 
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 
 static const char kModule[] = "baco_common";
 

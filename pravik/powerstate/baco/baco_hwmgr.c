@@ -3,10 +3,10 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/baco/baco_common.h"
+#include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
 #include "pravik/powerstate/jostra/jostra_powerstate.h"
-#include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/wattmode.h"
 
 static const char kModule[] = "baco_hwmgr";
 

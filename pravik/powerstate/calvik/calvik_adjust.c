@@ -3,11 +3,11 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/ambrel/ambrel_dynamicstate.h"
-#include "pravik/powerstate/common/apu_level_rules.h"
 #include "pravik/powerstate/calvik/calvik_hwmgr.h"
+#include "pravik/powerstate/common/apu_level_rules.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 
 static const char kModule[] = "calvik_hwmgr";
 

@@ -2,10 +2,10 @@
  * setup's cleanup. */
 #include "pravik/powerstate/calvik/calvik_hwmgr.h"
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/jostra/jostra_clockgating.h"
 #include "pravik/powerstate/common/thermal/plimb_abm.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
+#include "pravik/powerstate/jostra/jostra_clockgating.h"
 
 enum {
     kEnginePll = 0x180,

@@ -5,14 +5,14 @@
 #include "pravik/powerstate/calvik/calvik_hwmgr.h"
 #include "pravik/powerstate/calvik/calvik_smu.h"
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/jostra/jostra_clockgating.h"
 #include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/common/thermal/plimb_abm.h"
-#include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/common/wmarithmetic.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/jostra/jostra_clockgating.h"
 
 static const char kModule[] = "calvik_hwmgr";
 

@@ -3,15 +3,15 @@
 #include <stddef.h>
 #include <string.h>
 
-#include "pravik/powerstate/common/apu_phy_walk.h"
 #include "pravik/powerstate/calvik/calvik_smu.h"
+#include "pravik/powerstate/common/apu_phy_walk.h"
 #include "pravik/powerstate/common/cg_register_triples.h"
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/jostra/jostra_hwmgr.h"
-#include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/common/wmarithmetic.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
+#include "pravik/powerstate/jostra/jostra_hwmgr.h"
 
 #define kGfxBusyBit (1u << 31)
 #define kGfxPowerGatingRequest 0xE000101Cu

@@ -2,16 +2,18 @@
 
 #include <stddef.h>
 
-#include "pravik/powerstate/common/backend_lifecycle.h"
 #include "pravik/powerstate/calvik/calvik_gating.h"
 #include "pravik/powerstate/calvik/calvik_smu.h"
-#include "pravik/powerstate/dummy/dummy_hwmgr.h"
+#include "pravik/powerstate/common/backend_lifecycle.h"
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/slot_answers.h"
+#include "pravik/powerstate/common/tasktables.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmkeys.h"
+#include "pravik/powerstate/common/wmpcielanes.h"
+#include "pravik/powerstate/dummy/dummy_hwmgr.h"
 #include "pravik/powerstate/jostra/jostra_clockgating.h"
 #include "pravik/powerstate/orlin/orlin_hwmgr.h"
-#include "pravik/powerstate/common/tasktables.h"
-#include "pravik/powerstate/wattmode.h"
-#include "pravik/powerstate/common/wmpcielanes.h"
 
 #define COUNT(array) (sizeof(array) / sizeof((array)[0]))
 
@@ -88,9 +90,9 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
     hwMgr->spareSlotE = EnableBapm;
     hwMgr->setCacInfo = SetCacInfo;
     hwMgr->restoreABM = ZylCalvik_DisplayConfigurationBacklightUpdate;
-    hwMgr->getThermalTemperatureRange = ZylDummy_NotImplementedOut;
-    hwMgr->setQVXBusy = ZylDummy_NotImplementedValue;
-    hwMgr->getClockGatingLevel = ZylDummy_Zero;
+    hwMgr->getThermalTemperatureRange = ZYM_AnswerNotImplementedOut;
+    hwMgr->setQVXBusy = ZYM_AnswerNotImplementedToValue;
+    hwMgr->getClockGatingLevel = ZYM_AnswerZero;
     ZYM_FillDpmSlots(hwMgr, &kDpmSlots);
     ZylCalvik_FillGatingSlots(hwMgr);
 }
@@ -99,21 +101,9 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
 
 #define FIELD(name) offsetof(ZylCalvikPrivateData, name)
 
-static uint32_t ReadKey(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue)
-{
-    return ZylOrlin_ReadKey(hwMgr, key, defaultValue);
-}
-
-static void SetCapWhen(ZYM_HwMgr* hwMgr, uint32_t cap, int condition)
-{
-    if (condition) {
-        ZYM_SetCap(hwMgr, cap);
-    }
-}
-
 static void ReadPolicyKeys(ZYM_HwMgr* hwMgr, ZylCalvikPrivateData* data)
 {
-    static const ZylOrlinKeyDefault kKeys[] = {
+    static const ZYM_KeyDefault kKeys[] = {
         {"WM_DPMInterval", 400, FIELD(dpmInterval)},
         {"WM_VoltageDropThreshold", 0, FIELD(voltageDropThreshold)},
         {"WM_GlentVotgingRightsClients", 0xC00033, FIELD(votingRightsClients)},
@@ -131,13 +121,13 @@ static void ReadPolicyKeys(ZYM_HwMgr* hwMgr, ZylCalvikPrivateData* data)
         {"WM_QVNSlowSclkThreshold", 20000, FIELD(qvnSlowSclkThreshold)},
         {"WM_DCESlowSclkThreshold", 30000, FIELD(dceSlowSclkThreshold)},
     };
-    ZylOrlin_ReadKeyTable(hwMgr, data, kKeys, COUNT(kKeys));
-    data->cgcgRampPercent = ReadKey(hwMgr, "WM_GlentCGCGRampPercent", 25) * 256 / 100;
+    ZYM_ReadKeyTable(hwMgr, data, kKeys, COUNT(kKeys));
+    data->cgcgRampPercent = ZYM_ReadKey(hwMgr, "WM_GlentCGCGRampPercent", 25) * 256 / 100;
 }
 
 static void ReadFeatureKeys(ZYM_HwMgr* hwMgr, ZylCalvikPrivateData* data)
 {
-    static const ZylOrlinKeyDefault kKeys[] = {
+    static const ZYM_KeyDefault kKeys[] = {
         {"WM_EnableBAPM", 1, FIELD(enableBAPM)},
         {"WM_ClockSlowDownFrequency", 25000, FIELD(clockSlowDownFrequency)},
         {"WM_SkipClockSlowDown", 1, FIELD(skipClockSlowDown)},
@@ -149,18 +139,18 @@ static void ReadFeatureKeys(ZYM_HwMgr* hwMgr, ZylCalvikPrivateData* data)
         {"WM_DisableNBPS3InBattery", 0, FIELD(disableNBPS3InBattery)},
         {"WM_DriverEnableNBDPM", 1, FIELD(driverEnableNBDPM)},
     };
-    ZylOrlin_ReadKeyTable(hwMgr, data, kKeys, COUNT(kKeys));
+    ZYM_ReadKeyTable(hwMgr, data, kKeys, COUNT(kKeys));
 }
 
 static void SetCapabilities(ZYM_HwMgr* hwMgr)
 {
     ZYM_ClearCap(hwMgr, ZYM_CAP(1, 17));
     ZYM_SetCap(hwMgr, ZYM_CAP(2, 21));
-    SetCapWhen(hwMgr, ZYM_CAP(2, 6), ReadKey(hwMgr, "WM_SclkDeepSleepDisable", 0) == 0);
+    ZYM_SetCapWhen(hwMgr, ZYM_CAP(2, 6), ZYM_ReadKey(hwMgr, "WM_SclkDeepSleepDisable", 0) == 0);
     ZYM_ClearCap(hwMgr, ZYM_CAP(2, 5));
-    SetCapWhen(hwMgr, ZYM_CAP(2, 25), KIVO_IsQvxPowerGatingSupported(hwMgr->pKIVO) != 0);
-    SetCapWhen(hwMgr, ZYM_CAP(2, 22), KIVO_IsPowerGatingSupported(hwMgr->pKIVO) != 0);
-    SetCapWhen(hwMgr, ZYM_CAP(2, 26), KIVO_IsQvnPowerGatingSupported(hwMgr->pKIVO) != 0);
+    ZYM_SetCapWhen(hwMgr, ZYM_CAP(2, 25), KIVO_IsQvxPowerGatingSupported(hwMgr->pKIVO) != 0);
+    ZYM_SetCapWhen(hwMgr, ZYM_CAP(2, 22), KIVO_IsPowerGatingSupported(hwMgr->pKIVO) != 0);
+    ZYM_SetCapWhen(hwMgr, ZYM_CAP(2, 26), KIVO_IsQvnPowerGatingSupported(hwMgr->pKIVO) != 0);
     ZYM_SetCap(hwMgr, ZYM_CAP(2, 7));
     ZYM_SetCap(hwMgr, ZYM_CAP(2, 12));
 }
@@ -168,7 +158,7 @@ static void SetCapabilities(ZYM_HwMgr* hwMgr)
 WM_Result ZylCalvik_InitializeDefaults(ZYM_HwMgr* hwMgr)
 {
     ZylCalvikPrivateData* data = ZylCalvik_PrivateDataOf(hwMgr);
-    ZylOrlin_ReadActivityTargets(hwMgr, data->activityTarget);
+    ZYM_ReadActivityTargets(hwMgr, data->activityTarget);
     ReadPolicyKeys(hwMgr, data);
     ReadFeatureKeys(hwMgr, data);
     SetCapabilities(hwMgr);

@@ -9,10 +9,10 @@
 
 #include "pravik/powerstate/common/apu_voltage_map.h"
 #include "pravik/powerstate/common/hardwaremanager.h"
-#include "pravik/powerstate/jostra/jostra_hwmgr.h"
 #include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/common/wm_results.h"
 #include "pravik/powerstate/common/wmtableview.h"
+#include "pravik/powerstate/jostra/jostra_hwmgr.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -1,12 +1,12 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/ambrel/ambrel_dynamicstate.h"
+#include "pravik/powerstate/calvik/calvik_hwmgr.h"
 #include "pravik/powerstate/common/apu_state.h"
 #include "pravik/powerstate/common/apu_voltage_map.h"
-#include "pravik/powerstate/calvik/calvik_hwmgr.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmsysteminfo.h"
 #include "pravik/powerstate/common/wmtableview.h"

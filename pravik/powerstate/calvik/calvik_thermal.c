@@ -4,10 +4,10 @@
 
 #include "pravik/powerstate/calvik/calvik_hwmgr.h"
 #include "pravik/powerstate/calvik/calvik_smu.h"
-#include "pravik/powerstate/jostra/jostra_hwmgr.h"
 #include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/common/thermal/apu_thermal.h"
 #include "pravik/powerstate/common/wmthermalctrl.h"
+#include "pravik/powerstate/jostra/jostra_hwmgr.h"
 
 static const ApuThermal_Layout kLayout = {.controlAccess = NULL,
                                           .control = 0x1CE,

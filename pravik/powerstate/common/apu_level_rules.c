@@ -3,8 +3,8 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/common/wmarithmetic.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 
 static const char kModule[] = "apu_level_rules";
 

@@ -1,6 +1,6 @@
 #include "pravik/powerstate/common/apu_phy_walk.h"
 
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 
 static const char kModule[] = "apu_phy_walk";
 

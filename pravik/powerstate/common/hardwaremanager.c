@@ -3,7 +3,7 @@
 #include <stddef.h>
 #include <string.h>
 
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 
 static const char kModule[] = "hardwaremanager";
 
@@ -199,6 +199,13 @@ uint32_t ZYM_IsCapSet(const ZYM_HwMgr* hwMgr, uint32_t cap)
 void ZYM_SetCap(ZYM_HwMgr* hwMgr, uint32_t cap)
 {
     hwMgr->platformDescriptor.capabilities[cap / 32] |= 1u << (cap % 32);
+}
+
+void ZYM_SetCapWhen(ZYM_HwMgr* hwMgr, uint32_t cap, int condition)
+{
+    if (condition) {
+        ZYM_SetCap(hwMgr, cap);
+    }
 }
 
 void ZYM_ClearCap(ZYM_HwMgr* hwMgr, uint32_t cap)

@@ -392,6 +392,8 @@ struct ZYM_HwMgr {
 #define ZYM_CAP(word, bit) ((uint32_t)(word)*32u + (uint32_t)(bit))
 uint32_t ZYM_IsCapSet(const ZYM_HwMgr* hwMgr, uint32_t cap);
 void ZYM_SetCap(ZYM_HwMgr* hwMgr, uint32_t cap);
+/* Sets the capability when the condition holds; leaves it as it is otherwise. */
+void ZYM_SetCapWhen(ZYM_HwMgr* hwMgr, uint32_t cap, int condition);
 void ZYM_ClearCap(ZYM_HwMgr* hwMgr, uint32_t cap);
 void ZYM_PutCap(ZYM_HwMgr* hwMgr, uint32_t cap, uint32_t on);
 

@@ -8,8 +8,10 @@
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/processwmtables_internal.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmkeys.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
+#include "pravik/powerstate/common/zym_families.h"
 
 static const char kModule[] = "processwmtables";
 
@@ -18,13 +20,6 @@ static const char kModule[] = "processwmtables";
     WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
 
 enum { kTableKind = 2, kCopyKind = 1 };
-
-static uint32_t ReadKey(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue)
-{
-    uint32_t value = defaultValue;
-    KIVO_ReadRegistry(hwMgr->pKIVO, key, &value, defaultValue);
-    return value;
-}
 
 /* The first failure of a sequence of steps. */
 static WM_Result Keep(WM_Result soFar, WM_Result next)
@@ -71,7 +66,6 @@ WM_Result WM_Tables_InitPlatformCaps(ZYM_HwMgr* hwMgr, const WM_TableView* table
 /* The thermal controller and its fan table. */
 
 enum {
-    kFamilyGorvale = 110,
     kBootcampController = 16,
     kNoFanBit = 0x80,
     kTachPulsesMask = 0x0F,
@@ -109,7 +103,7 @@ static WM_Result ReadFanTable(ZYM_HwMgr* hwMgr, const WM_TableView* table)
     controller->pwmMed = WM_ViewWord(&fan, 10);
     controller->pwmHigh = WM_ViewWord(&fan, 12);
     controller->tMax = revision >= 2 ? WM_ViewWord(&fan, 14) : kDefaultTMax;
-    controller->fanControlCycleDelay = ReadKey(hwMgr, "WM_FanControlCycleDelay", 100000);
+    controller->fanControlCycleDelay = ZYM_ReadKey(hwMgr, "WM_FanControlCycleDelay", 100000);
     ZYM_SetCap(hwMgr, ZYM_CAP(1, 30));
     return WM_Result_OK;
 }
@@ -119,7 +113,8 @@ WM_Result WM_Tables_InitThermalController(ZYM_HwMgr* hwMgr, const WM_TableView* 
     ZYM_ThermalController* controller = &hwMgr->thermalController;
     const uint32_t record = WM_Table_ThermalController;
     const uint8_t fanParameters = WM_ViewByte(table, record + 3);
-    if (ReadKey(hwMgr, "WM_Apple_Bootcamp_Enable", 0) == 1 && hwMgr->chipFamily == kFamilyGorvale) {
+    if (ZYM_ReadKey(hwMgr, "WM_Apple_Bootcamp_Enable", 0) == 1 &&
+        hwMgr->chipFamily == ZYM_Family_Gorvale) {
         controller->type = kBootcampController;
         controller->noFan = 1;
         ZYM_SetCap(hwMgr, ZYM_CAP(0, 4));
@@ -607,7 +602,7 @@ static WM_Result ReadCACLeakageTable(ZYM_HwMgr* hwMgr, const WM_TableView* table
 WM_Result WM_Tables_InitTDPAndLeakage(ZYM_HwMgr* hwMgr, const WM_TableView* table)
 {
     ZYM_PlatformDescriptor* platform = &hwMgr->platformDescriptor;
-    const uint32_t squareRamping = ReadKey(hwMgr, "WM_SQRampingThreshold", 0);
+    const uint32_t squareRamping = ZYM_ReadKey(hwMgr, "WM_SQRampingThreshold", 0);
     const uint32_t cacTable = WM_Tables_HeaderWord(table, WM_Table_CACLeakageTable);
     WM_TableView header;
     WM_Result headerResult;
@@ -630,7 +625,7 @@ WM_Result WM_Tables_InitTDPAndLeakage(ZYM_HwMgr* hwMgr, const WM_TableView* tabl
         result = ReadCACLeakageTable(hwMgr, table, cacTable);
     }
     platform->loadLineSlope = WM_ViewWord(table, WM_Table_LoadLineSlope);
-    if (ReadKey(hwMgr, "WM_DisablePPM", 0) == 0 &&
+    if (ZYM_ReadKey(hwMgr, "WM_DisablePPM", 0) == 0 &&
         ExtendedHeader(table, &header, &headerResult) && HeaderOffset(&header, kPPMBlock) != 0) {
         result = Keep(result, ReadPPMTable(hwMgr, table, HeaderOffset(&header, kPPMBlock)));
     }

@@ -1,6 +1,6 @@
 #include "pravik/powerstate/common/smu_mailbox.h"
 
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 
 static const char kModule[] = "smu_mailbox";

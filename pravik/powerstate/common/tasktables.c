@@ -4,7 +4,7 @@
 
 #include "pravik/powerstate/common/hardwaremanager.h"
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 
 static const char kModule[] = "tasktables";
 

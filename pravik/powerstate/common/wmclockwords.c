@@ -3,7 +3,7 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/zym_frontend.h"
 
 static const char kModule[] = "wmclockwords";

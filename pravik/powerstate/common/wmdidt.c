@@ -3,8 +3,8 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/orlin/orlin_hwmgr.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmkeys.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 
 #define COUNT(array) (sizeof(array) / sizeof((array)[0]))
@@ -27,11 +27,11 @@ void WM_ReadDidtRampingCapabilities(ZYM_HwMgr* hwMgr)
     for (i = 0; i < kBlocks; ++i) {
         ZYM_ClearCap(hwMgr, kBlockList[i].cap);
     }
-    if (ZylOrlin_ReadKey(hwMgr, "WM_DisableDIDT", 1) != 0) {
+    if (ZYM_ReadKey(hwMgr, "WM_DisableDIDT", 1) != 0) {
         return;
     }
     for (i = 0; i < kBlocks; ++i) {
-        if (ZylOrlin_ReadKey(hwMgr, kKeys[i], 0) == 0) {
+        if (ZYM_ReadKey(hwMgr, kKeys[i], 0) == 0) {
             ZYM_SetCap(hwMgr, kBlockList[i].cap);
         }
     }

@@ -1,7 +1,7 @@
 #include "pravik/powerstate/common/wmpcielanes.h"
 
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 
 static const char kModule[] = "wmpcielanes";

@@ -1,7 +1,7 @@
 #include "pravik/powerstate/common/wmpciespeed.h"
 
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 
 enum { kGen1 = 0, kGen2 = 1, kGen3 = 2, kRequestOfGen1 = 2 };
 

@@ -1,7 +1,7 @@
 #include "pravik/powerstate/common/wmsysteminfo.h"
 
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 
 static const char kModule[] = "wmsysteminfo";
 

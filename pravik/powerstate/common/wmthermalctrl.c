@@ -3,15 +3,17 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/slot_answers.h"
 #include "pravik/powerstate/common/thermal/adt7473.h"
 #include "pravik/powerstate/common/thermal/emc2103.h"
 #include "pravik/powerstate/common/thermal/lm6x.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/zym_families.h"
 #include "pravik/powerstate/common/zym_modules.h"
 
 static const char kModule[] = "wmthermalctrl";
 
-enum { kLibraryI2CLine = 1, kFamilyGlent = 95, kFamilyCalvik = 105 };
+enum { kLibraryI2CLine = 1 };
 
 WM_Result WM_ThermalController_BuildTables(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* start,
                                            const ZYM_MasterTable* range)
@@ -82,12 +84,6 @@ WM_Result WM_InternalThermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperat
     return ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 26)) ? WM_Result_OK : WM_Result_NoTemperature;
 }
 
-static WM_Result AnswerOK(ZYM_HwMgr* hwMgr)
-{
-    (void)hwMgr;
-    return WM_Result_OK;
-}
-
 WM_Result WM_ThermalController_InitializeInternal(ZYM_HwMgr* hwMgr)
 {
     static const ZYM_MasterTableEntry kCheck[] = {{NULL, TF_WM_InternalThermal_Check}, {NULL, NULL}};
@@ -97,9 +93,9 @@ WM_Result WM_ThermalController_InitializeInternal(ZYM_HwMgr* hwMgr)
         return result;
     }
     hwMgr->getTemperature = WM_InternalThermal_GetTemperature;
-    hwMgr->stopThermalController = AnswerOK;
-    hwMgr->uninitializeThermalController = AnswerOK;
-    hwMgr->resetFanSpeedToDefault = AnswerOK;
+    hwMgr->stopThermalController = ZYM_AnswerOK;
+    hwMgr->uninitializeThermalController = ZYM_AnswerOK;
+    hwMgr->resetFanSpeedToDefault = ZYM_AnswerOK;
     return WM_Result_OK;
 }
 
@@ -125,10 +121,10 @@ static WM_Result RunDriver(ZYM_ModuleInitialize driver, ZYM_HwMgr* hwMgr)
 
 static WM_Result RunGlentDriver(ZYM_HwMgr* hwMgr, const ZYM_ThermalDrivers* drivers)
 {
-    if (hwMgr->chipFamily == kFamilyGlent) {
+    if (hwMgr->chipFamily == ZYM_Family_Glent) {
         return RunDriver(drivers->glent, hwMgr);
     }
-    if (hwMgr->chipFamily == kFamilyCalvik) {
+    if (hwMgr->chipFamily == ZYM_Family_Calvik) {
         return RunDriver(drivers->calvik, hwMgr);
     }
     WM_Warning("FALSE", "Unknown ASIC type with VANTA_WM_THERMALCONTROLLER_GLENT!", kModule,

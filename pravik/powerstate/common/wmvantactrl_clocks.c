@@ -4,7 +4,7 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmtableview.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
 

@@ -4,11 +4,13 @@
 
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/slot_answers.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmpciebus.h"
 #include "pravik/powerstate/common/wmsysteminfo.h"
 #include "pravik/powerstate/common/wmtableview.h"
 #include "pravik/powerstate/common/wmthermalctrl.h"
+#include "pravik/powerstate/common/zym_families.h"
 #include "pravik/powerstate/common/zym_frontend.h"
 
 static const char kModule[] = "dummy_hwmgr";
@@ -16,17 +18,7 @@ static const char kModule[] = "dummy_hwmgr";
 #define REPORT(condition, message) \
     WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
 
-enum {
-    kFamilyLorvik = 75,
-    kFamilyGlent = 95,
-    kFamilyCalvik = 105,
-    kFamilyGorvale = 110,
-    kFamilyHirvale = 120,
-    kFamilyMx = 125,
-    kFamilyDiscrete130 = 130,
-    kDummyThermalController = 5,
-    kFixedTemperature = 88000
-};
+enum { kDummyThermalController = 5, kFixedTemperature = 88000 };
 
 ZylDummyPowerState* cast_ZylDummyPowerState(const ZYM_BackEndState* state)
 {
@@ -42,60 +34,11 @@ static ZylDummyPrivateData* PrivateDataOf(ZYM_HwMgr* hwMgr)
     return (ZylDummyPrivateData*)hwMgr->pBackEndPrivateData;
 }
 
-/* Answers of the slots that only answer. */
-
-WM_Result ZylDummy_Ok(ZYM_HwMgr* hwMgr)
-{
-    (void)hwMgr;
-    return WM_Result_OK;
-}
-
-WM_Result ZylDummy_Zero(ZYM_HwMgr* hwMgr)
-{
-    (void)hwMgr;
-    return 0;
-}
-
-WM_Result ZylDummy_NotImplemented(ZYM_HwMgr* hwMgr)
-{
-    (void)hwMgr;
-    return WM_Result_NotImplemented;
-}
-
-WM_Result ZylDummy_OkValue(ZYM_HwMgr* hwMgr, uint32_t value)
-{
-    (void)hwMgr;
-    (void)value;
-    return WM_Result_OK;
-}
-
-WM_Result ZylDummy_NotImplementedValue(ZYM_HwMgr* hwMgr, uint32_t value)
-{
-    (void)hwMgr;
-    (void)value;
-    return WM_Result_NotImplemented;
-}
-
-static WM_Result OkTwoValues(ZYM_HwMgr* hwMgr, uint32_t first, uint32_t second)
-{
-    (void)hwMgr;
-    (void)first;
-    (void)second;
-    return WM_Result_OK;
-}
-
 static WM_Result NotImplementedTwoValues(ZYM_HwMgr* hwMgr, uint32_t first, uint32_t second)
 {
     (void)hwMgr;
     (void)first;
     (void)second;
-    return WM_Result_NotImplemented;
-}
-
-WM_Result ZylDummy_NotImplementedOut(ZYM_HwMgr* hwMgr, uint32_t* out)
-{
-    (void)hwMgr;
-    (void)out;
     return WM_Result_NotImplemented;
 }
 
@@ -112,18 +55,6 @@ static WM_Result OkInterrupt(ZYM_HwMgr* hwMgr, const ZYM_InterruptCallback* call
     (void)hwMgr;
     (void)callback;
     return WM_Result_OK;
-}
-
-WM_Result ZylDummy_NotImplementedLevel(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state,
-                                       uint32_t designation, uint32_t levelIndex,
-                                       const ZYM_PerformanceLevel* level)
-{
-    (void)hwMgr;
-    (void)state;
-    (void)designation;
-    (void)levelIndex;
-    (void)level;
-    return WM_Result_NotImplemented;
 }
 
 static WM_Result NotImplementedState(ZYM_HwMgr* hwMgr, ZYM_PowerState* state)
@@ -361,13 +292,13 @@ static WM_ClockInfoDecoder DecoderFor(ZYM_HwMgr* hwMgr, const WM_TableView* tabl
         }
     }
     switch (hwMgr->chipFamily) {
-    case kFamilyGlent:
-    case kFamilyCalvik:
-    case kFamilyMx:
+    case ZYM_Family_Glent:
+    case ZYM_Family_Calvik:
+    case ZYM_Family_Mx:
         return DecodeClockInfoC;
-    case kFamilyGorvale:
-    case kFamilyHirvale:
-    case kFamilyDiscrete130:
+    case ZYM_Family_Gorvale:
+    case ZYM_Family_Hirvale:
+    case ZYM_Family_130:
         return DecodeClockInfoD;
     default:
         return NULL;
@@ -589,13 +520,13 @@ static void FillStateSlots(ZYM_HwMgr* hwMgr)
     hwMgr->validatePowerLevelRequest = NotImplementedTwoValues;
     hwMgr->getPowerStateSize = PowerStateSize;
     hwMgr->comparePowerStates = ComparePowerStates;
-    hwMgr->reservedQuery = ZylDummy_Zero;
+    hwMgr->reservedQuery = ZYM_AnswerZero;
     hwMgr->getPCIeLaneWidth = GetPCIeLaneWidth;
     hwMgr->getNumberOfWattmodeTableEntries = GetNumberOfWattmodeTableEntries;
     hwMgr->getWattmodeTableEntry = GetWattmodeTableEntry;
     hwMgr->setPerformanceLevel = SetPerformanceLevel;
     hwMgr->getPerformanceLevel = GetPerformanceLevel;
-    hwMgr->getCurrentActivityPercent = ZylDummy_NotImplementedOut;
+    hwMgr->getCurrentActivityPercent = ZYM_AnswerNotImplementedOut;
     hwMgr->getCurrentPerformanceSettings = GetCurrentPerformanceSettings;
     hwMgr->getBusParameters = GetBusParameters;
     hwMgr->arePowerStatesEqual = ArePowerStatesEqual;
@@ -611,61 +542,61 @@ static void FillStateSlots(ZYM_HwMgr* hwMgr)
 
 static void FillBacklightSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->enableABM = ZylDummy_NotImplemented;
-    hwMgr->disableABM = ZylDummy_NotImplemented;
-    hwMgr->getABMSystemEnable = ZylDummy_NotImplementedOut;
-    hwMgr->setABMUserEnable = ZylDummy_NotImplementedValue;
-    hwMgr->setABMSystemEnable = ZylDummy_NotImplementedValue;
-    hwMgr->suspendABM = ZylDummy_NotImplemented;
-    hwMgr->resumeABM = ZylDummy_NotImplemented;
-    hwMgr->setABMUserLevel = ZylDummy_NotImplementedValue;
-    hwMgr->getABMUserLevel = ZylDummy_NotImplementedOut;
-    hwMgr->getABMLevelCount = ZylDummy_NotImplementedOut;
-    hwMgr->setBacklightLevel = ZylDummy_NotImplementedValue;
-    hwMgr->getBacklightLevel = ZylDummy_NotImplementedOut;
-    hwMgr->setBacklightPercent = ZylDummy_NotImplementedValue;
-    hwMgr->restoreABM = ZylDummy_Ok;
-    hwMgr->saveABMRegisters = ZylDummy_Ok;
+    hwMgr->enableABM = ZYM_AnswerNotImplemented;
+    hwMgr->disableABM = ZYM_AnswerNotImplemented;
+    hwMgr->getABMSystemEnable = ZYM_AnswerNotImplementedOut;
+    hwMgr->setABMUserEnable = ZYM_AnswerNotImplementedToValue;
+    hwMgr->setABMSystemEnable = ZYM_AnswerNotImplementedToValue;
+    hwMgr->suspendABM = ZYM_AnswerNotImplemented;
+    hwMgr->resumeABM = ZYM_AnswerNotImplemented;
+    hwMgr->setABMUserLevel = ZYM_AnswerNotImplementedToValue;
+    hwMgr->getABMUserLevel = ZYM_AnswerNotImplementedOut;
+    hwMgr->getABMLevelCount = ZYM_AnswerNotImplementedOut;
+    hwMgr->setBacklightLevel = ZYM_AnswerNotImplementedToValue;
+    hwMgr->getBacklightLevel = ZYM_AnswerNotImplementedOut;
+    hwMgr->setBacklightPercent = ZYM_AnswerNotImplementedToValue;
+    hwMgr->restoreABM = ZYM_AnswerOK;
+    hwMgr->saveABMRegisters = ZYM_AnswerOK;
 }
 
 static void FillAnswerSlots(ZYM_HwMgr* hwMgr)
 {
     hwMgr->registerInternalThermalInterrupt = OkInterrupt;
-    hwMgr->unregisterInternalThermalInterrupt = ZylDummy_Ok;
-    hwMgr->updateClockGating = OkTwoValues;
-    hwMgr->updatePowerGating = OkTwoValues;
-    hwMgr->isHardwareDCActive = ZylDummy_Zero;
-    hwMgr->isGPIOAlertActive = ZylDummy_Zero;
-    hwMgr->isThermalAlertActive = ZylDummy_Zero;
+    hwMgr->unregisterInternalThermalInterrupt = ZYM_AnswerOK;
+    hwMgr->updateClockGating = ZYM_AnswerOKToTwoValues;
+    hwMgr->updatePowerGating = ZYM_AnswerOKToTwoValues;
+    hwMgr->isHardwareDCActive = ZYM_AnswerZero;
+    hwMgr->isGPIOAlertActive = ZYM_AnswerZero;
+    hwMgr->isThermalAlertActive = ZYM_AnswerZero;
     hwMgr->getClockGatingStatus = GetClockGatingStatus;
-    hwMgr->addDPMEventSource = ZylDummy_OkValue;
-    hwMgr->removeDPMEventSource = ZylDummy_OkValue;
+    hwMgr->addDPMEventSource = ZYM_AnswerOKToValue;
+    hwMgr->removeDPMEventSource = ZYM_AnswerOKToValue;
     hwMgr->registerGPIOInterrupt = OkCallback;
-    hwMgr->unregisterGPIOInterrupt = ZylDummy_Ok;
+    hwMgr->unregisterGPIOInterrupt = ZYM_AnswerOK;
     hwMgr->registerGPIOAlertInterrupt = OkCallback;
-    hwMgr->unregisterGPIOAlertInterrupt = ZylDummy_Ok;
-    hwMgr->setAlertThrottling = ZylDummy_OkValue;
-    hwMgr->setThermalThrottlingPolicy = ZylDummy_OkValue;
-    hwMgr->spareSlotA = ZylDummy_Ok;
-    hwMgr->spareSlotB = ZylDummy_Ok;
-    hwMgr->spareSlotC = ZylDummy_Ok;
-    hwMgr->haltSmc = ZylDummy_Ok;
-    hwMgr->resumeSmc = ZylDummy_Ok;
-    hwMgr->enterBACOState = ZylDummy_Ok;
-    hwMgr->exitBACOState = ZylDummy_Ok;
-    hwMgr->isInBACOState = ZylDummy_Zero;
-    hwMgr->isHwBACOPresent = ZylDummy_Zero;
+    hwMgr->unregisterGPIOAlertInterrupt = ZYM_AnswerOK;
+    hwMgr->setAlertThrottling = ZYM_AnswerOKToValue;
+    hwMgr->setThermalThrottlingPolicy = ZYM_AnswerOKToValue;
+    hwMgr->spareSlotA = ZYM_AnswerOK;
+    hwMgr->spareSlotB = ZYM_AnswerOK;
+    hwMgr->spareSlotC = ZYM_AnswerOK;
+    hwMgr->haltSmc = ZYM_AnswerOK;
+    hwMgr->resumeSmc = ZYM_AnswerOK;
+    hwMgr->enterBACOState = ZYM_AnswerOK;
+    hwMgr->exitBACOState = ZYM_AnswerOK;
+    hwMgr->isInBACOState = ZYM_AnswerZero;
+    hwMgr->isHwBACOPresent = ZYM_AnswerZero;
     hwMgr->checkVBlankTime = CheckVBlankTime;
-    hwMgr->isDisplayConfigurationChanged = ZylDummy_Zero;
-    hwMgr->forceDPMHighest = ZylDummy_NotImplemented;
-    hwMgr->forceDPMLowest = ZylDummy_NotImplemented;
-    hwMgr->unforceDPMLevels = ZylDummy_NotImplemented;
-    hwMgr->disableHighLevels = ZylDummy_NotImplementedValue;
+    hwMgr->isDisplayConfigurationChanged = ZYM_AnswerZero;
+    hwMgr->forceDPMHighest = ZYM_AnswerNotImplemented;
+    hwMgr->forceDPMLowest = ZYM_AnswerNotImplemented;
+    hwMgr->unforceDPMLevels = ZYM_AnswerNotImplemented;
+    hwMgr->disableHighLevels = ZYM_AnswerNotImplementedToValue;
     hwMgr->getNORDOPowerLevel = GetNORDOPowerLevel;
-    hwMgr->setQVXBusy = ZylDummy_NotImplementedValue;
-    hwMgr->getSleepClockRange = ZylDummy_NotImplementedOut;
-    hwMgr->powerGateQVX = ZylDummy_OkValue;
-    hwMgr->setRecoveryClocks = ZylDummy_Ok;
+    hwMgr->setQVXBusy = ZYM_AnswerNotImplementedToValue;
+    hwMgr->getSleepClockRange = ZYM_AnswerNotImplementedOut;
+    hwMgr->powerGateQVX = ZYM_AnswerOKToValue;
+    hwMgr->setRecoveryClocks = ZYM_AnswerOK;
 }
 
 void ZylDummy_FillDefaultSlots(ZYM_HwMgr* hwMgr)
@@ -706,10 +637,10 @@ WM_Result ZylDummy_Initialize(ZYM_HwMgr* hwMgr)
     data->systemInfoValid = 0;
     hwMgr->pBackEndPrivateData = data;
     hwMgr->unInitialize = UnInitialize;
-    if (hwMgr->chipFamily == kFamilyLorvik) {
+    if (hwMgr->chipFamily == ZYM_Family_Lorvik) {
         ReadIntegratedSystemInfo(hwMgr, &kLorvikSystemInfo);
-    } else if (hwMgr->chipFamily == kFamilyGlent || hwMgr->chipFamily == kFamilyCalvik ||
-               hwMgr->chipFamily == kFamilyMx) {
+    } else if (hwMgr->chipFamily == ZYM_Family_Glent || hwMgr->chipFamily == ZYM_Family_Calvik ||
+               hwMgr->chipFamily == ZYM_Family_Mx) {
         ReadIntegratedSystemInfo(hwMgr, &kApuSystemInfo);
     }
     result = BuildRuntimeTables(hwMgr);
@@ -764,14 +695,14 @@ WM_Result ZylDummy_InitializeThermalController(ZYM_HwMgr* hwMgr)
     }
     hwMgr->thermalController.type = kDummyThermalController;
     ZYM_SetCap(hwMgr, ZYM_CAP(0, 4));
-    hwMgr->uninitializeThermalController = ZylDummy_Ok;
-    hwMgr->stopThermalController = ZylDummy_Ok;
+    hwMgr->uninitializeThermalController = ZYM_AnswerOK;
+    hwMgr->stopThermalController = ZYM_AnswerOK;
     hwMgr->getTemperature = GetTemperature;
     hwMgr->getFanSpeedInfo = NoFanSpeedInfo;
     hwMgr->getFanSpeedPercent = FailedOut;
     hwMgr->getFanSpeedRPM = FailedOut;
     hwMgr->setFanSpeedPercent = FailedValue;
     hwMgr->setFanSpeedRPM = FailedValue;
-    hwMgr->resetFanSpeedToDefault = ZylDummy_Ok;
+    hwMgr->resetFanSpeedToDefault = ZYM_AnswerOK;
     return WM_Result_OK;
 }

@@ -41,16 +41,6 @@ WM_Result ZylDummy_Initialize(ZYM_HwMgr* hwMgr);
 /* The back end's slots, which the family back ends take as the defaults of the slots they do
  * not fill themselves. */
 void ZylDummy_FillDefaultSlots(ZYM_HwMgr* hwMgr);
-/* Answers of the slots that only answer: 0, 1, and 3 (not implemented) for the slot shapes. */
-WM_Result ZylDummy_Zero(ZYM_HwMgr* hwMgr);
-WM_Result ZylDummy_Ok(ZYM_HwMgr* hwMgr);
-WM_Result ZylDummy_OkValue(ZYM_HwMgr* hwMgr, uint32_t value);
-WM_Result ZylDummy_NotImplemented(ZYM_HwMgr* hwMgr);
-WM_Result ZylDummy_NotImplementedValue(ZYM_HwMgr* hwMgr, uint32_t value);
-WM_Result ZylDummy_NotImplementedOut(ZYM_HwMgr* hwMgr, uint32_t* out);
-WM_Result ZylDummy_NotImplementedLevel(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state,
-                                       uint32_t designation, uint32_t levelIndex,
-                                       const ZYM_PerformanceLevel* level);
 /* The thermal setup that replaces the thermal-controller selection: controller type 5 and a
  * fixed temperature of 88000. */
 WM_Result ZylDummy_InitializeThermalController(ZYM_HwMgr* hwMgr);

@@ -4,8 +4,8 @@
  * right shape. */
 #include <stddef.h>
 
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/farvale/farvale_hwmgr.h"
-#include "pravik/powerstate/wattmode.h"
 
 static const char kModule[] = "farvale_hwmgr";
 

@@ -1,8 +1,8 @@
 #include "pravik/powerstate/farvale/farvale_dynamicstate.h"
 
 #include "pravik/powerstate/ambrel/ambrel_dynamicstate.h"
-#include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/common/wmarithmetic.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 
 static const char kModule[] = "farvale_dynamicstate";
 

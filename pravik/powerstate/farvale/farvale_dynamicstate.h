@@ -5,9 +5,9 @@
 
 #include <stdint.h>
 
-#include "pravik/powerstate/farvale/farvale_hwmgr.h"
 #include "pravik/powerstate/common/hardwaremanager.h"
 #include "pravik/powerstate/common/wm_results.h"
+#include "pravik/powerstate/farvale/farvale_hwmgr.h"
 
 #ifdef __cplusplus
 extern "C" {

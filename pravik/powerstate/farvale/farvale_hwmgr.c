@@ -3,22 +3,23 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/ambrel/ambrel_hwmgr.h"
+#include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmkeys.h"
+#include "pravik/powerstate/common/wmpciebus.h"
+#include "pravik/powerstate/common/wmpcielanes.h"
+#include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/dummy/dummy_hwmgr.h"
 #include "pravik/powerstate/farvale/farvale_cacleakage.h"
 #include "pravik/powerstate/farvale/farvale_clockgating.h"
 #include "pravik/powerstate/farvale/farvale_dynamicstate.h"
 #include "pravik/powerstate/farvale/farvale_mc.h"
-#include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/farvale/farvale_thermal.h"
 #include "pravik/powerstate/jostra/jostra_clockgating.h"
 #include "pravik/powerstate/jostra/jostra_dynamicpm.h"
 #include "pravik/powerstate/jostra/jostra_smc.h"
-#include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/farvale/farvale_thermal.h"
-#include "pravik/powerstate/wattmode.h"
-#include "pravik/powerstate/common/wmpciebus.h"
-#include "pravik/powerstate/common/wmpcielanes.h"
-#include "pravik/powerstate/common/wmregaccess.h"
-#include "pravik/powerstate/common/zym_frontend.h"
 
 static const char kModule[] = "farvale_hwmgr";
 
@@ -81,18 +82,13 @@ ZylFarvalePrivateData* ZylFarvale_PrivateDataOf(ZYM_HwMgr* hwMgr)
     return (ZylFarvalePrivateData*)hwMgr->pBackEndPrivateData;
 }
 
-static uint32_t ReadKey(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue)
-{
-    return ZylOrlin_ReadKey(hwMgr, key, defaultValue);
-}
-
 /* Keys. */
 
 #define FIELD(name) offsetof(ZylFarvalePrivateData, name)
 
 static void ReadSamplingKeys(ZYM_HwMgr* hwMgr)
 {
-    static const ZylOrlinKeyDefault kKeys[] = {
+    static const ZYM_KeyDefault kKeys[] = {
         {"WM_ActivitySamplingInterval", 1000, FIELD(jostra.activitySamplingInterval)},
         {"WM_HighSamplingInterval", 400000, FIELD(jostra.highSamplingInterval)},
         {"WM_HalvoRaisingLowPercentage", 10, FIELD(jostra.raisingLowPercent)},
@@ -112,38 +108,38 @@ static void ReadSamplingKeys(ZYM_HwMgr* hwMgr)
         {"WM_HalvoActivityHysteresis", 5, FIELD(jostra.activityHysteresis)},
     };
     ZylJostraPrivateData* jostra = &ZylFarvale_PrivateDataOf(hwMgr)->jostra;
-    ZylOrlin_ReadKeyTable(hwMgr, ZylFarvale_PrivateDataOf(hwMgr), kKeys, COUNT(kKeys));
-    ZylOrlin_ReadTrendCoefficients(hwMgr, "WM_HalvoUpTrendCoef", jostra->upTrendCoefficients);
-    ZylOrlin_ReadTrendCoefficients(hwMgr, "WM_HalvoDownTrendCoef", jostra->downTrendCoefficients);
+    ZYM_ReadKeyTable(hwMgr, ZylFarvale_PrivateDataOf(hwMgr), kKeys, COUNT(kKeys));
+    ZYM_ReadTrendCoefficients(hwMgr, "WM_HalvoUpTrendCoef", jostra->upTrendCoefficients);
+    ZYM_ReadTrendCoefficients(hwMgr, "WM_HalvoDownTrendCoef", jostra->downTrendCoefficients);
 }
 
 static void ReadMemoryThresholdKeys(ZYM_HwMgr* hwMgr)
 {
     ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
     const uint32_t threshold = hwMgr->chipId == kDeviceWithHighThresholds ? 55000 : 40000;
-    data->mclkStrobeModeThreshold = ReadKey(hwMgr, "WM_MCLKStrobeModeThreshold", threshold);
+    data->mclkStrobeModeThreshold = ZYM_ReadKey(hwMgr, "WM_MCLKStrobeModeThreshold", threshold);
     data->mclkRttModeThreshold =
-        ReadKey(hwMgr, "WM_MCLKRttModeThreshold", data->mclkStrobeModeThreshold);
-    data->mclkStutterModeThreshold = ReadKey(hwMgr, "WM_MCLKStutterModeThreshold", 0);
-    data->mclkEdcEnableThreshold = ReadKey(hwMgr, "WM_MCLKEDCEnableThreshold", threshold);
+        ZYM_ReadKey(hwMgr, "WM_MCLKRttModeThreshold", data->mclkStrobeModeThreshold);
+    data->mclkStutterModeThreshold = ZYM_ReadKey(hwMgr, "WM_MCLKStutterModeThreshold", 0);
+    data->mclkEdcEnableThreshold = ZYM_ReadKey(hwMgr, "WM_MCLKEDCEnableThreshold", threshold);
     data->mclkEdcWriteEnableThreshold =
-        ReadKey(hwMgr, "WM_MCLKEDCWREnableThreshold", data->mclkEdcEnableThreshold);
+        ZYM_ReadKey(hwMgr, "WM_MCLKEDCWREnableThreshold", data->mclkEdcEnableThreshold);
 }
 
 static void ReadFeatureKeys(ZYM_HwMgr* hwMgr)
 {
-    ReadKey(hwMgr, "WM_ABMFeatureEnable", 1);
+    ZYM_ReadKey(hwMgr, "WM_ABMFeatureEnable", 1);
     ZYM_ClearCap(hwMgr, ZYM_CAP(1, 17));
-    if (ReadKey(hwMgr, "WM_DisableDynamicACTiming", 0) == 0) {
+    if (ZYM_ReadKey(hwMgr, "WM_DisableDynamicACTiming", 0) == 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(1, 25));
     }
-    if (ReadKey(hwMgr, "WM_DisableMemoryTransition", 0) != 0) {
+    if (ZYM_ReadKey(hwMgr, "WM_DisableMemoryTransition", 0) != 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(0, 8));
     }
-    if (ReadKey(hwMgr, "WM_DisableDCODT", 0) == 0) {
+    if (ZYM_ReadKey(hwMgr, "WM_DisableDCODT", 0) == 0) {
         ZYM_ClearCap(hwMgr, ZYM_CAP(1, 24));
     }
-    if (ReadKey(hwMgr, "WM_MCLSDisable", 0) != 0) {
+    if (ZYM_ReadKey(hwMgr, "WM_MCLSDisable", 0) != 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(2, 1));
     }
     ZYM_SetCap(hwMgr, ZYM_CAP(2, 21));
@@ -172,7 +168,7 @@ static void SetCapTo(ZYM_HwMgr* hwMgr, uint32_t cap, int on)
 static uint8_t ReadBoundedByte(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue,
                                uint32_t low, uint32_t high, const char* invalid)
 {
-    const uint32_t value = ReadKey(hwMgr, key, defaultValue);
+    const uint32_t value = ZYM_ReadKey(hwMgr, key, defaultValue);
     if (value < low || value > high) {
         WM_Warning("FALSE", invalid, kModule, __LINE__, __func__);
         return (uint8_t)defaultValue;
@@ -183,10 +179,10 @@ static uint8_t ReadBoundedByte(ZYM_HwMgr* hwMgr, const char* key, uint32_t defau
 static void ReadPowerContainmentKeys(ZYM_HwMgr* hwMgr, const ZylFarvaleCacWeights* weights)
 {
     const uint32_t disabledDefault = weights->words[ZylFarvale_CacPowerContainmentWord] == 0;
-    if (ReadKey(hwMgr, "WM_DisablePowerContainment", disabledDefault) == 0) {
+    if (ZYM_ReadKey(hwMgr, "WM_DisablePowerContainment", disabledDefault) == 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(2, 12));
-        SetCapTo(hwMgr, ZYM_CAP(2, 14), ReadKey(hwMgr, "WM_DisableCAC", 0) == 0);
-        SetCapTo(hwMgr, ZYM_CAP(2, 13), ReadKey(hwMgr, "WM_DisableSQRamping", 0) == 0);
+        SetCapTo(hwMgr, ZYM_CAP(2, 14), ZYM_ReadKey(hwMgr, "WM_DisableCAC", 0) == 0);
+        SetCapTo(hwMgr, ZYM_CAP(2, 13), ZYM_ReadKey(hwMgr, "WM_DisableSQRamping", 0) == 0);
     } else {
         ZYM_ClearCap(hwMgr, ZYM_CAP(2, 12));
         ZYM_ClearCap(hwMgr, ZYM_CAP(2, 13));
@@ -227,15 +223,15 @@ static void ReadDpm2Parameters(ZYM_HwMgr* hwMgr, ZylFarvaleDpm2Parameters* dpm2)
 static void ReadCacKeys(ZYM_HwMgr* hwMgr, ZylFarvalePrivateData* data)
 {
     const uint32_t* words = data->CACWeights->words;
-    data->driverCalculateCacLeakage = ReadKey(hwMgr, "WM_DriverCalculateCACLeakage", 0) != 0;
-    data->cacConfigurationRequired = ReadKey(hwMgr, "WM_CACConfigurationRequired", 1) != 0;
+    data->driverCalculateCacLeakage = ZYM_ReadKey(hwMgr, "WM_DriverCalculateCACLeakage", 0) != 0;
+    data->cacConfigurationRequired = ZYM_ReadKey(hwMgr, "WM_CACConfigurationRequired", 1) != 0;
     if (!data->cacConfigurationRequired) {
         data->cacLongTermAverage = 0;
         data->ltaWindowSize = 0;
         data->ltsTruncate = 0;
         return;
     }
-    data->cacLongTermAverage = ReadKey(hwMgr, "WM_EnableCACLongTermAverage", 1) != 0;
+    data->cacLongTermAverage = ZYM_ReadKey(hwMgr, "WM_EnableCACLongTermAverage", 1) != 0;
     data->ltaWindowSize =
         ReadBoundedByte(hwMgr, "WM_LTAWindowSize", words[ZylFarvale_CacLtaWindowWord], 1, 255,
                         "Invalid LTA window size from registry, using default.");
@@ -249,10 +245,10 @@ void ZylFarvale_InitializeDPM2Defaults(ZYM_HwMgr* hwMgr)
     ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
     data->CACWeights = ZylFarvale_ChooseCacWeights(hwMgr->chipId);
     ReadPowerContainmentKeys(hwMgr, data->CACWeights);
-    data->fastWaterMarkThreshold = ReadKey(hwMgr, "WM_FastWaterMarkTreshold", 100);
+    data->fastWaterMarkThreshold = ZYM_ReadKey(hwMgr, "WM_FastWaterMarkTreshold", 100);
     ReadDpm2Parameters(hwMgr, &data->dpm2);
     ReadCacKeys(hwMgr, data);
-    data->usePowerBoostLimit = ReadKey(hwMgr, "WM_UsePowerBoostLimit", 1);
+    data->usePowerBoostLimit = ZYM_ReadKey(hwMgr, "WM_UsePowerBoostLimit", 1);
 }
 
 WM_Result ZylFarvale_PatchSingleDependencyTableBasedOnLeakage(
@@ -892,10 +888,10 @@ static WM_Result AllocateRecords(ZYM_HwMgr* hwMgr)
 static void ReadStartUpKeys(ZYM_HwMgr* hwMgr)
 {
     ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
-    data->engineClockMargin = (int32_t)ReadKey(hwMgr, "WM_EngineClockMarginSigned", 0);
-    data->memoryClockMargin = (int32_t)ReadKey(hwMgr, "WM_MemoryClockMarginSigned", 0);
-    data->smcGpioDebug = ReadKey(hwMgr, "WM_SMCGPIODebug", 0);
-    if (ReadKey(hwMgr, "WM_DisableDynamicStatePatching", 0) == 0) {
+    data->engineClockMargin = (int32_t)ZYM_ReadKey(hwMgr, "WM_EngineClockMarginSigned", 0);
+    data->memoryClockMargin = (int32_t)ZYM_ReadKey(hwMgr, "WM_MemoryClockMarginSigned", 0);
+    data->smcGpioDebug = ZYM_ReadKey(hwMgr, "WM_SMCGPIODebug", 0);
+    if (ZYM_ReadKey(hwMgr, "WM_DisableDynamicStatePatching", 0) == 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(2, 7));
     }
     ZYM_SetCap(hwMgr, ZYM_CAP(2, 15));
@@ -924,9 +920,9 @@ static void ReadMCKeys(ZYM_HwMgr* hwMgr)
     ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
     data->mcFlags = 0;
     data->jostra.highestMemoryClock = 0;
-    if (ReadKey(hwMgr, "WM_DisableMCDownLoadFeature", 0) != 0) {
+    if (ZYM_ReadKey(hwMgr, "WM_DisableMCDownLoadFeature", 0) != 0) {
         data->mcFlags = ZylFarvale_MCDownloadDisabled;
-    } else if (ReadKey(hwMgr, "WM_DisableMCCfgProgramming", 0) != 0) {
+    } else if (ZYM_ReadKey(hwMgr, "WM_DisableMCCfgProgramming", 0) != 0) {
         data->mcFlags = ZylFarvale_MCConfigurationDisabled;
     }
     data->jostra.mcDownloadDisabled = (data->mcFlags & ZylFarvale_MCDownloadDisabled) != 0;
@@ -968,7 +964,7 @@ WM_Result ZylFarvale_Initialize(ZYM_HwMgr* hwMgr)
     FillSlots(hwMgr);
     ZylOrlin_WriteSettings(hwMgr);
     PatchDependencyTables(hwMgr);
-    if (ReadKey(hwMgr, "WM_DisableULPS", 0) == 0) {
+    if (ZYM_ReadKey(hwMgr, "WM_DisableULPS", 0) == 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(1, 20));
     }
     ReadMCKeys(hwMgr);

@@ -10,10 +10,10 @@
 #include <stdint.h>
 
 #include "pravik/powerstate/common/hardwaremanager.h"
-#include "pravik/powerstate/jostra/jostra_hwmgr.h"
-#include "pravik/powerstate/orlin/orlin_hwmgr.h"
 #include "pravik/powerstate/common/wm_results.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
+#include "pravik/powerstate/jostra/jostra_hwmgr.h"
+#include "pravik/powerstate/orlin/orlin_hwmgr.h"
 
 #ifdef __cplusplus
 extern "C" {

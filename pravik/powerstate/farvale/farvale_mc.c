@@ -3,10 +3,10 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/jostra/jostra_hwmgr.h"
-#include "pravik/powerstate/jostra/jostra_smc.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/jostra/jostra_hwmgr.h"
+#include "pravik/powerstate/jostra/jostra_smc.h"
 
 _Static_assert(sizeof(ZylFarvaleSmcMCRegisterTable) == ZylFarvale_SmcMCRegisterTableSize,
                "the SMC MC register table is 2692 bytes");

@@ -7,11 +7,11 @@
 
 #include <stdint.h>
 
-#include "pravik/powerstate/farvale/farvale_hwmgr.h"
 #include "pravik/powerstate/common/hardwaremanager.h"
 #include "pravik/powerstate/common/wm_results.h"
 #include "pravik/powerstate/common/wmmcregtable.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
+#include "pravik/powerstate/farvale/farvale_hwmgr.h"
 
 #ifdef __cplusplus
 extern "C" {

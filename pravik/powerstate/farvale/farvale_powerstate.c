@@ -1,15 +1,15 @@
 #include <stddef.h>
 
-#include "pravik/powerstate/farvale/farvale_hwmgr.h"
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/jostra/jostra_powerstate.h"
 #include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmlevels.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmtableview.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/farvale/farvale_hwmgr.h"
+#include "pravik/powerstate/jostra/jostra_powerstate.h"
 
 static const char kModule[] = "farvale_hwmgr";
 

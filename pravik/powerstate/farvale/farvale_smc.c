@@ -1,16 +1,16 @@
 #include <stddef.h>
 
+#include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/common/wmclockwords.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/farvale/farvale_cacleakage.h"
 #include "pravik/powerstate/farvale/farvale_dynamicstate.h"
 #include "pravik/powerstate/farvale/farvale_hwmgr.h"
-#include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/jostra/jostra_firmware.h"
 #include "pravik/powerstate/jostra/jostra_smc.h"
-#include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/wattmode.h"
-#include "pravik/powerstate/common/wmclockwords.h"
-#include "pravik/powerstate/common/wmregaccess.h"
-#include "pravik/powerstate/common/zym_frontend.h"
 
 static const char kModule[] = "farvale_hwmgr";
 

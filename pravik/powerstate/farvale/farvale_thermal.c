@@ -2,12 +2,12 @@
 
 #include <stddef.h>
 
-#include "pravik/powerstate/jostra/jostra_hwmgr.h"
 #include "pravik/powerstate/common/tasktables.h"
-#include "pravik/powerstate/jostra/jostra_thermal.h"
-#include "pravik/powerstate/jostra/tamsel_thermal.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmthermalctrl.h"
+#include "pravik/powerstate/jostra/jostra_hwmgr.h"
+#include "pravik/powerstate/jostra/jostra_thermal.h"
+#include "pravik/powerstate/jostra/tamsel_thermal.h"
 
 enum {
     kTemperature = 0x1D0,

@@ -3,13 +3,13 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/apu_level_rules.h"
-#include "pravik/powerstate/glent/glent_hwmgr.h"
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/jostra/jostra_clockgating.h"
 #include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
+#include "pravik/powerstate/glent/glent_hwmgr.h"
+#include "pravik/powerstate/jostra/jostra_clockgating.h"
 
 static const char kModule[] = "glent_hwmgr";
 

@@ -2,16 +2,16 @@
  * of the reset, state-change and dynamic-state tables. */
 #include <stddef.h>
 
-#include "pravik/powerstate/glent/glent_dpm.h"
-#include "pravik/powerstate/glent/glent_hwmgr.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/thermal/plimb_abm.h"
-#include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/common/wmarithmetic.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmpcielanes.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/glent/glent_dpm.h"
+#include "pravik/powerstate/glent/glent_hwmgr.h"
 
 #define TASK ZYLJOSTRA_TASK
 #define UNUSED ZYLJOSTRA_UNUSED_TASK_ARGUMENTS

@@ -3,10 +3,10 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/apu_phy_walk.h"
-#include "pravik/powerstate/glent/glent_smu.h"
 #include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/common/wmarithmetic.h"
 #include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/glent/glent_smu.h"
 
 enum {
     kReferenceClock = 10000,

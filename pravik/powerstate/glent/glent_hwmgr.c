@@ -3,14 +3,16 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/backend_lifecycle.h"
+#include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/slot_answers.h"
+#include "pravik/powerstate/common/tasktables.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmkeys.h"
+#include "pravik/powerstate/common/wmpcielanes.h"
 #include "pravik/powerstate/dummy/dummy_hwmgr.h"
 #include "pravik/powerstate/glent/glent_dpm.h"
-#include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/jostra/jostra_clockgating.h"
 #include "pravik/powerstate/orlin/orlin_hwmgr.h"
-#include "pravik/powerstate/common/tasktables.h"
-#include "pravik/powerstate/wattmode.h"
-#include "pravik/powerstate/common/wmpcielanes.h"
 
 static const char kModule[] = "glent_hwmgr";
 
@@ -85,8 +87,8 @@ static void FillGatingSlots(ZYM_HwMgr* hwMgr)
 {
     hwMgr->updateClockGating = ZylGlent_UpdateClockGating;
     hwMgr->getClockGatingStatus = ZylJostra_GetClockGatingStatus;
-    hwMgr->setClockGatingOverride = ZylDummy_NotImplementedValue;
-    hwMgr->getClockGatingLevel = ZylDummy_Zero;
+    hwMgr->setClockGatingOverride = ZYM_AnswerNotImplementedToValue;
+    hwMgr->getClockGatingLevel = ZYM_AnswerZero;
     hwMgr->setQVXBusy = ZylGlent_SetQvxBusy;
     hwMgr->powerGateQVX = ZylGlent_SMU_PowerDownQvx;
     hwMgr->enableNbPowerGating = ZylGlent_EnableGfxPowerGating;
@@ -125,7 +127,7 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
     hwMgr->getSleepClockRange = ZylGlent_GetSleepEngineClocks;
     hwMgr->setRecoveryClocks = RecoveryClocks;
     hwMgr->enableVerificationBeforePerformanceRequest = ZylGlent_ReleaseDisplayPhyControl;
-    hwMgr->getThermalTemperatureRange = ZylDummy_NotImplementedOut;
+    hwMgr->getThermalTemperatureRange = ZYM_AnswerNotImplementedOut;
     FillDpmSlots(hwMgr);
     FillGatingSlots(hwMgr);
 }
@@ -139,18 +141,6 @@ static void WritePlatformSettings(ZYM_HwMgr* hwMgr)
 /* Keys. */
 
 #define FIELD(name) offsetof(ZylGlentPrivateData, name)
-
-static uint32_t ReadKey(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue)
-{
-    return ZylOrlin_ReadKey(hwMgr, key, defaultValue);
-}
-
-static void SetCapWhen(ZYM_HwMgr* hwMgr, uint32_t cap, int condition)
-{
-    if (condition) {
-        ZYM_SetCap(hwMgr, cap);
-    }
-}
 
 /* Revisions 33 to 64 gate the graphics blocks in a shorter sequence. */
 static int ShortGatingSequence(const ZYM_HwMgr* hwMgr)
@@ -166,34 +156,34 @@ static void ReadThresholdKeys(ZYM_HwMgr* hwMgr, ZylGlentPrivateData* data)
                                              "WM_GlentLowering3", "WM_GlentLowering4"};
     uint32_t i;
     for (i = 0; i < 4; ++i) {
-        data->raisingThreshold[i] = ReadKey(hwMgr, kRaising[i], 70);
+        data->raisingThreshold[i] = ZYM_ReadKey(hwMgr, kRaising[i], 70);
     }
     data->raisingThreshold[4] = 100;
     data->loweringThreshold[0] = 0;
     for (i = 0; i < 4; ++i) {
-        data->loweringThreshold[i + 1] = ReadKey(hwMgr, kLowering[i], 20);
+        data->loweringThreshold[i + 1] = ZYM_ReadKey(hwMgr, kLowering[i], 20);
     }
 }
 
 static void ReadGatingKeys(ZYM_HwMgr* hwMgr, ZylGlentPrivateData* data)
 {
-    static const ZylOrlinKeyDefault kKeys[] = {
+    static const ZYM_KeyDefault kKeys[] = {
         {"WM_GlentGfxIdleThreshold", 19, FIELD(gfxIdleThreshold)},
         {"WM_GlentVoltageDropThreshold", 1, FIELD(voltageDropThreshold)},
         {"WM_GlentGfxPowerGatingThreshold", 100, FIELD(gfxPowerGatingThreshold)},
         {"WM_GlentGfxPowerGatingParameter", 0x1B60A17, FIELD(gfxPowerGatingParameter)},
     };
     const int shortSequence = ShortGatingSequence(hwMgr);
-    ZylOrlin_ReadKeyTable(hwMgr, data, kKeys, COUNT(kKeys));
-    data->rcuPowerGatingSeq0 =
-        ReadKey(hwMgr, "WM_Glent_RCU_PWR_GATING_SEQ0", shortSequence ? 0x10103210u : 0x76543210u);
-    data->rcuPowerGatingSeq1 =
-        ReadKey(hwMgr, "WM_Glent_RCU_PWR_GATING_SEQ1", shortSequence ? 0x10101010u : 0xFEDCBA98u);
+    ZYM_ReadKeyTable(hwMgr, data, kKeys, COUNT(kKeys));
+    data->rcuPowerGatingSeq0 = ZYM_ReadKey(hwMgr, "WM_Glent_RCU_PWR_GATING_SEQ0",
+                                           shortSequence ? 0x10103210u : 0x76543210u);
+    data->rcuPowerGatingSeq1 = ZYM_ReadKey(hwMgr, "WM_Glent_RCU_PWR_GATING_SEQ1",
+                                           shortSequence ? 0x10101010u : 0xFEDCBA98u);
 }
 
 static void ReadPolicyKeys(ZYM_HwMgr* hwMgr, ZylGlentPrivateData* data)
 {
-    static const ZylOrlinKeyDefault kKeys[] = {
+    static const ZYM_KeyDefault kKeys[] = {
         {"WM_HalvoTrendDetection", 0, FIELD(trendDetection)},
         {"WM_GlentVotgingRightsClients", 0x30033, FIELD(votingRightsClients)},
         {"WM_GlentStaticScreenThreshold", 8, FIELD(staticScreenThreshold)},
@@ -201,47 +191,48 @@ static void ReadPolicyKeys(ZYM_HwMgr* hwMgr, ZylGlentPrivateData* data)
         {"WM_Glent_SMURamFWDisable", 1, FIELD(smuRamFirmwareDisable)},
         {"WM_Glent_DriverNBPSPolicyDisable", 0, FIELD(driverNbpsPolicyDisable)},
     };
-    ZylOrlin_ReadKeyTable(hwMgr, data, kKeys, COUNT(kKeys));
-    data->disableGfxPowerGatingInQvx = ReadKey(hwMgr, "WM_Glent_DisableGfxPowerGatingInQVX",
-                                               hwMgr->hwRevision >= 33 && hwMgr->hwRevision < 36);
-    ZylOrlin_ReadTrendCoefficientsOr(hwMgr, "WM_HalvoUpTrendCoef", data->upTrendCoefficients, 72,
-                                     68);
-    ZylOrlin_ReadTrendCoefficientsOr(hwMgr, "WM_HalvoDownTrendCoef", data->downTrendCoefficients,
-                                     72, 68);
-    data->sclkDeepSleepThreshold = ReadKey(hwMgr, "WM_GlentSclkDeepSleepThrehold", 1);
+    ZYM_ReadKeyTable(hwMgr, data, kKeys, COUNT(kKeys));
+    data->disableGfxPowerGatingInQvx =
+        ZYM_ReadKey(hwMgr, "WM_Glent_DisableGfxPowerGatingInQVX",
+                    hwMgr->hwRevision >= 33 && hwMgr->hwRevision < 36);
+    ZYM_ReadTrendCoefficientsOr(hwMgr, "WM_HalvoUpTrendCoef", data->upTrendCoefficients, 72, 68);
+    ZYM_ReadTrendCoefficientsOr(hwMgr, "WM_HalvoDownTrendCoef", data->downTrendCoefficients, 72,
+                                68);
+    data->sclkDeepSleepThreshold = ZYM_ReadKey(hwMgr, "WM_GlentSclkDeepSleepThrehold", 1);
 }
 
 static void ReadCapabilityKeys(ZYM_HwMgr* hwMgr)
 {
-    SetCapWhen(hwMgr, ZYM_CAP(1, 17), ReadKey(hwMgr, "WM_ABMFeatureEnable", 1) != 0);
-    SetCapWhen(hwMgr, ZYM_CAP(2, 6), ReadKey(hwMgr, "WM_SclkDeepSleepDisable", 0) == 0);
-    SetCapWhen(hwMgr, ZYM_CAP(2, 5), ReadKey(hwMgr, "WM_DynM3ArbiterDisable", 1) == 0);
-    SetCapWhen(hwMgr, ZYM_CAP(2, 25), ReadKey(hwMgr, "WM_DisableQVXPowerGating", 0) == 0);
+    ZYM_SetCapWhen(hwMgr, ZYM_CAP(1, 17), ZYM_ReadKey(hwMgr, "WM_ABMFeatureEnable", 1) != 0);
+    ZYM_SetCapWhen(hwMgr, ZYM_CAP(2, 6), ZYM_ReadKey(hwMgr, "WM_SclkDeepSleepDisable", 0) == 0);
+    ZYM_SetCapWhen(hwMgr, ZYM_CAP(2, 5), ZYM_ReadKey(hwMgr, "WM_DynM3ArbiterDisable", 1) == 0);
+    ZYM_SetCapWhen(hwMgr, ZYM_CAP(2, 25), ZYM_ReadKey(hwMgr, "WM_DisableQVXPowerGating", 0) == 0);
     ZYM_SetCap(hwMgr, ZYM_CAP(2, 7));
 }
 
 static void ReadLateKeys(ZYM_HwMgr* hwMgr, ZylGlentPrivateData* data)
 {
-    data->thermalAutoThrottlingDelay = ReadKey(hwMgr, "WM_GlentThermalAutoThrottlingDelay", 1000);
+    data->thermalAutoThrottlingDelay =
+        ZYM_ReadKey(hwMgr, "WM_GlentThermalAutoThrottlingDelay", 1000);
     data->thermalAutoThrottlingThreshold =
-        ReadKey(hwMgr, "WM_GlentThermalAutoThrottlingThreshold", data->sysinfo.htcTmpLmt);
-    data->dcDpmHandshakeTimeout = ReadKey(hwMgr, "WM_GlentDcDpmHandShakeTimeout", 100000);
-    data->tdrClockFrequency = ReadKey(hwMgr, "WM_TDRClockFrequency", 0);
-    data->enableAltVddnb = ReadKey(hwMgr, "WM_Glent_EnableAltVddnb", 1);
-    if (data->sysinfo.enableBoost != 0 && ReadKey(hwMgr, "WM_DisableBoost", 0) == 0) {
+        ZYM_ReadKey(hwMgr, "WM_GlentThermalAutoThrottlingThreshold", data->sysinfo.htcTmpLmt);
+    data->dcDpmHandshakeTimeout = ZYM_ReadKey(hwMgr, "WM_GlentDcDpmHandShakeTimeout", 100000);
+    data->tdrClockFrequency = ZYM_ReadKey(hwMgr, "WM_TDRClockFrequency", 0);
+    data->enableAltVddnb = ZYM_ReadKey(hwMgr, "WM_Glent_EnableAltVddnb", 1);
+    if (data->sysinfo.enableBoost != 0 && ZYM_ReadKey(hwMgr, "WM_DisableBoost", 0) == 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(2, 18));
-        data->boostTimerInterval = ReadKey(hwMgr, "WM_BoostTimerInterval", 100);
+        data->boostTimerInterval = ZYM_ReadKey(hwMgr, "WM_BoostTimerInterval", 100);
     }
 }
 
 void ZylGlent_InitializeDefaults(ZYM_HwMgr* hwMgr)
 {
     ZylGlentPrivateData* data = ZylGlent_PrivateDataOf(hwMgr);
-    data->cgcgRampPercent = ReadKey(hwMgr, "WM_GlentCGCGRampPercent", 25) * 256 / 100;
-    data->cgcgRampDelay = ReadKey(hwMgr, "WM_GlentCGCGRampDelay", 1);
-    data->activitySamplingInterval = ReadKey(hwMgr, "WM_ActivitySamplingInterval", 1000);
-    data->highSamplingInterval = ReadKey(hwMgr, "WM_HighSamplingInterval", 400000);
-    data->activityHysteresis = ReadKey(hwMgr, "WM_GlentActivityHysteresis", 5);
+    data->cgcgRampPercent = ZYM_ReadKey(hwMgr, "WM_GlentCGCGRampPercent", 25) * 256 / 100;
+    data->cgcgRampDelay = ZYM_ReadKey(hwMgr, "WM_GlentCGCGRampDelay", 1);
+    data->activitySamplingInterval = ZYM_ReadKey(hwMgr, "WM_ActivitySamplingInterval", 1000);
+    data->highSamplingInterval = ZYM_ReadKey(hwMgr, "WM_HighSamplingInterval", 400000);
+    data->activityHysteresis = ZYM_ReadKey(hwMgr, "WM_GlentActivityHysteresis", 5);
     ReadThresholdKeys(hwMgr, data);
     ReadGatingKeys(hwMgr, data);
     ReadPolicyKeys(hwMgr, data);

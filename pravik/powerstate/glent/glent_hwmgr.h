@@ -9,9 +9,9 @@
 #include <stdint.h>
 
 #include "pravik/powerstate/common/hardwaremanager.h"
-#include "pravik/powerstate/jostra/jostra_hwmgr.h"
 #include "pravik/powerstate/common/wm_results.h"
 #include "pravik/powerstate/common/wmtableview.h"
+#include "pravik/powerstate/jostra/jostra_hwmgr.h"
 
 #ifdef __cplusplus
 extern "C" {

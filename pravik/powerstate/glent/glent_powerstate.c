@@ -1,15 +1,16 @@
 #include <stddef.h>
 
-#include "pravik/powerstate/dummy/dummy_hwmgr.h"
-#include "pravik/powerstate/glent/glent_hwmgr.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/slot_answers.h"
 #include "pravik/powerstate/common/wmarithmetic.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmsysteminfo.h"
 #include "pravik/powerstate/common/wmtableview.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/dummy/dummy_hwmgr.h"
+#include "pravik/powerstate/glent/glent_hwmgr.h"
 
 static const char kModule[] = "glent_hwmgr";
 
@@ -439,7 +440,7 @@ void ZylGlent_FillStateSlots(ZYM_HwMgr* hwMgr)
     hwMgr->getNumberOfWattmodeTableEntries = GetNumberOfWattmodeTableEntries;
     hwMgr->getWattmodeTableEntry = GetWattmodeTableEntry;
     hwMgr->patchBootState = PatchBootState;
-    hwMgr->setPerformanceLevel = ZylDummy_NotImplementedLevel;
+    hwMgr->setPerformanceLevel = ZYM_AnswerNotImplementedLevel;
     hwMgr->getPerformanceLevel = GetPerformanceLevel;
     hwMgr->getCurrentActivityPercent = GetCurrentActivityPercent;
     hwMgr->getCurrentPerformanceSettings = GetCurrentPerformanceSettings;

@@ -3,7 +3,7 @@
 #include "pravik/powerstate/glent/glent_smu.h"
 
 #include "pravik/powerstate/common/smu_mailbox.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 
 static const char kModule[] = "glent_smu";

@@ -4,11 +4,11 @@
  * | data), the toggle flipping with every command. */
 #include <stddef.h>
 
-#include "pravik/powerstate/glent/glent_smu.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/smu_mailbox.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/glent/glent_smu.h"
 
 static const char kModule[] = "glent_smu_firmware";
 

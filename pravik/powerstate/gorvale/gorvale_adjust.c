@@ -1,7 +1,7 @@
 #include "pravik/powerstate/gorvale/gorvale_adjust.h"
 
 #include "pravik/powerstate/ambrel/ambrel_dynamicstate.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/zym_frontend.h"
 
 static const char kModule[] = "gorvale_dynamicstate";

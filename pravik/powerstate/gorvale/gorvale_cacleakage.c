@@ -2,9 +2,9 @@
 
 #include <stddef.h>
 
-#include "pravik/powerstate/farvale/farvale_cacleakage.h"
 #include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/farvale/farvale_cacleakage.h"
 
 static const char kModule[] = "gorvale_cacleakage";
 

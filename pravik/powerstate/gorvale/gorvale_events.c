@@ -2,16 +2,17 @@
 
 #include <stddef.h>
 
-#include "pravik/powerstate/gorvale/gorvale_smc.h"
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/jostra/jostra_hwmgr.h"
 #include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/slot_answers.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmpcielanes.h"
 #include "pravik/powerstate/common/wmpciespeed.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmthermalctrl.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/gorvale/gorvale_smc.h"
+#include "pravik/powerstate/jostra/jostra_hwmgr.h"
 
 static const char kModule[] = "gorvale_hwmgr";
 
@@ -372,14 +373,6 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_PowerUpQVN)
     return KIVO_PowerUpDownQVN(hwMgr->pKIVO, 1);
 }
 
-static WM_Result AnswerOK(ZYM_HwMgr* hwMgr, uint32_t first, uint32_t second)
-{
-    (void)hwMgr;
-    (void)first;
-    (void)second;
-    return WM_Result_OK;
-}
-
 static const ZylJostraThermalInterruptSlots kThermalSlots = {
     ZylGorvale_RegisterInternalThermalInterrupt, ZylGorvale_RegisterThermalInterrupt};
 
@@ -411,7 +404,7 @@ void ZylGorvale_FillEventSlots(ZYM_HwMgr* hwMgr)
     hwMgr->spareSlotF = ZylGorvale_WriteSoftRegister252;
     hwMgr->spareSlotG = ZylGorvale_SetGPIOPin17;
     hwMgr->updateClockGating = ZylGorvale_UpdateClockGating;
-    hwMgr->updatePowerGating = AnswerOK;
+    hwMgr->updatePowerGating = ZYM_AnswerOKToTwoValues;
     hwMgr->powerGateQVX = ZylGorvale_PowerGateQVX;
     hwMgr->powerGateQVN = ZylGorvale_PowerGateQVN;
 }

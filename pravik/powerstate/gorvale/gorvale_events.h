@@ -8,9 +8,9 @@
 
 #include <stdint.h>
 
-#include "pravik/powerstate/gorvale/gorvale_hwmgr.h"
 #include "pravik/powerstate/common/hardwaremanager.h"
 #include "pravik/powerstate/common/wm_results.h"
+#include "pravik/powerstate/gorvale/gorvale_hwmgr.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -2,6 +2,15 @@
 
 #include <stddef.h>
 
+#include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/tasktables.h"
+#include "pravik/powerstate/common/wmarithmetic.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmkeys.h"
+#include "pravik/powerstate/common/wmpcielanes.h"
+#include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/wmvantactrl.h"
+#include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/dummy/dummy_hwmgr.h"
 #include "pravik/powerstate/gorvale/gorvale_adjust.h"
 #include "pravik/powerstate/gorvale/gorvale_baco_state.h"
@@ -9,15 +18,7 @@
 #include "pravik/powerstate/gorvale/gorvale_events.h"
 #include "pravik/powerstate/gorvale/gorvale_mc.h"
 #include "pravik/powerstate/gorvale/gorvale_smc.h"
-#include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/orlin/orlin_hwmgr.h"
-#include "pravik/powerstate/common/tasktables.h"
-#include "pravik/powerstate/wattmode.h"
-#include "pravik/powerstate/common/wmarithmetic.h"
-#include "pravik/powerstate/common/wmpcielanes.h"
-#include "pravik/powerstate/common/wmregaccess.h"
-#include "pravik/powerstate/common/wmvantactrl.h"
-#include "pravik/powerstate/common/zym_frontend.h"
 
 static const char kModule[] = "gorvale_hwmgr";
 
@@ -71,21 +72,9 @@ static const uint32_t kSavedClockRegisters[GORVALE_SAVED_CLOCK_REGISTERS] = {
     0x180, 0x181, 0x182, 0x183, 0x188, 0x189, 0xAE9, 0xAE8,
     0xAF0, 0xAF1, 0xAED, 0xAEE, 0xAEF, 0xAF3, 0xAF4};
 
-static uint32_t ReadKey(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue)
-{
-    return ZylOrlin_ReadKey(hwMgr, key, defaultValue);
-}
-
 static void ChangeBits(ZYM_HwMgr* hwMgr, uint32_t index, uint32_t clear, uint32_t set)
 {
     ZYM_WriteRegister(hwMgr, index, (ZYM_ReadRegister(hwMgr, index) & ~clear) | set);
-}
-
-static void SetCapWhen(ZYM_HwMgr* hwMgr, uint32_t cap, int condition)
-{
-    if (condition) {
-        ZYM_SetCap(hwMgr, cap);
-    }
 }
 
 /* Keys. */
@@ -94,7 +83,7 @@ static void SetCapWhen(ZYM_HwMgr* hwMgr, uint32_t cap, int condition)
 
 static void ReadTuningKeys(ZYM_HwMgr* hwMgr)
 {
-    static const ZylOrlinKeyDefault kKeys[] = {
+    static const ZYM_KeyDefault kKeys[] = {
         {"WM_CGULVCONTROL", 0x1F007550, FIELD(cgUlvControl)},
         {"WM_CGULVPARAMETER", 0x00040035, FIELD(cgUlvParameter)},
         {"WM_ActivitySamplingInterval", 1000, FIELD(activitySamplingInterval)},
@@ -107,7 +96,7 @@ static void ReadTuningKeys(ZYM_HwMgr* hwMgr)
         {"WM_GORVALEStaticScreenThresholdUnit", 0, FIELD(staticScreenThresholdUnit)},
         {"WM_GORVALEStaticScreenThreshold", 200, FIELD(staticScreenThreshold)},
     };
-    ZylOrlin_ReadKeyTable(hwMgr, ZylGorvale_PrivateDataOf(hwMgr), kKeys, COUNT(kKeys));
+    ZYM_ReadKeyTable(hwMgr, ZylGorvale_PrivateDataOf(hwMgr), kKeys, COUNT(kKeys));
 }
 
 #undef FIELD
@@ -132,26 +121,26 @@ WM_Result ZylGorvale_InitializeDefaults(ZYM_HwMgr* hwMgr)
 {
     ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
     ReadTuningKeys(hwMgr);
-    ZylOrlin_ReadTrendCoefficients(hwMgr, "WM_GORVALEUpTrendCoef", data->upTrendCoef);
-    ZylOrlin_ReadTrendCoefficients(hwMgr, "WM_GORVALEDownTrendCoef", data->downTrendCoef);
+    ZYM_ReadTrendCoefficients(hwMgr, "WM_GORVALEUpTrendCoef", data->upTrendCoef);
+    ZYM_ReadTrendCoefficients(hwMgr, "WM_GORVALEDownTrendCoef", data->downTrendCoef);
     ZYM_ClearCap(hwMgr, ZYM_CAP(1, 17));
     ZYM_SetCap(hwMgr, ZYM_CAP(2, 21));
-    SetCapWhen(hwMgr, ZYM_CAP(1, 25), ReadKey(hwMgr, "WM_DisableDynamicACTiming", 0) == 0);
-    SetCapWhen(hwMgr, ZYM_CAP(0, 8), ReadKey(hwMgr, "WM_DisableMemoryTransition", 0) != 0);
-    data->strobeModeThreshold = ReadKey(hwMgr, "WM_MCLKStrobeModeThreshold", 40000);
+    ZYM_SetCapWhen(hwMgr, ZYM_CAP(1, 25), ZYM_ReadKey(hwMgr, "WM_DisableDynamicACTiming", 0) == 0);
+    ZYM_SetCapWhen(hwMgr, ZYM_CAP(0, 8), ZYM_ReadKey(hwMgr, "WM_DisableMemoryTransition", 0) != 0);
+    data->strobeModeThreshold = ZYM_ReadKey(hwMgr, "WM_MCLKStrobeModeThreshold", 40000);
     data->stutterModeThreshold =
         IsStutterBoard(hwMgr)
             ? 0
-            : ReadKey(hwMgr, "WM_MCLKStutterModeThreshold", data->strobeModeThreshold);
-    data->edcEnableThreshold = ReadKey(hwMgr, "WM_MCLKEDCEnableThreshold", 40000);
+            : ZYM_ReadKey(hwMgr, "WM_MCLKStutterModeThreshold", data->strobeModeThreshold);
+    data->edcEnableThreshold = ZYM_ReadKey(hwMgr, "WM_MCLKEDCEnableThreshold", 40000);
     data->edcWrEnableThreshold =
-        ReadKey(hwMgr, "WM_MCLKEDCWREnableThreshold", data->edcEnableThreshold);
-    if (ReadKey(hwMgr, "WM_DisableDCODT", 0) == 0) {
+        ZYM_ReadKey(hwMgr, "WM_MCLKEDCWREnableThreshold", data->edcEnableThreshold);
+    if (ZYM_ReadKey(hwMgr, "WM_DisableDCODT", 0) == 0) {
         ZYM_ClearCap(hwMgr, ZYM_CAP(1, 24));
     }
-    SetCapWhen(hwMgr, ZYM_CAP(2, 1), ReadKey(hwMgr, "WM_MCLSDisable", 0) != 0);
-    SetCapWhen(hwMgr, ZYM_CAP(2, 25), KIVO_IsQvxPowerGatingSupported(hwMgr->pKIVO));
-    SetCapWhen(hwMgr, ZYM_CAP(2, 26), KIVO_IsQvnPowerGatingSupported(hwMgr->pKIVO));
+    ZYM_SetCapWhen(hwMgr, ZYM_CAP(2, 1), ZYM_ReadKey(hwMgr, "WM_MCLSDisable", 0) != 0);
+    ZYM_SetCapWhen(hwMgr, ZYM_CAP(2, 25), KIVO_IsQvxPowerGatingSupported(hwMgr->pKIVO));
+    ZYM_SetCapWhen(hwMgr, ZYM_CAP(2, 26), KIVO_IsQvnPowerGatingSupported(hwMgr->pKIVO));
     data->stutterSuspended = 0;
     return ZylGorvale_InitializeLoadtrimDefaults(hwMgr);
 }
@@ -159,28 +148,30 @@ WM_Result ZylGorvale_InitializeDefaults(ZYM_HwMgr* hwMgr)
 static void ReadStartUpKeys(ZYM_HwMgr* hwMgr)
 {
     ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
-    data->smcGpioDebug = ReadKey(hwMgr, "WM_SMCGPIODebug", 0);
-    data->engineClockMarginSigned = (int32_t)ReadKey(hwMgr, "WM_EngineClockMarginSigned", 0);
-    data->memoryClockMarginSigned = (int32_t)ReadKey(hwMgr, "WM_MemoryClockMarginSigned", 0);
-    if (ReadKey(hwMgr, "WM_SclkDeepSleepDisable", 0) == 0) {
+    data->smcGpioDebug = ZYM_ReadKey(hwMgr, "WM_SMCGPIODebug", 0);
+    data->engineClockMarginSigned = (int32_t)ZYM_ReadKey(hwMgr, "WM_EngineClockMarginSigned", 0);
+    data->memoryClockMarginSigned = (int32_t)ZYM_ReadKey(hwMgr, "WM_MemoryClockMarginSigned", 0);
+    if (ZYM_ReadKey(hwMgr, "WM_SclkDeepSleepDisable", 0) == 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(2, 6));
-        SetCapWhen(hwMgr, ZYM_CAP(3, 0), ReadKey(hwMgr, "WM_EnableSclkDeepSleepAboveLow", 0) == 1);
+        ZYM_SetCapWhen(hwMgr, ZYM_CAP(3, 0),
+                       ZYM_ReadKey(hwMgr, "WM_EnableSclkDeepSleepAboveLow", 0) == 1);
     }
-    SetCapWhen(hwMgr, ZYM_CAP(2, 7), ReadKey(hwMgr, "WM_DisableDynamicStatePatching", 0) == 0);
+    ZYM_SetCapWhen(hwMgr, ZYM_CAP(2, 7),
+                   ZYM_ReadKey(hwMgr, "WM_DisableDynamicStatePatching", 0) == 0);
     ZYM_SetCap(hwMgr, ZYM_CAP(2, 15));
 }
 
 static void ReadUlvKeys(ZYM_HwMgr* hwMgr)
 {
     ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
-    data->onePcieLaneInUlv = ReadKey(hwMgr, "WM_ZymOnePCIELaneInULV", 0);
+    data->onePcieLaneInUlv = ZYM_ReadKey(hwMgr, "WM_ZymOnePCIELaneInULV", 0);
     if (hwMgr->hwRevision == 1) {
         data->ulvEnabled = 0;
         return;
     }
-    data->ulvEnabled = ReadKey(hwMgr, "WM_DisableULV", 0) == 0;
+    data->ulvEnabled = ZYM_ReadKey(hwMgr, "WM_DisableULV", 0) == 0;
     if (data->ulvEnabled) {
-        data->ulvVoltageChangeDelay = ReadKey(hwMgr, "WM_GORVALEUlvVoltageChangeDelay", 1687);
+        data->ulvVoltageChangeDelay = ZYM_ReadKey(hwMgr, "WM_GORVALEUlvVoltageChangeDelay", 1687);
     }
 }
 
@@ -249,7 +240,7 @@ static void ReadVoltageControl(ZYM_HwMgr* hwMgr)
         ZYM_ClearCap(hwMgr, ZYM_CAP(1, 22));
     }
     data->phaseSheddingEnabled = 0;
-    if (data->vddcControlledByGpio && ReadKey(hwMgr, "WM_DisableVddcPhaseShedding", 0) == 0) {
+    if (data->vddcControlledByGpio && ZYM_ReadKey(hwMgr, "WM_DisableVddcPhaseShedding", 0) == 0) {
         data->phaseSheddingEnabled =
             WM_VantaCtrl_IsVoltageControlledByGPIO_V3(hwMgr, WM_VoltageType_VDDC, kPhaseLookupMode);
     }
@@ -322,7 +313,7 @@ static TASK(TF_ZylGorvale_ReadMvddSplitFrequency)
 {
     ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
     UNUSED();
-    data->mvddSplitFrequency = ReadKey(hwMgr, "WM_MvddSplitMclkFreq", 30000);
+    data->mvddSplitFrequency = ZYM_ReadKey(hwMgr, "WM_MvddSplitMclkFreq", 30000);
     if (data->mvddSplitFrequency == 0) {
         data->mvddControl = 0;
     }
@@ -774,7 +765,7 @@ static void WritePlatformSettings(ZYM_HwMgr* hwMgr)
     ZYM_PlatformDescriptor* platform = &hwMgr->platformDescriptor;
     ZYM_SetCap(hwMgr, ZYM_CAP(0, 12));
     ZYM_SetCap(hwMgr, ZYM_CAP(0, 17));
-    SetCapWhen(hwMgr, ZYM_CAP(0, 13), ReadKey(hwMgr, "WM_DisableUPRStateInDC", 1) == 0);
+    ZYM_SetCapWhen(hwMgr, ZYM_CAP(0, 13), ZYM_ReadKey(hwMgr, "WM_DisableUPRStateInDC", 1) == 0);
     platform->hardwareActivityPerformanceLevels = GORVALE_MAX_HARDWARE_POWERLEVELS;
     platform->hardwarePerformanceLevels = 2;
     platform->platformSetting3 = 50;
@@ -788,14 +779,15 @@ static void WritePlatformSettings(ZYM_HwMgr* hwMgr)
 static void ReadBacoKeys(ZYM_HwMgr* hwMgr)
 {
     ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
-    uint32_t gen = ReadKey(hwMgr, "WM_BACOPcieGen", 0);
+    uint32_t gen = ZYM_ReadKey(hwMgr, "WM_BACOPcieGen", 0);
     gen = KIVO_SelectPCIeGen(hwMgr->pKIVO, data->pcieCapabilities, (uint16_t)(gen > 2 ? 0 : gen));
     data->BACOS.reserved[0] = 0;
     data->BACOS.reserved[1] = 0;
-    data->BACOS.flags = ((gen & 0xFFFFu) + 1) << 24 | ReadKey(hwMgr, "WM_BACOPcieLanes", 1) << 16;
-    data->BACOS.flags |= ReadKey(hwMgr, "WM_BACOUseIOAccess", 0) != 0 ? 1u : 0;
-    data->BACOS.flags |= ReadKey(hwMgr, "WM_BACOSkipHardware", 0) != 0 ? 2u : 0;
-    data->BACOS.flags |= ReadKey(hwMgr, "WM_BACOShowDBGInfo", 0) != 0 ? 0x8000u : 0;
+    data->BACOS.flags = ((gen & 0xFFFFu) + 1) << 24 | ZYM_ReadKey(hwMgr, "WM_BACOPcieLanes", 1)
+                                                          << 16;
+    data->BACOS.flags |= ZYM_ReadKey(hwMgr, "WM_BACOUseIOAccess", 0) != 0 ? 1u : 0;
+    data->BACOS.flags |= ZYM_ReadKey(hwMgr, "WM_BACOSkipHardware", 0) != 0 ? 2u : 0;
+    data->BACOS.flags |= ZYM_ReadKey(hwMgr, "WM_BACOShowDBGInfo", 0) != 0 ? 0x8000u : 0;
     data->BACOS.bestMatch = 0xFFFF;
 }
 
@@ -804,9 +796,9 @@ static void ReadMcKeys(ZYM_HwMgr* hwMgr)
     ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
     data->mcDownloadFlags = 0;
     data->maxMemoryClock = 0;
-    if (ReadKey(hwMgr, "WM_DisableMCDownLoadFeature", 0) != 0) {
+    if (ZYM_ReadKey(hwMgr, "WM_DisableMCDownLoadFeature", 0) != 0) {
         data->mcDownloadFlags = ZylGorvale_McDownloadDisabled;
-    } else if (ReadKey(hwMgr, "WM_DisableMCCfgProgramming", 0) != 0) {
+    } else if (ZYM_ReadKey(hwMgr, "WM_DisableMCCfgProgramming", 0) != 0) {
         data->mcDownloadFlags = ZylGorvale_McConfigurationDisabled;
     }
 }
@@ -829,9 +821,9 @@ static WM_Result ReadPcieAndLateKeys(ZYM_HwMgr* hwMgr)
     ReadBacoKeys(hwMgr);
     ZylGorvale_InitLeakageVoltages(hwMgr);
     ZylGorvale_PatchDependencyTablesBasedOnLeakage(hwMgr);
-    SetCapWhen(hwMgr, ZYM_CAP(1, 20), ReadKey(hwMgr, "WM_DisableULPS", 0) == 0);
+    ZYM_SetCapWhen(hwMgr, ZYM_CAP(1, 20), ZYM_ReadKey(hwMgr, "WM_DisableULPS", 0) == 0);
     ReadMcKeys(hwMgr);
-    SetCapWhen(hwMgr, ZYM_CAP(1, 6), ReadKey(hwMgr, "WM_ForceHighDPMLevel", 0) != 0);
+    ZYM_SetCapWhen(hwMgr, ZYM_CAP(1, 6), ZYM_ReadKey(hwMgr, "WM_ForceHighDPMLevel", 0) != 0);
     return result;
 }
 

@@ -1,11 +1,11 @@
 #include <stddef.h>
 
-#include "pravik/powerstate/gorvale/gorvale_hwmgr.h"
 #include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmlevels.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/gorvale/gorvale_hwmgr.h"
 
 static const char kModule[] = "gorvale_hwmgr";
 

@@ -2,15 +2,15 @@
 
 #include <stddef.h>
 
-#include "pravik/powerstate/farvale/farvale_hwmgr.h"
-#include "pravik/powerstate/gorvale/gorvale_smc.h"
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/jostra/jostra_hwmgr.h"
-#include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/common/wmclockwords.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmmcregtable.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/farvale/farvale_hwmgr.h"
+#include "pravik/powerstate/gorvale/gorvale_smc.h"
+#include "pravik/powerstate/jostra/jostra_hwmgr.h"
 
 static const char kModule[] = "gorvale_hwmgr";
 

@@ -1,12 +1,12 @@
 #include <stddef.h>
 
-#include "pravik/powerstate/gorvale/gorvale_hwmgr.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmtableview.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/gorvale/gorvale_hwmgr.h"
 
 static const char kModule[] = "gorvale_hwmgr";
 

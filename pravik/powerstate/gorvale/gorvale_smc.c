@@ -2,9 +2,9 @@
 
 #include <stddef.h>
 
-#include "pravik/powerstate/jostra/jostra_smc.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/jostra/jostra_smc.h"
 
 static const char kModule[] = "gorvale_smc";
 

@@ -1,13 +1,13 @@
 #include <stddef.h>
 
+#include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/gorvale/gorvale_hwmgr.h"
 #include "pravik/powerstate/gorvale/gorvale_mc.h"
 #include "pravik/powerstate/gorvale/gorvale_smc.h"
-#include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/wattmode.h"
-#include "pravik/powerstate/common/wmregaccess.h"
-#include "pravik/powerstate/common/zym_frontend.h"
 
 static const char kModule[] = "gorvale_hwmgr";
 

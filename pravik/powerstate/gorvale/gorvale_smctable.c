@@ -1,18 +1,19 @@
 #include <stddef.h>
 
+#include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/common/wmarithmetic.h"
+#include "pravik/powerstate/common/wmclockwords.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmkeys.h"
+#include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/wmvantactrl.h"
+#include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/gorvale/gorvale_cac.h"
 #include "pravik/powerstate/gorvale/gorvale_hwmgr.h"
 #include "pravik/powerstate/gorvale/gorvale_mc.h"
 #include "pravik/powerstate/gorvale/gorvale_smc.h"
-#include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/orlin/orlin_hwmgr.h"
-#include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/wattmode.h"
-#include "pravik/powerstate/common/wmarithmetic.h"
-#include "pravik/powerstate/common/wmclockwords.h"
-#include "pravik/powerstate/common/wmregaccess.h"
-#include "pravik/powerstate/common/wmvantactrl.h"
-#include "pravik/powerstate/common/zym_frontend.h"
 
 static const char kModule[] = "gorvale_hwmgr";
 
@@ -332,7 +333,7 @@ static void ProgramCacInfo(ZYM_HwMgr* hwMgr)
     uint32_t any = 0;
     uint32_t i;
     for (i = 0; i < ZylGorvale_CacInfoCount; ++i) {
-        values[i] = ZylOrlin_ReadKey(hwMgr, ZylGorvale_CacInfoSlots[i].key, 0);
+        values[i] = ZYM_ReadKey(hwMgr, ZylGorvale_CacInfoSlots[i].key, 0);
         any |= values[i];
     }
     for (i = 0; any != 0 && i < ZylGorvale_CacInfoCount; ++i) {
@@ -613,7 +614,7 @@ WM_Result ZylGorvale_ConvertPowerStateToSMC(ZYM_HwMgr* hwMgr, const ZylGorvalePo
     fastWatermarkClock = (uint32_t)((uint64_t)state->performanceLevels[count - 1].engineClock *
                                     data->fastWatermarkThreshold / 100);
     data->qvxActive = ZylGorvale_HasQvxClocks(state);
-    if (data->qvxActive && ZylOrlin_ReadKey(hwMgr, "WM_DisableSMUQVXHandshake", 1) == 0) {
+    if (data->qvxActive && ZYM_ReadKey(hwMgr, "WM_DisableSMUQVXHandshake", 1) == 0) {
         smcState->flags |= GorvaleSmc_StateQvxHandshake;
     }
     if (state->dcCompatible) {

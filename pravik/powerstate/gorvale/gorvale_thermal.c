@@ -2,13 +2,13 @@
 
 #include <stddef.h>
 
+#include "pravik/powerstate/common/tasktables.h"
+#include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/gorvale/gorvale_hwmgr.h"
 #include "pravik/powerstate/gorvale/gorvale_smc.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
-#include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/jostra/jostra_thermal.h"
 #include "pravik/powerstate/jostra/tamsel_thermal.h"
-#include "pravik/powerstate/common/wmregaccess.h"
 
 enum {
     kTemperature = 0x1C5,

@@ -2,10 +2,11 @@
 
 #include <stddef.h>
 
+#include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmkeys.h"
 #include "pravik/powerstate/farvale/farvale_hwmgr.h"
 #include "pravik/powerstate/gorvale/gorvale_hwmgr.h"
 #include "pravik/powerstate/orlin/orlin_hwmgr.h"
-#include "pravik/powerstate/wattmode.h"
 
 #define END                                 \
     {                                       \
@@ -1226,7 +1227,7 @@ void ZylGorvale_UpdateDTEFromPL2(ZYM_HwMgr* hwMgr, ZylGorvaleDteData* dte)
 
 static uint32_t Key(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue)
 {
-    return ZylOrlin_ReadKey(hwMgr, key, defaultValue);
+    return ZYM_ReadKey(hwMgr, key, defaultValue);
 }
 
 /* A key's value when valid, else its default with the message. */

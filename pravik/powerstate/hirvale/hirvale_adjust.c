@@ -3,11 +3,11 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/ambrel/ambrel_dynamicstate.h"
-#include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
 
 static const char kModule[] = "hirvale_dynamicstate";
 

@@ -1,9 +1,10 @@
 #include "pravik/powerstate/hirvale/hirvale_baco.h"
 
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/orlin/orlin_hwmgr.h"
 #include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmkeys.h"
+#include "pravik/powerstate/orlin/orlin_hwmgr.h"
 
 static const char kModule[] = "hvbaco_hwmgr";
 
@@ -147,7 +148,7 @@ static ZylHirvaleBacoState* Baco(ZYM_HwMgr* hwMgr)
 
 static uint32_t Key(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue)
 {
-    return ZylOrlin_ReadKey(hwMgr, key, defaultValue);
+    return ZYM_ReadKey(hwMgr, key, defaultValue);
 }
 
 static uint32_t FlagWhen(uint32_t flag, uint32_t key)

@@ -3,12 +3,12 @@
 #include <stddef.h>
 #include <string.h>
 
-#include "pravik/powerstate/hirvale/hirvale_smc.h"
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/smu_mailbox.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/hirvale/hirvale_smc.h"
 
 static const char kModule[] = "hirvale_dpmcontrol";
 

@@ -2,14 +2,16 @@
 
 #include <stddef.h>
 
-#include "pravik/powerstate/hirvale/hirvale_smc.h"
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/orlin/orlin_hwmgr.h"
+#include "pravik/powerstate/common/slot_answers.h"
 #include "pravik/powerstate/common/smu_mailbox.h"
-#include "pravik/powerstate/hirvale/hirvale_thermal.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmkeys.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
+#include "pravik/powerstate/hirvale/hirvale_smc.h"
+#include "pravik/powerstate/hirvale/hirvale_thermal.h"
+#include "pravik/powerstate/orlin/orlin_hwmgr.h"
 
 #define kGeneralPm 0xC0200000u
 #define kThermalControl 0xC0300004u
@@ -251,7 +253,7 @@ WM_Result ZylHirvale_SetFPSFeature(ZYM_HwMgr* hwMgr)
     if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(3, 15))) {
         return WM_Result_OK;
     }
-    wanted = ZylOrlin_ReadKey(hwMgr, "WM_FPSFeatureForceOn", 0) != 0 ||
+    wanted = ZYM_ReadKey(hwMgr, "WM_FPSFeatureForceOn", 0) != 0 ||
              ZylJostra_FpsWanted(hwMgr, Data(hwMgr)->isBatteryState);
     return wanted != hwMgr->fpsState ? SwitchFps(hwMgr, wanted) : WM_Result_OK;
 }
@@ -262,12 +264,6 @@ WM_Result ZylHirvale_ClearFPSFeature(ZYM_HwMgr* hwMgr)
 }
 
 /* Slots. */
-
-static WM_Result AnswerOK(ZYM_HwMgr* hwMgr)
-{
-    (void)hwMgr;
-    return WM_Result_OK;
-}
 
 static WM_Result AnswerZero(ZYM_HwMgr* hwMgr)
 {
@@ -296,7 +292,7 @@ static void FillThermalInterruptSlots(ZYM_HwMgr* hwMgr)
         hwMgr->unregisterInternalThermalInterrupt = ZylJostra_UnregisterInternalThermalInterrupt;
     } else if (type != 0) {
         hwMgr->registerInternalThermalInterrupt = RegulatorHotThrottlingOff;
-        hwMgr->unregisterInternalThermalInterrupt = AnswerOK;
+        hwMgr->unregisterInternalThermalInterrupt = ZYM_AnswerOK;
     }
 }
 

@@ -1,6 +1,13 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/backend_lifecycle.h"
+#include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/smu_mailbox.h"
+#include "pravik/powerstate/common/tasktables.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmkeys.h"
+#include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/dummy/dummy_hwmgr.h"
 #include "pravik/powerstate/gorvale/gorvale_adjust.h"
 #include "pravik/powerstate/hirvale/hirvale_adjust.h"
@@ -13,15 +20,9 @@
 #include "pravik/powerstate/hirvale/hirvale_smc.h"
 #include "pravik/powerstate/hirvale/hirvale_smctable.h"
 #include "pravik/powerstate/hirvale/hirvale_statechange.h"
-#include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
 #include "pravik/powerstate/jostra/jostra_smc.h"
 #include "pravik/powerstate/orlin/orlin_hwmgr.h"
-#include "pravik/powerstate/common/smu_mailbox.h"
-#include "pravik/powerstate/common/tasktables.h"
-#include "pravik/powerstate/wattmode.h"
-#include "pravik/powerstate/common/wmregaccess.h"
-#include "pravik/powerstate/common/zym_frontend.h"
 
 static const char kModule[] = "hirvale_hwmgr";
 
@@ -71,18 +72,6 @@ enum {
 
 static const uint32_t kVotingDefaults[kVotingClients] = {
     0x3FFFC000, 0x400, 0xC00080, 0xC00200, 0xC01680, 0xC00033, 0xC00033, 0x3FFFC000};
-
-static uint32_t ReadKey(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue)
-{
-    return ZylOrlin_ReadKey(hwMgr, key, defaultValue);
-}
-
-static void SetCapWhen(ZYM_HwMgr* hwMgr, uint32_t cap, int condition)
-{
-    if (condition) {
-        ZYM_SetCap(hwMgr, cap);
-    }
-}
 
 static void ChangeSmcWord(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t clear, uint32_t set)
 {
@@ -615,16 +604,18 @@ static WM_Result BuildTables(ZYM_HwMgr* hwMgr)
 
 static void ReadDpmKeys(ZYM_HwMgr* hwMgr, ZylHirvalePrivateData* data)
 {
-    data->sclkDpmDisabled = ReadKey(hwMgr, "WM_SclkDpmDisabled", 0);
-    data->mclkDpmDisabled = ReadKey(hwMgr, "WM_MclkDpmDisabled", 0);
-    data->pcieDpmDisabled = ReadKey(hwMgr, "WM_PcieDpmDisabled", 0);
+    data->sclkDpmDisabled = ZYM_ReadKey(hwMgr, "WM_SclkDpmDisabled", 0);
+    data->mclkDpmDisabled = ZYM_ReadKey(hwMgr, "WM_MclkDpmDisabled", 0);
+    data->pcieDpmDisabled = ZYM_ReadKey(hwMgr, "WM_PcieDpmDisabled", 0);
     ZYM_SetCap(hwMgr, ZYM_CAP(3, 24));
     ZylHirvale_ReadStartUpKeys(hwMgr);
-    if (ReadKey(hwMgr, "WM_SclkDeepSleepDisable", 0) == 0) {
+    if (ZYM_ReadKey(hwMgr, "WM_SclkDeepSleepDisable", 0) == 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(2, 6));
-        SetCapWhen(hwMgr, ZYM_CAP(3, 0), ReadKey(hwMgr, "WM_EnableSclkDeepSleepAboveLow", 0) == 1);
+        ZYM_SetCapWhen(hwMgr, ZYM_CAP(3, 0),
+                       ZYM_ReadKey(hwMgr, "WM_EnableSclkDeepSleepAboveLow", 0) == 1);
     }
-    SetCapWhen(hwMgr, ZYM_CAP(2, 7), ReadKey(hwMgr, "WM_DisableDynamicStatePatching", 0) == 0);
+    ZYM_SetCapWhen(hwMgr, ZYM_CAP(2, 7),
+                   ZYM_ReadKey(hwMgr, "WM_DisableDynamicStatePatching", 0) == 0);
 }
 
 static void ReadRegistrySettings(ZYM_HwMgr* hwMgr, ZylHirvalePrivateData* data)
@@ -635,17 +626,18 @@ static void ReadRegistrySettings(ZYM_HwMgr* hwMgr, ZylHirvalePrivateData* data)
         "WM_HIRVALEVotingRightsClients4", "WM_HIRVALEVotingRightsClients5",
         "WM_HIRVALEVotingRightsClients6", "WM_HIRVALEVotingRightsClients7"};
     uint32_t i;
-    data->ulvParameter = ReadKey(hwMgr, "WM_CGULVPARAMETER", 0x40035);
+    data->ulvParameter = ZYM_ReadKey(hwMgr, "WM_CGULVPARAMETER", 0x40035);
     for (i = 0; i < kVotingClients; ++i) {
-        data->votingRightsClients[i] = ReadKey(hwMgr, kVotingKeys[i], kVotingDefaults[i]);
+        data->votingRightsClients[i] = ZYM_ReadKey(hwMgr, kVotingKeys[i], kVotingDefaults[i]);
     }
-    data->staticScreenThresholdUnit = ReadKey(hwMgr, "WM_HIRVALEStaticScreenThresholdUnit", 0);
-    data->staticScreenThreshold = ReadKey(hwMgr, "WM_HIRVALEStaticScreenThreshold", 200);
+    data->staticScreenThresholdUnit = ZYM_ReadKey(hwMgr, "WM_HIRVALEStaticScreenThresholdUnit", 0);
+    data->staticScreenThreshold = ZYM_ReadKey(hwMgr, "WM_HIRVALEStaticScreenThreshold", 200);
     ZylHirvale_ReadMemoryKeys(hwMgr);
     ZylHirvale_InitializeLoadtrimDefaults(hwMgr);
-    ReadKey(hwMgr, "WM_FPSFeatureEnable", 1);
+    ZYM_ReadKey(hwMgr, "WM_FPSFeatureEnable", 1);
     ZYM_SetCap(hwMgr, ZYM_CAP(3, 1));
-    SetCapWhen(hwMgr, ZYM_CAP(3, 17), ReadKey(hwMgr, "WM_SclkThrottleLowNotification", 1) != 0);
+    ZYM_SetCapWhen(hwMgr, ZYM_CAP(3, 17),
+                   ZYM_ReadKey(hwMgr, "WM_SclkThrottleLowNotification", 1) != 0);
 }
 
 /* The five CAC words of the slot, in the order the SMC takes them. */
@@ -675,7 +667,7 @@ static void WritePlatformSettings(ZYM_HwMgr* hwMgr)
     ZYM_PlatformDescriptor* platform = &hwMgr->platformDescriptor;
     ZYM_SetCap(hwMgr, ZYM_CAP(3, 6));
     ZYM_SetCap(hwMgr, ZYM_CAP(0, 17));
-    SetCapWhen(hwMgr, ZYM_CAP(3, 7), ReadKey(hwMgr, "WM_DisableUPRStateInDC", 1) == 0);
+    ZYM_SetCapWhen(hwMgr, ZYM_CAP(3, 7), ZYM_ReadKey(hwMgr, "WM_DisableUPRStateInDC", 1) == 0);
     platform->hardwareActivityPerformanceLevels = 2;
     platform->hardwarePerformanceLevels = 2;
     platform->platformSetting3 = 50;
@@ -688,13 +680,13 @@ static void ReadLateKeys(ZYM_HwMgr* hwMgr, ZylHirvalePrivateData* data)
 {
     ZYM_SetCap(hwMgr, ZYM_CAP(0, 9));
     ZYM_SetCap(hwMgr, ZYM_CAP(0, 30));
-    SetCapWhen(hwMgr, ZYM_CAP(1, 20), ReadKey(hwMgr, "WM_DisableULPS", 0) == 0);
-    if (ReadKey(hwMgr, "WM_DisableMCDownLoadFeature", 0) != 0) {
+    ZYM_SetCapWhen(hwMgr, ZYM_CAP(1, 20), ZYM_ReadKey(hwMgr, "WM_DisableULPS", 0) == 0);
+    if (ZYM_ReadKey(hwMgr, "WM_DisableMCDownLoadFeature", 0) != 0) {
         data->mcFlags |= ZylHirvale_McDownloadDisabled;
-    } else if (ReadKey(hwMgr, "WM_DisableMCCfgProgramming", 0) != 0) {
+    } else if (ZYM_ReadKey(hwMgr, "WM_DisableMCCfgProgramming", 0) != 0) {
         data->mcFlags |= 1u << 1;
     }
-    SetCapWhen(hwMgr, ZYM_CAP(1, 6), ReadKey(hwMgr, "WM_ForceHighDPMLevel", 0) != 0);
+    ZYM_SetCapWhen(hwMgr, ZYM_CAP(1, 6), ZYM_ReadKey(hwMgr, "WM_ForceHighDPMLevel", 0) != 0);
 }
 
 static WM_Result StartUp(ZYM_HwMgr* hwMgr)
@@ -713,7 +705,7 @@ static WM_Result StartUp(ZYM_HwMgr* hwMgr)
     ZylHirvale_InitStateDefaults(data);
     ReadRegistrySettings(hwMgr, data);
     result = ZylHirvale_SetPrivateDataVariablesBasedOnWMTable(hwMgr);
-    data->ulvEnabled = ReadKey(hwMgr, "WM_DisableULV", 0) == 0;
+    data->ulvEnabled = ZYM_ReadKey(hwMgr, "WM_DisableULV", 0) == 0;
     if (result == WM_Result_OK) {
         result = ZylGorvale_InitializeDynamicStateAdjustmentRuleSettings(hwMgr);
     }

@@ -6,12 +6,12 @@
 #include <stdint.h>
 
 #include "pravik/powerstate/common/hardwaremanager.h"
+#include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/common/wm_results.h"
 #include "pravik/powerstate/hirvale/hirvale_loadtrim.h"
 #include "pravik/powerstate/hirvale/hirvale_mc.h"
 #include "pravik/powerstate/hirvale/hirvale_smctable.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
-#include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/common/wm_results.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -1,18 +1,18 @@
 #include <stddef.h>
 #include <string.h>
 
-#include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
-#include "pravik/powerstate/hirvale/hirvale_smc.h"
-#include "pravik/powerstate/hirvale/hirvale_smctable.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/common/wmarithmetic.h"
 #include "pravik/powerstate/common/wmclockwords.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmpcielanes.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
+#include "pravik/powerstate/hirvale/hirvale_smc.h"
+#include "pravik/powerstate/hirvale/hirvale_smctable.h"
 
 static const char kModule[] = "hirvale_hwmgr";
 

@@ -2,15 +2,16 @@
 
 #include <stddef.h>
 
+#include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/common/smu_mailbox.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmdidt.h"
+#include "pravik/powerstate/common/wmkeys.h"
 #include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
 #include "pravik/powerstate/hirvale/hirvale_smc.h"
 #include "pravik/powerstate/hirvale/hirvale_smctable.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
 #include "pravik/powerstate/orlin/orlin_hwmgr.h"
-#include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/common/smu_mailbox.h"
-#include "pravik/powerstate/wattmode.h"
-#include "pravik/powerstate/common/wmdidt.h"
 
 static const char kModule[] = "hirvale_loadtrim";
 
@@ -100,14 +101,9 @@ const ZylHirvaleLoadtrimDefaults* ZylHirvale_LoadtrimDefaultsOf(uint32_t deviceI
     return fallback;
 }
 
-static uint32_t ReadKey(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue)
-{
-    return ZylOrlin_ReadKey(hwMgr, key, defaultValue);
-}
-
 static void SetCapWhenKeyClear(ZYM_HwMgr* hwMgr, const char* key, uint32_t cap)
 {
-    if (ReadKey(hwMgr, key, 0) == 0) {
+    if (ZYM_ReadKey(hwMgr, key, 0) == 0) {
         ZYM_SetCap(hwMgr, cap);
     }
 }
@@ -126,16 +122,16 @@ void ZylHirvale_InitializeLoadtrimDefaults(ZYM_HwMgr* hwMgr)
     for (i = 0; i < COUNT(kCaps); ++i) {
         ZYM_ClearCap(hwMgr, kCaps[i]);
     }
-    data->loadtrim.dteTjOffset = ReadKey(hwMgr, "WM_DPMTable_DTETjOffset", 0);
-    if (ReadKey(hwMgr, "WM_DisablePowerContainment", 0) != 0) {
+    data->loadtrim.dteTjOffset = ZYM_ReadKey(hwMgr, "WM_DPMTable_DTETjOffset", 0);
+    if (ZYM_ReadKey(hwMgr, "WM_DisablePowerContainment", 0) != 0) {
         return;
     }
     ZYM_SetCap(hwMgr, ZYM_CAP(2, 12));
     SetCapWhenKeyClear(hwMgr, "WM_DisableCAC", ZYM_CAP(2, 14));
     WM_ReadDidtRampingCapabilities(hwMgr);
-    data->fastWatermarkThreshold = ReadKey(hwMgr, "WM_FastWaterMarkTreshold", 100);
-    data->loadtrim.enableBAPM = ReadKey(hwMgr, "WM_EnableBAPM", 1) != 0;
-    data->loadtrim.enableTDCLimit = ReadKey(hwMgr, "WM_EnableTDCLimit", 1) != 0;
+    data->fastWatermarkThreshold = ZYM_ReadKey(hwMgr, "WM_FastWaterMarkTreshold", 100);
+    data->loadtrim.enableBAPM = ZYM_ReadKey(hwMgr, "WM_EnableBAPM", 1) != 0;
+    data->loadtrim.enableTDCLimit = ZYM_ReadKey(hwMgr, "WM_EnableTDCLimit", 1) != 0;
 }
 
 WM_Result ZylHirvale_PopulateBapmParametersInDpmTable(ZYM_HwMgr* hwMgr)

@@ -5,16 +5,16 @@
 
 #include "pravik/powerstate/gorvale/gorvale_mc.h"
 
-#include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
-#include "pravik/powerstate/hirvale/hirvale_smc.h"
-#include "pravik/powerstate/hirvale/hirvale_smctable.h"
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/jostra/jostra_hwmgr.h"
-#include "pravik/powerstate/jostra/jostra_smc.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmmcregtable.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
+#include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
+#include "pravik/powerstate/hirvale/hirvale_smc.h"
+#include "pravik/powerstate/hirvale/hirvale_smctable.h"
+#include "pravik/powerstate/jostra/jostra_hwmgr.h"
+#include "pravik/powerstate/jostra/jostra_smc.h"
 
 static const char kModule[] = "hirvale_hwmgr";
 

@@ -2,14 +2,15 @@
  * BIOS (GPIO pins, voltage objects, leakage voltages) and the PCIe link. */
 #include <stddef.h>
 
-#include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/orlin/orlin_hwmgr.h"
 #include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmkeys.h"
 #include "pravik/powerstate/common/wmpciespeed.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
+#include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
+#include "pravik/powerstate/orlin/orlin_hwmgr.h"
 
 static const char kModule[] = "hirvale_settings";
 
@@ -19,11 +20,6 @@ static const char kModule[] = "hirvale_settings";
 enum { kAcDcGpioId = 60, kVrHotGpioId = 61, kPciePortIndex = 0xE };
 
 #define kPcieLinkControl 0x100100A4u
-
-static uint32_t ReadKey(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue)
-{
-    return ZylOrlin_ReadKey(hwMgr, key, defaultValue);
-}
 
 static void SetOrClearCap(ZYM_HwMgr* hwMgr, uint32_t cap, int condition)
 {
@@ -37,9 +33,9 @@ static void SetOrClearCap(ZYM_HwMgr* hwMgr, uint32_t cap, int condition)
 void ZylHirvale_ReadStartUpKeys(ZYM_HwMgr* hwMgr)
 {
     ZylHirvalePrivateData* data = ZylHirvale_PrivateDataOf(hwMgr);
-    data->smcGpioDebug = ReadKey(hwMgr, "WM_SMCGPIODebug", 0);
-    data->engineClockMarginSigned = (int32_t)ReadKey(hwMgr, "WM_EngineClockMarginSigned", 0);
-    data->memoryClockMarginSigned = (int32_t)ReadKey(hwMgr, "WM_MemoryClockMarginSigned", 0);
+    data->smcGpioDebug = ZYM_ReadKey(hwMgr, "WM_SMCGPIODebug", 0);
+    data->engineClockMarginSigned = (int32_t)ZYM_ReadKey(hwMgr, "WM_EngineClockMarginSigned", 0);
+    data->memoryClockMarginSigned = (int32_t)ZYM_ReadKey(hwMgr, "WM_MemoryClockMarginSigned", 0);
 }
 
 void ZylHirvale_ReadMemoryKeys(ZYM_HwMgr* hwMgr)
@@ -47,18 +43,19 @@ void ZylHirvale_ReadMemoryKeys(ZYM_HwMgr* hwMgr)
     ZylHirvalePrivateData* data = ZylHirvale_PrivateDataOf(hwMgr);
     ZYM_ClearCap(hwMgr, ZYM_CAP(1, 17));
     ZYM_SetCap(hwMgr, ZYM_CAP(2, 21));
-    if (ReadKey(hwMgr, "WM_DisableDynamicACTiming", 0) == 0) {
+    if (ZYM_ReadKey(hwMgr, "WM_DisableDynamicACTiming", 0) == 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(1, 25));
     }
-    if (ReadKey(hwMgr, "WM_DisableMemoryTransition", 0) != 0) {
+    if (ZYM_ReadKey(hwMgr, "WM_DisableMemoryTransition", 0) != 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(0, 8));
     }
-    data->mclkStrobeModeThreshold = ReadKey(hwMgr, "WM_MCLKStrobeModeThreshold", 40000);
+    data->mclkStrobeModeThreshold = ZYM_ReadKey(hwMgr, "WM_MCLKStrobeModeThreshold", 40000);
     data->mclkStutterModeThreshold = 0;
-    data->mclkEdcReadEnableThreshold = ReadKey(hwMgr, "WM_MCLKEDCEnableThreshold", 40000);
-    data->mclkEdcWriteEnableThreshold = ReadKey(hwMgr, "WM_MCLKEDCWREnableThreshold",
-                                                ReadKey(hwMgr, "WM_MCLKEDCEnableThreshold", 40000));
-    if (ReadKey(hwMgr, "WM_DisableDCODT", 0) == 0) {
+    data->mclkEdcReadEnableThreshold = ZYM_ReadKey(hwMgr, "WM_MCLKEDCEnableThreshold", 40000);
+    data->mclkEdcWriteEnableThreshold =
+        ZYM_ReadKey(hwMgr, "WM_MCLKEDCWREnableThreshold",
+                    ZYM_ReadKey(hwMgr, "WM_MCLKEDCEnableThreshold", 40000));
+    if (ZYM_ReadKey(hwMgr, "WM_DisableDCODT", 0) == 0) {
         ZYM_ClearCap(hwMgr, ZYM_CAP(1, 24));
     }
     if (KIVO_IsQvxPowerGatingSupported(hwMgr->pKIVO)) {
@@ -67,7 +64,7 @@ void ZylHirvale_ReadMemoryKeys(ZYM_HwMgr* hwMgr)
     if (KIVO_IsQvnPowerGatingSupported(hwMgr->pKIVO)) {
         ZYM_SetCap(hwMgr, ZYM_CAP(2, 26));
     }
-    if (ReadKey(hwMgr, "WM_MCLSDisable", 0) != 0) {
+    if (ZYM_ReadKey(hwMgr, "WM_MCLSDisable", 0) != 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(2, 1));
     }
 }
@@ -127,7 +124,8 @@ WM_Result ZylHirvale_SetPrivateDataVariablesBasedOnWMTable(ZYM_HwMgr* hwMgr)
 static uint8_t ReadGpioPin(ZYM_HwMgr* hwMgr, const char* disabledKey, uint32_t pinId, uint32_t cap)
 {
     WM_VantaCtrl_GPIOPin pin = {0, 0};
-    if (ReadKey(hwMgr, disabledKey, 0) == 0 && WM_VantaCtrl_GetWMAssignPin(hwMgr, pinId, &pin)) {
+    if (ZYM_ReadKey(hwMgr, disabledKey, 0) == 0 &&
+        WM_VantaCtrl_GetWMAssignPin(hwMgr, pinId, &pin)) {
         ZYM_SetCap(hwMgr, cap);
         return pin.bitShift;
     }
@@ -164,7 +162,7 @@ void ZylHirvale_ReadVoltageControl(ZYM_HwMgr* hwMgr)
     data->vddcControl = ControlOf(hwMgr, WM_VoltageType_VDDC);
     data->vddciControl = ControlUnderCap(hwMgr, WM_VoltageType_VDDCI, ZYM_CAP(1, 23));
     data->mvddControl = ControlUnderCap(hwMgr, WM_VoltageType_MVDD, ZYM_CAP(1, 22));
-    data->vddcPhaseShedding = ReadKey(hwMgr, "WM_DisableVddcPhaseShedding", 1) == 0;
+    data->vddcPhaseShedding = ZYM_ReadKey(hwMgr, "WM_DisableVddcPhaseShedding", 1) == 0;
 }
 
 uint32_t ZylHirvale_LinkPcieGen(ZYM_HwMgr* hwMgr)

@@ -3,18 +3,19 @@
 #include <stddef.h>
 #include <string.h>
 
+#include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmkeys.h"
+#include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
 #include "pravik/powerstate/hirvale/hirvale_loadtrim.h"
 #include "pravik/powerstate/hirvale/hirvale_mc.h"
 #include "pravik/powerstate/hirvale/hirvale_smc.h"
-#include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
 #include "pravik/powerstate/jostra/jostra_smc.h"
 #include "pravik/powerstate/orlin/orlin_hwmgr.h"
-#include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/wattmode.h"
-#include "pravik/powerstate/common/wmregaccess.h"
-#include "pravik/powerstate/common/zym_frontend.h"
 
 static const char kModule[] = "hirvale_hwmgr";
 
@@ -554,9 +555,9 @@ static void PopulateFpsLimits(ZYM_HwMgr* hwMgr, uint8_t* image)
         return;
     }
     ZylHirvale_Put16(image, HirvaleDpm_FpsHighLimit,
-                     ZylOrlin_ReadKey(hwMgr, "WM_FPSUpperLimit", kFpsHighDefault));
+                     ZYM_ReadKey(hwMgr, "WM_FPSUpperLimit", kFpsHighDefault));
     ZylHirvale_Put16(image, HirvaleDpm_FpsLowLimit,
-                     ZylOrlin_ReadKey(hwMgr, "WM_FPSLowerLimit", kFpsLowDefault));
+                     ZYM_ReadKey(hwMgr, "WM_FPSLowerLimit", kFpsLowDefault));
 }
 
 static WM_Result PopulateUlv(ZYM_HwMgr* hwMgr)

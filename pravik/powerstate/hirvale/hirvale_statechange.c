@@ -3,9 +3,9 @@
 #include <stdint.h>
 
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/jostra/jostra_hwmgr.h"
 #include "pravik/powerstate/common/wmpciespeed.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/jostra/jostra_hwmgr.h"
 
 static const char kModule[] = "hirvale_hwmgr";
 

@@ -2,16 +2,16 @@
 
 #include <stddef.h>
 
+#include "pravik/powerstate/common/smu_mailbox.h"
+#include "pravik/powerstate/common/tasktables.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/wmvantactrl.h"
 #include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
 #include "pravik/powerstate/hirvale/hirvale_smc.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
-#include "pravik/powerstate/common/smu_mailbox.h"
-#include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/jostra/jostra_thermal.h"
 #include "pravik/powerstate/jostra/tamsel_thermal.h"
-#include "pravik/powerstate/wattmode.h"
-#include "pravik/powerstate/common/wmregaccess.h"
-#include "pravik/powerstate/common/wmvantactrl.h"
 
 static const char kModule[] = "hirvale_thermal";
 

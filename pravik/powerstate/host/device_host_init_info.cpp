@@ -6,6 +6,7 @@
 #include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
+#include "pravik/powerstate/common/zym_families.h"
 #include "pravik/powerstate/host/device_host_callbacks.h"
 #include "pravik/regdb/sm_asic_detect.h"
 
@@ -20,9 +21,11 @@ struct CodeRange {
 };
 
 constexpr CodeRange kFamilies[] = {
-    {6, 6, 70},    {7, 12, 71},   {13, 17, 81},  {18, 21, 90},  {50, 50, 95},
-    {53, 53, 95},  {54, 57, 100}, {63, 63, 100}, {60, 61, 105}, {64, 66, 110},
-    {70, 71, 110}, {72, 72, 120}, {77, 77, 125},
+    {6, 6, ZYM_Family_Halvo},     {7, 12, ZYM_Family_71},       {13, 17, ZYM_Family_Ilvar},
+    {18, 21, ZYM_Family_Orlin},   {50, 50, ZYM_Family_Glent},   {53, 53, ZYM_Family_Glent},
+    {54, 57, ZYM_Family_Quist},   {63, 63, ZYM_Family_Quist},   {60, 61, ZYM_Family_Calvik},
+    {64, 66, ZYM_Family_Gorvale}, {70, 71, ZYM_Family_Gorvale}, {72, 72, ZYM_Family_Hirvale},
+    {77, 77, ZYM_Family_Mx},
 };
 
 // Revisions of device ids, whatever the ASIC code.

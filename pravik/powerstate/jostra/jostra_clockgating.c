@@ -4,7 +4,7 @@
 
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/tasktables.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 
 static const char kModule[] = "jostra_clockgating";

@@ -1,8 +1,8 @@
 #include "pravik/powerstate/jostra/jostra_dynamicpm.h"
 
-#include "pravik/powerstate/jostra/jostra_smc.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/jostra/jostra_smc.h"
 
 static const char kModule[] = "jostra_dynamicpm";
 

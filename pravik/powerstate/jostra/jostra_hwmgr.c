@@ -3,17 +3,17 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/jostra/jostra_clockgating.h"
-#include "pravik/powerstate/jostra/jostra_smc.h"
 #include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/common/wmarithmetic.h"
 #include "pravik/powerstate/common/wmclockwords.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmpcielanes.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmthermalctrl.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/jostra/jostra_clockgating.h"
+#include "pravik/powerstate/jostra/jostra_smc.h"
 
 static const char kModule[] = "jostra_hwmgr";
 

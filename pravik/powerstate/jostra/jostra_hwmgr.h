@@ -9,10 +9,10 @@
 #include <stdint.h>
 
 #include "pravik/powerstate/common/hardwaremanager.h"
-#include "pravik/powerstate/jostra/jostra_powerstate.h"
 #include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/common/wm_results.h"
 #include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/jostra/jostra_powerstate.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -3,7 +3,7 @@
 #include <stddef.h>
 #include <string.h>
 
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 
 static const char kModule[] = "jostra_smc";

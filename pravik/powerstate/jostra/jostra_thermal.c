@@ -3,11 +3,12 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/jostra/jostra_hwmgr.h"
+#include "pravik/powerstate/common/slot_answers.h"
 #include "pravik/powerstate/common/tasktables.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmthermalctrl.h"
+#include "pravik/powerstate/jostra/jostra_hwmgr.h"
 
 static const char kModule[] = "jostra_thermal";
 
@@ -460,12 +461,6 @@ WM_Result Jostra_Thermal_StopThermalController(ZYM_HwMgr* hwMgr)
 
 /* Start-up. */
 
-static WM_Result AnswerOK(ZYM_HwMgr* hwMgr)
-{
-    (void)hwMgr;
-    return WM_Result_OK;
-}
-
 /* The automatic duty (bits 15:8 of the 100 % register) as the lowest percent. */
 static void ReadDefaultFanPercent(ZYM_HwMgr* hwMgr)
 {
@@ -499,7 +494,7 @@ WM_Result Pindle_Thermal_Initialize(ZYM_HwMgr* hwMgr)
     hwMgr->getFanSpeedPercent = Pindle_FanCtrl_GetFanSpeedPercent;
     hwMgr->setFanSpeedPercent = Pindle_FanCtrl_SetFanSpeedPercent;
     hwMgr->resetFanSpeedToDefault = Pindle_FanCtrl_ResetFanSpeedToDefault;
-    hwMgr->uninitializeThermalController = AnswerOK;
+    hwMgr->uninitializeThermalController = ZYM_AnswerOK;
     return WM_Result_OK;
 }
 
@@ -525,7 +520,7 @@ WM_Result Jostra_Thermal_BuildTablesWith(ZYM_HwMgr* hwMgr, const ZYM_MasterTable
                                                Jostra_FanCtrl_SetFanSpeedPercent,
                                                Jostra_FanCtrl_SetFanSpeedRPM,
                                                Jostra_FanCtrl_ResetFanSpeedToDefault,
-                                               AnswerOK};
+                                               ZYM_AnswerOK};
     const WM_Result result = Jostra_Thermal_BuildTablesAndSlots(hwMgr, start, range, &kSlots);
     if (result == WM_Result_OK) {
         ReadDefaultFanPercent(hwMgr);

@@ -2,12 +2,12 @@
 
 #include <stddef.h>
 
+#include "pravik/powerstate/common/tasktables.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
 #include "pravik/powerstate/jostra/jostra_smc.h"
-#include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/jostra/jostra_thermal.h"
-#include "pravik/powerstate/wattmode.h"
-#include "pravik/powerstate/common/wmregaccess.h"
 
 static const char kModule[] = "tamsel_thermal";
 

@@ -3,8 +3,8 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/mx/mx_hwmgr.h"
 #include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/mx/mx_hwmgr.h"
 
 enum { kBatteryClass = 1, kFewDisplays = 3 };
 

@@ -3,14 +3,14 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/mx/mx_hwmgr.h"
-#include "pravik/powerstate/mx/mx_smu.h"
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/tasktables.h"
-#include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/common/wmarithmetic.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/mx/mx_hwmgr.h"
+#include "pravik/powerstate/mx/mx_smu.h"
 
 static const char kModule[] = "mx_hwmgr";
 

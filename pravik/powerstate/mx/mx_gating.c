@@ -4,9 +4,9 @@
 
 #include "pravik/powerstate/common/apu_phy_walk.h"
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/mx/mx_hwmgr.h"
 #include "pravik/powerstate/mx/mx_smu.h"
-#include "pravik/powerstate/common/tasktables.h"
 
 #define TASK ZYLJOSTRA_TASK
 #define UNUSED ZYLJOSTRA_UNUSED_TASK_ARGUMENTS

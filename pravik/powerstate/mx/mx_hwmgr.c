@@ -3,16 +3,18 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/backend_lifecycle.h"
-#include "pravik/powerstate/dummy/dummy_hwmgr.h"
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/slot_answers.h"
+#include "pravik/powerstate/common/tasktables.h"
+#include "pravik/powerstate/common/thermal/plimb_abm.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmkeys.h"
+#include "pravik/powerstate/common/wmpcielanes.h"
+#include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/dummy/dummy_hwmgr.h"
 #include "pravik/powerstate/jostra/jostra_clockgating.h"
 #include "pravik/powerstate/mx/mx_smu.h"
 #include "pravik/powerstate/orlin/orlin_hwmgr.h"
-#include "pravik/powerstate/common/tasktables.h"
-#include "pravik/powerstate/common/thermal/plimb_abm.h"
-#include "pravik/powerstate/wattmode.h"
-#include "pravik/powerstate/common/wmpcielanes.h"
-#include "pravik/powerstate/common/zym_frontend.h"
 
 #define COUNT(array) (sizeof(array) / sizeof((array)[0]))
 #define TASK ZYLJOSTRA_TASK
@@ -50,9 +52,9 @@ static TASK(TF_ZylMx_ProgramFpsLimits)
     }
     hwMgr->fpsState = 0;
     ZylMx_PutDpmWord(data, MxDpm_FpsUpperLimit,
-                     (uint16_t)ZylOrlin_ReadKey(hwMgr, "WM_FPSUpperLimit", 45));
+                     (uint16_t)ZYM_ReadKey(hwMgr, "WM_FPSUpperLimit", 45));
     ZylMx_PutDpmWord(data, MxDpm_FpsLowerLimit,
-                     (uint16_t)ZylOrlin_ReadKey(hwMgr, "WM_FPSLowerLimit", 30));
+                     (uint16_t)ZYM_ReadKey(hwMgr, "WM_FPSLowerLimit", 30));
     result = ZylMx_UploadDpmTable(hwMgr, MxDpm_FpsUpperLimit, 2);
     (void)result;
     return ZylMx_UploadDpmTable(hwMgr, MxDpm_FpsLowerLimit, 2);
@@ -250,7 +252,7 @@ static WM_Result FpsFeatureForceOn(ZYM_HwMgr* hwMgr)
     if (!ZYM_IsCapSet(hwMgr, kFpsCap)) {
         return WM_Result_OK;
     }
-    wanted = ZylOrlin_ReadKey(hwMgr, "WM_FPSFeatureForceOn", 0) != 0 ||
+    wanted = ZYM_ReadKey(hwMgr, "WM_FPSFeatureForceOn", 0) != 0 ||
              ZylJostra_FpsWanted(hwMgr, ZylMx_PrivateDataOf(hwMgr)->onBattery);
     return wanted != hwMgr->fpsState ? SwitchFps(hwMgr, wanted) : WM_Result_OK;
 }
@@ -293,16 +295,16 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
     hwMgr->unregisterSmcToHostInterrupt = ZylJostra_UnregisterSmcToHostInterrupt;
     hwMgr->setFPSFeature = FpsFeatureForceOn;
     hwMgr->clearFPSFeature = FpsFeatureOff;
-    hwMgr->setQVXBusy = ZylDummy_NotImplementedValue;
-    hwMgr->setClockGatingOverride = ZylDummy_NotImplementedValue;
-    hwMgr->setPerformanceLevel = ZylDummy_NotImplementedLevel;
+    hwMgr->setQVXBusy = ZYM_AnswerNotImplementedToValue;
+    hwMgr->setClockGatingOverride = ZYM_AnswerNotImplementedToValue;
+    hwMgr->setPerformanceLevel = ZYM_AnswerNotImplementedLevel;
     hwMgr->getNORDOPowerLevel = ZYM_GetNORDOPowerLevel;
-    hwMgr->enableNbPowerGating = ZylDummy_OkValue;
-    hwMgr->powerDownDisplayPhys = ZylDummy_Ok;
-    hwMgr->powerUpDisplayPhys = ZylDummy_Ok;
-    hwMgr->enableVerificationBeforePerformanceRequest = ZylDummy_Ok;
+    hwMgr->enableNbPowerGating = ZYM_AnswerOKToValue;
+    hwMgr->powerDownDisplayPhys = ZYM_AnswerOK;
+    hwMgr->powerUpDisplayPhys = ZYM_AnswerOK;
+    hwMgr->enableVerificationBeforePerformanceRequest = ZYM_AnswerOK;
     hwMgr->powerUpDownPCIe = PowerUpDownPCIe;
-    hwMgr->getClockGatingLevel = ZylDummy_Zero;
+    hwMgr->getClockGatingLevel = ZYM_AnswerZero;
     ZYM_FillDpmSlots(hwMgr, &kDpmSlots);
     ZylMx_FillGatingSlots(hwMgr);
 }
@@ -321,7 +323,7 @@ static WM_Result ReadSettings(ZYM_HwMgr* hwMgr)
     ZylMxPrivateData* data = ZylMx_PrivateDataOf(hwMgr);
     data->smcRamLimit = kSmcRamLimit;
     if (ZylMx_IsLaterRevision(hwMgr)) {
-        data->highVoltageThreshold = ZylOrlin_ReadKey(hwMgr, "WM_HighVoltageThreshold", 4001);
+        data->highVoltageThreshold = ZYM_ReadKey(hwMgr, "WM_HighVoltageThreshold", 4001);
     }
     ZYM_SetCap(hwMgr, ZYM_CAP(3, 14));
     ZYM_SetCap(hwMgr, ZYM_CAP(3, 21));

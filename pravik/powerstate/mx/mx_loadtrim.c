@@ -1,11 +1,12 @@
 /* Mx Loadtrim: power containment and CAC in the SMU, and the DiDt ramping of the shader blocks
  * through the pair 0x3280/0x3281. */
+#include "pravik/powerstate/common/tasktables.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmdidt.h"
+#include "pravik/powerstate/common/wmkeys.h"
 #include "pravik/powerstate/mx/mx_hwmgr.h"
 #include "pravik/powerstate/mx/mx_smu.h"
 #include "pravik/powerstate/orlin/orlin_hwmgr.h"
-#include "pravik/powerstate/common/tasktables.h"
-#include "pravik/powerstate/wattmode.h"
-#include "pravik/powerstate/common/wmdidt.h"
 
 static const char kModule[] = "mx_loadtrim";
 
@@ -21,9 +22,9 @@ void ZylMx_InitializeLoadtrimDefaults(ZYM_HwMgr* hwMgr)
 {
     ZYM_ClearCap(hwMgr, kPowerContainmentCap);
     ZYM_ClearCap(hwMgr, kCacCap);
-    if (ZylOrlin_ReadKey(hwMgr, "WM_DisablePowerContainment", 0) == 0) {
+    if (ZYM_ReadKey(hwMgr, "WM_DisablePowerContainment", 0) == 0) {
         ZYM_SetCap(hwMgr, kPowerContainmentCap);
-        if (ZylOrlin_ReadKey(hwMgr, "WM_DisableCAC", 0) == 0) {
+        if (ZYM_ReadKey(hwMgr, "WM_DisableCAC", 0) == 0) {
             ZYM_SetCap(hwMgr, kCacCap);
         }
     }

@@ -6,14 +6,15 @@
 #include "pravik/powerstate/common/apu_state.h"
 #include "pravik/powerstate/common/apu_voltage_map.h"
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/mx/mx_hwmgr.h"
-#include "pravik/powerstate/mx/mx_smu.h"
-#include "pravik/powerstate/orlin/orlin_hwmgr.h"
 #include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmkeys.h"
 #include "pravik/powerstate/common/wmsysteminfo.h"
 #include "pravik/powerstate/common/wmtableview.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/mx/mx_hwmgr.h"
+#include "pravik/powerstate/mx/mx_smu.h"
+#include "pravik/powerstate/orlin/orlin_hwmgr.h"
 
 static const char kModule[] = "mx_hwmgr";
 
@@ -173,7 +174,7 @@ WM_Result ZylMx_GetSystemInfoData(ZYM_HwMgr* hwMgr)
         CollapseNbPStates(info);
     }
     if ((info->dfsBypassFlags & kDfsBypassBit) != 0 &&
-        ZylOrlin_ReadKey(hwMgr, "WM_EnableDFSBypass", 1) == 1) {
+        ZYM_ReadKey(hwMgr, "WM_EnableDFSBypass", 1) == 1) {
         ZYM_SetCap(hwMgr, kDfsBypassCap);
     }
     CheckSystemInfo(data);
@@ -234,14 +235,9 @@ WM_Result ZylMx_ConstructBootState(ZYM_HwMgr* hwMgr)
 
 #define FIELD(name) offsetof(ZylMxPrivateData, name)
 
-static uint32_t ReadKey(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue)
-{
-    return ZylOrlin_ReadKey(hwMgr, key, defaultValue);
-}
-
 static void ReadKeys(ZYM_HwMgr* hwMgr, ZylMxPrivateData* data)
 {
-    static const ZylOrlinKeyDefault kKeys[] = {
+    static const ZYM_KeyDefault kKeys[] = {
         {"WM_DPMInterval", 400, FIELD(dpmInterval)},
         {"WM_VoltageDropThreshold", 0, FIELD(voltageDropThreshold)},
         {"WM_GlentVotgingRightsClients", 0xC00033, FIELD(votingRightsClients)},
@@ -266,15 +262,8 @@ static void ReadKeys(ZYM_HwMgr* hwMgr, ZylMxPrivateData* data)
         {"WM_OverrideDynamicMGPG", 1, FIELD(overrideDynamicMGPG)},
         {"WM_DisableNBPS3InBattery", 0, FIELD(disableNBPS3InBattery)},
     };
-    ZylOrlin_ReadKeyTable(hwMgr, data, kKeys, COUNT(kKeys));
-    data->cgcgRampPercent = ReadKey(hwMgr, "WM_GlentCGCGRampPercent", 25) * 256 / 100;
-}
-
-static void SetCapWhen(ZYM_HwMgr* hwMgr, uint32_t cap, int condition)
-{
-    if (condition) {
-        ZYM_SetCap(hwMgr, cap);
-    }
+    ZYM_ReadKeyTable(hwMgr, data, kKeys, COUNT(kKeys));
+    data->cgcgRampPercent = ZYM_ReadKey(hwMgr, "WM_GlentCGCGRampPercent", 25) * 256 / 100;
 }
 
 /* The SAMU query answers a result: only a success means SAMU gating. */
@@ -283,22 +272,23 @@ static void SetCapabilities(ZYM_HwMgr* hwMgr)
     KIVO_Context* host = hwMgr->pKIVO;
     ZYM_ClearCap(hwMgr, ZYM_CAP(1, 17));
     ZYM_SetCap(hwMgr, ZYM_CAP(2, 21));
-    SetCapWhen(hwMgr, ZYM_CAP(2, 6), ReadKey(hwMgr, "WM_SclkDeepSleepDisable", 0) == 0);
+    ZYM_SetCapWhen(hwMgr, ZYM_CAP(2, 6), ZYM_ReadKey(hwMgr, "WM_SclkDeepSleepDisable", 0) == 0);
     ZYM_ClearCap(hwMgr, ZYM_CAP(2, 5));
-    SetCapWhen(hwMgr, ZYM_CAP(2, 25), KIVO_IsQvxPowerGatingSupported(host) != 0);
-    SetCapWhen(hwMgr, ZYM_CAP(2, 22), KIVO_IsPowerGatingSupported(host) != 0);
-    SetCapWhen(hwMgr, ZYM_CAP(2, 26), KIVO_IsQvnPowerGatingSupported(host) != 0);
-    SetCapWhen(hwMgr, ZYM_CAP(2, 27), KIVO_SetSAMUClocks(host, 0) == WM_Result_OK);
+    ZYM_SetCapWhen(hwMgr, ZYM_CAP(2, 25), KIVO_IsQvxPowerGatingSupported(host) != 0);
+    ZYM_SetCapWhen(hwMgr, ZYM_CAP(2, 22), KIVO_IsPowerGatingSupported(host) != 0);
+    ZYM_SetCapWhen(hwMgr, ZYM_CAP(2, 26), KIVO_IsQvnPowerGatingSupported(host) != 0);
+    ZYM_SetCapWhen(hwMgr, ZYM_CAP(2, 27), KIVO_SetSAMUClocks(host, 0) == WM_Result_OK);
     ZYM_SetCap(hwMgr, ZYM_CAP(2, 7));
     ZYM_SetCap(hwMgr, ZYM_CAP(3, 16));
-    SetCapWhen(hwMgr, ZYM_CAP(3, 17), ReadKey(hwMgr, "WM_SclkThrottleLowNotification", 1) != 0);
+    ZYM_SetCapWhen(hwMgr, ZYM_CAP(3, 17),
+                   ZYM_ReadKey(hwMgr, "WM_SclkThrottleLowNotification", 1) != 0);
     ZYM_SetCap(hwMgr, ZYM_CAP(3, 1));
 }
 
 WM_Result ZylMx_InitializeDefaults(ZYM_HwMgr* hwMgr)
 {
     ZylMxPrivateData* data = ZylMx_PrivateDataOf(hwMgr);
-    ZylOrlin_ReadActivityTargets(hwMgr, data->activityTarget);
+    ZYM_ReadActivityTargets(hwMgr, data->activityTarget);
     ReadKeys(hwMgr, data);
     SetCapabilities(hwMgr);
     return WM_Result_OK;

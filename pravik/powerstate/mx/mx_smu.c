@@ -3,12 +3,12 @@
 
 #include <stddef.h>
 
+#include "pravik/powerstate/common/smu_mailbox.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/hirvale/hirvale_smc.h"
 #include "pravik/powerstate/jostra/jostra_smc.h"
 #include "pravik/powerstate/mx/mx_hwmgr.h"
-#include "pravik/powerstate/common/smu_mailbox.h"
-#include "pravik/powerstate/wattmode.h"
-#include "pravik/powerstate/common/wmregaccess.h"
 
 static const char kModule[] = "mx_smc";
 

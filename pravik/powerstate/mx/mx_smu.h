@@ -5,8 +5,8 @@
 
 #include <stdint.h>
 
-#include "pravik/powerstate/mx/mx_hwmgr.h"
 #include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/mx/mx_hwmgr.h"
 
 #ifdef __cplusplus
 extern "C" {

@@ -4,11 +4,11 @@
 
 #include <stddef.h>
 
-#include "pravik/powerstate/mx/mx_hwmgr.h"
-#include "pravik/powerstate/mx/mx_smu.h"
 #include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/common/thermal/apu_thermal.h"
 #include "pravik/powerstate/common/wmthermalctrl.h"
+#include "pravik/powerstate/mx/mx_hwmgr.h"
+#include "pravik/powerstate/mx/mx_smu.h"
 
 static const ApuThermal_Layout kLayout = {.controlAccess = &ZylMx_SmuRegisters,
                                           .control = MxSmu_ThermalControl,

@@ -3,21 +3,23 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/baco/baco_hwmgr.h"
-#include "pravik/powerstate/dummy/dummy_hwmgr.h"
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/jostra/jostra_clockgating.h"
-#include "pravik/powerstate/jostra/jostra_dynamicpm.h"
-#include "pravik/powerstate/jostra/jostra_firmware.h"
-#include "pravik/powerstate/jostra/jostra_smc.h"
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/thermal/plimb_abm.h"
-#include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/common/wmclockwords.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmkeys.h"
 #include "pravik/powerstate/common/wmpciebus.h"
 #include "pravik/powerstate/common/wmpcielanes.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmthermalctrl.h"
+#include "pravik/powerstate/common/zym_families.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/dummy/dummy_hwmgr.h"
+#include "pravik/powerstate/jostra/jostra_clockgating.h"
+#include "pravik/powerstate/jostra/jostra_dynamicpm.h"
+#include "pravik/powerstate/jostra/jostra_firmware.h"
+#include "pravik/powerstate/jostra/jostra_smc.h"
 
 static const char kModule[] = "orlin_hwmgr";
 
@@ -27,7 +29,6 @@ static const char kModule[] = "orlin_hwmgr";
 #define COUNT(array) (sizeof(array) / sizeof((array)[0]))
 
 enum {
-    kFamily91 = 91,
     kAllocationFailed = 9,
     kABMBlockSize = 40,
     kSmcRamLimit = 0x8000,
@@ -71,63 +72,10 @@ ZylOrlinPrivateData* ZylOrlin_PrivateDataOf(ZYM_HwMgr* hwMgr)
     return (ZylOrlinPrivateData*)hwMgr->pBackEndPrivateData;
 }
 
-uint32_t ZylOrlin_ReadKey(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue)
-{
-    uint32_t value = defaultValue;
-    if (KIVO_ReadRegistry(hwMgr->pKIVO, key, &value, defaultValue) != WM_Result_OK) {
-        value = defaultValue;
-    }
-    return value;
-}
-
 uint8_t ZylOrlin_GetMclkFrequencyRatio(uint32_t memoryClock, uint32_t strobe)
 {
     static const WM_MclkRatioRange kNoStrobe = {40000, 115000, 40000, 5000};
     return WM_MclkFrequencyRatio(memoryClock, strobe ? &WM_StrobeRatioRange : &kNoStrobe);
-}
-
-/* Keys. */
-
-void ZylOrlin_ReadKeyTable(ZYM_HwMgr* hwMgr, void* record, const ZylOrlinKeyDefault* keys,
-                           size_t count)
-{
-    uint8_t* bytes = (uint8_t*)record;
-    size_t i;
-    for (i = 0; i < count; ++i) {
-        *(uint32_t*)(void*)(bytes + keys[i].field) =
-            ZylOrlin_ReadKey(hwMgr, keys[i].key, keys[i].defaultValue);
-    }
-}
-
-void ZylOrlin_ReadActivityTargets(ZYM_HwMgr* hwMgr, uint32_t targets[5])
-{
-    static const char* const kTargets[5] = {"WM_ActivityTarget0", "WM_ActivityTarget1",
-                                            "WM_ActivityTarget2", "WM_ActivityTarget3",
-                                            "WM_ActivityTarget4"};
-    const uint32_t target = ZylOrlin_ReadKey(hwMgr, "WM_ActivityTarget", 30);
-    uint32_t i;
-    for (i = 0; i < 5; ++i) {
-        targets[i] = ZylOrlin_ReadKey(hwMgr, kTargets[i], target);
-    }
-}
-
-void ZylOrlin_ReadTrendCoefficientsOr(ZYM_HwMgr* hwMgr, const char* key, uint32_t* coefficients,
-                                      uint32_t first, uint32_t others)
-{
-    uint32_t i;
-    if (KIVO_ReadRegistryBytes(hwMgr->pKIVO, key, coefficients,
-                               ZylJostra_TrendCoefficients * sizeof(uint32_t)) == WM_Result_OK) {
-        return;
-    }
-    coefficients[0] = first;
-    for (i = 1; i < ZylJostra_TrendCoefficients; ++i) {
-        coefficients[i] = others;
-    }
-}
-
-void ZylOrlin_ReadTrendCoefficients(ZYM_HwMgr* hwMgr, const char* key, uint32_t* coefficients)
-{
-    ZylOrlin_ReadTrendCoefficientsOr(hwMgr, key, coefficients, 36, 34);
 }
 
 static uint32_t DefaultCgtsSmControl(const ZYM_HwMgr* hwMgr)
@@ -171,7 +119,7 @@ static void ReadJostraKeys(ZYM_HwMgr* hwMgr)
     size_t i;
     for (i = 0; i < COUNT(kKeys); ++i) {
         *(uint32_t*)(void*)((uint8_t*)data + kKeys[i].field) =
-            ZylOrlin_ReadKey(hwMgr, kKeys[i].key, kKeys[i].defaultValue);
+            ZYM_ReadKey(hwMgr, kKeys[i].key, kKeys[i].defaultValue);
     }
 }
 
@@ -179,15 +127,15 @@ static void ReadJostraKeys(ZYM_HwMgr* hwMgr)
 
 static void ReadMemoryThresholdKeys(ZYM_HwMgr* hwMgr, ZylOrlinPrivateData* data)
 {
-    data->strobeThreshold = ZylOrlin_ReadKey(hwMgr, "WM_MCLKStrobeModeThreshold", 40000);
+    data->strobeThreshold = ZYM_ReadKey(hwMgr, "WM_MCLKStrobeModeThreshold", 40000);
     data->stutterThreshold =
         ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 15))
-            ? ZylOrlin_ReadKey(hwMgr, "WM_MCLKStutterModeThreshold", data->stutterThresholdDefault)
+            ? ZYM_ReadKey(hwMgr, "WM_MCLKStutterModeThreshold", data->stutterThresholdDefault)
             : 0;
-    data->edcReadThreshold = ZylOrlin_ReadKey(hwMgr, "WM_MCLKEDCEnableThreshold", 40000);
-    data->edcWriteThreshold = ZylOrlin_ReadKey(hwMgr, "WM_MCLKEDCEnableThreshold", 40000);
+    data->edcReadThreshold = ZYM_ReadKey(hwMgr, "WM_MCLKEDCEnableThreshold", 40000);
+    data->edcWriteThreshold = ZYM_ReadKey(hwMgr, "WM_MCLKEDCEnableThreshold", 40000);
     data->edcWriteThreshold =
-        ZylOrlin_ReadKey(hwMgr, "WM_MCLKEDCWREnableThreshold", data->edcWriteThreshold);
+        ZYM_ReadKey(hwMgr, "WM_MCLKEDCWREnableThreshold", data->edcWriteThreshold);
 }
 
 void ZylOrlin_ReadDynamicStateParameters(ZYM_HwMgr* hwMgr)
@@ -195,28 +143,27 @@ void ZylOrlin_ReadDynamicStateParameters(ZYM_HwMgr* hwMgr)
     ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
     ZylJostraPrivateData* jostra = &data->jostra;
     ReadJostraKeys(hwMgr);
-    data->mgcgCgttLocal2 = ZylOrlin_ReadKey(hwMgr, "WM_MGCGCGTTLocal2", 0);
-    data->mgcgCgttLocal3 = ZylOrlin_ReadKey(hwMgr, "WM_MGCGCGTTLocal3", 0);
-    jostra->cgtsSmControl =
-        ZylOrlin_ReadKey(hwMgr, "WM_MGCGCGTSSMCTRL", DefaultCgtsSmControl(hwMgr));
-    jostra->mpllLockTime = ZylOrlin_ReadKey(hwMgr, "WM_HalvoMPLLLockTime", 100);
-    jostra->mpllResetTime = ZylOrlin_ReadKey(hwMgr, "WM_HalvoMPLLResetTime", 150);
-    ZylOrlin_ReadTrendCoefficients(hwMgr, "WM_HalvoUpTrendCoef", jostra->upTrendCoefficients);
-    ZylOrlin_ReadTrendCoefficients(hwMgr, "WM_HalvoDownTrendCoef", jostra->downTrendCoefficients);
-    if (ZylOrlin_ReadKey(hwMgr, "WM_ABMFeatureEnable", 1) != 0) {
+    data->mgcgCgttLocal2 = ZYM_ReadKey(hwMgr, "WM_MGCGCGTTLocal2", 0);
+    data->mgcgCgttLocal3 = ZYM_ReadKey(hwMgr, "WM_MGCGCGTTLocal3", 0);
+    jostra->cgtsSmControl = ZYM_ReadKey(hwMgr, "WM_MGCGCGTSSMCTRL", DefaultCgtsSmControl(hwMgr));
+    jostra->mpllLockTime = ZYM_ReadKey(hwMgr, "WM_HalvoMPLLLockTime", 100);
+    jostra->mpllResetTime = ZYM_ReadKey(hwMgr, "WM_HalvoMPLLResetTime", 150);
+    ZYM_ReadTrendCoefficients(hwMgr, "WM_HalvoUpTrendCoef", jostra->upTrendCoefficients);
+    ZYM_ReadTrendCoefficients(hwMgr, "WM_HalvoDownTrendCoef", jostra->downTrendCoefficients);
+    if (ZYM_ReadKey(hwMgr, "WM_ABMFeatureEnable", 1) != 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(1, 17));
     }
-    if (ZylOrlin_ReadKey(hwMgr, "WM_DisableDynamicACTiming", 0) == 0) {
+    if (ZYM_ReadKey(hwMgr, "WM_DisableDynamicACTiming", 0) == 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(1, 25));
     }
-    if (ZylOrlin_ReadKey(hwMgr, "WM_DisableMemoryTransition", 0) != 0) {
+    if (ZYM_ReadKey(hwMgr, "WM_DisableMemoryTransition", 0) != 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(0, 8));
     }
     ReadMemoryThresholdKeys(hwMgr, data);
-    if (hwMgr->chipFamily == kFamily91 && ZylOrlin_ReadKey(hwMgr, "WM_DisableDCODT", 0) == 0) {
+    if (hwMgr->chipFamily == ZYM_Family_OrlinB && ZYM_ReadKey(hwMgr, "WM_DisableDCODT", 0) == 0) {
         ZYM_ClearCap(hwMgr, ZYM_CAP(1, 24));
     }
-    if (ZylOrlin_ReadKey(hwMgr, "WM_MCLSDisable", 0) != 0) {
+    if (ZYM_ReadKey(hwMgr, "WM_MCLSDisable", 0) != 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(2, 1));
     }
     ZYM_ClearCap(hwMgr, ZYM_CAP(1, 17));
@@ -847,7 +794,7 @@ WM_Result ZylOrlin_AllocateRecords(ZYM_HwMgr* hwMgr, uint32_t size,
     }
     KIVO_ZeroMemory(hwMgr->pKIVO, hwMgr->pABM, kABMBlockSize);
     data->jostra.smcRamLimit = kSmcRamLimit;
-    data->smcGpioDebug = ZylOrlin_ReadKey(hwMgr, "WM_SMCGPIODebug", 0);
+    data->smcGpioDebug = ZYM_ReadKey(hwMgr, "WM_SMCGPIODebug", 0);
     return WM_Result_OK;
 }
 
@@ -870,7 +817,7 @@ void ZylOrlin_WriteSettings(ZYM_HwMgr* hwMgr)
     ZYM_PlatformDescriptor* platform = &hwMgr->platformDescriptor;
     ZYM_SetCap(hwMgr, ZYM_CAP(0, 12));
     ZYM_SetCap(hwMgr, ZYM_CAP(0, 17));
-    if (ZylOrlin_ReadKey(hwMgr, "WM_DisableUPRStateInDC", 1) == 0) {
+    if (ZYM_ReadKey(hwMgr, "WM_DisableUPRStateInDC", 1) == 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(0, 13));
     }
     platform->hardwareActivityPerformanceLevels = ZylJostra_LevelCount;
@@ -886,10 +833,10 @@ void ZylOrlin_WriteSettings(ZYM_HwMgr* hwMgr)
 void ZylOrlin_ReadBacoAndMemoryKeys(ZYM_HwMgr* hwMgr)
 {
     ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
-    const uint32_t gen = ZylOrlin_ReadKey(hwMgr, "WM_BACOPcieGen", 1);
-    const uint32_t lanes = ZylOrlin_ReadKey(hwMgr, "WM_BACOPcieLanes", 1);
-    const uint32_t ioAccess = ZylOrlin_ReadKey(hwMgr, "WM_BACOUseIOAccess", 0) != 0;
-    const uint32_t skipHardware = ZylOrlin_ReadKey(hwMgr, "WM_BACOSkipHardware", 0) != 0;
+    const uint32_t gen = ZYM_ReadKey(hwMgr, "WM_BACOPcieGen", 1);
+    const uint32_t lanes = ZYM_ReadKey(hwMgr, "WM_BACOPcieLanes", 1);
+    const uint32_t ioAccess = ZYM_ReadKey(hwMgr, "WM_BACOUseIOAccess", 0) != 0;
+    const uint32_t skipHardware = ZYM_ReadKey(hwMgr, "WM_BACOSkipHardware", 0) != 0;
     data->jostra.bacoFlags =
         (gen & 0xFFu) << 24 | (lanes & 0xFFu) << 16 | skipHardware << 1 | ioAccess;
     data->jostra.bacoDistance = kNoBacoMatch;
@@ -897,12 +844,12 @@ void ZylOrlin_ReadBacoAndMemoryKeys(ZYM_HwMgr* hwMgr)
         data->jostra.maxVDDC = 0;
     }
     data->secondGddr5Variant = 0;
-    if (ZylOrlin_ReadKey(hwMgr, "WM_DisableULPS", 0) == 0) {
+    if (ZYM_ReadKey(hwMgr, "WM_DisableULPS", 0) == 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(1, 20));
     }
-    if (ZylOrlin_ReadKey(hwMgr, "WM_DisableMCDownLoadFeature", 0) != 0) {
+    if (ZYM_ReadKey(hwMgr, "WM_DisableMCDownLoadFeature", 0) != 0) {
         data->mcProgrammingFlags = ZylOrlin_MCDownloadDisabled;
-    } else if (ZylOrlin_ReadKey(hwMgr, "WM_DisableMCCfgProgramming", 0) != 0) {
+    } else if (ZYM_ReadKey(hwMgr, "WM_DisableMCCfgProgramming", 0) != 0) {
         data->mcProgrammingFlags = ZylOrlin_MCConfigurationDisabled;
     }
     data->jostra.mcDownloadDisabled = (data->mcProgrammingFlags & ZylOrlin_MCDownloadDisabled) != 0;

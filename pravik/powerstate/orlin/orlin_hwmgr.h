@@ -11,11 +11,11 @@
 #include <stdint.h>
 
 #include "pravik/powerstate/common/hardwaremanager.h"
-#include "pravik/powerstate/jostra/jostra_hwmgr.h"
-#include "pravik/powerstate/jostra/jostra_powerstate.h"
 #include "pravik/powerstate/common/wm_results.h"
 #include "pravik/powerstate/common/wmmcregtable.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
+#include "pravik/powerstate/jostra/jostra_hwmgr.h"
+#include "pravik/powerstate/jostra/jostra_powerstate.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -184,23 +184,6 @@ void ZylOrlin_ReadDynamicStateParameters(ZYM_HwMgr* hwMgr);
 uint8_t ZylOrlin_GetMclkFrequencyRatio(uint32_t memoryClock, uint32_t strobe);
 
 /* Pieces of the start-up the Ambrel back end shares. */
-uint32_t ZylOrlin_ReadKey(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue);
-/* A key, its default and the u32 of a back-end record it goes to. */
-typedef struct ZylOrlinKeyDefault {
-    const char* key;
-    uint32_t defaultValue;
-    size_t field; /* byte offset in the record */
-} ZylOrlinKeyDefault;
-/* Each key of the table into its field of the record. */
-void ZylOrlin_ReadKeyTable(ZYM_HwMgr* hwMgr, void* record, const ZylOrlinKeyDefault* keys,
-                           size_t count);
-/* "WM_ActivityTarget0" to "WM_ActivityTarget4", each defaulting to "WM_ActivityTarget" (30). */
-void ZylOrlin_ReadActivityTargets(ZYM_HwMgr* hwMgr, uint32_t targets[5]);
-/* The fifteen coefficients of the key; 36, then fourteen times 34 when it cannot be read. */
-void ZylOrlin_ReadTrendCoefficients(ZYM_HwMgr* hwMgr, const char* key, uint32_t* coefficients);
-/* The same with the first and the other defaults given. */
-void ZylOrlin_ReadTrendCoefficientsOr(ZYM_HwMgr* hwMgr, const char* key, uint32_t* coefficients,
-                                      uint32_t first, uint32_t others);
 void ZylOrlin_CheckThrottlingSources(ZYM_HwMgr* hwMgr);
 /* The opening of an SMC back end's initialise: a null manager reported ("Invalid Parameter!",
  * 2), the throttling sources checked, then the start-up, torn down by unInitialize when it

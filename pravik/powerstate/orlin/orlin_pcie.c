@@ -1,10 +1,10 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/orlin/orlin_hwmgr.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/orlin/orlin_hwmgr.h"
 
 enum {
     kPciePortIndexRegister = 0xE,

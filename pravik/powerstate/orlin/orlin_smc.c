@@ -1,12 +1,12 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/jostra/jostra_smc.h"
-#include "pravik/powerstate/orlin/orlin_hwmgr.h"
-#include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/common/wmclockwords.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/zym_frontend.h"
+#include "pravik/powerstate/jostra/jostra_smc.h"
+#include "pravik/powerstate/orlin/orlin_hwmgr.h"
 
 static const char kModule[] = "orlin_smc";
 

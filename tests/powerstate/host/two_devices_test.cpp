@@ -11,9 +11,9 @@
 
 #include "pravik/base/registry_store.h"
 #include "pravik/frame/pravik_register.h"
+#include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
 #include "pravik/powerstate/wattmode.h"
-#include "pravik/powerstate/common/wmregaccess.h"
 #include "tests/powerstate/dummy_manager_fixture.h"
 #include "tests/support/sim_machine.h"
 

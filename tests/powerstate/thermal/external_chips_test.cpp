@@ -15,11 +15,11 @@
 #include "pravik/platform/sim/vbios/firmware_info_table.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
-#include "pravik/powerstate/dummy/dummy_hwmgr.h"
 #include "pravik/powerstate/common/tasktables.h"
-#include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/common/wmthermalctrl.h"
 #include "pravik/powerstate/common/zym_modules.h"
+#include "pravik/powerstate/dummy/dummy_hwmgr.h"
+#include "pravik/powerstate/wattmode.h"
 #include "tests/powerstate/power_state_fixture.h"
 #include "tests/support/sim_machine.h"
 

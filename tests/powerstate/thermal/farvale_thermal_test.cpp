@@ -10,9 +10,9 @@
 
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "pravik/powerstate/common/tasktables.h"
+#include "pravik/powerstate/common/wmthermalctrl.h"
 #include "pravik/powerstate/farvale/farvale_thermal.h"
 #include "pravik/powerstate/jostra/tamsel_thermal.h"
-#include "pravik/powerstate/common/wmthermalctrl.h"
 #include "tests/powerstate/jostra_fixture.h"
 #include "tests/support/sim_machine.h"
 

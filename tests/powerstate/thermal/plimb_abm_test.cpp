@@ -14,8 +14,8 @@
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "pravik/powerstate/common/thermal/plimb_abm.h"
-#include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/wattmode.h"
 #include "tests/powerstate/power_state_fixture.h"
 #include "tests/support/sim_machine.h"
 

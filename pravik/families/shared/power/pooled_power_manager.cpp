@@ -8,10 +8,10 @@
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/shared/power/power_state_change.h"
 #include "pravik/hwaccess/environment/environment.h"
+#include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/host/device_host.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
 #include "pravik/powerstate/wattmode.h"
-#include "pravik/powerstate/common/zym_frontend.h"
 
 namespace pravik::sorlen {
 

@@ -3,9 +3,11 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/slot_answers.h"
 #include "pravik/powerstate/common/thermal/wmi2cchip.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmthermalctrl.h"
+#include "pravik/powerstate/common/zym_families.h"
 #include "pravik/powerstate/common/zym_modules.h"
 
 static const char kModule[] = "adt7473";
@@ -385,12 +387,6 @@ WM_Result TF_ADT7473_DisableAlert(ZYM_HwMgr* hwMgr, void* input, void* output, v
 
 /* Start-up. */
 
-static WM_Result AnswerOK(ZYM_HwMgr* hwMgr)
-{
-    (void)hwMgr;
-    return WM_Result_OK;
-}
-
 static WM_Result AnswerNotImplemented(ZYM_HwMgr* hwMgr, uint32_t value)
 {
     (void)hwMgr;
@@ -406,7 +402,7 @@ static void InstallFanSlots(ZYM_HwMgr* hwMgr)
     hwMgr->setFanSpeedPercent = ADT7473_SetFanSpeedPercent;
     hwMgr->setFanSpeedRPM = AnswerNotImplemented;
     hwMgr->resetFanSpeedToDefault = ADT7473_ResetFanSpeedToDefault;
-    hwMgr->uninitializeThermalController = AnswerOK;
+    hwMgr->uninitializeThermalController = ZYM_AnswerOK;
 }
 
 static void SelectSensorAndFan(ZYM_HwMgr* hwMgr, uint32_t sensorSelect, uint32_t fanSelect)
@@ -444,12 +440,10 @@ WM_Result WM_ADT7473_Initialize(ZYM_HwMgr* hwMgr, uint32_t sensorSelect, uint32_
     return WM_Result_OK;
 }
 
-enum { kFamilyIlvar = 81, kFamilyIlvarB = 82 };
-
 /* The internal controller the chip combines with on this family; null for none. */
 static const ZYM_InternalThermalController* InternalController(const ZYM_HwMgr* hwMgr)
 {
-    if (hwMgr->chipFamily != kFamilyIlvar && hwMgr->chipFamily != kFamilyIlvarB) {
+    if (hwMgr->chipFamily != ZYM_Family_Ilvar && hwMgr->chipFamily != ZYM_Family_IlvarB) {
         return NULL;
     }
     return ZYM_GetModules()->thermalDrivers.jostraInternal;

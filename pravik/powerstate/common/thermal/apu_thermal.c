@@ -1,6 +1,6 @@
 #include "pravik/powerstate/common/thermal/apu_thermal.h"
 
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 
 static const char kModule[] = "apu_thermal";
 

@@ -3,9 +3,11 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/slot_answers.h"
 #include "pravik/powerstate/common/thermal/wmi2cchip.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmthermalctrl.h"
+#include "pravik/powerstate/common/zym_families.h"
 #include "pravik/powerstate/common/zym_modules.h"
 
 static const char kModule[] = "emc2103";
@@ -244,22 +246,20 @@ WM_Result EMC2103_ResetFanSpeedToDefault(ZYM_HwMgr* hwMgr)
 
 /* Start-up beside the internal controller. */
 
-enum { kFamilyOrlin = 90, kFamilyOrlinB = 91, kFamilyQuist = 100, kFamilyGorvale = 110 };
-
 /* The internal controller the chip combines with on this family; null for none. */
 static const ZYM_InternalThermalController* InternalController(const ZYM_HwMgr* hwMgr)
 {
     const ZYM_ThermalDrivers* drivers = &ZYM_GetModules()->thermalDrivers;
     switch (hwMgr->chipFamily) {
-        case kFamilyOrlin:
-        case kFamilyOrlinB:
-            return drivers->jostraInternal;
-        case kFamilyQuist:
-            return drivers->farvaleInternal;
-        case kFamilyGorvale:
-            return drivers->gorvaleInternal;
-        default:
-            return NULL;
+    case ZYM_Family_Orlin:
+    case ZYM_Family_OrlinB:
+        return drivers->jostraInternal;
+    case ZYM_Family_Quist:
+        return drivers->farvaleInternal;
+    case ZYM_Family_Gorvale:
+        return drivers->gorvaleInternal;
+    default:
+        return NULL;
     }
 }
 
@@ -268,12 +268,6 @@ static WM_Result StopWithInternal(ZYM_HwMgr* hwMgr)
     const ZYM_InternalThermalController* controller = InternalController(hwMgr);
     EMC2103_ResetFanSpeedToDefault(hwMgr);
     return controller != NULL ? controller->stop(hwMgr) : WM_Result_Failed;
-}
-
-static WM_Result AnswerOK(ZYM_HwMgr* hwMgr)
-{
-    (void)hwMgr;
-    return WM_Result_OK;
 }
 
 WM_Result WM_EMC2103_With_Internal_Thermal_Initialize(ZYM_HwMgr* hwMgr)
@@ -299,6 +293,6 @@ WM_Result WM_EMC2103_With_Internal_Thermal_Initialize(ZYM_HwMgr* hwMgr)
     hwMgr->setFanSpeedPercent = EMC2103_SetFanSpeedPercent;
     hwMgr->setFanSpeedRPM = EMC2103_SetFanSpeedRPM;
     hwMgr->resetFanSpeedToDefault = EMC2103_ResetFanSpeedToDefault;
-    hwMgr->uninitializeThermalController = AnswerOK;
+    hwMgr->uninitializeThermalController = ZYM_AnswerOK;
     return WM_Result_OK;
 }

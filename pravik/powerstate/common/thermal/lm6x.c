@@ -3,8 +3,9 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/slot_answers.h"
 #include "pravik/powerstate/common/thermal/wmi2cchip.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmthermalctrl.h"
 
 static const char kModule[] = "lm6x";
@@ -345,12 +346,6 @@ WM_Result LM63_GetFanSpeedInfo(ZYM_HwMgr* hwMgr, ZYM_FanSpeedInfo* info)
 
 /* Start-up. */
 
-static WM_Result AnswerOK(ZYM_HwMgr* hwMgr)
-{
-    (void)hwMgr;
-    return WM_Result_OK;
-}
-
 WM_Result WM_LM6x_Initialize(ZYM_HwMgr* hwMgr)
 {
     static const ZYM_MasterTableEntry kStart[] = {
@@ -380,7 +375,7 @@ WM_Result WM_LM6x_Initialize(ZYM_HwMgr* hwMgr)
     hwMgr->getFanSpeedRPM = LM6x_GetFanSpeedRPM;
     hwMgr->setFanSpeedPercent = LM6x_SetFanSpeedPercent;
     hwMgr->resetFanSpeedToDefault = LM6x_ResetFanSpeedToDefault;
-    hwMgr->uninitializeThermalController = AnswerOK;
+    hwMgr->uninitializeThermalController = ZYM_AnswerOK;
     return WM_Result_OK;
 }
 

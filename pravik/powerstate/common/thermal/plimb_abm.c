@@ -3,7 +3,8 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/host.h"
-#include "pravik/powerstate/wattmode.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmkeys.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
 
@@ -329,13 +330,6 @@ static WM_Result Plimb_StartDMCU(ZYM_HwMgr* hwMgr, uint32_t pipe)
     return ZYM_WaitOnRegister(hwMgr, kDmcuStatus, 4, 4);
 }
 
-static uint32_t ReadKey(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue)
-{
-    uint32_t value = defaultValue;
-    KIVO_ReadRegistry(hwMgr->pKIVO, key, &value, defaultValue);
-    return value;
-}
-
 WM_Result Plimb_EnableABM(ZYM_HwMgr* hwMgr)
 {
     PlimbABMData* abm;
@@ -347,8 +341,8 @@ WM_Result Plimb_EnableABM(ZYM_HwMgr* hwMgr)
         return WM_Result_Failed;
     }
     abm->pipe = 0;
-    abm->userEnable = ReadKey(hwMgr, "WM_UserGlowtrimEnable", 1);
-    abm->userLevel = ReadKey(hwMgr, "WM_UserGlowtrimLevel", 4);
+    abm->userEnable = ZYM_ReadKey(hwMgr, "WM_UserGlowtrimEnable", 1);
+    abm->userLevel = ZYM_ReadKey(hwMgr, "WM_UserGlowtrimLevel", 4);
     Plimb_InitializeABMHardware(hwMgr);
     SetBits(hwMgr, kDmcuControl, 0x10u);
     result = Plimb_UploadDMCUFirmware(hwMgr, &plimbDmcuFirmware);
