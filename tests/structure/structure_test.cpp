@@ -62,6 +62,24 @@ const std::map<std::string, int> kFamilyOrder = {
     {"moxen", 8},   {"tezlin", 9},  {"yarrel", 10},
 };
 
+// The power-state library's rooms. common/ is the floor the back ends share and includes only
+// itself (the host header lives there too). Each back end has a folder and builds on common/
+// and older back ends only, so what a newer back end wants of an older one's own helpers moves
+// to common/. The front end, the sources directly in the library's folder, starts an instance
+// and picks its back end: it includes any of them. The C++ binding in host/ has its own rules.
+const char kPowerStateFolder[] = "pravik/powerstate/";
+const char kPowerStateFloor[] = "common";
+const char kPowerStateBinding[] = "host";
+
+// Back ends, oldest first: the dummy one whose slots the others take as defaults, the Jostra
+// services under every SMC back end, the bus-alive-chip-off sequences, the Orlin discrete
+// GPUs, then the families in the order of their ids (Glent 95, Ambrel and Farvale 100, Calvik
+// 105, Gorvale 110, Hirvale 120, Mx 125).
+const std::map<std::string, int> kBackEndOrder = {
+    {"dummy", 1},   {"jostra", 2}, {"baco", 3},    {"orlin", 4},    {"glent", 5}, {"ambrel", 6},
+    {"farvale", 7}, {"calvik", 8}, {"gorvale", 9}, {"hirvale", 10}, {"mx", 11},
+};
+
 // The back-end selection is the one place outside the simulated machine that names it.
 const std::set<std::string> kSimulatedMachineSelectors = {"pravik/platform/backend.cpp"};
 
@@ -275,6 +293,45 @@ std::optional<std::string> CLibraryPlacementProblem(const std::string& path)
     return std::nullopt;
 }
 
+// The room of a path in the power-state library: its folder, "" for the front end.
+std::optional<std::string> PowerStateRoomOf(const std::string& path)
+{
+    if (!StartsWith(path, kPowerStateFolder)) {
+        return std::nullopt;
+    }
+    const std::size_t slash = path.find('/', sizeof kPowerStateFolder - 1);
+    return slash == std::string::npos
+               ? std::string()
+               : path.substr(sizeof kPowerStateFolder - 1, slash - (sizeof kPowerStateFolder - 1));
+}
+
+std::optional<std::string> PowerStateRoomProblem(const std::string& path, const std::string& header)
+{
+    const std::optional<std::string> from = PowerStateRoomOf(path);
+    const std::optional<std::string> to = PowerStateRoomOf(header);
+    if (!from || !to || from->empty() || *from == kPowerStateBinding || *from == *to ||
+        *to == kPowerStateBinding) {
+        return std::nullopt;
+    }
+    if (*from == kPowerStateFloor) {
+        return "common/ of the power-state library includes only common/";
+    }
+    if (kBackEndOrder.count(*from) == 0) {
+        return "the back end " + *from + " has no place in the back-end order";
+    }
+    if (*to == kPowerStateFloor) {
+        return std::nullopt;
+    }
+    const std::string rule = "a power-state back end includes common/ and older back ends only";
+    if (to->empty()) {
+        return rule + " (not the front end)";
+    }
+    if (kBackEndOrder.count(*to) == 0 || kBackEndOrder.at(*to) >= kBackEndOrder.at(*from)) {
+        return rule + " (" + *to + " is not older than " + *from + ")";
+    }
+    return std::nullopt;
+}
+
 // What the flash utility may include of the library: its public headers.
 std::optional<std::string> ProgramProblem(const std::string& path, const std::string& header)
 {
@@ -316,6 +373,7 @@ std::vector<std::string> Problems(const std::vector<SourceFile>& sources)
             note(source, include, SimulatedMachineProblem(source.path, include.header));
             note(source, include, SimulatedFamilyProblem(source.path, include.header));
             note(source, include, CLibraryProblem(source.path, include));
+            note(source, include, PowerStateRoomProblem(source.path, include.header));
             note(source, include, ProgramProblem(source.path, include.header));
         }
         for (const int line : platform ? std::vector<int>() : source.getenvLines) {
@@ -364,6 +422,20 @@ TEST(Structure, PlantedForbiddenIncludesAreNamed)
           "#include \"pravik/powerstate/host.h\"\n#include \"pravik/device/device.h\"\n#include "
           "<stdint.h>\n#include \"pravik/powerstate/host/device_host.h\"\n");
     plant("pravik/powerstate/bad.cpp", "");
+    plant(
+        "pravik/powerstate/common/bad.c",
+        "#include \"pravik/powerstate/common/host.h\"\n#include \"pravik/powerstate/jostra/a.h\"\n"
+        "#include \"pravik/powerstate/wattmode.h\"\n");
+    plant("pravik/powerstate/jostra/bad.c",
+          "#include \"pravik/powerstate/common/b.h\"\n#include \"pravik/powerstate/orlin/c.h\"\n"
+          "#include \"pravik/powerstate/jostra/d.h\"\n#include \"pravik/powerstate/baco/e.h\"\n");
+    plant(
+        "pravik/powerstate/orlin/bad.h",
+        "#include \"pravik/powerstate/jostra/f.h\"\n#include \"pravik/powerstate/zym_modules.h\"\n"
+        "#include \"pravik/powerstate/unplaced/g.h\"\n");
+    plant("pravik/powerstate/newer/bad.c", "#include \"pravik/powerstate/common/h.h\"\n");
+    plant("pravik/powerstate/front.c",
+          "#include \"pravik/powerstate/mx/i.h\"\n#include \"pravik/powerstate/common/j.h\"\n");
     plant("pravik/asicinit/host/bad.c", "");
     plant("pravik/families/sorlen/bad.cpp",
           "#include \"pravik/families/shared/a.h\"\n#include \"pravik/families/ravo/b.h\"\n"
@@ -404,6 +476,23 @@ TEST(Structure, PlantedForbiddenIncludesAreNamed)
             "pravik/powerstate/bad.c:4 includes pravik/powerstate/host/device_host.h: a C-style "
             "source of pravik/powerstate/ includes its own directory and its host header only",
             "pravik/powerstate/bad.cpp: the C++ binding of pravik/powerstate/ lives in its host/",
+            "pravik/powerstate/common/bad.c:2 includes pravik/powerstate/jostra/a.h: common/ of "
+            "the "
+            "power-state library includes only common/",
+            "pravik/powerstate/common/bad.c:3 includes pravik/powerstate/wattmode.h: common/ of "
+            "the "
+            "power-state library includes only common/",
+            "pravik/powerstate/jostra/bad.c:2 includes pravik/powerstate/orlin/c.h: a power-state "
+            "back end includes common/ and older back ends only (orlin is not older than jostra)",
+            "pravik/powerstate/jostra/bad.c:4 includes pravik/powerstate/baco/e.h: a power-state "
+            "back end includes common/ and older back ends only (baco is not older than jostra)",
+            "pravik/powerstate/orlin/bad.h:2 includes pravik/powerstate/zym_modules.h: a "
+            "power-state back end includes common/ and older back ends only (not the front end)",
+            "pravik/powerstate/orlin/bad.h:3 includes pravik/powerstate/unplaced/g.h: a "
+            "power-state back end includes common/ and older back ends only (unplaced is not older "
+            "than orlin)",
+            "pravik/powerstate/newer/bad.c:1 includes pravik/powerstate/common/h.h: the back end "
+            "newer has no place in the back-end order",
             "pravik/regdb/bad.cpp:1 includes pravik/board/chip.h: subsystems of one layer do not "
             "include each other (regdb, board)"));
 }
