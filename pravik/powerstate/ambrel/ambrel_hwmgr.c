@@ -221,7 +221,7 @@ WM_Result ZylAmbrel_EnableLowPowerMode(ZYM_HwMgr* hwMgr)
     ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
     if (data->stutterThreshold != 0 && StutterEnabled(hwMgr)) {
         data->lowPowerMC = 1;
-        ZylJostra_ChangeBits(hwMgr, kStutterControl, kStutterEnable, 0);
+        ZYM_ChangeRegisterBits(hwMgr, kStutterControl, kStutterEnable, 0);
     }
     return WM_Result_OK;
 }
@@ -230,7 +230,7 @@ WM_Result ZylAmbrel_DisableLowPowerMode(ZYM_HwMgr* hwMgr)
 {
     ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
     if (data->lowPowerMC) {
-        ZylJostra_ChangeBits(hwMgr, kStutterControl, 0, kStutterEnable);
+        ZYM_ChangeRegisterBits(hwMgr, kStutterControl, 0, kStutterEnable);
         data->lowPowerMC = 0;
     }
     return WM_Result_OK;
@@ -309,8 +309,8 @@ ZYLJOSTRA_TASK(TF_ZylAmbrel_RestoreULVDramTiming)
     }
     ZYM_WriteRegister(hwMgr, kDramTimingRegisters[0], data->savedDramTiming[0]);
     ZYM_WriteRegister(hwMgr, kDramTimingRegisters[1], data->savedDramTiming[1]);
-    ZylJostra_WriteField(hwMgr, kDramTimingRegisters[2], 0xFFu, data->savedDramTiming[2] & 0xFFu);
-    ZylJostra_WriteField(hwMgr, kDramTimingRegisters[3], 0x1Fu, data->savedDramTiming[3] & 0x1Fu);
+    ZYM_WriteRegisterField(hwMgr, kDramTimingRegisters[2], 0xFFu, data->savedDramTiming[2] & 0xFFu);
+    ZYM_WriteRegisterField(hwMgr, kDramTimingRegisters[3], 0x1Fu, data->savedDramTiming[3] & 0x1Fu);
     return WM_Result_OK;
 }
 
@@ -355,8 +355,8 @@ ZYLJOSTRA_TASK(TF_ZylAmbrel_EnableStutter)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     if (ZylOrlin_PrivateDataOf(hwMgr)->stutterThreshold != 0 && !StutterEnabled(hwMgr)) {
-        ZylJostra_ChangeBits(hwMgr, kStutterControl, kStutterBits8To4,
-                             kStutterEnable | kStutterBit2);
+        ZYM_ChangeRegisterBits(hwMgr, kStutterControl, kStutterBits8To4,
+                               kStutterEnable | kStutterBit2);
     }
     return WM_Result_OK;
 }
@@ -365,7 +365,7 @@ ZYLJOSTRA_TASK(TF_ZylAmbrel_DisableStutter)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     if (ZylOrlin_PrivateDataOf(hwMgr)->stutterThreshold != 0 && StutterEnabled(hwMgr)) {
-        ZylJostra_ChangeBits(hwMgr, kStutterControl, kStutterEnable, 0);
+        ZYM_ChangeRegisterBits(hwMgr, kStutterControl, kStutterEnable, 0);
     }
     return WM_Result_OK;
 }
@@ -374,7 +374,7 @@ ZYLJOSTRA_TASK(TF_ZylAmbrel_DisableDynamicPCIeGen2)
 {
     const ZylJostraPrivateData* jostra = ZylJostra_PrivateDataOf(hwMgr);
     if (jostra->pcieGen2Capable && !jostra->bootInGen2) {
-        ZylJostra_ChangeBits(hwMgr, kPcieControl1FD, 0xF2u, 0x0Du);
+        ZYM_ChangeRegisterBits(hwMgr, kPcieControl1FD, 0xF2u, 0x0Du);
     }
     return TF_ZylJostra_DisableDynamicPCIeGen2(hwMgr, input, output, scratch, resultSoFar);
 }

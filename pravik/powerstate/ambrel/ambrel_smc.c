@@ -112,9 +112,9 @@ WM_Result ZylAmbrel_SetULVDramTiming(ZYM_HwMgr* hwMgr)
         REPORT("result == WM_Result_OK", "VBIOS failed to set DRAM_TIMING for ULV state.");
         return result;
     }
-    ZylJostra_WriteField(hwMgr, kRefreshRegister, 0xFFu,
-                         ZylJostra_CalculateMemoryRefreshRate(hwMgr, ulv->engineClock));
-    ZylJostra_WriteField(
+    ZYM_WriteRegisterField(hwMgr, kRefreshRegister, 0xFFu,
+                           ZylJostra_CalculateMemoryRefreshRate(hwMgr, ulv->engineClock));
+    ZYM_WriteRegisterField(
         hwMgr, kBurstRegister, 0x1Fu,
         ZylOrlin_CalculateBurstTime(data->orlin.jostra.gddr5, ulv->engineClock, ulv->memoryClock));
     return WM_Result_OK;
@@ -183,7 +183,7 @@ static void ProgramDeepSleepDivider(ZYM_HwMgr* hwMgr, const ZylAmbrelPrivateData
         ZYM_ClearCap(hwMgr, ZYM_CAP(2, 6));
         return;
     }
-    ZylJostra_WriteField(
+    ZYM_WriteRegisterField(
         hwMgr, kDeepSleepControl, kDeepSleepDividerBits,
         (uint32_t)((uint64_t)data->deepSleepFrequency * 256 / data->deepSleepMinimumEngineClock)
             << 16);

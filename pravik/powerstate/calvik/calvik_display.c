@@ -58,11 +58,11 @@ WM_Result ZylCalvik_SetDisplayClockRatio(ZYM_HwMgr* hwMgr, uint32_t useTdrClock)
         WM_VantaCtrl_SetEngineClock(hwMgr, clock);
         did = ZYM_ReadRegister(hwMgr, kEnginePll) & kDividerCodeBits;
     } else {
-        ZylJostra_ChangeBits(hwMgr, kEnginePll, 0, kDividerCodeBits);
+        ZYM_ChangeRegisterBits(hwMgr, kEnginePll, 0, kDividerCodeBits);
         did = kDividerCodeBits;
     }
-    ZylJostra_ChangeBits(hwMgr, kDisplayRatio, kRatioField,
-                         (ZylCalvik_DisplayClockRatio(data->fuseDid, did) << 16) & kRatioField);
+    ZYM_ChangeRegisterBits(hwMgr, kDisplayRatio, kRatioField,
+                           (ZylCalvik_DisplayClockRatio(data->fuseDid, did) << 16) & kRatioField);
     return WM_Result_OK;
 }
 
@@ -126,6 +126,6 @@ WM_Result ZylCalvik_DisplayConfigurationBacklightUpdate(ZYM_HwMgr* hwMgr)
 
 WM_Result ZylCalvik_CleanupSetupState(ZYM_HwMgr* hwMgr)
 {
-    ZylJostra_ChangeBits(hwMgr, kSetupControl, 1u << 2, 0);
+    ZYM_ChangeRegisterBits(hwMgr, kSetupControl, 1u << 2, 0);
     return ZylJostra_CleanupGfxActivityInterrupts(hwMgr);
 }

@@ -237,7 +237,7 @@ static TASK(TF_ZylCalvik_ReadFusesAndStatus)
 {
     ZylCalvikPrivateData* data = ZylCalvik_PrivateDataOf(hwMgr);
     UNUSED();
-    ZylJostra_ChangeBits(hwMgr, kSetupControl, 0, BIT(2));
+    ZYM_ChangeRegisterBits(hwMgr, kSetupControl, 0, BIT(2));
     data->fuseDid = (ZylCalvik_ReadSmu(hwMgr, kFuses) >> 2) & 0x7Fu;
     data->gfxBusyAtSetup = ZYM_ReadRegister(hwMgr, kGfxStatus) >> 31;
     return WM_Result_OK;
@@ -332,7 +332,7 @@ static WM_Result SetQvxClocksWithDpm(ZYM_HwMgr* hwMgr, const ZylCalvikPowerState
                            next->qvxVclkDid | next->qvxVclkDidLow << 8 | next->qvxDclkDid << 16 |
                                next->qvxDclkDidLow << 24);
         if (!HasQvxClocks(current)) {
-            ZylJostra_ChangeBits(hwMgr, kQvxControl, BIT(1), 0);
+            ZYM_ChangeRegisterBits(hwMgr, kQvxControl, BIT(1), 0);
             KIVO_SetupQvxClocks(hwMgr->pKIVO, next->qvxVclk, next->qvxDclk);
             SetQvxDpmInterval(hwMgr, ZylCalvik_PrivateDataOf(hwMgr)->qvxDpmInterval);
         }
@@ -491,7 +491,7 @@ static TASK(TF_ZylCalvik_EnableVotingRights)
 {
     UNUSED();
     ZYM_WriteRegister(hwMgr, kVotingRights, ZylCalvik_PrivateDataOf(hwMgr)->votingRightsClients);
-    ZylJostra_ChangeBits(hwMgr, kDpmEvents, BIT(4) | BIT(5), 0);
+    ZYM_ChangeRegisterBits(hwMgr, kDpmEvents, BIT(4) | BIT(5), 0);
     return WM_Result_OK;
 }
 
@@ -505,7 +505,7 @@ static TASK(TF_ZylCalvik_DisableVotingRights)
 static TASK(TF_ZylCalvik_MaskDpmEvents)
 {
     UNUSED();
-    ZylJostra_ChangeBits(hwMgr, kDpmEvents, 0, BIT(4) | BIT(5));
+    ZYM_ChangeRegisterBits(hwMgr, kDpmEvents, 0, BIT(4) | BIT(5));
     return WM_Result_OK;
 }
 
@@ -530,8 +530,8 @@ static TASK(TF_ZylCalvik_DpmOn)
     UNUSED();
     ZylCalvik_WriteSmu(hwMgr, kDpmControl,
                        (ZylCalvik_ReadSmu(hwMgr, kDpmControl) & 0xFF00u) | 0x1000001u);
-    ZylJostra_ChangeBits(hwMgr, kDpmStatus, 0, BIT(0));
-    ZylJostra_ChangeBits(hwMgr, kPowerDown, BIT(9), 0);
+    ZYM_ChangeRegisterBits(hwMgr, kDpmStatus, 0, BIT(0));
+    ZYM_ChangeRegisterBits(hwMgr, kPowerDown, BIT(9), 0);
     return ZylCalvik_SendMessageWithArgument(hwMgr, kMessageDpm, 1);
 }
 
@@ -549,7 +549,7 @@ static TASK(TF_ZylCalvik_WaitDpmRunning)
 static TASK(TF_ZylCalvik_DpmOff)
 {
     UNUSED();
-    ZylJostra_ChangeBits(hwMgr, kPowerDown, 0, BIT(9));
+    ZYM_ChangeRegisterBits(hwMgr, kPowerDown, 0, BIT(9));
     ZylCalvik_ChangeSmu(hwMgr, kDpmControl, 0xFF0000FFu, 0);
     return ZylCalvik_SendMessageWithArgument(hwMgr, kMessageDpm, 0);
 }

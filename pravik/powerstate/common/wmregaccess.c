@@ -74,6 +74,16 @@ void ZYM_ChangeRegisterBy(ZYM_HwMgr* hwMgr, const ZYM_RegisterAccess* access, ui
     }
 }
 
+void ZYM_ChangeRegisterBits(ZYM_HwMgr* hwMgr, uint32_t index, uint32_t clear, uint32_t set)
+{
+    ZYM_ChangeRegisterBy(hwMgr, NULL, index, clear, set);
+}
+
+void ZYM_WriteRegisterField(ZYM_HwMgr* hwMgr, uint32_t index, uint32_t mask, uint32_t value)
+{
+    ZYM_ChangeRegisterBits(hwMgr, index, mask, value & mask);
+}
+
 uint32_t ZYM_ReadIndirectRegister(ZYM_HwMgr* hwMgr, uint32_t indexRegister, uint32_t address)
 {
     ZYM_WriteRegister(hwMgr, indexRegister, address);

@@ -46,6 +46,9 @@ void ZYM_ChangeRegisterBy(ZYM_HwMgr* hwMgr, const ZYM_RegisterAccess* access, ui
  * 2:20 the same write follows 20 ms later. */
 void ZYM_WriteRegisterMasked(ZYM_HwMgr* hwMgr, uint32_t index, uint32_t mask, uint32_t shift,
                              uint32_t value);
+/* The register with the clear bits cleared and the set bits set, and a field of it replaced. */
+void ZYM_ChangeRegisterBits(ZYM_HwMgr* hwMgr, uint32_t index, uint32_t clear, uint32_t set);
+void ZYM_WriteRegisterField(ZYM_HwMgr* hwMgr, uint32_t index, uint32_t mask, uint32_t value);
 WM_Result ZYM_RegAccessInitialize(ZYM_HwMgr* hwMgr);
 WM_Result ZYM_RegAccessUninitialize(ZYM_HwMgr* hwMgr);
 

@@ -443,8 +443,8 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_InitializeSmcCacTables)
         return WM_Result_Failed;
     }
     words = data->CACWeights->words;
-    ZylJostra_WriteField(hwMgr, kPowerControl, 0x3FFFFu,
-                         (words[58] & 15u) << 14 | (words[57] & 0x3FFFu));
+    ZYM_WriteRegisterField(hwMgr, kPowerControl, 0x3FFFFu,
+                           (words[58] & 15u) << 14 | (words[57] & 0x3FFFu));
     result = ZylFarvale_BuildCacTable(hwMgr, table);
     if (result == WM_Result_OK) {
         result = jostra_CopyBytesToSmc(hwMgr, data->cacConfigTableStart, table,
@@ -520,7 +520,7 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_InitializeHardwareCacManager)
     for (i = 0; i < sizeof kWeightRegisters / sizeof kWeightRegisters[0]; ++i) {
         WriteWeights(hwMgr, &kWeightRegisters[i], words);
     }
-    ZylJostra_WriteField(
+    ZYM_WriteRegisterField(
         hwMgr, kCacRegisterValue, 0xFFFFFFu,
         (words[53] & 0xFFu) | (words[54] & 0xFFu) << 8 | (words[55] & 0xFFu) << 16);
     ZYM_WriteRegister(hwMgr, kCacControl, kCacControlValue);

@@ -278,12 +278,12 @@ WM_Result ZylFarvale_PatchSingleDependencyTableBasedOnLeakage(
 WM_Result ZylFarvale_HaltSmc(ZYM_HwMgr* hwMgr)
 {
     if (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 22))) {
-        ZylJostra_ChangeBits(hwMgr, kSclkPMControl, kDynamicClockGating, 0);
-        ZylJostra_ChangeBits(hwMgr, kSclkPMControl, 0, kClockGatingReset);
-        ZylJostra_ChangeBits(hwMgr, kSclkPMControl, kClockGatingReset, 0);
+        ZYM_ChangeRegisterBits(hwMgr, kSclkPMControl, kDynamicClockGating, 0);
+        ZYM_ChangeRegisterBits(hwMgr, kSclkPMControl, 0, kClockGatingReset);
+        ZYM_ChangeRegisterBits(hwMgr, kSclkPMControl, kClockGatingReset, 0);
         ZYM_ReadRegister(hwMgr, kCgcgDummyRead);
     }
-    ZylJostra_WriteField(hwMgr, JostraSmc_MessageRegister, 0xFFu, kMessageHalt);
+    ZYM_WriteRegisterField(hwMgr, JostraSmc_MessageRegister, 0xFFu, kMessageHalt);
     KIVO_Delay(hwMgr->pKIVO, kHaltDelay);
     return WM_Result_OK;
 }
@@ -296,7 +296,7 @@ static uint32_t SmcAnswer(ZYM_HwMgr* hwMgr)
 WM_Result ZylFarvale_ResumeSmc(ZYM_HwMgr* hwMgr)
 {
     uint32_t polls = 0;
-    ZylJostra_WriteField(hwMgr, JostraSmc_MessageRegister, 0xFFu, kMessageResume);
+    ZYM_WriteRegisterField(hwMgr, JostraSmc_MessageRegister, 0xFFu, kMessageResume);
     KIVO_Delay(hwMgr->pKIVO, kResumeDelay);
     while (SmcAnswer(hwMgr) != WMSMC_Result_OK) {
         if (++polls > kResumePolls) {
@@ -306,7 +306,7 @@ WM_Result ZylFarvale_ResumeSmc(ZYM_HwMgr* hwMgr)
         KIVO_Delay(hwMgr->pKIVO, kResumePollInterval);
     }
     if (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 22))) {
-        ZylJostra_ChangeBits(hwMgr, kSclkPMControl, 0, kDynamicClockGating);
+        ZYM_ChangeRegisterBits(hwMgr, kSclkPMControl, 0, kDynamicClockGating);
     }
     return WM_Result_OK;
 }
@@ -317,7 +317,7 @@ WM_Result ZylFarvale_SetPerformanceLevelLimit(ZYM_HwMgr* hwMgr, uint32_t which, 
         return WM_Result_Failed;
     }
     if ((ZYM_ReadRegister(hwMgr, kGeneralPMControl) & kDPMOn) != 0) {
-        ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, kDPMOn, 0);
+        ZYM_ChangeRegisterBits(hwMgr, kGeneralPMControl, kDPMOn, 0);
     }
     if (which != 1 && which != 2) {
         return WM_Result_NotImplemented;
@@ -581,7 +581,7 @@ static ZYLJOSTRA_TASK(TF_ZylFarvale_CheckPCIeGen2)
 
 static void ForceGen1Control(ZYM_HwMgr* hwMgr)
 {
-    ZylJostra_ChangeBits(hwMgr, kPcieControl, 0xF2u, 0x0Du);
+    ZYM_ChangeRegisterBits(hwMgr, kPcieControl, 0xF2u, 0x0Du);
 }
 
 static ZYLJOSTRA_TASK(TF_ZylFarvale_EnableDynamicPCIeGen2)
@@ -596,7 +596,7 @@ static ZYLJOSTRA_TASK(TF_ZylFarvale_EnableDynamicPCIeGen2)
         KIVO_Delay(hwMgr->pKIVO, 10);
         WritePcieLink(hwMgr, (ReadPcieLink(hwMgr) & ~0x202000u) | 0x1001u);
     }
-    ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, 0, kDynamicPCIeGen2);
+    ZYM_ChangeRegisterBits(hwMgr, kGeneralPMControl, 0, kDynamicPCIeGen2);
     return WM_Result_OK;
 }
 
@@ -612,21 +612,21 @@ static ZYLJOSTRA_TASK(TF_ZylFarvale_DisableDynamicPCIeGen2)
             WritePcieLink(hwMgr, link);
         }
     }
-    ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, kDynamicPCIeGen2, 0);
+    ZYM_ChangeRegisterBits(hwMgr, kGeneralPMControl, kDynamicPCIeGen2, 0);
     return WM_Result_OK;
 }
 
 static ZYLJOSTRA_TASK(TF_ZylFarvale_ProgramDisplayGapDefaults)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_ChangeBits(hwMgr, kDisplayGap, 0x2000000u, 0xD00000Fu);
+    ZYM_ChangeRegisterBits(hwMgr, kDisplayGap, 0x2000000u, 0xD00000Fu);
     return WM_Result_OK;
 }
 
 static ZYLJOSTRA_TASK(TF_ZylFarvale_StopDPM)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, kDPMOn, 0);
+    ZYM_ChangeRegisterBits(hwMgr, kGeneralPMControl, kDPMOn, 0);
     return WM_Result_OK;
 }
 

@@ -623,10 +623,10 @@ WM_Result ZylFarvale_CopyArbSettings(ZYM_HwMgr* hwMgr, uint32_t from, uint32_t t
     ZYM_WriteRegister(hwMgr, target->timing, ZYM_ReadRegister(hwMgr, source->timing));
     ZYM_WriteRegister(hwMgr, target->timing2, ZYM_ReadRegister(hwMgr, source->timing2));
     burst = (ZYM_ReadRegister(hwMgr, kArbBurst) >> source->burstShift) & 0x1Fu;
-    ZylJostra_WriteField(hwMgr, kArbBurst, 0x1Fu << target->burstShift,
-                         burst << target->burstShift);
-    ZylJostra_ChangeBits(hwMgr, kArbSelect, 0, 0xFu);
-    ZylJostra_WriteField(hwMgr, kArbSetInUse, 0xFFu, to);
+    ZYM_WriteRegisterField(hwMgr, kArbBurst, 0x1Fu << target->burstShift,
+                           burst << target->burstShift);
+    ZYM_ChangeRegisterBits(hwMgr, kArbSelect, 0, 0xFu);
+    ZYM_WriteRegisterField(hwMgr, kArbSetInUse, 0xFFu, to);
     return WM_Result_OK;
 }
 

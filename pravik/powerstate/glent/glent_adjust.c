@@ -163,7 +163,7 @@ WM_Result ZylGlent_SetEngineClockForRecovery(ZYM_HwMgr* hwMgr, uint32_t flag)
     const ZylGlentPrivateData* data = ZylGlent_PrivateDataOf(hwMgr);
     const uint32_t clock = flag != 0 ? data->tdrClockFrequency : data->bootLevel.engineClock;
     if (clock == 0) {
-        ZylJostra_ChangeBits(hwMgr, kEnginePll, 0, 0x7Fu);
+        ZYM_ChangeRegisterBits(hwMgr, kEnginePll, 0, 0x7Fu);
         return WM_Result_OK;
     }
     return WM_VantaCtrl_SetEngineClock(hwMgr, clock);
@@ -181,7 +181,7 @@ WM_Result ZylGlent_GFXActivity_SetupInterrupts(ZYM_HwMgr* hwMgr)
 
 WM_Result ZylGlent_ReleaseDisplayPhyControl(ZYM_HwMgr* hwMgr)
 {
-    ZylJostra_ChangeBits(hwMgr, kDisplayPhyControl, BIT(2), 0);
+    ZYM_ChangeRegisterBits(hwMgr, kDisplayPhyControl, BIT(2), 0);
     return ZylJostra_CleanupGfxActivityInterrupts(hwMgr);
 }
 

@@ -63,11 +63,6 @@ enum {
 static const uint32_t kActivityThresholds[8] = {0x1CA, 0x1CB, 0x1CC, 0x1CE,
                                                 0x1CF, 0x1D0, 0x1D1, 0x1D2};
 
-static void ChangeBits(ZYM_HwMgr* hwMgr, uint32_t index, uint32_t clear, uint32_t set)
-{
-    ZylJostra_ChangeBits(hwMgr, index, clear, set);
-}
-
 static uint32_t HasBoost(ZYM_HwMgr* hwMgr)
 {
     return !ZYM_IsCapSet(hwMgr, kDpmDisabledCap) && ZYM_IsCapSet(hwMgr, kBoostCap);
@@ -84,7 +79,7 @@ static uint32_t PostDivider(ZYM_HwMgr* hwMgr, uint32_t engineClock)
 static void ChangeLevelByte(ZYM_HwMgr* hwMgr, uint32_t level, uint32_t clear, uint32_t set)
 {
     const uint32_t shift = 8 * (level & 3u);
-    ChangeBits(hwMgr, kLevelBytes + level / 4, clear << shift, set << shift);
+    ZYM_ChangeRegisterBits(hwMgr, kLevelBytes + level / 4, clear << shift, set << shift);
 }
 
 void ZylGlent_PowerLevelEnable(ZYM_HwMgr* hwMgr, uint32_t level, uint32_t on)
@@ -98,18 +93,18 @@ static void ProgramSleepDividers(ZYM_HwMgr* hwMgr, uint32_t level,
     const uint32_t shift = 3 * level;
     if (settings->ssDividerIndex == 0 || settings->dsDividerIndex == 0) {
         if (wasEnabled) {
-            ChangeBits(hwMgr, kDeepSleep, kDeepSleepEnable, 0);
+            ZYM_ChangeRegisterBits(hwMgr, kDeepSleep, kDeepSleepEnable, 0);
         }
         return;
     }
     if (ZYM_IsCapSet(hwMgr, kDeepSleepCap)) {
-        ChangeBits(hwMgr, kSelfRefreshDividers, 7u << shift,
-                   (settings->ssDividerIndex & 7u) << shift);
-        ChangeBits(hwMgr, kDeepSleepDividers, 7u << shift,
-                   (settings->dsDividerIndex & 7u) << shift);
+        ZYM_ChangeRegisterBits(hwMgr, kSelfRefreshDividers, 7u << shift,
+                               (settings->ssDividerIndex & 7u) << shift);
+        ZYM_ChangeRegisterBits(hwMgr, kDeepSleepDividers, 7u << shift,
+                               (settings->dsDividerIndex & 7u) << shift);
     }
     if (!wasEnabled) {
-        ChangeBits(hwMgr, kDeepSleep, 0, kDeepSleepEnable);
+        ZYM_ChangeRegisterBits(hwMgr, kDeepSleep, 0, kDeepSleepEnable);
     }
 }
 
@@ -123,11 +118,11 @@ WM_Result ZylGlent_ProgramPowerLevel(ZYM_HwMgr* hwMgr, uint32_t level,
         return WM_Result_BadInput;
     }
     ChangeLevelByte(hwMgr, level, 0x7Fu, PostDivider(hwMgr, settings->engineClock));
-    ChangeBits(hwMgr, kVoltageIndices, 3u << (2 * level),
-               (settings->vddcIndex & 3u) << (2 * level));
+    ZYM_ChangeRegisterBits(hwMgr, kVoltageIndices, 3u << (2 * level),
+                           (settings->vddcIndex & 3u) << (2 * level));
     ProgramSleepDividers(hwMgr, level, settings, wasEnabled);
-    ChangeBits(hwMgr, kDpmControl, BIT(kFirstGnbSlowBit + level),
-               gnbSlow ? BIT(kFirstGnbSlowBit + level) : 0);
+    ZYM_ChangeRegisterBits(hwMgr, kDpmControl, BIT(kFirstGnbSlowBit + level),
+                           gnbSlow ? BIT(kFirstGnbSlowBit + level) : 0);
     if (HasBoost(hwMgr)) {
         return ZylGlent_SMU_SetSclkTdpLimit(hwMgr, level, settings->sclkTdpLimit);
     }
@@ -138,18 +133,18 @@ WM_Result ZylGlent_ProgramPowerLevel(ZYM_HwMgr* hwMgr, uint32_t level,
 
 static void SetForcedLevel(ZYM_HwMgr* hwMgr, uint32_t level)
 {
-    ChangeBits(hwMgr, kDpmControl, kForcedLevelMask, level & kForcedLevelMask);
+    ZYM_ChangeRegisterBits(hwMgr, kDpmControl, kForcedLevelMask, level & kForcedLevelMask);
 }
 
 static void ForcedModeOn(ZYM_HwMgr* hwMgr)
 {
-    ChangeBits(hwMgr, kDpmControl, 0, kForce);
+    ZYM_ChangeRegisterBits(hwMgr, kDpmControl, 0, kForce);
     ZYM_WaitOnRegister(hwMgr, kForceDone, BIT(2), BIT(2));
 }
 
 static void ForcedModeOff(ZYM_HwMgr* hwMgr)
 {
-    ChangeBits(hwMgr, kDpmControl, kForce, 0);
+    ZYM_ChangeRegisterBits(hwMgr, kDpmControl, kForce, 0);
 }
 
 static void WaitForLevel0(ZYM_HwMgr* hwMgr)
@@ -225,16 +220,17 @@ static TASK(TF_ZylGlent_InitializeM3ArbiterTask)
 static TASK(TF_ZylGlent_ProgramAcpiPowerLevel)
 {
     UNUSED();
-    ChangeBits(hwMgr, kAcpiLevel, 0x7Fu,
-               PostDivider(hwMgr, ZylGlent_PrivateDataOf(hwMgr)->acpiLevel.engineClock));
-    ChangeBits(hwMgr, kAcpiVoltage, BIT(8), 0);
+    ZYM_ChangeRegisterBits(
+        hwMgr, kAcpiLevel, 0x7Fu,
+        PostDivider(hwMgr, ZylGlent_PrivateDataOf(hwMgr)->acpiLevel.engineClock));
+    ZYM_ChangeRegisterBits(hwMgr, kAcpiVoltage, BIT(8), 0);
     return WM_Result_OK;
 }
 
 static TASK(TF_ZylGlent_EnableAcpiPM)
 {
     UNUSED();
-    ChangeBits(hwMgr, kAcpiPm, 0, BIT(1));
+    ZYM_ChangeRegisterBits(hwMgr, kAcpiPm, 0, BIT(1));
     return WM_Result_OK;
 }
 
@@ -247,7 +243,7 @@ static TASK(TF_ZylGlent_GFXActivity_SetupInterrupts)
 static TASK(TF_ZylGlent_TakeDisplayPhyControl)
 {
     UNUSED();
-    ChangeBits(hwMgr, kDisplayPhyControl, 0, BIT(2));
+    ZYM_ChangeRegisterBits(hwMgr, kDisplayPhyControl, 0, BIT(2));
     return WM_Result_OK;
 }
 
@@ -270,7 +266,7 @@ static TASK(TF_ZylGlent_ProgramBootupState)
     WM_Result result;
     UNUSED();
     result = ZylGlent_ProgramPowerLevel(hwMgr, 0, &ZylGlent_PrivateDataOf(hwMgr)->bootLevel);
-    ChangeBits(hwMgr, kEnabledLevels, 0xFFu, 0);
+    ZYM_ChangeRegisterBits(hwMgr, kEnabledLevels, 0xFFu, 0);
     for (level = 1; level <= ZylGlent_BoostLevelIndex; ++level) {
         ZylGlent_PowerLevelEnable(hwMgr, level, 0);
     }
@@ -468,7 +464,7 @@ static TASK(TF_ZylGlent_ProgramEnabledLevels)
     (void)output;
     (void)scratch;
     (void)resultSoFar;
-    ChangeBits(hwMgr, kEnabledLevels, 0xFFu, (BIT(TopLevel(next)) | boost) & 0xFFu);
+    ZYM_ChangeRegisterBits(hwMgr, kEnabledLevels, 0xFFu, (BIT(TopLevel(next)) | boost) & 0xFFu);
     return WM_Result_OK;
 }
 
@@ -540,8 +536,8 @@ static TASK(TF_ZylGlent_ForceNbPState)
     (void)scratch;
     (void)resultSoFar;
     if (ZylGlent_PrivateDataOf(hwMgr)->driverNbpsPolicyDisable == 0) {
-        ChangeBits(hwMgr, kDpmControl, kForceNbPState,
-                   Flag(NewState(input), ZylGlent_ForceNbPState1) ? kForceNbPState : 0);
+        ZYM_ChangeRegisterBits(hwMgr, kDpmControl, kForceNbPState,
+                               Flag(NewState(input), ZylGlent_ForceNbPState1) ? kForceNbPState : 0);
     }
     return WM_Result_OK;
 }
@@ -617,7 +613,7 @@ static TASK(TF_ZylGlent_InitSamplePeriod)
 static TASK(TF_ZylGlent_ResetActivityMonitor)
 {
     UNUSED();
-    ChangeBits(hwMgr, kActivityMonitor, 0, BIT(4));
+    ZYM_ChangeRegisterBits(hwMgr, kActivityMonitor, 0, BIT(4));
     return WM_Result_OK;
 }
 
@@ -627,15 +623,15 @@ static TASK(TF_ZylGlent_ProgramTrendCoefficients)
     uint32_t i;
     UNUSED();
     for (i = 0; i < ZylGlent_TrendCoefficients; ++i) {
-        ChangeBits(hwMgr, kFirstTrendFilter + i, 0xFFFFFu,
-                   (data->upTrendCoefficients[i] & 0x3FFu) |
-                       (data->downTrendCoefficients[i] & 0x3FFu) << 10);
+        ZYM_ChangeRegisterBits(hwMgr, kFirstTrendFilter + i, 0xFFFFFu,
+                               (data->upTrendCoefficients[i] & 0x3FFu) |
+                                   (data->downTrendCoefficients[i] & 0x3FFu) << 10);
     }
-    ChangeBits(hwMgr, kActivityMonitor, BIT(5), data->trendDetection != 0 ? BIT(5) : 0);
+    ZYM_ChangeRegisterBits(hwMgr, kActivityMonitor, BIT(5), data->trendDetection != 0 ? BIT(5) : 0);
     if (data->trendDetection == 1) {
-        ChangeBits(hwMgr, kActivityMonitor, BIT(6), 0);
+        ZYM_ChangeRegisterBits(hwMgr, kActivityMonitor, BIT(6), 0);
     } else if (data->trendDetection == 2) {
-        ChangeBits(hwMgr, kActivityMonitor, 0, BIT(6));
+        ZYM_ChangeRegisterBits(hwMgr, kActivityMonitor, 0, BIT(6));
     }
     return WM_Result_OK;
 }
@@ -643,15 +639,15 @@ static TASK(TF_ZylGlent_ProgramTrendCoefficients)
 static TASK(TF_ZylGlent_ProgramBootupActivityThreshold)
 {
     UNUSED();
-    ChangeBits(hwMgr, kActivityThresholds[0], 0, 0xFFFFu);
-    ChangeBits(hwMgr, kActivityThresholds[0], 0xFFFF0000u, 0);
+    ZYM_ChangeRegisterBits(hwMgr, kActivityThresholds[0], 0, 0xFFFFu);
+    ZYM_ChangeRegisterBits(hwMgr, kActivityThresholds[0], 0xFFFF0000u, 0);
     return WM_Result_OK;
 }
 
 static TASK(TF_ZylGlent_StartActivityMonitor)
 {
     UNUSED();
-    ChangeBits(hwMgr, kActivityMonitor, BIT(4), 0);
+    ZYM_ChangeRegisterBits(hwMgr, kActivityMonitor, BIT(4), 0);
     return WM_Result_OK;
 }
 
@@ -668,7 +664,8 @@ static TASK(TF_ZylGlent_ProgramThrottlePeriod)
     uint32_t unit;
     UNUSED();
     PeriodOf(ZylGlent_PrivateDataOf(hwMgr)->thermalAutoThrottlingDelay, 16, &period, &unit);
-    ChangeBits(hwMgr, kThrottle, 0x07FFFFF8u, (period & 0xFFFFu) << 3 | (unit & 0xFFu) << 19);
+    ZYM_ChangeRegisterBits(hwMgr, kThrottle, 0x07FFFFF8u,
+                           (period & 0xFFFFu) << 3 | (unit & 0xFFu) << 19);
     return WM_Result_OK;
 }
 
@@ -677,7 +674,7 @@ static TASK(TF_ZylGlent_ProgramThrottleThreshold)
     const uint32_t threshold =
         (ZylGlent_PrivateDataOf(hwMgr)->thermalAutoThrottlingThreshold + 49) & 0xFFu;
     UNUSED();
-    ChangeBits(hwMgr, kDpmControl, kThrottleThresholdMask | BIT(16), threshold << 8);
+    ZYM_ChangeRegisterBits(hwMgr, kDpmControl, kThrottleThresholdMask | BIT(16), threshold << 8);
     return WM_Result_OK;
 }
 
@@ -687,22 +684,23 @@ static TASK(TF_ZylGlent_ProgramDcHandshakeTimeout)
     uint32_t unit;
     UNUSED();
     PeriodOf(ZylGlent_PrivateDataOf(hwMgr)->dcDpmHandshakeTimeout, 14, &period, &unit);
-    ChangeBits(hwMgr, kEnabledLevels, 0xFFFFC000u, (period & 0x3FFFu) << 14 | (unit & 0xFu) << 28);
+    ZYM_ChangeRegisterBits(hwMgr, kEnabledLevels, 0xFFFFC000u,
+                           (period & 0x3FFFu) << 14 | (unit & 0xFu) << 28);
     return WM_Result_OK;
 }
 
 static TASK(TF_ZylGlent_ProgramLevelEnterState)
 {
     UNUSED();
-    ChangeBits(hwMgr, kThrottle, 0x7u, 0);
+    ZYM_ChangeRegisterBits(hwMgr, kThrottle, 0x7u, 0);
     return WM_Result_OK;
 }
 
 static TASK(TF_ZylGlent_EnableVoltageScaling)
 {
     UNUSED();
-    ChangeBits(hwMgr, kVoltageIndices, 0, BIT(16));
-    ChangeBits(hwMgr, kPowerDown, BIT(3), 0);
+    ZYM_ChangeRegisterBits(hwMgr, kVoltageIndices, 0, BIT(16));
+    ZYM_ChangeRegisterBits(hwMgr, kPowerDown, BIT(3), 0);
     return WM_Result_OK;
 }
 
@@ -726,14 +724,14 @@ static TASK(TF_ZylGlent_ProgramVotingRights)
 static TASK(TF_ZylGlent_OverrideNbThermalEvents)
 {
     UNUSED();
-    ChangeBits(hwMgr, kDpmControl, 0, kNbThermalEvents);
+    ZYM_ChangeRegisterBits(hwMgr, kDpmControl, 0, kNbThermalEvents);
     return WM_Result_OK;
 }
 
 static TASK(TF_ZylGlent_StartDPM)
 {
     UNUSED();
-    ChangeBits(hwMgr, kDpmControl, 0, kDpmRunning);
+    ZYM_ChangeRegisterBits(hwMgr, kDpmControl, 0, kDpmRunning);
     return WM_Result_OK;
 }
 
@@ -741,8 +739,9 @@ static TASK(TF_ZylGlent_EnableSclkDeepSleep)
 {
     const uint32_t threshold = ZylGlent_PrivateDataOf(hwMgr)->sclkDeepSleepThreshold;
     UNUSED();
-    ChangeBits(hwMgr, kDeepSleep2, 0xF00u, 0xF1u);
-    ChangeBits(hwMgr, kDeepSleep, BIT(3) | 0xFFF0u, (threshold < 4095 ? threshold : 4095) << 4);
+    ZYM_ChangeRegisterBits(hwMgr, kDeepSleep2, 0xF00u, 0xF1u);
+    ZYM_ChangeRegisterBits(hwMgr, kDeepSleep, BIT(3) | 0xFFF0u,
+                           (threshold < 4095 ? threshold : 4095) << 4);
     return WM_Result_OK;
 }
 
@@ -772,7 +771,7 @@ static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
 static TASK(TF_ZylGlent_DisableSclkDeepSleep)
 {
     UNUSED();
-    ChangeBits(hwMgr, kDeepSleep, kDeepSleepEnable, 0);
+    ZYM_ChangeRegisterBits(hwMgr, kDeepSleep, kDeepSleepEnable, 0);
     return WM_Result_OK;
 }
 
@@ -786,15 +785,15 @@ static TASK(TF_ZylGlent_ClearVotingRights)
 static TASK(TF_ZylGlent_StopDPM)
 {
     UNUSED();
-    ChangeBits(hwMgr, kDpmControl, kDpmRunning, 0);
+    ZYM_ChangeRegisterBits(hwMgr, kDpmControl, kDpmRunning, 0);
     return WM_Result_OK;
 }
 
 static TASK(TF_ZylGlent_DisableVoltageScaling)
 {
     UNUSED();
-    ChangeBits(hwMgr, kPowerDown, 0, BIT(3));
-    ChangeBits(hwMgr, kVoltageIndices, BIT(16), 0);
+    ZYM_ChangeRegisterBits(hwMgr, kPowerDown, 0, BIT(3));
+    ZYM_ChangeRegisterBits(hwMgr, kVoltageIndices, BIT(16), 0);
     return WM_Result_OK;
 }
 

@@ -246,7 +246,7 @@ WM_Result ZylGorvale_SetPerformanceLevelLimit(ZYM_HwMgr* hwMgr, uint32_t which, 
     if (flag > 1) {
         return WM_Result_Failed;
     }
-    ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, kGlobalPowerManagement, 0);
+    ZYM_ChangeRegisterBits(hwMgr, kGeneralPMControl, kGlobalPowerManagement, 0);
     if (which == 1 || which == 2) {
         return Message(hwMgr, which == 1 ? kLevelLimitLow : kLevelLimitHigh);
     }
@@ -286,8 +286,8 @@ WM_Result ZylGorvale_HasDisplayConfigurationChanged(ZYM_HwMgr* hwMgr)
 static void SetStutterSuspended(ZYM_HwMgr* hwMgr, int suspended)
 {
     if (hwMgr->hwRevision >= ZylGorvale_RevisionOstrel) {
-        ZylJostra_ChangeBits(hwMgr, kStutterSuspend, kStutterSuspendBit,
-                             suspended ? kStutterSuspendBit : 0);
+        ZYM_ChangeRegisterBits(hwMgr, kStutterSuspend, kStutterSuspendBit,
+                               suspended ? kStutterSuspendBit : 0);
     }
 }
 
@@ -298,7 +298,7 @@ WM_Result ZylGorvale_EnableLowPowerMode(ZYM_HwMgr* hwMgr)
         Bit(ZYM_ReadRegister(hwMgr, kMemoryStutter), kStutterOn)) {
         data->stutterSuspended = 1;
         SetStutterSuspended(hwMgr, 1);
-        ZylJostra_ChangeBits(hwMgr, kMemoryStutter, kStutterOn, 0);
+        ZYM_ChangeRegisterBits(hwMgr, kMemoryStutter, kStutterOn, 0);
     }
     return WM_Result_OK;
 }
@@ -308,7 +308,7 @@ WM_Result ZylGorvale_DisableLowPowerMode(ZYM_HwMgr* hwMgr)
     ZylGorvalePrivateData* data = Data(hwMgr);
     if (data->stutterSuspended) {
         SetStutterSuspended(hwMgr, 0);
-        ZylJostra_ChangeBits(hwMgr, kMemoryStutter, 0, kStutterOn);
+        ZYM_ChangeRegisterBits(hwMgr, kMemoryStutter, 0, kStutterOn);
         data->stutterSuspended = 0;
     }
     return WM_Result_OK;
@@ -573,10 +573,13 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_ProgramDisplayGap)
     uint32_t controller = ZYM_ReadRegister(hwMgr, kDisplayControllerIndex) & 7u;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     KIVO_GetNumberOfActiveDisplays(hwMgr->pKIVO, &displays);
-    ZylJostra_WriteField(hwMgr, kDisplayGap, 0xFu, displays == 0 ? 0xFu : displays == 1 ? 0xCu : 0);
+    ZYM_WriteRegisterField(hwMgr, kDisplayGap, 0xFu,
+                           displays == 0   ? 0xFu
+                           : displays == 1 ? 0xCu
+                                           : 0);
     if (displays > 0 && !KIVO_IsControllerIndexActive(hwMgr->pKIVO, controller)) {
         KIVO_GetActiveControllerIndex(hwMgr->pKIVO, &controller);
-        ZylJostra_WriteField(hwMgr, kDisplayControllerIndex, 7u, controller);
+        ZYM_WriteRegisterField(hwMgr, kDisplayControllerIndex, 7u, controller);
     }
     Message(hwMgr, displays > 0 ? kDisplayPresent : GorvaleSmc_NoDisplay);
     return WM_Result_OK;

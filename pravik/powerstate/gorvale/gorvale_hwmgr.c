@@ -72,11 +72,6 @@ static const uint32_t kSavedClockRegisters[GORVALE_SAVED_CLOCK_REGISTERS] = {
     0x180, 0x181, 0x182, 0x183, 0x188, 0x189, 0xAE9, 0xAE8,
     0xAF0, 0xAF1, 0xAED, 0xAEE, 0xAEF, 0xAF3, 0xAF4};
 
-static void ChangeBits(ZYM_HwMgr* hwMgr, uint32_t index, uint32_t clear, uint32_t set)
-{
-    ZYM_WriteRegister(hwMgr, index, (ZYM_ReadRegister(hwMgr, index) & ~clear) | set);
-}
-
 /* Keys. */
 
 #define FIELD(name) offsetof(ZylGorvalePrivateData, name)
@@ -278,7 +273,7 @@ static TASK(TF_ZylGorvale_DetectMemoryType)
 static TASK(TF_ZylGorvale_EnableStaticPowerManagement)
 {
     UNUSED();
-    ChangeBits(hwMgr, kGeneralPm, 0, kStaticPm);
+    ZYM_ChangeRegisterBits(hwMgr, kGeneralPm, 0, kStaticPm);
     return WM_Result_OK;
 }
 
@@ -305,7 +300,7 @@ static TASK(TF_ZylGorvale_CheckSmcRunning)
 static TASK(TF_ZylGorvale_EnableVoltageControl)
 {
     UNUSED();
-    ChangeBits(hwMgr, kGeneralPm, 0, kVoltageControl);
+    ZYM_ChangeRegisterBits(hwMgr, kGeneralPm, 0, kVoltageControl);
     return WM_Result_OK;
 }
 
@@ -324,7 +319,7 @@ static TASK(TF_ZylGorvale_EnableSpreadSpectrum)
 {
     UNUSED();
     if (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 27))) {
-        ChangeBits(hwMgr, kGeneralPm, 0, kSpreadSpectrum);
+        ZYM_ChangeRegisterBits(hwMgr, kGeneralPm, 0, kSpreadSpectrum);
     }
     return WM_Result_OK;
 }
@@ -332,14 +327,14 @@ static TASK(TF_ZylGorvale_EnableSpreadSpectrum)
 static TASK(TF_ZylGorvale_EnableThermalProtection)
 {
     UNUSED();
-    ChangeBits(hwMgr, kGeneralPm, kThermalProtectionOff, 0);
+    ZYM_ChangeRegisterBits(hwMgr, kGeneralPm, kThermalProtectionOff, 0);
     return WM_Result_OK;
 }
 
 static TASK(TF_ZylGorvale_DisableThermalProtection)
 {
     UNUSED();
-    ChangeBits(hwMgr, kGeneralPm, 0, kThermalProtectionOff);
+    ZYM_ChangeRegisterBits(hwMgr, kGeneralPm, 0, kThermalProtectionOff);
     return WM_Result_OK;
 }
 
@@ -361,8 +356,8 @@ static TASK(TF_ZylGorvale_ProgramBsp)
 static TASK(TF_ZylGorvale_ProgramFxIdleThreshold)
 {
     UNUSED();
-    ChangeBits(hwMgr, kFxIdleThreshold, 0xFFFFu,
-               ZylGorvale_PrivateDataOf(hwMgr)->fxIdleThreshold & 0xFFFFu);
+    ZYM_ChangeRegisterBits(hwMgr, kFxIdleThreshold, 0xFFFFu,
+                           ZylGorvale_PrivateDataOf(hwMgr)->fxIdleThreshold & 0xFFFFu);
     return WM_Result_OK;
 }
 
@@ -372,15 +367,16 @@ static TASK(TF_ZylGorvale_ProgramTrendCoefficients)
     uint32_t i;
     UNUSED();
     for (i = 0; i < GORVALE_TREND_COEFFICIENTS; ++i) {
-        ChangeBits(hwMgr, kFirstTrendCoefficient + i, 0x3FFu, data->upTrendCoef[i] & 0x3FFu);
-        ChangeBits(hwMgr, kFirstTrendCoefficient + i, 0x3FFu << 10,
-                   (data->downTrendCoef[i] & 0x3FFu) << 10);
+        ZYM_ChangeRegisterBits(hwMgr, kFirstTrendCoefficient + i, 0x3FFu,
+                               data->upTrendCoef[i] & 0x3FFu);
+        ZYM_ChangeRegisterBits(hwMgr, kFirstTrendCoefficient + i, 0x3FFu << 10,
+                               (data->downTrendCoef[i] & 0x3FFu) << 10);
     }
-    ChangeBits(hwMgr, kSclkPm, 1u << 5, data->trendDetection != 0 ? 1u << 5 : 0);
+    ZYM_ChangeRegisterBits(hwMgr, kSclkPm, 1u << 5, data->trendDetection != 0 ? 1u << 5 : 0);
     if (data->trendDetection == 1) {
-        ChangeBits(hwMgr, kSclkPm, 1u << 6, 0);
+        ZYM_ChangeRegisterBits(hwMgr, kSclkPm, 1u << 6, 0);
     } else if (data->trendDetection == 2) {
-        ChangeBits(hwMgr, kSclkPm, 0, 1u << 6);
+        ZYM_ChangeRegisterBits(hwMgr, kSclkPm, 0, 1u << 6);
     }
     return WM_Result_OK;
 }
@@ -397,15 +393,16 @@ static TASK(TF_ZylGorvale_ProgramStaticScreenThreshold)
 {
     const ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
     UNUSED();
-    ChangeBits(hwMgr, kStaticScreen, 0xFu << 16, (data->staticScreenThresholdUnit & 0xFu) << 16);
-    ChangeBits(hwMgr, kStaticScreen, 0xFFFFu, data->staticScreenThreshold & 0xFFFFu);
+    ZYM_ChangeRegisterBits(hwMgr, kStaticScreen, 0xFu << 16,
+                           (data->staticScreenThresholdUnit & 0xFu) << 16);
+    ZYM_ChangeRegisterBits(hwMgr, kStaticScreen, 0xFFFFu, data->staticScreenThreshold & 0xFFFFu);
     return WM_Result_OK;
 }
 
 static TASK(TF_ZylGorvale_EnableDisplayGap)
 {
     UNUSED();
-    ChangeBits(hwMgr, kDisplayGap, 0x02000000u, 0x0D00000Fu);
+    ZYM_ChangeRegisterBits(hwMgr, kDisplayGap, 0x02000000u, 0x0D00000Fu);
     return WM_Result_OK;
 }
 
@@ -430,11 +427,11 @@ static TASK(TF_ZylGorvale_EnableSclkDeepSleep)
         return WM_Result_OK;
     }
     if (hwMgr->hwRevision < 2) {
-        ChangeBits(hwMgr, kSpllSleep, 0xEFu, 0x10u);
+        ZYM_ChangeRegisterBits(hwMgr, kSpllSleep, 0xEFu, 0x10u);
     } else {
-        ChangeBits(hwMgr, kSpllSleep, 0xFEu, 0x01u);
+        ZYM_ChangeRegisterBits(hwMgr, kSpllSleep, 0xFEu, 0x01u);
     }
-    ChangeBits(hwMgr, kSpllFunction, 0, 1u << 9);
+    ZYM_ChangeRegisterBits(hwMgr, kSpllFunction, 0, 1u << 9);
     return WM_Result_OK;
 }
 
@@ -447,7 +444,7 @@ static TASK(TF_ZylGorvale_ProgramSmcGpioDebug)
     }
     ZylGorvale_WriteSoftRegister(hwMgr, GorvaleSoftRegister_SmcGpioDebug, debug);
     if ((debug & 0x3333u) != 0) {
-        ChangeBits(hwMgr, kDebugControl, 0, 1u << 4);
+        ZYM_ChangeRegisterBits(hwMgr, kDebugControl, 0, 1u << 4);
     }
     return WM_Result_OK;
 }
@@ -462,29 +459,29 @@ static TASK(TF_ZylGorvale_NotifyNoDisplay)
 static TASK(TF_ZylGorvale_EnableSclkControl)
 {
     UNUSED();
-    ChangeBits(hwMgr, kSclkPm, 1u << 0, 0);
+    ZYM_ChangeRegisterBits(hwMgr, kSclkPm, 1u << 0, 0);
     return WM_Result_OK;
 }
 
 static TASK(TF_ZylGorvale_EnableGlobalPowerManagement)
 {
     UNUSED();
-    ChangeBits(hwMgr, kGeneralPm, 0, kGlobalPm);
+    ZYM_ChangeRegisterBits(hwMgr, kGeneralPm, 0, kGlobalPm);
     return WM_Result_OK;
 }
 
 static TASK(TF_ZylGorvale_DisableGlobalPowerManagement)
 {
     UNUSED();
-    ChangeBits(hwMgr, kGeneralPm, kGlobalPm, 0);
+    ZYM_ChangeRegisterBits(hwMgr, kGeneralPm, kGlobalPm, 0);
     return WM_Result_OK;
 }
 
 static TASK(TF_ZylGorvale_DisableSpreadSpectrum)
 {
     UNUSED();
-    ChangeBits(hwMgr, kSpllSpreadSpectrum, 3u, 0);
-    ChangeBits(hwMgr, kGeneralPm, kSpreadSpectrum, 0);
+    ZYM_ChangeRegisterBits(hwMgr, kSpllSpreadSpectrum, 3u, 0);
+    ZYM_ChangeRegisterBits(hwMgr, kGeneralPm, kSpreadSpectrum, 0);
     return WM_Result_OK;
 }
 

@@ -24,7 +24,7 @@ static void SetAutoIncrement(ZYM_HwMgr* hwMgr, int on)
 
 WM_Result Gorvale_SetSmcSramAddress(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t limit)
 {
-    if (!ZylSmc_AddressInside(address, limit)) {
+    if (!ZYM_SmcAddressInside(address, limit)) {
         return WM_Result_Failed;
     }
     ZYM_WriteRegister(hwMgr, GorvaleSmc_RamAddressRegister, address);
@@ -50,12 +50,12 @@ WM_Result Gorvale_WriteSmcDword(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t val
     return result;
 }
 
-static const ZylSmcRamPath kGorvalePath = {Gorvale_SetSmcSramAddress, GorvaleSmc_RamDataRegister};
+static const ZYM_SmcRamPath kGorvalePath = {Gorvale_SetSmcSramAddress, GorvaleSmc_RamDataRegister};
 
 WM_Result Gorvale_CopyBytesToSmc(ZYM_HwMgr* hwMgr, uint32_t smcStartAddress, const uint8_t* source,
                                  uint32_t byteCount, uint32_t limit)
 {
-    return ZylSmc_CopyBytes(hwMgr, &kGorvalePath, smcStartAddress, source, byteCount, limit);
+    return ZYM_SmcCopyBytes(hwMgr, &kGorvalePath, smcStartAddress, source, byteCount, limit);
 }
 
 static uint32_t BigEndianDword(const uint8_t* bytes)

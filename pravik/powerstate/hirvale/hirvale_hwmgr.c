@@ -75,7 +75,7 @@ static const uint32_t kVotingDefaults[kVotingClients] = {
 
 static void ChangeSmcWord(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t clear, uint32_t set)
 {
-    const uint32_t value = ZylSmc_ReadControlWord(hwMgr, address);
+    const uint32_t value = ZYM_SmcReadControlWord(hwMgr, address);
     ZYM_WriteIndirectRegister(hwMgr, HirvaleSmc_RamAddressRegister, address,
                               (value & ~clear) | set);
 }

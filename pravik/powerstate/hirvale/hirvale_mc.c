@@ -126,7 +126,7 @@ ZYLJOSTRA_TASK(TF_ZylHirvale_InitializeArbSets)
 
 ZYLJOSTRA_TASK(TF_ZylHirvale_ResetToDefaultArbSet)
 {
-    const uint32_t inUse = (ZylSmc_ReadControlWord(hwMgr, kArbSetInUse) >> 8) & 0xFFu;
+    const uint32_t inUse = (ZYM_SmcReadControlWord(hwMgr, kArbSetInUse) >> 8) & 0xFFu;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     if (inUse == HirvaleArbSet_F0) {
         return WM_Result_OK;

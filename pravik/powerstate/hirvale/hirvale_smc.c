@@ -38,32 +38,32 @@ static uint32_t SramEnd(ZYM_HwMgr* hwMgr)
 
 WM_Result Hirvale_SetSmcSramAddress(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t limit)
 {
-    if (!ZylSmc_AddressInside(address, limit)) {
+    if (!ZYM_SmcAddressInside(address, limit)) {
         return WM_Result_Failed;
     }
     ZYM_WriteRegister(hwMgr, HirvaleSmc_RamAddressRegister, address);
-    ZylSmc_SetAutoIncrement(hwMgr, HirvaleSmc_AccessControlRegister, 0);
+    ZYM_SmcSetAutoIncrement(hwMgr, HirvaleSmc_AccessControlRegister, 0);
     return WM_Result_OK;
 }
 
-static const ZylSmcRamPath kHirvalePath = {Hirvale_SetSmcSramAddress, HirvaleSmc_RamDataRegister};
+static const ZYM_SmcRamPath kHirvalePath = {Hirvale_SetSmcSramAddress, HirvaleSmc_RamDataRegister};
 
 WM_Result Hirvale_CopyBytesToSmc(ZYM_HwMgr* hwMgr, uint32_t smcStartAddress, const uint8_t* bytes,
                                  uint32_t byteCount, uint32_t limit)
 {
-    return ZylSmc_CopyBytes(hwMgr, &kHirvalePath, smcStartAddress, bytes, byteCount, limit);
+    return ZYM_SmcCopyBytes(hwMgr, &kHirvalePath, smcStartAddress, bytes, byteCount, limit);
 }
 
 WM_Result Hirvale_ReadSmcSramDword(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t* value,
                                    uint32_t limit)
 {
-    return ZylSmc_ReadDword(hwMgr, &kHirvalePath, address, value, limit);
+    return ZYM_SmcReadDword(hwMgr, &kHirvalePath, address, value, limit);
 }
 
 WM_Result Hirvale_WriteSmcSramDword(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t value,
                                     uint32_t limit)
 {
-    return ZylSmc_WriteDword(hwMgr, &kHirvalePath, address, value, limit);
+    return ZYM_SmcWriteDword(hwMgr, &kHirvalePath, address, value, limit);
 }
 
 static int FirmwareFits(const ZylHirvaleSmcFirmware* firmware, uint32_t limit)
@@ -91,28 +91,28 @@ WM_Result Hirvale_UploadSMCFirmware(ZYM_HwMgr* hwMgr, const ZylHirvaleSmcFirmwar
     if (!FirmwareFits(firmware, limit)) {
         return WM_Result_Failed;
     }
-    return ZylSmc_StreamSection(hwMgr, HirvaleSmc_AccessControlRegister, section->startAddress,
+    return ZYM_SmcStreamSection(hwMgr, HirvaleSmc_AccessControlRegister, section->startAddress,
                                 section->bytes, section->byteCount);
 }
 
 WM_Result Hirvale_ResetSmc(ZYM_HwMgr* hwMgr)
 {
-    return ZylSmc_ChangeControlBit(hwMgr, HirvaleSmc_ResetControl, HirvaleSmc_ResetBit, 1);
+    return ZYM_SmcChangeControlBit(hwMgr, HirvaleSmc_ResetControl, HirvaleSmc_ResetBit, 1);
 }
 
 WM_Result Hirvale_ReleaseSmcReset(ZYM_HwMgr* hwMgr)
 {
-    return ZylSmc_ChangeControlBit(hwMgr, HirvaleSmc_ResetControl, HirvaleSmc_ResetBit, 0);
+    return ZYM_SmcChangeControlBit(hwMgr, HirvaleSmc_ResetControl, HirvaleSmc_ResetBit, 0);
 }
 
 WM_Result Hirvale_StopSmcClock(ZYM_HwMgr* hwMgr)
 {
-    return ZylSmc_ChangeControlBit(hwMgr, HirvaleSmc_ClockControl, HirvaleSmc_ClockStopBit, 1);
+    return ZYM_SmcChangeControlBit(hwMgr, HirvaleSmc_ClockControl, HirvaleSmc_ClockStopBit, 1);
 }
 
 WM_Result Hirvale_StartSmcClock(ZYM_HwMgr* hwMgr)
 {
-    return ZylSmc_ChangeControlBit(hwMgr, HirvaleSmc_ClockControl, HirvaleSmc_ClockStopBit, 0);
+    return ZYM_SmcChangeControlBit(hwMgr, HirvaleSmc_ClockControl, HirvaleSmc_ClockStopBit, 0);
 }
 
 WM_Result Hirvale_ProgramJumpOnStart(ZYM_HwMgr* hwMgr)
@@ -123,12 +123,12 @@ WM_Result Hirvale_ProgramJumpOnStart(ZYM_HwMgr* hwMgr)
 /* 0 when the SMC can take a message, else the word that tells why not, its low byte 0xFF. */
 static uint32_t WhyNotRunning(ZYM_HwMgr* hwMgr)
 {
-    const uint32_t clock = ZylSmc_ReadControlWord(hwMgr, HirvaleSmc_ClockControl);
+    const uint32_t clock = ZYM_SmcReadControlWord(hwMgr, HirvaleSmc_ClockControl);
     uint32_t counter;
     if (clock & HirvaleSmc_ClockStopBit) {
         return (clock & ~0xFFu) | HirvaleSmc_NotSent;
     }
-    counter = ZylSmc_ReadControlWord(hwMgr, HirvaleSmc_ProgramCounter);
+    counter = ZYM_SmcReadControlWord(hwMgr, HirvaleSmc_ProgramCounter);
     if (counter < HirvaleSmc_EntryPoint) {
         return (counter & ~0xFFu) | HirvaleSmc_NotSent;
     }
@@ -206,7 +206,7 @@ ZYLJOSTRA_TASK(TF_ZylHirvale_UploadFirmware)
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     ZYM_WaitForIndirectRegisterUnequal(hwMgr, HirvaleSmc_RamAddressRegister, HirvaleSmc_BootStatus,
                                        0, 0x80);
-    ZylSmc_ChangeControlBit(hwMgr, HirvaleSmc_AccessEnable, 1u, 1);
+    ZYM_SmcChangeControlBit(hwMgr, HirvaleSmc_AccessEnable, 1u, 1);
     Hirvale_StopSmcClock(hwMgr);
     Hirvale_ResetSmc(hwMgr);
     if (!RevisionHasFirmware(hwMgr->hwRevision)) {
@@ -218,7 +218,7 @@ ZYLJOSTRA_TASK(TF_ZylHirvale_UploadFirmware)
 
 #define FIELD(name) offsetof(ZylHirvalePrivateData, name)
 
-static const ZylSmcHeaderField kHeaderFields[] = {
+static const ZYM_SmcHeaderField kHeaderFields[] = {
     {HirvaleSmc_HeaderDpmTable, FIELD(dpmTableStart), 1},
     {HirvaleSmc_HeaderSoftRegisters, FIELD(softRegistersStart), 1},
     {HirvaleSmc_HeaderMcRegisterTable, FIELD(mcRegisterTableStart), 0},
@@ -234,7 +234,7 @@ ZYLJOSTRA_TASK(TF_ZylHirvale_ProcessFirmwareHeader)
 {
     ZylHirvalePrivateData* data = ZylHirvale_PrivateDataOf(hwMgr);
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return ZylSmc_ReadHeaderFields(hwMgr, &kHirvalePath, kHeaderFields,
+    return ZYM_SmcReadHeaderFields(hwMgr, &kHirvalePath, kHeaderFields,
                                    sizeof(kHeaderFields) / sizeof(kHeaderFields[0]), data,
                                    data->sramEnd);
 }

@@ -430,7 +430,7 @@ ZYLJOSTRA_TASK(TF_ZylHirvale_StoreClockRegisters)
     uint32_t i;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     for (i = 0; i < sizeof(kSpll) / sizeof(kSpll[0]); ++i) {
-        saved[HirvaleClock_SpllControl + i] = ZylSmc_ReadControlWord(hwMgr, kSpll[i]);
+        saved[HirvaleClock_SpllControl + i] = ZYM_SmcReadControlWord(hwMgr, kSpll[i]);
     }
     for (i = 0; i < sizeof(kMemory) / sizeof(kMemory[0]); ++i) {
         saved[HirvaleClock_DllControl + i] = ZYM_ReadRegister(hwMgr, kMemory[i]);

@@ -62,7 +62,7 @@ WM_Result ZylJostra_GetClockGatingStatus(ZYM_HwMgr* hwMgr, uint32_t* status)
 
 WM_Result ZylJostra_SetClockGatingOverride(ZYM_HwMgr* hwMgr, uint32_t flag)
 {
-    ZylJostra_ChangeBits(hwMgr, kStatus5CB, kGatingOverride, flag != 0 ? kGatingOverride : 0);
+    ZYM_ChangeRegisterBits(hwMgr, kStatus5CB, kGatingOverride, flag != 0 ? kGatingOverride : 0);
     return WM_Result_OK;
 }
 
@@ -73,7 +73,7 @@ uint32_t ZylJostra_GetClockGatingLevel(ZYM_HwMgr* hwMgr)
 
 WM_Result ZylJostra_SetClockGatingLevel(ZYM_HwMgr* hwMgr, uint32_t value)
 {
-    ZylJostra_WriteField(hwMgr, kStatus5CB, kGatingLevelMask, value << 8);
+    ZYM_WriteRegisterField(hwMgr, kStatus5CB, kGatingLevelMask, value << 8);
     return WM_Result_OK;
 }
 
@@ -82,28 +82,28 @@ WM_Result ZylJostra_SetClockGatingLevel(ZYM_HwMgr* hwMgr, uint32_t value)
 ZYLJOSTRA_TASK(TF_ZylJostra_AVPClockOn)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, 0, kAVPClock);
+    ZYM_ChangeRegisterBits(hwMgr, kGeneralPMControl, 0, kAVPClock);
     return WM_Result_OK;
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_AVPClockOff)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, kAVPClock, 0);
+    ZYM_ChangeRegisterBits(hwMgr, kGeneralPMControl, kAVPClock, 0);
     return WM_Result_OK;
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_IDCTClockOn)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, 0, kIDCTClock);
+    ZYM_ChangeRegisterBits(hwMgr, kGeneralPMControl, 0, kIDCTClock);
     return WM_Result_OK;
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_IDCTClockOff)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, kIDCTClock, 0);
+    ZYM_ChangeRegisterBits(hwMgr, kGeneralPMControl, kIDCTClock, 0);
     return WM_Result_OK;
 }
 
@@ -167,16 +167,16 @@ WM_Result ZylJostra_SetMMClockGating(ZYM_HwMgr* hwMgr, uint32_t block, uint32_t 
 ZYLJOSTRA_TASK(TF_ZylJostra_EnableDynamicClockGating)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_ChangeBits(hwMgr, kSclkPMControl, 0, kDynamicClockGating);
+    ZYM_ChangeRegisterBits(hwMgr, kSclkPMControl, 0, kDynamicClockGating);
     return WM_Result_OK;
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_DisableDynamicClockGating)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_ChangeBits(hwMgr, kSclkPMControl, kDynamicClockGating, 0);
-    ZylJostra_ChangeBits(hwMgr, kSclkPMControl, 0, kClockGatingReset);
-    ZylJostra_ChangeBits(hwMgr, kSclkPMControl, kClockGatingReset, 0);
+    ZYM_ChangeRegisterBits(hwMgr, kSclkPMControl, kDynamicClockGating, 0);
+    ZYM_ChangeRegisterBits(hwMgr, kSclkPMControl, 0, kClockGatingReset);
+    ZYM_ChangeRegisterBits(hwMgr, kSclkPMControl, kClockGatingReset, 0);
     ZYM_ReadRegister(hwMgr, kDynamicGatingDummyRead);
     return WM_Result_OK;
 }
@@ -186,7 +186,7 @@ ZYLJOSTRA_TASK(TF_ZylJostra_ResumeDynamicClockGating)
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     if ((ZYM_ReadRegister(hwMgr, kGeneralPMControl) & kDPMOn) != 0 &&
         (ZYM_ReadRegister(hwMgr, kSclkPMControl) & kDynamicClockGating) == 0) {
-        ZylJostra_ChangeBits(hwMgr, kSclkPMControl, 0, kDynamicClockGating);
+        ZYM_ChangeRegisterBits(hwMgr, kSclkPMControl, 0, kDynamicClockGating);
     }
     return WM_Result_OK;
 }

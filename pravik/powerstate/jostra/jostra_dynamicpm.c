@@ -27,9 +27,9 @@ ZYLJOSTRA_TASK(TF_Jostradpm_StopDPM)
         WM_Warning("WMSMC_Result_OK == result", "Could not force DPM to low.", kModule, __LINE__,
                    __func__);
     }
-    ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, kDPMOn, 0);
-    ZylJostra_ChangeBits(hwMgr, kSclkPMControl, 0, 1u << 0);
-    ZylJostra_ChangeBits(hwMgr, kSclkPMControl2, 0, 1u << 5);
+    ZYM_ChangeRegisterBits(hwMgr, kGeneralPMControl, kDPMOn, 0);
+    ZYM_ChangeRegisterBits(hwMgr, kSclkPMControl, 0, 1u << 0);
+    ZYM_ChangeRegisterBits(hwMgr, kSclkPMControl2, 0, 1u << 5);
     return WM_Result_OK;
 }
 
@@ -48,20 +48,20 @@ ZYLJOSTRA_TASK(TF_Jostradpm_StopIfDPMOn)
 ZYLJOSTRA_TASK(TF_Jostradpm_EnableThermalProtection)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, kThermalProtectionOff, 0);
+    ZYM_ChangeRegisterBits(hwMgr, kGeneralPMControl, kThermalProtectionOff, 0);
     return WM_Result_OK;
 }
 
 ZYLJOSTRA_TASK(TF_Jostradpm_DisableThermalProtection)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, 0, kThermalProtectionOff);
+    ZYM_ChangeRegisterBits(hwMgr, kGeneralPMControl, 0, kThermalProtectionOff);
     return WM_Result_OK;
 }
 
 ZYLJOSTRA_TASK(TF_Jostradpm_EnableStaticPM)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, 0, kStaticPM);
+    ZYM_ChangeRegisterBits(hwMgr, kGeneralPMControl, 0, kStaticPM);
     return WM_Result_OK;
 }

@@ -89,16 +89,6 @@ const uint32_t ZylJostra_SavedClockRegisterIndices[ZylJostra_SavedClockRegisters
     0x180, 0x181, 0x182, 0x1E4, 0x1E5, 0x189, 0x18A, 0x18B, 0x18C, 0x192, 0x193, 0x217, 0x218,
 };
 
-void ZylJostra_ChangeBits(ZYM_HwMgr* hwMgr, uint32_t index, uint32_t clear, uint32_t set)
-{
-    ZYM_WriteRegister(hwMgr, index, (ZYM_ReadRegister(hwMgr, index) & ~clear) | set);
-}
-
-void ZylJostra_WriteField(ZYM_HwMgr* hwMgr, uint32_t index, uint32_t mask, uint32_t value)
-{
-    ZylJostra_ChangeBits(hwMgr, index, mask, value & mask);
-}
-
 WM_Result ZylJostra_SendMessage(ZYM_HwMgr* hwMgr, uint8_t message)
 {
     return jostra_SendMsgToSmc(hwMgr, message) == WMSMC_Result_OK ? WM_Result_OK : WM_Result_Failed;
@@ -268,7 +258,7 @@ WM_Result ZylJostra_ProgramTimingSoftRegisters(ZYM_HwMgr* hwMgr)
 ZYLJOSTRA_TASK(TF_ZylJostra_EnableBackBias)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, 0, kBackBias);
+    ZYM_ChangeRegisterBits(hwMgr, kGeneralPMControl, 0, kBackBias);
     return WM_Result_OK;
 }
 
@@ -289,8 +279,8 @@ ZYLJOSTRA_TASK(TF_ZylJostra_ProgramSamplePeriod)
 ZYLJOSTRA_TASK(TF_ZylJostra_ProgramGfxIdleThreshold)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_WriteField(hwMgr, kGfxIdleThreshold, 0xFFFFu,
-                         ZylJostra_PrivateDataOf(hwMgr)->gfxIdleThreshold);
+    ZYM_WriteRegisterField(hwMgr, kGfxIdleThreshold, 0xFFFFu,
+                           ZylJostra_PrivateDataOf(hwMgr)->gfxIdleThreshold);
     return WM_Result_OK;
 }
 
@@ -300,16 +290,16 @@ ZYLJOSTRA_TASK(TF_ZylJostra_ProgramTrendCoefficients)
     uint32_t i;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     for (i = 0; i < ZylJostra_TrendCoefficients; ++i) {
-        ZylJostra_WriteField(hwMgr, kFirstTrendCoefficient + i, 0xFFFFFu,
-                             (data->upTrendCoefficients[i] & 0x3FFu) |
-                                 (data->downTrendCoefficients[i] & 0x3FFu) << 10);
+        ZYM_WriteRegisterField(hwMgr, kFirstTrendCoefficient + i, 0xFFFFFu,
+                               (data->upTrendCoefficients[i] & 0x3FFu) |
+                                   (data->downTrendCoefficients[i] & 0x3FFu) << 10);
     }
-    ZylJostra_ChangeBits(hwMgr, kSclkPMControl, kTrendDetection,
-                         data->trendDetection != 0 ? kTrendDetection : 0);
+    ZYM_ChangeRegisterBits(hwMgr, kSclkPMControl, kTrendDetection,
+                           data->trendDetection != 0 ? kTrendDetection : 0);
     if (data->trendDetection == 1) {
-        ZylJostra_ChangeBits(hwMgr, kSclkPMControl, kTrendMode, 0);
+        ZYM_ChangeRegisterBits(hwMgr, kSclkPMControl, kTrendMode, 0);
     } else if (data->trendDetection == 2) {
-        ZylJostra_ChangeBits(hwMgr, kSclkPMControl, 0, kTrendMode);
+        ZYM_ChangeRegisterBits(hwMgr, kSclkPMControl, 0, kTrendMode);
     }
     return WM_Result_OK;
 }
@@ -326,7 +316,7 @@ ZYLJOSTRA_TASK(TF_ZylJostra_ProgramStaticScreenThreshold)
 {
     const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_WriteField(
+    ZYM_WriteRegisterField(
         hwMgr, kStaticScreenThreshold, 0xFFFFFu,
         (data->staticScreenThresholdUnit & 0xFu) << 16 | (data->staticScreenThreshold & 0xFFFFu));
     return WM_Result_OK;
@@ -335,7 +325,7 @@ ZYLJOSTRA_TASK(TF_ZylJostra_ProgramStaticScreenThreshold)
 ZYLJOSTRA_TASK(TF_ZylJostra_SetDword184Bit5)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_ChangeBits(hwMgr, kDword184, 0, 1u << 5);
+    ZYM_ChangeRegisterBits(hwMgr, kDword184, 0, 1u << 5);
     return WM_Result_OK;
 }
 
@@ -356,7 +346,7 @@ ZYLJOSTRA_TASK(TF_ZylJostra_DisableVotingRights)
 ZYLJOSTRA_TASK(TF_ZylJostra_EnableVoltageControl)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, 0, kVoltageControl);
+    ZYM_ChangeRegisterBits(hwMgr, kGeneralPMControl, 0, kVoltageControl);
     return WM_Result_OK;
 }
 
@@ -370,7 +360,7 @@ ZYLJOSTRA_TASK(TF_ZylJostra_DisableDynamicPCIeGen2)
             hwMgr, kPciePortIndexRegister, kPciePortLinkControl,
             ZylJostra_PrivateDataOf(hwMgr)->bootInGen2 ? link : link & ~(uint32_t)kLinkGen2Bits);
     }
-    ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, kDynamicPCIeGen2, 0);
+    ZYM_ChangeRegisterBits(hwMgr, kGeneralPMControl, kDynamicPCIeGen2, 0);
     return WM_Result_OK;
 }
 
@@ -391,7 +381,7 @@ ZYLJOSTRA_TASK(TF_ZylJostra_RestoreProfileRegister)
         ZYM_WriteRegister(hwMgr, kProfileRegister,
                           ZYM_ReadRegister(hwMgr, kProfileRegister + select));
     }
-    ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, kProfileSelect, 0);
+    ZYM_ChangeRegisterBits(hwMgr, kGeneralPMControl, kProfileSelect, 0);
     return WM_Result_OK;
 }
 
@@ -958,7 +948,7 @@ WM_Result ZylJostra_StepPerformanceLevel(ZYM_HwMgr* hwMgr, uint32_t direction, u
         return WM_Result_Failed;
     }
     if ((ZYM_ReadRegister(hwMgr, kGeneralPMControl) & kDPMOn) != 0) {
-        ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, kDPMOn, 0);
+        ZYM_ChangeRegisterBits(hwMgr, kGeneralPMControl, kDPMOn, 0);
     }
     switch (direction) {
     case 1:
@@ -972,15 +962,15 @@ WM_Result ZylJostra_StepPerformanceLevel(ZYM_HwMgr* hwMgr, uint32_t direction, u
 
 static void WriteMessageByte(ZYM_HwMgr* hwMgr, uint8_t message)
 {
-    ZylJostra_WriteField(hwMgr, JostraSmc_MessageRegister, 0xFFu, message);
+    ZYM_WriteRegisterField(hwMgr, JostraSmc_MessageRegister, 0xFFu, message);
 }
 
 WM_Result ZylJostra_EnterMinimumPower(ZYM_HwMgr* hwMgr)
 {
     if (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 22))) {
-        ZylJostra_ChangeBits(hwMgr, kSclkPMControl, kDynamicClockGating, 0);
-        ZylJostra_ChangeBits(hwMgr, kSclkPMControl, 0, kClockGatingReset);
-        ZylJostra_ChangeBits(hwMgr, kSclkPMControl, kClockGatingReset, 0);
+        ZYM_ChangeRegisterBits(hwMgr, kSclkPMControl, kDynamicClockGating, 0);
+        ZYM_ChangeRegisterBits(hwMgr, kSclkPMControl, 0, kClockGatingReset);
+        ZYM_ChangeRegisterBits(hwMgr, kSclkPMControl, kClockGatingReset, 0);
         ZYM_ReadRegister(hwMgr, kCgcgDummyRead);
     }
     WriteMessageByte(hwMgr, kMinimumPowerEnter);
@@ -1002,7 +992,7 @@ WM_Result ZylJostra_ExitMinimumPower(ZYM_HwMgr* hwMgr)
         KIVO_Delay(hwMgr->pKIVO, 1000);
     }
     if (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 22))) {
-        ZylJostra_ChangeBits(hwMgr, kSclkPMControl, 0, kDynamicClockGating);
+        ZYM_ChangeRegisterBits(hwMgr, kSclkPMControl, 0, kDynamicClockGating);
     }
     return WM_Result_OK;
 }

@@ -137,10 +137,6 @@ typedef struct ZylJostraPrivateData {
     uint32_t mcUcodeVersion;
 } ZylJostraPrivateData;
 
-/* Register helpers: the register with the clear bits cleared and the set bits set, and a
- * field of it replaced. */
-void ZylJostra_ChangeBits(ZYM_HwMgr* hwMgr, uint32_t index, uint32_t clear, uint32_t set);
-void ZylJostra_WriteField(ZYM_HwMgr* hwMgr, uint32_t index, uint32_t mask, uint32_t value);
 /* 1 when the SMC answered the message with 1, else 2. */
 WM_Result ZylJostra_SendMessage(ZYM_HwMgr* hwMgr, uint8_t message);
 

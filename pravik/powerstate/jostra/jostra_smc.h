@@ -10,6 +10,7 @@
 #include <stdint.h>
 
 #include "pravik/powerstate/common/hardwaremanager.h"
+#include "pravik/powerstate/common/smc_ram.h"
 #include "pravik/powerstate/common/wm_results.h"
 
 #ifdef __cplusplus
@@ -17,8 +18,8 @@ extern "C" {
 #endif
 
 enum {
-    JostraSmc_RamAddressRegister = 0x80,
-    JostraSmc_RamDataRegister = 0x81,
+    JostraSmc_RamAddressRegister = ZYM_SmcRamAddressRegister,
+    JostraSmc_RamDataRegister = ZYM_SmcRamDataRegister,
     JostraSmc_ControlRegister = 0x82,
     JostraSmc_MessageRegister = 0x83,
     JostraSmc_FirstVectorRegister = 0x86,
@@ -67,58 +68,6 @@ typedef struct ZylJostraFirmware {
     uint32_t numberOfSections;
     const ZylJostraFirmwareSection* sections;
 } ZylJostraFirmware;
-
-/* How a back end reaches SMC RAM: the address set (checked against the limit) and the data
- * register. */
-typedef struct ZylSmcRamPath {
-    WM_Result (*setAddress)(ZYM_HwMgr* hwMgr, uint32_t smcAddress, uint32_t limit);
-    uint32_t dataRegister;
-} ZylSmcRamPath;
-
-/* 1 when the dword address is aligned and its last byte below the limit; else the check's
- * report and 0. */
-int ZylSmc_AddressInside(uint32_t smcAddress, uint32_t limit);
-/* Bytes to SMC RAM from an aligned start, the copy's end below the limit: whole dwords packed
- * first byte highest, a tail of 1 to 3 bytes merged into the top of the next dword. */
-WM_Result ZylSmc_CopyBytes(ZYM_HwMgr* hwMgr, const ZylSmcRamPath* path, uint32_t smcStartAddress,
-                           const uint8_t* bytes, uint32_t byteCount, uint32_t limit);
-
-/* The same from any start: an unaligned start's dword keeps its bytes before the start and
- * after the copied ones; only the copy's end is checked against the limit. */
-WM_Result ZylSmc_CopyBytesAnywhere(ZYM_HwMgr* hwMgr, const ZylSmcRamPath* path,
-                                   uint32_t smcStartAddress, const uint8_t* bytes,
-                                   uint32_t byteCount, uint32_t limit);
-
-/* A dword of SMC RAM over the path, once the address set has passed its checks. */
-WM_Result ZylSmc_ReadDword(ZYM_HwMgr* hwMgr, const ZylSmcRamPath* path, uint32_t smcAddress,
-                           uint32_t* value, uint32_t limit);
-WM_Result ZylSmc_WriteDword(ZYM_HwMgr* hwMgr, const ZylSmcRamPath* path, uint32_t smcAddress,
-                            uint32_t value, uint32_t limit);
-/* A word of the SMC's own space through the address and data registers 0x80 and 0x81, and one
- * of its bits set or cleared; answers 1. */
-uint32_t ZylSmc_ReadControlWord(ZYM_HwMgr* hwMgr, uint32_t address);
-WM_Result ZylSmc_ChangeControlBit(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t bit, int set);
-
-/* A firmware header word and where it goes in a back end's record (SIZE_MAX: read, not
- * kept); a failed read of a counting word fails the header. */
-typedef struct ZylSmcHeaderField {
-    uint32_t address;
-    size_t target;
-    int counts;
-} ZylSmcHeaderField;
-
-WM_Result ZylSmc_ReadHeaderFields(ZYM_HwMgr* hwMgr, const ZylSmcRamPath* path,
-                                  const ZylSmcHeaderField* fields, size_t count, void* record,
-                                  uint32_t limit);
-
-/* Bit 0 of an access control register: the address moves on by a dword after each data
- * access. */
-void ZylSmc_SetAutoIncrement(ZYM_HwMgr* hwMgr, uint32_t accessControlRegister, int on);
-/* A firmware section streamed into SMC RAM: the start address once, then the bytes as
- * big-endian dwords with the address auto-incremented; a length that is not a whole number of
- * dwords is reported and fails after the whole dwords. */
-WM_Result ZylSmc_StreamSection(ZYM_HwMgr* hwMgr, uint32_t accessControlRegister,
-                               uint32_t startAddress, const uint8_t* bytes, uint32_t byteCount);
 
 WM_Result jostra_SetSmcSramAddress(ZYM_HwMgr* hwMgr, uint16_t smcAddress, uint16_t limit);
 WM_Result jostra_CopyBytesToSmc(ZYM_HwMgr* hwMgr, uint16_t smcStartAddress, const uint8_t* bytes,

@@ -158,8 +158,8 @@ WM_Result Tamsel_Thermal_TF_StartSMCFanControl(ZYM_HwMgr* hwMgr, void* input, vo
     (void)scratch;
     (void)resultSoFar;
     if (SmcRunsTheFan(hwMgr)) {
-        ZylJostra_WriteField(hwMgr, kStaticDuty, 0xFFu,
-                             (ZYM_ReadRegister(hwMgr, kCurrentDuty) >> 9) & 0xFFu);
+        ZYM_WriteRegisterField(hwMgr, kStaticDuty, 0xFFu,
+                               (ZYM_ReadRegister(hwMgr, kCurrentDuty) >> 9) & 0xFFu);
         ZylJostra_SendMessage(hwMgr, kStartFanControl);
         Jostra_FanCtrl_SetStaticMode(hwMgr, kStaticMode);
     }

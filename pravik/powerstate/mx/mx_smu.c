@@ -63,18 +63,18 @@ WM_Result ZylMx_SetSmcSramAddress(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t l
     return Hirvale_SetSmcSramAddress(hwMgr, address, limit);
 }
 
-static const ZylSmcRamPath kMxPath = {ZylMx_SetSmcSramAddress, HirvaleSmc_RamDataRegister};
+static const ZYM_SmcRamPath kMxPath = {ZylMx_SetSmcSramAddress, HirvaleSmc_RamDataRegister};
 
 WM_Result ZylMx_ReadSmcSramDword(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t* value,
                                  uint32_t limit)
 {
-    return ZylSmc_ReadDword(hwMgr, &kMxPath, address, value, limit);
+    return ZYM_SmcReadDword(hwMgr, &kMxPath, address, value, limit);
 }
 
 WM_Result ZylMx_CopyBytesToSmc(ZYM_HwMgr* hwMgr, uint32_t smcAddress, const uint8_t* bytes,
                                uint32_t byteCount, uint32_t limit)
 {
-    return ZylSmc_CopyBytesAnywhere(hwMgr, &kMxPath, smcAddress, bytes, byteCount, limit);
+    return ZYM_SmcCopyBytesAnywhere(hwMgr, &kMxPath, smcAddress, bytes, byteCount, limit);
 }
 
 WM_Result ZylMx_UploadDpmTable(ZYM_HwMgr* hwMgr, uint32_t offset, uint32_t count)

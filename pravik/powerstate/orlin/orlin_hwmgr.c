@@ -340,10 +340,10 @@ WM_Result ZylOrlin_ProgramSMCGPIODebugValue(ZYM_HwMgr* hwMgr, uint32_t debug)
     }
     result = ZylJostra_WriteSoftRegister(hwMgr, kSoftGpioDebug, debug);
     if ((debug & 0x33u) != 0) {
-        ZylJostra_ChangeBits(hwMgr, kGpioDebug, 0, 8);
+        ZYM_ChangeRegisterBits(hwMgr, kGpioDebug, 0, 8);
     }
     if ((debug & 0x3300u) != 0) {
-        ZylJostra_ChangeBits(hwMgr, kGpioDebug, 0, 16);
+        ZYM_ChangeRegisterBits(hwMgr, kGpioDebug, 0, 16);
     }
     return result;
 }
@@ -351,7 +351,7 @@ WM_Result ZylOrlin_ProgramSMCGPIODebugValue(ZYM_HwMgr* hwMgr, uint32_t debug)
 ZYLJOSTRA_TASK(TF_ZylOrlin_ProgramDword1C5)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_ChangeBits(hwMgr, kDword1C5, 1u << 25, 0xFu | 1u << 20 | 1u << 22 | 1u << 23);
+    ZYM_ChangeRegisterBits(hwMgr, kDword1C5, 1u << 25, 0xFu | 1u << 20 | 1u << 22 | 1u << 23);
     return WM_Result_OK;
 }
 
@@ -359,10 +359,10 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_EnableSpreadSpectrum)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     if (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 27))) {
-        ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, 0, kEngineSpread);
+        ZYM_ChangeRegisterBits(hwMgr, kGeneralPMControl, 0, kEngineSpread);
     }
     if (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 26))) {
-        ZylJostra_ChangeBits(hwMgr, kMemorySpread, 0, 1u << 24);
+        ZYM_ChangeRegisterBits(hwMgr, kMemorySpread, 0, 1u << 24);
     }
     return WM_Result_OK;
 }
@@ -370,9 +370,9 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_EnableSpreadSpectrum)
 ZYLJOSTRA_TASK(TF_ZylOrlin_DisableSpreadSpectrum)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_ChangeBits(hwMgr, kSpreadSpectrumEnable, 1u, 0);
-    ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, kEngineSpread, 0);
-    ZylJostra_ChangeBits(hwMgr, kMemorySpread, 1u << 24 | 1u << 25, 0);
+    ZYM_ChangeRegisterBits(hwMgr, kSpreadSpectrumEnable, 1u, 0);
+    ZYM_ChangeRegisterBits(hwMgr, kGeneralPMControl, kEngineSpread, 0);
+    ZYM_ChangeRegisterBits(hwMgr, kMemorySpread, 1u << 24 | 1u << 25, 0);
     return WM_Result_OK;
 }
 
@@ -396,7 +396,7 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_EnableMGCG)
     }
     if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 1))) {
         for (i = 0; i < COUNT(kLightSleepRegisters); ++i) {
-            ZylJostra_ChangeBits(hwMgr, kLightSleepRegisters[i], 0, 1u << 19);
+            ZYM_ChangeRegisterBits(hwMgr, kLightSleepRegisters[i], 0, 1u << 19);
         }
     }
     return WM_Result_OK;
@@ -430,21 +430,21 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_EnableCGCG)
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 0))) {
         WriteCgcgIndices(hwMgr, 0xFFFFFFFFu);
-        ZylJostra_ChangeBits(hwMgr, kSclkPMControl, 0, kLightSleep);
+        ZYM_ChangeRegisterBits(hwMgr, kSclkPMControl, 0, kLightSleep);
     }
-    ZylJostra_ChangeBits(hwMgr, kSclkPMControl, 0, kDynamicClockGating);
+    ZYM_ChangeRegisterBits(hwMgr, kSclkPMControl, 0, kDynamicClockGating);
     return WM_Result_OK;
 }
 
 ZYLJOSTRA_TASK(TF_ZylOrlin_DisableCGCG)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_ChangeBits(hwMgr, kSclkPMControl, kDynamicClockGating, 0);
-    ZylJostra_ChangeBits(hwMgr, kSclkPMControl, 0, kClockGatingReset);
-    ZylJostra_ChangeBits(hwMgr, kSclkPMControl, kClockGatingReset, 0);
+    ZYM_ChangeRegisterBits(hwMgr, kSclkPMControl, kDynamicClockGating, 0);
+    ZYM_ChangeRegisterBits(hwMgr, kSclkPMControl, 0, kClockGatingReset);
+    ZYM_ChangeRegisterBits(hwMgr, kSclkPMControl, kClockGatingReset, 0);
     ZYM_ReadRegister(hwMgr, kCgcgDummyRead);
     if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 0))) {
-        ZylJostra_ChangeBits(hwMgr, kSclkPMControl, kLightSleep, 0);
+        ZYM_ChangeRegisterBits(hwMgr, kSclkPMControl, kLightSleep, 0);
         WriteCgcgIndices(hwMgr, 0);
     }
     return WM_Result_OK;
@@ -453,21 +453,21 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_DisableCGCG)
 ZYLJOSTRA_TASK(TF_ZylOrlin_ClearDword191Bit0)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_ChangeBits(hwMgr, kSclkPMControl, 1u, 0);
+    ZYM_ChangeRegisterBits(hwMgr, kSclkPMControl, 1u, 0);
     return WM_Result_OK;
 }
 
 ZYLJOSTRA_TASK(TF_ZylOrlin_ClearDword192Bit5)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_ChangeBits(hwMgr, kMclkPMControl, 1u << 5, 0);
+    ZYM_ChangeRegisterBits(hwMgr, kMclkPMControl, 1u << 5, 0);
     return WM_Result_OK;
 }
 
 ZYLJOSTRA_TASK(TF_ZylOrlin_EnableGlobalPowerManagement)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, 0, kGlobalPowerManagement);
+    ZYM_ChangeRegisterBits(hwMgr, kGeneralPMControl, 0, kGlobalPowerManagement);
     return WM_Result_OK;
 }
 
@@ -483,15 +483,15 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_DisplayConfigurationChanged)
     uint32_t displays = 0;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     KIVO_GetNumberOfActiveDisplays(hwMgr->pKIVO, &displays);
-    ZylJostra_WriteField(hwMgr, kDword1C5, kDisplayLevelBits,
-                         displays == 0   ? 15u
-                         : displays == 1 ? 12u
-                                         : 0u);
+    ZYM_WriteRegisterField(hwMgr, kDword1C5, kDisplayLevelBits,
+                           displays == 0   ? 15u
+                           : displays == 1 ? 12u
+                                           : 0u);
     if (displays > 0 &&
         !KIVO_IsControllerIndexActive(hwMgr->pKIVO, ZYM_ReadRegister(hwMgr, kCrtcSelect) & 7u)) {
         uint32_t controller = 0;
         KIVO_GetActiveControllerIndex(hwMgr->pKIVO, &controller);
-        ZylJostra_WriteField(hwMgr, kCrtcSelect, 7u, controller);
+        ZYM_WriteRegisterField(hwMgr, kCrtcSelect, 7u, controller);
     }
     ZylJostra_SendMessage(hwMgr, displays > 0 ? kDisplayMessage : kNoDisplayMessage);
     return WM_Result_OK;

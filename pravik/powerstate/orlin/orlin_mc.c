@@ -254,7 +254,8 @@ WM_Result ZylOrlin_WaitForMCSequencer(ZYM_HwMgr* hwMgr, uint8_t command)
     for (instance = 0; instance < select.instances; ++instance) {
         WM_Result waited;
         for (i = 0; i < 2; ++i) {
-            ZylJostra_WriteField(hwMgr, select.registers[i], select.mask, instance << select.shift);
+            ZYM_WriteRegisterField(hwMgr, select.registers[i], select.mask,
+                                   instance << select.shift);
         }
         waited = ZYM_WaitOnRegister(hwMgr, kSequencerCommand,
                                     (uint32_t)command << kSequencerAckShift, kSequencerAckBits);
@@ -377,7 +378,7 @@ WM_Result ZylHemro_ProgramMemoryTimingParameters(ZYM_HwMgr* hwMgr, const ZylJost
     const uint32_t saved2 = ZYM_ReadRegister(hwMgr, kTimingSource2);
     WM_Result result = WM_Result_OK;
     uint32_t i;
-    ZylJostra_WriteField(
+    ZYM_WriteRegisterField(
         hwMgr, kRefreshRegister, 0xFFFFFF00u,
         (uint32_t)ZylJostra_CalculateMemoryRefreshRate(hwMgr, state->low.engineClock) << 8 |
             (uint32_t)ZylJostra_CalculateMemoryRefreshRate(hwMgr, state->medium.engineClock) << 16 |
@@ -408,7 +409,7 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_ProgramMemoryTimingParameters)
     }
     state = ZylJostra_ConstStateOf(pair->newState);
     result = ZylHemro_ProgramMemoryTimingParameters(hwMgr, state);
-    ZylJostra_WriteField(
+    ZYM_WriteRegisterField(
         hwMgr, kBurstRegister, 0xFFFFFu << 5,
         ZylOrlin_CalculateBurstTime(gddr5, state->low.engineClock, state->low.memoryClock) << 5 |
             ZylOrlin_CalculateBurstTime(gddr5, state->medium.engineClock, state->medium.memoryClock)
@@ -474,7 +475,7 @@ WM_Result ZylOrlin_LoadMCFirmwareFor(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware*
     }
     if ((ZYM_ReadRegister(hwMgr, kSequencerControl) & kSequencerRunning) != 0) {
         channels = ZYM_ReadRegister(hwMgr, kSequencerChannels);
-        ZylJostra_WriteField(hwMgr, kSequencerChannels, 7u, 1u);
+        ZYM_WriteRegisterField(hwMgr, kSequencerChannels, 7u, 1u);
         channelsChanged = 1;
     }
     if ((flags & ZylOrlin_MCConfigurationDisabled) == 0 && firmware->ioCount != 0 &&
@@ -494,7 +495,7 @@ WM_Result ZylOrlin_LoadMCFirmwareFor(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware*
     ZYM_WriteRegister(hwMgr, kSequencerControl, 1);
     result = load->waitLoaded(hwMgr);
     if (channelsChanged) {
-        ZylJostra_WriteField(hwMgr, kSequencerChannels, 7u, channels);
+        ZYM_WriteRegisterField(hwMgr, kSequencerChannels, 7u, channels);
     }
     return result;
 }

@@ -113,7 +113,7 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_EnableDynamicPCIeGen2)
     if (Gen2Capable(hwMgr)) {
         uint32_t link;
         if (!bootInGen2) {
-            ZylJostra_ChangeBits(hwMgr, kLinkControlDword, 0xF2u, 0x0Du);
+            ZYM_ChangeRegisterBits(hwMgr, kLinkControlDword, 0xF2u, 0x0Du);
         }
         link = ReadLink(hwMgr);
         WriteLink(hwMgr, (link & ~0x2000u) | 0x201001u);
@@ -124,7 +124,7 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_EnableDynamicPCIeGen2)
     if (!bootInGen2 && !VerifiedGen2(hwMgr)) {
         SendRequest(hwMgr, kRequestGen1);
     }
-    ZylJostra_ChangeBits(hwMgr, kGeneralPMControl, 0, kDynamicPCIeGen2);
+    ZYM_ChangeRegisterBits(hwMgr, kGeneralPMControl, 0, kDynamicPCIeGen2);
     return WM_Result_OK;
 }
 

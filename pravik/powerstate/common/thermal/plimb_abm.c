@@ -61,19 +61,14 @@ enum {
 #define REPORT(condition, message) \
     WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
 
-static void WriteField(ZYM_HwMgr* hwMgr, uint32_t reg, uint32_t mask, uint32_t value)
-{
-    ZYM_WriteRegister(hwMgr, reg, (ZYM_ReadRegister(hwMgr, reg) & ~mask) | (value & mask));
-}
-
 static void SetBits(ZYM_HwMgr* hwMgr, uint32_t reg, uint32_t bits)
 {
-    WriteField(hwMgr, reg, bits, bits);
+    ZYM_WriteRegisterField(hwMgr, reg, bits, bits);
 }
 
 static void ClearBits(ZYM_HwMgr* hwMgr, uint32_t reg, uint32_t bits)
 {
-    WriteField(hwMgr, reg, bits, 0);
+    ZYM_WriteRegisterField(hwMgr, reg, bits, 0);
 }
 
 /* The record, or null after the report. */
@@ -151,12 +146,12 @@ static WM_Result Plimb_SendCommand(ZYM_HwMgr* hwMgr, uint32_t code, uint32_t par
         return result;
     }
     if (backlightLevel != NULL) {
-        WriteField(hwMgr, kBacklightLevel, kLevelMask, *backlightLevel);
+        ZYM_WriteRegisterField(hwMgr, kBacklightLevel, kLevelMask, *backlightLevel);
     }
     if (parameterMask != 0) {
-        WriteField(hwMgr, kCommand, parameterMask, parameters);
+        ZYM_WriteRegisterField(hwMgr, kCommand, parameterMask, parameters);
     }
-    WriteField(hwMgr, kCommand, 0xFFu, code);
+    ZYM_WriteRegisterField(hwMgr, kCommand, 0xFFu, code);
     SetBits(hwMgr, kCommandPending, 1);
     return WM_Result_OK;
 }
@@ -184,7 +179,7 @@ static WM_Result Plimb_SetABMPipe(ZYM_HwMgr* hwMgr, uint32_t pipe, int refresh)
 /* The ERAM address register for writing with auto-increment. */
 static void OpenEramForWriting(ZYM_HwMgr* hwMgr)
 {
-    WriteField(hwMgr, kEramAddress, 0xF0000u, 0x10000u);
+    ZYM_WriteRegisterField(hwMgr, kEramAddress, 0xF0000u, 0x10000u);
     SetBits(hwMgr, kEramAddress, 1u << 20);
 }
 
@@ -205,7 +200,7 @@ WM_Result Plimb_CopyBytesToEram(ZYM_HwMgr* hwMgr, uint32_t start, uint32_t count
     }
     OpenEramForWriting(hwMgr);
     SetBits(hwMgr, kRamAccess, 0x11u);
-    WriteField(hwMgr, kEramAddress, 0xFFFFu, 0);
+    ZYM_WriteRegisterField(hwMgr, kEramAddress, 0xFFFFu, 0);
     /* The whole RAM: the program where it goes, zeros around it. */
     for (address = 0; address < kEramEnd; ++address) {
         const int inProgram = address >= start && address - start < count;
@@ -253,7 +248,7 @@ WM_Result Plimb_ProgramInterruptVectors(ZYM_HwMgr* hwMgr, uint32_t count, uint32
     OpenEramForWriting(hwMgr);
     ClearBits(hwMgr, kRamAccess, 1);
     for (i = 0; i < sizeof kVectors / sizeof kVectors[0]; ++i) {
-        WriteField(hwMgr, kEramAddress, 0xFFFFu, kVectors[i]);
+        ZYM_WriteRegisterField(hwMgr, kEramAddress, 0xFFFFu, kVectors[i]);
         WriteEramByte(hwMgr, bytes[kVectors[i] - kVectorStart]);
     }
     return WM_Result_OK;
@@ -295,13 +290,13 @@ static void Plimb_InitializeABMHardware(ZYM_HwMgr* hwMgr)
     ZYM_WriteRegister(hwMgr, kAbmConfig6, 0xC01);
     ZYM_WriteRegister(hwMgr, kAbmConfig1, 0x601);
     ZYM_WriteRegister(hwMgr, kAbmConfig3, 0x10010001);
-    WriteField(hwMgr, kAbmConfig2, 0xF0000u, 1u << 17);
-    WriteField(hwMgr, kAbmConfig2, 0xF00u, 1u << 10);
-    WriteField(hwMgr, kAbmConfig2, 0xFu, 1u << 1);
-    WriteField(hwMgr, kBacklightCopy2, kLevelMask, fraction);
-    WriteField(hwMgr, kBacklightCopy1, kLevelMask, fraction);
-    WriteField(hwMgr, kAbmConfig4, 0x3FFu, 1u << 6);
-    WriteField(hwMgr, kAbmConfig4, 0x3FF0000u, 0x3AB0000u);
+    ZYM_WriteRegisterField(hwMgr, kAbmConfig2, 0xF0000u, 1u << 17);
+    ZYM_WriteRegisterField(hwMgr, kAbmConfig2, 0xF00u, 1u << 10);
+    ZYM_WriteRegisterField(hwMgr, kAbmConfig2, 0xFu, 1u << 1);
+    ZYM_WriteRegisterField(hwMgr, kBacklightCopy2, kLevelMask, fraction);
+    ZYM_WriteRegisterField(hwMgr, kBacklightCopy1, kLevelMask, fraction);
+    ZYM_WriteRegisterField(hwMgr, kAbmConfig4, 0x3FFu, 1u << 6);
+    ZYM_WriteRegisterField(hwMgr, kAbmConfig4, 0x3FF0000u, 0x3AB0000u);
 }
 
 static WM_Result Plimb_ProgramIramParameters(ZYM_HwMgr* hwMgr)
@@ -324,8 +319,8 @@ static WM_Result Plimb_ProgramIramParameters(ZYM_HwMgr* hwMgr)
 static WM_Result Plimb_StartDMCU(ZYM_HwMgr* hwMgr, uint32_t pipe)
 {
     SetBits(hwMgr, kDmcuControl, 0xCu);
-    WriteField(hwMgr, kBacklightLevel, kLevelMask, Plimb_GetBacklightFraction(hwMgr));
-    WriteField(hwMgr, kCommand, 0xFFFF00u, pipe << 8);
+    ZYM_WriteRegisterField(hwMgr, kBacklightLevel, kLevelMask, Plimb_GetBacklightFraction(hwMgr));
+    ZYM_WriteRegisterField(hwMgr, kCommand, 0xFFFF00u, pipe << 8);
     ClearBits(hwMgr, kDmcuControl, 1);
     return ZYM_WaitOnRegister(hwMgr, kDmcuStatus, 4, 4);
 }
@@ -545,11 +540,11 @@ static void Plimb_SetBacklightLevelDirect(ZYM_HwMgr* hwMgr, uint32_t level)
     if (pipe == 0) {
         return;
     }
-    WriteField(hwMgr, kBacklightLevel, kLevelMask, level16);
-    WriteField(hwMgr, kPwmUpdate, 0xE0000u, ((pipe - 1) & 7u) << 17);
+    ZYM_WriteRegisterField(hwMgr, kBacklightLevel, kLevelMask, level16);
+    ZYM_WriteRegisterField(hwMgr, kPwmUpdate, 0xE0000u, ((pipe - 1) & 7u) << 17);
     SetBits(hwMgr, kPwmUpdate, 0x80000000u);
     SetBits(hwMgr, kPwmUpdate, 1);
-    WriteField(hwMgr, kPwmDuty, 0xFFFFu, Plimb_ConvertToPwmDuty(hwMgr, level16));
+    ZYM_WriteRegisterField(hwMgr, kPwmDuty, 0xFFFFu, Plimb_ConvertToPwmDuty(hwMgr, level16));
     ClearBits(hwMgr, kPwmUpdate, 1);
 }
 
@@ -567,7 +562,7 @@ WM_Result Plimb_SetBacklightLevel(ZYM_HwMgr* hwMgr, uint32_t level)
         Plimb_SetBacklightLevelDirect(hwMgr, level);
     }
     /* The clock-gating level field of the same register carries the 8-bit level. */
-    WriteField(hwMgr, kLevelByteRegister, 0xFF00u, level << 8);
+    ZYM_WriteRegisterField(hwMgr, kLevelByteRegister, 0xFF00u, level << 8);
     return WM_Result_OK;
 }
 
@@ -608,7 +603,7 @@ WM_Result Plimb_SaveRestoreBacklightRegisters(ZYM_HwMgr* hwMgr)
         ZYM_WriteRegister(hwMgr, kPwmDuty, abm->savedPwmDuty);
         ZYM_WriteRegister(hwMgr, kPwmControl, abm->savedPwmControl);
         ZYM_WriteRegister(hwMgr, kPwmPeriod, abm->savedPwmPeriod);
-        WriteField(hwMgr, kPwmHigh, 0xFFFF0000u, abm->savedPwmHigh << 16);
+        ZYM_WriteRegisterField(hwMgr, kPwmHigh, 0xFFFF0000u, abm->savedPwmHigh << 16);
     }
     levelByte = (ZYM_ReadRegister(hwMgr, kLevelByteRegister) >> 8) & 0xFFu;
     if (levelByte != 0) {
