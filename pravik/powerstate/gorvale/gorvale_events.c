@@ -6,6 +6,7 @@
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/slot_answers.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmdisplays.h"
 #include "pravik/powerstate/common/wmpcielanes.h"
 #include "pravik/powerstate/common/wmpciespeed.h"
 #include "pravik/powerstate/common/wmregaccess.h"
@@ -276,9 +277,9 @@ WM_Result ZylGorvale_CheckVBlankTime(ZYM_HwMgr* hwMgr, uint32_t* tooShort)
 WM_Result ZylGorvale_HasDisplayConfigurationChanged(ZYM_HwMgr* hwMgr)
 {
     ZylGorvalePrivateData* data = Data(hwMgr);
-    return ZylJostra_HasDisplayConfigurationChanged(
-        hwMgr, &data->activeDisplayCount, data->minSclkInSelfRefresh, data->cachedCrtcIndex,
-        data->cachedScanlineDivisor);
+    return ZYM_HasDisplayConfigurationChanged(hwMgr, &data->activeDisplayCount,
+                                              data->minSclkInSelfRefresh, data->cachedCrtcIndex,
+                                              data->cachedScanlineDivisor);
 }
 
 /* Memory stutter is suspended in low-power mode and comes back after it. */

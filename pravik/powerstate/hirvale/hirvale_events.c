@@ -6,6 +6,7 @@
 #include "pravik/powerstate/common/slot_answers.h"
 #include "pravik/powerstate/common/smu_mailbox.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmdisplays.h"
 #include "pravik/powerstate/common/wmkeys.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
@@ -199,9 +200,9 @@ WM_Result ZylHirvale_CheckVBlankTime(ZYM_HwMgr* hwMgr, uint32_t* tooShort)
 WM_Result ZylHirvale_IsDisplayConfigurationChanged(ZYM_HwMgr* hwMgr)
 {
     ZylHirvalePrivateData* data = Data(hwMgr);
-    return ZylJostra_HasDisplayConfigurationChanged(
-        hwMgr, &data->activeDisplayCount, data->savedMinEngineClockInSR, data->savedCrtcIndex,
-        data->savedScanlineDivisor);
+    return ZYM_HasDisplayConfigurationChanged(hwMgr, &data->activeDisplayCount,
+                                              data->savedMinEngineClockInSR, data->savedCrtcIndex,
+                                              data->savedScanlineDivisor);
 }
 
 static uint32_t FrameTime(ZYM_HwMgr* hwMgr)
@@ -254,7 +255,7 @@ WM_Result ZylHirvale_SetFPSFeature(ZYM_HwMgr* hwMgr)
         return WM_Result_OK;
     }
     wanted = ZYM_ReadKey(hwMgr, "WM_FPSFeatureForceOn", 0) != 0 ||
-             ZylJostra_FpsWanted(hwMgr, Data(hwMgr)->isBatteryState);
+             ZYM_FpsWanted(hwMgr, Data(hwMgr)->isBatteryState);
     return wanted != hwMgr->fpsState ? SwitchFps(hwMgr, wanted) : WM_Result_OK;
 }
 

@@ -296,14 +296,6 @@ WM_Result ZylJostra_RegisterClientInterrupt(ZYM_HwMgr* hwMgr, ZylJostraClientInt
 WM_Result ZylJostra_RegisterSmcToHostInterrupt(ZYM_HwMgr* hwMgr, ZylJostraInterruptRecord* record,
                                                ZYM_InterruptFunction callback, void* context);
 WM_Result ZylJostra_UnregisterSmcToHostInterrupt(ZYM_HwMgr* hwMgr);
-/* FPS is wanted with no blocking activity, exactly one active display and on battery. */
-int ZylJostra_FpsWanted(ZYM_HwMgr* hwMgr, uint32_t onBattery);
-/* 1 when the SMC's view of the displays must be refreshed: the count (saved here) crossed three,
- * with capability 2:6 the self-refresh engine clock crossed 1350, or the CRTC or its scan-line
- * divisor changed since they were saved. */
-WM_Result ZylJostra_HasDisplayConfigurationChanged(ZYM_HwMgr* hwMgr, uint32_t* activeDisplays,
-                                                   uint32_t minEngineClockInSR, uint32_t crtcIndex,
-                                                   uint32_t scanlineDivisor);
 void ZylJostra_PowerSourceInterruptHandler(void* record);
 uint32_t ZylJostra_ReadACDCGPIOState(ZYM_HwMgr* hwMgr);
 uint32_t ZylJostra_ReadExternalThermalGPIOState(ZYM_HwMgr* hwMgr);

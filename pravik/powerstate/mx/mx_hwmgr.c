@@ -8,6 +8,7 @@
 #include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/common/thermal/plimb_abm.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmdisplays.h"
 #include "pravik/powerstate/common/wmkeys.h"
 #include "pravik/powerstate/common/wmpcielanes.h"
 #include "pravik/powerstate/common/zym_frontend.h"
@@ -253,7 +254,7 @@ static WM_Result FpsFeatureForceOn(ZYM_HwMgr* hwMgr)
         return WM_Result_OK;
     }
     wanted = ZYM_ReadKey(hwMgr, "WM_FPSFeatureForceOn", 0) != 0 ||
-             ZylJostra_FpsWanted(hwMgr, ZylMx_PrivateDataOf(hwMgr)->onBattery);
+             ZYM_FpsWanted(hwMgr, ZylMx_PrivateDataOf(hwMgr)->onBattery);
     return wanted != hwMgr->fpsState ? SwitchFps(hwMgr, wanted) : WM_Result_OK;
 }
 
