@@ -183,3 +183,13 @@ WM_Result WM_MCRegisterTable_ReadAndBuild(ZYM_HwMgr* hwMgr, void (*copyToShadows
     KIVO_ReleaseMemory(hwMgr->pKIVO, vbios);
     return result;
 }
+
+enum { kSequencerHandshake = 0xA3A };
+
+WM_Result ZYM_WaitMcSequencerDone(ZYM_HwMgr* hwMgr)
+{
+    const WM_Result result = ZYM_WaitOnRegister(hwMgr, kSequencerHandshake, 1u << 30, 1u << 30);
+    return result != WM_Result_OK
+               ? result
+               : ZYM_WaitOnRegister(hwMgr, kSequencerHandshake, 1u << 31, 1u << 31);
+}

@@ -110,6 +110,9 @@ WM_Result WM_MCRegisterTable_AppendDerivedRules(const WM_VantaCtrl_MCRegisterTab
 uint32_t WM_MCRegisterTable_DifferingRegisters(const WM_MCRegisterTableView* table,
                                                uint32_t flagBits);
 
+/* Waits for the sequencer's two done bits, 30 then 31, of 0xA3A. */
+WM_Result ZYM_WaitMcSequencerDone(ZYM_HwMgr* hwMgr);
+
 #ifdef __cplusplus
 }
 #endif

@@ -5,6 +5,7 @@
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmfloatingpoint.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
@@ -236,23 +237,6 @@ double ZylFarvale_Exp(double x)
     return x < 0 ? 1.0 / sum : sum;
 }
 
-WM_Result ZylFarvale_EvaluateLeakage(ZYM_HwMgr* hwMgr, double (*formula)(const void*),
-                                     const void* inputs, uint32_t* leakage)
-{
-    uint8_t floatingPointState[512];
-    WM_Result result = KIVO_SaveFloatingPointState(hwMgr->pKIVO, floatingPointState);
-    if (result != WM_Result_OK) {
-        REPORT("WM_Result_OK == result", "Failed to save Floating point state.");
-        return result;
-    }
-    *leakage = (uint32_t)(int64_t)formula(inputs);
-    result = KIVO_RestoreFloatingPointState(hwMgr->pKIVO, floatingPointState);
-    if (result != WM_Result_OK) {
-        REPORT("WM_Result_OK == result", "Failed to restore Floating point state.");
-    }
-    return result;
-}
-
 typedef struct LeakageInputs {
     const uint32_t* coefficients;
     uint32_t voltage;
@@ -274,7 +258,7 @@ WM_Result ZylFarvale_CalculateLeakageForVandT(ZYM_HwMgr* hwMgr, const uint32_t c
                                               uint32_t current, uint32_t* leakage)
 {
     const LeakageInputs inputs = {coefficients, voltage, temperature, current};
-    return ZylFarvale_EvaluateLeakage(hwMgr, LeakageForVandT, &inputs, leakage);
+    return ZYM_EvaluateLeakage(hwMgr, LeakageForVandT, &inputs, leakage);
 }
 
 static void PutLeakage(uint8_t* table, uint32_t row, uint32_t column, uint32_t value)

@@ -34,10 +34,6 @@ WM_Result ZylFarvale_CalculateAdjustedTDPLimits(ZYM_HwMgr* hwMgr, uint32_t adjus
                                                 uint32_t* nearTdpLimit);
 /* e^x by its series, terms added while at least 1e-9; 1 / e^|x| for negative x. */
 double ZylFarvale_Exp(double x);
-/* The formula's value, between a save and a restore of the floating-point state, converted
- * toward zero to 64 bits and cut to its low 32; 2 when the state cannot be saved or restored. */
-WM_Result ZylFarvale_EvaluateLeakage(ZYM_HwMgr* hwMgr, double (*formula)(const void*),
-                                     const void* inputs, uint32_t* leakage);
 /* The leakage of the coefficients at voltage (mV) and temperature (thousandths of a degree)
  * with leakage current current, truncated; 2 when the floating-point state cannot be saved. */
 WM_Result ZylFarvale_CalculateLeakageForVandT(ZYM_HwMgr* hwMgr, const uint32_t coefficients[4],

@@ -4,6 +4,7 @@
 
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmfloatingpoint.h"
 #include "pravik/powerstate/farvale/farvale_cacleakage.h"
 
 static const char kModule[] = "gorvale_cacleakage";
@@ -71,7 +72,7 @@ WM_Result ZylGorvale_CalculateLeakageForVandT(ZYM_HwMgr* hwMgr, const int32_t co
                                               uint32_t* leakage)
 {
     const LeakageInputs inputs = {coefficients, 0, vddc / 1000.0, temperature / 1000.0, current};
-    return ZylFarvale_EvaluateLeakage(hwMgr, LeakageForVandT, &inputs, leakage);
+    return ZYM_EvaluateLeakage(hwMgr, LeakageForVandT, &inputs, leakage);
 }
 
 WM_Result ZylGorvale_CalculateLeakageForV(ZYM_HwMgr* hwMgr, const int32_t coefficients[7],
@@ -79,7 +80,7 @@ WM_Result ZylGorvale_CalculateLeakageForV(ZYM_HwMgr* hwMgr, const int32_t coeffi
                                           uint32_t* leakage)
 {
     const LeakageInputs inputs = {coefficients, Scaled(fixedKt), vddc / 1000.0, 0, current};
-    return ZylFarvale_EvaluateLeakage(hwMgr, LeakageForV, &inputs, leakage);
+    return ZYM_EvaluateLeakage(hwMgr, LeakageForV, &inputs, leakage);
 }
 
 WM_Result ZylGorvale_GetCacStdVoltageMaxMin(ZYM_HwMgr* hwMgr, uint32_t percent, uint32_t* max,

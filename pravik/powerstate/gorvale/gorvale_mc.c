@@ -34,7 +34,6 @@ enum {
     kUlvArbSet = 2,
     kSequencerControl = 0xA32,
     kSequencerRunning = 1u << 0,
-    kSequencerHandshake = 0xA3A,
     kSoftMcRegisterTable = 92,
     kDriverSetsOffset = offsetof(GorvaleSmcMcRegisterTable, data[ZylGorvale_McDriverSets])
 };
@@ -309,14 +308,6 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_ResetArbSets)
 /* MC register table. */
 
 /* The sequencer reports each MCD done in 0xA3A: bit 30, then bit 31. */
-WM_Result ZylGorvale_WaitMcSequencerDone(ZYM_HwMgr* hwMgr)
-{
-    const WM_Result result = ZYM_WaitOnRegister(hwMgr, kSequencerHandshake, 1u << 30, 1u << 30);
-    return result != WM_Result_OK
-               ? result
-               : ZYM_WaitOnRegister(hwMgr, kSequencerHandshake, 1u << 31, 1u << 31);
-}
-
 /* Registers and their shadows, in the order the shadows are loaded. */
 static const WM_MCShadow kShadows[] = {
     {0xA9B, 0xA28}, {0xA9C, 0xA29}, {0xA9D, 0xA2A}, {0xA9E, 0xA2B}, {0xAA1, 0xA83},
@@ -517,7 +508,7 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_UploadMCFirmware)
     const ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
     const ZylOrlinMCFirmware* firmware = ZylGorvale_GetMcFirmware(hwMgr->hwRevision);
     const ZylOrlinMCLoad load = {data->mcDownloadFlags, data->maxMemoryClock,
-                                 ZylGorvale_WaitMcSequencerDone};
+                                 ZYM_WaitMcSequencerDone};
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     if ((ZYM_ReadRegister(hwMgr, kSequencerControl) & kSequencerRunning) != 0) {
         return WM_Result_OK;

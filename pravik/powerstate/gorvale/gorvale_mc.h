@@ -73,8 +73,6 @@ WM_Result ZylGorvale_BuildMcRegTableWith(ZYM_HwMgr* hwMgr,
  * the message when more than 16 are marked. */
 WM_Result ZylGorvale_ListMcAddresses(const ZylGorvaleMcRegisterTable* table, const char* condition,
                                      uint8_t* count, GorvaleSmcMcAddress* addresses);
-/* Waits for the sequencer's two done bits, 30 then 31, of 0xA3A. */
-WM_Result ZylGorvale_WaitMcSequencerDone(ZYM_HwMgr* hwMgr);
 /* The present registers' values of the entry of a memory clock into out, big-endian. */
 void ZylGorvale_ConvertMcRegisters(const ZylGorvaleMcRegisterTable* table, uint32_t memoryClock,
                                    GorvaleSmcMcRegisterSet* out);

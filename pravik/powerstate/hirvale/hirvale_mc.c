@@ -139,8 +139,7 @@ ZYLJOSTRA_TASK(TF_ZylHirvale_ResetToDefaultArbSet)
 ZYLJOSTRA_TASK(TF_ZylHirvale_UploadMCFirmware)
 {
     const ZylHirvalePrivateData* data = ZylHirvale_PrivateDataOf(hwMgr);
-    const ZylOrlinMCLoad load = {data->mcFlags, data->maxTableMemoryClock,
-                                 ZylGorvale_WaitMcSequencerDone};
+    const ZylOrlinMCLoad load = {data->mcFlags, data->maxTableMemoryClock, ZYM_WaitMcSequencerDone};
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     if (hwMgr->hwRevision < ZylHirvale_FirstRevision ||
         hwMgr->hwRevision >= ZylHirvale_RevisionEnd) {
