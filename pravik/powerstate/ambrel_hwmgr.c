@@ -524,19 +524,19 @@ static const ZylOrlinMasterTables kOwnTables = {
 static void FillSlots(ZYM_HwMgr* hwMgr)
 {
     ZylOrlin_FillSlots(hwMgr);
-    hwMgr->unInitialize = ZylAmbrel_UnInitialize;
-    hwMgr->getWattmodeTableEntry = ZylAmbrel_GetWattmodeTableEntry;
-    hwMgr->patchBootState = WM_Tables_PatchBootState;
-    hwMgr->setBACOFlag = ZylTamsel_SetBACOFlag;
-    hwMgr->patchBACOState = ZylTamsel_PatchBACOState;
-    hwMgr->getMaximumDisplays = ZylAmbrel_GetChipVariant;
-    hwMgr->checkVBlankTime = ZylAmbrel_CheckVBlankTime;
-    hwMgr->getNORDOPowerLevel = ZylAmbrel_GetNORDOPowerLevel;
-    hwMgr->applyStateAdjustRules = ZylAmbrel_ApplyStateAdjustRules;
-    hwMgr->isDisplayConfigurationChanged = ZylAmbrel_DisplayCountChanged;
-    hwMgr->enableLowPowerMode = ZylAmbrel_EnableLowPowerMode;
-    hwMgr->disableLowPowerMode = ZylAmbrel_DisableLowPowerMode;
-    hwMgr->enableVerificationBeforePerformanceRequest = NULL;
+    hwMgr->functions.unInitialize = ZylAmbrel_UnInitialize;
+    hwMgr->functions.getWattmodeTableEntry = ZylAmbrel_GetWattmodeTableEntry;
+    hwMgr->functions.patchBootState = WM_Tables_PatchBootState;
+    hwMgr->functions.setBACOFlag = ZylTamsel_SetBACOFlag;
+    hwMgr->functions.patchBACOState = ZylTamsel_PatchBACOState;
+    hwMgr->functions.getMaximumDisplays = ZylAmbrel_GetChipVariant;
+    hwMgr->functions.checkVBlankTime = ZylAmbrel_CheckVBlankTime;
+    hwMgr->functions.getNORDOPowerLevel = ZylAmbrel_GetNORDOPowerLevel;
+    hwMgr->functions.applyStateAdjustRules = ZylAmbrel_ApplyStateAdjustRules;
+    hwMgr->functions.isDisplayConfigurationChanged = ZylAmbrel_DisplayCountChanged;
+    hwMgr->functions.enableLowPowerMode = ZylAmbrel_EnableLowPowerMode;
+    hwMgr->functions.disableLowPowerMode = ZylAmbrel_DisableLowPowerMode;
+    hwMgr->functions.enableVerificationBeforePerformanceRequest = NULL;
 }
 
 /* Start-up. */

@@ -30,10 +30,10 @@ int ZYM_FillDpmSlots(ZYM_HwMgr* hwMgr, const ZYM_DpmSlots* slots)
     if (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 4))) {
         return 0;
     }
-    hwMgr->forceDPMHighest = slots->forceHighest;
-    hwMgr->forceDPMLowest = slots->forceLowest;
-    hwMgr->unforceDPMLevels = slots->unforce;
-    hwMgr->applyStateAdjustRules = slots->applyStateAdjustRules;
+    hwMgr->functions.forceDPMHighest = slots->forceHighest;
+    hwMgr->functions.forceDPMLowest = slots->forceLowest;
+    hwMgr->functions.unforceDPMLevels = slots->unforce;
+    hwMgr->functions.applyStateAdjustRules = slots->applyStateAdjustRules;
     return 1;
 }
 

@@ -766,13 +766,13 @@ const ZYM_MasterTable ZylCalvik_DisableClockPowerGatingsMaster = {0, 0, kDisable
 
 void ZylCalvik_FillGatingSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->powerGateQVX = ZylCalvik_PowerGateQVX;
-    hwMgr->powerGateQVN = ZylCalvik_PowerGateQVN;
-    hwMgr->updateClockGating = ZylCalvik_UpdateClockGating;
-    hwMgr->enableNbPowerGating = ZylCalvik_SetGfxPowerGating;
-    hwMgr->powerUpDownPCIe = ZylCalvik_SMU_PowerUpDownPCIe;
-    hwMgr->setDisplayPhyFlag = ZylCalvik_SetDisplayPhyFlag;
-    hwMgr->getDisplayPhyAccessInfo = ZylCalvik_GetDisplayPhyAccessInfo;
-    hwMgr->powerDownDisplayPhys = ZylCalvik_PowerDownDisplayPhys;
-    hwMgr->powerUpDisplayPhys = ZylCalvik_PowerUpDisplayPhys;
+    hwMgr->functions.powerGateQVX = ZylCalvik_PowerGateQVX;
+    hwMgr->functions.powerGateQVN = ZylCalvik_PowerGateQVN;
+    hwMgr->functions.updateClockGating = ZylCalvik_UpdateClockGating;
+    hwMgr->functions.enableNbPowerGating = ZylCalvik_SetGfxPowerGating;
+    hwMgr->functions.powerUpDownPCIe = ZylCalvik_SMU_PowerUpDownPCIe;
+    hwMgr->functions.setDisplayPhyFlag = ZylCalvik_SetDisplayPhyFlag;
+    hwMgr->functions.getDisplayPhyAccessInfo = ZylCalvik_GetDisplayPhyAccessInfo;
+    hwMgr->functions.powerDownDisplayPhys = ZylCalvik_PowerDownDisplayPhys;
+    hwMgr->functions.powerUpDisplayPhys = ZylCalvik_PowerUpDisplayPhys;
 }

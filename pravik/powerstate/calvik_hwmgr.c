@@ -77,20 +77,20 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
 {
     ZylDummy_FillDefaultSlots(hwMgr);
     ZylCalvik_FillStateSlots(hwMgr);
-    hwMgr->getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth;
-    hwMgr->getClockGatingStatus = ZylJostra_GetClockGatingStatus;
-    hwMgr->unInitialize = ZylCalvik_UnInitialize;
-    hwMgr->registerInternalThermalInterrupt = RegisterInternalThermalInterrupt;
-    hwMgr->unregisterInternalThermalInterrupt = UnregisterInternalThermalInterrupt;
-    hwMgr->setRecoveryClocks = RecoveryClocks;
-    hwMgr->enableVerificationBeforePerformanceRequest = ZylCalvik_CleanupSetupState;
-    hwMgr->setEngineClockThreshold = ZylCalvik_SetLowEngineClockFlag;
-    hwMgr->spareSlotE = EnableBapm;
-    hwMgr->setCacInfo = SetCacInfo;
-    hwMgr->restoreABM = ZylCalvik_DisplayConfigurationBacklightUpdate;
-    hwMgr->getThermalTemperatureRange = ZylDummy_NotImplementedOut;
-    hwMgr->setQVXBusy = ZylDummy_NotImplementedValue;
-    hwMgr->getClockGatingLevel = ZylDummy_Zero;
+    hwMgr->functions.getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth;
+    hwMgr->functions.getClockGatingStatus = ZylJostra_GetClockGatingStatus;
+    hwMgr->functions.unInitialize = ZylCalvik_UnInitialize;
+    hwMgr->functions.registerInternalThermalInterrupt = RegisterInternalThermalInterrupt;
+    hwMgr->functions.unregisterInternalThermalInterrupt = UnregisterInternalThermalInterrupt;
+    hwMgr->functions.setRecoveryClocks = RecoveryClocks;
+    hwMgr->functions.enableVerificationBeforePerformanceRequest = ZylCalvik_CleanupSetupState;
+    hwMgr->functions.setEngineClockThreshold = ZylCalvik_SetLowEngineClockFlag;
+    hwMgr->functions.spareSlotE = EnableBapm;
+    hwMgr->functions.setCacInfo = SetCacInfo;
+    hwMgr->functions.restoreABM = ZylCalvik_DisplayConfigurationBacklightUpdate;
+    hwMgr->functions.getThermalTemperatureRange = ZylDummy_NotImplementedOut;
+    hwMgr->functions.setQVXBusy = ZylDummy_NotImplementedValue;
+    hwMgr->functions.getClockGatingLevel = ZylDummy_Zero;
     ZYM_FillDpmSlots(hwMgr, &kDpmSlots);
     ZylCalvik_FillGatingSlots(hwMgr);
 }

@@ -373,16 +373,16 @@ static WM_Result GetCurrentActivityPercent(ZYM_HwMgr* hwMgr, uint32_t* percent)
 
 void ZylCalvik_FillStateSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->getPowerStateSize = PowerStateSize;
-    hwMgr->comparePowerStates = CheckPowerState;
-    hwMgr->getNumberOfWattmodeTableEntries = ApuState_NumberOfTableEntries;
-    hwMgr->getWattmodeTableEntry = GetWattmodeTableEntry;
-    hwMgr->patchBootState = PatchBootState;
-    hwMgr->arePowerStatesEqual = ArePowerStatesEqual;
-    hwMgr->getPerformanceLevel = GetPerformanceLevel;
-    hwMgr->getCurrentPerformanceSettings = GetCurrentPerformanceSettings;
-    hwMgr->getSleepClockRange = GetDeepSleepClocks;
-    hwMgr->getClockInfoFromTable = GetClockInfoForLevel;
-    hwMgr->getThermalLimits = GetThermalLimits;
-    hwMgr->getCurrentActivityPercent = GetCurrentActivityPercent;
+    hwMgr->functions.getPowerStateSize = PowerStateSize;
+    hwMgr->functions.comparePowerStates = CheckPowerState;
+    hwMgr->functions.getNumberOfWattmodeTableEntries = ApuState_NumberOfTableEntries;
+    hwMgr->functions.getWattmodeTableEntry = GetWattmodeTableEntry;
+    hwMgr->functions.patchBootState = PatchBootState;
+    hwMgr->functions.arePowerStatesEqual = ArePowerStatesEqual;
+    hwMgr->functions.getPerformanceLevel = GetPerformanceLevel;
+    hwMgr->functions.getCurrentPerformanceSettings = GetCurrentPerformanceSettings;
+    hwMgr->functions.getSleepClockRange = GetDeepSleepClocks;
+    hwMgr->functions.getClockInfoFromTable = GetClockInfoForLevel;
+    hwMgr->functions.getThermalLimits = GetThermalLimits;
+    hwMgr->functions.getCurrentActivityPercent = GetCurrentActivityPercent;
 }

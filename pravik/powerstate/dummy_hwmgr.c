@@ -586,86 +586,87 @@ static WM_Result BuildRuntimeTables(ZYM_HwMgr* hwMgr)
 
 static void FillStateSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->validatePowerLevelRequest = NotImplementedTwoValues;
-    hwMgr->getPowerStateSize = PowerStateSize;
-    hwMgr->comparePowerStates = ComparePowerStates;
-    hwMgr->reservedQuery = ZylDummy_Zero;
-    hwMgr->getPCIeLaneWidth = GetPCIeLaneWidth;
-    hwMgr->getNumberOfWattmodeTableEntries = GetNumberOfWattmodeTableEntries;
-    hwMgr->getWattmodeTableEntry = GetWattmodeTableEntry;
-    hwMgr->setPerformanceLevel = SetPerformanceLevel;
-    hwMgr->getPerformanceLevel = GetPerformanceLevel;
-    hwMgr->getCurrentActivityPercent = ZylDummy_NotImplementedOut;
-    hwMgr->getCurrentPerformanceSettings = GetCurrentPerformanceSettings;
-    hwMgr->getBusParameters = GetBusParameters;
-    hwMgr->arePowerStatesEqual = ArePowerStatesEqual;
-    hwMgr->patchBootState = WM_Tables_PatchBootState;
-    hwMgr->getCustomThermalPolicyEntry = WM_Tables_GetCustomThermalPolicyEntry;
-    hwMgr->getNumberOfCustomThermalPolicyEntry = WM_Tables_GetNumberOfCustomThermalPolicyEntry;
-    hwMgr->patchBACOState = FailedState;
-    hwMgr->applyStateAdjustRules = ApplyStateAdjustRules;
-    hwMgr->applyStateUniqueAdjustRules = NotImplementedState;
-    hwMgr->getDisplayClockMapping = GetDisplayClockMapping;
-    hwMgr->adjustQVNVoltage = AdjustQVNVoltage;
+    hwMgr->functions.validatePowerLevelRequest = NotImplementedTwoValues;
+    hwMgr->functions.getPowerStateSize = PowerStateSize;
+    hwMgr->functions.comparePowerStates = ComparePowerStates;
+    hwMgr->functions.reservedQuery = ZylDummy_Zero;
+    hwMgr->functions.getPCIeLaneWidth = GetPCIeLaneWidth;
+    hwMgr->functions.getNumberOfWattmodeTableEntries = GetNumberOfWattmodeTableEntries;
+    hwMgr->functions.getWattmodeTableEntry = GetWattmodeTableEntry;
+    hwMgr->functions.setPerformanceLevel = SetPerformanceLevel;
+    hwMgr->functions.getPerformanceLevel = GetPerformanceLevel;
+    hwMgr->functions.getCurrentActivityPercent = ZylDummy_NotImplementedOut;
+    hwMgr->functions.getCurrentPerformanceSettings = GetCurrentPerformanceSettings;
+    hwMgr->functions.getBusParameters = GetBusParameters;
+    hwMgr->functions.arePowerStatesEqual = ArePowerStatesEqual;
+    hwMgr->functions.patchBootState = WM_Tables_PatchBootState;
+    hwMgr->functions.getCustomThermalPolicyEntry = WM_Tables_GetCustomThermalPolicyEntry;
+    hwMgr->functions.getNumberOfCustomThermalPolicyEntry =
+        WM_Tables_GetNumberOfCustomThermalPolicyEntry;
+    hwMgr->functions.patchBACOState = FailedState;
+    hwMgr->functions.applyStateAdjustRules = ApplyStateAdjustRules;
+    hwMgr->functions.applyStateUniqueAdjustRules = NotImplementedState;
+    hwMgr->functions.getDisplayClockMapping = GetDisplayClockMapping;
+    hwMgr->functions.adjustQVNVoltage = AdjustQVNVoltage;
 }
 
 static void FillBacklightSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->enableABM = ZylDummy_NotImplemented;
-    hwMgr->disableABM = ZylDummy_NotImplemented;
-    hwMgr->getABMSystemEnable = ZylDummy_NotImplementedOut;
-    hwMgr->setABMUserEnable = ZylDummy_NotImplementedValue;
-    hwMgr->setABMSystemEnable = ZylDummy_NotImplementedValue;
-    hwMgr->suspendABM = ZylDummy_NotImplemented;
-    hwMgr->resumeABM = ZylDummy_NotImplemented;
-    hwMgr->setABMUserLevel = ZylDummy_NotImplementedValue;
-    hwMgr->getABMUserLevel = ZylDummy_NotImplementedOut;
-    hwMgr->getABMLevelCount = ZylDummy_NotImplementedOut;
-    hwMgr->setBacklightLevel = ZylDummy_NotImplementedValue;
-    hwMgr->getBacklightLevel = ZylDummy_NotImplementedOut;
-    hwMgr->setBacklightPercent = ZylDummy_NotImplementedValue;
-    hwMgr->restoreABM = ZylDummy_Ok;
-    hwMgr->saveABMRegisters = ZylDummy_Ok;
+    hwMgr->functions.enableABM = ZylDummy_NotImplemented;
+    hwMgr->functions.disableABM = ZylDummy_NotImplemented;
+    hwMgr->functions.getABMSystemEnable = ZylDummy_NotImplementedOut;
+    hwMgr->functions.setABMUserEnable = ZylDummy_NotImplementedValue;
+    hwMgr->functions.setABMSystemEnable = ZylDummy_NotImplementedValue;
+    hwMgr->functions.suspendABM = ZylDummy_NotImplemented;
+    hwMgr->functions.resumeABM = ZylDummy_NotImplemented;
+    hwMgr->functions.setABMUserLevel = ZylDummy_NotImplementedValue;
+    hwMgr->functions.getABMUserLevel = ZylDummy_NotImplementedOut;
+    hwMgr->functions.getABMLevelCount = ZylDummy_NotImplementedOut;
+    hwMgr->functions.setBacklightLevel = ZylDummy_NotImplementedValue;
+    hwMgr->functions.getBacklightLevel = ZylDummy_NotImplementedOut;
+    hwMgr->functions.setBacklightPercent = ZylDummy_NotImplementedValue;
+    hwMgr->functions.restoreABM = ZylDummy_Ok;
+    hwMgr->functions.saveABMRegisters = ZylDummy_Ok;
 }
 
 static void FillAnswerSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->registerInternalThermalInterrupt = OkInterrupt;
-    hwMgr->unregisterInternalThermalInterrupt = ZylDummy_Ok;
-    hwMgr->updateClockGating = OkTwoValues;
-    hwMgr->updatePowerGating = OkTwoValues;
-    hwMgr->isHardwareDCActive = ZylDummy_Zero;
-    hwMgr->isGPIOAlertActive = ZylDummy_Zero;
-    hwMgr->isThermalAlertActive = ZylDummy_Zero;
-    hwMgr->getClockGatingStatus = GetClockGatingStatus;
-    hwMgr->addDPMEventSource = ZylDummy_OkValue;
-    hwMgr->removeDPMEventSource = ZylDummy_OkValue;
-    hwMgr->registerGPIOInterrupt = OkCallback;
-    hwMgr->unregisterGPIOInterrupt = ZylDummy_Ok;
-    hwMgr->registerGPIOAlertInterrupt = OkCallback;
-    hwMgr->unregisterGPIOAlertInterrupt = ZylDummy_Ok;
-    hwMgr->setAlertThrottling = ZylDummy_OkValue;
-    hwMgr->setThermalThrottlingPolicy = ZylDummy_OkValue;
-    hwMgr->spareSlotA = ZylDummy_Ok;
-    hwMgr->spareSlotB = ZylDummy_Ok;
-    hwMgr->spareSlotC = ZylDummy_Ok;
-    hwMgr->haltSmc = ZylDummy_Ok;
-    hwMgr->resumeSmc = ZylDummy_Ok;
-    hwMgr->enterBACOState = ZylDummy_Ok;
-    hwMgr->exitBACOState = ZylDummy_Ok;
-    hwMgr->isInBACOState = ZylDummy_Zero;
-    hwMgr->isHwBACOPresent = ZylDummy_Zero;
-    hwMgr->checkVBlankTime = CheckVBlankTime;
-    hwMgr->isDisplayConfigurationChanged = ZylDummy_Zero;
-    hwMgr->forceDPMHighest = ZylDummy_NotImplemented;
-    hwMgr->forceDPMLowest = ZylDummy_NotImplemented;
-    hwMgr->unforceDPMLevels = ZylDummy_NotImplemented;
-    hwMgr->disableHighLevels = ZylDummy_NotImplementedValue;
-    hwMgr->getNORDOPowerLevel = GetNORDOPowerLevel;
-    hwMgr->setQVXBusy = ZylDummy_NotImplementedValue;
-    hwMgr->getSleepClockRange = ZylDummy_NotImplementedOut;
-    hwMgr->powerGateQVX = ZylDummy_OkValue;
-    hwMgr->setRecoveryClocks = ZylDummy_Ok;
+    hwMgr->functions.registerInternalThermalInterrupt = OkInterrupt;
+    hwMgr->functions.unregisterInternalThermalInterrupt = ZylDummy_Ok;
+    hwMgr->functions.updateClockGating = OkTwoValues;
+    hwMgr->functions.updatePowerGating = OkTwoValues;
+    hwMgr->functions.isHardwareDCActive = ZylDummy_Zero;
+    hwMgr->functions.isGPIOAlertActive = ZylDummy_Zero;
+    hwMgr->functions.isThermalAlertActive = ZylDummy_Zero;
+    hwMgr->functions.getClockGatingStatus = GetClockGatingStatus;
+    hwMgr->functions.addDPMEventSource = ZylDummy_OkValue;
+    hwMgr->functions.removeDPMEventSource = ZylDummy_OkValue;
+    hwMgr->functions.registerGPIOInterrupt = OkCallback;
+    hwMgr->functions.unregisterGPIOInterrupt = ZylDummy_Ok;
+    hwMgr->functions.registerGPIOAlertInterrupt = OkCallback;
+    hwMgr->functions.unregisterGPIOAlertInterrupt = ZylDummy_Ok;
+    hwMgr->functions.setAlertThrottling = ZylDummy_OkValue;
+    hwMgr->functions.setThermalThrottlingPolicy = ZylDummy_OkValue;
+    hwMgr->functions.spareSlotA = ZylDummy_Ok;
+    hwMgr->functions.spareSlotB = ZylDummy_Ok;
+    hwMgr->functions.spareSlotC = ZylDummy_Ok;
+    hwMgr->functions.haltSmc = ZylDummy_Ok;
+    hwMgr->functions.resumeSmc = ZylDummy_Ok;
+    hwMgr->functions.enterBACOState = ZylDummy_Ok;
+    hwMgr->functions.exitBACOState = ZylDummy_Ok;
+    hwMgr->functions.isInBACOState = ZylDummy_Zero;
+    hwMgr->functions.isHwBACOPresent = ZylDummy_Zero;
+    hwMgr->functions.checkVBlankTime = CheckVBlankTime;
+    hwMgr->functions.isDisplayConfigurationChanged = ZylDummy_Zero;
+    hwMgr->functions.forceDPMHighest = ZylDummy_NotImplemented;
+    hwMgr->functions.forceDPMLowest = ZylDummy_NotImplemented;
+    hwMgr->functions.unforceDPMLevels = ZylDummy_NotImplemented;
+    hwMgr->functions.disableHighLevels = ZylDummy_NotImplementedValue;
+    hwMgr->functions.getNORDOPowerLevel = GetNORDOPowerLevel;
+    hwMgr->functions.setQVXBusy = ZylDummy_NotImplementedValue;
+    hwMgr->functions.getSleepClockRange = ZylDummy_NotImplementedOut;
+    hwMgr->functions.powerGateQVX = ZylDummy_OkValue;
+    hwMgr->functions.setRecoveryClocks = ZylDummy_Ok;
 }
 
 void ZylDummy_FillDefaultSlots(ZYM_HwMgr* hwMgr)
@@ -705,7 +706,7 @@ WM_Result ZylDummy_Initialize(ZYM_HwMgr* hwMgr)
     data->pcieLanes = 16;
     data->systemInfoValid = 0;
     hwMgr->pBackEndPrivateData = data;
-    hwMgr->unInitialize = UnInitialize;
+    hwMgr->functions.unInitialize = UnInitialize;
     if (hwMgr->chipFamily == kFamilyLorvik) {
         ReadIntegratedSystemInfo(hwMgr, &kLorvikSystemInfo);
     } else if (hwMgr->chipFamily == kFamilyGlent || hwMgr->chipFamily == kFamilyCalvik ||
@@ -714,7 +715,7 @@ WM_Result ZylDummy_Initialize(ZYM_HwMgr* hwMgr)
     }
     result = BuildRuntimeTables(hwMgr);
     if (result != WM_Result_OK) {
-        hwMgr->unInitialize(hwMgr);
+        hwMgr->functions.unInitialize(hwMgr);
         return result;
     }
     ZylDummy_FillDefaultSlots(hwMgr);
@@ -764,14 +765,14 @@ WM_Result ZylDummy_InitializeThermalController(ZYM_HwMgr* hwMgr)
     }
     hwMgr->thermalController.type = kDummyThermalController;
     ZYM_SetCap(hwMgr, ZYM_CAP(0, 4));
-    hwMgr->uninitializeThermalController = ZylDummy_Ok;
-    hwMgr->stopThermalController = ZylDummy_Ok;
-    hwMgr->getTemperature = GetTemperature;
-    hwMgr->getFanSpeedInfo = NoFanSpeedInfo;
-    hwMgr->getFanSpeedPercent = FailedOut;
-    hwMgr->getFanSpeedRPM = FailedOut;
-    hwMgr->setFanSpeedPercent = FailedValue;
-    hwMgr->setFanSpeedRPM = FailedValue;
-    hwMgr->resetFanSpeedToDefault = ZylDummy_Ok;
+    hwMgr->functions.uninitializeThermalController = ZylDummy_Ok;
+    hwMgr->functions.stopThermalController = ZylDummy_Ok;
+    hwMgr->functions.getTemperature = GetTemperature;
+    hwMgr->functions.getFanSpeedInfo = NoFanSpeedInfo;
+    hwMgr->functions.getFanSpeedPercent = FailedOut;
+    hwMgr->functions.getFanSpeedRPM = FailedOut;
+    hwMgr->functions.setFanSpeedPercent = FailedValue;
+    hwMgr->functions.setFanSpeedRPM = FailedValue;
+    hwMgr->functions.resetFanSpeedToDefault = ZylDummy_Ok;
     return WM_Result_OK;
 }

@@ -807,25 +807,27 @@ static const ZylOrlinMasterTables kOwnTables = {
 
 static void FillStateSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->getPowerStateSize = ZylFarvale_GetPowerStateSize;
-    hwMgr->comparePowerStates = ZylFarvale_ComparePowerStates;
-    hwMgr->reservedQuery = ZylJostra_ReservedQuery;
-    hwMgr->getNumberOfWattmodeTableEntries = ZylFarvale_GetNumberOfWattmodeTableEntries;
-    hwMgr->getWattmodeTableEntry = ZylFarvale_GetWattmodeTableEntry;
-    hwMgr->setPerformanceLevel = ZylFarvale_SetPerformanceLevel;
-    hwMgr->getPerformanceLevel = ZylFarvale_GetPerformanceLevel;
-    hwMgr->getCurrentActivityPercent = ZylFarvale_GetCurrentActivityPercent;
-    hwMgr->getCurrentPerformanceSettings = ZylFarvale_GetCurrentPerformanceSettings;
-    hwMgr->arePowerStatesEqual = ZylFarvale_ArePowerStatesEqual;
-    hwMgr->patchBootState = ZylFarvale_PatchBootState;
+    hwMgr->functions.getPowerStateSize = ZylFarvale_GetPowerStateSize;
+    hwMgr->functions.comparePowerStates = ZylFarvale_ComparePowerStates;
+    hwMgr->functions.reservedQuery = ZylJostra_ReservedQuery;
+    hwMgr->functions.getNumberOfWattmodeTableEntries = ZylFarvale_GetNumberOfWattmodeTableEntries;
+    hwMgr->functions.getWattmodeTableEntry = ZylFarvale_GetWattmodeTableEntry;
+    hwMgr->functions.setPerformanceLevel = ZylFarvale_SetPerformanceLevel;
+    hwMgr->functions.getPerformanceLevel = ZylFarvale_GetPerformanceLevel;
+    hwMgr->functions.getCurrentActivityPercent = ZylFarvale_GetCurrentActivityPercent;
+    hwMgr->functions.getCurrentPerformanceSettings = ZylFarvale_GetCurrentPerformanceSettings;
+    hwMgr->functions.arePowerStatesEqual = ZylFarvale_ArePowerStatesEqual;
+    hwMgr->functions.patchBootState = ZylFarvale_PatchBootState;
 }
 
 static void FillThermalInterruptSlots(ZYM_HwMgr* hwMgr)
 {
     const uint8_t type = hwMgr->thermalController.type;
     if (type == kInternalThermalController || type == kInternalThermalController141) {
-        hwMgr->registerInternalThermalInterrupt = ZylJostra_RegisterInternalThermalInterrupt;
-        hwMgr->unregisterInternalThermalInterrupt = ZylJostra_UnregisterInternalThermalInterrupt;
+        hwMgr->functions.registerInternalThermalInterrupt =
+            ZylJostra_RegisterInternalThermalInterrupt;
+        hwMgr->functions.unregisterInternalThermalInterrupt =
+            ZylJostra_UnregisterInternalThermalInterrupt;
     }
 }
 
@@ -834,39 +836,40 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
     ZylDummy_FillDefaultSlots(hwMgr);
     FillStateSlots(hwMgr);
     FillThermalInterruptSlots(hwMgr);
-    hwMgr->getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth;
-    hwMgr->getBusParameters = WMPCIeBus_GetBusParameters;
-    hwMgr->unInitialize = ZylFarvale_UnInitialize;
-    hwMgr->updateClockGating = AnswerOne;
-    hwMgr->updatePowerGating = AnswerOne;
+    hwMgr->functions.getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth;
+    hwMgr->functions.getBusParameters = WMPCIeBus_GetBusParameters;
+    hwMgr->functions.unInitialize = ZylFarvale_UnInitialize;
+    hwMgr->functions.updateClockGating = AnswerOne;
+    hwMgr->functions.updatePowerGating = AnswerOne;
     if (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24))) {
-        hwMgr->isHardwareDCActive = IsHardwareDCActive;
-        hwMgr->setHardwareDCThrottling = SetHardwareDCThrottling;
+        hwMgr->functions.isHardwareDCActive = IsHardwareDCActive;
+        hwMgr->functions.setHardwareDCThrottling = SetHardwareDCThrottling;
     } else {
-        hwMgr->isHardwareDCActive = NoHardwareDC;
+        hwMgr->functions.isHardwareDCActive = NoHardwareDC;
     }
-    hwMgr->getClockGatingStatus = ZylJostra_GetClockGatingStatus;
-    hwMgr->getCustomThermalPolicyEntry = WM_Tables_GetCustomThermalPolicyEntry;
-    hwMgr->getNumberOfCustomThermalPolicyEntry = WM_Tables_GetNumberOfCustomThermalPolicyEntry;
-    hwMgr->haltSmc = ZylFarvale_HaltSmc;
-    hwMgr->resumeSmc = ZylFarvale_ResumeSmc;
-    hwMgr->setPerformanceLevelLimit = ZylFarvale_SetPerformanceLevelLimit;
-    hwMgr->getMaximumDisplays = GetMaximumDisplays;
-    hwMgr->checkVBlankTime = ZylFarvale_CheckVBlankTime;
-    hwMgr->getNORDOPowerLevel = GetNORDOPowerLevel;
-    hwMgr->isDisplayConfigurationChanged = DisplayCountCrossedSlot;
-    hwMgr->validatePowerLevelRequest = ZylFarvale_ValidatePowerLevelRequest;
-    hwMgr->applyStateAdjustRules = ZylFarvale_ApplyStateAdjustRules;
-    hwMgr->applyStateUniqueAdjustRules = ZylFarvale_ApplyClockMargins;
-    hwMgr->addDPMEventSource = ZylFarvale_AddDPMEventSource;
-    hwMgr->removeDPMEventSource = ZylFarvale_RemoveDPMEventSource;
-    hwMgr->registerGPIOInterrupt = ZylJostra_RegisterThrottleInterrupt;
-    hwMgr->unregisterGPIOInterrupt = ZylJostra_UnregisterThrottleInterrupt;
-    hwMgr->isGPIOAlertActive = ZylJostra_GetGPIOThrottleState;
-    hwMgr->registerGPIOAlertInterrupt = ZylJostra_RegisterPowerSourceInterrupt;
-    hwMgr->unregisterGPIOAlertInterrupt = ZylJostra_UnregisterPowerSourceInterrupt;
-    hwMgr->isThermalAlertActive = ZylFarvale_IsThermalAlertActive;
-    hwMgr->setAlertThrottling = ZylJostra_NotifyThermalEvent;
+    hwMgr->functions.getClockGatingStatus = ZylJostra_GetClockGatingStatus;
+    hwMgr->functions.getCustomThermalPolicyEntry = WM_Tables_GetCustomThermalPolicyEntry;
+    hwMgr->functions.getNumberOfCustomThermalPolicyEntry =
+        WM_Tables_GetNumberOfCustomThermalPolicyEntry;
+    hwMgr->functions.haltSmc = ZylFarvale_HaltSmc;
+    hwMgr->functions.resumeSmc = ZylFarvale_ResumeSmc;
+    hwMgr->functions.setPerformanceLevelLimit = ZylFarvale_SetPerformanceLevelLimit;
+    hwMgr->functions.getMaximumDisplays = GetMaximumDisplays;
+    hwMgr->functions.checkVBlankTime = ZylFarvale_CheckVBlankTime;
+    hwMgr->functions.getNORDOPowerLevel = GetNORDOPowerLevel;
+    hwMgr->functions.isDisplayConfigurationChanged = DisplayCountCrossedSlot;
+    hwMgr->functions.validatePowerLevelRequest = ZylFarvale_ValidatePowerLevelRequest;
+    hwMgr->functions.applyStateAdjustRules = ZylFarvale_ApplyStateAdjustRules;
+    hwMgr->functions.applyStateUniqueAdjustRules = ZylFarvale_ApplyClockMargins;
+    hwMgr->functions.addDPMEventSource = ZylFarvale_AddDPMEventSource;
+    hwMgr->functions.removeDPMEventSource = ZylFarvale_RemoveDPMEventSource;
+    hwMgr->functions.registerGPIOInterrupt = ZylJostra_RegisterThrottleInterrupt;
+    hwMgr->functions.unregisterGPIOInterrupt = ZylJostra_UnregisterThrottleInterrupt;
+    hwMgr->functions.isGPIOAlertActive = ZylJostra_GetGPIOThrottleState;
+    hwMgr->functions.registerGPIOAlertInterrupt = ZylJostra_RegisterPowerSourceInterrupt;
+    hwMgr->functions.unregisterGPIOAlertInterrupt = ZylJostra_UnregisterPowerSourceInterrupt;
+    hwMgr->functions.isThermalAlertActive = ZylFarvale_IsThermalAlertActive;
+    hwMgr->functions.setAlertThrottling = ZylJostra_NotifyThermalEvent;
 }
 
 /* Start-up. */

@@ -83,19 +83,19 @@ static WM_Result BuildMultimediaTables(ZYM_HwMgr* hwMgr)
 
 static void FillGatingSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->updateClockGating = ZylGlent_UpdateClockGating;
-    hwMgr->getClockGatingStatus = ZylJostra_GetClockGatingStatus;
-    hwMgr->setClockGatingOverride = ZylDummy_NotImplementedValue;
-    hwMgr->getClockGatingLevel = ZylDummy_Zero;
-    hwMgr->setQVXBusy = ZylGlent_SetQvxBusy;
-    hwMgr->powerGateQVX = ZylGlent_SMU_PowerDownQvx;
-    hwMgr->enableNbPowerGating = ZylGlent_EnableGfxPowerGating;
-    hwMgr->powerUpDownPCIe = ZylGlent_SMU_PowerUpDownPCIe;
-    hwMgr->setPCIePowerGating = ZylGlent_SMU_SetPCIePowerGating;
-    hwMgr->setDisplayPhyFlag = ZylGlent_SetDisplayPhyFlag;
-    hwMgr->getDisplayPhyAccessInfo = ZylGlent_GetDisplayPhyAccessInfo;
-    hwMgr->powerDownDisplayPhys = ZylGlent_PowerDownDisplayPhys;
-    hwMgr->powerUpDisplayPhys = ZylGlent_PowerUpDisplayPhys;
+    hwMgr->functions.updateClockGating = ZylGlent_UpdateClockGating;
+    hwMgr->functions.getClockGatingStatus = ZylJostra_GetClockGatingStatus;
+    hwMgr->functions.setClockGatingOverride = ZylDummy_NotImplementedValue;
+    hwMgr->functions.getClockGatingLevel = ZylDummy_Zero;
+    hwMgr->functions.setQVXBusy = ZylGlent_SetQvxBusy;
+    hwMgr->functions.powerGateQVX = ZylGlent_SMU_PowerDownQvx;
+    hwMgr->functions.enableNbPowerGating = ZylGlent_EnableGfxPowerGating;
+    hwMgr->functions.powerUpDownPCIe = ZylGlent_SMU_PowerUpDownPCIe;
+    hwMgr->functions.setPCIePowerGating = ZylGlent_SMU_SetPCIePowerGating;
+    hwMgr->functions.setDisplayPhyFlag = ZylGlent_SetDisplayPhyFlag;
+    hwMgr->functions.getDisplayPhyAccessInfo = ZylGlent_GetDisplayPhyAccessInfo;
+    hwMgr->functions.powerDownDisplayPhys = ZylGlent_PowerDownDisplayPhys;
+    hwMgr->functions.powerUpDisplayPhys = ZylGlent_PowerUpDisplayPhys;
 }
 
 static WM_Result RecoveryClocks(ZYM_HwMgr* hwMgr)
@@ -110,7 +110,7 @@ static void FillDpmSlots(ZYM_HwMgr* hwMgr)
     static const ZYM_DpmSlots kSlots = {ZylGlent_ForceDPMHighest, ZylGlent_ForceDPMLowest,
                                         ZylGlent_UnforceDPMLevels, ZylGlent_ApplyStateAdjustRules};
     if (ZYM_FillDpmSlots(hwMgr, &kSlots)) {
-        hwMgr->getDisplayClockMapping = ZylGlent_GetBestDisplayClockAndVoltage;
+        hwMgr->functions.getDisplayClockMapping = ZylGlent_GetBestDisplayClockAndVoltage;
     }
 }
 
@@ -118,14 +118,15 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
 {
     ZylDummy_FillDefaultSlots(hwMgr);
     ZylGlent_FillStateSlots(hwMgr);
-    hwMgr->getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth;
-    hwMgr->unInitialize = ZylGlent_UnInitialize;
-    hwMgr->registerInternalThermalInterrupt = ZylGlent_RegisterInternalThermalInterrupt;
-    hwMgr->unregisterInternalThermalInterrupt = ZylGlent_UnregisterInternalThermalInterrupt;
-    hwMgr->getSleepClockRange = ZylGlent_GetSleepEngineClocks;
-    hwMgr->setRecoveryClocks = RecoveryClocks;
-    hwMgr->enableVerificationBeforePerformanceRequest = ZylGlent_ReleaseDisplayPhyControl;
-    hwMgr->getThermalTemperatureRange = ZylDummy_NotImplementedOut;
+    hwMgr->functions.getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth;
+    hwMgr->functions.unInitialize = ZylGlent_UnInitialize;
+    hwMgr->functions.registerInternalThermalInterrupt = ZylGlent_RegisterInternalThermalInterrupt;
+    hwMgr->functions.unregisterInternalThermalInterrupt =
+        ZylGlent_UnregisterInternalThermalInterrupt;
+    hwMgr->functions.getSleepClockRange = ZylGlent_GetSleepEngineClocks;
+    hwMgr->functions.setRecoveryClocks = RecoveryClocks;
+    hwMgr->functions.enableVerificationBeforePerformanceRequest = ZylGlent_ReleaseDisplayPhyControl;
+    hwMgr->functions.getThermalTemperatureRange = ZylDummy_NotImplementedOut;
     FillDpmSlots(hwMgr);
     FillGatingSlots(hwMgr);
 }

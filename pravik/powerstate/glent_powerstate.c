@@ -434,15 +434,15 @@ static WM_Result GetThermalLimits(ZYM_HwMgr* hwMgr, uint32_t* first, uint32_t* s
 
 void ZylGlent_FillStateSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->getPowerStateSize = PowerStateSize;
-    hwMgr->comparePowerStates = ComparePowerStates;
-    hwMgr->getNumberOfWattmodeTableEntries = GetNumberOfWattmodeTableEntries;
-    hwMgr->getWattmodeTableEntry = GetWattmodeTableEntry;
-    hwMgr->patchBootState = PatchBootState;
-    hwMgr->setPerformanceLevel = ZylDummy_NotImplementedLevel;
-    hwMgr->getPerformanceLevel = GetPerformanceLevel;
-    hwMgr->getCurrentActivityPercent = GetCurrentActivityPercent;
-    hwMgr->getCurrentPerformanceSettings = GetCurrentPerformanceSettings;
-    hwMgr->arePowerStatesEqual = ArePowerStatesEqual;
-    hwMgr->getThermalLimits = GetThermalLimits;
+    hwMgr->functions.getPowerStateSize = PowerStateSize;
+    hwMgr->functions.comparePowerStates = ComparePowerStates;
+    hwMgr->functions.getNumberOfWattmodeTableEntries = GetNumberOfWattmodeTableEntries;
+    hwMgr->functions.getWattmodeTableEntry = GetWattmodeTableEntry;
+    hwMgr->functions.patchBootState = PatchBootState;
+    hwMgr->functions.setPerformanceLevel = ZylDummy_NotImplementedLevel;
+    hwMgr->functions.getPerformanceLevel = GetPerformanceLevel;
+    hwMgr->functions.getCurrentActivityPercent = GetCurrentActivityPercent;
+    hwMgr->functions.getCurrentPerformanceSettings = GetCurrentPerformanceSettings;
+    hwMgr->functions.arePowerStatesEqual = ArePowerStatesEqual;
+    hwMgr->functions.getThermalLimits = GetThermalLimits;
 }

@@ -71,12 +71,12 @@ WM_Result ZylGorvale_SetBACOFlag(ZYM_HwMgr* hwMgr, uint32_t flag)
 
 void ZylGorvale_FillBacoSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->enterBACOState = ZylGorvale_EnterBACOState;
-    hwMgr->exitBACOState = ZylGorvale_ExitBACOState;
-    hwMgr->patchBACOState = ZylGorvale_PatchBACOState;
-    hwMgr->isInBACOState = ZylGorvale_IsInBACOState;
-    hwMgr->isHwBACOPresent = ZylGorvale_IsHwBACOPresent;
-    hwMgr->setBACOFlag = ZylGorvale_SetBACOFlag;
+    hwMgr->functions.enterBACOState = ZylGorvale_EnterBACOState;
+    hwMgr->functions.exitBACOState = ZylGorvale_ExitBACOState;
+    hwMgr->functions.patchBACOState = ZylGorvale_PatchBACOState;
+    hwMgr->functions.isInBACOState = ZylGorvale_IsInBACOState;
+    hwMgr->functions.isHwBACOPresent = ZylGorvale_IsHwBACOPresent;
+    hwMgr->functions.setBACOFlag = ZylGorvale_SetBACOFlag;
 }
 
 static void UploadBootGeneration(ZYM_HwMgr* hwMgr)

@@ -385,35 +385,35 @@ static const ZylJostraThermalInterruptSlots kThermalSlots = {
 
 void ZylGorvale_FillEventSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->addDPMEventSource = ZylGorvale_AddDPMEventSource;
-    hwMgr->removeDPMEventSource = ZylGorvale_RemoveDPMEventSource;
+    hwMgr->functions.addDPMEventSource = ZylGorvale_AddDPMEventSource;
+    hwMgr->functions.removeDPMEventSource = ZylGorvale_RemoveDPMEventSource;
     ZylJostra_FillThermalInterruptSlots(hwMgr, WM_ThermalController_Gorvale, &kThermalSlots);
     if (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24))) {
-        hwMgr->isHardwareDCActive = ZylGorvale_IsHardwareDCActive;
-        hwMgr->setHardwareDCThrottling = ZylGorvale_SetHardwareDCThrottling;
+        hwMgr->functions.isHardwareDCActive = ZylGorvale_IsHardwareDCActive;
+        hwMgr->functions.setHardwareDCThrottling = ZylGorvale_SetHardwareDCThrottling;
     }
-    hwMgr->isGPIOAlertActive = ZylGorvale_IsGPIOAlertActive;
-    hwMgr->registerGPIOInterrupt = ZylGorvale_RegisterGPIOInterrupt;
-    hwMgr->unregisterGPIOInterrupt = ZylGorvale_UnregisterGPIOInterrupt;
-    hwMgr->registerGPIOAlertInterrupt = ZylGorvale_RegisterGPIOAlertInterrupt;
-    hwMgr->unregisterGPIOAlertInterrupt = ZylGorvale_UnregisterGPIOAlertInterrupt;
-    hwMgr->isThermalAlertActive = ZylGorvale_IsThermalAlertActive;
-    hwMgr->setAlertThrottling = ZylGorvale_SetAlertThrottling;
-    hwMgr->setThermalThrottlingPolicy = ZylGorvale_SetThermalThrottlingPolicy;
-    hwMgr->haltSmc = ZylGorvale_HaltSmc;
-    hwMgr->resumeSmc = ZylGorvale_ResumeSmc;
-    hwMgr->setPerformanceLevelLimit = ZylGorvale_SetPerformanceLevelLimit;
-    hwMgr->getMaximumDisplays = ZylGorvale_GetMaximumDisplays;
-    hwMgr->checkVBlankTime = ZylGorvale_CheckVBlankTime;
-    hwMgr->isDisplayConfigurationChanged = ZylGorvale_HasDisplayConfigurationChanged;
-    hwMgr->enableLowPowerMode = ZylGorvale_EnableLowPowerMode;
-    hwMgr->disableLowPowerMode = ZylGorvale_DisableLowPowerMode;
-    hwMgr->spareSlotF = ZylGorvale_WriteSoftRegister252;
-    hwMgr->spareSlotG = ZylGorvale_SetGPIOPin17;
-    hwMgr->updateClockGating = ZylGorvale_UpdateClockGating;
-    hwMgr->updatePowerGating = AnswerOK;
-    hwMgr->powerGateQVX = ZylGorvale_PowerGateQVX;
-    hwMgr->powerGateQVN = ZylGorvale_PowerGateQVN;
+    hwMgr->functions.isGPIOAlertActive = ZylGorvale_IsGPIOAlertActive;
+    hwMgr->functions.registerGPIOInterrupt = ZylGorvale_RegisterGPIOInterrupt;
+    hwMgr->functions.unregisterGPIOInterrupt = ZylGorvale_UnregisterGPIOInterrupt;
+    hwMgr->functions.registerGPIOAlertInterrupt = ZylGorvale_RegisterGPIOAlertInterrupt;
+    hwMgr->functions.unregisterGPIOAlertInterrupt = ZylGorvale_UnregisterGPIOAlertInterrupt;
+    hwMgr->functions.isThermalAlertActive = ZylGorvale_IsThermalAlertActive;
+    hwMgr->functions.setAlertThrottling = ZylGorvale_SetAlertThrottling;
+    hwMgr->functions.setThermalThrottlingPolicy = ZylGorvale_SetThermalThrottlingPolicy;
+    hwMgr->functions.haltSmc = ZylGorvale_HaltSmc;
+    hwMgr->functions.resumeSmc = ZylGorvale_ResumeSmc;
+    hwMgr->functions.setPerformanceLevelLimit = ZylGorvale_SetPerformanceLevelLimit;
+    hwMgr->functions.getMaximumDisplays = ZylGorvale_GetMaximumDisplays;
+    hwMgr->functions.checkVBlankTime = ZylGorvale_CheckVBlankTime;
+    hwMgr->functions.isDisplayConfigurationChanged = ZylGorvale_HasDisplayConfigurationChanged;
+    hwMgr->functions.enableLowPowerMode = ZylGorvale_EnableLowPowerMode;
+    hwMgr->functions.disableLowPowerMode = ZylGorvale_DisableLowPowerMode;
+    hwMgr->functions.spareSlotF = ZylGorvale_WriteSoftRegister252;
+    hwMgr->functions.spareSlotG = ZylGorvale_SetGPIOPin17;
+    hwMgr->functions.updateClockGating = ZylGorvale_UpdateClockGating;
+    hwMgr->functions.updatePowerGating = AnswerOK;
+    hwMgr->functions.powerGateQVX = ZylGorvale_PowerGateQVX;
+    hwMgr->functions.powerGateQVN = ZylGorvale_PowerGateQVN;
 }
 
 /* PCIe generation requests around a state change: a higher generation is asked for before,

@@ -761,12 +761,12 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
     ZylGorvale_FillStateSlots(hwMgr);
     ZylGorvale_FillEventSlots(hwMgr);
     ZylGorvale_FillBacoSlots(hwMgr);
-    hwMgr->applyStateAdjustRules = ZylGorvale_ApplyStateAdjustRules;
-    hwMgr->applyStateUniqueAdjustRules = ZylGorvale_ApplyClockMargins;
-    hwMgr->adjustQVNVoltage = ZylGorvale_AdjustQVNVoltage;
-    hwMgr->setCacInfo = ZylGorvale_SetCacInfo;
-    hwMgr->getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth;
-    hwMgr->unInitialize = ZylGorvale_UnInitialize;
+    hwMgr->functions.applyStateAdjustRules = ZylGorvale_ApplyStateAdjustRules;
+    hwMgr->functions.applyStateUniqueAdjustRules = ZylGorvale_ApplyClockMargins;
+    hwMgr->functions.adjustQVNVoltage = ZylGorvale_AdjustQVNVoltage;
+    hwMgr->functions.setCacInfo = ZylGorvale_SetCacInfo;
+    hwMgr->functions.getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth;
+    hwMgr->functions.unInitialize = ZylGorvale_UnInitialize;
 }
 
 static void WritePlatformSettings(ZYM_HwMgr* hwMgr)

@@ -181,16 +181,16 @@ WM_Result ZylGorvale_ValidatePowerLevelRequest(ZYM_HwMgr* hwMgr, uint32_t tdpPer
 
 void ZylGorvale_FillStateSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->getPowerStateSize = ZylGorvale_GetPowerStateSize;
-    hwMgr->comparePowerStates = ZylGorvale_ComparePowerStates;
-    hwMgr->reservedQuery = ZylGorvale_ReservedQuery;
-    hwMgr->getNumberOfWattmodeTableEntries = ZylGorvale_GetNumberOfWattmodeTableEntries;
-    hwMgr->getWattmodeTableEntry = ZylGorvale_GetWattmodeTableEntry;
-    hwMgr->patchBootState = ZylGorvale_PatchBootState;
-    hwMgr->setPerformanceLevel = ZylGorvale_SetPerformanceLevel;
-    hwMgr->getPerformanceLevel = ZylGorvale_GetPerformanceLevel;
-    hwMgr->getCurrentPerformanceSettings = ZylGorvale_GetCurrentPerformanceSettings;
-    hwMgr->getCurrentActivityPercent = ZylGorvale_GetCurrentActivityPercent;
-    hwMgr->arePowerStatesEqual = ZylGorvale_ArePowerStatesEqual;
-    hwMgr->validatePowerLevelRequest = ZylGorvale_ValidatePowerLevelRequest;
+    hwMgr->functions.getPowerStateSize = ZylGorvale_GetPowerStateSize;
+    hwMgr->functions.comparePowerStates = ZylGorvale_ComparePowerStates;
+    hwMgr->functions.reservedQuery = ZylGorvale_ReservedQuery;
+    hwMgr->functions.getNumberOfWattmodeTableEntries = ZylGorvale_GetNumberOfWattmodeTableEntries;
+    hwMgr->functions.getWattmodeTableEntry = ZylGorvale_GetWattmodeTableEntry;
+    hwMgr->functions.patchBootState = ZylGorvale_PatchBootState;
+    hwMgr->functions.setPerformanceLevel = ZylGorvale_SetPerformanceLevel;
+    hwMgr->functions.getPerformanceLevel = ZylGorvale_GetPerformanceLevel;
+    hwMgr->functions.getCurrentPerformanceSettings = ZylGorvale_GetCurrentPerformanceSettings;
+    hwMgr->functions.getCurrentActivityPercent = ZylGorvale_GetCurrentActivityPercent;
+    hwMgr->functions.arePowerStatesEqual = ZylGorvale_ArePowerStatesEqual;
+    hwMgr->functions.validatePowerLevelRequest = ZylGorvale_ValidatePowerLevelRequest;
 }

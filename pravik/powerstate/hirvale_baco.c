@@ -157,12 +157,12 @@ static uint32_t FlagWhen(uint32_t flag, uint32_t key)
 
 static void FillSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->enterBACOState = ZylHirvale_EnterBACOState;
-    hwMgr->exitBACOState = ZylHirvale_ExitBACOState;
-    hwMgr->patchBACOState = ZylHirvale_PatchBACOState;
-    hwMgr->isInBACOState = ZylHirvale_IsInBACOState;
-    hwMgr->isHwBACOPresent = ZylHirvale_IsHwBACOPresent;
-    hwMgr->setBACOFlag = ZylHirvale_SetBACOFlag;
+    hwMgr->functions.enterBACOState = ZylHirvale_EnterBACOState;
+    hwMgr->functions.exitBACOState = ZylHirvale_ExitBACOState;
+    hwMgr->functions.patchBACOState = ZylHirvale_PatchBACOState;
+    hwMgr->functions.isInBACOState = ZylHirvale_IsInBACOState;
+    hwMgr->functions.isHwBACOPresent = ZylHirvale_IsHwBACOPresent;
+    hwMgr->functions.setBACOFlag = ZylHirvale_SetBACOFlag;
 }
 
 void ZylHirvale_ReadBacoSettings(ZYM_HwMgr* hwMgr)

@@ -568,18 +568,18 @@ static WM_Result UpdateClockGating(ZYM_HwMgr* hwMgr, uint32_t block, uint32_t ac
 
 void ZylHirvale_FillDpmControlSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->forceDPMHighest = ZylHirvale_ForceDPMHighest;
-    hwMgr->forceDPMLowest = ZylHirvale_ForceDPMLowest;
-    hwMgr->unforceDPMLevels = ZylHirvale_UnforceDPMLevels;
-    hwMgr->disableHighLevels = ZylHirvale_DisableHighLevels;
-    hwMgr->forceHighestOrRestore = ZylHirvale_ForceHighestOrRestore;
-    hwMgr->setPerformanceLevelLimit = ZylHirvale_SetPerformanceLevelLimit;
-    hwMgr->getCurrentActivityPercent = ZylHirvale_GetCurrentActivityPercent;
-    hwMgr->getThermalTemperatureRange = ZylHirvale_GetThermalTemperatureRange;
-    hwMgr->getCurrentPerformanceSettings = ZylHirvale_GetCurrentPerformanceSettings;
-    hwMgr->powerGateQVX = PowerGateQvx;
-    hwMgr->setQVXPowerGating = SetQvxPowerGating;
-    hwMgr->setSAMUPowerGating = SetSamuPowerGating;
-    hwMgr->setACPPowerGating = SetAcpPowerGating;
-    hwMgr->updateClockGating = UpdateClockGating;
+    hwMgr->functions.forceDPMHighest = ZylHirvale_ForceDPMHighest;
+    hwMgr->functions.forceDPMLowest = ZylHirvale_ForceDPMLowest;
+    hwMgr->functions.unforceDPMLevels = ZylHirvale_UnforceDPMLevels;
+    hwMgr->functions.disableHighLevels = ZylHirvale_DisableHighLevels;
+    hwMgr->functions.forceHighestOrRestore = ZylHirvale_ForceHighestOrRestore;
+    hwMgr->functions.setPerformanceLevelLimit = ZylHirvale_SetPerformanceLevelLimit;
+    hwMgr->functions.getCurrentActivityPercent = ZylHirvale_GetCurrentActivityPercent;
+    hwMgr->functions.getThermalTemperatureRange = ZylHirvale_GetThermalTemperatureRange;
+    hwMgr->functions.getCurrentPerformanceSettings = ZylHirvale_GetCurrentPerformanceSettings;
+    hwMgr->functions.powerGateQVX = PowerGateQvx;
+    hwMgr->functions.setQVXPowerGating = SetQvxPowerGating;
+    hwMgr->functions.setSAMUPowerGating = SetSamuPowerGating;
+    hwMgr->functions.setACPPowerGating = SetAcpPowerGating;
+    hwMgr->functions.updateClockGating = UpdateClockGating;
 }

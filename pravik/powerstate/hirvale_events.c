@@ -292,36 +292,38 @@ static void FillThermalInterruptSlots(ZYM_HwMgr* hwMgr)
 {
     const uint8_t type = hwMgr->thermalController.type;
     if (type == kInternalController || type == kInternalControllerWithFan) {
-        hwMgr->registerInternalThermalInterrupt = ZylHirvale_RegisterInternalThermalInterrupt;
-        hwMgr->unregisterInternalThermalInterrupt = ZylJostra_UnregisterInternalThermalInterrupt;
+        hwMgr->functions.registerInternalThermalInterrupt =
+            ZylHirvale_RegisterInternalThermalInterrupt;
+        hwMgr->functions.unregisterInternalThermalInterrupt =
+            ZylJostra_UnregisterInternalThermalInterrupt;
     } else if (type != 0) {
-        hwMgr->registerInternalThermalInterrupt = RegulatorHotThrottlingOff;
-        hwMgr->unregisterInternalThermalInterrupt = AnswerOK;
+        hwMgr->functions.registerInternalThermalInterrupt = RegulatorHotThrottlingOff;
+        hwMgr->functions.unregisterInternalThermalInterrupt = AnswerOK;
     }
 }
 
 void ZylHirvale_FillEventSlots(ZYM_HwMgr* hwMgr)
 {
     FillThermalInterruptSlots(hwMgr);
-    hwMgr->addDPMEventSource = ZylHirvale_AddDPMEventSource;
-    hwMgr->removeDPMEventSource = ZylHirvale_RemoveDPMEventSource;
-    hwMgr->registerGPIOInterrupt = ZylHirvale_RegisterGPIOInterrupt;
-    hwMgr->unregisterGPIOInterrupt = ZylHirvale_UnregisterGPIOInterrupt;
-    hwMgr->registerSmcToHostInterrupt = ZylHirvale_RegisterSmcToHostInterrupt;
-    hwMgr->unregisterSmcToHostInterrupt = ZylJostra_UnregisterSmcToHostInterrupt;
-    hwMgr->registerGPIOAlertInterrupt = ZylHirvale_RegisterGPIOAlertInterrupt;
-    hwMgr->unregisterGPIOAlertInterrupt = ZylHirvale_UnregisterGPIOAlertInterrupt;
-    hwMgr->isThermalAlertActive = ZylHirvale_IsThermalAlertActive;
-    hwMgr->isGPIOAlertActive = ZylHirvale_IsGPIOAlertActive;
+    hwMgr->functions.addDPMEventSource = ZylHirvale_AddDPMEventSource;
+    hwMgr->functions.removeDPMEventSource = ZylHirvale_RemoveDPMEventSource;
+    hwMgr->functions.registerGPIOInterrupt = ZylHirvale_RegisterGPIOInterrupt;
+    hwMgr->functions.unregisterGPIOInterrupt = ZylHirvale_UnregisterGPIOInterrupt;
+    hwMgr->functions.registerSmcToHostInterrupt = ZylHirvale_RegisterSmcToHostInterrupt;
+    hwMgr->functions.unregisterSmcToHostInterrupt = ZylJostra_UnregisterSmcToHostInterrupt;
+    hwMgr->functions.registerGPIOAlertInterrupt = ZylHirvale_RegisterGPIOAlertInterrupt;
+    hwMgr->functions.unregisterGPIOAlertInterrupt = ZylHirvale_UnregisterGPIOAlertInterrupt;
+    hwMgr->functions.isThermalAlertActive = ZylHirvale_IsThermalAlertActive;
+    hwMgr->functions.isGPIOAlertActive = ZylHirvale_IsGPIOAlertActive;
     if (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24))) {
-        hwMgr->isHardwareDCActive = ZylHirvale_IsHardwareDCActive;
-        hwMgr->setHardwareDCThrottling = ZylHirvale_SetHardwareDCThrottling;
+        hwMgr->functions.isHardwareDCActive = ZylHirvale_IsHardwareDCActive;
+        hwMgr->functions.setHardwareDCThrottling = ZylHirvale_SetHardwareDCThrottling;
     } else {
-        hwMgr->isHardwareDCActive = AnswerZero;
+        hwMgr->functions.isHardwareDCActive = AnswerZero;
     }
-    hwMgr->checkVBlankTime = ZylHirvale_CheckVBlankTime;
-    hwMgr->getMaximumDisplays = GetMaximumDisplays;
-    hwMgr->isDisplayConfigurationChanged = ZylHirvale_IsDisplayConfigurationChanged;
-    hwMgr->setFPSFeature = ZylHirvale_SetFPSFeature;
-    hwMgr->clearFPSFeature = ZylHirvale_ClearFPSFeature;
+    hwMgr->functions.checkVBlankTime = ZylHirvale_CheckVBlankTime;
+    hwMgr->functions.getMaximumDisplays = GetMaximumDisplays;
+    hwMgr->functions.isDisplayConfigurationChanged = ZylHirvale_IsDisplayConfigurationChanged;
+    hwMgr->functions.setFPSFeature = ZylHirvale_SetFPSFeature;
+    hwMgr->functions.clearFPSFeature = ZylHirvale_ClearFPSFeature;
 }

@@ -663,11 +663,11 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
     ZylHirvale_FillStateSlots(hwMgr);
     ZylHirvale_FillDpmControlSlots(hwMgr);
     ZylHirvale_FillEventSlots(hwMgr);
-    hwMgr->haltSmc = ZylHirvale_HaltSmc;
-    hwMgr->resumeSmc = ZylHirvale_ResumeSmc;
-    hwMgr->setCacInfo = SetCacInfo;
-    hwMgr->applyStateAdjustRules = ZylHirvale_ApplyStateAdjustRules;
-    hwMgr->unInitialize = ZylHirvale_UnInitialize;
+    hwMgr->functions.haltSmc = ZylHirvale_HaltSmc;
+    hwMgr->functions.resumeSmc = ZylHirvale_ResumeSmc;
+    hwMgr->functions.setCacInfo = SetCacInfo;
+    hwMgr->functions.applyStateAdjustRules = ZylHirvale_ApplyStateAdjustRules;
+    hwMgr->functions.unInitialize = ZylHirvale_UnInitialize;
 }
 
 static void WritePlatformSettings(ZYM_HwMgr* hwMgr)
@@ -749,7 +749,7 @@ WM_Result ZylHirvale_Initialize(ZYM_HwMgr* hwMgr)
     ZylHirvale_ReadBacoSettings(hwMgr);
     ZylHirvale_ReadLeakageVoltages(hwMgr);
     ReadLateKeys(hwMgr, data);
-    hwMgr->adjustQVNVoltage = ZylHirvale_LimitToLeakageVddc;
+    hwMgr->functions.adjustQVNVoltage = ZylHirvale_LimitToLeakageVddc;
     return result;
 }
 

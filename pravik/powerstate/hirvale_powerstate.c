@@ -338,12 +338,12 @@ WM_Result ZylHirvale_PatchBootState(ZYM_HwMgr* hwMgr, ZYM_BackEndState* backEnd)
 
 void ZylHirvale_FillStateSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->patchBootState = ZylHirvale_PatchBootState;
-    hwMgr->getPowerStateSize = ZylHirvale_GetPowerStateSize;
-    hwMgr->comparePowerStates = ZylHirvale_ComparePowerStates;
-    hwMgr->getNumberOfWattmodeTableEntries = ZylHirvale_GetNumberOfWattmodeTableEntries;
-    hwMgr->getWattmodeTableEntry = ZylHirvale_GetWattmodeTableEntry;
-    hwMgr->setPerformanceLevel = ZylHirvale_SetPerformanceLevel;
-    hwMgr->getPerformanceLevel = ZylHirvale_GetPerformanceLevel;
-    hwMgr->arePowerStatesEqual = ZylHirvale_ArePowerStatesEqual;
+    hwMgr->functions.patchBootState = ZylHirvale_PatchBootState;
+    hwMgr->functions.getPowerStateSize = ZylHirvale_GetPowerStateSize;
+    hwMgr->functions.comparePowerStates = ZylHirvale_ComparePowerStates;
+    hwMgr->functions.getNumberOfWattmodeTableEntries = ZylHirvale_GetNumberOfWattmodeTableEntries;
+    hwMgr->functions.getWattmodeTableEntry = ZylHirvale_GetWattmodeTableEntry;
+    hwMgr->functions.setPerformanceLevel = ZylHirvale_SetPerformanceLevel;
+    hwMgr->functions.getPerformanceLevel = ZylHirvale_GetPerformanceLevel;
+    hwMgr->functions.arePowerStatesEqual = ZylHirvale_ArePowerStatesEqual;
 }

@@ -348,14 +348,14 @@ WM_Result ZylJostra_GetCurrentPerformanceLevel(ZYM_HwMgr* hwMgr, const ZYM_BackE
 
 void ZylJostra_FillStateSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->getPowerStateSize = ZylJostra_GetPowerStateSize;
-    hwMgr->comparePowerStates = ZylJostra_ComparePowerStates;
-    hwMgr->reservedQuery = ZylJostra_ReservedQuery;
-    hwMgr->getNumberOfWattmodeTableEntries = ZylJostra_GetNumberOfWattmodeTableEntries;
-    hwMgr->setPerformanceLevel = ZylJostra_SetPerformanceLevel;
-    hwMgr->getPerformanceLevel = ZylJostra_GetPerformanceLevel;
-    hwMgr->getCurrentPerformanceSettings = ZylJostra_GetCurrentPerformanceLevel;
-    hwMgr->arePowerStatesEqual = ZylJostra_ArePowerStatesEqual;
-    hwMgr->getWattmodeTableEntry = ZylOrlin_GetWattmodeTableEntry;
-    hwMgr->patchBootState = ZylOrlin_PatchBootState;
+    hwMgr->functions.getPowerStateSize = ZylJostra_GetPowerStateSize;
+    hwMgr->functions.comparePowerStates = ZylJostra_ComparePowerStates;
+    hwMgr->functions.reservedQuery = ZylJostra_ReservedQuery;
+    hwMgr->functions.getNumberOfWattmodeTableEntries = ZylJostra_GetNumberOfWattmodeTableEntries;
+    hwMgr->functions.setPerformanceLevel = ZylJostra_SetPerformanceLevel;
+    hwMgr->functions.getPerformanceLevel = ZylJostra_GetPerformanceLevel;
+    hwMgr->functions.getCurrentPerformanceSettings = ZylJostra_GetCurrentPerformanceLevel;
+    hwMgr->functions.arePowerStatesEqual = ZylJostra_ArePowerStatesEqual;
+    hwMgr->functions.getWattmodeTableEntry = ZylOrlin_GetWattmodeTableEntry;
+    hwMgr->functions.patchBootState = ZylOrlin_PatchBootState;
 }

@@ -265,13 +265,13 @@ static WM_Result SetDisplayPhyFlagOnly(ZYM_HwMgr* hwMgr, uint32_t on)
 
 void ZylMx_FillGatingSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->powerGateQVX = PowerDownQvx;
-    hwMgr->powerGateQVN = PowerGateQvn;
-    hwMgr->setQVXPowerGating = PowerGateQvx;
-    hwMgr->setSAMUPowerGating = PowerGateSamu;
-    hwMgr->setACPPowerGating = PowerGateAcp;
-    hwMgr->updateClockGating = PowerUpDownQvxOnRequest;
-    hwMgr->forceHighestOrRestore = SetDpmForcedState;
-    hwMgr->getDisplayPhyAccessInfo = GetDisplayPhyAccessInfo;
-    hwMgr->setDisplayPhyFlag = SetDisplayPhyFlagOnly;
+    hwMgr->functions.powerGateQVX = PowerDownQvx;
+    hwMgr->functions.powerGateQVN = PowerGateQvn;
+    hwMgr->functions.setQVXPowerGating = PowerGateQvx;
+    hwMgr->functions.setSAMUPowerGating = PowerGateSamu;
+    hwMgr->functions.setACPPowerGating = PowerGateAcp;
+    hwMgr->functions.updateClockGating = PowerUpDownQvxOnRequest;
+    hwMgr->functions.forceHighestOrRestore = SetDpmForcedState;
+    hwMgr->functions.getDisplayPhyAccessInfo = GetDisplayPhyAccessInfo;
+    hwMgr->functions.setDisplayPhyFlag = SetDisplayPhyFlagOnly;
 }

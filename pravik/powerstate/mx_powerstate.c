@@ -476,17 +476,17 @@ static WM_Result GetThermalTemperatureRange(ZYM_HwMgr* hwMgr, uint32_t* range)
 
 void ZylMx_FillStateSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->getPowerStateSize = PowerStateSize;
-    hwMgr->comparePowerStates = CheckPowerState;
-    hwMgr->getNumberOfWattmodeTableEntries = ApuState_NumberOfTableEntries;
-    hwMgr->getWattmodeTableEntry = GetWattmodeTableEntry;
-    hwMgr->patchBootState = PatchBootState;
-    hwMgr->arePowerStatesEqual = ArePowerStatesEqual;
-    hwMgr->getPerformanceLevel = GetPerformanceLevel;
-    hwMgr->getCurrentPerformanceSettings = GetCurrentPerformanceSettings;
-    hwMgr->getSleepClockRange = GetDeepSleepClocks;
-    hwMgr->getClockInfoFromTable = GetClockInfoForLevel;
-    hwMgr->getThermalLimits = GetThermalLimits;
-    hwMgr->getThermalTemperatureRange = GetThermalTemperatureRange;
-    hwMgr->getCurrentActivityPercent = ZylMx_GetCurrentActivityPercent;
+    hwMgr->functions.getPowerStateSize = PowerStateSize;
+    hwMgr->functions.comparePowerStates = CheckPowerState;
+    hwMgr->functions.getNumberOfWattmodeTableEntries = ApuState_NumberOfTableEntries;
+    hwMgr->functions.getWattmodeTableEntry = GetWattmodeTableEntry;
+    hwMgr->functions.patchBootState = PatchBootState;
+    hwMgr->functions.arePowerStatesEqual = ArePowerStatesEqual;
+    hwMgr->functions.getPerformanceLevel = GetPerformanceLevel;
+    hwMgr->functions.getCurrentPerformanceSettings = GetCurrentPerformanceSettings;
+    hwMgr->functions.getSleepClockRange = GetDeepSleepClocks;
+    hwMgr->functions.getClockInfoFromTable = GetClockInfoForLevel;
+    hwMgr->functions.getThermalLimits = GetThermalLimits;
+    hwMgr->functions.getThermalTemperatureRange = GetThermalTemperatureRange;
+    hwMgr->functions.getCurrentActivityPercent = ZylMx_GetCurrentActivityPercent;
 }

@@ -757,30 +757,30 @@ static void FillThermalInterruptSlots(ZYM_HwMgr* hwMgr)
 
 static void FillJostraSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth;
-    hwMgr->getBusParameters = WMPCIeBus_GetBusParameters;
-    hwMgr->unInitialize = ZylOrlin_UnInitialize;
-    hwMgr->updateClockGating = ZylJostra_SetMMClockGating;
-    hwMgr->updatePowerGating = UpdatePowerGating;
-    hwMgr->getClockGatingStatus = ZylJostra_GetClockGatingStatus;
+    hwMgr->functions.getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth;
+    hwMgr->functions.getBusParameters = WMPCIeBus_GetBusParameters;
+    hwMgr->functions.unInitialize = ZylOrlin_UnInitialize;
+    hwMgr->functions.updateClockGating = ZylJostra_SetMMClockGating;
+    hwMgr->functions.updatePowerGating = UpdatePowerGating;
+    hwMgr->functions.getClockGatingStatus = ZylJostra_GetClockGatingStatus;
     if (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24))) {
-        hwMgr->isHardwareDCActive = IsHardwareDCActive;
-        hwMgr->setHardwareDCThrottling = ZylJostra_NotifyPowerSource;
+        hwMgr->functions.isHardwareDCActive = IsHardwareDCActive;
+        hwMgr->functions.setHardwareDCThrottling = ZylJostra_NotifyPowerSource;
     } else {
-        hwMgr->isHardwareDCActive = NoHardwareDC;
+        hwMgr->functions.isHardwareDCActive = NoHardwareDC;
     }
-    hwMgr->addDPMEventSource = ZylJostra_EnableDPMEventSource;
-    hwMgr->removeDPMEventSource = ZylJostra_DisableDPMEventSource;
-    hwMgr->registerGPIOInterrupt = ZylJostra_RegisterThrottleInterrupt;
-    hwMgr->unregisterGPIOInterrupt = ZylJostra_UnregisterThrottleInterrupt;
-    hwMgr->isGPIOAlertActive = IsGPIOAlertActive;
-    hwMgr->registerGPIOAlertInterrupt = ZylJostra_RegisterPowerSourceInterrupt;
-    hwMgr->unregisterGPIOAlertInterrupt = ZylJostra_UnregisterPowerSourceInterrupt;
-    hwMgr->isThermalAlertActive = IsThermalAlertActive;
-    hwMgr->setAlertThrottling = ZylJostra_NotifyThermalEvent;
-    hwMgr->haltSmc = HaltSmc;
-    hwMgr->resumeSmc = ResumeSmc;
-    hwMgr->setPerformanceLevelLimit = ZylJostra_StepPerformanceLevel;
+    hwMgr->functions.addDPMEventSource = ZylJostra_EnableDPMEventSource;
+    hwMgr->functions.removeDPMEventSource = ZylJostra_DisableDPMEventSource;
+    hwMgr->functions.registerGPIOInterrupt = ZylJostra_RegisterThrottleInterrupt;
+    hwMgr->functions.unregisterGPIOInterrupt = ZylJostra_UnregisterThrottleInterrupt;
+    hwMgr->functions.isGPIOAlertActive = IsGPIOAlertActive;
+    hwMgr->functions.registerGPIOAlertInterrupt = ZylJostra_RegisterPowerSourceInterrupt;
+    hwMgr->functions.unregisterGPIOAlertInterrupt = ZylJostra_UnregisterPowerSourceInterrupt;
+    hwMgr->functions.isThermalAlertActive = IsThermalAlertActive;
+    hwMgr->functions.setAlertThrottling = ZylJostra_NotifyThermalEvent;
+    hwMgr->functions.haltSmc = HaltSmc;
+    hwMgr->functions.resumeSmc = ResumeSmc;
+    hwMgr->functions.setPerformanceLevelLimit = ZylJostra_StepPerformanceLevel;
 }
 
 void ZylOrlin_FillSlots(ZYM_HwMgr* hwMgr)
@@ -790,16 +790,16 @@ void ZylOrlin_FillSlots(ZYM_HwMgr* hwMgr)
     FillJostraSlots(hwMgr);
     FillThermalInterruptSlots(hwMgr);
     if (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 3))) {
-        hwMgr->enterBACOState = ZylTamsel_EnterBACOState;
-        hwMgr->exitBACOState = ZylTamsel_ExitBACOState;
-        hwMgr->patchBACOState = ZylTamsel_PatchBACOState;
-        hwMgr->isInBACOState = IsInBACOState;
-        hwMgr->isHwBACOPresent = IsHwBACOPresent;
+        hwMgr->functions.enterBACOState = ZylTamsel_EnterBACOState;
+        hwMgr->functions.exitBACOState = ZylTamsel_ExitBACOState;
+        hwMgr->functions.patchBACOState = ZylTamsel_PatchBACOState;
+        hwMgr->functions.isInBACOState = IsInBACOState;
+        hwMgr->functions.isHwBACOPresent = IsHwBACOPresent;
     }
-    hwMgr->getMaximumDisplays = ZylOrlin_GetChipVariant;
-    hwMgr->checkVBlankTime = ZylOrlin_CheckVBlankTime;
-    hwMgr->getNORDOPowerLevel = ZylOrlin_GetNORDOPowerLevel;
-    hwMgr->enableVerificationBeforePerformanceRequest = ClearPCIePerformanceRequestSlot;
+    hwMgr->functions.getMaximumDisplays = ZylOrlin_GetChipVariant;
+    hwMgr->functions.checkVBlankTime = ZylOrlin_CheckVBlankTime;
+    hwMgr->functions.getNORDOPowerLevel = ZylOrlin_GetNORDOPowerLevel;
+    hwMgr->functions.enableVerificationBeforePerformanceRequest = ClearPCIePerformanceRequestSlot;
 }
 
 /* Start-up. */

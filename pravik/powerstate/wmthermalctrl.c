@@ -56,12 +56,12 @@ static WM_Result NoFanReset(ZYM_HwMgr* hwMgr)
 
 static void InstallFanDefaults(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->getFanSpeedInfo = ZeroFanSpeedInfo;
-    hwMgr->getFanSpeedPercent = NoFanValue;
-    hwMgr->getFanSpeedRPM = NoFanValue;
-    hwMgr->setFanSpeedPercent = NoFanSetting;
-    hwMgr->setFanSpeedRPM = NoFanSetting;
-    hwMgr->resetFanSpeedToDefault = NoFanReset;
+    hwMgr->functions.getFanSpeedInfo = ZeroFanSpeedInfo;
+    hwMgr->functions.getFanSpeedPercent = NoFanValue;
+    hwMgr->functions.getFanSpeedRPM = NoFanValue;
+    hwMgr->functions.setFanSpeedPercent = NoFanSetting;
+    hwMgr->functions.setFanSpeedRPM = NoFanSetting;
+    hwMgr->functions.resetFanSpeedToDefault = NoFanReset;
 }
 
 /* The internal default. */
@@ -96,10 +96,10 @@ WM_Result WM_ThermalController_InitializeInternal(ZYM_HwMgr* hwMgr)
     if (result != WM_Result_OK) {
         return result;
     }
-    hwMgr->getTemperature = WM_InternalThermal_GetTemperature;
-    hwMgr->stopThermalController = AnswerOK;
-    hwMgr->uninitializeThermalController = AnswerOK;
-    hwMgr->resetFanSpeedToDefault = AnswerOK;
+    hwMgr->functions.getTemperature = WM_InternalThermal_GetTemperature;
+    hwMgr->functions.stopThermalController = AnswerOK;
+    hwMgr->functions.uninitializeThermalController = AnswerOK;
+    hwMgr->functions.resetFanSpeedToDefault = AnswerOK;
     return WM_Result_OK;
 }
 

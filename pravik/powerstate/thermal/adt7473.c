@@ -400,13 +400,13 @@ static WM_Result AnswerNotImplemented(ZYM_HwMgr* hwMgr, uint32_t value)
 
 static void InstallFanSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->getFanSpeedInfo = ADT7473_GetFanSpeedInfo;
-    hwMgr->getFanSpeedPercent = ADT7473_GetFanSpeedPercent;
-    hwMgr->getFanSpeedRPM = ADT7473_GetFanSpeedRPM;
-    hwMgr->setFanSpeedPercent = ADT7473_SetFanSpeedPercent;
-    hwMgr->setFanSpeedRPM = AnswerNotImplemented;
-    hwMgr->resetFanSpeedToDefault = ADT7473_ResetFanSpeedToDefault;
-    hwMgr->uninitializeThermalController = AnswerOK;
+    hwMgr->functions.getFanSpeedInfo = ADT7473_GetFanSpeedInfo;
+    hwMgr->functions.getFanSpeedPercent = ADT7473_GetFanSpeedPercent;
+    hwMgr->functions.getFanSpeedRPM = ADT7473_GetFanSpeedRPM;
+    hwMgr->functions.setFanSpeedPercent = ADT7473_SetFanSpeedPercent;
+    hwMgr->functions.setFanSpeedRPM = AnswerNotImplemented;
+    hwMgr->functions.resetFanSpeedToDefault = ADT7473_ResetFanSpeedToDefault;
+    hwMgr->functions.uninitializeThermalController = AnswerOK;
 }
 
 static void SelectSensorAndFan(ZYM_HwMgr* hwMgr, uint32_t sensorSelect, uint32_t fanSelect)
@@ -438,8 +438,8 @@ WM_Result WM_ADT7473_Initialize(ZYM_HwMgr* hwMgr, uint32_t sensorSelect, uint32_
     if (result != WM_Result_OK) {
         return result;
     }
-    hwMgr->getTemperature = ADT7473_GetTemperature;
-    hwMgr->stopThermalController = ADT7473_StopThermalController;
+    hwMgr->functions.getTemperature = ADT7473_GetTemperature;
+    hwMgr->functions.stopThermalController = ADT7473_StopThermalController;
     InstallFanSlots(hwMgr);
     return WM_Result_OK;
 }
@@ -479,8 +479,8 @@ WM_Result WM_ADT7473_With_Internal_Thermal_Initialize(ZYM_HwMgr* hwMgr, uint32_t
     if (result != WM_Result_OK) {
         return result;
     }
-    hwMgr->getTemperature = controller->getTemperature;
-    hwMgr->stopThermalController = ADT7473_With_Internal_StopThermalController;
+    hwMgr->functions.getTemperature = controller->getTemperature;
+    hwMgr->functions.stopThermalController = ADT7473_With_Internal_StopThermalController;
     InstallFanSlots(hwMgr);
     return WM_Result_OK;
 }

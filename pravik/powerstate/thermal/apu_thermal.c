@@ -96,13 +96,13 @@ static WM_Result NothingToDo(ZYM_HwMgr* hwMgr)
 
 void ApuThermal_InstallNoFanSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->getFanSpeedInfo = NoFanInfo;
-    hwMgr->getFanSpeedPercent = NoFanValue;
-    hwMgr->getFanSpeedRPM = NoFanValue;
-    hwMgr->setFanSpeedPercent = NoFanSetting;
-    hwMgr->setFanSpeedRPM = NoFanSetting;
-    hwMgr->resetFanSpeedToDefault = NothingToDo;
-    hwMgr->uninitializeThermalController = NothingToDo;
+    hwMgr->functions.getFanSpeedInfo = NoFanInfo;
+    hwMgr->functions.getFanSpeedPercent = NoFanValue;
+    hwMgr->functions.getFanSpeedRPM = NoFanValue;
+    hwMgr->functions.setFanSpeedPercent = NoFanSetting;
+    hwMgr->functions.setFanSpeedRPM = NoFanSetting;
+    hwMgr->functions.resetFanSpeedToDefault = NothingToDo;
+    hwMgr->functions.uninitializeThermalController = NothingToDo;
 }
 
 WM_Result ApuThermal_FollowPolicy(ZYM_HwMgr* hwMgr, const ApuThermal_Layout* layout,
@@ -122,8 +122,8 @@ WM_Result ApuThermal_Install(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* table,
     if (result != WM_Result_OK) {
         return result;
     }
-    hwMgr->getTemperature = getTemperature;
-    hwMgr->stopThermalController = stop;
+    hwMgr->functions.getTemperature = getTemperature;
+    hwMgr->functions.stopThermalController = stop;
     ApuThermal_InstallNoFanSlots(hwMgr);
     return WM_Result_OK;
 }

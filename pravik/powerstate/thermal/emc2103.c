@@ -291,14 +291,14 @@ WM_Result WM_EMC2103_With_Internal_Thermal_Initialize(ZYM_HwMgr* hwMgr)
     if (result != WM_Result_OK) {
         return result;
     }
-    hwMgr->getTemperature = controller->getTemperature;
-    hwMgr->stopThermalController = StopWithInternal;
-    hwMgr->getFanSpeedInfo = EMC2103_GetFanSpeedInfo;
-    hwMgr->getFanSpeedPercent = EMC2103_GetFanSpeedPercent;
-    hwMgr->getFanSpeedRPM = EMC2103_GetFanSpeedRPM;
-    hwMgr->setFanSpeedPercent = EMC2103_SetFanSpeedPercent;
-    hwMgr->setFanSpeedRPM = EMC2103_SetFanSpeedRPM;
-    hwMgr->resetFanSpeedToDefault = EMC2103_ResetFanSpeedToDefault;
-    hwMgr->uninitializeThermalController = AnswerOK;
+    hwMgr->functions.getTemperature = controller->getTemperature;
+    hwMgr->functions.stopThermalController = StopWithInternal;
+    hwMgr->functions.getFanSpeedInfo = EMC2103_GetFanSpeedInfo;
+    hwMgr->functions.getFanSpeedPercent = EMC2103_GetFanSpeedPercent;
+    hwMgr->functions.getFanSpeedRPM = EMC2103_GetFanSpeedRPM;
+    hwMgr->functions.setFanSpeedPercent = EMC2103_SetFanSpeedPercent;
+    hwMgr->functions.setFanSpeedRPM = EMC2103_SetFanSpeedRPM;
+    hwMgr->functions.resetFanSpeedToDefault = EMC2103_ResetFanSpeedToDefault;
+    hwMgr->functions.uninitializeThermalController = AnswerOK;
     return WM_Result_OK;
 }

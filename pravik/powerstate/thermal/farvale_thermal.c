@@ -119,11 +119,11 @@ WM_Result Farvale_Thermal_InitializeThermalController(ZYM_HwMgr* hwMgr)
     if (result != WM_Result_OK) {
         return result;
     }
-    hwMgr->getTemperature = Farvale_Thermal_GetTemperature;
-    hwMgr->setFanSpeedPercent = Farvale_FanCtrl_SetFanSpeedPercent;
-    hwMgr->setFanSpeedRPM = Farvale_FanCtrl_SetFanSpeedRPM;
-    hwMgr->resetFanSpeedToDefault = Tamsel_FanCtrl_ResetFanSpeedToDefault;
-    hwMgr->uninitializeThermalController = Farvale_Thermal_UninitializeThermalController;
+    hwMgr->functions.getTemperature = Farvale_Thermal_GetTemperature;
+    hwMgr->functions.setFanSpeedPercent = Farvale_FanCtrl_SetFanSpeedPercent;
+    hwMgr->functions.setFanSpeedRPM = Farvale_FanCtrl_SetFanSpeedRPM;
+    hwMgr->functions.resetFanSpeedToDefault = Tamsel_FanCtrl_ResetFanSpeedToDefault;
+    hwMgr->functions.uninitializeThermalController = Farvale_Thermal_UninitializeThermalController;
     return WM_Result_OK;
 }
 

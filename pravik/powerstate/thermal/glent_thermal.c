@@ -74,8 +74,8 @@ WM_Result Glent_Thermal_Initialize(ZYM_HwMgr* hwMgr)
     if (result != WM_Result_OK) {
         return result;
     }
-    hwMgr->getTemperature = Glent_Thermal_GetTemperature;
-    hwMgr->stopThermalController = Glent_Thermal_StopThermalController;
+    hwMgr->functions.getTemperature = Glent_Thermal_GetTemperature;
+    hwMgr->functions.stopThermalController = Glent_Thermal_StopThermalController;
     ApuThermal_InstallNoFanSlots(hwMgr);
     return WM_Result_OK;
 }

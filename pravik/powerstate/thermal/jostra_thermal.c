@@ -493,13 +493,13 @@ WM_Result Pindle_Thermal_Initialize(ZYM_HwMgr* hwMgr)
         return result;
     }
     hwMgr->fanControlSave.defaultMode = 1;
-    hwMgr->getTemperature = Pindle_Thermal_GetTemperature;
-    hwMgr->stopThermalController = Pindle_Thermal_StopThermalController;
-    hwMgr->getFanSpeedInfo = Pindle_FanCtrl_GetFanSpeedInfo;
-    hwMgr->getFanSpeedPercent = Pindle_FanCtrl_GetFanSpeedPercent;
-    hwMgr->setFanSpeedPercent = Pindle_FanCtrl_SetFanSpeedPercent;
-    hwMgr->resetFanSpeedToDefault = Pindle_FanCtrl_ResetFanSpeedToDefault;
-    hwMgr->uninitializeThermalController = AnswerOK;
+    hwMgr->functions.getTemperature = Pindle_Thermal_GetTemperature;
+    hwMgr->functions.stopThermalController = Pindle_Thermal_StopThermalController;
+    hwMgr->functions.getFanSpeedInfo = Pindle_FanCtrl_GetFanSpeedInfo;
+    hwMgr->functions.getFanSpeedPercent = Pindle_FanCtrl_GetFanSpeedPercent;
+    hwMgr->functions.setFanSpeedPercent = Pindle_FanCtrl_SetFanSpeedPercent;
+    hwMgr->functions.resetFanSpeedToDefault = Pindle_FanCtrl_ResetFanSpeedToDefault;
+    hwMgr->functions.uninitializeThermalController = AnswerOK;
     return WM_Result_OK;
 }
 
@@ -542,15 +542,15 @@ WM_Result Jostra_Thermal_BuildTablesAndSlots(ZYM_HwMgr* hwMgr, const ZYM_MasterT
         return result;
     }
     hwMgr->fanControlSave.defaultMode = 1;
-    hwMgr->getTemperature = slots->getTemperature;
-    hwMgr->stopThermalController = slots->stop;
-    hwMgr->getFanSpeedInfo = slots->getFanSpeedInfo;
-    hwMgr->getFanSpeedPercent = slots->getFanSpeedPercent;
-    hwMgr->getFanSpeedRPM = slots->getFanSpeedRPM;
-    hwMgr->setFanSpeedPercent = slots->setFanSpeedPercent;
-    hwMgr->setFanSpeedRPM = slots->setFanSpeedRPM;
-    hwMgr->resetFanSpeedToDefault = slots->resetFanSpeedToDefault;
-    hwMgr->uninitializeThermalController = slots->uninitialize;
+    hwMgr->functions.getTemperature = slots->getTemperature;
+    hwMgr->functions.stopThermalController = slots->stop;
+    hwMgr->functions.getFanSpeedInfo = slots->getFanSpeedInfo;
+    hwMgr->functions.getFanSpeedPercent = slots->getFanSpeedPercent;
+    hwMgr->functions.getFanSpeedRPM = slots->getFanSpeedRPM;
+    hwMgr->functions.setFanSpeedPercent = slots->setFanSpeedPercent;
+    hwMgr->functions.setFanSpeedRPM = slots->setFanSpeedRPM;
+    hwMgr->functions.resetFanSpeedToDefault = slots->resetFanSpeedToDefault;
+    hwMgr->functions.uninitializeThermalController = slots->uninitialize;
     return WM_Result_OK;
 }
 

@@ -374,13 +374,13 @@ WM_Result WM_LM6x_Initialize(ZYM_HwMgr* hwMgr)
                            kModule, __LINE__, __func__);
         return result;
     }
-    hwMgr->getTemperature = LM6x_GetTemperature;
-    hwMgr->stopThermalController = LM6x_StopThermalController;
-    hwMgr->getFanSpeedPercent = LM6x_GetFanSpeedPercent;
-    hwMgr->getFanSpeedRPM = LM6x_GetFanSpeedRPM;
-    hwMgr->setFanSpeedPercent = LM6x_SetFanSpeedPercent;
-    hwMgr->resetFanSpeedToDefault = LM6x_ResetFanSpeedToDefault;
-    hwMgr->uninitializeThermalController = AnswerOK;
+    hwMgr->functions.getTemperature = LM6x_GetTemperature;
+    hwMgr->functions.stopThermalController = LM6x_StopThermalController;
+    hwMgr->functions.getFanSpeedPercent = LM6x_GetFanSpeedPercent;
+    hwMgr->functions.getFanSpeedRPM = LM6x_GetFanSpeedRPM;
+    hwMgr->functions.setFanSpeedPercent = LM6x_SetFanSpeedPercent;
+    hwMgr->functions.resetFanSpeedToDefault = LM6x_ResetFanSpeedToDefault;
+    hwMgr->functions.uninitializeThermalController = AnswerOK;
     return WM_Result_OK;
 }
 
@@ -390,7 +390,7 @@ static WM_Result InitializeWithFanSpeedInfo(ZYM_HwMgr* hwMgr,
 {
     const WM_Result result = WM_LM6x_Initialize(hwMgr);
     if (result == WM_Result_OK) {
-        hwMgr->getFanSpeedInfo = fanSpeedInfo;
+        hwMgr->functions.getFanSpeedInfo = fanSpeedInfo;
     }
     return result;
 }

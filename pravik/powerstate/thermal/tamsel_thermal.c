@@ -217,11 +217,11 @@ WM_Result Tamsel_Thermal_Initialize(ZYM_HwMgr* hwMgr)
         return result;
     }
     if (OwnTemperatureRevision(hwMgr)) {
-        hwMgr->getTemperature = Tamsel_Thermal_GetTemperature;
+        hwMgr->functions.getTemperature = Tamsel_Thermal_GetTemperature;
     }
-    hwMgr->setFanSpeedPercent = Tamsel_FanCtrl_SetFanSpeedPercent;
-    hwMgr->setFanSpeedRPM = Tamsel_FanCtrl_SetFanSpeedRPM;
-    hwMgr->resetFanSpeedToDefault = Tamsel_FanCtrl_ResetFanSpeedToDefault;
-    hwMgr->uninitializeThermalController = Tamsel_Thermal_Uninitialize;
+    hwMgr->functions.setFanSpeedPercent = Tamsel_FanCtrl_SetFanSpeedPercent;
+    hwMgr->functions.setFanSpeedRPM = Tamsel_FanCtrl_SetFanSpeedRPM;
+    hwMgr->functions.resetFanSpeedToDefault = Tamsel_FanCtrl_ResetFanSpeedToDefault;
+    hwMgr->functions.uninitializeThermalController = Tamsel_Thermal_Uninitialize;
     return WM_Result_OK;
 }
