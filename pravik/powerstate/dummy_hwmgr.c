@@ -584,96 +584,90 @@ static WM_Result BuildRuntimeTables(ZYM_HwMgr* hwMgr)
     return result;
 }
 
-static void FillStateSlots(ZYM_HwMgr* hwMgr)
-{
-    hwMgr->functions.validatePowerLevelRequest = NotImplementedTwoValues;
-    hwMgr->functions.getPowerStateSize = PowerStateSize;
-    hwMgr->functions.comparePowerStates = ComparePowerStates;
-    hwMgr->functions.reservedQuery = ZylDummy_Zero;
-    hwMgr->functions.getPCIeLaneWidth = GetPCIeLaneWidth;
-    hwMgr->functions.getNumberOfWattmodeTableEntries = GetNumberOfWattmodeTableEntries;
-    hwMgr->functions.getWattmodeTableEntry = GetWattmodeTableEntry;
-    hwMgr->functions.setPerformanceLevel = SetPerformanceLevel;
-    hwMgr->functions.getPerformanceLevel = GetPerformanceLevel;
-    hwMgr->functions.getCurrentActivityPercent = ZylDummy_NotImplementedOut;
-    hwMgr->functions.getCurrentPerformanceSettings = GetCurrentPerformanceSettings;
-    hwMgr->functions.getBusParameters = GetBusParameters;
-    hwMgr->functions.arePowerStatesEqual = ArePowerStatesEqual;
-    hwMgr->functions.patchBootState = WM_Tables_PatchBootState;
-    hwMgr->functions.getCustomThermalPolicyEntry = WM_Tables_GetCustomThermalPolicyEntry;
-    hwMgr->functions.getNumberOfCustomThermalPolicyEntry =
-        WM_Tables_GetNumberOfCustomThermalPolicyEntry;
-    hwMgr->functions.patchBACOState = FailedState;
-    hwMgr->functions.applyStateAdjustRules = ApplyStateAdjustRules;
-    hwMgr->functions.applyStateUniqueAdjustRules = NotImplementedState;
-    hwMgr->functions.getDisplayClockMapping = GetDisplayClockMapping;
-    hwMgr->functions.adjustQVNVoltage = AdjustQVNVoltage;
-}
+/* The defaults: the dummy's own states, and answers wherever a back end has nothing. */
+static const ZYM_HwMgrFunctions kDefaultFunctions = {
+    /* The states and their tables. */
+    .validatePowerLevelRequest = NotImplementedTwoValues,
+    .getPowerStateSize = PowerStateSize,
+    .comparePowerStates = ComparePowerStates,
+    .reservedQuery = ZylDummy_Zero,
+    .getPCIeLaneWidth = GetPCIeLaneWidth,
+    .getNumberOfWattmodeTableEntries = GetNumberOfWattmodeTableEntries,
+    .getWattmodeTableEntry = GetWattmodeTableEntry,
+    .setPerformanceLevel = SetPerformanceLevel,
+    .getPerformanceLevel = GetPerformanceLevel,
+    .getCurrentActivityPercent = ZylDummy_NotImplementedOut,
+    .getCurrentPerformanceSettings = GetCurrentPerformanceSettings,
+    .getBusParameters = GetBusParameters,
+    .arePowerStatesEqual = ArePowerStatesEqual,
+    .patchBootState = WM_Tables_PatchBootState,
+    .getCustomThermalPolicyEntry = WM_Tables_GetCustomThermalPolicyEntry,
+    .getNumberOfCustomThermalPolicyEntry = WM_Tables_GetNumberOfCustomThermalPolicyEntry,
+    .patchBACOState = FailedState,
+    .applyStateAdjustRules = ApplyStateAdjustRules,
+    .applyStateUniqueAdjustRules = NotImplementedState,
+    .getDisplayClockMapping = GetDisplayClockMapping,
+    .adjustQVNVoltage = AdjustQVNVoltage,
 
-static void FillBacklightSlots(ZYM_HwMgr* hwMgr)
-{
-    hwMgr->functions.enableABM = ZylDummy_NotImplemented;
-    hwMgr->functions.disableABM = ZylDummy_NotImplemented;
-    hwMgr->functions.getABMSystemEnable = ZylDummy_NotImplementedOut;
-    hwMgr->functions.setABMUserEnable = ZylDummy_NotImplementedValue;
-    hwMgr->functions.setABMSystemEnable = ZylDummy_NotImplementedValue;
-    hwMgr->functions.suspendABM = ZylDummy_NotImplemented;
-    hwMgr->functions.resumeABM = ZylDummy_NotImplemented;
-    hwMgr->functions.setABMUserLevel = ZylDummy_NotImplementedValue;
-    hwMgr->functions.getABMUserLevel = ZylDummy_NotImplementedOut;
-    hwMgr->functions.getABMLevelCount = ZylDummy_NotImplementedOut;
-    hwMgr->functions.setBacklightLevel = ZylDummy_NotImplementedValue;
-    hwMgr->functions.getBacklightLevel = ZylDummy_NotImplementedOut;
-    hwMgr->functions.setBacklightPercent = ZylDummy_NotImplementedValue;
-    hwMgr->functions.restoreABM = ZylDummy_Ok;
-    hwMgr->functions.saveABMRegisters = ZylDummy_Ok;
-}
+    /* The backlight: not there. */
+    .enableABM = ZylDummy_NotImplemented,
+    .disableABM = ZylDummy_NotImplemented,
+    .getABMSystemEnable = ZylDummy_NotImplementedOut,
+    .setABMUserEnable = ZylDummy_NotImplementedValue,
+    .setABMSystemEnable = ZylDummy_NotImplementedValue,
+    .suspendABM = ZylDummy_NotImplemented,
+    .resumeABM = ZylDummy_NotImplemented,
+    .setABMUserLevel = ZylDummy_NotImplementedValue,
+    .getABMUserLevel = ZylDummy_NotImplementedOut,
+    .getABMLevelCount = ZylDummy_NotImplementedOut,
+    .setBacklightLevel = ZylDummy_NotImplementedValue,
+    .getBacklightLevel = ZylDummy_NotImplementedOut,
+    .setBacklightPercent = ZylDummy_NotImplementedValue,
+    .restoreABM = ZylDummy_Ok,
+    .saveABMRegisters = ZylDummy_Ok,
 
-static void FillAnswerSlots(ZYM_HwMgr* hwMgr)
-{
-    hwMgr->functions.registerInternalThermalInterrupt = OkInterrupt;
-    hwMgr->functions.unregisterInternalThermalInterrupt = ZylDummy_Ok;
-    hwMgr->functions.updateClockGating = OkTwoValues;
-    hwMgr->functions.updatePowerGating = OkTwoValues;
-    hwMgr->functions.isHardwareDCActive = ZylDummy_Zero;
-    hwMgr->functions.isGPIOAlertActive = ZylDummy_Zero;
-    hwMgr->functions.isThermalAlertActive = ZylDummy_Zero;
-    hwMgr->functions.getClockGatingStatus = GetClockGatingStatus;
-    hwMgr->functions.addDPMEventSource = ZylDummy_OkValue;
-    hwMgr->functions.removeDPMEventSource = ZylDummy_OkValue;
-    hwMgr->functions.registerGPIOInterrupt = OkCallback;
-    hwMgr->functions.unregisterGPIOInterrupt = ZylDummy_Ok;
-    hwMgr->functions.registerGPIOAlertInterrupt = OkCallback;
-    hwMgr->functions.unregisterGPIOAlertInterrupt = ZylDummy_Ok;
-    hwMgr->functions.setAlertThrottling = ZylDummy_OkValue;
-    hwMgr->functions.setThermalThrottlingPolicy = ZylDummy_OkValue;
-    hwMgr->functions.spareSlotA = ZylDummy_Ok;
-    hwMgr->functions.spareSlotB = ZylDummy_Ok;
-    hwMgr->functions.spareSlotC = ZylDummy_Ok;
-    hwMgr->functions.haltSmc = ZylDummy_Ok;
-    hwMgr->functions.resumeSmc = ZylDummy_Ok;
-    hwMgr->functions.enterBACOState = ZylDummy_Ok;
-    hwMgr->functions.exitBACOState = ZylDummy_Ok;
-    hwMgr->functions.isInBACOState = ZylDummy_Zero;
-    hwMgr->functions.isHwBACOPresent = ZylDummy_Zero;
-    hwMgr->functions.checkVBlankTime = CheckVBlankTime;
-    hwMgr->functions.isDisplayConfigurationChanged = ZylDummy_Zero;
-    hwMgr->functions.forceDPMHighest = ZylDummy_NotImplemented;
-    hwMgr->functions.forceDPMLowest = ZylDummy_NotImplemented;
-    hwMgr->functions.unforceDPMLevels = ZylDummy_NotImplemented;
-    hwMgr->functions.disableHighLevels = ZylDummy_NotImplementedValue;
-    hwMgr->functions.getNORDOPowerLevel = GetNORDOPowerLevel;
-    hwMgr->functions.setQVXBusy = ZylDummy_NotImplementedValue;
-    hwMgr->functions.getSleepClockRange = ZylDummy_NotImplementedOut;
-    hwMgr->functions.powerGateQVX = ZylDummy_OkValue;
-    hwMgr->functions.setRecoveryClocks = ZylDummy_Ok;
-}
+    /* The slots that only answer. */
+    .registerInternalThermalInterrupt = OkInterrupt,
+    .unregisterInternalThermalInterrupt = ZylDummy_Ok,
+    .updateClockGating = OkTwoValues,
+    .updatePowerGating = OkTwoValues,
+    .isHardwareDCActive = ZylDummy_Zero,
+    .isGPIOAlertActive = ZylDummy_Zero,
+    .isThermalAlertActive = ZylDummy_Zero,
+    .getClockGatingStatus = GetClockGatingStatus,
+    .addDPMEventSource = ZylDummy_OkValue,
+    .removeDPMEventSource = ZylDummy_OkValue,
+    .registerGPIOInterrupt = OkCallback,
+    .unregisterGPIOInterrupt = ZylDummy_Ok,
+    .registerGPIOAlertInterrupt = OkCallback,
+    .unregisterGPIOAlertInterrupt = ZylDummy_Ok,
+    .setAlertThrottling = ZylDummy_OkValue,
+    .setThermalThrottlingPolicy = ZylDummy_OkValue,
+    .spareSlotA = ZylDummy_Ok,
+    .spareSlotB = ZylDummy_Ok,
+    .spareSlotC = ZylDummy_Ok,
+    .haltSmc = ZylDummy_Ok,
+    .resumeSmc = ZylDummy_Ok,
+    .enterBACOState = ZylDummy_Ok,
+    .exitBACOState = ZylDummy_Ok,
+    .isInBACOState = ZylDummy_Zero,
+    .isHwBACOPresent = ZylDummy_Zero,
+    .checkVBlankTime = CheckVBlankTime,
+    .isDisplayConfigurationChanged = ZylDummy_Zero,
+    .forceDPMHighest = ZylDummy_NotImplemented,
+    .forceDPMLowest = ZylDummy_NotImplemented,
+    .unforceDPMLevels = ZylDummy_NotImplemented,
+    .disableHighLevels = ZylDummy_NotImplementedValue,
+    .getNORDOPowerLevel = GetNORDOPowerLevel,
+    .setQVXBusy = ZylDummy_NotImplementedValue,
+    .getSleepClockRange = ZylDummy_NotImplementedOut,
+    .powerGateQVX = ZylDummy_OkValue,
+    .setRecoveryClocks = ZylDummy_Ok,
+};
 
 void ZylDummy_FillDefaultSlots(ZYM_HwMgr* hwMgr)
 {
-    FillStateSlots(hwMgr);
-    FillBacklightSlots(hwMgr);
-    FillAnswerSlots(hwMgr);
+    ZYM_InstallFunctions(hwMgr, &kDefaultFunctions);
 }
 
 static void WriteSettings(ZYM_HwMgr* hwMgr)
@@ -753,6 +747,18 @@ static WM_Result FailedValue(ZYM_HwMgr* hwMgr, uint32_t value)
     return WM_Result_Failed;
 }
 
+static const ZYM_HwMgrFunctions kThermalFunctions = {
+    .uninitializeThermalController = ZylDummy_Ok,
+    .stopThermalController = ZylDummy_Ok,
+    .getTemperature = GetTemperature,
+    .getFanSpeedInfo = NoFanSpeedInfo,
+    .getFanSpeedPercent = FailedOut,
+    .getFanSpeedRPM = FailedOut,
+    .setFanSpeedPercent = FailedValue,
+    .setFanSpeedRPM = FailedValue,
+    .resetFanSpeedToDefault = ZylDummy_Ok,
+};
+
 WM_Result ZylDummy_InitializeThermalController(ZYM_HwMgr* hwMgr)
 {
     static const ZYM_MasterTableEntry kRange[] = {{NULL, ZylDummy_TF_SetTemperatureRange},
@@ -765,14 +771,6 @@ WM_Result ZylDummy_InitializeThermalController(ZYM_HwMgr* hwMgr)
     }
     hwMgr->thermalController.type = kDummyThermalController;
     ZYM_SetCap(hwMgr, ZYM_CAP(0, 4));
-    hwMgr->functions.uninitializeThermalController = ZylDummy_Ok;
-    hwMgr->functions.stopThermalController = ZylDummy_Ok;
-    hwMgr->functions.getTemperature = GetTemperature;
-    hwMgr->functions.getFanSpeedInfo = NoFanSpeedInfo;
-    hwMgr->functions.getFanSpeedPercent = FailedOut;
-    hwMgr->functions.getFanSpeedRPM = FailedOut;
-    hwMgr->functions.setFanSpeedPercent = FailedValue;
-    hwMgr->functions.setFanSpeedRPM = FailedValue;
-    hwMgr->functions.resetFanSpeedToDefault = ZylDummy_Ok;
+    ZYM_InstallFunctions(hwMgr, &kThermalFunctions);
     return WM_Result_OK;
 }
