@@ -70,28 +70,36 @@ static WM_Result UnregisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr)
         hwMgr, ZylCalvik_PrivateDataOf(hwMgr)->disableDriverThermalPolicy);
 }
 
-static const ZYM_DpmSlots kDpmSlots = {ZylCalvik_ForceDPMHighest, ZylCalvik_ForceDPMLowest,
-                                       ZylCalvik_UnforceDPMLevels, ZylCalvik_ApplyStateAdjustRules};
+static const ZYM_HwMgrFunctions kDpmFunctions = {
+    .forceDPMHighest = ZylCalvik_ForceDPMHighest,
+    .forceDPMLowest = ZylCalvik_ForceDPMLowest,
+    .unforceDPMLevels = ZylCalvik_UnforceDPMLevels,
+    .applyStateAdjustRules = ZylCalvik_ApplyStateAdjustRules,
+};
+
+static const ZYM_HwMgrFunctions kCalvikFunctions = {
+    .getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth,
+    .getClockGatingStatus = ZylJostra_GetClockGatingStatus,
+    .unInitialize = ZylCalvik_UnInitialize,
+    .registerInternalThermalInterrupt = RegisterInternalThermalInterrupt,
+    .unregisterInternalThermalInterrupt = UnregisterInternalThermalInterrupt,
+    .setRecoveryClocks = RecoveryClocks,
+    .enableVerificationBeforePerformanceRequest = ZylCalvik_CleanupSetupState,
+    .setEngineClockThreshold = ZylCalvik_SetLowEngineClockFlag,
+    .spareSlotE = EnableBapm,
+    .setCacInfo = SetCacInfo,
+    .restoreABM = ZylCalvik_DisplayConfigurationBacklightUpdate,
+    .getThermalTemperatureRange = ZylDummy_NotImplementedOut,
+    .setQVXBusy = ZylDummy_NotImplementedValue,
+    .getClockGatingLevel = ZylDummy_Zero,
+};
 
 static void FillSlots(ZYM_HwMgr* hwMgr)
 {
     ZylDummy_FillDefaultSlots(hwMgr);
     ZylCalvik_FillStateSlots(hwMgr);
-    hwMgr->functions.getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth;
-    hwMgr->functions.getClockGatingStatus = ZylJostra_GetClockGatingStatus;
-    hwMgr->functions.unInitialize = ZylCalvik_UnInitialize;
-    hwMgr->functions.registerInternalThermalInterrupt = RegisterInternalThermalInterrupt;
-    hwMgr->functions.unregisterInternalThermalInterrupt = UnregisterInternalThermalInterrupt;
-    hwMgr->functions.setRecoveryClocks = RecoveryClocks;
-    hwMgr->functions.enableVerificationBeforePerformanceRequest = ZylCalvik_CleanupSetupState;
-    hwMgr->functions.setEngineClockThreshold = ZylCalvik_SetLowEngineClockFlag;
-    hwMgr->functions.spareSlotE = EnableBapm;
-    hwMgr->functions.setCacInfo = SetCacInfo;
-    hwMgr->functions.restoreABM = ZylCalvik_DisplayConfigurationBacklightUpdate;
-    hwMgr->functions.getThermalTemperatureRange = ZylDummy_NotImplementedOut;
-    hwMgr->functions.setQVXBusy = ZylDummy_NotImplementedValue;
-    hwMgr->functions.getClockGatingLevel = ZylDummy_Zero;
-    ZYM_FillDpmSlots(hwMgr, &kDpmSlots);
+    ZYM_InstallFunctions(hwMgr, &kCalvikFunctions);
+    ZYM_FillDpmSlots(hwMgr, &kDpmFunctions);
     ZylCalvik_FillGatingSlots(hwMgr);
 }
 

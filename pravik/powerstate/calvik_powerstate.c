@@ -371,18 +371,22 @@ static WM_Result GetCurrentActivityPercent(ZYM_HwMgr* hwMgr, uint32_t* percent)
     return WM_Result_OK;
 }
 
+static const ZYM_HwMgrFunctions kStateFunctions = {
+    .getPowerStateSize = PowerStateSize,
+    .comparePowerStates = CheckPowerState,
+    .getNumberOfWattmodeTableEntries = ApuState_NumberOfTableEntries,
+    .getWattmodeTableEntry = GetWattmodeTableEntry,
+    .patchBootState = PatchBootState,
+    .arePowerStatesEqual = ArePowerStatesEqual,
+    .getPerformanceLevel = GetPerformanceLevel,
+    .getCurrentPerformanceSettings = GetCurrentPerformanceSettings,
+    .getSleepClockRange = GetDeepSleepClocks,
+    .getClockInfoFromTable = GetClockInfoForLevel,
+    .getThermalLimits = GetThermalLimits,
+    .getCurrentActivityPercent = GetCurrentActivityPercent,
+};
+
 void ZylCalvik_FillStateSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->functions.getPowerStateSize = PowerStateSize;
-    hwMgr->functions.comparePowerStates = CheckPowerState;
-    hwMgr->functions.getNumberOfWattmodeTableEntries = ApuState_NumberOfTableEntries;
-    hwMgr->functions.getWattmodeTableEntry = GetWattmodeTableEntry;
-    hwMgr->functions.patchBootState = PatchBootState;
-    hwMgr->functions.arePowerStatesEqual = ArePowerStatesEqual;
-    hwMgr->functions.getPerformanceLevel = GetPerformanceLevel;
-    hwMgr->functions.getCurrentPerformanceSettings = GetCurrentPerformanceSettings;
-    hwMgr->functions.getSleepClockRange = GetDeepSleepClocks;
-    hwMgr->functions.getClockInfoFromTable = GetClockInfoForLevel;
-    hwMgr->functions.getThermalLimits = GetThermalLimits;
-    hwMgr->functions.getCurrentActivityPercent = GetCurrentActivityPercent;
+    ZYM_InstallFunctions(hwMgr, &kStateFunctions);
 }

@@ -81,22 +81,21 @@ static WM_Result BuildMultimediaTables(ZYM_HwMgr* hwMgr)
 
 /* Slots. */
 
-static void FillGatingSlots(ZYM_HwMgr* hwMgr)
-{
-    hwMgr->functions.updateClockGating = ZylGlent_UpdateClockGating;
-    hwMgr->functions.getClockGatingStatus = ZylJostra_GetClockGatingStatus;
-    hwMgr->functions.setClockGatingOverride = ZylDummy_NotImplementedValue;
-    hwMgr->functions.getClockGatingLevel = ZylDummy_Zero;
-    hwMgr->functions.setQVXBusy = ZylGlent_SetQvxBusy;
-    hwMgr->functions.powerGateQVX = ZylGlent_SMU_PowerDownQvx;
-    hwMgr->functions.enableNbPowerGating = ZylGlent_EnableGfxPowerGating;
-    hwMgr->functions.powerUpDownPCIe = ZylGlent_SMU_PowerUpDownPCIe;
-    hwMgr->functions.setPCIePowerGating = ZylGlent_SMU_SetPCIePowerGating;
-    hwMgr->functions.setDisplayPhyFlag = ZylGlent_SetDisplayPhyFlag;
-    hwMgr->functions.getDisplayPhyAccessInfo = ZylGlent_GetDisplayPhyAccessInfo;
-    hwMgr->functions.powerDownDisplayPhys = ZylGlent_PowerDownDisplayPhys;
-    hwMgr->functions.powerUpDisplayPhys = ZylGlent_PowerUpDisplayPhys;
-}
+static const ZYM_HwMgrFunctions kGatingFunctions = {
+    .updateClockGating = ZylGlent_UpdateClockGating,
+    .getClockGatingStatus = ZylJostra_GetClockGatingStatus,
+    .setClockGatingOverride = ZylDummy_NotImplementedValue,
+    .getClockGatingLevel = ZylDummy_Zero,
+    .setQVXBusy = ZylGlent_SetQvxBusy,
+    .powerGateQVX = ZylGlent_SMU_PowerDownQvx,
+    .enableNbPowerGating = ZylGlent_EnableGfxPowerGating,
+    .powerUpDownPCIe = ZylGlent_SMU_PowerUpDownPCIe,
+    .setPCIePowerGating = ZylGlent_SMU_SetPCIePowerGating,
+    .setDisplayPhyFlag = ZylGlent_SetDisplayPhyFlag,
+    .getDisplayPhyAccessInfo = ZylGlent_GetDisplayPhyAccessInfo,
+    .powerDownDisplayPhys = ZylGlent_PowerDownDisplayPhys,
+    .powerUpDisplayPhys = ZylGlent_PowerUpDisplayPhys,
+};
 
 static WM_Result RecoveryClocks(ZYM_HwMgr* hwMgr)
 {
@@ -105,30 +104,32 @@ static WM_Result RecoveryClocks(ZYM_HwMgr* hwMgr)
 
 /* Without DPM the dummy's slots stay: the forced levels and the adjust rules answer 3 and the
  * display clock passes through. */
-static void FillDpmSlots(ZYM_HwMgr* hwMgr)
-{
-    static const ZYM_DpmSlots kSlots = {ZylGlent_ForceDPMHighest, ZylGlent_ForceDPMLowest,
-                                        ZylGlent_UnforceDPMLevels, ZylGlent_ApplyStateAdjustRules};
-    if (ZYM_FillDpmSlots(hwMgr, &kSlots)) {
-        hwMgr->functions.getDisplayClockMapping = ZylGlent_GetBestDisplayClockAndVoltage;
-    }
-}
+static const ZYM_HwMgrFunctions kDpmFunctions = {
+    .forceDPMHighest = ZylGlent_ForceDPMHighest,
+    .forceDPMLowest = ZylGlent_ForceDPMLowest,
+    .unforceDPMLevels = ZylGlent_UnforceDPMLevels,
+    .applyStateAdjustRules = ZylGlent_ApplyStateAdjustRules,
+    .getDisplayClockMapping = ZylGlent_GetBestDisplayClockAndVoltage,
+};
+
+static const ZYM_HwMgrFunctions kGlentFunctions = {
+    .getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth,
+    .unInitialize = ZylGlent_UnInitialize,
+    .registerInternalThermalInterrupt = ZylGlent_RegisterInternalThermalInterrupt,
+    .unregisterInternalThermalInterrupt = ZylGlent_UnregisterInternalThermalInterrupt,
+    .getSleepClockRange = ZylGlent_GetSleepEngineClocks,
+    .setRecoveryClocks = RecoveryClocks,
+    .enableVerificationBeforePerformanceRequest = ZylGlent_ReleaseDisplayPhyControl,
+    .getThermalTemperatureRange = ZylDummy_NotImplementedOut,
+};
 
 static void FillSlots(ZYM_HwMgr* hwMgr)
 {
     ZylDummy_FillDefaultSlots(hwMgr);
     ZylGlent_FillStateSlots(hwMgr);
-    hwMgr->functions.getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth;
-    hwMgr->functions.unInitialize = ZylGlent_UnInitialize;
-    hwMgr->functions.registerInternalThermalInterrupt = ZylGlent_RegisterInternalThermalInterrupt;
-    hwMgr->functions.unregisterInternalThermalInterrupt =
-        ZylGlent_UnregisterInternalThermalInterrupt;
-    hwMgr->functions.getSleepClockRange = ZylGlent_GetSleepEngineClocks;
-    hwMgr->functions.setRecoveryClocks = RecoveryClocks;
-    hwMgr->functions.enableVerificationBeforePerformanceRequest = ZylGlent_ReleaseDisplayPhyControl;
-    hwMgr->functions.getThermalTemperatureRange = ZylDummy_NotImplementedOut;
-    FillDpmSlots(hwMgr);
-    FillGatingSlots(hwMgr);
+    ZYM_InstallFunctions(hwMgr, &kGlentFunctions);
+    ZYM_FillDpmSlots(hwMgr, &kDpmFunctions);
+    ZYM_InstallFunctions(hwMgr, &kGatingFunctions);
 }
 
 static void WritePlatformSettings(ZYM_HwMgr* hwMgr)

@@ -432,17 +432,21 @@ static WM_Result GetThermalLimits(ZYM_HwMgr* hwMgr, uint32_t* first, uint32_t* s
     return WM_Result_OK;
 }
 
+static const ZYM_HwMgrFunctions kStateFunctions = {
+    .getPowerStateSize = PowerStateSize,
+    .comparePowerStates = ComparePowerStates,
+    .getNumberOfWattmodeTableEntries = GetNumberOfWattmodeTableEntries,
+    .getWattmodeTableEntry = GetWattmodeTableEntry,
+    .patchBootState = PatchBootState,
+    .setPerformanceLevel = ZylDummy_NotImplementedLevel,
+    .getPerformanceLevel = GetPerformanceLevel,
+    .getCurrentActivityPercent = GetCurrentActivityPercent,
+    .getCurrentPerformanceSettings = GetCurrentPerformanceSettings,
+    .arePowerStatesEqual = ArePowerStatesEqual,
+    .getThermalLimits = GetThermalLimits,
+};
+
 void ZylGlent_FillStateSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->functions.getPowerStateSize = PowerStateSize;
-    hwMgr->functions.comparePowerStates = ComparePowerStates;
-    hwMgr->functions.getNumberOfWattmodeTableEntries = GetNumberOfWattmodeTableEntries;
-    hwMgr->functions.getWattmodeTableEntry = GetWattmodeTableEntry;
-    hwMgr->functions.patchBootState = PatchBootState;
-    hwMgr->functions.setPerformanceLevel = ZylDummy_NotImplementedLevel;
-    hwMgr->functions.getPerformanceLevel = GetPerformanceLevel;
-    hwMgr->functions.getCurrentActivityPercent = GetCurrentActivityPercent;
-    hwMgr->functions.getCurrentPerformanceSettings = GetCurrentPerformanceSettings;
-    hwMgr->functions.arePowerStatesEqual = ArePowerStatesEqual;
-    hwMgr->functions.getThermalLimits = GetThermalLimits;
+    ZYM_InstallFunctions(hwMgr, &kStateFunctions);
 }

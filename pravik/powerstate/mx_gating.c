@@ -263,15 +263,19 @@ static WM_Result SetDisplayPhyFlagOnly(ZYM_HwMgr* hwMgr, uint32_t on)
     return WM_Result_OK;
 }
 
+static const ZYM_HwMgrFunctions kGatingFunctions = {
+    .powerGateQVX = PowerDownQvx,
+    .powerGateQVN = PowerGateQvn,
+    .setQVXPowerGating = PowerGateQvx,
+    .setSAMUPowerGating = PowerGateSamu,
+    .setACPPowerGating = PowerGateAcp,
+    .updateClockGating = PowerUpDownQvxOnRequest,
+    .forceHighestOrRestore = SetDpmForcedState,
+    .getDisplayPhyAccessInfo = GetDisplayPhyAccessInfo,
+    .setDisplayPhyFlag = SetDisplayPhyFlagOnly,
+};
+
 void ZylMx_FillGatingSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->functions.powerGateQVX = PowerDownQvx;
-    hwMgr->functions.powerGateQVN = PowerGateQvn;
-    hwMgr->functions.setQVXPowerGating = PowerGateQvx;
-    hwMgr->functions.setSAMUPowerGating = PowerGateSamu;
-    hwMgr->functions.setACPPowerGating = PowerGateAcp;
-    hwMgr->functions.updateClockGating = PowerUpDownQvxOnRequest;
-    hwMgr->functions.forceHighestOrRestore = SetDpmForcedState;
-    hwMgr->functions.getDisplayPhyAccessInfo = GetDisplayPhyAccessInfo;
-    hwMgr->functions.setDisplayPhyFlag = SetDisplayPhyFlagOnly;
+    ZYM_InstallFunctions(hwMgr, &kGatingFunctions);
 }

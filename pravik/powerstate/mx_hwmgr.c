@@ -271,39 +271,47 @@ static WM_Result PowerUpDownPCIe(ZYM_HwMgr* hwMgr, uint32_t target, uint32_t up,
     return WM_Result_OK;
 }
 
-static const ZYM_DpmSlots kDpmSlots = {ZylMx_ForceDPMHighest, ZylMx_ForceDPMLowest,
-                                       ZylMx_UnforceDPMLevels, ZylMx_ApplyStateAdjustRules};
+static const ZYM_HwMgrFunctions kDpmFunctions = {
+    .forceDPMHighest = ZylMx_ForceDPMHighest,
+    .forceDPMLowest = ZylMx_ForceDPMLowest,
+    .unforceDPMLevels = ZylMx_UnforceDPMLevels,
+    .applyStateAdjustRules = ZylMx_ApplyStateAdjustRules,
+};
+
+static const ZYM_HwMgrFunctions kMxFunctions = {
+    .getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth,
+    .getClockGatingStatus = ZylJostra_GetClockGatingStatus,
+    .unInitialize = ZylMx_UnInitialize,
+    .registerInternalThermalInterrupt = RegisterInternalThermalInterrupt,
+    .unregisterInternalThermalInterrupt = UnregisterInternalThermalInterrupt,
+    .setEngineClockThreshold = SetLowEngineClockFlag,
+    .updateNORDOPowerLevel = SetNordoVoltage,
+    .setSmuRegisterPair = SetTdrParameters,
+    .spareSlotE = EnableBapmSlot,
+    .setCacInfo = ZylMx_SetLoadtrimParameters,
+    .restoreABM = DisplayConfigurationBacklightUpdate,
+    .registerSmcToHostInterrupt = RegisterSmcToHostInterrupt,
+    .unregisterSmcToHostInterrupt = ZylJostra_UnregisterSmcToHostInterrupt,
+    .setFPSFeature = FpsFeatureForceOn,
+    .clearFPSFeature = FpsFeatureOff,
+    .setQVXBusy = ZylDummy_NotImplementedValue,
+    .setClockGatingOverride = ZylDummy_NotImplementedValue,
+    .setPerformanceLevel = ZylDummy_NotImplementedLevel,
+    .getNORDOPowerLevel = ZYM_GetNORDOPowerLevel,
+    .enableNbPowerGating = ZylDummy_OkValue,
+    .powerDownDisplayPhys = ZylDummy_Ok,
+    .powerUpDisplayPhys = ZylDummy_Ok,
+    .enableVerificationBeforePerformanceRequest = ZylDummy_Ok,
+    .powerUpDownPCIe = PowerUpDownPCIe,
+    .getClockGatingLevel = ZylDummy_Zero,
+};
 
 static void FillSlots(ZYM_HwMgr* hwMgr)
 {
     ZylDummy_FillDefaultSlots(hwMgr);
     ZylMx_FillStateSlots(hwMgr);
-    hwMgr->functions.getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth;
-    hwMgr->functions.getClockGatingStatus = ZylJostra_GetClockGatingStatus;
-    hwMgr->functions.unInitialize = ZylMx_UnInitialize;
-    hwMgr->functions.registerInternalThermalInterrupt = RegisterInternalThermalInterrupt;
-    hwMgr->functions.unregisterInternalThermalInterrupt = UnregisterInternalThermalInterrupt;
-    hwMgr->functions.setEngineClockThreshold = SetLowEngineClockFlag;
-    hwMgr->functions.updateNORDOPowerLevel = SetNordoVoltage;
-    hwMgr->functions.setSmuRegisterPair = SetTdrParameters;
-    hwMgr->functions.spareSlotE = EnableBapmSlot;
-    hwMgr->functions.setCacInfo = ZylMx_SetLoadtrimParameters;
-    hwMgr->functions.restoreABM = DisplayConfigurationBacklightUpdate;
-    hwMgr->functions.registerSmcToHostInterrupt = RegisterSmcToHostInterrupt;
-    hwMgr->functions.unregisterSmcToHostInterrupt = ZylJostra_UnregisterSmcToHostInterrupt;
-    hwMgr->functions.setFPSFeature = FpsFeatureForceOn;
-    hwMgr->functions.clearFPSFeature = FpsFeatureOff;
-    hwMgr->functions.setQVXBusy = ZylDummy_NotImplementedValue;
-    hwMgr->functions.setClockGatingOverride = ZylDummy_NotImplementedValue;
-    hwMgr->functions.setPerformanceLevel = ZylDummy_NotImplementedLevel;
-    hwMgr->functions.getNORDOPowerLevel = ZYM_GetNORDOPowerLevel;
-    hwMgr->functions.enableNbPowerGating = ZylDummy_OkValue;
-    hwMgr->functions.powerDownDisplayPhys = ZylDummy_Ok;
-    hwMgr->functions.powerUpDisplayPhys = ZylDummy_Ok;
-    hwMgr->functions.enableVerificationBeforePerformanceRequest = ZylDummy_Ok;
-    hwMgr->functions.powerUpDownPCIe = PowerUpDownPCIe;
-    hwMgr->functions.getClockGatingLevel = ZylDummy_Zero;
-    ZYM_FillDpmSlots(hwMgr, &kDpmSlots);
+    ZYM_InstallFunctions(hwMgr, &kMxFunctions);
+    ZYM_FillDpmSlots(hwMgr, &kDpmFunctions);
     ZylMx_FillGatingSlots(hwMgr);
 }
 
