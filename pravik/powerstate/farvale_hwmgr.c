@@ -805,71 +805,77 @@ static const ZylOrlinMasterTables kOwnTables = {
 
 /* Slots. */
 
-static void FillStateSlots(ZYM_HwMgr* hwMgr)
-{
-    hwMgr->functions.getPowerStateSize = ZylFarvale_GetPowerStateSize;
-    hwMgr->functions.comparePowerStates = ZylFarvale_ComparePowerStates;
-    hwMgr->functions.reservedQuery = ZylJostra_ReservedQuery;
-    hwMgr->functions.getNumberOfWattmodeTableEntries = ZylFarvale_GetNumberOfWattmodeTableEntries;
-    hwMgr->functions.getWattmodeTableEntry = ZylFarvale_GetWattmodeTableEntry;
-    hwMgr->functions.setPerformanceLevel = ZylFarvale_SetPerformanceLevel;
-    hwMgr->functions.getPerformanceLevel = ZylFarvale_GetPerformanceLevel;
-    hwMgr->functions.getCurrentActivityPercent = ZylFarvale_GetCurrentActivityPercent;
-    hwMgr->functions.getCurrentPerformanceSettings = ZylFarvale_GetCurrentPerformanceSettings;
-    hwMgr->functions.arePowerStatesEqual = ZylFarvale_ArePowerStatesEqual;
-    hwMgr->functions.patchBootState = ZylFarvale_PatchBootState;
-}
+static const ZYM_HwMgrFunctions kInternalThermalFunctions = {
+    .registerInternalThermalInterrupt = ZylJostra_RegisterInternalThermalInterrupt,
+    .unregisterInternalThermalInterrupt = ZylJostra_UnregisterInternalThermalInterrupt,
+};
 
 static void FillThermalInterruptSlots(ZYM_HwMgr* hwMgr)
 {
     const uint8_t type = hwMgr->thermalController.type;
     if (type == kInternalThermalController || type == kInternalThermalController141) {
-        hwMgr->functions.registerInternalThermalInterrupt =
-            ZylJostra_RegisterInternalThermalInterrupt;
-        hwMgr->functions.unregisterInternalThermalInterrupt =
-            ZylJostra_UnregisterInternalThermalInterrupt;
+        ZYM_InstallFunctions(hwMgr, &kInternalThermalFunctions);
     }
 }
+
+static const ZYM_HwMgrFunctions kFarvaleFunctions = {
+    .getPowerStateSize = ZylFarvale_GetPowerStateSize,
+    .comparePowerStates = ZylFarvale_ComparePowerStates,
+    .reservedQuery = ZylJostra_ReservedQuery,
+    .getNumberOfWattmodeTableEntries = ZylFarvale_GetNumberOfWattmodeTableEntries,
+    .getWattmodeTableEntry = ZylFarvale_GetWattmodeTableEntry,
+    .setPerformanceLevel = ZylFarvale_SetPerformanceLevel,
+    .getPerformanceLevel = ZylFarvale_GetPerformanceLevel,
+    .getCurrentActivityPercent = ZylFarvale_GetCurrentActivityPercent,
+    .getCurrentPerformanceSettings = ZylFarvale_GetCurrentPerformanceSettings,
+    .arePowerStatesEqual = ZylFarvale_ArePowerStatesEqual,
+    .patchBootState = ZylFarvale_PatchBootState,
+
+    .getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth,
+    .getBusParameters = WMPCIeBus_GetBusParameters,
+    .unInitialize = ZylFarvale_UnInitialize,
+    .updateClockGating = AnswerOne,
+    .updatePowerGating = AnswerOne,
+    .getClockGatingStatus = ZylJostra_GetClockGatingStatus,
+    .getCustomThermalPolicyEntry = WM_Tables_GetCustomThermalPolicyEntry,
+    .getNumberOfCustomThermalPolicyEntry = WM_Tables_GetNumberOfCustomThermalPolicyEntry,
+    .haltSmc = ZylFarvale_HaltSmc,
+    .resumeSmc = ZylFarvale_ResumeSmc,
+    .setPerformanceLevelLimit = ZylFarvale_SetPerformanceLevelLimit,
+    .getMaximumDisplays = GetMaximumDisplays,
+    .checkVBlankTime = ZylFarvale_CheckVBlankTime,
+    .getNORDOPowerLevel = GetNORDOPowerLevel,
+    .isDisplayConfigurationChanged = DisplayCountCrossedSlot,
+    .validatePowerLevelRequest = ZylFarvale_ValidatePowerLevelRequest,
+    .applyStateAdjustRules = ZylFarvale_ApplyStateAdjustRules,
+    .applyStateUniqueAdjustRules = ZylFarvale_ApplyClockMargins,
+    .addDPMEventSource = ZylFarvale_AddDPMEventSource,
+    .removeDPMEventSource = ZylFarvale_RemoveDPMEventSource,
+    .registerGPIOInterrupt = ZylJostra_RegisterThrottleInterrupt,
+    .unregisterGPIOInterrupt = ZylJostra_UnregisterThrottleInterrupt,
+    .isGPIOAlertActive = ZylJostra_GetGPIOThrottleState,
+    .registerGPIOAlertInterrupt = ZylJostra_RegisterPowerSourceInterrupt,
+    .unregisterGPIOAlertInterrupt = ZylJostra_UnregisterPowerSourceInterrupt,
+    .isThermalAlertActive = ZylFarvale_IsThermalAlertActive,
+    .setAlertThrottling = ZylJostra_NotifyThermalEvent,
+};
+
+static const ZYM_HwMgrFunctions kHardwareDCFunctions = {
+    .isHardwareDCActive = IsHardwareDCActive,
+    .setHardwareDCThrottling = SetHardwareDCThrottling,
+};
+
+static const ZYM_HwMgrFunctions kNoHardwareDCFunctions = {
+    .isHardwareDCActive = NoHardwareDC,
+};
 
 static void FillSlots(ZYM_HwMgr* hwMgr)
 {
     ZylDummy_FillDefaultSlots(hwMgr);
-    FillStateSlots(hwMgr);
     FillThermalInterruptSlots(hwMgr);
-    hwMgr->functions.getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth;
-    hwMgr->functions.getBusParameters = WMPCIeBus_GetBusParameters;
-    hwMgr->functions.unInitialize = ZylFarvale_UnInitialize;
-    hwMgr->functions.updateClockGating = AnswerOne;
-    hwMgr->functions.updatePowerGating = AnswerOne;
-    if (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24))) {
-        hwMgr->functions.isHardwareDCActive = IsHardwareDCActive;
-        hwMgr->functions.setHardwareDCThrottling = SetHardwareDCThrottling;
-    } else {
-        hwMgr->functions.isHardwareDCActive = NoHardwareDC;
-    }
-    hwMgr->functions.getClockGatingStatus = ZylJostra_GetClockGatingStatus;
-    hwMgr->functions.getCustomThermalPolicyEntry = WM_Tables_GetCustomThermalPolicyEntry;
-    hwMgr->functions.getNumberOfCustomThermalPolicyEntry =
-        WM_Tables_GetNumberOfCustomThermalPolicyEntry;
-    hwMgr->functions.haltSmc = ZylFarvale_HaltSmc;
-    hwMgr->functions.resumeSmc = ZylFarvale_ResumeSmc;
-    hwMgr->functions.setPerformanceLevelLimit = ZylFarvale_SetPerformanceLevelLimit;
-    hwMgr->functions.getMaximumDisplays = GetMaximumDisplays;
-    hwMgr->functions.checkVBlankTime = ZylFarvale_CheckVBlankTime;
-    hwMgr->functions.getNORDOPowerLevel = GetNORDOPowerLevel;
-    hwMgr->functions.isDisplayConfigurationChanged = DisplayCountCrossedSlot;
-    hwMgr->functions.validatePowerLevelRequest = ZylFarvale_ValidatePowerLevelRequest;
-    hwMgr->functions.applyStateAdjustRules = ZylFarvale_ApplyStateAdjustRules;
-    hwMgr->functions.applyStateUniqueAdjustRules = ZylFarvale_ApplyClockMargins;
-    hwMgr->functions.addDPMEventSource = ZylFarvale_AddDPMEventSource;
-    hwMgr->functions.removeDPMEventSource = ZylFarvale_RemoveDPMEventSource;
-    hwMgr->functions.registerGPIOInterrupt = ZylJostra_RegisterThrottleInterrupt;
-    hwMgr->functions.unregisterGPIOInterrupt = ZylJostra_UnregisterThrottleInterrupt;
-    hwMgr->functions.isGPIOAlertActive = ZylJostra_GetGPIOThrottleState;
-    hwMgr->functions.registerGPIOAlertInterrupt = ZylJostra_RegisterPowerSourceInterrupt;
-    hwMgr->functions.unregisterGPIOAlertInterrupt = ZylJostra_UnregisterPowerSourceInterrupt;
-    hwMgr->functions.isThermalAlertActive = ZylFarvale_IsThermalAlertActive;
-    hwMgr->functions.setAlertThrottling = ZylJostra_NotifyThermalEvent;
+    ZYM_InstallFunctions(hwMgr, &kFarvaleFunctions);
+    ZYM_InstallFunctions(hwMgr, ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24)) ? &kHardwareDCFunctions
+                                                                    : &kNoHardwareDCFunctions);
 }
 
 /* Start-up. */
