@@ -521,21 +521,25 @@ static const ZylOrlinMasterTables kOwnTables = {
 
 /* Slots. */
 
+static const ZYM_HwMgrFunctions kAmbrelFunctions = {
+    .unInitialize = ZylAmbrel_UnInitialize,
+    .getWattmodeTableEntry = ZylAmbrel_GetWattmodeTableEntry,
+    .patchBootState = WM_Tables_PatchBootState,
+    .setBACOFlag = ZylTamsel_SetBACOFlag,
+    .patchBACOState = ZylTamsel_PatchBACOState,
+    .getMaximumDisplays = ZylAmbrel_GetChipVariant,
+    .checkVBlankTime = ZylAmbrel_CheckVBlankTime,
+    .getNORDOPowerLevel = ZylAmbrel_GetNORDOPowerLevel,
+    .applyStateAdjustRules = ZylAmbrel_ApplyStateAdjustRules,
+    .isDisplayConfigurationChanged = ZylAmbrel_DisplayCountChanged,
+    .enableLowPowerMode = ZylAmbrel_EnableLowPowerMode,
+    .disableLowPowerMode = ZylAmbrel_DisableLowPowerMode,
+};
+
 static void FillSlots(ZYM_HwMgr* hwMgr)
 {
     ZylOrlin_FillSlots(hwMgr);
-    hwMgr->functions.unInitialize = ZylAmbrel_UnInitialize;
-    hwMgr->functions.getWattmodeTableEntry = ZylAmbrel_GetWattmodeTableEntry;
-    hwMgr->functions.patchBootState = WM_Tables_PatchBootState;
-    hwMgr->functions.setBACOFlag = ZylTamsel_SetBACOFlag;
-    hwMgr->functions.patchBACOState = ZylTamsel_PatchBACOState;
-    hwMgr->functions.getMaximumDisplays = ZylAmbrel_GetChipVariant;
-    hwMgr->functions.checkVBlankTime = ZylAmbrel_CheckVBlankTime;
-    hwMgr->functions.getNORDOPowerLevel = ZylAmbrel_GetNORDOPowerLevel;
-    hwMgr->functions.applyStateAdjustRules = ZylAmbrel_ApplyStateAdjustRules;
-    hwMgr->functions.isDisplayConfigurationChanged = ZylAmbrel_DisplayCountChanged;
-    hwMgr->functions.enableLowPowerMode = ZylAmbrel_EnableLowPowerMode;
-    hwMgr->functions.disableLowPowerMode = ZylAmbrel_DisableLowPowerMode;
+    ZYM_InstallFunctions(hwMgr, &kAmbrelFunctions);
     hwMgr->functions.enableVerificationBeforePerformanceRequest = NULL;
 }
 

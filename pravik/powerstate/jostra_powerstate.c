@@ -346,16 +346,20 @@ WM_Result ZylJostra_GetCurrentPerformanceLevel(ZYM_HwMgr* hwMgr, const ZYM_BackE
     return WM_Result_OK;
 }
 
+static const ZYM_HwMgrFunctions kStateFunctions = {
+    .getPowerStateSize = ZylJostra_GetPowerStateSize,
+    .comparePowerStates = ZylJostra_ComparePowerStates,
+    .reservedQuery = ZylJostra_ReservedQuery,
+    .getNumberOfWattmodeTableEntries = ZylJostra_GetNumberOfWattmodeTableEntries,
+    .setPerformanceLevel = ZylJostra_SetPerformanceLevel,
+    .getPerformanceLevel = ZylJostra_GetPerformanceLevel,
+    .getCurrentPerformanceSettings = ZylJostra_GetCurrentPerformanceLevel,
+    .arePowerStatesEqual = ZylJostra_ArePowerStatesEqual,
+    .getWattmodeTableEntry = ZylOrlin_GetWattmodeTableEntry,
+    .patchBootState = ZylOrlin_PatchBootState,
+};
+
 void ZylJostra_FillStateSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->functions.getPowerStateSize = ZylJostra_GetPowerStateSize;
-    hwMgr->functions.comparePowerStates = ZylJostra_ComparePowerStates;
-    hwMgr->functions.reservedQuery = ZylJostra_ReservedQuery;
-    hwMgr->functions.getNumberOfWattmodeTableEntries = ZylJostra_GetNumberOfWattmodeTableEntries;
-    hwMgr->functions.setPerformanceLevel = ZylJostra_SetPerformanceLevel;
-    hwMgr->functions.getPerformanceLevel = ZylJostra_GetPerformanceLevel;
-    hwMgr->functions.getCurrentPerformanceSettings = ZylJostra_GetCurrentPerformanceLevel;
-    hwMgr->functions.arePowerStatesEqual = ZylJostra_ArePowerStatesEqual;
-    hwMgr->functions.getWattmodeTableEntry = ZylOrlin_GetWattmodeTableEntry;
-    hwMgr->functions.patchBootState = ZylOrlin_PatchBootState;
+    ZYM_InstallFunctions(hwMgr, &kStateFunctions);
 }

@@ -755,51 +755,59 @@ static void FillThermalInterruptSlots(ZYM_HwMgr* hwMgr)
     ZylJostra_FillThermalInterruptSlots(hwMgr, kInternalThermalController, &kSlots);
 }
 
-static void FillJostraSlots(ZYM_HwMgr* hwMgr)
-{
-    hwMgr->functions.getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth;
-    hwMgr->functions.getBusParameters = WMPCIeBus_GetBusParameters;
-    hwMgr->functions.unInitialize = ZylOrlin_UnInitialize;
-    hwMgr->functions.updateClockGating = ZylJostra_SetMMClockGating;
-    hwMgr->functions.updatePowerGating = UpdatePowerGating;
-    hwMgr->functions.getClockGatingStatus = ZylJostra_GetClockGatingStatus;
-    if (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24))) {
-        hwMgr->functions.isHardwareDCActive = IsHardwareDCActive;
-        hwMgr->functions.setHardwareDCThrottling = ZylJostra_NotifyPowerSource;
-    } else {
-        hwMgr->functions.isHardwareDCActive = NoHardwareDC;
-    }
-    hwMgr->functions.addDPMEventSource = ZylJostra_EnableDPMEventSource;
-    hwMgr->functions.removeDPMEventSource = ZylJostra_DisableDPMEventSource;
-    hwMgr->functions.registerGPIOInterrupt = ZylJostra_RegisterThrottleInterrupt;
-    hwMgr->functions.unregisterGPIOInterrupt = ZylJostra_UnregisterThrottleInterrupt;
-    hwMgr->functions.isGPIOAlertActive = IsGPIOAlertActive;
-    hwMgr->functions.registerGPIOAlertInterrupt = ZylJostra_RegisterPowerSourceInterrupt;
-    hwMgr->functions.unregisterGPIOAlertInterrupt = ZylJostra_UnregisterPowerSourceInterrupt;
-    hwMgr->functions.isThermalAlertActive = IsThermalAlertActive;
-    hwMgr->functions.setAlertThrottling = ZylJostra_NotifyThermalEvent;
-    hwMgr->functions.haltSmc = HaltSmc;
-    hwMgr->functions.resumeSmc = ResumeSmc;
-    hwMgr->functions.setPerformanceLevelLimit = ZylJostra_StepPerformanceLevel;
-}
+static const ZYM_HwMgrFunctions kOrlinFunctions = {
+    .getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth,
+    .getBusParameters = WMPCIeBus_GetBusParameters,
+    .unInitialize = ZylOrlin_UnInitialize,
+    .updateClockGating = ZylJostra_SetMMClockGating,
+    .updatePowerGating = UpdatePowerGating,
+    .getClockGatingStatus = ZylJostra_GetClockGatingStatus,
+    .addDPMEventSource = ZylJostra_EnableDPMEventSource,
+    .removeDPMEventSource = ZylJostra_DisableDPMEventSource,
+    .registerGPIOInterrupt = ZylJostra_RegisterThrottleInterrupt,
+    .unregisterGPIOInterrupt = ZylJostra_UnregisterThrottleInterrupt,
+    .isGPIOAlertActive = IsGPIOAlertActive,
+    .registerGPIOAlertInterrupt = ZylJostra_RegisterPowerSourceInterrupt,
+    .unregisterGPIOAlertInterrupt = ZylJostra_UnregisterPowerSourceInterrupt,
+    .isThermalAlertActive = IsThermalAlertActive,
+    .setAlertThrottling = ZylJostra_NotifyThermalEvent,
+    .haltSmc = HaltSmc,
+    .resumeSmc = ResumeSmc,
+    .setPerformanceLevelLimit = ZylJostra_StepPerformanceLevel,
+    .getMaximumDisplays = ZylOrlin_GetChipVariant,
+    .checkVBlankTime = ZylOrlin_CheckVBlankTime,
+    .getNORDOPowerLevel = ZylOrlin_GetNORDOPowerLevel,
+    .enableVerificationBeforePerformanceRequest = ClearPCIePerformanceRequestSlot,
+};
+
+static const ZYM_HwMgrFunctions kHardwareDCFunctions = {
+    .isHardwareDCActive = IsHardwareDCActive,
+    .setHardwareDCThrottling = ZylJostra_NotifyPowerSource,
+};
+
+static const ZYM_HwMgrFunctions kNoHardwareDCFunctions = {
+    .isHardwareDCActive = NoHardwareDC,
+};
+
+static const ZYM_HwMgrFunctions kBacoFunctions = {
+    .enterBACOState = ZylTamsel_EnterBACOState,
+    .exitBACOState = ZylTamsel_ExitBACOState,
+    .patchBACOState = ZylTamsel_PatchBACOState,
+    .isInBACOState = IsInBACOState,
+    .isHwBACOPresent = IsHwBACOPresent,
+};
 
 void ZylOrlin_FillSlots(ZYM_HwMgr* hwMgr)
 {
     ZylDummy_FillDefaultSlots(hwMgr);
     ZylJostra_FillStateSlots(hwMgr);
-    FillJostraSlots(hwMgr);
+    ZYM_InstallFunctions(hwMgr, &kOrlinFunctions);
+    ZYM_InstallFunctions(hwMgr, ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24)) ? &kHardwareDCFunctions
+                                                                    : &kNoHardwareDCFunctions);
     FillThermalInterruptSlots(hwMgr);
     if (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 3))) {
-        hwMgr->functions.enterBACOState = ZylTamsel_EnterBACOState;
-        hwMgr->functions.exitBACOState = ZylTamsel_ExitBACOState;
-        hwMgr->functions.patchBACOState = ZylTamsel_PatchBACOState;
-        hwMgr->functions.isInBACOState = IsInBACOState;
-        hwMgr->functions.isHwBACOPresent = IsHwBACOPresent;
+        ZYM_InstallFunctions(hwMgr, &kBacoFunctions);
     }
-    hwMgr->functions.getMaximumDisplays = ZylOrlin_GetChipVariant;
-    hwMgr->functions.checkVBlankTime = ZylOrlin_CheckVBlankTime;
-    hwMgr->functions.getNORDOPowerLevel = ZylOrlin_GetNORDOPowerLevel;
-    hwMgr->functions.enableVerificationBeforePerformanceRequest = ClearPCIePerformanceRequestSlot;
 }
 
 /* Start-up. */
