@@ -383,37 +383,45 @@ static WM_Result AnswerOK(ZYM_HwMgr* hwMgr, uint32_t first, uint32_t second)
 static const ZylJostraThermalInterruptSlots kThermalSlots = {
     ZylGorvale_RegisterInternalThermalInterrupt, ZylGorvale_RegisterThermalInterrupt};
 
+static const ZYM_HwMgrFunctions kEventFunctions = {
+    .addDPMEventSource = ZylGorvale_AddDPMEventSource,
+    .removeDPMEventSource = ZylGorvale_RemoveDPMEventSource,
+    .isGPIOAlertActive = ZylGorvale_IsGPIOAlertActive,
+    .registerGPIOInterrupt = ZylGorvale_RegisterGPIOInterrupt,
+    .unregisterGPIOInterrupt = ZylGorvale_UnregisterGPIOInterrupt,
+    .registerGPIOAlertInterrupt = ZylGorvale_RegisterGPIOAlertInterrupt,
+    .unregisterGPIOAlertInterrupt = ZylGorvale_UnregisterGPIOAlertInterrupt,
+    .isThermalAlertActive = ZylGorvale_IsThermalAlertActive,
+    .setAlertThrottling = ZylGorvale_SetAlertThrottling,
+    .setThermalThrottlingPolicy = ZylGorvale_SetThermalThrottlingPolicy,
+    .haltSmc = ZylGorvale_HaltSmc,
+    .resumeSmc = ZylGorvale_ResumeSmc,
+    .setPerformanceLevelLimit = ZylGorvale_SetPerformanceLevelLimit,
+    .getMaximumDisplays = ZylGorvale_GetMaximumDisplays,
+    .checkVBlankTime = ZylGorvale_CheckVBlankTime,
+    .isDisplayConfigurationChanged = ZylGorvale_HasDisplayConfigurationChanged,
+    .enableLowPowerMode = ZylGorvale_EnableLowPowerMode,
+    .disableLowPowerMode = ZylGorvale_DisableLowPowerMode,
+    .spareSlotF = ZylGorvale_WriteSoftRegister252,
+    .spareSlotG = ZylGorvale_SetGPIOPin17,
+    .updateClockGating = ZylGorvale_UpdateClockGating,
+    .updatePowerGating = AnswerOK,
+    .powerGateQVX = ZylGorvale_PowerGateQVX,
+    .powerGateQVN = ZylGorvale_PowerGateQVN,
+};
+
+static const ZYM_HwMgrFunctions kHardwareDCFunctions = {
+    .isHardwareDCActive = ZylGorvale_IsHardwareDCActive,
+    .setHardwareDCThrottling = ZylGorvale_SetHardwareDCThrottling,
+};
+
 void ZylGorvale_FillEventSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->functions.addDPMEventSource = ZylGorvale_AddDPMEventSource;
-    hwMgr->functions.removeDPMEventSource = ZylGorvale_RemoveDPMEventSource;
+    ZYM_InstallFunctions(hwMgr, &kEventFunctions);
     ZylJostra_FillThermalInterruptSlots(hwMgr, WM_ThermalController_Gorvale, &kThermalSlots);
     if (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24))) {
-        hwMgr->functions.isHardwareDCActive = ZylGorvale_IsHardwareDCActive;
-        hwMgr->functions.setHardwareDCThrottling = ZylGorvale_SetHardwareDCThrottling;
+        ZYM_InstallFunctions(hwMgr, &kHardwareDCFunctions);
     }
-    hwMgr->functions.isGPIOAlertActive = ZylGorvale_IsGPIOAlertActive;
-    hwMgr->functions.registerGPIOInterrupt = ZylGorvale_RegisterGPIOInterrupt;
-    hwMgr->functions.unregisterGPIOInterrupt = ZylGorvale_UnregisterGPIOInterrupt;
-    hwMgr->functions.registerGPIOAlertInterrupt = ZylGorvale_RegisterGPIOAlertInterrupt;
-    hwMgr->functions.unregisterGPIOAlertInterrupt = ZylGorvale_UnregisterGPIOAlertInterrupt;
-    hwMgr->functions.isThermalAlertActive = ZylGorvale_IsThermalAlertActive;
-    hwMgr->functions.setAlertThrottling = ZylGorvale_SetAlertThrottling;
-    hwMgr->functions.setThermalThrottlingPolicy = ZylGorvale_SetThermalThrottlingPolicy;
-    hwMgr->functions.haltSmc = ZylGorvale_HaltSmc;
-    hwMgr->functions.resumeSmc = ZylGorvale_ResumeSmc;
-    hwMgr->functions.setPerformanceLevelLimit = ZylGorvale_SetPerformanceLevelLimit;
-    hwMgr->functions.getMaximumDisplays = ZylGorvale_GetMaximumDisplays;
-    hwMgr->functions.checkVBlankTime = ZylGorvale_CheckVBlankTime;
-    hwMgr->functions.isDisplayConfigurationChanged = ZylGorvale_HasDisplayConfigurationChanged;
-    hwMgr->functions.enableLowPowerMode = ZylGorvale_EnableLowPowerMode;
-    hwMgr->functions.disableLowPowerMode = ZylGorvale_DisableLowPowerMode;
-    hwMgr->functions.spareSlotF = ZylGorvale_WriteSoftRegister252;
-    hwMgr->functions.spareSlotG = ZylGorvale_SetGPIOPin17;
-    hwMgr->functions.updateClockGating = ZylGorvale_UpdateClockGating;
-    hwMgr->functions.updatePowerGating = AnswerOK;
-    hwMgr->functions.powerGateQVX = ZylGorvale_PowerGateQVX;
-    hwMgr->functions.powerGateQVN = ZylGorvale_PowerGateQVN;
 }
 
 /* PCIe generation requests around a state change: a higher generation is asked for before,

@@ -755,18 +755,22 @@ static WM_Result BuildTables(ZYM_HwMgr* hwMgr)
 
 /* Start-up. */
 
+static const ZYM_HwMgrFunctions kGorvaleFunctions = {
+    .applyStateAdjustRules = ZylGorvale_ApplyStateAdjustRules,
+    .applyStateUniqueAdjustRules = ZylGorvale_ApplyClockMargins,
+    .adjustQVNVoltage = ZylGorvale_AdjustQVNVoltage,
+    .setCacInfo = ZylGorvale_SetCacInfo,
+    .getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth,
+    .unInitialize = ZylGorvale_UnInitialize,
+};
+
 static void FillSlots(ZYM_HwMgr* hwMgr)
 {
     ZylDummy_FillDefaultSlots(hwMgr);
     ZylGorvale_FillStateSlots(hwMgr);
     ZylGorvale_FillEventSlots(hwMgr);
     ZylGorvale_FillBacoSlots(hwMgr);
-    hwMgr->functions.applyStateAdjustRules = ZylGorvale_ApplyStateAdjustRules;
-    hwMgr->functions.applyStateUniqueAdjustRules = ZylGorvale_ApplyClockMargins;
-    hwMgr->functions.adjustQVNVoltage = ZylGorvale_AdjustQVNVoltage;
-    hwMgr->functions.setCacInfo = ZylGorvale_SetCacInfo;
-    hwMgr->functions.getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth;
-    hwMgr->functions.unInitialize = ZylGorvale_UnInitialize;
+    ZYM_InstallFunctions(hwMgr, &kGorvaleFunctions);
 }
 
 static void WritePlatformSettings(ZYM_HwMgr* hwMgr)

@@ -179,18 +179,22 @@ WM_Result ZylGorvale_ValidatePowerLevelRequest(ZYM_HwMgr* hwMgr, uint32_t tdpPer
     return WM_Result_OK;
 }
 
+static const ZYM_HwMgrFunctions kStateFunctions = {
+    .getPowerStateSize = ZylGorvale_GetPowerStateSize,
+    .comparePowerStates = ZylGorvale_ComparePowerStates,
+    .reservedQuery = ZylGorvale_ReservedQuery,
+    .getNumberOfWattmodeTableEntries = ZylGorvale_GetNumberOfWattmodeTableEntries,
+    .getWattmodeTableEntry = ZylGorvale_GetWattmodeTableEntry,
+    .patchBootState = ZylGorvale_PatchBootState,
+    .setPerformanceLevel = ZylGorvale_SetPerformanceLevel,
+    .getPerformanceLevel = ZylGorvale_GetPerformanceLevel,
+    .getCurrentPerformanceSettings = ZylGorvale_GetCurrentPerformanceSettings,
+    .getCurrentActivityPercent = ZylGorvale_GetCurrentActivityPercent,
+    .arePowerStatesEqual = ZylGorvale_ArePowerStatesEqual,
+    .validatePowerLevelRequest = ZylGorvale_ValidatePowerLevelRequest,
+};
+
 void ZylGorvale_FillStateSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->functions.getPowerStateSize = ZylGorvale_GetPowerStateSize;
-    hwMgr->functions.comparePowerStates = ZylGorvale_ComparePowerStates;
-    hwMgr->functions.reservedQuery = ZylGorvale_ReservedQuery;
-    hwMgr->functions.getNumberOfWattmodeTableEntries = ZylGorvale_GetNumberOfWattmodeTableEntries;
-    hwMgr->functions.getWattmodeTableEntry = ZylGorvale_GetWattmodeTableEntry;
-    hwMgr->functions.patchBootState = ZylGorvale_PatchBootState;
-    hwMgr->functions.setPerformanceLevel = ZylGorvale_SetPerformanceLevel;
-    hwMgr->functions.getPerformanceLevel = ZylGorvale_GetPerformanceLevel;
-    hwMgr->functions.getCurrentPerformanceSettings = ZylGorvale_GetCurrentPerformanceSettings;
-    hwMgr->functions.getCurrentActivityPercent = ZylGorvale_GetCurrentActivityPercent;
-    hwMgr->functions.arePowerStatesEqual = ZylGorvale_ArePowerStatesEqual;
-    hwMgr->functions.validatePowerLevelRequest = ZylGorvale_ValidatePowerLevelRequest;
+    ZYM_InstallFunctions(hwMgr, &kStateFunctions);
 }
