@@ -566,20 +566,24 @@ static WM_Result UpdateClockGating(ZYM_HwMgr* hwMgr, uint32_t block, uint32_t ac
     return PowerGateQvx(hwMgr, 0);
 }
 
+static const ZYM_HwMgrFunctions kDpmControlFunctions = {
+    .forceDPMHighest = ZylHirvale_ForceDPMHighest,
+    .forceDPMLowest = ZylHirvale_ForceDPMLowest,
+    .unforceDPMLevels = ZylHirvale_UnforceDPMLevels,
+    .disableHighLevels = ZylHirvale_DisableHighLevels,
+    .forceHighestOrRestore = ZylHirvale_ForceHighestOrRestore,
+    .setPerformanceLevelLimit = ZylHirvale_SetPerformanceLevelLimit,
+    .getCurrentActivityPercent = ZylHirvale_GetCurrentActivityPercent,
+    .getThermalTemperatureRange = ZylHirvale_GetThermalTemperatureRange,
+    .getCurrentPerformanceSettings = ZylHirvale_GetCurrentPerformanceSettings,
+    .powerGateQVX = PowerGateQvx,
+    .setQVXPowerGating = SetQvxPowerGating,
+    .setSAMUPowerGating = SetSamuPowerGating,
+    .setACPPowerGating = SetAcpPowerGating,
+    .updateClockGating = UpdateClockGating,
+};
+
 void ZylHirvale_FillDpmControlSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->functions.forceDPMHighest = ZylHirvale_ForceDPMHighest;
-    hwMgr->functions.forceDPMLowest = ZylHirvale_ForceDPMLowest;
-    hwMgr->functions.unforceDPMLevels = ZylHirvale_UnforceDPMLevels;
-    hwMgr->functions.disableHighLevels = ZylHirvale_DisableHighLevels;
-    hwMgr->functions.forceHighestOrRestore = ZylHirvale_ForceHighestOrRestore;
-    hwMgr->functions.setPerformanceLevelLimit = ZylHirvale_SetPerformanceLevelLimit;
-    hwMgr->functions.getCurrentActivityPercent = ZylHirvale_GetCurrentActivityPercent;
-    hwMgr->functions.getThermalTemperatureRange = ZylHirvale_GetThermalTemperatureRange;
-    hwMgr->functions.getCurrentPerformanceSettings = ZylHirvale_GetCurrentPerformanceSettings;
-    hwMgr->functions.powerGateQVX = PowerGateQvx;
-    hwMgr->functions.setQVXPowerGating = SetQvxPowerGating;
-    hwMgr->functions.setSAMUPowerGating = SetSamuPowerGating;
-    hwMgr->functions.setACPPowerGating = SetAcpPowerGating;
-    hwMgr->functions.updateClockGating = UpdateClockGating;
+    ZYM_InstallFunctions(hwMgr, &kDpmControlFunctions);
 }

@@ -657,17 +657,21 @@ static WM_Result SetCacInfo(ZYM_HwMgr* hwMgr, const uint32_t* values, uint32_t c
     return ZylHirvale_SetCacInfo(hwMgr, values[0], values[1], values[2], values[3], values[4]);
 }
 
+static const ZYM_HwMgrFunctions kHirvaleFunctions = {
+    .haltSmc = ZylHirvale_HaltSmc,
+    .resumeSmc = ZylHirvale_ResumeSmc,
+    .setCacInfo = SetCacInfo,
+    .applyStateAdjustRules = ZylHirvale_ApplyStateAdjustRules,
+    .unInitialize = ZylHirvale_UnInitialize,
+};
+
 static void FillSlots(ZYM_HwMgr* hwMgr)
 {
     ZylDummy_FillDefaultSlots(hwMgr);
     ZylHirvale_FillStateSlots(hwMgr);
     ZylHirvale_FillDpmControlSlots(hwMgr);
     ZylHirvale_FillEventSlots(hwMgr);
-    hwMgr->functions.haltSmc = ZylHirvale_HaltSmc;
-    hwMgr->functions.resumeSmc = ZylHirvale_ResumeSmc;
-    hwMgr->functions.setCacInfo = SetCacInfo;
-    hwMgr->functions.applyStateAdjustRules = ZylHirvale_ApplyStateAdjustRules;
-    hwMgr->functions.unInitialize = ZylHirvale_UnInitialize;
+    ZYM_InstallFunctions(hwMgr, &kHirvaleFunctions);
 }
 
 static void WritePlatformSettings(ZYM_HwMgr* hwMgr)

@@ -336,14 +336,18 @@ WM_Result ZylHirvale_PatchBootState(ZYM_HwMgr* hwMgr, ZYM_BackEndState* backEnd)
     return WM_Result_OK;
 }
 
+static const ZYM_HwMgrFunctions kStateFunctions = {
+    .patchBootState = ZylHirvale_PatchBootState,
+    .getPowerStateSize = ZylHirvale_GetPowerStateSize,
+    .comparePowerStates = ZylHirvale_ComparePowerStates,
+    .getNumberOfWattmodeTableEntries = ZylHirvale_GetNumberOfWattmodeTableEntries,
+    .getWattmodeTableEntry = ZylHirvale_GetWattmodeTableEntry,
+    .setPerformanceLevel = ZylHirvale_SetPerformanceLevel,
+    .getPerformanceLevel = ZylHirvale_GetPerformanceLevel,
+    .arePowerStatesEqual = ZylHirvale_ArePowerStatesEqual,
+};
+
 void ZylHirvale_FillStateSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->functions.patchBootState = ZylHirvale_PatchBootState;
-    hwMgr->functions.getPowerStateSize = ZylHirvale_GetPowerStateSize;
-    hwMgr->functions.comparePowerStates = ZylHirvale_ComparePowerStates;
-    hwMgr->functions.getNumberOfWattmodeTableEntries = ZylHirvale_GetNumberOfWattmodeTableEntries;
-    hwMgr->functions.getWattmodeTableEntry = ZylHirvale_GetWattmodeTableEntry;
-    hwMgr->functions.setPerformanceLevel = ZylHirvale_SetPerformanceLevel;
-    hwMgr->functions.getPerformanceLevel = ZylHirvale_GetPerformanceLevel;
-    hwMgr->functions.arePowerStatesEqual = ZylHirvale_ArePowerStatesEqual;
+    ZYM_InstallFunctions(hwMgr, &kStateFunctions);
 }
