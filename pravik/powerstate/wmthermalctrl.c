@@ -54,15 +54,14 @@ static WM_Result NoFanReset(ZYM_HwMgr* hwMgr)
     return WM_Result_NotImplemented;
 }
 
-static void InstallFanDefaults(ZYM_HwMgr* hwMgr)
-{
-    hwMgr->functions.getFanSpeedInfo = ZeroFanSpeedInfo;
-    hwMgr->functions.getFanSpeedPercent = NoFanValue;
-    hwMgr->functions.getFanSpeedRPM = NoFanValue;
-    hwMgr->functions.setFanSpeedPercent = NoFanSetting;
-    hwMgr->functions.setFanSpeedRPM = NoFanSetting;
-    hwMgr->functions.resetFanSpeedToDefault = NoFanReset;
-}
+static const ZYM_HwMgrFunctions kFanDefaultFunctions = {
+    .getFanSpeedInfo = ZeroFanSpeedInfo,
+    .getFanSpeedPercent = NoFanValue,
+    .getFanSpeedRPM = NoFanValue,
+    .setFanSpeedPercent = NoFanSetting,
+    .setFanSpeedRPM = NoFanSetting,
+    .resetFanSpeedToDefault = NoFanReset,
+};
 
 /* The internal default. */
 
@@ -88,6 +87,13 @@ static WM_Result AnswerOK(ZYM_HwMgr* hwMgr)
     return WM_Result_OK;
 }
 
+static const ZYM_HwMgrFunctions kInternalFunctions = {
+    .getTemperature = WM_InternalThermal_GetTemperature,
+    .stopThermalController = AnswerOK,
+    .uninitializeThermalController = AnswerOK,
+    .resetFanSpeedToDefault = AnswerOK,
+};
+
 WM_Result WM_ThermalController_InitializeInternal(ZYM_HwMgr* hwMgr)
 {
     static const ZYM_MasterTableEntry kCheck[] = {{NULL, TF_WM_InternalThermal_Check}, {NULL, NULL}};
@@ -96,10 +102,7 @@ WM_Result WM_ThermalController_InitializeInternal(ZYM_HwMgr* hwMgr)
     if (result != WM_Result_OK) {
         return result;
     }
-    hwMgr->functions.getTemperature = WM_InternalThermal_GetTemperature;
-    hwMgr->functions.stopThermalController = AnswerOK;
-    hwMgr->functions.uninitializeThermalController = AnswerOK;
-    hwMgr->functions.resetFanSpeedToDefault = AnswerOK;
+    ZYM_InstallFunctions(hwMgr, &kInternalFunctions);
     return WM_Result_OK;
 }
 
@@ -189,6 +192,6 @@ WM_Result WM_ThermalController_Initialize(ZYM_HwMgr* hwMgr)
             return result;
         }
     }
-    InstallFanDefaults(hwMgr);
+    ZYM_InstallFunctions(hwMgr, &kFanDefaultFunctions);
     return RunDriverOfType(hwMgr);
 }

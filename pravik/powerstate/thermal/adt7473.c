@@ -398,22 +398,26 @@ static WM_Result AnswerNotImplemented(ZYM_HwMgr* hwMgr, uint32_t value)
     return WM_Result_NotImplemented;
 }
 
-static void InstallFanSlots(ZYM_HwMgr* hwMgr)
-{
-    hwMgr->functions.getFanSpeedInfo = ADT7473_GetFanSpeedInfo;
-    hwMgr->functions.getFanSpeedPercent = ADT7473_GetFanSpeedPercent;
-    hwMgr->functions.getFanSpeedRPM = ADT7473_GetFanSpeedRPM;
-    hwMgr->functions.setFanSpeedPercent = ADT7473_SetFanSpeedPercent;
-    hwMgr->functions.setFanSpeedRPM = AnswerNotImplemented;
-    hwMgr->functions.resetFanSpeedToDefault = ADT7473_ResetFanSpeedToDefault;
-    hwMgr->functions.uninitializeThermalController = AnswerOK;
-}
+static const ZYM_HwMgrFunctions kFanFunctions = {
+    .getFanSpeedInfo = ADT7473_GetFanSpeedInfo,
+    .getFanSpeedPercent = ADT7473_GetFanSpeedPercent,
+    .getFanSpeedRPM = ADT7473_GetFanSpeedRPM,
+    .setFanSpeedPercent = ADT7473_SetFanSpeedPercent,
+    .setFanSpeedRPM = AnswerNotImplemented,
+    .resetFanSpeedToDefault = ADT7473_ResetFanSpeedToDefault,
+    .uninitializeThermalController = AnswerOK,
+};
 
 static void SelectSensorAndFan(ZYM_HwMgr* hwMgr, uint32_t sensorSelect, uint32_t fanSelect)
 {
     hwMgr->externalFanChip.thermalSensorSelect = sensorSelect;
     hwMgr->externalFanChip.fanSelect = fanSelect;
 }
+
+static const ZYM_HwMgrFunctions kADT7473Functions = {
+    .getTemperature = ADT7473_GetTemperature,
+    .stopThermalController = ADT7473_StopThermalController,
+};
 
 WM_Result WM_ADT7473_Initialize(ZYM_HwMgr* hwMgr, uint32_t sensorSelect, uint32_t fanSelect)
 {
@@ -438,9 +442,8 @@ WM_Result WM_ADT7473_Initialize(ZYM_HwMgr* hwMgr, uint32_t sensorSelect, uint32_
     if (result != WM_Result_OK) {
         return result;
     }
-    hwMgr->functions.getTemperature = ADT7473_GetTemperature;
-    hwMgr->functions.stopThermalController = ADT7473_StopThermalController;
-    InstallFanSlots(hwMgr);
+    ZYM_InstallFunctions(hwMgr, &kADT7473Functions);
+    ZYM_InstallFunctions(hwMgr, &kFanFunctions);
     return WM_Result_OK;
 }
 
@@ -481,6 +484,6 @@ WM_Result WM_ADT7473_With_Internal_Thermal_Initialize(ZYM_HwMgr* hwMgr, uint32_t
     }
     hwMgr->functions.getTemperature = controller->getTemperature;
     hwMgr->functions.stopThermalController = ADT7473_With_Internal_StopThermalController;
-    InstallFanSlots(hwMgr);
+    ZYM_InstallFunctions(hwMgr, &kFanFunctions);
     return WM_Result_OK;
 }

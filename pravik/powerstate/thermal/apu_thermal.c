@@ -94,15 +94,19 @@ static WM_Result NothingToDo(ZYM_HwMgr* hwMgr)
     return WM_Result_OK;
 }
 
+static const ZYM_HwMgrFunctions kNoFanFunctions = {
+    .getFanSpeedInfo = NoFanInfo,
+    .getFanSpeedPercent = NoFanValue,
+    .getFanSpeedRPM = NoFanValue,
+    .setFanSpeedPercent = NoFanSetting,
+    .setFanSpeedRPM = NoFanSetting,
+    .resetFanSpeedToDefault = NothingToDo,
+    .uninitializeThermalController = NothingToDo,
+};
+
 void ApuThermal_InstallNoFanSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->functions.getFanSpeedInfo = NoFanInfo;
-    hwMgr->functions.getFanSpeedPercent = NoFanValue;
-    hwMgr->functions.getFanSpeedRPM = NoFanValue;
-    hwMgr->functions.setFanSpeedPercent = NoFanSetting;
-    hwMgr->functions.setFanSpeedRPM = NoFanSetting;
-    hwMgr->functions.resetFanSpeedToDefault = NothingToDo;
-    hwMgr->functions.uninitializeThermalController = NothingToDo;
+    ZYM_InstallFunctions(hwMgr, &kNoFanFunctions);
 }
 
 WM_Result ApuThermal_FollowPolicy(ZYM_HwMgr* hwMgr, const ApuThermal_Layout* layout,

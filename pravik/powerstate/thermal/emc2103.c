@@ -276,6 +276,17 @@ static WM_Result AnswerOK(ZYM_HwMgr* hwMgr)
     return WM_Result_OK;
 }
 
+static const ZYM_HwMgrFunctions kEMC2103Functions = {
+    .stopThermalController = StopWithInternal,
+    .getFanSpeedInfo = EMC2103_GetFanSpeedInfo,
+    .getFanSpeedPercent = EMC2103_GetFanSpeedPercent,
+    .getFanSpeedRPM = EMC2103_GetFanSpeedRPM,
+    .setFanSpeedPercent = EMC2103_SetFanSpeedPercent,
+    .setFanSpeedRPM = EMC2103_SetFanSpeedRPM,
+    .resetFanSpeedToDefault = EMC2103_ResetFanSpeedToDefault,
+    .uninitializeThermalController = AnswerOK,
+};
+
 WM_Result WM_EMC2103_With_Internal_Thermal_Initialize(ZYM_HwMgr* hwMgr)
 {
     const ZYM_InternalThermalController* controller = InternalController(hwMgr);
@@ -292,13 +303,6 @@ WM_Result WM_EMC2103_With_Internal_Thermal_Initialize(ZYM_HwMgr* hwMgr)
         return result;
     }
     hwMgr->functions.getTemperature = controller->getTemperature;
-    hwMgr->functions.stopThermalController = StopWithInternal;
-    hwMgr->functions.getFanSpeedInfo = EMC2103_GetFanSpeedInfo;
-    hwMgr->functions.getFanSpeedPercent = EMC2103_GetFanSpeedPercent;
-    hwMgr->functions.getFanSpeedRPM = EMC2103_GetFanSpeedRPM;
-    hwMgr->functions.setFanSpeedPercent = EMC2103_SetFanSpeedPercent;
-    hwMgr->functions.setFanSpeedRPM = EMC2103_SetFanSpeedRPM;
-    hwMgr->functions.resetFanSpeedToDefault = EMC2103_ResetFanSpeedToDefault;
-    hwMgr->functions.uninitializeThermalController = AnswerOK;
+    ZYM_InstallFunctions(hwMgr, &kEMC2103Functions);
     return WM_Result_OK;
 }

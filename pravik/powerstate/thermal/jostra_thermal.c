@@ -476,6 +476,16 @@ static void ReadDefaultFanPercent(ZYM_HwMgr* hwMgr)
     hwMgr->defaultFanPercent = PercentOfDuty((value >> 8) & kDutyMask, value & kDutyMask);
 }
 
+static const ZYM_HwMgrFunctions kPindleFunctions = {
+    .getTemperature = Pindle_Thermal_GetTemperature,
+    .stopThermalController = Pindle_Thermal_StopThermalController,
+    .getFanSpeedInfo = Pindle_FanCtrl_GetFanSpeedInfo,
+    .getFanSpeedPercent = Pindle_FanCtrl_GetFanSpeedPercent,
+    .setFanSpeedPercent = Pindle_FanCtrl_SetFanSpeedPercent,
+    .resetFanSpeedToDefault = Pindle_FanCtrl_ResetFanSpeedToDefault,
+    .uninitializeThermalController = AnswerOK,
+};
+
 WM_Result Pindle_Thermal_Initialize(ZYM_HwMgr* hwMgr)
 {
     static const ZYM_MasterTableEntry kRange[] = {{NULL, TF_Pindle_Thermal_MaskAlarms},
@@ -493,13 +503,7 @@ WM_Result Pindle_Thermal_Initialize(ZYM_HwMgr* hwMgr)
         return result;
     }
     hwMgr->fanControlSave.defaultMode = 1;
-    hwMgr->functions.getTemperature = Pindle_Thermal_GetTemperature;
-    hwMgr->functions.stopThermalController = Pindle_Thermal_StopThermalController;
-    hwMgr->functions.getFanSpeedInfo = Pindle_FanCtrl_GetFanSpeedInfo;
-    hwMgr->functions.getFanSpeedPercent = Pindle_FanCtrl_GetFanSpeedPercent;
-    hwMgr->functions.setFanSpeedPercent = Pindle_FanCtrl_SetFanSpeedPercent;
-    hwMgr->functions.resetFanSpeedToDefault = Pindle_FanCtrl_ResetFanSpeedToDefault;
-    hwMgr->functions.uninitializeThermalController = AnswerOK;
+    ZYM_InstallFunctions(hwMgr, &kPindleFunctions);
     return WM_Result_OK;
 }
 

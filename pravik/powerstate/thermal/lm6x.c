@@ -351,6 +351,16 @@ static WM_Result AnswerOK(ZYM_HwMgr* hwMgr)
     return WM_Result_OK;
 }
 
+static const ZYM_HwMgrFunctions kLM6xFunctions = {
+    .getTemperature = LM6x_GetTemperature,
+    .stopThermalController = LM6x_StopThermalController,
+    .getFanSpeedPercent = LM6x_GetFanSpeedPercent,
+    .getFanSpeedRPM = LM6x_GetFanSpeedRPM,
+    .setFanSpeedPercent = LM6x_SetFanSpeedPercent,
+    .resetFanSpeedToDefault = LM6x_ResetFanSpeedToDefault,
+    .uninitializeThermalController = AnswerOK,
+};
+
 WM_Result WM_LM6x_Initialize(ZYM_HwMgr* hwMgr)
 {
     static const ZYM_MasterTableEntry kStart[] = {
@@ -374,13 +384,7 @@ WM_Result WM_LM6x_Initialize(ZYM_HwMgr* hwMgr)
                            kModule, __LINE__, __func__);
         return result;
     }
-    hwMgr->functions.getTemperature = LM6x_GetTemperature;
-    hwMgr->functions.stopThermalController = LM6x_StopThermalController;
-    hwMgr->functions.getFanSpeedPercent = LM6x_GetFanSpeedPercent;
-    hwMgr->functions.getFanSpeedRPM = LM6x_GetFanSpeedRPM;
-    hwMgr->functions.setFanSpeedPercent = LM6x_SetFanSpeedPercent;
-    hwMgr->functions.resetFanSpeedToDefault = LM6x_ResetFanSpeedToDefault;
-    hwMgr->functions.uninitializeThermalController = AnswerOK;
+    ZYM_InstallFunctions(hwMgr, &kLM6xFunctions);
     return WM_Result_OK;
 }
 
