@@ -521,16 +521,18 @@ WM_Result Jostra_Thermal_BuildTables(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* st
 WM_Result Jostra_Thermal_BuildTablesWith(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* start,
                                          const ZYM_MasterTable* range)
 {
-    static const Jostra_ThermalSlots kSlots = {Jostra_Thermal_GetTemperature,
-                                               Jostra_Thermal_StopThermalController,
-                                               Jostra_FanCtrl_GetFanSpeedInfo,
-                                               Jostra_FanCtrl_GetFanSpeedPercent,
-                                               Jostra_FanCtrl_GetFanSpeedRPM,
-                                               Jostra_FanCtrl_SetFanSpeedPercent,
-                                               Jostra_FanCtrl_SetFanSpeedRPM,
-                                               Jostra_FanCtrl_ResetFanSpeedToDefault,
-                                               AnswerOK};
-    const WM_Result result = Jostra_Thermal_BuildTablesAndSlots(hwMgr, start, range, &kSlots);
+    static const ZYM_HwMgrFunctions kFunctions = {
+        .getTemperature = Jostra_Thermal_GetTemperature,
+        .stopThermalController = Jostra_Thermal_StopThermalController,
+        .getFanSpeedInfo = Jostra_FanCtrl_GetFanSpeedInfo,
+        .getFanSpeedPercent = Jostra_FanCtrl_GetFanSpeedPercent,
+        .getFanSpeedRPM = Jostra_FanCtrl_GetFanSpeedRPM,
+        .setFanSpeedPercent = Jostra_FanCtrl_SetFanSpeedPercent,
+        .setFanSpeedRPM = Jostra_FanCtrl_SetFanSpeedRPM,
+        .resetFanSpeedToDefault = Jostra_FanCtrl_ResetFanSpeedToDefault,
+        .uninitializeThermalController = AnswerOK,
+    };
+    const WM_Result result = Jostra_Thermal_BuildTablesAndSlots(hwMgr, start, range, &kFunctions);
     if (result == WM_Result_OK) {
         ReadDefaultFanPercent(hwMgr);
     }
@@ -539,22 +541,14 @@ WM_Result Jostra_Thermal_BuildTablesWith(ZYM_HwMgr* hwMgr, const ZYM_MasterTable
 
 WM_Result Jostra_Thermal_BuildTablesAndSlots(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* start,
                                              const ZYM_MasterTable* range,
-                                             const Jostra_ThermalSlots* slots)
+                                             const ZYM_HwMgrFunctions* functions)
 {
     const WM_Result result = WM_ThermalController_BuildTables(hwMgr, start, range);
     if (result != WM_Result_OK) {
         return result;
     }
     hwMgr->fanControlSave.defaultMode = 1;
-    hwMgr->functions.getTemperature = slots->getTemperature;
-    hwMgr->functions.stopThermalController = slots->stop;
-    hwMgr->functions.getFanSpeedInfo = slots->getFanSpeedInfo;
-    hwMgr->functions.getFanSpeedPercent = slots->getFanSpeedPercent;
-    hwMgr->functions.getFanSpeedRPM = slots->getFanSpeedRPM;
-    hwMgr->functions.setFanSpeedPercent = slots->setFanSpeedPercent;
-    hwMgr->functions.setFanSpeedRPM = slots->setFanSpeedRPM;
-    hwMgr->functions.resetFanSpeedToDefault = slots->resetFanSpeedToDefault;
-    hwMgr->functions.uninitializeThermalController = slots->uninitialize;
+    ZYM_InstallFunctions(hwMgr, functions);
     return WM_Result_OK;
 }
 
