@@ -224,18 +224,18 @@ WM_Result ZYM_UnInitialize(ZYM_HwMgr* hwMgr)
     if (hwMgr == NULL || hwMgr->pKIVO == NULL) {
         return WM_Result_BadInput;
     }
-    if (hwMgr->unInitialize != NULL) {
-        ok = hwMgr->unInitialize(hwMgr) == WM_Result_OK;
-        hwMgr->unInitialize = NULL;
+    if (hwMgr->functions.unInitialize != NULL) {
+        ok = hwMgr->functions.unInitialize(hwMgr) == WM_Result_OK;
+        hwMgr->functions.unInitialize = NULL;
     }
-    if (hwMgr->uninitializeThermalController != NULL) {
+    if (hwMgr->functions.uninitializeThermalController != NULL) {
         if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(3, 9)) &&
-            hwMgr->uninitializeThermalController(hwMgr) != WM_Result_OK) {
+            hwMgr->functions.uninitializeThermalController(hwMgr) != WM_Result_OK) {
             WM_AssertionFailed("(WM_Result_OK == pHwMgr->uninitializeThermalController(pHwMgr))",
                                "Thermal controller uninitialization failed!", kModule, __LINE__,
                                __func__);
         }
-        hwMgr->uninitializeThermalController = NULL;
+        hwMgr->functions.uninitializeThermalController = NULL;
     }
     ZYM_RegAccessUninitialize(hwMgr);
     if (modules->tablesUninitialize != NULL) {
@@ -333,29 +333,29 @@ WM_Result ZYM_InitializePlatformCaps(ZYM_HwMgr* hwMgr)
 uint32_t ZYM_GetPowerStateSize(ZYM_HwMgr* hwMgr)
 {
     if (!GIVEN(hwMgr, "(NULL != pHwMgr)") ||
-        !SLOT_GIVEN(hwMgr->getPowerStateSize, "(NULL != pHwMgr->getPowerStateSize)")) {
+        !SLOT_GIVEN(hwMgr->functions.getPowerStateSize, "(NULL != pHwMgr->getPowerStateSize)")) {
         return 0;
     }
-    return hwMgr->getPowerStateSize(hwMgr);
+    return hwMgr->functions.getPowerStateSize(hwMgr);
 }
 
 uint32_t ZYM_GetPCIeLaneWidth(ZYM_HwMgr* hwMgr)
 {
     if (!GIVEN(hwMgr, "(NULL != pHwMgr)") ||
-        !SLOT_GIVEN(hwMgr->getPCIeLaneWidth, "(NULL != pHwMgr->getPCIeLaneWidth)")) {
+        !SLOT_GIVEN(hwMgr->functions.getPCIeLaneWidth, "(NULL != pHwMgr->getPCIeLaneWidth)")) {
         return 0;
     }
-    return hwMgr->getPCIeLaneWidth(hwMgr);
+    return hwMgr->functions.getPCIeLaneWidth(hwMgr);
 }
 
 uint32_t ZYM_GetNumberOfWattmodeTableEntries(ZYM_HwMgr* hwMgr)
 {
     if (!GIVEN(hwMgr, "(NULL != pHwMgr)") ||
-        !SLOT_GIVEN(hwMgr->getNumberOfWattmodeTableEntries,
+        !SLOT_GIVEN(hwMgr->functions.getNumberOfWattmodeTableEntries,
                     "(NULL != pHwMgr->getNumberOfWattmodeTableEntries)")) {
         return 0;
     }
-    return hwMgr->getNumberOfWattmodeTableEntries(hwMgr);
+    return hwMgr->functions.getNumberOfWattmodeTableEntries(hwMgr);
 }
 
 WM_Result ZYM_GetWattmodeTableEntry(ZYM_HwMgr* hwMgr, uint32_t index, ZYM_PowerState* state)
@@ -363,10 +363,11 @@ WM_Result ZYM_GetWattmodeTableEntry(ZYM_HwMgr* hwMgr, uint32_t index, ZYM_PowerS
     if (!GIVEN(hwMgr, "(NULL != pHwMgr)") || !GIVEN(state, "(NULL != pPowerState)")) {
         return WM_Result_Failed;
     }
-    if (!SLOT_GIVEN(hwMgr->getWattmodeTableEntry, "(NULL != pHwMgr->getWattmodeTableEntry)")) {
+    if (!SLOT_GIVEN(hwMgr->functions.getWattmodeTableEntry,
+                    "(NULL != pHwMgr->getWattmodeTableEntry)")) {
         return 0;
     }
-    return hwMgr->getWattmodeTableEntry(hwMgr, index, state);
+    return hwMgr->functions.getWattmodeTableEntry(hwMgr, index, state);
 }
 
 static WM_Result DispatchOf(ZYM_HwMgr* hwMgr, uint32_t table, void* input)
@@ -391,10 +392,10 @@ WM_Result ZYM_CheckVBlankTime(ZYM_HwMgr* hwMgr, uint32_t* flag)
         *flag = 1;
         return WM_Result_OK;
     }
-    if (!SLOT_GIVEN(hwMgr->checkVBlankTime, "(NULL != pHwMgr->checkVBlankTime)")) {
+    if (!SLOT_GIVEN(hwMgr->functions.checkVBlankTime, "(NULL != pHwMgr->checkVBlankTime)")) {
         return WM_Result_Failed;
     }
-    return hwMgr->checkVBlankTime(hwMgr, flag);
+    return hwMgr->functions.checkVBlankTime(hwMgr, flag);
 }
 
 WM_Result ZYM_SetPowerState(ZYM_HwMgr* hwMgr, const ZYM_PowerState* currentState,
@@ -446,19 +447,20 @@ WM_Result ZYM_SetPerformanceLevel(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state,
 {
     if (!GIVEN(hwMgr, "(NULL != pHwMgr)") || !GIVEN(state, "(NULL != pState)") ||
         !GIVEN(level, "(NULL != pPerformanceLevel)") ||
-        !SLOT_GIVEN(hwMgr->setPerformanceLevel, "(NULL != pHwMgr->setPerformanceLevel)")) {
+        !SLOT_GIVEN(hwMgr->functions.setPerformanceLevel,
+                    "(NULL != pHwMgr->setPerformanceLevel)")) {
         return WM_Result_BadInput;
     }
-    return hwMgr->setPerformanceLevel(hwMgr, state, designation, levelIndex, level);
+    return hwMgr->functions.setPerformanceLevel(hwMgr, state, designation, levelIndex, level);
 }
 
 WM_Result ZYM_GetBusParameters(ZYM_HwMgr* hwMgr, ZYM_BusParameters* parameters)
 {
     if (!GIVEN(hwMgr, "(NULL != pHwMgr)") || !GIVEN(parameters, "(NULL != pBusSpeedParameters)") ||
-        !SLOT_GIVEN(hwMgr->getBusParameters, "(NULL != pHwMgr->getBusParameters)")) {
+        !SLOT_GIVEN(hwMgr->functions.getBusParameters, "(NULL != pHwMgr->getBusParameters)")) {
         return WM_Result_BadInput;
     }
-    return hwMgr->getBusParameters(hwMgr, parameters);
+    return hwMgr->functions.getBusParameters(hwMgr, parameters);
 }
 
 static const void* EntriesOf(const ZYM_CountedTable* table)
@@ -486,7 +488,9 @@ WM_Result ZYM_GetQVNVoltage(ZYM_HwMgr* hwMgr, uint32_t evclk, uint32_t ecclk, ui
             break;
         }
     }
-    *voltage = hwMgr->adjustQVNVoltage != NULL ? hwMgr->adjustQVNVoltage(hwMgr, found) : found;
+    *voltage = hwMgr->functions.adjustQVNVoltage != NULL
+                   ? hwMgr->functions.adjustQVNVoltage(hwMgr, found)
+                   : found;
     return result;
 }
 
@@ -502,10 +506,11 @@ WM_Result ZYM_ApplyStateAdjustRules(ZYM_HwMgr* hwMgr, ZYM_PowerState* newState,
                                     const ZYM_PowerState* currentState)
 {
     if (!GIVEN(hwMgr, "(NULL != pHwMgr)") ||
-        !SLOT_GIVEN(hwMgr->applyStateAdjustRules, "(NULL != pHwMgr->applyStateAdjustRules)")) {
+        !SLOT_GIVEN(hwMgr->functions.applyStateAdjustRules,
+                    "(NULL != pHwMgr->applyStateAdjustRules)")) {
         return WM_Result_Failed;
     }
-    return hwMgr->applyStateAdjustRules(hwMgr, newState, currentState);
+    return hwMgr->functions.applyStateAdjustRules(hwMgr, newState, currentState);
 }
 
 WM_Result ZYM_SetMinimumPowerLevel(ZYM_HwMgr* hwMgr, uint32_t level)

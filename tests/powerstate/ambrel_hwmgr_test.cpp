@@ -165,7 +165,7 @@ TEST_F(AmbrelBackEnd, RunsFromSetupToTearDown)
     // The disable with BACO asked for: the SMC is forced low, the boot level with the BACO
     // level's gen 2 goes back into the initial state while the SMC is halted, then the SMC is
     // told.
-    ASSERT_EQ(Manager()->setBACOFlag(Manager(), 1), 1u);
+    ASSERT_EQ(Manager()->functions.setBACOFlag(Manager(), 1), 1u);
     ASSERT_EQ(ZYM_DisableDynamicStateManagement(Manager(), State(1)), 1u);
     EXPECT_THAT(Messages(),
                 ElementsAre(99u, 93u, 99u, 65u, 21u, 16u, 17u, 32u, 98u, 21u, 16u, 17u, 132u));
@@ -313,10 +313,10 @@ TEST_F(AmbrelBackEnd, StutterLowPowerModeAndClockGatingRevisions)
     ZylOrlin_PrivateDataOf(Manager())->stutterThreshold = 30000;
     ASSERT_EQ(TF_ZylAmbrel_EnableStutter(Manager(), nullptr, nullptr, nullptr, 1), 1u);
     EXPECT_EQ(GpuOn().Peek(Byte(0xA35)), 0x204u);
-    ASSERT_EQ(Manager()->enableLowPowerMode(Manager()), 1u);
+    ASSERT_EQ(Manager()->functions.enableLowPowerMode(Manager()), 1u);
     EXPECT_EQ(GpuOn().Peek(Byte(0xA35)), 0x004u);
     EXPECT_EQ(Data().orlin.lowPowerMC, 1u);
-    ASSERT_EQ(Manager()->disableLowPowerMode(Manager()), 1u);
+    ASSERT_EQ(Manager()->functions.disableLowPowerMode(Manager()), 1u);
     EXPECT_EQ(GpuOn().Peek(Byte(0xA35)), 0x204u);
     EXPECT_EQ(Data().orlin.lowPowerMC, 0u);
 
@@ -379,7 +379,8 @@ TEST_F(AmbrelBackEnd, DisplayCountChangesAcrossThree)
     };
     for (const Case& c : {Case{2, 0}, Case{3, 1}, Case{5, 0}, Case{1, 1}}) {
         KIVO_SetDisplayConfigOverride(c.displays, 0, 0);
-        EXPECT_EQ(Manager()->isDisplayConfigurationChanged(Manager()), c.changed) << c.displays;
+        EXPECT_EQ(Manager()->functions.isDisplayConfigurationChanged(Manager()), c.changed)
+            << c.displays;
     }
 }
 
@@ -405,7 +406,7 @@ TEST_F(AmbrelBackEnd, AdjustRulesTakeTheBackEndsSettings)
             level->engineClock = c.engine;
             level->memoryClock = c.memory;
         }
-        ASSERT_EQ(Manager()->applyStateAdjustRules(
+        ASSERT_EQ(Manager()->functions.applyStateAdjustRules(
                       Manager(), reinterpret_cast<ZYM_PowerState*>(state.data()), State(0)),
                   1u);
         EXPECT_EQ(Levels(state).high.engineClock, c.adjustedEngine);
@@ -457,7 +458,7 @@ TEST_P(AmbrelRevisions, ChipsAreToldApartByRevision)
     }
     ASSERT_EQ(WM_Initialize(instance, 0), 1u);
     std::uint32_t displays = 99;
-    ASSERT_EQ(Manager()->getMaximumDisplays(Manager(), &displays), 1u);
+    ASSERT_EQ(Manager()->functions.getMaximumDisplays(Manager(), &displays), 1u);
     const ZylAmbrelPrivateData& data = *ZylAmbrel_PrivateDataOf(Manager());
     EXPECT_EQ(displays, c.displays);
     EXPECT_EQ(data.chipVariant, c.variant);

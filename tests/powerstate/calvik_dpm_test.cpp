@@ -69,7 +69,7 @@ TEST_F(CalvikDpm, SetupProgramsStaticScreenAndReadsTheFuses)
     EXPECT_NE(Register(kStaticScreen), 0u);
     EXPECT_EQ(LogLines("KIVO_RegisterInterrupt - requested for source = 1610612737").size(), 1u);
     EXPECT_EQ(LogLines("KIVO_RegisterInterrupt - requested for source = 64").size(), 1u);
-    ASSERT_EQ(hwMgr->enableVerificationBeforePerformanceRequest(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.enableVerificationBeforePerformanceRequest(hwMgr), 1u);
     EXPECT_EQ(Register(kSetupControl) & 4u, 0u);
 }
 
@@ -203,21 +203,21 @@ TEST_F(CalvikDpm, UnforcingAThreeLevelForceSendsAMessagePerLevel)
     Calvik(2).levelCount = 3;
     ASSERT_EQ(Change(0, 2), 1u);
     ASSERT_EQ(Private().lastState.levelCount, 3u);
-    ASSERT_EQ(hwMgr->forceDPMLowest(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.forceDPMLowest(hwMgr), 1u);
     EXPECT_EQ(Smu().Arguments(kForceState), (std::vector<std::uint32_t>{2}));
     // Forcing again does nothing.
-    ASSERT_EQ(hwMgr->forceDPMLowest(hwMgr), 1u);
-    ASSERT_EQ(hwMgr->unforceDPMLevels(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.forceDPMLowest(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.unforceDPMLevels(hwMgr), 1u);
     EXPECT_EQ(Smu().Arguments(kForceState), (std::vector<std::uint32_t>{2, 0, 0, 0}));
-    ASSERT_EQ(hwMgr->unforceDPMLevels(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.unforceDPMLevels(hwMgr), 1u);
     EXPECT_EQ(Smu().Arguments(kForceState).size(), 4u);
-    EXPECT_EQ(hwMgr->forceDPMHighest(hwMgr), 2u);
+    EXPECT_EQ(hwMgr->functions.forceDPMHighest(hwMgr), 2u);
     EXPECT_EQ(LogLines("Doesn't support force highest!").size(), 1u);
 }
 
 TEST_F(CalvikDpm, AOneLevelStateIsNeverForced)
 {
-    ASSERT_EQ(hwMgr->forceDPMLowest(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.forceDPMLowest(hwMgr), 1u);
     EXPECT_TRUE(Smu().Arguments(kForceState).empty());
 }
 
@@ -318,7 +318,7 @@ TEST_F(CalvikDpm, TheRecoveryClockOfNoneStopsThePllAtTheFullRatio)
     CalvikBoard::Registers().Blocks<sim::CalvikDeviceBlocks>().Smu().Write(0xE0001004, 127u << 2);
     ASSERT_EQ(ZYM_SetupAsic(hwMgr), 1u);
     ASSERT_EQ(Private().fuseDid, 127u);
-    ASSERT_EQ(hwMgr->setRecoveryClocks(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.setRecoveryClocks(hwMgr), 1u);
     EXPECT_EQ(Register(0x180) & 0x7Fu, 0x7Fu);
     EXPECT_EQ(Register(0x231) >> 16 & 0x1FFu, 256u);
 }
@@ -373,7 +373,7 @@ TEST_F(CalvikMailbox, WithoutDpmOnlyTheStateIsRemembered)
     EXPECT_EQ(Messages(), (std::vector<std::uint32_t>{kNbDpm}));
     EXPECT_EQ(Private().lastState.levelCount, 5u);
     EXPECT_EQ(SmuWord(kLevelBlocks), 0u);
-    EXPECT_EQ(hwMgr->forceDPMLowest(hwMgr), 3u);
+    EXPECT_EQ(hwMgr->functions.forceDPMLowest(hwMgr), 3u);
     EXPECT_EQ(ZYM_ApplyStateAdjustRules(hwMgr, State(2), State(0)), 3u);
 }
 

@@ -79,12 +79,12 @@ TEST_F(CalvikGating, QvxFollowsQvnDown)
 {
     SetPowered(kQvxStatus, true);
     SetPowered(kQvnStatus, true);
-    ASSERT_EQ(hwMgr->powerGateQVX(hwMgr, 0), 1u);
+    ASSERT_EQ(hwMgr->functions.powerGateQVX(hwMgr, 0), 1u);
     EXPECT_EQ(Private().qvxGateWithQvn, 1u);
     EXPECT_THAT(NewMessages(), IsEmpty());
     EXPECT_EQ(Register(kQvxGating) & kQvxPoweringDown, 0u);
 
-    ASSERT_EQ(hwMgr->powerGateQVN(hwMgr, 1), 1u);
+    ASSERT_EQ(hwMgr->functions.powerGateQVN(hwMgr, 1), 1u);
     EXPECT_EQ(NewMessages(), Values({270, 96}));
     EXPECT_FALSE(Powered(kQvnStatus));
     EXPECT_FALSE(Powered(kQvxStatus));
@@ -112,7 +112,7 @@ TEST_F(CalvikGating, QvxComesUpBeforeQvn)
         Forget();
         SetRegister(kQvxGating, kQvxPoweringDown | 1);
         Private().qvxGateWithQvn = follow;
-        ASSERT_EQ(hwMgr->powerGateQVN(hwMgr, 0), 1u);
+        ASSERT_EQ(hwMgr->functions.powerGateQVN(hwMgr, 0), 1u);
         EXPECT_EQ(NewMessages(), follow ? Values({97, 271}) : Values({271})) << follow;
         EXPECT_TRUE(Powered(kQvnStatus));
         EXPECT_EQ(Powered(kQvxStatus), follow != 0);

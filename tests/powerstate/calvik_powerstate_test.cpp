@@ -158,19 +158,19 @@ TEST_F(CalvikStates, StatesDifferingOnlyInUpHysteresisAreEqual)
 {
     std::uint32_t equal = 0;
     Calvik(1).levels[1].upHysteresis = 40;
-    ASSERT_EQ(hwMgr->arePowerStatesEqual(hwMgr, ZYM_BackEndPartOf(State(1)),
-                                         ZYM_BackEndPartOf(State(1)), &equal),
+    ASSERT_EQ(hwMgr->functions.arePowerStatesEqual(hwMgr, ZYM_BackEndPartOf(State(1)),
+                                                   ZYM_BackEndPartOf(State(1)), &equal),
               1u);
     EXPECT_EQ(equal, 1u);
     states.push_back(states[1]);
     Calvik(4).levels[1].upHysteresis = 0;
-    ASSERT_EQ(hwMgr->arePowerStatesEqual(hwMgr, ZYM_BackEndPartOf(State(1)),
-                                         ZYM_BackEndPartOf(State(4)), &equal),
+    ASSERT_EQ(hwMgr->functions.arePowerStatesEqual(hwMgr, ZYM_BackEndPartOf(State(1)),
+                                                   ZYM_BackEndPartOf(State(4)), &equal),
               1u);
     EXPECT_EQ(equal, 1u);
     Calvik(4).levels[1].displayWatermark = 1;
-    ASSERT_EQ(hwMgr->arePowerStatesEqual(hwMgr, ZYM_BackEndPartOf(State(1)),
-                                         ZYM_BackEndPartOf(State(4)), &equal),
+    ASSERT_EQ(hwMgr->functions.arePowerStatesEqual(hwMgr, ZYM_BackEndPartOf(State(1)),
+                                                   ZYM_BackEndPartOf(State(4)), &equal),
               1u);
     EXPECT_EQ(equal, 0u);
 }
@@ -185,17 +185,18 @@ TEST_F(CalvikStates, AStateOfAnotherBackEndIsReportedAndTaken)
 TEST_F(CalvikStates, PerformanceLevelsAreClampedAndPowerContainmentSkipsSlowLevels)
 {
     ZYM_PerformanceLevel level{};
-    ASSERT_EQ(hwMgr->getPerformanceLevel(hwMgr, ZYM_BackEndPartOf(State(2)),
-                                         ZYM_PerformanceLevelDesignation_Activity, 9, &level),
-              1u);
+    ASSERT_EQ(
+        hwMgr->functions.getPerformanceLevel(hwMgr, ZYM_BackEndPartOf(State(2)),
+                                             ZYM_PerformanceLevelDesignation_Activity, 9, &level),
+        1u);
     EXPECT_EQ(level.engineClock, 90000u);
     EXPECT_EQ(level.memoryClock, 53300u);
     EXPECT_EQ(level.vddc, ZylCalvik_MillivoltsOfVid(0x10, 1));
     // The first level from 1 up above 30000.
-    ASSERT_EQ(
-        hwMgr->getPerformanceLevel(hwMgr, ZYM_BackEndPartOf(State(2)),
-                                   ZYM_PerformanceLevelDesignation_PowerContainment, 0, &level),
-        1u);
+    ASSERT_EQ(hwMgr->functions.getPerformanceLevel(hwMgr, ZYM_BackEndPartOf(State(2)),
+                                                   ZYM_PerformanceLevelDesignation_PowerContainment,
+                                                   0, &level),
+              1u);
     EXPECT_EQ(level.engineClock, 40000u);
 }
 
@@ -205,8 +206,8 @@ TEST_F(CalvikStates, CurrentSettingsNeedALevelOfTheState)
     std::uint32_t flag = 1;
     std::uint32_t index = 0;
     CalvikBoard::Registers().WriteRegister(kLevelState * 4, 2u << 4, "direct");
-    ASSERT_EQ(hwMgr->getCurrentPerformanceSettings(hwMgr, ZYM_BackEndPartOf(State(2)), &level,
-                                                   &flag, &index),
+    ASSERT_EQ(hwMgr->functions.getCurrentPerformanceSettings(hwMgr, ZYM_BackEndPartOf(State(2)),
+                                                             &level, &flag, &index),
               1u);
     EXPECT_EQ(index, 2u);
     EXPECT_EQ(flag, 0u);
@@ -214,8 +215,8 @@ TEST_F(CalvikStates, CurrentSettingsNeedALevelOfTheState)
     // Index 7 of a three-level state has no level: 2, the record untouched.
     CalvikBoard::Registers().WriteRegister(kLevelState * 4, 7u << 4, "direct");
     level = {};
-    EXPECT_EQ(hwMgr->getCurrentPerformanceSettings(hwMgr, ZYM_BackEndPartOf(State(1)), &level,
-                                                   &flag, &index),
+    EXPECT_EQ(hwMgr->functions.getCurrentPerformanceSettings(hwMgr, ZYM_BackEndPartOf(State(1)),
+                                                             &level, &flag, &index),
               2u);
     EXPECT_EQ(level.engineClock, 0u);
 }
@@ -223,7 +224,7 @@ TEST_F(CalvikStates, CurrentSettingsNeedALevelOfTheState)
 TEST_F(CalvikStates, TheBootStatePatchTakesTheBootLevel)
 {
     Calvik(2).stateFlags = 1;
-    ASSERT_EQ(hwMgr->patchBootState(hwMgr, ZYM_BackEndPartOf(State(2))), 1u);
+    ASSERT_EQ(hwMgr->functions.patchBootState(hwMgr, ZYM_BackEndPartOf(State(2))), 1u);
     EXPECT_EQ(Calvik(2).levelCount, 1u);
     EXPECT_EQ(Calvik(2).stateFlags, 0u);
     EXPECT_EQ(Calvik(2).levels[0].vddcIndex, 1u);
@@ -256,11 +257,11 @@ TEST_F(CalvikStates, SleepClocksAndActivityComeFromTheLastStateAndTheSmu)
 {
     std::uint32_t record[4] = {};
     std::uint32_t percent = 0;
-    ASSERT_EQ(hwMgr->getSleepClockRange(hwMgr, record), 1u);
+    ASSERT_EQ(hwMgr->functions.getSleepClockRange(hwMgr, record), 1u);
     EXPECT_EQ(record[2], 20000u);
     EXPECT_EQ(record[3], 20000u);
     CalvikBoard::Registers().Blocks<sim::CalvikDeviceBlocks>().Smu().Write(0x1F15C, 0x12A);
-    ASSERT_EQ(hwMgr->getCurrentActivityPercent(hwMgr, &percent), 1u);
+    ASSERT_EQ(hwMgr->functions.getCurrentActivityPercent(hwMgr, &percent), 1u);
     EXPECT_EQ(percent, 0x2Au);
 }
 
@@ -276,14 +277,14 @@ TEST_F(CalvikRecords, ClockInfoEntriesGiveTheEngineClockAndAnNbPStateMemoryClock
     for (const auto& [flag, memoryClock] :
          {std::pair{0u, 53300u}, std::pair{1u, 26600u}, std::pair{7u, 26600u}}) {
         std::uint32_t record[4] = {};
-        ASSERT_EQ(hwMgr->getClockInfoFromTable(hwMgr, record, &view, flag), 1u);
+        ASSERT_EQ(hwMgr->functions.getClockInfoFromTable(hwMgr, record, &view, flag), 1u);
         EXPECT_EQ(record[2], 100000u);
         EXPECT_EQ(record[3], memoryClock) << flag;
     }
     // A short entry reads as clock 0, not past its end.
     std::uint32_t record[4] = {};
     const WM_TableView shortView{entry, 2};
-    ASSERT_EQ(hwMgr->getClockInfoFromTable(hwMgr, record, &shortView, 0), 1u);
+    ASSERT_EQ(hwMgr->functions.getClockInfoFromTable(hwMgr, record, &shortView, 0), 1u);
     EXPECT_EQ(record[2], 0u);
 }
 

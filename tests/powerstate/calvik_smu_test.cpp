@@ -106,9 +106,9 @@ TEST_F(CalvikSmu, TheSmuThrottlesBetweenItsLimits)
 TEST_F(CalvikSmu, TheLoadtrimWordsGoToTheirSmuRegisters)
 {
     const std::uint32_t words[] = {0xA, 0xB, 0xC, 0xD, 0xE};
-    EXPECT_EQ(hwMgr->setCacInfo(hwMgr, words, 4), WM_Result_BadInput);
+    EXPECT_EQ(hwMgr->functions.setCacInfo(hwMgr, words, 4), WM_Result_BadInput);
     EXPECT_EQ(SmuRegisters().Read(0x1FEB0), 0u);
-    ASSERT_EQ(hwMgr->setCacInfo(hwMgr, words, 5), 1u);
+    ASSERT_EQ(hwMgr->functions.setCacInfo(hwMgr, words, 5), 1u);
     const std::pair<std::uint32_t, std::uint32_t> expected[] = {
         {0x1FEB0, 0xA}, {0x1FEAC, 0xB}, {0x1FEA8, 0xC}, {0x1FEA4, 0xD}, {0x1FEB4, 0xE}};
     for (const auto& [address, value] : expected) {
@@ -140,7 +140,7 @@ TEST_P(CalvikBacklight, TheRestoreTellsTheSmuOfTheVoltageDrop)
     if (!GetParam().noRestoreCap) {
         ZYM_ClearCap(hwMgr, ZYM_CAP(2, 21));
     }
-    EXPECT_EQ(hwMgr->restoreABM(hwMgr), 1u);
+    EXPECT_EQ(hwMgr->functions.restoreABM(hwMgr), 1u);
     EXPECT_EQ(NewMessages(), GetParam().messages);
 }
 

@@ -45,14 +45,14 @@ protected:
 
 TEST_F(CalvikThermal, TheSelectionInstallsTheControllerWithoutAFan)
 {
-    EXPECT_EQ(hwMgr->getTemperature, Calvik_Thermal_GetTemperature);
+    EXPECT_EQ(hwMgr->functions.getTemperature, Calvik_Thermal_GetTemperature);
     std::uint32_t value = 0;
-    EXPECT_EQ(hwMgr->getFanSpeedPercent(hwMgr, &value), 2u);
-    EXPECT_EQ(hwMgr->setFanSpeedRPM(hwMgr, 2000), 2u);
-    EXPECT_EQ(hwMgr->resetFanSpeedToDefault(hwMgr), 1u);
+    EXPECT_EQ(hwMgr->functions.getFanSpeedPercent(hwMgr, &value), 2u);
+    EXPECT_EQ(hwMgr->functions.setFanSpeedRPM(hwMgr, 2000), 2u);
+    EXPECT_EQ(hwMgr->functions.resetFanSpeedToDefault(hwMgr), 1u);
 
     SetRegister(kCalvikThermalControl, 0x00FFFF);
-    EXPECT_EQ(hwMgr->stopThermalController(hwMgr), 1u);
+    EXPECT_EQ(hwMgr->functions.stopThermalController(hwMgr), 1u);
     EXPECT_EQ(Register(kCalvikThermalControl), kCalvikThermalMasks | 0x00FFFF);
 }
 
@@ -68,7 +68,7 @@ TEST_F(CalvikThermal, TheTemperatureIsTheSmuReadingLess49)
     for (const auto& c : cases) {
         Thermal().SetTemperature(c.celsius);
         std::uint32_t temperature = 0;
-        ASSERT_EQ(hwMgr->getTemperature(hwMgr, &temperature), 1u);
+        ASSERT_EQ(hwMgr->functions.getTemperature(hwMgr, &temperature), 1u);
         EXPECT_EQ(static_cast<std::int32_t>(temperature), c.temperature) << c.celsius;
     }
 }
@@ -137,7 +137,7 @@ TEST_F(CalvikThermal, TheThresholdsRaiseTheirInterruptsOnce)
                   step.raised)
             << step.celsius;
     }
-    ASSERT_EQ(hwMgr->stopThermalController(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.stopThermalController(hwMgr), 1u);
     const std::size_t masked = Thermal().Interrupts().size();
     Thermal().SetTemperature(100);
     EXPECT_EQ(Thermal().Interrupts().size(), masked);
@@ -160,7 +160,7 @@ TEST_F(CalvikThermalWithoutPolicy, TheInterruptMasksStay)
     ASSERT_EQ(Dispatch(&hwMgr->startThermalControllerTable, 0, 90000), 1u);
     EXPECT_EQ(RegisterWrites(kCalvikThermalControl, from),
               Values({1u << 25 | 139, 1u << 25 | 49u << 8 | 139}));
-    EXPECT_EQ(hwMgr->stopThermalController(hwMgr), 1u);
+    EXPECT_EQ(hwMgr->functions.stopThermalController(hwMgr), 1u);
     EXPECT_EQ(Register(kCalvikThermalControl), 1u << 25 | 49u << 8 | 139);
 }
 

@@ -99,7 +99,7 @@ TEST_F(DummyBackEnd, StartsOnAnApuAnswersFromTheTableAndReturnsEveryBlock)
     EXPECT_THAT(LogLines("Invalid number of PCIe Lanes!"), testing::SizeIs(2));
     EXPECT_EQ(ZYM_GetPCIeLaneWidth(Manager()), 1u);
     std::uint32_t temperature = 0;
-    EXPECT_EQ(Manager()->getTemperature(Manager(), &temperature), WM_Result_OK);
+    EXPECT_EQ(Manager()->functions.getTemperature(Manager(), &temperature), WM_Result_OK);
     EXPECT_EQ(temperature, 88000u);
     ZYM_BusParameters bus{};
     EXPECT_EQ(ZYM_GetBusParameters(Manager(), &bus), WM_Result_OK);
@@ -309,20 +309,22 @@ TEST_F(DummyBackEnd, StatesCompareLevelByLevelInTheDummysOrder)
         makeState({{{500, 500}, {500, 500}, {500, 500}}}, 1000);
     for (const Case& c : cases) {
         const std::vector<std::uint8_t> first = makeState(c.first, 1000);
-        EXPECT_EQ(Manager()->comparePowerStates(Manager(), part(first), part(second)), c.compared)
+        EXPECT_EQ(Manager()->functions.comparePowerStates(Manager(), part(first), part(second)),
+                  c.compared)
             << c.name;
         std::uint32_t equal = 7;
-        EXPECT_EQ(Manager()->arePowerStatesEqual(Manager(), part(first), part(second), &equal),
-                  WM_Result_OK);
+        EXPECT_EQ(
+            Manager()->functions.arePowerStatesEqual(Manager(), part(first), part(second), &equal),
+            WM_Result_OK);
         EXPECT_EQ(equal, c.compared == WM_Result_OK ? 1u : 0u) << c.name;
     }
     // The same clocks at another voltage compare equal but are not the same state.
     const std::vector<std::uint8_t> otherVoltage =
         makeState({{{500, 500}, {500, 500}, {500, 500}}}, 1050);
-    EXPECT_EQ(Manager()->comparePowerStates(Manager(), part(otherVoltage), part(second)),
+    EXPECT_EQ(Manager()->functions.comparePowerStates(Manager(), part(otherVoltage), part(second)),
               WM_Result_OK);
     std::uint32_t equal = 7;
-    Manager()->arePowerStatesEqual(Manager(), part(otherVoltage), part(second), &equal);
+    Manager()->functions.arePowerStatesEqual(Manager(), part(otherVoltage), part(second), &equal);
     EXPECT_EQ(equal, 0u);
     StopAndExpectEveryBlockReturned();
 }
@@ -360,7 +362,8 @@ TEST_P(DummySystemInfo, GivesTheMemoryClockOfTheLevels)
         .engineClock = 70000, .memoryClock = 50000, .vddc = 1100, .vddci = 0, .backEndWords = {}};
     ASSERT_EQ(ZYM_SetPerformanceLevel(Manager(), levels, 0, 1, &set), WM_Result_OK);
     ZYM_PerformanceLevel read{};
-    ASSERT_EQ(Manager()->getPerformanceLevel(Manager(), levels, 0, 1, &read), WM_Result_OK);
+    ASSERT_EQ(Manager()->functions.getPerformanceLevel(Manager(), levels, 0, 1, &read),
+              WM_Result_OK);
     EXPECT_EQ(read.engineClock, 70000u);
     EXPECT_EQ(read.memoryClock, c.memoryClock);
     EXPECT_EQ(read.vddc, 1100u);

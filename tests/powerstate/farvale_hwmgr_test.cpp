@@ -154,7 +154,7 @@ protected:
 
 TEST_F(FarvaleBackEnd, RunsFromSetupToTearDown)
 {
-    EXPECT_EQ(Manager()->getPowerStateSize(Manager()), 404u);
+    EXPECT_EQ(Manager()->functions.getPowerStateSize(Manager()), 404u);
     // The maximum VDDC replaced the dependency table's 0xFF01.
     ASSERT_NE(Data().jostra.maxVDDC, 0u);
     EXPECT_EQ(
@@ -300,31 +300,31 @@ TEST_F(FarvaleBackEnd, LevelSlotsCheckTheirInput)
     ZYM_BackEndState* boot = ZYM_BackEndPartOf(Farvale(0));
     ZYM_PerformanceLevel level{};
     Data().fastWaterMarkThreshold = 150;
-    ASSERT_EQ(Manager()->getPerformanceLevel(Manager(), performance, 1, 2, &level), 1u);
+    ASSERT_EQ(Manager()->functions.getPerformanceLevel(Manager(), performance, 1, 2, &level), 1u);
     EXPECT_EQ(level.engineClock, 75000u);
     EXPECT_EQ(level.memoryClock, 90000u);
-    ASSERT_EQ(Manager()->getPerformanceLevel(Manager(), performance, 0, 2, &level), 1u);
+    ASSERT_EQ(Manager()->functions.getPerformanceLevel(Manager(), performance, 0, 2, &level), 1u);
     EXPECT_EQ(level.engineClock, 50000u);
-    EXPECT_EQ(Manager()->getPerformanceLevel(Manager(), performance, 2, 0, &level), 7u);
-    EXPECT_EQ(Manager()->getPerformanceLevel(Manager(), performance, 0, 3, &level), 7u);
+    EXPECT_EQ(Manager()->functions.getPerformanceLevel(Manager(), performance, 2, 0, &level), 7u);
+    EXPECT_EQ(Manager()->functions.getPerformanceLevel(Manager(), performance, 0, 3, &level), 7u);
 
     level = {40000, 80000, 1000, 1000, {0, 0}};
-    ASSERT_EQ(Manager()->setPerformanceLevel(Manager(), performance, 0, 1, &level), 1u);
+    ASSERT_EQ(Manager()->functions.setPerformanceLevel(Manager(), performance, 0, 1, &level), 1u);
     EXPECT_EQ(Part(farvaleStates[1]).performanceLevels[1].engineClock, 40000u);
-    EXPECT_EQ(Manager()->setPerformanceLevel(Manager(), boot, 0, 1, &level), 7u);
+    EXPECT_EQ(Manager()->functions.setPerformanceLevel(Manager(), boot, 0, 1, &level), 7u);
     EXPECT_THAT(LogLines("Attempting to set the clocks in a non-existent performance level."),
                 SizeIs(1));
-    EXPECT_EQ(Manager()->setPerformanceLevel(Manager(), performance, 1, 1, &level), 7u);
+    EXPECT_EQ(Manager()->functions.setPerformanceLevel(Manager(), performance, 1, 1, &level), 7u);
 
     std::vector<std::uint8_t> copy = farvaleStates[1];
     std::uint32_t equal = 0;
-    ASSERT_EQ(Manager()->arePowerStatesEqual(
+    ASSERT_EQ(Manager()->functions.arePowerStatesEqual(
                   Manager(), performance,
                   ZYM_BackEndPartOf(reinterpret_cast<ZYM_PowerState*>(copy.data())), &equal),
               1u);
     EXPECT_EQ(equal, 1u);
     Part(copy).performanceLevels[0].backBias = 1;
-    ASSERT_EQ(Manager()->arePowerStatesEqual(
+    ASSERT_EQ(Manager()->functions.arePowerStatesEqual(
                   Manager(), performance,
                   ZYM_BackEndPartOf(reinterpret_cast<ZYM_PowerState*>(copy.data())), &equal),
               1u);
@@ -339,15 +339,15 @@ TEST_F(FarvaleBackEnd, ReadsTheCurrentLevelAndActivity)
     std::uint32_t flag = 9;
     std::uint32_t index = 9;
     GpuOn().Poke(Byte(0x19B), 2u << 4);
-    ASSERT_EQ(Manager()->getCurrentPerformanceSettings(Manager(), ZYM_BackEndPartOf(Farvale(1)),
-                                                       &level, &flag, &index),
+    ASSERT_EQ(Manager()->functions.getCurrentPerformanceSettings(
+                  Manager(), ZYM_BackEndPartOf(Farvale(1)), &level, &flag, &index),
               1u);
     EXPECT_EQ(level.engineClock, 50000u);
     EXPECT_EQ(flag, 0u);
     EXPECT_EQ(index, 2u);
     GpuOn().Poke(Byte(0x19B), 3u << 4);
-    EXPECT_EQ(Manager()->getCurrentPerformanceSettings(Manager(), ZYM_BackEndPartOf(Farvale(1)),
-                                                       &level, &flag, &index),
+    EXPECT_EQ(Manager()->functions.getCurrentPerformanceSettings(
+                  Manager(), ZYM_BackEndPartOf(Farvale(1)), &level, &flag, &index),
               2u);
     EXPECT_THAT(LogLines("Hardware has reported an impossible performance level."), SizeIs(1));
 
@@ -362,7 +362,7 @@ TEST_F(FarvaleBackEnd, ReadsTheCurrentLevelAndActivity)
         GpuOn().Poke(Byte(0x19A), c.activity);
         GpuOn().Poke(Byte(0x1B4), c.samplePeriod);
         std::uint32_t percent = 99;
-        EXPECT_EQ(Manager()->getCurrentActivityPercent(Manager(), &percent), c.result);
+        EXPECT_EQ(Manager()->functions.getCurrentActivityPercent(Manager(), &percent), c.result);
         EXPECT_EQ(percent, c.percent) << c.activity << " " << c.samplePeriod;
     }
 }
@@ -376,7 +376,8 @@ TEST_F(FarvaleBackEnd, DisplayCountCrossesAtThree)
     };
     for (const Case& c : {Case{2, 0}, Case{3, 1}, Case{4, 0}, Case{2, 1}, Case{2, 0}}) {
         KIVO_SetDisplayConfigOverride(c.displays, 0, 0);
-        EXPECT_EQ(Manager()->isDisplayConfigurationChanged(Manager()), c.crossed) << c.displays;
+        EXPECT_EQ(Manager()->functions.isDisplayConfigurationChanged(Manager()), c.crossed)
+            << c.displays;
     }
 }
 
@@ -497,11 +498,11 @@ namespace {
 TEST_F(FarvaleBackEnd, ResumeGivesUpOnASilentSmc)
 {
     Enable();
-    ASSERT_EQ(Manager()->haltSmc(Manager()), 1u);
-    ASSERT_EQ(Manager()->resumeSmc(Manager()), 1u);
+    ASSERT_EQ(Manager()->functions.haltSmc(Manager()), 1u);
+    ASSERT_EQ(Manager()->functions.resumeSmc(Manager()), 1u);
     EXPECT_THAT(Messages(), ElementsAre(93u, 81u, 82u));
     smc->SetScript(82, {.answer = sim::Mailbox::Answer::kNever, .response = {}, .results = {}});
-    EXPECT_EQ(Manager()->resumeSmc(Manager()), 2u);
+    EXPECT_EQ(Manager()->functions.resumeSmc(Manager()), 2u);
     EXPECT_THAT(LogLines("SMC did not answer the resume message."), SizeIs(1));
 }
 
@@ -536,10 +537,10 @@ namespace {
 // one-level state takes level 0 and ends with the second call's 7.
 TEST_F(FarvaleBackEnd, PatchesTheBootStateFromTheFirmwareInformation)
 {
-    EXPECT_EQ(Manager()->patchBootState(Manager(), ZYM_BackEndPartOf(Farvale(0))), 7u);
+    EXPECT_EQ(Manager()->functions.patchBootState(Manager(), ZYM_BackEndPartOf(Farvale(0))), 7u);
     EXPECT_EQ(Part(farvaleStates[0]).performanceLevels[0].vddc, 1100u);
     EXPECT_THAT(LogLines("Could not set clocks/voltage in boot state."), SizeIs(1));
-    ASSERT_EQ(Manager()->patchBootState(Manager(), ZYM_BackEndPartOf(Farvale(1))), 1u);
+    ASSERT_EQ(Manager()->functions.patchBootState(Manager(), ZYM_BackEndPartOf(Farvale(1))), 1u);
     for (std::uint32_t i = 0; i < 3; ++i) {
         EXPECT_EQ(Part(farvaleStates[1]).performanceLevels[i].vddc, 1100u) << i;
     }

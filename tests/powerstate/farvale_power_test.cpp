@@ -238,8 +238,8 @@ TEST_F(FarvalePower, EventSourcesFollowTheMask)
         } else {
             ZYM_ClearCap(Manager(), ZYM_CAP(2, 4));
         }
-        ASSERT_EQ(c.add ? Manager()->addDPMEventSource(Manager(), c.bit)
-                        : Manager()->removeDPMEventSource(Manager(), c.bit),
+        ASSERT_EQ(c.add ? Manager()->functions.addDPMEventSource(Manager(), c.bit)
+                        : Manager()->functions.removeDPMEventSource(Manager(), c.bit),
                   1u);
         EXPECT_EQ(Register(0x1CB) & 7, c.source);
         EXPECT_EQ(Register(0x18F) >> 2 & 1, c.protectionOff);
@@ -300,8 +300,9 @@ TEST_F(FarvalePower, TdpAdjustmentsThroughTheSlot)
     } cases[] = {{10, 1, 1, 110, 100}, {10, 0, 1, 90, 80}, {0, 1, 1, 100, 90}, {21, 1, 2, 0, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.adjustment << " " << c.positive);
-        EXPECT_EQ(Manager()->validatePowerLevelRequest(Manager(), c.adjustment, c.positive),
-                  c.result);
+        EXPECT_EQ(
+            Manager()->functions.validatePowerLevelRequest(Manager(), c.adjustment, c.positive),
+            c.result);
         std::uint32_t tdp = 0;
         std::uint32_t nearTdp = 0;
         EXPECT_EQ(ZylFarvale_CalculateAdjustedTDPLimits(Manager(), c.adjustment, c.positive, &tdp,
@@ -313,9 +314,9 @@ TEST_F(FarvalePower, TdpAdjustmentsThroughTheSlot)
     EXPECT_THAT(LogLines("TDP adjustment exceeds TDP UPR limit"), SizeIs(2));
     // Without a scaling factor (0x223 bits 0-13 clear) no request is valid.
     GpuOn().Poke(Byte(0x223), 0);
-    EXPECT_EQ(Manager()->validatePowerLevelRequest(Manager(), 0, 1), 2u);
+    EXPECT_EQ(Manager()->functions.validatePowerLevelRequest(Manager(), 0, 1), 2u);
     EXPECT_THAT(LogLines("Invalid SMC power scaling factor"), SizeIs(1));
-    EXPECT_EQ(Manager()->applyStateAdjustRules, ZylFarvale_ApplyStateAdjustRules);
+    EXPECT_EQ(Manager()->functions.applyStateAdjustRules, ZylFarvale_ApplyStateAdjustRules);
 }
 
 // With the driver computing the leakage, rows 0 to 9 (8000 to 80000 thousandths of a degree)
@@ -333,25 +334,26 @@ TEST_F(FarvalePower, AlertSlots)
     for (const auto& c : cases) {
         GpuOn().Poke(Byte(0x5E9), c.pins);
         GpuOn().Poke(Byte(0x1CB), c.control);
-        EXPECT_EQ(Manager()->isGPIOAlertActive(Manager()), c.gpio) << c.pins << " " << c.control;
+        EXPECT_EQ(Manager()->functions.isGPIOAlertActive(Manager()), c.gpio)
+            << c.pins << " " << c.control;
     }
     GpuOn().Poke(Byte(0x5E9), 0);
     ZYM_ClearCap(Manager(), ZYM_CAP(1, 26));
-    EXPECT_EQ(Manager()->isThermalAlertActive(Manager()), 0u);
+    EXPECT_EQ(Manager()->functions.isThermalAlertActive(Manager()), 0u);
     ZYM_SetCap(Manager(), ZYM_CAP(1, 26));
-    EXPECT_EQ(Manager()->isThermalAlertActive(Manager()), 1u);
+    EXPECT_EQ(Manager()->functions.isThermalAlertActive(Manager()), 1u);
     GpuOn().Poke(Byte(0x5E9), 1u << 17);
-    EXPECT_EQ(Manager()->isThermalAlertActive(Manager()), 0u);
+    EXPECT_EQ(Manager()->functions.isThermalAlertActive(Manager()), 0u);
 
-    ASSERT_EQ(Manager()->setAlertThrottling(Manager(), 0), 1u);
-    ASSERT_EQ(Manager()->setAlertThrottling(Manager(), 1), 1u);
+    ASSERT_EQ(Manager()->functions.setAlertThrottling(Manager(), 0), 1u);
+    ASSERT_EQ(Manager()->functions.setAlertThrottling(Manager(), 1), 1u);
     EXPECT_EQ(Messages().back(), 22u);
     EXPECT_EQ(Messages().size(), 2u);
 
     int calls = 0;
     GpuOn().Poke(Byte(0x1CB), 0);
     GpuOn().Poke(Byte(0x50), GpuOn().Peek(Byte(0x50)) & ~(1u << 18));
-    ASSERT_EQ(Manager()->registerGPIOAlertInterrupt(
+    ASSERT_EQ(Manager()->functions.registerGPIOAlertInterrupt(
                   Manager(), [](void* context) { ++*static_cast<int*>(context); }, &calls),
               1u);
     EXPECT_EQ(calls, 0);
@@ -374,9 +376,9 @@ TEST_F(FarvalePower, TheThermalControllerThroughTheBackEnd)
 
     GpuOn().Poke(Byte(0x1D0), 0x1FFu << 16);
     std::uint32_t temperature = 0;
-    ASSERT_EQ(Manager()->getTemperature(Manager(), &temperature), 1u);
+    ASSERT_EQ(Manager()->functions.getTemperature(Manager(), &temperature), 1u);
     EXPECT_EQ(static_cast<std::int32_t>(temperature), -500);
-    ASSERT_EQ(Manager()->setFanSpeedPercent(Manager(), 50), 1u);
+    ASSERT_EQ(Manager()->functions.setFanSpeedPercent(Manager(), 50), 1u);
     EXPECT_EQ(Register(0x1DB) & 0xFF, 128u);
     EXPECT_EQ(Messages().back(), 92u);
 }

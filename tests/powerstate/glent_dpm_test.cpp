@@ -55,7 +55,7 @@ TEST_F(GlentDpm, SetupProgramsTheAcpiLevelAndTakesTheDisplayPhys)
     EXPECT_EQ(Register(0x18F) & 2u, 2u);
     EXPECT_EQ(Register(0x1E0) & (1u << 8), 0u);
     EXPECT_EQ(Register(0x1847) & 4u, 4u);
-    ASSERT_EQ(hwMgr->enableVerificationBeforePerformanceRequest(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.enableVerificationBeforePerformanceRequest(hwMgr), 1u);
     EXPECT_EQ(Register(0x1847) & 4u, 0u);
 }
 
@@ -64,7 +64,7 @@ TEST_F(GlentDpm, SetupRegistersTheGraphicsActivityInterrupts)
     EXPECT_EQ(LogLines("KIVO_RegisterInterrupt - requested for source = 1610612737").size(), 1u);
     EXPECT_EQ(LogLines("KIVO_RegisterInterrupt - requested for source = 64").size(), 1u);
     // The host unregisters none: both are reported, the release still answers 1.
-    ASSERT_EQ(hwMgr->enableVerificationBeforePerformanceRequest(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.enableVerificationBeforePerformanceRequest(hwMgr), 1u);
     EXPECT_EQ(LogLines("Failed to unregister graphics busy interrupt.").size(), 1u);
     EXPECT_EQ(LogLines("Failed to unregister graphics idle interrupt.").size(), 1u);
 }
@@ -73,13 +73,13 @@ TEST_F(GlentDpm, TheThermalInterruptsNeedTheThermalCapability)
 {
     const ZYM_InterruptCallback callback = {nullptr, nullptr};
     ZYM_ClearCap(hwMgr, ZYM_CAP(2, 8));
-    ASSERT_EQ(hwMgr->registerInternalThermalInterrupt(hwMgr, &callback), 1u);
+    ASSERT_EQ(hwMgr->functions.registerInternalThermalInterrupt(hwMgr, &callback), 1u);
     EXPECT_TRUE(LogLines("source = 4278190124").empty());
     ZYM_SetCap(hwMgr, ZYM_CAP(2, 8));
-    ASSERT_EQ(hwMgr->registerInternalThermalInterrupt(hwMgr, &callback), 1u);
+    ASSERT_EQ(hwMgr->functions.registerInternalThermalInterrupt(hwMgr, &callback), 1u);
     EXPECT_EQ(LogLines("source = 4278190124").size(), 1u);
     EXPECT_EQ(LogLines("source = 4278190125").size(), 1u);
-    EXPECT_EQ(hwMgr->unregisterInternalThermalInterrupt(hwMgr), 1u);
+    EXPECT_EQ(hwMgr->functions.unregisterInternalThermalInterrupt(hwMgr), 1u);
     EXPECT_EQ(LogLines("Failed to unregister high thermal interrupt!").size(), 1u);
 }
 
@@ -213,7 +213,7 @@ TEST_F(GlentDpm, QvxClocksNeedTheirCapability)
 TEST_F(GlentDpm, ForcedLevelsEnableOneLevelAndUnforceAll)
 {
     ASSERT_EQ(Change(0, 2), 1u);
-    ASSERT_EQ(hwMgr->forceDPMHighest(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.forceDPMHighest(hwMgr), 1u);
     EXPECT_EQ(Private().forcedLevelState, 2u);
     EXPECT_TRUE(LevelEnabled(2));
     EXPECT_FALSE(LevelEnabled(0));
@@ -223,16 +223,16 @@ TEST_F(GlentDpm, ForcedLevelsEnableOneLevelAndUnforceAll)
     EXPECT_EQ(Register(kCurrentLevel) >> 9 & 7u, 2u);
     EXPECT_EQ(Register(kGlentDpmControl) & 8u, 0u);
     EXPECT_EQ(Register(kForceDone) & 4u, 0u);
-    ASSERT_EQ(hwMgr->forceDPMLowest(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.forceDPMLowest(hwMgr), 1u);
     EXPECT_EQ(Private().forcedLevelState, 1u);
     EXPECT_TRUE(LevelEnabled(0));
     EXPECT_FALSE(LevelEnabled(2));
-    ASSERT_EQ(hwMgr->unforceDPMLevels(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.unforceDPMLevels(hwMgr), 1u);
     EXPECT_EQ(Private().forcedLevelState, 0u);
     for (std::uint32_t level = 0; level < 3; ++level) {
         EXPECT_TRUE(LevelEnabled(level)) << level;
     }
-    ASSERT_EQ(hwMgr->forceDPMHighest(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.forceDPMHighest(hwMgr), 1u);
     ASSERT_EQ(Change(2, 1), 1u);
     EXPECT_EQ(Private().forcedLevelState, 0u);  // every state change clears it
 }
@@ -240,8 +240,8 @@ TEST_F(GlentDpm, ForcedLevelsEnableOneLevelAndUnforceAll)
 TEST_F(GlentDpm, ForcingAOneLevelStateDoesNothing)
 {
     const std::size_t from = TraceLines().size();
-    ASSERT_EQ(hwMgr->forceDPMHighest(hwMgr), 1u);
-    ASSERT_EQ(hwMgr->forceDPMLowest(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.forceDPMHighest(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.forceDPMLowest(hwMgr), 1u);
     EXPECT_EQ(Private().forcedLevelState, 0u);
     EXPECT_TRUE(RegisterWrites(kGlentDpmControl, from).empty());
 }
@@ -250,12 +250,12 @@ TEST_F(GlentDpm, TheDisplayClockTakesTheFirstLevelThatServesIt)
 {
     std::uint32_t clock = 0;
     std::uint32_t raise = 9;
-    ASSERT_EQ(hwMgr->getDisplayClockMapping(hwMgr, 70000, 40000, &clock, &raise), 1u);
+    ASSERT_EQ(hwMgr->functions.getDisplayClockMapping(hwMgr, 70000, 40000, &clock, &raise), 1u);
     EXPECT_EQ(clock, 60000u);
-    ASSERT_EQ(hwMgr->getDisplayClockMapping(hwMgr, 20000, 10000, &clock, &raise), 1u);
+    ASSERT_EQ(hwMgr->functions.getDisplayClockMapping(hwMgr, 20000, 10000, &clock, &raise), 1u);
     EXPECT_EQ(clock, 20000u);
     clock = 5;
-    EXPECT_EQ(hwMgr->getDisplayClockMapping(hwMgr, 70000, 60001, &clock, &raise), 2u);
+    EXPECT_EQ(hwMgr->functions.getDisplayClockMapping(hwMgr, 70000, 60001, &clock, &raise), 2u);
     EXPECT_EQ(clock, 5u);
     EXPECT_FALSE(LogLines("display clock out of range!").empty());
 }
@@ -326,7 +326,7 @@ TEST_F(GlentDpm, ActivityComesFromTheCounterOfTheRunningLevel)
         SetRegister(kCurrentLevel, c.level << 15);
         SetRegister(0x19A, c.counter);
         std::uint32_t percent = 99;
-        ASSERT_EQ(hwMgr->getCurrentActivityPercent(hwMgr, &percent), 1u);
+        ASSERT_EQ(hwMgr->functions.getCurrentActivityPercent(hwMgr, &percent), 1u);
         EXPECT_EQ(percent, c.percent) << c.level << " " << c.counter;
     }
     // A level without an engine clock has nothing to count against: 0 %.
@@ -334,14 +334,14 @@ TEST_F(GlentDpm, ActivityComesFromTheCounterOfTheRunningLevel)
     SetRegister(kCurrentLevel, 0);
     SetRegister(0x19A, 100);
     std::uint32_t idle = 99;
-    ASSERT_EQ(hwMgr->getCurrentActivityPercent(hwMgr, &idle), 1u);
+    ASSERT_EQ(hwMgr->functions.getCurrentActivityPercent(hwMgr, &idle), 1u);
     EXPECT_EQ(idle, 0u);
     ZYM_PerformanceLevel level{};
     std::uint32_t flag = 9;
     std::uint32_t index = 0;
     SetRegister(kCurrentLevel, 6u << 15);
-    ASSERT_EQ(hwMgr->getCurrentPerformanceSettings(hwMgr, ZYM_BackEndPartOf(State(2)), &level,
-                                                   &flag, &index),
+    ASSERT_EQ(hwMgr->functions.getCurrentPerformanceSettings(hwMgr, ZYM_BackEndPartOf(State(2)),
+                                                             &level, &flag, &index),
               1u);
     EXPECT_EQ(index, 6u);
     EXPECT_EQ(flag, 0u);
@@ -353,11 +353,12 @@ TEST_F(GlentDpm, SleepClocksAndRecovery)
     ASSERT_EQ(ZYM_ApplyStateAdjustRules(hwMgr, State(2), State(0)), 1u);
     ASSERT_EQ(Change(0, 2), 1u);
     std::uint32_t record[4] = {1, 2, 3, 4};
-    ASSERT_EQ(hwMgr->getSleepClockRange(hwMgr, record), 1u);
+    ASSERT_EQ(hwMgr->functions.getSleepClockRange(hwMgr, record), 1u);
     EXPECT_EQ(record[0], 1u);
     EXPECT_EQ(record[2], 20000u >> Glent(2).levels[0].ssDividerIndex);
     EXPECT_EQ(record[3], 60000u >> Glent(2).levels[2].ssDividerIndex);
-    ASSERT_EQ(hwMgr->setRecoveryClocks(hwMgr), 1u);  // no recovery clock: the PLL's output stops
+    ASSERT_EQ(hwMgr->functions.setRecoveryClocks(hwMgr),
+              1u);  // no recovery clock: the PLL's output stops
     EXPECT_EQ(Register(0x180) & 0x7Fu, 0x7Fu);
 }
 
@@ -387,12 +388,12 @@ TEST_F(GlentWithoutDpm, TheDpmTablesAreEmptyAndItsSlotsAnswer3)
         EXPECT_EQ(list[0], ZYM_EmptyTask) << table;
         EXPECT_EQ(list[1], nullptr) << table;
     }
-    EXPECT_EQ(hwMgr->forceDPMHighest(hwMgr), 3u);
-    EXPECT_EQ(hwMgr->unforceDPMLevels(hwMgr), 3u);
+    EXPECT_EQ(hwMgr->functions.forceDPMHighest(hwMgr), 3u);
+    EXPECT_EQ(hwMgr->functions.unforceDPMLevels(hwMgr), 3u);
     EXPECT_EQ(ZYM_ApplyStateAdjustRules(hwMgr, State(2), State(0)), 3u);
     std::uint32_t clock = 0;
     std::uint32_t raise = 9;
-    ASSERT_EQ(hwMgr->getDisplayClockMapping(hwMgr, 123456, 0, &clock, &raise), 1u);
+    ASSERT_EQ(hwMgr->functions.getDisplayClockMapping(hwMgr, 123456, 0, &clock, &raise), 1u);
     EXPECT_EQ(clock, 123456u);
 }
 

@@ -12,7 +12,7 @@ TEST_F(GlentBackEnd, StartsOnTheBoardThroughWMInitialize)
 {
     Start();
     EXPECT_EQ(hwMgr->chipFamily, 95u);
-    EXPECT_EQ(hwMgr->unInitialize, ZylGlent_UnInitialize);
+    EXPECT_EQ(hwMgr->functions.unInitialize, ZylGlent_UnInitialize);
     EXPECT_NE(hwMgr->pABM, nullptr);
     EXPECT_EQ(WM_UnInitialize(instance), 1u);
 }
@@ -43,7 +43,7 @@ TEST_F(GlentBackEnd, RunsAStateChangeOnTheBoard)
     // Allow-GNB-slow for the lower levels, not the top one.
     EXPECT_EQ(Register(0x1B8) >> 23 & 7u, 3u);
     const std::size_t forcing = TraceLines().size();
-    ASSERT_EQ(hwMgr->forceDPMHighest(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.forceDPMHighest(hwMgr), 1u);
     std::vector<std::uint32_t> highest;
     for (std::uint32_t value : RegisterWrites(0x1B8, forcing)) {
         highest.push_back(value & 0xFu);

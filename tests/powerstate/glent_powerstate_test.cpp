@@ -37,7 +37,7 @@ TEST_F(GlentRecords, StartUpReadsTheSystemInfoAndBuildsTheBootState)
     // 6553500 / 20000 = 327 for both intervals.
     EXPECT_EQ(Private().activitySamplingInterval, 327u);
     EXPECT_EQ(Private().highSamplingInterval, 327u);
-    EXPECT_EQ(hwMgr->getPowerStateSize(hwMgr), 140u);
+    EXPECT_EQ(hwMgr->functions.getPowerStateSize(hwMgr), 140u);
     EXPECT_EQ(sizeof(ZylGlentPowerState), 140u);
 }
 
@@ -167,7 +167,7 @@ TEST_F(GlentRecords, ZeroTemperatureLimitsTakeTheirDefaultsWithoutAReport)
     StartWith(info);
     std::uint32_t limit = 0;
     std::uint32_t hysteresis = 0;
-    EXPECT_EQ(hwMgr->getThermalLimits(hwMgr, &limit, &hysteresis), 1u);
+    EXPECT_EQ(hwMgr->functions.getThermalLimits(hwMgr, &limit, &hysteresis), 1u);
     EXPECT_EQ(limit, 203u);
     EXPECT_EQ(hysteresis, 5u);
     EXPECT_TRUE(LogLines("htcTmpLmt should be larger").empty());
@@ -297,21 +297,21 @@ TEST_F(GlentRecords, StatesCompareByTheirTopEngineClock)
     b.levels[2].engineClock = 50000;
     const auto* first = reinterpret_cast<const ZYM_BackEndState*>(&a);
     const auto* second = reinterpret_cast<const ZYM_BackEndState*>(&b);
-    EXPECT_EQ(hwMgr->comparePowerStates(hwMgr, first, second), 2u);
-    EXPECT_EQ(hwMgr->comparePowerStates(hwMgr, second, first), 3u);
+    EXPECT_EQ(hwMgr->functions.comparePowerStates(hwMgr, first, second), 2u);
+    EXPECT_EQ(hwMgr->functions.comparePowerStates(hwMgr, second, first), 3u);
     b.levels[2].engineClock = 60000;
     b.levels[0].engineClock = 10000;
     b.levels[1].vddcIndex = 3;
-    EXPECT_EQ(hwMgr->comparePowerStates(hwMgr, first, second), 1u);
+    EXPECT_EQ(hwMgr->functions.comparePowerStates(hwMgr, first, second), 1u);
     std::uint32_t equal = 1;
-    EXPECT_EQ(hwMgr->arePowerStatesEqual(hwMgr, first, second, &equal), 1u);
+    EXPECT_EQ(hwMgr->functions.arePowerStatesEqual(hwMgr, first, second, &equal), 1u);
     EXPECT_EQ(equal, 0u);
     b = a;
     b.levels[1].sclkTdpLimit = 7;  // not compared
-    EXPECT_EQ(hwMgr->arePowerStatesEqual(hwMgr, first, second, &equal), 1u);
+    EXPECT_EQ(hwMgr->functions.arePowerStatesEqual(hwMgr, first, second, &equal), 1u);
     EXPECT_EQ(equal, 1u);
     b.flags = ZylGlent_BoostState;
-    EXPECT_EQ(hwMgr->arePowerStatesEqual(hwMgr, first, second, &equal), 1u);
+    EXPECT_EQ(hwMgr->functions.arePowerStatesEqual(hwMgr, first, second, &equal), 1u);
     EXPECT_EQ(equal, 0u);
 }
 
@@ -322,7 +322,7 @@ TEST_F(GlentRecords, AStateOfAnotherBackEndIsReportedAndTaken)
     a.levelCount = 1;
     a.levels[0].engineClock = 1;
     const auto* state = reinterpret_cast<const ZYM_BackEndState*>(&a);
-    EXPECT_EQ(hwMgr->comparePowerStates(hwMgr, state, state), 1u);
+    EXPECT_EQ(hwMgr->functions.comparePowerStates(hwMgr, state, state), 1u);
     EXPECT_FALSE(LogLines("Invalid Powerstate Type!").empty());
 }
 
@@ -333,15 +333,15 @@ TEST_F(GlentRecords, PerformanceLevelsTakeTheMemoryClockAndTheVidVoltage)
     const ZYM_BackEndState* performance = ZYM_BackEndPartOf(State(2));
     ZYM_PerformanceLevel level{};
     level.vddci = 77;
-    ASSERT_EQ(hwMgr->getPerformanceLevel(hwMgr, performance, 0, 1, &level), 1u);
+    ASSERT_EQ(hwMgr->functions.getPerformanceLevel(hwMgr, performance, 0, 1, &level), 1u);
     EXPECT_EQ(level.engineClock, 40000u);
     EXPECT_EQ(level.memoryClock, 53300u);
     EXPECT_EQ(level.vddc, (15505u - 125u * 48u) / 10u);  // index 1 maps to VID7 48
     EXPECT_EQ(level.vddci, 77u);
-    ASSERT_EQ(hwMgr->getPerformanceLevel(hwMgr, performance, 0, 9, &level), 1u);
+    ASSERT_EQ(hwMgr->functions.getPerformanceLevel(hwMgr, performance, 0, 9, &level), 1u);
     EXPECT_EQ(level.engineClock, 60000u);  // clamped to the top level
-    EXPECT_EQ(hwMgr->getPerformanceLevel(hwMgr, performance, 1, 0, &level), 7u);
-    EXPECT_EQ(hwMgr->setPerformanceLevel(hwMgr, nullptr, 0, 0, &level), 3u);
+    EXPECT_EQ(hwMgr->functions.getPerformanceLevel(hwMgr, performance, 1, 0, &level), 7u);
+    EXPECT_EQ(hwMgr->functions.setPerformanceLevel(hwMgr, nullptr, 0, 0, &level), 3u);
 }
 
 TEST_F(GlentRecords, TheBootStatePatchTakesTheBootLevel)
@@ -350,7 +350,7 @@ TEST_F(GlentRecords, TheBootStatePatchTakesTheBootLevel)
     ReadStates();
     ZylGlentPowerState* performance = ZylGlent_StateOf(State(2));
     performance->flags = ZylGlent_BoostState;
-    ASSERT_EQ(hwMgr->patchBootState(hwMgr, ZYM_BackEndPartOf(State(2))), 1u);
+    ASSERT_EQ(hwMgr->functions.patchBootState(hwMgr, ZYM_BackEndPartOf(State(2))), 1u);
     EXPECT_EQ(performance->levelCount, 1u);
     EXPECT_EQ(performance->flags, 0u);
     EXPECT_EQ(performance->levels[0].vddcIndex, 1u);

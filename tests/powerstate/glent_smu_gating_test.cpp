@@ -171,12 +171,12 @@ TEST_F(GlentGating, WithoutTheCapabilitiesNothingIsGated)
 TEST_F(GlentGating, TheGraphicsPowerGatingSlot)
 {
     ZYM_ClearCap(hwMgr, ZYM_CAP(1, 10));
-    ASSERT_EQ(hwMgr->enableNbPowerGating(hwMgr, 1), 1u);
+    ASSERT_EQ(hwMgr->functions.enableNbPowerGating(hwMgr, 1), 1u);
     EXPECT_EQ(Register(kGfxPowerGating) & 1, 1u);
-    ASSERT_EQ(hwMgr->enableNbPowerGating(hwMgr, 0), 1u);
+    ASSERT_EQ(hwMgr->functions.enableNbPowerGating(hwMgr, 0), 1u);
     EXPECT_EQ(Register(kGfxPowerGating) & 1, 0u);
     ZYM_SetCap(hwMgr, ZYM_CAP(1, 10));
-    ASSERT_EQ(hwMgr->enableNbPowerGating(hwMgr, 1), 1u);
+    ASSERT_EQ(hwMgr->functions.enableNbPowerGating(hwMgr, 1), 1u);
     EXPECT_EQ(Register(kGfxPowerGating) & 1, 0u);
 }
 
@@ -200,18 +200,18 @@ TEST_F(GlentGating, TheMultimediaClockTables)
     RecordArguments(0x504, {17});
     SetRegister(kGfxPowerGating, 1);
 
-    ASSERT_EQ(hwMgr->updateClockGating(hwMgr, 2, 0), 1u);
+    ASSERT_EQ(hwMgr->functions.updateClockGating(hwMgr, 2, 0), 1u);
     EXPECT_EQ(Register(kGfxPowerGating) & 1, 0u);
     EXPECT_EQ(Private().qvxBusy, 1u);
-    ASSERT_EQ(hwMgr->updateClockGating(hwMgr, 5, 1), 1u);
+    ASSERT_EQ(hwMgr->functions.updateClockGating(hwMgr, 5, 1), 1u);
     EXPECT_EQ(Register(kGfxPowerGating) & 1, 1u);
     EXPECT_EQ(Private().qvxBusy, 0u);
     EXPECT_EQ(Messages(), Values({2, 17, 17, 3}));
     EXPECT_THAT(arguments, ElementsAre(Sent{17, 1}, Sent{17, 0}));
 
     for (const std::uint32_t block : {1u, 6u, 7u, 0u}) {
-        EXPECT_EQ(hwMgr->updateClockGating(hwMgr, block, 1), 1u) << block;
-        EXPECT_EQ(hwMgr->updateClockGating(hwMgr, block, 0), 1u) << block;
+        EXPECT_EQ(hwMgr->functions.updateClockGating(hwMgr, block, 1), 1u) << block;
+        EXPECT_EQ(hwMgr->functions.updateClockGating(hwMgr, block, 0), 1u) << block;
     }
     EXPECT_THAT(Messages(), SizeIs(4));
 }
@@ -247,7 +247,7 @@ TEST_F(GlentDisplayPhys, ThePhysOfThePathsArePoweredByTheirLanes)
 {
     SetPaths({Path(2, 0x3, 5, 0), Path(-1, 0, 4, 0xF), Path(2, 0xC, -1, 0), Path(7, 0xF, -1, 0)});
     Private().displayPhys[4] = {1, 1};
-    ASSERT_EQ(hwMgr->getDisplayPhyAccessInfo(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.getDisplayPhyAccessInfo(hwMgr), 1u);
     std::vector<ZylGlentDisplayPhy> expected(ZylGlent_DisplayPhys, ZylGlentDisplayPhy{0, 0});
     expected[2] = {1, 0xF};
     expected[5] = {1, 0};
@@ -256,11 +256,11 @@ TEST_F(GlentDisplayPhys, ThePhysOfThePathsArePoweredByTheirLanes)
 
     RecordArguments(0x598, {21, 22});
     RecordArguments(0x59C, {23, 24});
-    ASSERT_EQ(hwMgr->powerDownDisplayPhys(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.powerDownDisplayPhys(hwMgr), 1u);
     EXPECT_THAT(arguments,
                 ElementsAre(Sent{21, 5u << 24 | 0xF << 16 | 4 | 2}, Sent{23, 0}, Sent{23, 1}));
     arguments.clear();
-    ASSERT_EQ(hwMgr->powerUpDisplayPhys(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.powerUpDisplayPhys(hwMgr), 1u);
     EXPECT_THAT(arguments, ElementsAre(Sent{24, 0}, Sent{24, 1}, Sent{22, 2u << 24 | 0xF0006},
                                        Sent{22, 5u << 24 | 0xF0006}, Sent{22, 7u << 24 | 0xF0006}));
 }
@@ -270,13 +270,13 @@ TEST_F(GlentDisplayPhys, ThePhysOfThePathsArePoweredByTheirLanes)
 TEST_F(GlentDisplayPhys, TheDisplayPhyFlag)
 {
     SetPaths({Path(1, 0x3, -1, 0), Path(6, 0xF, -1, 0)});
-    ASSERT_EQ(hwMgr->getDisplayPhyAccessInfo(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.getDisplayPhyAccessInfo(hwMgr), 1u);
     RecordArguments(0x598, {21, 22});
-    ASSERT_EQ(hwMgr->setDisplayPhyFlag(hwMgr, 1), 1u);
-    ASSERT_EQ(hwMgr->setDisplayPhyFlag(hwMgr, 1), 1u);
+    ASSERT_EQ(hwMgr->functions.setDisplayPhyFlag(hwMgr, 1), 1u);
+    ASSERT_EQ(hwMgr->functions.setDisplayPhyFlag(hwMgr, 1), 1u);
     EXPECT_EQ(Private().displayPhyGatingOn, 1u);
-    ASSERT_EQ(hwMgr->setDisplayPhyFlag(hwMgr, 0), 1u);
-    ASSERT_EQ(hwMgr->setDisplayPhyFlag(hwMgr, 0), 1u);
+    ASSERT_EQ(hwMgr->functions.setDisplayPhyFlag(hwMgr, 0), 1u);
+    ASSERT_EQ(hwMgr->functions.setDisplayPhyFlag(hwMgr, 0), 1u);
     EXPECT_THAT(arguments, ElementsAre(Sent{21, 1u << 24 | 0xF0001}, Sent{21, 6u << 24 | 0xF0001},
                                        Sent{22, 1u << 24 | 0xF0001}, Sent{22, 6u << 24 | 0xF0001}));
     ASSERT_EQ(ZylGlent_SetDisplayPhyGating(hwMgr, 1, 0), 1u);
@@ -294,7 +294,7 @@ TEST_F(GlentDisplayPhys, ABadPhyIdStopsTheWalk)
                  {Path(3, 0x1, 9, 0x2), "Invalid secondary PhyID"}};
     for (const auto& c : cases) {
         SetPaths({Path(1, 0x3, -1, 0), c.bad, Path(6, 0xF, -1, 0)});
-        EXPECT_EQ(hwMgr->getDisplayPhyAccessInfo(hwMgr), 2u) << c.report;
+        EXPECT_EQ(hwMgr->functions.getDisplayPhyAccessInfo(hwMgr), 2u) << c.report;
         EXPECT_THAT(LogLines(c.report), SizeIs(1));
         EXPECT_EQ(Private().displayPhys[1].present, 1u);
         EXPECT_EQ(Private().displayPhys[6].present, 0u);
@@ -306,9 +306,9 @@ TEST_F(GlentDisplayPhys, ABadPhyIdStopsTheWalk)
 TEST_F(GlentDisplayPhys, WithoutDisplaysOnlyTarget2IsPoweredDown)
 {
     Private().displayPhys[3] = {1, 0x3};
-    ASSERT_EQ(hwMgr->getDisplayPhyAccessInfo(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.getDisplayPhyAccessInfo(hwMgr), 1u);
     EXPECT_EQ(Phys(), std::vector<ZylGlentDisplayPhy>(ZylGlent_DisplayPhys, {0, 0}));
-    ASSERT_EQ(hwMgr->powerDownDisplayPhys(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.powerDownDisplayPhys(hwMgr), 1u);
     EXPECT_EQ(Messages(), Values({23, 23}));
 }
 

@@ -46,15 +46,15 @@ TEST_F(GlentSmuBoard, PCIePowerGatingByTarget)
                  {1, 1, 0x598, 22}, {2, 0, 0x59C, 23}, {2, 1, 0x59C, 24}};
     std::uint32_t value = 0x100;
     for (const auto& c : cases) {
-        ASSERT_EQ(hwMgr->powerUpDownPCIe(hwMgr, c.target, c.up, ++value), 1u);
+        ASSERT_EQ(hwMgr->functions.powerUpDownPCIe(hwMgr, c.target, c.up, ++value), 1u);
         EXPECT_EQ(Messages().back(), c.message) << c.target << c.up;
         EXPECT_EQ(SmuRegisters().Read(c.argument), value) << c.target << c.up;
     }
-    EXPECT_EQ(hwMgr->powerUpDownPCIe(hwMgr, 3, 1, 0), 2u);
+    EXPECT_EQ(hwMgr->functions.powerUpDownPCIe(hwMgr, 3, 1, 0), 2u);
     EXPECT_THAT(LogLines("unknown pcie power gating target ."), SizeIs(1));
     EXPECT_THAT(Messages(), SizeIs(6));
 
-    ASSERT_EQ(hwMgr->setPCIePowerGating(hwMgr, 5), 1u);
+    ASSERT_EQ(hwMgr->functions.setPCIePowerGating(hwMgr, 5), 1u);
     EXPECT_EQ(SmuRegisters().Read(0x594), 1u);
     EXPECT_EQ(Messages().back(), 26u);
 }
@@ -63,7 +63,7 @@ TEST_F(GlentSmuBoard, WithDdiPowerGatingDisabledNoPCIeMessageIsSent)
 {
     Private().ddiPowerGatingDisable = 1;
     for (std::uint32_t target = 0; target < 4; ++target) {
-        EXPECT_EQ(hwMgr->powerUpDownPCIe(hwMgr, target, 1, 7), 1u) << target;
+        EXPECT_EQ(hwMgr->functions.powerUpDownPCIe(hwMgr, target, 1, 7), 1u) << target;
     }
     EXPECT_THAT(Messages(), IsEmpty());
 }
@@ -80,8 +80,8 @@ TEST_F(GlentSmuBoard, QvxPowerFollowsItsStatusBit)
     ASSERT_EQ(ZylGlent_SMU_PowerUpQvx(hwMgr), 1u);
     ASSERT_EQ(ZylGlent_SMU_PowerUpQvx(hwMgr), 1u);
     EXPECT_NE(Register(0x47) & 1u << 14, 0u);
-    ASSERT_EQ(hwMgr->powerGateQVX(hwMgr, 1), 1u);
-    ASSERT_EQ(hwMgr->powerGateQVX(hwMgr, 1), 1u);
+    ASSERT_EQ(hwMgr->functions.powerGateQVX(hwMgr, 1), 1u);
+    ASSERT_EQ(hwMgr->functions.powerGateQVX(hwMgr, 1), 1u);
     EXPECT_THAT(Messages(), ElementsAre(2u, 3u));
 }
 
@@ -108,7 +108,7 @@ TEST_F(GlentSmuBoard, QvxBusyFlag)
 
     ZYM_ClearCap(hwMgr, ZYM_CAP(2, 5));
     Private().qvxBusy = 0;
-    ASSERT_EQ(hwMgr->setQVXBusy(hwMgr, 1), 1u);
+    ASSERT_EQ(hwMgr->functions.setQVXBusy(hwMgr, 1), 1u);
     EXPECT_THAT(Messages(), SizeIs(5));
     EXPECT_EQ(Private().qvxBusy, 1u);
 }

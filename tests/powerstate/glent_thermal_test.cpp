@@ -69,19 +69,19 @@ protected:
 
 TEST_F(GlentThermal, TheSelectionInstallsTheControllerWithoutAFan)
 {
-    EXPECT_EQ(Manager()->getTemperature, Glent_Thermal_GetTemperature);
+    EXPECT_EQ(Manager()->functions.getTemperature, Glent_Thermal_GetTemperature);
     std::uint32_t value = 0;
     ZYM_FanSpeedInfo info{};
-    EXPECT_EQ(Manager()->getFanSpeedInfo(Manager(), &info), 2u);
-    EXPECT_EQ(Manager()->getFanSpeedPercent(Manager(), &value), 2u);
-    EXPECT_EQ(Manager()->getFanSpeedRPM(Manager(), &value), 2u);
-    EXPECT_EQ(Manager()->setFanSpeedPercent(Manager(), 50), 2u);
-    EXPECT_EQ(Manager()->setFanSpeedRPM(Manager(), 2000), 2u);
-    EXPECT_EQ(Manager()->resetFanSpeedToDefault(Manager()), 1u);
-    EXPECT_EQ(Manager()->uninitializeThermalController(Manager()), 1u);
+    EXPECT_EQ(Manager()->functions.getFanSpeedInfo(Manager(), &info), 2u);
+    EXPECT_EQ(Manager()->functions.getFanSpeedPercent(Manager(), &value), 2u);
+    EXPECT_EQ(Manager()->functions.getFanSpeedRPM(Manager(), &value), 2u);
+    EXPECT_EQ(Manager()->functions.setFanSpeedPercent(Manager(), 50), 2u);
+    EXPECT_EQ(Manager()->functions.setFanSpeedRPM(Manager(), 2000), 2u);
+    EXPECT_EQ(Manager()->functions.resetFanSpeedToDefault(Manager()), 1u);
+    EXPECT_EQ(Manager()->functions.uninitializeThermalController(Manager()), 1u);
 
     GpuOn().Poke(kGlentThermalControl, 0x00FFFF);
-    EXPECT_EQ(Manager()->stopThermalController(Manager()), 1u);
+    EXPECT_EQ(Manager()->functions.stopThermalController(Manager()), 1u);
     EXPECT_EQ(GpuOn().Peek(kGlentThermalControl), kGlentThermalMasks | 0x00FFFF);
 }
 
@@ -154,7 +154,7 @@ TEST_F(GlentThermal, TemperatureReadings)
     for (const auto& c : cases) {
         GpuOn().Poke(kReading, c.raw);
         std::uint32_t temperature = 0;
-        ASSERT_EQ(Manager()->getTemperature(Manager(), &temperature), 1u);
+        ASSERT_EQ(Manager()->functions.getTemperature(Manager(), &temperature), 1u);
         EXPECT_EQ(static_cast<std::int32_t>(temperature), c.expected) << c.raw;
     }
 }

@@ -42,7 +42,7 @@ TEST_F(GorvaleBacoState, TheResetUploadsTheBootGenerationOnlyForARequestedBaco)
     ASSERT_EQ(TF_ZylGorvale_ResetToDefaults(Manager(), nullptr, nullptr, nullptr, 1), 1u);
     EXPECT_THAT(Messages(), ElementsAre(GorvaleSmc_Disable));
 
-    ASSERT_EQ(Manager()->setBACOFlag(Manager(), 1), 1u);
+    ASSERT_EQ(Manager()->functions.setBACOFlag(Manager(), 1), 1u);
     data.BACOS.flags |= ZylGorvale_BacoBootGenDiffers;
     ASSERT_EQ(TF_ZylGorvale_ResetToDefaults(Manager(), nullptr, nullptr, nullptr, 1), 1u);
     EXPECT_THAT(Messages(),
@@ -52,7 +52,7 @@ TEST_F(GorvaleBacoState, TheResetUploadsTheBootGenerationOnlyForARequestedBaco)
     EXPECT_EQ(Ram(kGorvaleBacoStateTable + 188) >> 8 & 0xFFu, 0u);
     EXPECT_EQ(data.smcStateTable.initialState.level.pcieGen, 0u);
 
-    ASSERT_EQ(Manager()->setBACOFlag(Manager(), 0), 1u);
+    ASSERT_EQ(Manager()->functions.setBACOFlag(Manager(), 0), 1u);
     EXPECT_EQ(data.BACOS.flags & BACO_Flag_Requested, 0u);
     smc->SetScript(GorvaleSmc_Disable, {pravik::sim::Mailbox::Answer::kNotOk, std::nullopt, {}});
     EXPECT_EQ(TF_ZylGorvale_ResetToDefaults(Manager(), nullptr, nullptr, nullptr, 1), 2u);
@@ -63,14 +63,14 @@ TEST_F(GorvaleBacoState, TheBacoStateIsTheBootLevelAtTheBacoLanesAndGeneration)
     std::vector<std::uint8_t> bytes(sizeof(ZYM_PowerState) + sizeof(ZylGorvalePowerState));
     auto* state = reinterpret_cast<ZYM_PowerState*>(bytes.data());
     const ZylGorvalePowerState& part = *ZylGorvale_StateOf(state);
-    EXPECT_EQ(Manager()->patchBACOState(Manager(), state), 7u);
+    EXPECT_EQ(Manager()->functions.patchBACOState(Manager(), state), 7u);
     EXPECT_THAT(LogLines("Failed to find a suitable state."), SizeIs(1));
     EXPECT_EQ(state->pcieLanes, 4u);
     EXPECT_EQ(part.magic, ZylGorvale_Magic);
     EXPECT_EQ(part.performanceLevelCount, 0u);
 
     data.BACOS.bestMatch = 900;
-    ASSERT_EQ(Manager()->patchBACOState(Manager(), state), 1u);
+    ASSERT_EQ(Manager()->functions.patchBACOState(Manager(), state), 1u);
     EXPECT_EQ(part.performanceLevelCount, 1u);
     EXPECT_EQ(part.performanceLevels[0].engineClock, 30000u);
     EXPECT_EQ(part.performanceLevels[0].pcieGen, 1u);
@@ -81,8 +81,8 @@ TEST_F(GorvaleBacoState, SkippingTheHardwareEntersAndLeavesWithoutATable)
 {
     data.BACOS.flags |= BACO_Flag_SkipHardware;
     const std::size_t from = TraceLines().size();
-    ASSERT_EQ(Manager()->enterBACOState(Manager()), 1u);
-    ASSERT_EQ(Manager()->exitBACOState(Manager()), 1u);
+    ASSERT_EQ(Manager()->functions.enterBACOState(Manager()), 1u);
+    ASSERT_EQ(Manager()->functions.exitBACOState(Manager()), 1u);
     EXPECT_THAT(LogLines("Fake Hardware BACO Entry."), SizeIs(1));
     EXPECT_THAT(LogLines("Fake Hardware BACO Exit."), SizeIs(1));
     EXPECT_THAT(RegisterWrites(0x5E8, from), SizeIs(0));

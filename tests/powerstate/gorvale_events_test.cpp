@@ -190,26 +190,27 @@ TEST_F(GorvaleEvents, ThermalInterruptSlotsFollowTheController)
     for (const std::uint8_t type : {std::uint8_t{16}, std::uint8_t{141}}) {
         Manager()->thermalController.type = type;
         ZylGorvale_FillEventSlots(Manager());
-        EXPECT_EQ(Manager()->registerInternalThermalInterrupt,
+        EXPECT_EQ(Manager()->functions.registerInternalThermalInterrupt,
                   ZylGorvale_RegisterInternalThermalInterrupt);
     }
     int calls = 0;
     const ZYM_InterruptCallback callback{Count, &calls};
     Manager()->thermalController.type = 11;
     ZylGorvale_FillEventSlots(Manager());
-    ASSERT_EQ(Manager()->registerInternalThermalInterrupt, ZylGorvale_RegisterThermalInterrupt);
+    ASSERT_EQ(Manager()->functions.registerInternalThermalInterrupt,
+              ZylGorvale_RegisterThermalInterrupt);
     g_plainAnswer = WM_Result_OK;
-    EXPECT_EQ(Manager()->registerInternalThermalInterrupt(Manager(), &callback), 1u);
+    EXPECT_EQ(Manager()->functions.registerInternalThermalInterrupt(Manager(), &callback), 1u);
     EXPECT_EQ(calls, 0) << "without capability 1:26";
     ZYM_SetCap(Manager(), ZYM_CAP(1, 26));
     g_plainAnswer = WM_Result_Failed;
-    EXPECT_EQ(Manager()->registerInternalThermalInterrupt(Manager(), &callback), 2u);
+    EXPECT_EQ(Manager()->functions.registerInternalThermalInterrupt(Manager(), &callback), 2u);
     EXPECT_EQ(calls, 0) << "a refused registration";
     g_plainAnswer = WM_Result_OK;
-    EXPECT_EQ(Manager()->registerInternalThermalInterrupt(Manager(), &callback), 1u);
+    EXPECT_EQ(Manager()->functions.registerInternalThermalInterrupt(Manager(), &callback), 1u);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(g_record, &data.externalThermalInterrupt);
-    EXPECT_EQ(Manager()->unregisterInternalThermalInterrupt(Manager()), 1u);
+    EXPECT_EQ(Manager()->functions.unregisterInternalThermalInterrupt(Manager()), 1u);
     EXPECT_THAT(g_interrupts,
                 ElementsAre(std::pair{0x80020000u, 0xFFu}, std::pair{0x80020000u, 0xFFu},
                             std::pair{0x80020000u, 0xFFu}, std::pair{0x80020000u, 0xDEADu}));

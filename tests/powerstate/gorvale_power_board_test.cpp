@@ -322,12 +322,12 @@ TEST_P(GorvalePowerBoardTest, DrivesTheTemperatureAndTheFanThroughTheSlots)
 
     GorvaleBoard::Registers().Poke(0x1C5 * 4, 0xFE00);
     std::uint32_t temperature = 0;
-    ASSERT_EQ(hwMgr->getTemperature(hwMgr, &temperature), 1u);
+    ASSERT_EQ(hwMgr->functions.getTemperature(hwMgr, &temperature), 1u);
     EXPECT_EQ(temperature, 127000u);
-    ASSERT_EQ(hwMgr->setFanSpeedPercent(hwMgr, 50), 1u);
+    ASSERT_EQ(hwMgr->functions.setFanSpeedPercent(hwMgr, 50), 1u);
     EXPECT_EQ(GorvaleBoard::Registers().Peek(0x1D5 * 4) & 0xFFu, 128u);
     EXPECT_EQ(Messages().back(), 0x5Cu);
-    EXPECT_EQ(hwMgr->setFanSpeedPercent(hwMgr, 101), 7u);
+    EXPECT_EQ(hwMgr->functions.setFanSpeedPercent(hwMgr, 101), 7u);
     EXPECT_EQ(WM_UnInitialize(instance), 1u);
 }
 

@@ -49,7 +49,7 @@ std::vector<std::string> g_backEnds;
 WM_Result FillManager(ZYM_HwMgr* hwMgr)
 {
     const ZYM_Slot answer = Answer;
-    for (std::size_t offset = offsetof(ZYM_HwMgr, validatePowerLevelRequest);
+    for (std::size_t offset = offsetof(ZYM_HwMgr, functions.validatePowerLevelRequest);
          offset < sizeof(ZYM_HwMgr); offset += sizeof answer) {
         std::memcpy(reinterpret_cast<char*>(hwMgr) + offset, &answer, sizeof answer);
     }
@@ -58,13 +58,13 @@ WM_Result FillManager(ZYM_HwMgr* hwMgr)
             ZYM_ConstructTable(hwMgr, &ZYM_EmptyMasterTable, ZYM_RuntimeTableAt(hwMgr, table));
         }
     }
-    hwMgr->unInitialize = Done;
-    hwMgr->uninitializeThermalController = Done;
+    hwMgr->functions.unInitialize = Done;
+    hwMgr->functions.uninitializeThermalController = Done;
     if (g_gap == Gap::kSlot) {
-        hwMgr->getTemperature = nullptr;
+        hwMgr->functions.getTemperature = nullptr;
     }
-    hwMgr->setHardwareDCThrottling = nullptr;
-    hwMgr->adjustQVNVoltage = nullptr;
+    hwMgr->functions.setHardwareDCThrottling = nullptr;
+    hwMgr->functions.adjustQVNVoltage = nullptr;
     hwMgr->platformDescriptor.hardwareActivityPerformanceLevels =
         g_gap == Gap::kActivityLevels ? 0 : 2;
     return WM_Result_OK;
@@ -135,8 +135,8 @@ TEST_F(HardwareManager, AManagerWithEverySlotAndTableStartsAndGivesEveryBlockBac
     EXPECT_EQ(instance->hostContext.displayScanlineHigh, 200u);
     EXPECT_EQ(instance->hwMgr->NORDOPowerLevel, 4u);
     // The defaults go where the back end left the slot empty.
-    EXPECT_NE(instance->hwMgr->setHardwareDCThrottling, nullptr);
-    EXPECT_EQ(instance->hwMgr->adjustQVNVoltage(instance->hwMgr, 1150), 1150u);
+    EXPECT_NE(instance->hwMgr->functions.setHardwareDCThrottling, nullptr);
+    EXPECT_EQ(instance->hwMgr->functions.adjustQVNVoltage(instance->hwMgr, 1150), 1150u);
 
     EXPECT_EQ(WM_UnInitialize(instance), 1u);
     EXPECT_EQ(instance->hwMgr, nullptr);
@@ -337,6 +337,31 @@ TEST_F(HardwareManager, NORDOLevelAndQVNVoltageComeFromTheirTables)
     EXPECT_EQ(voltage, 1000u);
     EXPECT_EQ(ZYM_GetQVNVoltage(&hwMgr, 0, 0, &voltage), WM_Result_OK);
     EXPECT_EQ(voltage, 0u);
+}
+
+// A table puts in the slots it fills, the first and the last of the record among them, and
+// leaves every slot it leaves empty as the manager has it, filled or not.
+TEST(HardwareManagerFunctions, ATableFillsItsSlotsAndLeavesTheOthers)
+{
+    ZYM_HwMgr hwMgr{};
+    hwMgr.functions.reservedCheck = Done;
+    ZYM_HwMgrFunctions first{};
+    first.validatePowerLevelRequest = [](ZYM_HwMgr*, std::uint32_t, std::uint32_t) -> WM_Result {
+        return WM_Result_OK;
+    };
+    first.spareSlotG = [](ZYM_HwMgr*, std::uint32_t) -> WM_Result { return WM_Result_OK; };
+    ZYM_InstallFunctions(&hwMgr, &first);
+    EXPECT_EQ(hwMgr.functions.validatePowerLevelRequest, first.validatePowerLevelRequest);
+    EXPECT_EQ(hwMgr.functions.spareSlotG, first.spareSlotG);
+    EXPECT_EQ(hwMgr.functions.reservedCheck, Done);
+    EXPECT_EQ(hwMgr.functions.getTemperature, nullptr);
+
+    ZYM_HwMgrFunctions second{};
+    second.reservedCheck = Answer;
+    ZYM_InstallFunctions(&hwMgr, &second);
+    EXPECT_EQ(hwMgr.functions.reservedCheck, Answer);
+    EXPECT_EQ(hwMgr.functions.validatePowerLevelRequest, first.validatePowerLevelRequest);
+    EXPECT_EQ(hwMgr.functions.spareSlotG, first.spareSlotG);
 }
 
 }  // namespace

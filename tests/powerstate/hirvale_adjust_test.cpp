@@ -71,7 +71,7 @@ protected:
         host.loadConfigDefaults = Minimum;
         previous = KIVO_GetHost();
         KIVO_SetHost(&host);
-        Manager()->checkVBlankTime = VBlank;
+        Manager()->functions.checkVBlankTime = VBlank;
         Info().maxClockVoltageOnAC = {100000, 120000, 1200, 1000};
         Info().maxClockVoltageOnDC = {50000, 60000, 1100, 1000};
         Manager()->platformDescriptor.uprateLimitEngineClock = 110000;

@@ -120,25 +120,25 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HirvaleBaco, TheSlotsNeedTheBacoCapability)
 {
-    EXPECT_EQ(Manager()->enterBACOState, ZylHirvale_EnterBACOState);
-    EXPECT_EQ(Manager()->patchBACOState, ZylHirvale_PatchBACOState);
-    EXPECT_EQ(Manager()->setBACOFlag, ZylHirvale_SetBACOFlag);
-    Manager()->enterBACOState = nullptr;
-    Manager()->isHwBACOPresent = nullptr;
+    EXPECT_EQ(Manager()->functions.enterBACOState, ZylHirvale_EnterBACOState);
+    EXPECT_EQ(Manager()->functions.patchBACOState, ZylHirvale_PatchBACOState);
+    EXPECT_EQ(Manager()->functions.setBACOFlag, ZylHirvale_SetBACOFlag);
+    Manager()->functions.enterBACOState = nullptr;
+    Manager()->functions.isHwBACOPresent = nullptr;
     ZYM_ClearCap(Manager(), ZYM_CAP(2, 3));
     ZylHirvale_ReadBacoSettings(Manager());
-    EXPECT_EQ(Manager()->enterBACOState, nullptr);
-    EXPECT_EQ(Manager()->isHwBACOPresent, nullptr);
+    EXPECT_EQ(Manager()->functions.enterBACOState, nullptr);
+    EXPECT_EQ(Manager()->functions.isHwBACOPresent, nullptr);
 }
 
 TEST_F(HirvaleBaco, EntryAndExitRunTheTablesAndClearTheScratchRegistersAfterwards)
 {
     FillScratch();
-    ASSERT_EQ(Manager()->isInBACOState(Manager()), 0u);
+    ASSERT_EQ(Manager()->functions.isInBACOState(Manager()), 0u);
     const std::size_t start = TraceLines().size();
-    ASSERT_EQ(Manager()->enterBACOState(Manager()), 1u);
+    ASSERT_EQ(Manager()->functions.enterBACOState(Manager()), 1u);
     EXPECT_TRUE(baco->Off());
-    EXPECT_EQ(Manager()->isInBACOState(Manager()), 1u);
+    EXPECT_EQ(Manager()->functions.isInBACOState(Manager()), 1u);
     // Hang protection, enable, bus clock off, isolation cleared twice, power off; the status
     // bits the chip shows while on are written back and dropped.
     EXPECT_THAT(RegisterWrites(kHirvaleBacoControl, start),
@@ -156,9 +156,9 @@ TEST_F(HirvaleBaco, EntryAndExitRunTheTablesAndClearTheScratchRegistersAfterward
     EXPECT_EQ(GpuOn().Peek(Byte(kFirstScratch)), 0x100u);
 
     const std::size_t entered = TraceLines().size();
-    ASSERT_EQ(Manager()->exitBACOState(Manager()), 1u);
+    ASSERT_EQ(Manager()->functions.exitBACOState(Manager()), 1u);
     EXPECT_FALSE(baco->Off());
-    EXPECT_EQ(Manager()->isInBACOState(Manager()), 0u);
+    EXPECT_EQ(Manager()->functions.isInBACOState(Manager()), 0u);
     EXPECT_THAT(RegisterWrites(kHirvaleBacoControl, entered),
                 ElementsAre(0x7Bu, 0x79u, 0x71u, 0x1E35u, 0x1EB5u, 0x1EA5u, 0x1F85u, 0x1F84u));
     EXPECT_THAT(Scratch(), testing::Each(0u));
@@ -170,8 +170,8 @@ TEST_F(HirvaleBaco, TheTraceNamesEachStepOfEveryTable)
     SetKeys({{"WM_BACOShowDBGInfo", 1}});
     GetRegistryStore(0)->WriteValue("WM_LogSeverityEnabled", 7);
     WM_InitializeDebugSettings(nullptr);
-    ASSERT_EQ(Manager()->enterBACOState(Manager()), 1u);
-    ASSERT_EQ(Manager()->exitBACOState(Manager()), 1u);
+    ASSERT_EQ(Manager()->functions.enterBACOState(Manager()), 1u);
+    ASSERT_EQ(Manager()->functions.exitBACOState(Manager()), 1u);
     std::vector<std::string> texts;
     std::uint32_t records = 0;
     for (const BACO_CommandTable& table : ZylHirvale_BacoEntryTables) {
@@ -196,8 +196,8 @@ TEST_F(HirvaleBaco, FakeTransitionsTouchNothingAndKeepTheScratchRegisters)
     SetKeys({{"WM_BACOSkipHardware", 1}});
     FillScratch();
     const std::size_t before = TraceLines().size();
-    EXPECT_EQ(Manager()->enterBACOState(Manager()), 1u);
-    EXPECT_EQ(Manager()->exitBACOState(Manager()), 1u);
+    EXPECT_EQ(Manager()->functions.enterBACOState(Manager()), 1u);
+    EXPECT_EQ(Manager()->functions.exitBACOState(Manager()), 1u);
     EXPECT_EQ(TraceLines().size(), before);
     EXPECT_THAT(LogLines("Fake Hardware BACO Entry."), SizeIs(1));
     EXPECT_THAT(LogLines("Fake Hardware BACO Exit."), SizeIs(1));
@@ -208,12 +208,12 @@ TEST_F(HirvaleBaco, FakeTransitionsTouchNothingAndKeepTheScratchRegisters)
 TEST_F(HirvaleBaco, ASecondEntryOrExitIsReportedAndTouchesNothing)
 {
     FillScratch();
-    EXPECT_EQ(Manager()->exitBACOState(Manager()), 1u);
+    EXPECT_EQ(Manager()->functions.exitBACOState(Manager()), 1u);
     EXPECT_THAT(LogLines("Attempt to re-exit BACO."), SizeIs(1));
     EXPECT_EQ(Scratch()[0], 0x100u);
-    ASSERT_EQ(Manager()->enterBACOState(Manager()), 1u);
+    ASSERT_EQ(Manager()->functions.enterBACOState(Manager()), 1u);
     const std::size_t entered = TraceLines().size();
-    EXPECT_EQ(Manager()->enterBACOState(Manager()), 1u);
+    EXPECT_EQ(Manager()->functions.enterBACOState(Manager()), 1u);
     EXPECT_THAT(LogLines("Attempt to re-enter BACO."), SizeIs(1));
     EXPECT_THAT(RegisterWrites(kHirvaleBacoControl, entered), IsEmpty());
     EXPECT_TRUE(baco->Off());
@@ -225,9 +225,9 @@ TEST_F(HirvaleBaco, TheUnlimitedWaitForTheModeBitEnds)
 {
     CToolLog::Instance()->SetVerbosity(2);
     baco->SetFault(pravik::sim::Handshake::Fault::kNever);
-    EXPECT_EQ(Manager()->enterBACOState(Manager()), 1u);
+    EXPECT_EQ(Manager()->functions.enterBACOState(Manager()), 1u);
     EXPECT_FALSE(baco->Off());
-    EXPECT_EQ(Manager()->isInBACOState(Manager()), 0u);
+    EXPECT_EQ(Manager()->functions.isInBACOState(Manager()), 0u);
 }
 
 TEST_F(HirvaleBaco, APatchedStateTakesTheBacoClocksOnceKnown)
@@ -236,7 +236,7 @@ TEST_F(HirvaleBaco, APatchedStateTakesTheBacoClocksOnceKnown)
     std::vector<std::uint32_t> words((sizeof(ZYM_PowerState) + ZylHirvale_PowerStateSize) / 4);
     auto* state = reinterpret_cast<ZYM_PowerState*>(words.data());
     auto* part = reinterpret_cast<ZylHirvalePowerState*>(ZYM_BackEndPartOf(state));
-    EXPECT_EQ(Manager()->patchBACOState(Manager(), state), 7u);
+    EXPECT_EQ(Manager()->functions.patchBACOState(Manager(), state), 7u);
     EXPECT_THAT(LogLines("Failed to find a suitable state."), SizeIs(1));
     EXPECT_EQ(part->magic, ZylHirvale_Magic);
     EXPECT_EQ(state->pcieLanes, 8u);
@@ -246,7 +246,7 @@ TEST_F(HirvaleBaco, APatchedStateTakesTheBacoClocksOnceKnown)
              {"WM_BACOMemoryClock", 120000},
              {"WM_BACOEngineClock", 80000}});
     data.pcieCapabilities = 0;
-    ASSERT_EQ(Manager()->patchBACOState(Manager(), state), 1u);
+    ASSERT_EQ(Manager()->functions.patchBACOState(Manager(), state), 1u);
     EXPECT_EQ(part->performanceLevelCount, 1u);
     EXPECT_EQ(part->performanceLevels[0].memoryClock, 120000u);
     EXPECT_EQ(part->performanceLevels[0].engineClock, 80000u);
@@ -256,15 +256,15 @@ TEST_F(HirvaleBaco, APatchedStateTakesTheBacoClocksOnceKnown)
 
 TEST_F(HirvaleBaco, TheStrapAndTheRequestFlag)
 {
-    EXPECT_EQ(Manager()->isHwBACOPresent(Manager()), 0u);
+    EXPECT_EQ(Manager()->functions.isHwBACOPresent(Manager()), 0u);
     EXPECT_THAT(LogLines("Chip is not BACO Capable part."), SizeIs(1));
     GpuOn().Poke(Byte(0x14D7), 1u << 1);
-    EXPECT_EQ(Manager()->isHwBACOPresent(Manager()), 1u);
+    EXPECT_EQ(Manager()->functions.isHwBACOPresent(Manager()), 1u);
 
     const std::uint32_t flags = data.BACOS.flags;
-    ASSERT_EQ(Manager()->setBACOFlag(Manager(), 5), 1u);
+    ASSERT_EQ(Manager()->functions.setBACOFlag(Manager(), 5), 1u);
     EXPECT_EQ(data.BACOS.flags, flags | BACO_Flag_Requested);
-    ASSERT_EQ(Manager()->setBACOFlag(Manager(), 0), 1u);
+    ASSERT_EQ(Manager()->functions.setBACOFlag(Manager(), 0), 1u);
     EXPECT_EQ(data.BACOS.flags, flags);
 }
 

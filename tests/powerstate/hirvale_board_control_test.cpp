@@ -80,19 +80,19 @@ TEST_F(HirvaleBoardControl, TheThermalControllerRunsOnTheBoardsSensorsAndFan)
     EXPECT_TRUE(ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 30)));
 
     std::uint32_t temperature = 0;
-    ASSERT_EQ(hwMgr->getTemperature(hwMgr, &temperature), 1u);
+    ASSERT_EQ(hwMgr->functions.getTemperature(hwMgr, &temperature), 1u);
     EXPECT_EQ(temperature, 62000u);
     Gpu().Blocks<sim::VarrowThermalBlocks>().DieSensors().Set(sim::VarrowThermalBlocks::kDie, 97);
-    ASSERT_EQ(hwMgr->getTemperature(hwMgr, &temperature), 1u);
+    ASSERT_EQ(hwMgr->functions.getTemperature(hwMgr, &temperature), 1u);
     EXPECT_EQ(temperature, 97000u);
 
     std::uint32_t rpm = 0;
-    ASSERT_EQ(hwMgr->getFanSpeedRPM(hwMgr, &rpm), 1u);
+    ASSERT_EQ(hwMgr->functions.getFanSpeedRPM(hwMgr, &rpm), 1u);
     EXPECT_EQ(rpm, 3000u);
-    ASSERT_EQ(hwMgr->setFanSpeedPercent(hwMgr, 50), 1u);
+    ASSERT_EQ(hwMgr->functions.setFanSpeedPercent(hwMgr, 50), 1u);
     EXPECT_EQ(SmcWord(0xC0300064) & 0xFFu, 128u);
     EXPECT_EQ(NewMessages().back(), 0x5Cu);
-    ASSERT_EQ(hwMgr->stopThermalController(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.stopThermalController(hwMgr), 1u);
     EXPECT_EQ(SmcWord(0xC030000C) >> 24 & 0x3u, 0x3u);
 }
 
@@ -101,35 +101,35 @@ TEST_F(HirvaleBoardControl, ForcedLevelsAreReportedBackByTheSmc)
     data->sclkDpmEnableMask = 0x3;
     data->mclkDpmEnableMask = 0x3;
     data->pcieDpmEnableMask = 0x1;
-    ASSERT_EQ(hwMgr->forceDPMHighest(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.forceDPMHighest(hwMgr), 1u);
     EXPECT_EQ(SmcWord(0xC0200014) >> 16 & 0x1Fu, 1u);
     EXPECT_EQ(SmcWord(0xC0200014) >> 8 & 0xFu, 1u);
-    ASSERT_EQ(hwMgr->forceDPMLowest(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.forceDPMLowest(hwMgr), 1u);
     EXPECT_EQ(SmcWord(0xC0200014) >> 16 & 0x1Fu, 0u);
-    ASSERT_EQ(hwMgr->unforceDPMLevels(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.unforceDPMLevels(hwMgr), 1u);
     EXPECT_THAT(NewMessages(), ElementsAre(0x104, 0x131, 0x104, 0x41, 0x132, 0x148));
 
     Smc().Ram().Write(std::uint32_t{HirvaleImage_SoftRegisters} + HirvaleSoft_AverageActivity,
                       0x6500);
     std::uint32_t percent = 0;
-    ASSERT_EQ(hwMgr->getCurrentActivityPercent(hwMgr, &percent), 1u);
+    ASSERT_EQ(hwMgr->functions.getCurrentActivityPercent(hwMgr, &percent), 1u);
     EXPECT_EQ(percent, 100u);
 }
 
 TEST_F(HirvaleBoardControl, BacoPowersTheChipOffAndBackWithTheScratchRegistersCleared)
 {
-    ASSERT_NE(hwMgr->enterBACOState, nullptr);
-    EXPECT_EQ(hwMgr->isHwBACOPresent(hwMgr), 1u);
+    ASSERT_NE(hwMgr->functions.enterBACOState, nullptr);
+    EXPECT_EQ(hwMgr->functions.isHwBACOPresent(hwMgr), 1u);
     for (std::uint32_t index = 0x5C9; index <= 0x5D8; ++index) {
         VarrowBoard::Device().MMRegWrite32(index, index);
     }
-    ASSERT_EQ(hwMgr->enterBACOState(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.enterBACOState(hwMgr), 1u);
     EXPECT_TRUE(Gpu().Blocks<sim::VarrowBacoBlocks>().ChipPower().Off());
-    EXPECT_EQ(hwMgr->isInBACOState(hwMgr), 1u);
+    EXPECT_EQ(hwMgr->functions.isInBACOState(hwMgr), 1u);
     EXPECT_EQ(Gpu().Peek(0x5C9 * 4), 0x5C9u);
-    ASSERT_EQ(hwMgr->exitBACOState(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.exitBACOState(hwMgr), 1u);
     EXPECT_FALSE(Gpu().Blocks<sim::VarrowBacoBlocks>().ChipPower().Off());
-    EXPECT_EQ(hwMgr->isInBACOState(hwMgr), 0u);
+    EXPECT_EQ(hwMgr->functions.isInBACOState(hwMgr), 0u);
     for (std::uint32_t index = 0x5C9; index <= 0x5D8; ++index) {
         EXPECT_EQ(VarrowBoard::Device().MMRegRead32(index), 0u) << index;
     }

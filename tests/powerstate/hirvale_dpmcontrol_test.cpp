@@ -65,14 +65,14 @@ INSTANTIATE_TEST_SUITE_P(Masks, HirvaleHighLevelMask,
 TEST_F(HirvaleDpmControl, HighLevelsAreKeptOutByTheEngineMaskMessage)
 {
     data.sclkDpmEnableMask = 0x1F;
-    EXPECT_EQ(Manager()->disableHighLevels(Manager(), 2), 1u);
-    EXPECT_EQ(Manager()->disableHighLevels(Manager(), 9), 1u);
+    EXPECT_EQ(Manager()->functions.disableHighLevels(Manager(), 2), 1u);
+    EXPECT_EQ(Manager()->functions.disableHighLevels(Manager(), 9), 1u);
     EXPECT_THAT(LogLines("Requested levels to disable are out of range"), SizeIs(1));
     smc->SetScript(HirvaleSmc_SclkEnableMask, Refused());
-    EXPECT_EQ(Manager()->disableHighLevels(Manager(), 1), 1u);
+    EXPECT_EQ(Manager()->functions.disableHighLevels(Manager(), 1), 1u);
     EXPECT_THAT(LogLines("Could not restrict sclk levels."), SizeIs(1));
     data.sclkDpmEnableMask = 0;
-    EXPECT_EQ(Manager()->disableHighLevels(Manager(), 1), 1u);
+    EXPECT_EQ(Manager()->functions.disableHighLevels(Manager(), 1), 1u);
     EXPECT_THAT(MessagesWithArguments(),
                 ElementsAre(Sent{0x145, 0x07}, Sent{0x145, 0x01}, Sent{0x145, 0x0F}));
 }
@@ -81,7 +81,7 @@ TEST_F(HirvaleDpmControl, HighLevelsAreKeptOutByTheEngineMaskMessage)
 TEST_F(HirvaleDpmControl, ForcingTheHighestLevelsWaitsForTheEngineAndMemoryReports)
 {
     SetSmc(kHirvaleDpmcontrolCurrentLevels, 0xFFE0F0FF);
-    ASSERT_EQ(Manager()->forceDPMHighest(Manager()), 1u);
+    ASSERT_EQ(Manager()->functions.forceDPMHighest(Manager()), 1u);
     EXPECT_THAT(MessagesWithArguments(),
                 ElementsAre(Sent{0x104, 2}, Sent{0x131, 1}, Sent{0x147, 2}));
     EXPECT_EQ(Smc(kHirvaleDpmcontrolCurrentLevels), 0xFFE2F1FFu);
@@ -90,18 +90,18 @@ TEST_F(HirvaleDpmControl, ForcingTheHighestLevelsWaitsForTheEngineAndMemoryRepor
     data.sclkDpmEnableMask = 0x01;
     data.mclkDpmDisabled = 1;
     data.pcieDpmEnableMask = 0;
-    ASSERT_EQ(Manager()->forceDPMHighest(Manager()), 1u);
+    ASSERT_EQ(Manager()->functions.forceDPMHighest(Manager()), 1u);
     EXPECT_THAT(Messages(), SizeIs(3));
 }
 
 TEST_F(HirvaleDpmControl, ARefusedForceStopsWithItsText)
 {
     smc->SetScript(0x131, Refused());
-    EXPECT_EQ(Manager()->forceDPMHighest(Manager()), 2u);
+    EXPECT_EQ(Manager()->functions.forceDPMHighest(Manager()), 2u);
     EXPECT_THAT(LogLines("force highest mclk dpm state failed!"), SizeIs(1));
     EXPECT_THAT(Messages(), ElementsAre(0x104, 0x131));
     smc->SetScript(0x104, Refused());
-    EXPECT_EQ(Manager()->forceDPMLowest(Manager()), 2u);
+    EXPECT_EQ(Manager()->functions.forceDPMLowest(Manager()), 2u);
     EXPECT_THAT(LogLines("force sclk dpm state failed!"), SizeIs(1));
 }
 
@@ -111,37 +111,37 @@ TEST_F(HirvaleDpmControl, ForcingTheLowestLevelSendsOnlyTheEngineLevel)
 {
     data.sclkDpmEnableMask = 0x0C;
     SetSmc(kHirvaleDpmcontrolCurrentLevels, 0);
-    ASSERT_EQ(Manager()->forceDPMLowest(Manager()), 1u);
+    ASSERT_EQ(Manager()->functions.forceDPMLowest(Manager()), 1u);
     EXPECT_EQ(SmcField(kHirvaleDpmcontrolCurrentLevels, 16, 0x1F), 2u);
     data.sclkDpmEnableMask = 0x07;
-    ASSERT_EQ(Manager()->forceDPMLowest(Manager()), 1u);
+    ASSERT_EQ(Manager()->functions.forceDPMLowest(Manager()), 1u);
     EXPECT_EQ(SmcField(kHirvaleDpmcontrolCurrentLevels, 16, 0x1F), 0u);
     EXPECT_THAT(MessagesWithArguments(), ElementsAre(Sent{0x104, 2}, Sent{0x104, 0}));
 
     smc->SetArgumentField(0x104, {0xC0200018, 0, 1});
     data.sclkDpmEnableMask = 0x10;
-    EXPECT_EQ(Manager()->forceDPMLowest(Manager()), 1u);
+    EXPECT_EQ(Manager()->functions.forceDPMLowest(Manager()), 1u);
     EXPECT_EQ(SmcField(kHirvaleDpmcontrolCurrentLevels, 16, 0x1F), 0u);
     data.sclkDpmEnableMask = 0;
-    EXPECT_EQ(Manager()->forceDPMLowest(Manager()), 1u);
+    EXPECT_EQ(Manager()->functions.forceDPMLowest(Manager()), 1u);
     EXPECT_THAT(Messages(), SizeIs(3));
 }
 
 TEST_F(HirvaleDpmControl, ReleasingTheLevelsAndTheRestoreCapability)
 {
-    ASSERT_EQ(Manager()->forceHighestOrRestore(Manager(), 0), 1u);
+    ASSERT_EQ(Manager()->functions.forceHighestOrRestore(Manager(), 0), 1u);
     EXPECT_TRUE(ZYM_IsCapSet(Manager(), ZYM_CAP(3, 18)));
-    ASSERT_EQ(Manager()->forceHighestOrRestore(Manager(), 1), 1u);
+    ASSERT_EQ(Manager()->functions.forceHighestOrRestore(Manager(), 1), 1u);
     EXPECT_FALSE(ZYM_IsCapSet(Manager(), ZYM_CAP(3, 18)));
     EXPECT_THAT(Messages(), ElementsAre(0x104, 0x131, 0x147, 0x41, 0x132, 0x148));
 
     ZYM_SetCap(Manager(), ZYM_CAP(3, 18));
     smc->SetScript(0x132, Refused());
-    EXPECT_EQ(Manager()->forceHighestOrRestore(Manager(), 1), 2u);
+    EXPECT_EQ(Manager()->functions.forceHighestOrRestore(Manager(), 1), 2u);
     EXPECT_TRUE(ZYM_IsCapSet(Manager(), ZYM_CAP(3, 18)));
     EXPECT_THAT(LogLines("unforce mclk dpm state failed!"), SizeIs(1));
     data.mclkDpmDisabled = 1;
-    EXPECT_EQ(Manager()->unforceDPMLevels(Manager()), 1u);
+    EXPECT_EQ(Manager()->functions.unforceDPMLevels(Manager()), 1u);
     EXPECT_THAT(Messages(),
                 ElementsAre(0x104, 0x131, 0x147, 0x41, 0x132, 0x148, 0x41, 0x132, 0x41, 0x148));
 }
@@ -160,8 +160,9 @@ class HirvalePerformanceLimit : public HirvaleDpmControl,
 TEST_P(HirvalePerformanceLimit, SendsItsMessageAfterTheFlagsGlobalBit)
 {
     SetSmc(kHirvaleDpmcontrolGeneralPm, 0x5);
-    EXPECT_EQ(Manager()->setPerformanceLevelLimit(Manager(), GetParam().limit, GetParam().flag),
-              GetParam().result);
+    EXPECT_EQ(
+        Manager()->functions.setPerformanceLevelLimit(Manager(), GetParam().limit, GetParam().flag),
+        GetParam().result);
     EXPECT_EQ(Messages(), GetParam().messages);
     EXPECT_EQ(Smc(kHirvaleDpmcontrolGeneralPm), GetParam().generalPm);
 }
@@ -175,11 +176,11 @@ INSTANTIATE_TEST_SUITE_P(Limits, HirvalePerformanceLimit,
 TEST_F(HirvaleDpmControl, WithoutEngineDpmTheLimitIsAccepted)
 {
     data.sclkDpmDisabled = 1;
-    EXPECT_EQ(Manager()->setPerformanceLevelLimit(Manager(), 3, 7), 1u);
+    EXPECT_EQ(Manager()->functions.setPerformanceLevelLimit(Manager(), 3, 7), 1u);
     EXPECT_THAT(Messages(), IsEmpty());
     smc->SetScript(0x19, Refused());
     data.sclkDpmDisabled = 0;
-    EXPECT_EQ(Manager()->setPerformanceLevelLimit(Manager(), 2, 0), 2u);
+    EXPECT_EQ(Manager()->functions.setPerformanceLevelLimit(Manager(), 2, 0), 2u);
 }
 
 TEST_F(HirvaleDpmControl, ActivityIsTheSoftRegisterIn256thsRoundedAndClamped)
@@ -190,17 +191,17 @@ TEST_F(HirvaleDpmControl, ActivityIsTheSoftRegisterIn256thsRoundedAndClamped)
          {std::pair{0x327Fu, 50u}, std::pair{0x3280u, 51u}, std::pair{0x6400u, 100u}}) {
         SetSmc(activity, value);
         std::uint32_t read = 0;
-        ASSERT_EQ(Manager()->getCurrentActivityPercent(Manager(), &read), 1u);
+        ASSERT_EQ(Manager()->functions.getCurrentActivityPercent(Manager(), &read), 1u);
         EXPECT_EQ(read, percent) << value;
     }
     EXPECT_THAT(LogLines("activityPercent exceeds 100!"), IsEmpty());
     SetSmc(activity, 0x6500);
     std::uint32_t read = 0;
-    ASSERT_EQ(Manager()->getCurrentActivityPercent(Manager(), &read), 1u);
+    ASSERT_EQ(Manager()->functions.getCurrentActivityPercent(Manager(), &read), 1u);
     EXPECT_EQ(read, 100u);
     EXPECT_THAT(LogLines("activityPercent exceeds 100!"), SizeIs(1));
     data.softRegistersStart = HirvaleSmc_RamEnd;
-    EXPECT_EQ(Manager()->getCurrentActivityPercent(Manager(), &read), 2u);
+    EXPECT_EQ(Manager()->functions.getCurrentActivityPercent(Manager(), &read), 2u);
     EXPECT_EQ(read, 50u);
 }
 
@@ -210,10 +211,10 @@ TEST_F(HirvaleDpmControl, TheThermalRangeIsThePrivateLimits)
     data.thermalHighLimit = 100000;
     data.thermalCriticalLimit = 104000;
     std::uint32_t range[3] = {};
-    ASSERT_EQ(Manager()->getThermalTemperatureRange(Manager(), range), 1u);
+    ASSERT_EQ(Manager()->functions.getThermalTemperatureRange(Manager(), range), 1u);
     EXPECT_THAT(range, ElementsAre(99500u, 100000u, 104000u));
     Manager()->pBackEndPrivateData = nullptr;
-    EXPECT_EQ(Manager()->getThermalTemperatureRange(Manager(), range), 2u);
+    EXPECT_EQ(Manager()->functions.getThermalTemperatureRange(Manager(), range), 2u);
     EXPECT_THAT(LogLines("Invalid pPrivate"), SizeIs(1));
 }
 
@@ -273,7 +274,7 @@ TEST_F(HirvaleMultimediaDpm, TheAnswerIsThatOfTheLastMessage)
     smc->SetScript(0x154, Refused());
     EXPECT_EQ(ZylHirvale_EnableQvxDPM(Manager(), 1), 2u);
     smc->SetScript(0x157, Refused());
-    EXPECT_EQ(Manager()->setSAMUPowerGating(Manager(), 1), 1u);
+    EXPECT_EQ(Manager()->functions.setSAMUPowerGating(Manager(), 1), 1u);
     EXPECT_EQ(ZylHirvale_UpdateSamuDPM(Manager(), 1), 2u);
     EXPECT_EQ(ZylHirvale_UpdateSamuDPM(Manager(), 0), 1u);
     EXPECT_EQ(Messages().back(), 0x156u);

@@ -65,8 +65,8 @@ TEST_F(HirvaleEvents, TheActiveSourcesSelectTheThrottlingEventSource)
         SetSmc(kHirvaleEventsGeneralPm,
                Smc(kHirvaleEventsGeneralPm) ^ 0x100);  // a neighbour that must stay
         const std::uint32_t neighbour = Smc(kHirvaleEventsGeneralPm) & 0x100;
-        ASSERT_EQ(step.add ? Manager()->addDPMEventSource(Manager(), step.source)
-                           : Manager()->removeDPMEventSource(Manager(), step.source),
+        ASSERT_EQ(step.add ? Manager()->functions.addDPMEventSource(Manager(), step.source)
+                           : Manager()->functions.removeDPMEventSource(Manager(), step.source),
                   1u);
         EXPECT_EQ(Smc(kThermalControl), 0xFFFFFFF8u | step.sourceField) << step.source;
         EXPECT_EQ(SmcField(kHirvaleEventsGeneralPm, 2, 1), step.protectionOff) << step.source;
@@ -74,11 +74,11 @@ TEST_F(HirvaleEvents, TheActiveSourcesSelectTheThrottlingEventSource)
     }
     EXPECT_EQ(data.activeThrottleSources, 0x4u);
     EXPECT_THAT(LogLines("Unknown throttling event sources."), SizeIs(1));
-    EXPECT_EQ(Manager()->addDPMEventSource(Manager(), 32), 7u);
+    EXPECT_EQ(Manager()->functions.addDPMEventSource(Manager(), 32), 7u);
 
     // The lists' thermal source; without the capability protection stays off.
     ZYM_ClearCap(Manager(), ZYM_CAP(0, 4));
-    ASSERT_EQ(Manager()->removeDPMEventSource(Manager(), 2), 1u);
+    ASSERT_EQ(Manager()->functions.removeDPMEventSource(Manager(), 2), 1u);
     ASSERT_EQ(RunTask(TF_ZylHirvale_EnableThermalEventSource), 1u);
     EXPECT_EQ(SmcField(kThermalControl, 0, 7), 2u);
     EXPECT_EQ(SmcField(kHirvaleEventsGeneralPm, 2, 1), 1u);
@@ -106,9 +106,9 @@ TEST_P(HirvaleAlertInputs, ReadTheirBitsOf0x185)
     if (GetParam().thermalCapability) {
         ZYM_SetCap(Manager(), ZYM_CAP(1, 26));
     }
-    EXPECT_EQ(Manager()->isGPIOAlertActive(Manager()), GetParam().gpioAlert);
-    EXPECT_EQ(Manager()->isThermalAlertActive(Manager()), GetParam().thermalAlert);
-    EXPECT_EQ(Manager()->isHardwareDCActive(Manager()), GetParam().dc);
+    EXPECT_EQ(Manager()->functions.isGPIOAlertActive(Manager()), GetParam().gpioAlert);
+    EXPECT_EQ(Manager()->functions.isThermalAlertActive(Manager()), GetParam().thermalAlert);
+    EXPECT_EQ(Manager()->functions.isHardwareDCActive(Manager()), GetParam().dc);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, HirvaleAlertInputs,
@@ -121,8 +121,8 @@ INSTANTIATE_TEST_SUITE_P(Inputs, HirvaleAlertInputs,
 TEST_F(HirvaleEvents, WithoutTheAcDcCapabilityTheHardwareIsNeverOnDc)
 {
     SetReg(kAlertInputs, 0);
-    EXPECT_EQ(Manager()->isHardwareDCActive(Manager()), 0u);
-    EXPECT_NE(Manager()->setHardwareDCThrottling, ZylHirvale_SetHardwareDCThrottling);
+    EXPECT_EQ(Manager()->functions.isHardwareDCActive(Manager()), 0u);
+    EXPECT_NE(Manager()->functions.setHardwareDCThrottling, ZylHirvale_SetHardwareDCThrottling);
     EXPECT_EQ(ZylHirvale_SetHardwareDCThrottling(Manager(), 1), 1u);
     EXPECT_THAT(Messages(), IsEmpty());
     EXPECT_EQ(ZylHirvale_SetHardwareDCThrottling(Manager(), 0), 1u);
@@ -135,8 +135,8 @@ TEST_F(HirvaleEvents, WithoutTheFpsCapabilityFpsIsLeftAlone)
 {
     GetRegistryStore(0)->WriteValue("WM_FPSFeatureForceOn", 1);
     Manager()->fpsState = 0;
-    EXPECT_EQ(Manager()->setFPSFeature(Manager()), 1u);
-    EXPECT_EQ(Manager()->clearFPSFeature(Manager()), 1u);
+    EXPECT_EQ(Manager()->functions.setFPSFeature(Manager()), 1u);
+    EXPECT_EQ(Manager()->functions.clearFPSFeature(Manager()), 1u);
     EXPECT_THAT(Messages(), IsEmpty());
     EXPECT_EQ(Manager()->fpsState, 0u);
 }
@@ -172,7 +172,7 @@ TEST_F(HirvaleEvents, FpsFollowsTheDisplaysBatteryAndActivityAndIsToldOnlyOfACha
         data.isBatteryState = step.battery;
         GetRegistryStore(0)->WriteValue("WM_FPSFeatureForceOn", step.forced);
         const std::size_t before = Messages().size();
-        EXPECT_EQ(Manager()->setFPSFeature(Manager()), 1u);
+        EXPECT_EQ(Manager()->functions.setFPSFeature(Manager()), 1u);
         const std::vector<std::uint32_t> all = Messages();
         EXPECT_EQ(std::vector<std::uint32_t>(all.begin() + static_cast<std::ptrdiff_t>(before),
                                              all.end()),
@@ -184,15 +184,15 @@ TEST_F(HirvaleEvents, FpsFollowsTheDisplaysBatteryAndActivityAndIsToldOnlyOfACha
 TEST_F(HirvaleEvents, ClearingFpsSwitchesItOffOnceAndAnswersTheSmcsReplyByte)
 {
     Manager()->fpsState = 1;
-    EXPECT_EQ(Manager()->clearFPSFeature(Manager()), 1u);
-    EXPECT_EQ(Manager()->clearFPSFeature(Manager()), 1u);
+    EXPECT_EQ(Manager()->functions.clearFPSFeature(Manager()), 1u);
+    EXPECT_EQ(Manager()->functions.clearFPSFeature(Manager()), 1u);
     EXPECT_THAT(Messages(), ElementsAre(0x15E));
     EXPECT_EQ(Manager()->fpsState, 0u);
 
     ZYM_SetCap(Manager(), ZYM_CAP(3, 15));
     GetRegistryStore(0)->WriteValue("WM_FPSFeatureForceOn", 1);
     smc->SetScript(0x15D, Refused());
-    EXPECT_EQ(Manager()->setFPSFeature(Manager()), 0xFFu);
+    EXPECT_EQ(Manager()->functions.setFPSFeature(Manager()), 0xFFu);
     EXPECT_EQ(Manager()->fpsState, 1u);
 }
 
@@ -207,19 +207,19 @@ class HirvaleThermalInterruptSlots : public HirvaleEvents,
 
 TEST_P(HirvaleThermalInterruptSlots, FollowTheControllerType)
 {
-    const auto defaultRegister = Manager()->registerInternalThermalInterrupt;
+    const auto defaultRegister = Manager()->functions.registerInternalThermalInterrupt;
     Manager()->thermalController.type = GetParam().type;
     ZYM_SetCap(Manager(), ZYM_CAP(1, 26));
     ZylHirvale_FillEventSlots(Manager());
-    EXPECT_EQ(
-        Manager()->registerInternalThermalInterrupt == ZylHirvale_RegisterInternalThermalInterrupt,
-        GetParam().internal);
-    if (Manager()->registerInternalThermalInterrupt == defaultRegister) {
+    EXPECT_EQ(Manager()->functions.registerInternalThermalInterrupt ==
+                  ZylHirvale_RegisterInternalThermalInterrupt,
+              GetParam().internal);
+    if (Manager()->functions.registerInternalThermalInterrupt == defaultRegister) {
         return;
     }
     const ZYM_InterruptCallback callback{nullptr, nullptr};
-    EXPECT_EQ(Manager()->registerInternalThermalInterrupt(Manager(), &callback), 1u);
-    EXPECT_EQ(Manager()->unregisterInternalThermalInterrupt(Manager()), 1u);
+    EXPECT_EQ(Manager()->functions.registerInternalThermalInterrupt(Manager(), &callback), 1u);
+    EXPECT_EQ(Manager()->functions.unregisterInternalThermalInterrupt(Manager()), 1u);
     EXPECT_EQ(Messages(), GetParam().regulatorHot ? std::vector<std::uint32_t>{0x16}
                                                   : std::vector<std::uint32_t>{});
     EXPECT_THAT(LogLines("Failed to unregister high thermal interrupt!"),
@@ -242,11 +242,11 @@ TEST_F(HirvaleEvents, TheGpioAlertInterruptNeedsItsConfigurationToMatchTheStrap)
 {
     int calls = 0;
     SetSmc(kThermalControl, 1u << 26);
-    EXPECT_EQ(Manager()->registerGPIOAlertInterrupt(Manager(), CountCall, &calls), 1u);
-    EXPECT_EQ(Manager()->unregisterGPIOAlertInterrupt(Manager()), 1u);
+    EXPECT_EQ(Manager()->functions.registerGPIOAlertInterrupt(Manager(), CountCall, &calls), 1u);
+    EXPECT_EQ(Manager()->functions.unregisterGPIOAlertInterrupt(Manager()), 1u);
     EXPECT_EQ(calls, 0);
     SetSmc(0xC0300080, 1u << 25);
-    EXPECT_EQ(Manager()->registerGPIOAlertInterrupt(Manager(), CountCall, &calls), 1u);
+    EXPECT_EQ(Manager()->functions.registerGPIOAlertInterrupt(Manager(), CountCall, &calls), 1u);
     EXPECT_EQ(calls, 1);
     EXPECT_THAT(LogLines("KIVO_RegisterInterrupt - requested for source = 4278190158"), SizeIs(1));
     EXPECT_EQ(data.gpioAlertInterrupt.hwMgr, Manager());
@@ -258,22 +258,22 @@ TEST_F(HirvaleEvents, TheGpioInterruptIsTheAcDcPins)
 {
     int calls = 0;
     data.acDcGpioPin = 4;
-    EXPECT_EQ(Manager()->registerGPIOInterrupt(Manager(), CountCall, &calls), 1u);
+    EXPECT_EQ(Manager()->functions.registerGPIOInterrupt(Manager(), CountCall, &calls), 1u);
     EXPECT_EQ(calls, 1);
     EXPECT_THAT(Messages(), ElementsAre(0x149));
     EXPECT_THAT(LogLines("KIVO_RegisterInterruptWithPolarity - requested for source = 2147483664"),
                 SizeIs(1));
     EXPECT_EQ(data.gpioInterrupt.clientCallback, CountCall);
-    Manager()->unregisterGPIOInterrupt(Manager());
+    Manager()->functions.unregisterGPIOInterrupt(Manager());
     EXPECT_THAT(LogLines("KIVO_UnregisterInterrupt"), testing::Not(IsEmpty()));
 }
 
 TEST_F(HirvaleEvents, TheSmcToHostInterruptAnswersOneEitherWay)
 {
     int calls = 0;
-    EXPECT_EQ(Manager()->registerSmcToHostInterrupt(Manager(), CountCall, &calls), 1u);
+    EXPECT_EQ(Manager()->functions.registerSmcToHostInterrupt(Manager(), CountCall, &calls), 1u);
     EXPECT_EQ(data.smcToHostInterrupt.context, &calls);
-    EXPECT_EQ(Manager()->unregisterSmcToHostInterrupt(Manager()), 1u);
+    EXPECT_EQ(Manager()->functions.unregisterSmcToHostInterrupt(Manager()), 1u);
     EXPECT_THAT(LogLines("Failed to unregister smc to host interrupt!"), SizeIs(1));
     EXPECT_EQ(calls, 0);
 }
@@ -285,11 +285,11 @@ TEST_F(HirvaleEvents, AShortVerticalBlankMattersOnlyWithGddr5)
         data.memoryIsGddr5 = gddr5;
         Manager()->pKIVO->vblankTime = vblank;
         std::uint32_t out = 7;
-        ASSERT_EQ(Manager()->checkVBlankTime(Manager(), &out), 1u);
+        ASSERT_EQ(Manager()->functions.checkVBlankTime(Manager(), &out), 1u);
         EXPECT_EQ(out, tooShort) << vblank;
     }
     std::uint32_t displays = 0;
-    ASSERT_EQ(Manager()->getMaximumDisplays(Manager(), &displays), 1u);
+    ASSERT_EQ(Manager()->functions.getMaximumDisplays(Manager(), &displays), 1u);
     EXPECT_EQ(displays, 12u);
 }
 
@@ -299,15 +299,15 @@ TEST_F(HirvaleEvents, TheDisplayConfigurationChangesAcrossThreeDisplaysOrANewCrt
     data.savedCrtcIndex = host->crtcIndex;
     data.savedScanlineDivisor = host->scanlineDivisor;
     KIVO_SetDisplayConfigOverride(2, 0, 0);
-    EXPECT_EQ(Manager()->isDisplayConfigurationChanged(Manager()), 0u);
+    EXPECT_EQ(Manager()->functions.isDisplayConfigurationChanged(Manager()), 0u);
     EXPECT_EQ(data.activeDisplayCount, 2u);
     KIVO_SetDisplayConfigOverride(3, 0, 0);
-    EXPECT_EQ(Manager()->isDisplayConfigurationChanged(Manager()), 1u);
+    EXPECT_EQ(Manager()->functions.isDisplayConfigurationChanged(Manager()), 1u);
     KIVO_SetDisplayConfigOverride(5, 0, 0);
-    EXPECT_EQ(Manager()->isDisplayConfigurationChanged(Manager()), 0u);
+    EXPECT_EQ(Manager()->functions.isDisplayConfigurationChanged(Manager()), 0u);
     EXPECT_EQ(data.activeDisplayCount, 5u);
     host->scanlineDivisor ^= 1;
-    EXPECT_EQ(Manager()->isDisplayConfigurationChanged(Manager()), 1u);
+    EXPECT_EQ(Manager()->functions.isDisplayConfigurationChanged(Manager()), 1u);
 }
 
 struct GapCase {

@@ -128,7 +128,7 @@ TEST_F(HirvaleManager, InitialiseFillsTheRecordFromItsDefaults)
     EXPECT_EQ(data.savedPcieSpeedRequest, 0xFFFFu);
     EXPECT_EQ(Manager()->platformDescriptor.hardwarePerformanceLevels, 2u);
     EXPECT_EQ(Manager()->platformDescriptor.platformSetting1, 0x20000400u);
-    EXPECT_EQ(Manager()->getPowerStateSize(Manager()), 64u);
+    EXPECT_EQ(Manager()->functions.getPowerStateSize(Manager()), 64u);
 }
 
 TEST_F(HirvaleManager, KeysChangeWhatInitialiseSets)

@@ -88,25 +88,25 @@ protected:
 // gating sends no boot level but turns DPM off and powers QVX down.
 TEST_F(HirvaleMultimediaBoard, QvxUngatesFromItsBootLevelAndGatesWithThePowerDown)
 {
-    ASSERT_EQ(hwMgr->setQVXPowerGating(hwMgr, 0), 1u);
+    ASSERT_EQ(hwMgr->functions.setQVXPowerGating(hwMgr, 0), 1u);
     EXPECT_EQ(Ram(kBootLevels), 0x00A5A5A5u);
     ZYM_ClearCap(hwMgr, ZYM_CAP(2, 28));
-    ASSERT_EQ(hwMgr->setQVXPowerGating(hwMgr, 0), 1u);
+    ASSERT_EQ(hwMgr->functions.setQVXPowerGating(hwMgr, 0), 1u);
     EXPECT_EQ(Ram(kBootLevels), 0x02A5A5A5u);
     Smc().Ram().Write(kBootLevels, kUnwritten);
-    ASSERT_EQ(hwMgr->setQVXPowerGating(hwMgr, 1), 1u);
+    ASSERT_EQ(hwMgr->functions.setQVXPowerGating(hwMgr, 1), 1u);
     EXPECT_EQ(Ram(kBootLevels), kUnwritten);
-    ASSERT_EQ(hwMgr->powerGateQVX(hwMgr, 7), 1u);
+    ASSERT_EQ(hwMgr->functions.powerGateQVX(hwMgr, 7), 1u);
     EXPECT_THAT(NewMessages(),
                 ElementsAre(0x12D, 0x154, 0x12D, 0x154, 0x155, kPowerGateQvx, kPowerGateQvx));
 }
 
 TEST_F(HirvaleMultimediaBoard, AcpUngatesFromLevelZeroAndGatesWithoutTheTable)
 {
-    ASSERT_EQ(hwMgr->setACPPowerGating(hwMgr, 0), 1u);
+    ASSERT_EQ(hwMgr->functions.setACPPowerGating(hwMgr, 0), 1u);
     EXPECT_EQ(Ram(kBootLevels), 0xA5A500A5u);
     Smc().Ram().Write(kBootLevels, kUnwritten);
-    ASSERT_EQ(hwMgr->setACPPowerGating(hwMgr, 1), 1u);
+    ASSERT_EQ(hwMgr->functions.setACPPowerGating(hwMgr, 1), 1u);
     EXPECT_EQ(Ram(kBootLevels), kUnwritten);
     EXPECT_THAT(NewMessages(), ElementsAre(0x12F, 0x158, 0x159));
 }
@@ -117,7 +117,7 @@ TEST_F(HirvaleMultimediaBoard, AnUnwritableBootLevelKeepsTheBlocksDpmOff)
     Private().sramEnd = HirvaleImage_DpmTable;
     EXPECT_EQ(ZylHirvale_UpdateQvxDPM(hwMgr, 0), 2u);
     EXPECT_EQ(ZylHirvale_UpdateAcpDPM(hwMgr, 0), 2u);
-    EXPECT_EQ(hwMgr->setACPPowerGating(hwMgr, 0), 1u);
+    EXPECT_EQ(hwMgr->functions.setACPPowerGating(hwMgr, 0), 1u);
     EXPECT_THAT(LogLines("Could not set SMC dpm table!"), SizeIs(3));
     EXPECT_EQ(ZylHirvale_UpdateQvxDPM(hwMgr, 1), 1u);
     EXPECT_THAT(NewMessages(), ElementsAre(0x155));
@@ -187,7 +187,7 @@ TEST_F(HirvaleMultimediaBoard, GatingAQvxClockBlockPowersQvxDown)
     for (std::uint32_t block = 1; block <= 6; ++block) {
         for (std::uint32_t action = 0; action <= 2; ++action) {
             started = Messages().size();
-            ASSERT_EQ(hwMgr->updateClockGating(hwMgr, block, action), 1u);
+            ASSERT_EQ(hwMgr->functions.updateClockGating(hwMgr, block, action), 1u);
             const bool gated = block >= 2 && block <= 5 && action == 1;
             EXPECT_EQ(NewMessages(), gated ? std::vector<std::uint32_t>{kPowerGateQvx}
                                            : std::vector<std::uint32_t>{})
@@ -195,8 +195,8 @@ TEST_F(HirvaleMultimediaBoard, GatingAQvxClockBlockPowersQvxDown)
         }
     }
     Smc().Smc().SetScript(kPowerGateQvx, kRefused);
-    EXPECT_EQ(hwMgr->updateClockGating(hwMgr, 3, 1), 2u);
-    EXPECT_EQ(hwMgr->powerGateQVX(hwMgr, 0), 2u);
+    EXPECT_EQ(hwMgr->functions.updateClockGating(hwMgr, 3, 1), 2u);
+    EXPECT_EQ(hwMgr->functions.powerGateQVX(hwMgr, 0), 2u);
 }
 
 // Engine 1, memory 1 and PCIe 3 read back as the tables' 800 and 600 MHz; levels the tables do
@@ -207,8 +207,8 @@ TEST_F(HirvaleMultimediaBoard, TheReportedLevelsGiveTheCurrentClocks)
     std::uint32_t flag = 9;
     std::uint32_t pcie = 0;
     SetSmcWord(kHirvaleMultimediaBoardCurrentLevels, 1u << 16 | 1u << 8 | 3u << 4);
-    ASSERT_EQ(hwMgr->getCurrentPerformanceSettings(hwMgr, ZYM_BackEndPartOf(State(1)), &level,
-                                                   &flag, &pcie),
+    ASSERT_EQ(hwMgr->functions.getCurrentPerformanceSettings(hwMgr, ZYM_BackEndPartOf(State(1)),
+                                                             &level, &flag, &pcie),
               1u);
     EXPECT_EQ(level.engineClock, 80000u);
     EXPECT_EQ(level.memoryClock, 60000u);
@@ -216,13 +216,13 @@ TEST_F(HirvaleMultimediaBoard, TheReportedLevelsGiveTheCurrentClocks)
     EXPECT_EQ(pcie, 3u);
 
     SetSmcWord(kHirvaleMultimediaBoardCurrentLevels, 2u << 16);
-    EXPECT_EQ(hwMgr->getCurrentPerformanceSettings(hwMgr, ZYM_BackEndPartOf(State(1)), &level,
-                                                   &flag, &pcie),
+    EXPECT_EQ(hwMgr->functions.getCurrentPerformanceSettings(hwMgr, ZYM_BackEndPartOf(State(1)),
+                                                             &level, &flag, &pcie),
               2u);
     EXPECT_THAT(LogLines("Hardware reported an impossible sclk level index"), SizeIs(1));
     SetSmcWord(kHirvaleMultimediaBoardCurrentLevels, 1u << 16 | 2u << 8);
-    EXPECT_EQ(hwMgr->getCurrentPerformanceSettings(hwMgr, ZYM_BackEndPartOf(State(1)), &level,
-                                                   &flag, &pcie),
+    EXPECT_EQ(hwMgr->functions.getCurrentPerformanceSettings(hwMgr, ZYM_BackEndPartOf(State(1)),
+                                                             &level, &flag, &pcie),
               2u);
     EXPECT_THAT(LogLines("Hardware reported an impossible mclk level index"), SizeIs(1));
     EXPECT_EQ(level.engineClock, 80000u);

@@ -127,11 +127,11 @@ TEST_F(HirvaleStateChange, AChangeKeepsTheDisplayControllerItRanFor)
 {
     hwMgr->pKIVO->crtcIndex = 2;
     hwMgr->pKIVO->scanlineDivisor = 5;
-    EXPECT_EQ(hwMgr->isDisplayConfigurationChanged(hwMgr), 1u);
+    EXPECT_EQ(hwMgr->functions.isDisplayConfigurationChanged(hwMgr), 1u);
     Change(State(0), State(1));
     EXPECT_EQ(Private().savedCrtcIndex, 2u);
     EXPECT_EQ(Private().savedScanlineDivisor, 5u);
-    EXPECT_EQ(hwMgr->isDisplayConfigurationChanged(hwMgr), 0u);
+    EXPECT_EQ(hwMgr->functions.isDisplayConfigurationChanged(hwMgr), 0u);
 }
 
 TEST_F(HirvaleStateChange, ANewHostMinimumEngineClockRebuildsTheLevelsAsTheyAre)

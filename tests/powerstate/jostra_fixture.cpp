@@ -41,7 +41,7 @@ WM_Result QuilletTestBackEnd(ZYM_HwMgr* hwMgr)
         return WM_Result_OutOfMemory;
     }
     data->smcRamLimit = kJostraSmcRamLimit;
-    hwMgr->unInitialize = ZylJostra_UnInitialize;
+    hwMgr->functions.unInitialize = ZylJostra_UnInitialize;
     ZylJostra_FillStateSlots(hwMgr);
     return WM_Result_OK;
 }

@@ -167,8 +167,8 @@ TEST_F(QuilletPowerState, ComparisonGoesHighThenLowThenMedium)
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(Manager()->comparePowerStates(Manager(), BackEnd(cases[i].first),
-                                                BackEnd(cases[i].second)),
+        EXPECT_EQ(Manager()->functions.comparePowerStates(Manager(), BackEnd(cases[i].first),
+                                                          BackEnd(cases[i].second)),
                   cases[i].expected);
     }
 }

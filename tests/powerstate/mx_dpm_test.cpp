@@ -108,22 +108,22 @@ TEST_F(MxDpm, GatingFollowsTheRequestsOnce)
     // Without QVX DPM the ungated QVX runs its top level alone.
     ZYM_ClearCap(hwMgr, ZYM_CAP(2, 28));
     const struct {
-        ZYM_ValueSlot ZYM_HwMgr::*slot;
+        ZYM_ValueSlot ZYM_HwMgrFunctions::*slot;
         std::uint32_t cap;
         bool capSet;
         std::uint32_t gate;
         Values messages;
     } cases[] = {
-        {&ZYM_HwMgr::setQVXPowerGating, ZYM_CAP(2, 25), true, 1, {341, 96}},
-        {&ZYM_HwMgr::setQVXPowerGating, ZYM_CAP(2, 25), true, 1, {}},
-        {&ZYM_HwMgr::setQVXPowerGating, ZYM_CAP(2, 25), true, 0, {97, 301, 340}},
+        {&ZYM_HwMgrFunctions::setQVXPowerGating, ZYM_CAP(2, 25), true, 1, {341, 96}},
+        {&ZYM_HwMgrFunctions::setQVXPowerGating, ZYM_CAP(2, 25), true, 1, {}},
+        {&ZYM_HwMgrFunctions::setQVXPowerGating, ZYM_CAP(2, 25), true, 0, {97, 301, 340}},
 
-        {&ZYM_HwMgr::setQVXPowerGating, ZYM_CAP(2, 25), false, 1, {341}},
-        {&ZYM_HwMgr::setSAMUPowerGating, ZYM_CAP(2, 27), true, 1, {343, 313}},
-        {&ZYM_HwMgr::setSAMUPowerGating, ZYM_CAP(2, 27), true, 0, {314, 342}},
-        {&ZYM_HwMgr::setACPPowerGating, ZYM_CAP(3, 16), true, 1, {345, 311}},
-        {&ZYM_HwMgr::powerGateQVN, ZYM_CAP(2, 26), true, 1, {270}},
-        {&ZYM_HwMgr::powerGateQVN, ZYM_CAP(2, 26), true, 1, {}},
+        {&ZYM_HwMgrFunctions::setQVXPowerGating, ZYM_CAP(2, 25), false, 1, {341}},
+        {&ZYM_HwMgrFunctions::setSAMUPowerGating, ZYM_CAP(2, 27), true, 1, {343, 313}},
+        {&ZYM_HwMgrFunctions::setSAMUPowerGating, ZYM_CAP(2, 27), true, 0, {314, 342}},
+        {&ZYM_HwMgrFunctions::setACPPowerGating, ZYM_CAP(3, 16), true, 1, {345, 311}},
+        {&ZYM_HwMgrFunctions::powerGateQVN, ZYM_CAP(2, 26), true, 1, {270}},
+        {&ZYM_HwMgrFunctions::powerGateQVN, ZYM_CAP(2, 26), true, 1, {}},
     };
     for (const auto& c : cases) {
         if (c.capSet) {
@@ -132,7 +132,7 @@ TEST_F(MxDpm, GatingFollowsTheRequestsOnce)
             ZYM_ClearCap(hwMgr, c.cap);
         }
         Forget();
-        EXPECT_EQ((hwMgr->*c.slot)(hwMgr, c.gate), 1u);
+        EXPECT_EQ((hwMgr->functions.*c.slot)(hwMgr, c.gate), 1u);
         EXPECT_EQ(NewMessages(), c.messages) << c.cap << " " << c.gate;
     }
 }
@@ -141,7 +141,7 @@ TEST_F(MxDpm, GatingFollowsTheRequestsOnce)
 TEST_F(MxDpm, TheLaterRevisionsDoNotGateTheAcp)
 {
     ASSERT_EQ(StartMx(MxBoardSystemInfo(), {}, 129), 1u);
-    ASSERT_EQ(hwMgr->setACPPowerGating(hwMgr, 1), 1u);
+    ASSERT_EQ(hwMgr->functions.setACPPowerGating(hwMgr, 1), 1u);
     EXPECT_TRUE(NewMessages().empty());
     EXPECT_EQ(Private().acpPowerGated, 0u);
 }
@@ -156,13 +156,13 @@ TEST_F(MxDpm, TheDisplayPhysGetTheirCodes)
     KIVO_DisplayEntry path = Path(2, 0x0F, 3, 0x03);
     path.pathWords[4] = 1;
     paths.Set(hwMgr->pKIVO, {path, Path(-1, 0, 9, 0)});
-    ASSERT_EQ(hwMgr->getDisplayPhyAccessInfo(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.getDisplayPhyAccessInfo(hwMgr), 1u);
     Smu().Write(kSoftRegisters + 24, 0xFFFFFFFF);
     ASSERT_EQ(ZYM_DisplayConfigurationChanged(hwMgr), 1u);
     EXPECT_EQ(SmuBytes(kSoftRegisters + 16, 9), Bytes({0, 0, 2, 3, 0, 0, 0, 0, 0}));
     EXPECT_TRUE(LogLines("PhyID").empty());
     paths.Set(hwMgr->pKIVO, {Path(5, 0x01, -1, 0), Path(8, 0x0F, -1, 0)});
-    EXPECT_EQ(hwMgr->getDisplayPhyAccessInfo(hwMgr), 2u);
+    EXPECT_EQ(hwMgr->functions.getDisplayPhyAccessInfo(hwMgr), 2u);
     EXPECT_THAT(LogLines("Invalid primary PhyID"), SizeIs(1));
     EXPECT_EQ(Private().displayPhy[5].laneMask, 1u);
     EXPECT_EQ(Private().displayPhy[2].laneMask, 0u);

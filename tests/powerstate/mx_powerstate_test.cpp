@@ -138,11 +138,11 @@ TEST_F(MxPowerState, ThermalDefaultsAndRange)
     ASSERT_EQ(StartMx(info), 1u);
     std::uint32_t limit = 0;
     std::uint32_t hysteresis = 0;
-    ASSERT_EQ(hwMgr->getThermalLimits(hwMgr, &limit, &hysteresis), 1u);
+    ASSERT_EQ(hwMgr->functions.getThermalLimits(hwMgr, &limit, &hysteresis), 1u);
     EXPECT_EQ(limit, 203u);
     EXPECT_EQ(hysteresis, 5u);
     std::uint32_t range[3] = {};
-    ASSERT_EQ(hwMgr->getThermalTemperatureRange(hwMgr, range), 1u);
+    ASSERT_EQ(hwMgr->functions.getThermalTemperatureRange(hwMgr, range), 1u);
     EXPECT_THAT(range, ElementsAre(198000u, 208000u, 208000u));
 }
 
@@ -192,14 +192,15 @@ TEST_F(MxPowerState, TheTableStatesAndTheirQueries)
     EXPECT_EQ(performance.levels[2].vddcIndex, 2u);
     EXPECT_EQ(performance.levels[2].ssDividerId, 5u);
     ZYM_PerformanceLevel level{};
-    ASSERT_EQ(hwMgr->getPerformanceLevel(hwMgr, ZYM_BackEndPartOf(State(2)), 0, 7, &level), 1u);
+    ASSERT_EQ(
+        hwMgr->functions.getPerformanceLevel(hwMgr, ZYM_BackEndPartOf(State(2)), 0, 7, &level), 1u);
     EXPECT_EQ(level.engineClock, 60000u);
     EXPECT_EQ(level.memoryClock, 53300u);
     // VID 0x20: (6202 - 800) >> 2 mV.
     EXPECT_EQ(level.vddc, 1350u);
     std::uint32_t equal = 0;
-    ASSERT_EQ(hwMgr->arePowerStatesEqual(hwMgr, ZYM_BackEndPartOf(State(2)),
-                                         ZYM_BackEndPartOf(State(1)), &equal),
+    ASSERT_EQ(hwMgr->functions.arePowerStatesEqual(hwMgr, ZYM_BackEndPartOf(State(2)),
+                                                   ZYM_BackEndPartOf(State(1)), &equal),
               1u);
     EXPECT_EQ(equal, 0u);
 }
@@ -218,8 +219,8 @@ TEST_F(MxPowerState, TheCurrentLevelIsChecked)
         ZYM_PerformanceLevel level{};
         std::uint32_t flag = 9;
         std::uint32_t index = 0;
-        EXPECT_EQ(hwMgr->getCurrentPerformanceSettings(hwMgr, ZYM_BackEndPartOf(State(2)), &level,
-                                                       &flag, &index),
+        EXPECT_EQ(hwMgr->functions.getCurrentPerformanceSettings(hwMgr, ZYM_BackEndPartOf(State(2)),
+                                                                 &level, &flag, &index),
                   c.result)
             << c.level;
         EXPECT_EQ(index, c.level);
@@ -243,7 +244,7 @@ TEST_F(MxPowerState, WithoutDpmOnlyTheQvnUpdateRuns)
     ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
     ASSERT_EQ(ZYM_SetPowerState(hwMgr, State(0), State(2)), 1u);
     EXPECT_TRUE(NewMessages().empty());
-    EXPECT_NE(hwMgr->forceDPMLowest(hwMgr), 1u);
+    EXPECT_NE(hwMgr->functions.forceDPMLowest(hwMgr), 1u);
     EXPECT_TRUE(NewMessages().empty());
 }
 
@@ -252,17 +253,17 @@ TEST_F(MxPowerState, WithoutDpmOnlyTheQvnUpdateRuns)
 TEST_F(MxPowerState, TheSmallSlotsTellTheSmu)
 {
     ASSERT_EQ(StartMx(), 1u);
-    ASSERT_EQ(hwMgr->setEngineClockThreshold(hwMgr, 10001), 1u);
+    ASSERT_EQ(hwMgr->functions.setEngineClockThreshold(hwMgr, 10001), 1u);
     EXPECT_EQ(Private().lowSclkPending, 0u);
-    ASSERT_EQ(hwMgr->setEngineClockThreshold(hwMgr, 10000), 1u);
+    ASSERT_EQ(hwMgr->functions.setEngineClockThreshold(hwMgr, 10000), 1u);
     EXPECT_EQ(Private().lowSclkPending, 1u);
-    ASSERT_EQ(hwMgr->spareSlotE(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.spareSlotE(hwMgr), 1u);
     hwMgr->NORDOPowerLevel = 2;
-    ASSERT_EQ(hwMgr->updateNORDOPowerLevel(hwMgr), 1u);
+    ASSERT_EQ(hwMgr->functions.updateNORDOPowerLevel(hwMgr), 1u);
     EXPECT_EQ(NewMessages(), Values({288, 293}));
     // Level 2 is voltage index 1, VID 0x30: (248 - 48) x 25.
     EXPECT_EQ(ArgumentOf(293), 5000u);
-    ASSERT_EQ(hwMgr->setSmuRegisterPair(hwMgr, 0x12, 0x3456, 0x1FF), 1u);
+    ASSERT_EQ(hwMgr->functions.setSmuRegisterPair(hwMgr, 0x12, 0x3456, 0x1FF), 1u);
     EXPECT_EQ(Smu().Read(0x3F314), 0x3456u);
     EXPECT_EQ(Smu().Read(0x3F33C), 0x1200FFu);
 }
@@ -287,7 +288,7 @@ TEST_F(MxPowerState, ClockInfoEntriesGiveTheEngineClockAndAnNbPStateMemoryClock)
     for (const auto& c : cases) {
         std::uint32_t record[4] = {1, 2, 0, 0};
         const WM_TableView view{c.entry.data(), static_cast<std::uint32_t>(c.entry.size())};
-        ASSERT_EQ(hwMgr->getClockInfoFromTable(hwMgr, record, &view, c.flag), 1u);
+        ASSERT_EQ(hwMgr->functions.getClockInfoFromTable(hwMgr, record, &view, c.flag), 1u);
         EXPECT_EQ(Values(record, record + 4), c.record) << c.flag;
     }
 }
@@ -298,21 +299,21 @@ TEST_F(MxPowerState, TheFixedAnswers)
 {
     ASSERT_EQ(StartMx(), 1u);
     ZYM_PerformanceLevel level{};
-    EXPECT_EQ(hwMgr->setPerformanceLevel(hwMgr, nullptr, 0, 0, &level), 3u);
-    EXPECT_EQ(hwMgr->setClockGatingOverride(hwMgr, 1), 3u);
-    EXPECT_EQ(hwMgr->enableNbPowerGating(hwMgr, 1), 1u);
-    EXPECT_EQ(hwMgr->setDisplayPhyFlag(hwMgr, 1), 1u);
-    EXPECT_EQ(hwMgr->powerDownDisplayPhys(hwMgr), 1u);
-    EXPECT_EQ(hwMgr->powerUpDisplayPhys(hwMgr), 1u);
-    EXPECT_EQ(hwMgr->enableVerificationBeforePerformanceRequest(hwMgr), 1u);
-    EXPECT_EQ(hwMgr->powerUpDownPCIe(hwMgr, 0, 1, 16), 1u);
-    EXPECT_EQ(hwMgr->getNORDOPowerLevel, ZYM_GetNORDOPowerLevel);
+    EXPECT_EQ(hwMgr->functions.setPerformanceLevel(hwMgr, nullptr, 0, 0, &level), 3u);
+    EXPECT_EQ(hwMgr->functions.setClockGatingOverride(hwMgr, 1), 3u);
+    EXPECT_EQ(hwMgr->functions.enableNbPowerGating(hwMgr, 1), 1u);
+    EXPECT_EQ(hwMgr->functions.setDisplayPhyFlag(hwMgr, 1), 1u);
+    EXPECT_EQ(hwMgr->functions.powerDownDisplayPhys(hwMgr), 1u);
+    EXPECT_EQ(hwMgr->functions.powerUpDisplayPhys(hwMgr), 1u);
+    EXPECT_EQ(hwMgr->functions.enableVerificationBeforePerformanceRequest(hwMgr), 1u);
+    EXPECT_EQ(hwMgr->functions.powerUpDownPCIe(hwMgr, 0, 1, 16), 1u);
+    EXPECT_EQ(hwMgr->functions.getNORDOPowerLevel, ZYM_GetNORDOPowerLevel);
     ZYM_BusParameters bus{7, 7, 7};
-    ASSERT_EQ(hwMgr->getBusParameters(hwMgr, &bus), 1u);
+    ASSERT_EQ(hwMgr->functions.getBusParameters(hwMgr, &bus), 1u);
     EXPECT_EQ(std::vector<std::uint32_t>({bus.linkSpeed, bus.currentWidth, bus.maximumWidth}),
               Values({2500, 16, 16}));
     std::uint32_t flag = 7;
-    ASSERT_EQ(hwMgr->checkVBlankTime(hwMgr, &flag), 1u);
+    ASSERT_EQ(hwMgr->functions.checkVBlankTime(hwMgr, &flag), 1u);
     EXPECT_EQ(flag, 0u);
     EXPECT_TRUE(NewMessages().empty());
 }
@@ -330,7 +331,7 @@ TEST_F(MxPowerState, TheDisplayPhyFlagIsOnlyKept)
     } cases[] = {{1, 1}, {0, 0}, {5, 1}, {0x80000000u, 1}, {0, 0}};
     for (const auto& c : cases) {
         Private().displayPhyGatingOn = 7;
-        ASSERT_EQ(hwMgr->setDisplayPhyFlag(hwMgr, c.on), 1u) << c.on;
+        ASSERT_EQ(hwMgr->functions.setDisplayPhyFlag(hwMgr, c.on), 1u) << c.on;
         EXPECT_EQ(Private().displayPhyGatingOn, c.flag) << c.on;
     }
     EXPECT_EQ(TraceLines().size(), from);
@@ -349,11 +350,11 @@ TEST_F(MxPowerState, TheSmcToHostInterruptAnswersOneEitherWay)
     ASSERT_EQ(StartMx(), 1u);
     int context = 0;
     g_smcCalls = 0;
-    EXPECT_EQ(hwMgr->registerSmcToHostInterrupt(hwMgr, CountSmcCall, &context), 1u);
+    EXPECT_EQ(hwMgr->functions.registerSmcToHostInterrupt(hwMgr, CountSmcCall, &context), 1u);
     EXPECT_EQ(Private().smcToHostInterrupt.context, &context);
     EXPECT_EQ(Private().smcToHostInterrupt.callback, CountSmcCall);
     EXPECT_THAT(LogLines("source = 4278190179"), SizeIs(1));
-    EXPECT_EQ(hwMgr->unregisterSmcToHostInterrupt(hwMgr), 1u);
+    EXPECT_EQ(hwMgr->functions.unregisterSmcToHostInterrupt(hwMgr), 1u);
     EXPECT_EQ(g_smcCalls, 0);
 }
 
@@ -373,8 +374,8 @@ TEST_F(MxPowerState, FpsFollowsTheDisplaysBatteryAndActivity)
 {
     ASSERT_EQ(StartMx(MxBoardSystemInfo(), {{"WM_FPSFeatureForceOn", 1}}), 1u);
     hwMgr->fpsState = 0;
-    EXPECT_EQ(hwMgr->setFPSFeature(hwMgr), 1u);
-    EXPECT_EQ(hwMgr->clearFPSFeature(hwMgr), 1u);
+    EXPECT_EQ(hwMgr->functions.setFPSFeature(hwMgr), 1u);
+    EXPECT_EQ(hwMgr->functions.clearFPSFeature(hwMgr), 1u);
     EXPECT_TRUE(NewMessages().empty());
     EXPECT_EQ(hwMgr->fpsState, 0u);
 
@@ -394,14 +395,14 @@ TEST_F(MxPowerState, FpsFollowsTheDisplaysBatteryAndActivity)
         Private().onBattery = step.battery;
         GetRegistryStore(0)->WriteValue("WM_FPSFeatureForceOn", step.forced);
         Forget();
-        EXPECT_EQ(hwMgr->setFPSFeature(hwMgr), 1u);
+        EXPECT_EQ(hwMgr->functions.setFPSFeature(hwMgr), 1u);
         EXPECT_EQ(NewMessages(), step.messages);
         EXPECT_EQ(hwMgr->fpsState, step.state);
     }
     hwMgr->fpsState = 1;
     Forget();
-    EXPECT_EQ(hwMgr->clearFPSFeature(hwMgr), 1u);
-    EXPECT_EQ(hwMgr->clearFPSFeature(hwMgr), 1u);
+    EXPECT_EQ(hwMgr->functions.clearFPSFeature(hwMgr), 1u);
+    EXPECT_EQ(hwMgr->functions.clearFPSFeature(hwMgr), 1u);
     EXPECT_EQ(NewMessages(), Values({350}));
     EXPECT_EQ(hwMgr->fpsState, 0u);
     KIVO_SetDisplayConfigOverride(0, 0, 0);

@@ -123,7 +123,7 @@ TEST_F(MxSmu, TheActivityIsTheSoftRegister)
     for (const auto& c : cases) {
         Smu().Write(kSoftRegisters + 24, c.value);
         std::uint32_t percent = 0;
-        ASSERT_EQ(hwMgr->getCurrentActivityPercent(hwMgr, &percent), 1u);
+        ASSERT_EQ(hwMgr->functions.getCurrentActivityPercent(hwMgr, &percent), 1u);
         EXPECT_EQ(percent, c.percent) << c.value;
     }
     EXPECT_THAT(LogLines("activityPercent exceeds 100!"), SizeIs(1));
@@ -153,10 +153,10 @@ TEST_F(MxSmu, TheTemperatureIsTheSmuReading)
 {
     std::uint32_t temperature = 1;
     Smu().Write(0x3F810, 0x188);
-    ASSERT_EQ(hwMgr->getTemperature(hwMgr, &temperature), 1u);
+    ASSERT_EQ(hwMgr->functions.getTemperature(hwMgr, &temperature), 1u);
     EXPECT_EQ(temperature, 0u);
     Smu().Write(0x3F810, (49u + 70) << 3);
-    ASSERT_EQ(hwMgr->getTemperature(hwMgr, &temperature), 1u);
+    ASSERT_EQ(hwMgr->functions.getTemperature(hwMgr, &temperature), 1u);
     EXPECT_EQ(temperature, 70000u);
 }
 
@@ -165,11 +165,11 @@ TEST_F(MxSmu, TheLoadtrimWordsGoToTheDpmTable)
 {
     ASSERT_EQ(ZYM_EnableDynamicStateManagement(hwMgr, State(0)), 1u);
     const std::uint32_t words[5] = {0x0A0A0A0A, 0x0B0B0B0B, 0x0C0C0C0C, 0x0D0D0D0D, 0x01020304};
-    ASSERT_EQ(hwMgr->setCacInfo(hwMgr, words, 5), 1u);
+    ASSERT_EQ(hwMgr->functions.setCacInfo(hwMgr, words, 5), 1u);
     EXPECT_EQ(SmuBytes(kDpmTable + 768, 20),
               Bytes({0xA, 0xA, 0xA, 0xA, 0xB, 0xB, 0xB, 0xB, 0xC, 0xC,
                      0xC, 0xC, 0xD, 0xD, 0xD, 0xD, 1,   2,   3,   4}));
-    EXPECT_EQ(hwMgr->setCacInfo(hwMgr, words, 4), 7u);
+    EXPECT_EQ(hwMgr->functions.setCacInfo(hwMgr, words, 4), 7u);
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ TEST_F(OrlinBackEnd, DllSpeedAboveTheListIsReported)
 TEST_F(OrlinBackEnd, StartUpChoosesTheChipAndItsSettings)
 {
     uint32_t variant = 0;
-    ASSERT_EQ(Manager()->getMaximumDisplays(Manager(), &variant), 1u);
+    ASSERT_EQ(Manager()->functions.getMaximumDisplays(Manager(), &variant), 1u);
     EXPECT_EQ(variant, 3u);
     const ZylOrlinPrivateData& data = *ZylOrlin_PrivateDataOf(Manager());
     EXPECT_EQ(data.jostra.smcRamLimit, 0x8000u);
@@ -247,7 +247,7 @@ protected:
 TEST_F(OldestOrlin, TakesTheOldestChipsSettingsAndImage)
 {
     std::uint32_t variant = 0;
-    ASSERT_EQ(Manager()->getMaximumDisplays(Manager(), &variant), 1u);
+    ASSERT_EQ(Manager()->functions.getMaximumDisplays(Manager(), &variant), 1u);
     EXPECT_EQ(variant, 2u);
     EXPECT_FALSE(ZYM_IsCapSet(Manager(), ZYM_CAP(0, 22)));
     EXPECT_EQ(ZylJostra_PrivateDataOf(Manager())->cgtsSmControl, 0x81944BC0u);
@@ -288,7 +288,7 @@ TEST_F(OrlinBackEnd, DisplayChangesAndPCIeRequestsFollowTheStates)
     ASSERT_EQ(TF_ZylOrlin_RequestPCIeGen2BeforeStateChange(Manager(), &up, nullptr, nullptr, 1),
               1u);
     EXPECT_EQ(data.pciePerformanceRequestRegistered, 1u);
-    ASSERT_EQ(Manager()->enableVerificationBeforePerformanceRequest(Manager()), 1u);
+    ASSERT_EQ(Manager()->functions.enableVerificationBeforePerformanceRequest(Manager()), 1u);
     EXPECT_EQ(data.pciePerformanceRequestRegistered, 0u);
     ASSERT_EQ(TF_ZylOrlin_RequestPCIeGen2BeforeStateChange(Manager(), &down, nullptr, nullptr, 1),
               1u);

@@ -36,7 +36,7 @@ WM_Result DriverTemperature(ZYM_HwMgr*, std::uint32_t* temperature)
 WM_Result TestGlentDriver(ZYM_HwMgr* hwMgr)
 {
     const WM_Result result = WM_ThermalController_InitializeInternal(hwMgr);
-    hwMgr->getTemperature = DriverTemperature;
+    hwMgr->functions.getTemperature = DriverTemperature;
     return result;
 }
 
@@ -65,7 +65,7 @@ protected:
     WM_Result Temperature()
     {
         std::uint32_t temperature = 0;
-        return Manager()->getTemperature(Manager(), &temperature);
+        return Manager()->functions.getTemperature(Manager(), &temperature);
     }
 
     ZYM_Modules modules = ZYM_BuiltInModules;
@@ -81,15 +81,15 @@ TEST_F(ThermalSelection, TheInternalDefaultKnowsNoTemperature)
     EXPECT_EQ(Temperature(), WM_Result_NoTemperature);
     EXPECT_EQ(StartController(), WM_Result_NoTemperature);
     std::uint32_t value = 7;
-    EXPECT_EQ(Manager()->getFanSpeedPercent(Manager(), &value), WM_Result_NotImplemented);
-    EXPECT_EQ(Manager()->setFanSpeedRPM(Manager(), 1000), WM_Result_NotImplemented);
+    EXPECT_EQ(Manager()->functions.getFanSpeedPercent(Manager(), &value), WM_Result_NotImplemented);
+    EXPECT_EQ(Manager()->functions.setFanSpeedRPM(Manager(), 1000), WM_Result_NotImplemented);
     EXPECT_EQ(value, 7u);
     ZYM_FanSpeedInfo info;
     std::memset(&info, 0xA5, sizeof info);
-    EXPECT_EQ(Manager()->getFanSpeedInfo(Manager(), &info), WM_Result_OK);
+    EXPECT_EQ(Manager()->functions.getFanSpeedInfo(Manager(), &info), WM_Result_OK);
     EXPECT_EQ(info.maxRPM, 0u);
     EXPECT_EQ(info.supportsRPMWrite, 0u);
-    EXPECT_EQ(Manager()->resetFanSpeedToDefault(Manager()), WM_Result_OK);
+    EXPECT_EQ(Manager()->functions.resetFanSpeedToDefault(Manager()), WM_Result_OK);
     StopAndExpectEveryBlockReturned();
 }
 
@@ -109,7 +109,7 @@ TEST_F(ThermalSelection, TheApuControllerRunsOnTheApuFamily)
 {
     ASSERT_EQ(Start(kGlentAsicId, WM_ThermalController_Glent, 0, TestGlentDriver), 1u);
     std::uint32_t temperature = 0;
-    EXPECT_EQ(Manager()->getTemperature(Manager(), &temperature), WM_Result_OK);
+    EXPECT_EQ(Manager()->functions.getTemperature(Manager(), &temperature), WM_Result_OK);
     EXPECT_EQ(temperature, 42000u);
     StopAndExpectEveryBlockReturned();
 }

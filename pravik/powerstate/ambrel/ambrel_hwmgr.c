@@ -522,22 +522,26 @@ static const ZylOrlinMasterTables kOwnTables = {
 
 /* Slots. */
 
+static const ZYM_HwMgrFunctions kAmbrelFunctions = {
+    .unInitialize = ZylAmbrel_UnInitialize,
+    .getWattmodeTableEntry = ZylAmbrel_GetWattmodeTableEntry,
+    .patchBootState = WM_Tables_PatchBootState,
+    .setBACOFlag = ZylTamsel_SetBACOFlag,
+    .patchBACOState = ZylTamsel_PatchBACOState,
+    .getMaximumDisplays = ZylAmbrel_GetChipVariant,
+    .checkVBlankTime = ZylAmbrel_CheckVBlankTime,
+    .getNORDOPowerLevel = ZylAmbrel_GetNORDOPowerLevel,
+    .applyStateAdjustRules = ZylAmbrel_ApplyStateAdjustRules,
+    .isDisplayConfigurationChanged = ZylAmbrel_DisplayCountChanged,
+    .enableLowPowerMode = ZylAmbrel_EnableLowPowerMode,
+    .disableLowPowerMode = ZylAmbrel_DisableLowPowerMode,
+};
+
 static void FillSlots(ZYM_HwMgr* hwMgr)
 {
     ZylOrlin_FillSlots(hwMgr);
-    hwMgr->unInitialize = ZylAmbrel_UnInitialize;
-    hwMgr->getWattmodeTableEntry = ZylAmbrel_GetWattmodeTableEntry;
-    hwMgr->patchBootState = WM_Tables_PatchBootState;
-    hwMgr->setBACOFlag = ZylTamsel_SetBACOFlag;
-    hwMgr->patchBACOState = ZylTamsel_PatchBACOState;
-    hwMgr->getMaximumDisplays = ZylAmbrel_GetChipVariant;
-    hwMgr->checkVBlankTime = ZylAmbrel_CheckVBlankTime;
-    hwMgr->getNORDOPowerLevel = ZylAmbrel_GetNORDOPowerLevel;
-    hwMgr->applyStateAdjustRules = ZylAmbrel_ApplyStateAdjustRules;
-    hwMgr->isDisplayConfigurationChanged = ZylAmbrel_DisplayCountChanged;
-    hwMgr->enableLowPowerMode = ZylAmbrel_EnableLowPowerMode;
-    hwMgr->disableLowPowerMode = ZylAmbrel_DisableLowPowerMode;
-    hwMgr->enableVerificationBeforePerformanceRequest = NULL;
+    ZYM_InstallFunctions(hwMgr, &kAmbrelFunctions);
+    hwMgr->functions.enableVerificationBeforePerformanceRequest = NULL;
 }
 
 /* Start-up. */

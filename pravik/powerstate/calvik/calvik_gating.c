@@ -764,15 +764,19 @@ static const ZYM_MasterTableEntry kDisableClockPowerGatings[] = {
 const ZYM_MasterTable ZylCalvik_EnableClockPowerGatingsMaster = {0, 0, kEnableClockPowerGatings};
 const ZYM_MasterTable ZylCalvik_DisableClockPowerGatingsMaster = {0, 0, kDisableClockPowerGatings};
 
+static const ZYM_HwMgrFunctions kGatingFunctions = {
+    .powerGateQVX = ZylCalvik_PowerGateQVX,
+    .powerGateQVN = ZylCalvik_PowerGateQVN,
+    .updateClockGating = ZylCalvik_UpdateClockGating,
+    .enableNbPowerGating = ZylCalvik_SetGfxPowerGating,
+    .powerUpDownPCIe = ZylCalvik_SMU_PowerUpDownPCIe,
+    .setDisplayPhyFlag = ZylCalvik_SetDisplayPhyFlag,
+    .getDisplayPhyAccessInfo = ZylCalvik_GetDisplayPhyAccessInfo,
+    .powerDownDisplayPhys = ZylCalvik_PowerDownDisplayPhys,
+    .powerUpDisplayPhys = ZylCalvik_PowerUpDisplayPhys,
+};
+
 void ZylCalvik_FillGatingSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->powerGateQVX = ZylCalvik_PowerGateQVX;
-    hwMgr->powerGateQVN = ZylCalvik_PowerGateQVN;
-    hwMgr->updateClockGating = ZylCalvik_UpdateClockGating;
-    hwMgr->enableNbPowerGating = ZylCalvik_SetGfxPowerGating;
-    hwMgr->powerUpDownPCIe = ZylCalvik_SMU_PowerUpDownPCIe;
-    hwMgr->setDisplayPhyFlag = ZylCalvik_SetDisplayPhyFlag;
-    hwMgr->getDisplayPhyAccessInfo = ZylCalvik_GetDisplayPhyAccessInfo;
-    hwMgr->powerDownDisplayPhys = ZylCalvik_PowerDownDisplayPhys;
-    hwMgr->powerUpDisplayPhys = ZylCalvik_PowerUpDisplayPhys;
+    ZYM_InstallFunctions(hwMgr, &kGatingFunctions);
 }

@@ -72,28 +72,36 @@ static WM_Result UnregisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr)
         hwMgr, ZylCalvik_PrivateDataOf(hwMgr)->disableDriverThermalPolicy);
 }
 
-static const ZYM_DpmSlots kDpmSlots = {ZylCalvik_ForceDPMHighest, ZylCalvik_ForceDPMLowest,
-                                       ZylCalvik_UnforceDPMLevels, ZylCalvik_ApplyStateAdjustRules};
+static const ZYM_HwMgrFunctions kDpmFunctions = {
+    .forceDPMHighest = ZylCalvik_ForceDPMHighest,
+    .forceDPMLowest = ZylCalvik_ForceDPMLowest,
+    .unforceDPMLevels = ZylCalvik_UnforceDPMLevels,
+    .applyStateAdjustRules = ZylCalvik_ApplyStateAdjustRules,
+};
+
+static const ZYM_HwMgrFunctions kCalvikFunctions = {
+    .getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth,
+    .getClockGatingStatus = ZylJostra_GetClockGatingStatus,
+    .unInitialize = ZylCalvik_UnInitialize,
+    .registerInternalThermalInterrupt = RegisterInternalThermalInterrupt,
+    .unregisterInternalThermalInterrupt = UnregisterInternalThermalInterrupt,
+    .setRecoveryClocks = RecoveryClocks,
+    .enableVerificationBeforePerformanceRequest = ZylCalvik_CleanupSetupState,
+    .setEngineClockThreshold = ZylCalvik_SetLowEngineClockFlag,
+    .spareSlotE = EnableBapm,
+    .setCacInfo = SetCacInfo,
+    .restoreABM = ZylCalvik_DisplayConfigurationBacklightUpdate,
+    .getThermalTemperatureRange = ZYM_AnswerNotImplementedOut,
+    .setQVXBusy = ZYM_AnswerNotImplementedToValue,
+    .getClockGatingLevel = ZYM_AnswerZero,
+};
 
 static void FillSlots(ZYM_HwMgr* hwMgr)
 {
     ZylDummy_FillDefaultSlots(hwMgr);
     ZylCalvik_FillStateSlots(hwMgr);
-    hwMgr->getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth;
-    hwMgr->getClockGatingStatus = ZylJostra_GetClockGatingStatus;
-    hwMgr->unInitialize = ZylCalvik_UnInitialize;
-    hwMgr->registerInternalThermalInterrupt = RegisterInternalThermalInterrupt;
-    hwMgr->unregisterInternalThermalInterrupt = UnregisterInternalThermalInterrupt;
-    hwMgr->setRecoveryClocks = RecoveryClocks;
-    hwMgr->enableVerificationBeforePerformanceRequest = ZylCalvik_CleanupSetupState;
-    hwMgr->setEngineClockThreshold = ZylCalvik_SetLowEngineClockFlag;
-    hwMgr->spareSlotE = EnableBapm;
-    hwMgr->setCacInfo = SetCacInfo;
-    hwMgr->restoreABM = ZylCalvik_DisplayConfigurationBacklightUpdate;
-    hwMgr->getThermalTemperatureRange = ZYM_AnswerNotImplementedOut;
-    hwMgr->setQVXBusy = ZYM_AnswerNotImplementedToValue;
-    hwMgr->getClockGatingLevel = ZYM_AnswerZero;
-    ZYM_FillDpmSlots(hwMgr, &kDpmSlots);
+    ZYM_InstallFunctions(hwMgr, &kCalvikFunctions);
+    ZYM_FillDpmSlots(hwMgr, &kDpmFunctions);
     ZylCalvik_FillGatingSlots(hwMgr);
 }
 

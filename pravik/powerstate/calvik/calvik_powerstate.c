@@ -371,18 +371,22 @@ static WM_Result GetCurrentActivityPercent(ZYM_HwMgr* hwMgr, uint32_t* percent)
     return WM_Result_OK;
 }
 
+static const ZYM_HwMgrFunctions kStateFunctions = {
+    .getPowerStateSize = PowerStateSize,
+    .comparePowerStates = CheckPowerState,
+    .getNumberOfWattmodeTableEntries = ApuState_NumberOfTableEntries,
+    .getWattmodeTableEntry = GetWattmodeTableEntry,
+    .patchBootState = PatchBootState,
+    .arePowerStatesEqual = ArePowerStatesEqual,
+    .getPerformanceLevel = GetPerformanceLevel,
+    .getCurrentPerformanceSettings = GetCurrentPerformanceSettings,
+    .getSleepClockRange = GetDeepSleepClocks,
+    .getClockInfoFromTable = GetClockInfoForLevel,
+    .getThermalLimits = GetThermalLimits,
+    .getCurrentActivityPercent = GetCurrentActivityPercent,
+};
+
 void ZylCalvik_FillStateSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->getPowerStateSize = PowerStateSize;
-    hwMgr->comparePowerStates = CheckPowerState;
-    hwMgr->getNumberOfWattmodeTableEntries = ApuState_NumberOfTableEntries;
-    hwMgr->getWattmodeTableEntry = GetWattmodeTableEntry;
-    hwMgr->patchBootState = PatchBootState;
-    hwMgr->arePowerStatesEqual = ArePowerStatesEqual;
-    hwMgr->getPerformanceLevel = GetPerformanceLevel;
-    hwMgr->getCurrentPerformanceSettings = GetCurrentPerformanceSettings;
-    hwMgr->getSleepClockRange = GetDeepSleepClocks;
-    hwMgr->getClockInfoFromTable = GetClockInfoForLevel;
-    hwMgr->getThermalLimits = GetThermalLimits;
-    hwMgr->getCurrentActivityPercent = GetCurrentActivityPercent;
+    ZYM_InstallFunctions(hwMgr, &kStateFunctions);
 }

@@ -25,15 +25,12 @@ const ZYM_MasterTable* ZYM_DpmMasterTable(ZYM_HwMgr* hwMgr, const ZYM_MasterTabl
     return ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 4)) ? &ZYM_EmptyMasterTable : master;
 }
 
-int ZYM_FillDpmSlots(ZYM_HwMgr* hwMgr, const ZYM_DpmSlots* slots)
+int ZYM_FillDpmSlots(ZYM_HwMgr* hwMgr, const ZYM_HwMgrFunctions* functions)
 {
     if (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 4))) {
         return 0;
     }
-    hwMgr->forceDPMHighest = slots->forceHighest;
-    hwMgr->forceDPMLowest = slots->forceLowest;
-    hwMgr->unforceDPMLevels = slots->unforce;
-    hwMgr->applyStateAdjustRules = slots->applyStateAdjustRules;
+    ZYM_InstallFunctions(hwMgr, functions);
     return 1;
 }
 

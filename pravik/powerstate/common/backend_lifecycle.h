@@ -40,16 +40,10 @@ typedef struct ZYM_ApuMasters {
 WM_Result ZYM_BuildApuRuntimeTables(ZYM_HwMgr* hwMgr, const ZYM_ApuMasters* masters);
 /* The master table, or the empty one when the chip runs without DPM (capability 2:4). */
 const ZYM_MasterTable* ZYM_DpmMasterTable(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* master);
-/* The forced-level and adjust-rule slots of a back end with DPM; without DPM (capability 2:4)
- * the slots stay as they are (the dummy's). 1 when they were filled. */
-typedef struct ZYM_DpmSlots {
-    ZYM_Slot forceHighest;
-    ZYM_Slot forceLowest;
-    ZYM_Slot unforce;
-    WM_Result (*applyStateAdjustRules)(ZYM_HwMgr* hwMgr, ZYM_PowerState* newState,
-                                       const ZYM_PowerState* currentState);
-} ZYM_DpmSlots;
-int ZYM_FillDpmSlots(ZYM_HwMgr* hwMgr, const ZYM_DpmSlots* slots);
+/* The slots of a back end with DPM (the forced levels, the adjust rules and what goes with
+ * them); without DPM (capability 2:4) the slots stay as they are (the dummy's). 1 when they
+ * were filled. */
+int ZYM_FillDpmSlots(ZYM_HwMgr* hwMgr, const ZYM_HwMgrFunctions* functions);
 /* The APU back ends' records: the private record of the size and the 40-byte backlight block,
  * both zeroed; 9 when either cannot be had. */
 WM_Result ZYM_AllocateApuRecords(ZYM_HwMgr* hwMgr, uint32_t privateSize);

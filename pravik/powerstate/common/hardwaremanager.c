@@ -7,31 +7,34 @@
 
 static const char kModule[] = "hardwaremanager";
 
-/* Every slot is one function pointer; the offset tables below rely on it. */
+/* Every slot is one function pointer; the offset tables below and ZYM_InstallFunctions rely on
+ * it. */
 _Static_assert(sizeof(ZYM_Slot) == sizeof(ZYM_TwoValueSlot) &&
-                   sizeof(ZYM_Slot) == sizeof(ZYM_AdjustValueSlot),
+                   sizeof(ZYM_Slot) == sizeof(ZYM_AdjustValueSlot) &&
+                   sizeof(ZYM_HwMgrFunctions) % sizeof(ZYM_Slot) == 0,
                "slots are plain function pointers");
 
-#define SLOT(name) offsetof(ZYM_HwMgr, name)
+#define TABLE(name) offsetof(ZYM_HwMgr, name)
+#define SLOT(name) offsetof(ZYM_HwMgrFunctions, name)
 
 static const size_t kRuntimeTables[ZYM_RuntimeTableCount] = {
-    SLOT(setupAsicTable),
-    SLOT(powerDownAsicTable),
-    SLOT(setPowerStateTable),
-    SLOT(runtimeTable3),
-    SLOT(resetAsicTable),
-    SLOT(startThermalControllerTable),
-    SLOT(setTemperatureRangeTable),
-    SLOT(setPCIeLaneWidthTable),
-    SLOT(runtimeTable8),
-    SLOT(enableDynamicStateManagementTable),
-    SLOT(disableDynamicStateManagementTable),
-    SLOT(enableClockPowerGatingsTable),
-    SLOT(disableClockPowerGatingsTable),
-    SLOT(updateMMClockGatingTable),
-    SLOT(displayConfigurationChangedTable),
-    SLOT(setTDPLimitTable),
-    SLOT(setNearTDPLimitTable),
+    TABLE(setupAsicTable),
+    TABLE(powerDownAsicTable),
+    TABLE(setPowerStateTable),
+    TABLE(runtimeTable3),
+    TABLE(resetAsicTable),
+    TABLE(startThermalControllerTable),
+    TABLE(setTemperatureRangeTable),
+    TABLE(setPCIeLaneWidthTable),
+    TABLE(runtimeTable8),
+    TABLE(enableDynamicStateManagementTable),
+    TABLE(disableDynamicStateManagementTable),
+    TABLE(enableClockPowerGatingsTable),
+    TABLE(disableClockPowerGatingsTable),
+    TABLE(updateMMClockGatingTable),
+    TABLE(displayConfigurationChangedTable),
+    TABLE(setTDPLimitTable),
+    TABLE(setNearTDPLimitTable),
 };
 
 /* Tables whose function list ZYM_VerifyHwMgr requires. */
@@ -178,17 +181,16 @@ static const size_t kClearedSlots[] = {
 
 #define COUNT(array) (sizeof(array) / sizeof((array)[0]))
 
-static int SlotIsEmpty(const ZYM_HwMgr* hwMgr, size_t offset)
+static ZYM_Slot SlotAt(const ZYM_HwMgrFunctions* functions, size_t offset)
 {
     ZYM_Slot slot;
-    memcpy(&slot, (const char*)hwMgr + offset, sizeof slot);
-    return slot == NULL;
+    memcpy(&slot, (const char*)functions + offset, sizeof slot);
+    return slot;
 }
 
-static void ClearSlot(ZYM_HwMgr* hwMgr, size_t offset)
+static void PutSlot(ZYM_HwMgrFunctions* functions, size_t offset, ZYM_Slot slot)
 {
-    const ZYM_Slot empty = NULL;
-    memcpy((char*)hwMgr + offset, &empty, sizeof empty);
+    memcpy((char*)functions + offset, &slot, sizeof slot);
 }
 
 uint32_t ZYM_IsCapSet(const ZYM_HwMgr* hwMgr, uint32_t cap)
@@ -254,13 +256,24 @@ static uint32_t KeepQVNVoltage(ZYM_HwMgr* hwMgr, uint32_t voltage)
     return voltage;
 }
 
+void ZYM_InstallFunctions(ZYM_HwMgr* hwMgr, const ZYM_HwMgrFunctions* functions)
+{
+    size_t offset;
+    for (offset = 0; offset < sizeof *functions; offset += sizeof(ZYM_Slot)) {
+        const ZYM_Slot slot = SlotAt(functions, offset);
+        if (slot != NULL) {
+            PutSlot(&hwMgr->functions, offset, slot);
+        }
+    }
+}
+
 WM_Result ZYM_InstallDefaultFunctions(ZYM_HwMgr* hwMgr)
 {
-    if (hwMgr->setHardwareDCThrottling == NULL) {
-        hwMgr->setHardwareDCThrottling = AcceptHardwareDCThrottling;
+    if (hwMgr->functions.setHardwareDCThrottling == NULL) {
+        hwMgr->functions.setHardwareDCThrottling = AcceptHardwareDCThrottling;
     }
-    if (hwMgr->adjustQVNVoltage == NULL) {
-        hwMgr->adjustQVNVoltage = KeepQVNVoltage;
+    if (hwMgr->functions.adjustQVNVoltage == NULL) {
+        hwMgr->functions.adjustQVNVoltage = KeepQVNVoltage;
     }
     return WM_Result_OK;
 }
@@ -269,7 +282,7 @@ static int HasEverythingRequired(ZYM_HwMgr* hwMgr)
 {
     size_t i;
     for (i = 0; i < COUNT(kRequiredSlots); ++i) {
-        if (SlotIsEmpty(hwMgr, kRequiredSlots[i])) {
+        if (SlotAt(&hwMgr->functions, kRequiredSlots[i]) == NULL) {
             return 0;
         }
     }
@@ -298,6 +311,6 @@ void ZYM_ClearSlotsOnUninitialize(ZYM_HwMgr* hwMgr)
 {
     size_t i;
     for (i = 0; i < COUNT(kClearedSlots); ++i) {
-        ClearSlot(hwMgr, kClearedSlots[i]);
+        PutSlot(&hwMgr->functions, kClearedSlots[i], NULL);
     }
 }

@@ -205,53 +205,9 @@ enum {
     ZYM_RuntimeTableCount
 };
 
-/* The hardware manager. It holds pointers and function slots, so its size is this build's own
- * (1824 bytes on a 64-bit build): ZYM_GetExtensionSize answers sizeof, and start-up logs and
- * allocates that size. */
-struct ZYM_HwMgr {
-    uint32_t chipFamily;
-    uint32_t chipId;
-    uint32_t hwRevision;
-    ZYM_FanControlSave fanControlSave;
-    uint32_t defaultFanPercent;
-    ZYM_ExternalFanChip externalFanChip;
-    KIVO_Context* pKIVO; /* null: not (or no longer) initialised */
-    void* pBackEndPrivateData;
-    void* wattmodeTable;
-    void* pABM;
-    uint32_t onDCPower;
-    uint32_t NORDOPowerLevel;
-    ZYM_DynamicStateInformation dynamicStateInformation;
-    uint32_t mmClockRequest[4]; /* QVN evclk, QVN ecclk, two QVX words */
-    /* Multimedia activity that keeps the FPS feature off, and whether the SMC runs it; callers
-     * set the activity words, nothing in the library does. */
-    uint32_t fpsBlockingActivity[3];
-    uint32_t fpsState;
-    ZYM_GfxArbiter gfxArbiter;
-    ZYM_RegisterWriteLogItem* registerWriteLog;
-    uint32_t registerWriteLogSize;
-    uint32_t registerWriteLogLast;
-    ZYM_ThermalController thermalController;
-    ZYM_PlatformDescriptor platformDescriptor;
-
-    ZYM_RuntimeTable setupAsicTable;
-    ZYM_RuntimeTable powerDownAsicTable;
-    ZYM_RuntimeTable setPowerStateTable;
-    ZYM_RuntimeTable runtimeTable3;
-    ZYM_RuntimeTable resetAsicTable;
-    ZYM_RuntimeTable startThermalControllerTable;
-    ZYM_RuntimeTable setTemperatureRangeTable;
-    ZYM_RuntimeTable setPCIeLaneWidthTable;
-    ZYM_RuntimeTable runtimeTable8;
-    ZYM_RuntimeTable enableDynamicStateManagementTable;
-    ZYM_RuntimeTable disableDynamicStateManagementTable;
-    ZYM_RuntimeTable enableClockPowerGatingsTable;
-    ZYM_RuntimeTable disableClockPowerGatingsTable;
-    ZYM_RuntimeTable updateMMClockGatingTable;
-    ZYM_RuntimeTable displayConfigurationChangedTable;
-    ZYM_RuntimeTable setTDPLimitTable;
-    ZYM_RuntimeTable setNearTDPLimitTable;
-
+/* The manager's function slots. A back end keeps its choices in const tables and puts them in
+ * with ZYM_InstallFunctions; the others call them through hwMgr->functions. */
+typedef struct ZYM_HwMgrFunctions {
     ZYM_TwoValueSlot validatePowerLevelRequest;
     ZYM_Slot reservedCheck;
     ZYM_Slot getPowerStateSize; /* a byte size, not a result */
@@ -386,6 +342,56 @@ struct ZYM_HwMgr {
     ZYM_Slot setFPSFeature;
     ZYM_Slot clearFPSFeature;
     ZYM_ValueSlot spareSlotG;
+} ZYM_HwMgrFunctions;
+
+/* The hardware manager. It holds pointers and function slots, so its size is this build's own
+ * (1824 bytes on a 64-bit build): ZYM_GetExtensionSize answers sizeof, and start-up logs and
+ * allocates that size. */
+struct ZYM_HwMgr {
+    uint32_t chipFamily;
+    uint32_t chipId;
+    uint32_t hwRevision;
+    ZYM_FanControlSave fanControlSave;
+    uint32_t defaultFanPercent;
+    ZYM_ExternalFanChip externalFanChip;
+    KIVO_Context* pKIVO; /* null: not (or no longer) initialised */
+    void* pBackEndPrivateData;
+    void* wattmodeTable;
+    void* pABM;
+    uint32_t onDCPower;
+    uint32_t NORDOPowerLevel;
+    ZYM_DynamicStateInformation dynamicStateInformation;
+    uint32_t mmClockRequest[4]; /* QVN evclk, QVN ecclk, two QVX words */
+    /* Multimedia activity that keeps the FPS feature off, and whether the SMC runs it; callers
+     * set the activity words, nothing in the library does. */
+    uint32_t fpsBlockingActivity[3];
+    uint32_t fpsState;
+    ZYM_GfxArbiter gfxArbiter;
+    ZYM_RegisterWriteLogItem* registerWriteLog;
+    uint32_t registerWriteLogSize;
+    uint32_t registerWriteLogLast;
+    ZYM_ThermalController thermalController;
+    ZYM_PlatformDescriptor platformDescriptor;
+
+    ZYM_RuntimeTable setupAsicTable;
+    ZYM_RuntimeTable powerDownAsicTable;
+    ZYM_RuntimeTable setPowerStateTable;
+    ZYM_RuntimeTable runtimeTable3;
+    ZYM_RuntimeTable resetAsicTable;
+    ZYM_RuntimeTable startThermalControllerTable;
+    ZYM_RuntimeTable setTemperatureRangeTable;
+    ZYM_RuntimeTable setPCIeLaneWidthTable;
+    ZYM_RuntimeTable runtimeTable8;
+    ZYM_RuntimeTable enableDynamicStateManagementTable;
+    ZYM_RuntimeTable disableDynamicStateManagementTable;
+    ZYM_RuntimeTable enableClockPowerGatingsTable;
+    ZYM_RuntimeTable disableClockPowerGatingsTable;
+    ZYM_RuntimeTable updateMMClockGatingTable;
+    ZYM_RuntimeTable displayConfigurationChangedTable;
+    ZYM_RuntimeTable setTDPLimitTable;
+    ZYM_RuntimeTable setNearTDPLimitTable;
+
+    ZYM_HwMgrFunctions functions;
 };
 
 /* Capability bit b of word w, written w:b: ZYM_CAP(w, b). */
@@ -402,6 +408,9 @@ ZYM_RuntimeTable* ZYM_RuntimeTableAt(ZYM_HwMgr* hwMgr, uint32_t table);
 
 uint32_t ZYM_GetExtensionSize(void);
 ZYM_PlatformDescriptor* ZYM_GetPlatformDescriptor(ZYM_HwMgr* hwMgr);
+/* Puts the table's filled slots into the manager; an empty slot of the table leaves the
+ * manager's as it is. */
+void ZYM_InstallFunctions(ZYM_HwMgr* hwMgr, const ZYM_HwMgrFunctions* functions);
 WM_Result ZYM_InstallDefaultFunctions(ZYM_HwMgr* hwMgr);
 WM_Result ZYM_VerifyHwMgr(ZYM_HwMgr* hwMgr);
 /* Clears the slots that ZYM_UnInitialize empties. */

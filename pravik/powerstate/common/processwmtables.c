@@ -613,8 +613,8 @@ WM_Result WM_Tables_GetWattmodeTableEntry(ZYM_HwMgr* hwMgr, uint32_t index, ZYM_
     initNonClockFields(hwMgr, &nonClock, state);
     result = DecodeLevels(hwMgr, &table, &layout, &entry, ZYM_BackEndPartOf(state), decoder);
     if (result == WM_Result_OK && (state->classification & ZYM_Classification_Boot) != 0 &&
-        hwMgr->patchBootState != NULL) {
-        return hwMgr->patchBootState(hwMgr, ZYM_BackEndPartOf(state));
+        hwMgr->functions.patchBootState != NULL) {
+        return hwMgr->functions.patchBootState(hwMgr, ZYM_BackEndPartOf(state));
     }
     return result;
 }

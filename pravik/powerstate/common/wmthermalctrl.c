@@ -56,15 +56,14 @@ static WM_Result NoFanReset(ZYM_HwMgr* hwMgr)
     return WM_Result_NotImplemented;
 }
 
-static void InstallFanDefaults(ZYM_HwMgr* hwMgr)
-{
-    hwMgr->getFanSpeedInfo = ZeroFanSpeedInfo;
-    hwMgr->getFanSpeedPercent = NoFanValue;
-    hwMgr->getFanSpeedRPM = NoFanValue;
-    hwMgr->setFanSpeedPercent = NoFanSetting;
-    hwMgr->setFanSpeedRPM = NoFanSetting;
-    hwMgr->resetFanSpeedToDefault = NoFanReset;
-}
+static const ZYM_HwMgrFunctions kFanDefaultFunctions = {
+    .getFanSpeedInfo = ZeroFanSpeedInfo,
+    .getFanSpeedPercent = NoFanValue,
+    .getFanSpeedRPM = NoFanValue,
+    .setFanSpeedPercent = NoFanSetting,
+    .setFanSpeedRPM = NoFanSetting,
+    .resetFanSpeedToDefault = NoFanReset,
+};
 
 /* The internal default. */
 
@@ -84,6 +83,13 @@ WM_Result WM_InternalThermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperat
     return ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 26)) ? WM_Result_OK : WM_Result_NoTemperature;
 }
 
+static const ZYM_HwMgrFunctions kInternalFunctions = {
+    .getTemperature = WM_InternalThermal_GetTemperature,
+    .stopThermalController = ZYM_AnswerOK,
+    .uninitializeThermalController = ZYM_AnswerOK,
+    .resetFanSpeedToDefault = ZYM_AnswerOK,
+};
+
 WM_Result WM_ThermalController_InitializeInternal(ZYM_HwMgr* hwMgr)
 {
     static const ZYM_MasterTableEntry kCheck[] = {{NULL, TF_WM_InternalThermal_Check}, {NULL, NULL}};
@@ -92,10 +98,7 @@ WM_Result WM_ThermalController_InitializeInternal(ZYM_HwMgr* hwMgr)
     if (result != WM_Result_OK) {
         return result;
     }
-    hwMgr->getTemperature = WM_InternalThermal_GetTemperature;
-    hwMgr->stopThermalController = ZYM_AnswerOK;
-    hwMgr->uninitializeThermalController = ZYM_AnswerOK;
-    hwMgr->resetFanSpeedToDefault = ZYM_AnswerOK;
+    ZYM_InstallFunctions(hwMgr, &kInternalFunctions);
     return WM_Result_OK;
 }
 
@@ -185,6 +188,6 @@ WM_Result WM_ThermalController_Initialize(ZYM_HwMgr* hwMgr)
             return result;
         }
     }
-    InstallFanDefaults(hwMgr);
+    ZYM_InstallFunctions(hwMgr, &kFanDefaultFunctions);
     return RunDriverOfType(hwMgr);
 }

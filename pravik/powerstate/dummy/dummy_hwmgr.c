@@ -515,95 +515,90 @@ static WM_Result BuildRuntimeTables(ZYM_HwMgr* hwMgr)
     return result;
 }
 
-static void FillStateSlots(ZYM_HwMgr* hwMgr)
-{
-    hwMgr->validatePowerLevelRequest = NotImplementedTwoValues;
-    hwMgr->getPowerStateSize = PowerStateSize;
-    hwMgr->comparePowerStates = ComparePowerStates;
-    hwMgr->reservedQuery = ZYM_AnswerZero;
-    hwMgr->getPCIeLaneWidth = GetPCIeLaneWidth;
-    hwMgr->getNumberOfWattmodeTableEntries = GetNumberOfWattmodeTableEntries;
-    hwMgr->getWattmodeTableEntry = GetWattmodeTableEntry;
-    hwMgr->setPerformanceLevel = SetPerformanceLevel;
-    hwMgr->getPerformanceLevel = GetPerformanceLevel;
-    hwMgr->getCurrentActivityPercent = ZYM_AnswerNotImplementedOut;
-    hwMgr->getCurrentPerformanceSettings = GetCurrentPerformanceSettings;
-    hwMgr->getBusParameters = GetBusParameters;
-    hwMgr->arePowerStatesEqual = ArePowerStatesEqual;
-    hwMgr->patchBootState = WM_Tables_PatchBootState;
-    hwMgr->getCustomThermalPolicyEntry = WM_Tables_GetCustomThermalPolicyEntry;
-    hwMgr->getNumberOfCustomThermalPolicyEntry = WM_Tables_GetNumberOfCustomThermalPolicyEntry;
-    hwMgr->patchBACOState = FailedState;
-    hwMgr->applyStateAdjustRules = ApplyStateAdjustRules;
-    hwMgr->applyStateUniqueAdjustRules = NotImplementedState;
-    hwMgr->getDisplayClockMapping = GetDisplayClockMapping;
-    hwMgr->adjustQVNVoltage = AdjustQVNVoltage;
-}
+/* The defaults: the dummy's own states, and answers wherever a back end has nothing. */
+static const ZYM_HwMgrFunctions kDefaultFunctions = {
+    /* The states and their tables. */
+    .validatePowerLevelRequest = NotImplementedTwoValues,
+    .getPowerStateSize = PowerStateSize,
+    .comparePowerStates = ComparePowerStates,
+    .reservedQuery = ZYM_AnswerZero,
+    .getPCIeLaneWidth = GetPCIeLaneWidth,
+    .getNumberOfWattmodeTableEntries = GetNumberOfWattmodeTableEntries,
+    .getWattmodeTableEntry = GetWattmodeTableEntry,
+    .setPerformanceLevel = SetPerformanceLevel,
+    .getPerformanceLevel = GetPerformanceLevel,
+    .getCurrentActivityPercent = ZYM_AnswerNotImplementedOut,
+    .getCurrentPerformanceSettings = GetCurrentPerformanceSettings,
+    .getBusParameters = GetBusParameters,
+    .arePowerStatesEqual = ArePowerStatesEqual,
+    .patchBootState = WM_Tables_PatchBootState,
+    .getCustomThermalPolicyEntry = WM_Tables_GetCustomThermalPolicyEntry,
+    .getNumberOfCustomThermalPolicyEntry = WM_Tables_GetNumberOfCustomThermalPolicyEntry,
+    .patchBACOState = FailedState,
+    .applyStateAdjustRules = ApplyStateAdjustRules,
+    .applyStateUniqueAdjustRules = NotImplementedState,
+    .getDisplayClockMapping = GetDisplayClockMapping,
+    .adjustQVNVoltage = AdjustQVNVoltage,
 
-static void FillBacklightSlots(ZYM_HwMgr* hwMgr)
-{
-    hwMgr->enableABM = ZYM_AnswerNotImplemented;
-    hwMgr->disableABM = ZYM_AnswerNotImplemented;
-    hwMgr->getABMSystemEnable = ZYM_AnswerNotImplementedOut;
-    hwMgr->setABMUserEnable = ZYM_AnswerNotImplementedToValue;
-    hwMgr->setABMSystemEnable = ZYM_AnswerNotImplementedToValue;
-    hwMgr->suspendABM = ZYM_AnswerNotImplemented;
-    hwMgr->resumeABM = ZYM_AnswerNotImplemented;
-    hwMgr->setABMUserLevel = ZYM_AnswerNotImplementedToValue;
-    hwMgr->getABMUserLevel = ZYM_AnswerNotImplementedOut;
-    hwMgr->getABMLevelCount = ZYM_AnswerNotImplementedOut;
-    hwMgr->setBacklightLevel = ZYM_AnswerNotImplementedToValue;
-    hwMgr->getBacklightLevel = ZYM_AnswerNotImplementedOut;
-    hwMgr->setBacklightPercent = ZYM_AnswerNotImplementedToValue;
-    hwMgr->restoreABM = ZYM_AnswerOK;
-    hwMgr->saveABMRegisters = ZYM_AnswerOK;
-}
+    /* The backlight: not there. */
+    .enableABM = ZYM_AnswerNotImplemented,
+    .disableABM = ZYM_AnswerNotImplemented,
+    .getABMSystemEnable = ZYM_AnswerNotImplementedOut,
+    .setABMUserEnable = ZYM_AnswerNotImplementedToValue,
+    .setABMSystemEnable = ZYM_AnswerNotImplementedToValue,
+    .suspendABM = ZYM_AnswerNotImplemented,
+    .resumeABM = ZYM_AnswerNotImplemented,
+    .setABMUserLevel = ZYM_AnswerNotImplementedToValue,
+    .getABMUserLevel = ZYM_AnswerNotImplementedOut,
+    .getABMLevelCount = ZYM_AnswerNotImplementedOut,
+    .setBacklightLevel = ZYM_AnswerNotImplementedToValue,
+    .getBacklightLevel = ZYM_AnswerNotImplementedOut,
+    .setBacklightPercent = ZYM_AnswerNotImplementedToValue,
+    .restoreABM = ZYM_AnswerOK,
+    .saveABMRegisters = ZYM_AnswerOK,
 
-static void FillAnswerSlots(ZYM_HwMgr* hwMgr)
-{
-    hwMgr->registerInternalThermalInterrupt = OkInterrupt;
-    hwMgr->unregisterInternalThermalInterrupt = ZYM_AnswerOK;
-    hwMgr->updateClockGating = ZYM_AnswerOKToTwoValues;
-    hwMgr->updatePowerGating = ZYM_AnswerOKToTwoValues;
-    hwMgr->isHardwareDCActive = ZYM_AnswerZero;
-    hwMgr->isGPIOAlertActive = ZYM_AnswerZero;
-    hwMgr->isThermalAlertActive = ZYM_AnswerZero;
-    hwMgr->getClockGatingStatus = GetClockGatingStatus;
-    hwMgr->addDPMEventSource = ZYM_AnswerOKToValue;
-    hwMgr->removeDPMEventSource = ZYM_AnswerOKToValue;
-    hwMgr->registerGPIOInterrupt = OkCallback;
-    hwMgr->unregisterGPIOInterrupt = ZYM_AnswerOK;
-    hwMgr->registerGPIOAlertInterrupt = OkCallback;
-    hwMgr->unregisterGPIOAlertInterrupt = ZYM_AnswerOK;
-    hwMgr->setAlertThrottling = ZYM_AnswerOKToValue;
-    hwMgr->setThermalThrottlingPolicy = ZYM_AnswerOKToValue;
-    hwMgr->spareSlotA = ZYM_AnswerOK;
-    hwMgr->spareSlotB = ZYM_AnswerOK;
-    hwMgr->spareSlotC = ZYM_AnswerOK;
-    hwMgr->haltSmc = ZYM_AnswerOK;
-    hwMgr->resumeSmc = ZYM_AnswerOK;
-    hwMgr->enterBACOState = ZYM_AnswerOK;
-    hwMgr->exitBACOState = ZYM_AnswerOK;
-    hwMgr->isInBACOState = ZYM_AnswerZero;
-    hwMgr->isHwBACOPresent = ZYM_AnswerZero;
-    hwMgr->checkVBlankTime = CheckVBlankTime;
-    hwMgr->isDisplayConfigurationChanged = ZYM_AnswerZero;
-    hwMgr->forceDPMHighest = ZYM_AnswerNotImplemented;
-    hwMgr->forceDPMLowest = ZYM_AnswerNotImplemented;
-    hwMgr->unforceDPMLevels = ZYM_AnswerNotImplemented;
-    hwMgr->disableHighLevels = ZYM_AnswerNotImplementedToValue;
-    hwMgr->getNORDOPowerLevel = GetNORDOPowerLevel;
-    hwMgr->setQVXBusy = ZYM_AnswerNotImplementedToValue;
-    hwMgr->getSleepClockRange = ZYM_AnswerNotImplementedOut;
-    hwMgr->powerGateQVX = ZYM_AnswerOKToValue;
-    hwMgr->setRecoveryClocks = ZYM_AnswerOK;
-}
+    /* The slots that only answer. */
+    .registerInternalThermalInterrupt = OkInterrupt,
+    .unregisterInternalThermalInterrupt = ZYM_AnswerOK,
+    .updateClockGating = ZYM_AnswerOKToTwoValues,
+    .updatePowerGating = ZYM_AnswerOKToTwoValues,
+    .isHardwareDCActive = ZYM_AnswerZero,
+    .isGPIOAlertActive = ZYM_AnswerZero,
+    .isThermalAlertActive = ZYM_AnswerZero,
+    .getClockGatingStatus = GetClockGatingStatus,
+    .addDPMEventSource = ZYM_AnswerOKToValue,
+    .removeDPMEventSource = ZYM_AnswerOKToValue,
+    .registerGPIOInterrupt = OkCallback,
+    .unregisterGPIOInterrupt = ZYM_AnswerOK,
+    .registerGPIOAlertInterrupt = OkCallback,
+    .unregisterGPIOAlertInterrupt = ZYM_AnswerOK,
+    .setAlertThrottling = ZYM_AnswerOKToValue,
+    .setThermalThrottlingPolicy = ZYM_AnswerOKToValue,
+    .spareSlotA = ZYM_AnswerOK,
+    .spareSlotB = ZYM_AnswerOK,
+    .spareSlotC = ZYM_AnswerOK,
+    .haltSmc = ZYM_AnswerOK,
+    .resumeSmc = ZYM_AnswerOK,
+    .enterBACOState = ZYM_AnswerOK,
+    .exitBACOState = ZYM_AnswerOK,
+    .isInBACOState = ZYM_AnswerZero,
+    .isHwBACOPresent = ZYM_AnswerZero,
+    .checkVBlankTime = CheckVBlankTime,
+    .isDisplayConfigurationChanged = ZYM_AnswerZero,
+    .forceDPMHighest = ZYM_AnswerNotImplemented,
+    .forceDPMLowest = ZYM_AnswerNotImplemented,
+    .unforceDPMLevels = ZYM_AnswerNotImplemented,
+    .disableHighLevels = ZYM_AnswerNotImplementedToValue,
+    .getNORDOPowerLevel = GetNORDOPowerLevel,
+    .setQVXBusy = ZYM_AnswerNotImplementedToValue,
+    .getSleepClockRange = ZYM_AnswerNotImplementedOut,
+    .powerGateQVX = ZYM_AnswerOKToValue,
+    .setRecoveryClocks = ZYM_AnswerOK,
+};
 
 void ZylDummy_FillDefaultSlots(ZYM_HwMgr* hwMgr)
 {
-    FillStateSlots(hwMgr);
-    FillBacklightSlots(hwMgr);
-    FillAnswerSlots(hwMgr);
+    ZYM_InstallFunctions(hwMgr, &kDefaultFunctions);
 }
 
 static void WriteSettings(ZYM_HwMgr* hwMgr)
@@ -636,7 +631,7 @@ WM_Result ZylDummy_Initialize(ZYM_HwMgr* hwMgr)
     data->pcieLanes = 16;
     data->systemInfoValid = 0;
     hwMgr->pBackEndPrivateData = data;
-    hwMgr->unInitialize = UnInitialize;
+    hwMgr->functions.unInitialize = UnInitialize;
     if (hwMgr->chipFamily == ZYM_Family_Lorvik) {
         ReadIntegratedSystemInfo(hwMgr, &kLorvikSystemInfo);
     } else if (hwMgr->chipFamily == ZYM_Family_Glent || hwMgr->chipFamily == ZYM_Family_Calvik ||
@@ -645,7 +640,7 @@ WM_Result ZylDummy_Initialize(ZYM_HwMgr* hwMgr)
     }
     result = BuildRuntimeTables(hwMgr);
     if (result != WM_Result_OK) {
-        hwMgr->unInitialize(hwMgr);
+        hwMgr->functions.unInitialize(hwMgr);
         return result;
     }
     ZylDummy_FillDefaultSlots(hwMgr);
@@ -683,6 +678,18 @@ static WM_Result FailedValue(ZYM_HwMgr* hwMgr, uint32_t value)
     return WM_Result_Failed;
 }
 
+static const ZYM_HwMgrFunctions kThermalFunctions = {
+    .uninitializeThermalController = ZYM_AnswerOK,
+    .stopThermalController = ZYM_AnswerOK,
+    .getTemperature = GetTemperature,
+    .getFanSpeedInfo = NoFanSpeedInfo,
+    .getFanSpeedPercent = FailedOut,
+    .getFanSpeedRPM = FailedOut,
+    .setFanSpeedPercent = FailedValue,
+    .setFanSpeedRPM = FailedValue,
+    .resetFanSpeedToDefault = ZYM_AnswerOK,
+};
+
 WM_Result ZylDummy_InitializeThermalController(ZYM_HwMgr* hwMgr)
 {
     static const ZYM_MasterTableEntry kRange[] = {{NULL, ZylDummy_TF_SetTemperatureRange},
@@ -695,14 +702,6 @@ WM_Result ZylDummy_InitializeThermalController(ZYM_HwMgr* hwMgr)
     }
     hwMgr->thermalController.type = kDummyThermalController;
     ZYM_SetCap(hwMgr, ZYM_CAP(0, 4));
-    hwMgr->uninitializeThermalController = ZYM_AnswerOK;
-    hwMgr->stopThermalController = ZYM_AnswerOK;
-    hwMgr->getTemperature = GetTemperature;
-    hwMgr->getFanSpeedInfo = NoFanSpeedInfo;
-    hwMgr->getFanSpeedPercent = FailedOut;
-    hwMgr->getFanSpeedRPM = FailedOut;
-    hwMgr->setFanSpeedPercent = FailedValue;
-    hwMgr->setFanSpeedRPM = FailedValue;
-    hwMgr->resetFanSpeedToDefault = ZYM_AnswerOK;
+    ZYM_InstallFunctions(hwMgr, &kThermalFunctions);
     return WM_Result_OK;
 }

@@ -801,68 +801,77 @@ static const ZylOrlinMasterTables kOwnTables = {
 
 /* Slots. */
 
-static void FillStateSlots(ZYM_HwMgr* hwMgr)
-{
-    hwMgr->getPowerStateSize = ZylFarvale_GetPowerStateSize;
-    hwMgr->comparePowerStates = ZylFarvale_ComparePowerStates;
-    hwMgr->reservedQuery = ZylJostra_ReservedQuery;
-    hwMgr->getNumberOfWattmodeTableEntries = ZylFarvale_GetNumberOfWattmodeTableEntries;
-    hwMgr->getWattmodeTableEntry = ZylFarvale_GetWattmodeTableEntry;
-    hwMgr->setPerformanceLevel = ZylFarvale_SetPerformanceLevel;
-    hwMgr->getPerformanceLevel = ZylFarvale_GetPerformanceLevel;
-    hwMgr->getCurrentActivityPercent = ZylFarvale_GetCurrentActivityPercent;
-    hwMgr->getCurrentPerformanceSettings = ZylFarvale_GetCurrentPerformanceSettings;
-    hwMgr->arePowerStatesEqual = ZylFarvale_ArePowerStatesEqual;
-    hwMgr->patchBootState = ZylFarvale_PatchBootState;
-}
+static const ZYM_HwMgrFunctions kInternalThermalFunctions = {
+    .registerInternalThermalInterrupt = ZylJostra_RegisterInternalThermalInterrupt,
+    .unregisterInternalThermalInterrupt = ZylJostra_UnregisterInternalThermalInterrupt,
+};
 
 static void FillThermalInterruptSlots(ZYM_HwMgr* hwMgr)
 {
     const uint8_t type = hwMgr->thermalController.type;
     if (type == kInternalThermalController || type == kInternalThermalController141) {
-        hwMgr->registerInternalThermalInterrupt = ZylJostra_RegisterInternalThermalInterrupt;
-        hwMgr->unregisterInternalThermalInterrupt = ZylJostra_UnregisterInternalThermalInterrupt;
+        ZYM_InstallFunctions(hwMgr, &kInternalThermalFunctions);
     }
 }
+
+static const ZYM_HwMgrFunctions kFarvaleFunctions = {
+    .getPowerStateSize = ZylFarvale_GetPowerStateSize,
+    .comparePowerStates = ZylFarvale_ComparePowerStates,
+    .reservedQuery = ZylJostra_ReservedQuery,
+    .getNumberOfWattmodeTableEntries = ZylFarvale_GetNumberOfWattmodeTableEntries,
+    .getWattmodeTableEntry = ZylFarvale_GetWattmodeTableEntry,
+    .setPerformanceLevel = ZylFarvale_SetPerformanceLevel,
+    .getPerformanceLevel = ZylFarvale_GetPerformanceLevel,
+    .getCurrentActivityPercent = ZylFarvale_GetCurrentActivityPercent,
+    .getCurrentPerformanceSettings = ZylFarvale_GetCurrentPerformanceSettings,
+    .arePowerStatesEqual = ZylFarvale_ArePowerStatesEqual,
+    .patchBootState = ZylFarvale_PatchBootState,
+
+    .getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth,
+    .getBusParameters = WMPCIeBus_GetBusParameters,
+    .unInitialize = ZylFarvale_UnInitialize,
+    .updateClockGating = AnswerOne,
+    .updatePowerGating = AnswerOne,
+    .getClockGatingStatus = ZylJostra_GetClockGatingStatus,
+    .getCustomThermalPolicyEntry = WM_Tables_GetCustomThermalPolicyEntry,
+    .getNumberOfCustomThermalPolicyEntry = WM_Tables_GetNumberOfCustomThermalPolicyEntry,
+    .haltSmc = ZylFarvale_HaltSmc,
+    .resumeSmc = ZylFarvale_ResumeSmc,
+    .setPerformanceLevelLimit = ZylFarvale_SetPerformanceLevelLimit,
+    .getMaximumDisplays = GetMaximumDisplays,
+    .checkVBlankTime = ZylFarvale_CheckVBlankTime,
+    .getNORDOPowerLevel = GetNORDOPowerLevel,
+    .isDisplayConfigurationChanged = DisplayCountCrossedSlot,
+    .validatePowerLevelRequest = ZylFarvale_ValidatePowerLevelRequest,
+    .applyStateAdjustRules = ZylFarvale_ApplyStateAdjustRules,
+    .applyStateUniqueAdjustRules = ZylFarvale_ApplyClockMargins,
+    .addDPMEventSource = ZylFarvale_AddDPMEventSource,
+    .removeDPMEventSource = ZylFarvale_RemoveDPMEventSource,
+    .registerGPIOInterrupt = ZylJostra_RegisterThrottleInterrupt,
+    .unregisterGPIOInterrupt = ZylJostra_UnregisterThrottleInterrupt,
+    .isGPIOAlertActive = ZylJostra_GetGPIOThrottleState,
+    .registerGPIOAlertInterrupt = ZylJostra_RegisterPowerSourceInterrupt,
+    .unregisterGPIOAlertInterrupt = ZylJostra_UnregisterPowerSourceInterrupt,
+    .isThermalAlertActive = ZylFarvale_IsThermalAlertActive,
+    .setAlertThrottling = ZylJostra_NotifyThermalEvent,
+};
+
+static const ZYM_HwMgrFunctions kHardwareDCFunctions = {
+    .isHardwareDCActive = IsHardwareDCActive,
+    .setHardwareDCThrottling = SetHardwareDCThrottling,
+};
+
+static const ZYM_HwMgrFunctions kNoHardwareDCFunctions = {
+    .isHardwareDCActive = NoHardwareDC,
+};
 
 static void FillSlots(ZYM_HwMgr* hwMgr)
 {
     ZylDummy_FillDefaultSlots(hwMgr);
-    FillStateSlots(hwMgr);
     FillThermalInterruptSlots(hwMgr);
-    hwMgr->getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth;
-    hwMgr->getBusParameters = WMPCIeBus_GetBusParameters;
-    hwMgr->unInitialize = ZylFarvale_UnInitialize;
-    hwMgr->updateClockGating = AnswerOne;
-    hwMgr->updatePowerGating = AnswerOne;
-    if (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24))) {
-        hwMgr->isHardwareDCActive = IsHardwareDCActive;
-        hwMgr->setHardwareDCThrottling = SetHardwareDCThrottling;
-    } else {
-        hwMgr->isHardwareDCActive = NoHardwareDC;
-    }
-    hwMgr->getClockGatingStatus = ZylJostra_GetClockGatingStatus;
-    hwMgr->getCustomThermalPolicyEntry = WM_Tables_GetCustomThermalPolicyEntry;
-    hwMgr->getNumberOfCustomThermalPolicyEntry = WM_Tables_GetNumberOfCustomThermalPolicyEntry;
-    hwMgr->haltSmc = ZylFarvale_HaltSmc;
-    hwMgr->resumeSmc = ZylFarvale_ResumeSmc;
-    hwMgr->setPerformanceLevelLimit = ZylFarvale_SetPerformanceLevelLimit;
-    hwMgr->getMaximumDisplays = GetMaximumDisplays;
-    hwMgr->checkVBlankTime = ZylFarvale_CheckVBlankTime;
-    hwMgr->getNORDOPowerLevel = GetNORDOPowerLevel;
-    hwMgr->isDisplayConfigurationChanged = DisplayCountCrossedSlot;
-    hwMgr->validatePowerLevelRequest = ZylFarvale_ValidatePowerLevelRequest;
-    hwMgr->applyStateAdjustRules = ZylFarvale_ApplyStateAdjustRules;
-    hwMgr->applyStateUniqueAdjustRules = ZylFarvale_ApplyClockMargins;
-    hwMgr->addDPMEventSource = ZylFarvale_AddDPMEventSource;
-    hwMgr->removeDPMEventSource = ZylFarvale_RemoveDPMEventSource;
-    hwMgr->registerGPIOInterrupt = ZylJostra_RegisterThrottleInterrupt;
-    hwMgr->unregisterGPIOInterrupt = ZylJostra_UnregisterThrottleInterrupt;
-    hwMgr->isGPIOAlertActive = ZylJostra_GetGPIOThrottleState;
-    hwMgr->registerGPIOAlertInterrupt = ZylJostra_RegisterPowerSourceInterrupt;
-    hwMgr->unregisterGPIOAlertInterrupt = ZylJostra_UnregisterPowerSourceInterrupt;
-    hwMgr->isThermalAlertActive = ZylFarvale_IsThermalAlertActive;
-    hwMgr->setAlertThrottling = ZylJostra_NotifyThermalEvent;
+    ZYM_InstallFunctions(hwMgr, &kFarvaleFunctions);
+    ZYM_InstallFunctions(hwMgr, ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24)) ? &kHardwareDCFunctions
+                                                                    : &kNoHardwareDCFunctions);
 }
 
 /* Start-up. */

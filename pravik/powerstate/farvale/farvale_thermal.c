@@ -97,6 +97,14 @@ WM_Result ZylFarvale_IsThermalAlertActive(ZYM_HwMgr* hwMgr)
     return (ZYM_ReadRegister(hwMgr, kGpioPins) & kThermalAlertPin) == 0;
 }
 
+static const ZYM_HwMgrFunctions kFarvaleFunctions = {
+    .getTemperature = Farvale_Thermal_GetTemperature,
+    .setFanSpeedPercent = Farvale_FanCtrl_SetFanSpeedPercent,
+    .setFanSpeedRPM = Farvale_FanCtrl_SetFanSpeedRPM,
+    .resetFanSpeedToDefault = Tamsel_FanCtrl_ResetFanSpeedToDefault,
+    .uninitializeThermalController = Farvale_Thermal_UninitializeThermalController,
+};
+
 WM_Result Farvale_Thermal_InitializeThermalController(ZYM_HwMgr* hwMgr)
 {
     static const ZYM_MasterTableEntry kRange[] = {
@@ -119,11 +127,7 @@ WM_Result Farvale_Thermal_InitializeThermalController(ZYM_HwMgr* hwMgr)
     if (result != WM_Result_OK) {
         return result;
     }
-    hwMgr->getTemperature = Farvale_Thermal_GetTemperature;
-    hwMgr->setFanSpeedPercent = Farvale_FanCtrl_SetFanSpeedPercent;
-    hwMgr->setFanSpeedRPM = Farvale_FanCtrl_SetFanSpeedRPM;
-    hwMgr->resetFanSpeedToDefault = Tamsel_FanCtrl_ResetFanSpeedToDefault;
-    hwMgr->uninitializeThermalController = Farvale_Thermal_UninitializeThermalController;
+    ZYM_InstallFunctions(hwMgr, &kFarvaleFunctions);
     return WM_Result_OK;
 }
 

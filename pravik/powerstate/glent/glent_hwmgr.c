@@ -83,22 +83,21 @@ static WM_Result BuildMultimediaTables(ZYM_HwMgr* hwMgr)
 
 /* Slots. */
 
-static void FillGatingSlots(ZYM_HwMgr* hwMgr)
-{
-    hwMgr->updateClockGating = ZylGlent_UpdateClockGating;
-    hwMgr->getClockGatingStatus = ZylJostra_GetClockGatingStatus;
-    hwMgr->setClockGatingOverride = ZYM_AnswerNotImplementedToValue;
-    hwMgr->getClockGatingLevel = ZYM_AnswerZero;
-    hwMgr->setQVXBusy = ZylGlent_SetQvxBusy;
-    hwMgr->powerGateQVX = ZylGlent_SMU_PowerDownQvx;
-    hwMgr->enableNbPowerGating = ZylGlent_EnableGfxPowerGating;
-    hwMgr->powerUpDownPCIe = ZylGlent_SMU_PowerUpDownPCIe;
-    hwMgr->setPCIePowerGating = ZylGlent_SMU_SetPCIePowerGating;
-    hwMgr->setDisplayPhyFlag = ZylGlent_SetDisplayPhyFlag;
-    hwMgr->getDisplayPhyAccessInfo = ZylGlent_GetDisplayPhyAccessInfo;
-    hwMgr->powerDownDisplayPhys = ZylGlent_PowerDownDisplayPhys;
-    hwMgr->powerUpDisplayPhys = ZylGlent_PowerUpDisplayPhys;
-}
+static const ZYM_HwMgrFunctions kGatingFunctions = {
+    .updateClockGating = ZylGlent_UpdateClockGating,
+    .getClockGatingStatus = ZylJostra_GetClockGatingStatus,
+    .setClockGatingOverride = ZYM_AnswerNotImplementedToValue,
+    .getClockGatingLevel = ZYM_AnswerZero,
+    .setQVXBusy = ZylGlent_SetQvxBusy,
+    .powerGateQVX = ZylGlent_SMU_PowerDownQvx,
+    .enableNbPowerGating = ZylGlent_EnableGfxPowerGating,
+    .powerUpDownPCIe = ZylGlent_SMU_PowerUpDownPCIe,
+    .setPCIePowerGating = ZylGlent_SMU_SetPCIePowerGating,
+    .setDisplayPhyFlag = ZylGlent_SetDisplayPhyFlag,
+    .getDisplayPhyAccessInfo = ZylGlent_GetDisplayPhyAccessInfo,
+    .powerDownDisplayPhys = ZylGlent_PowerDownDisplayPhys,
+    .powerUpDisplayPhys = ZylGlent_PowerUpDisplayPhys,
+};
 
 static WM_Result RecoveryClocks(ZYM_HwMgr* hwMgr)
 {
@@ -107,29 +106,32 @@ static WM_Result RecoveryClocks(ZYM_HwMgr* hwMgr)
 
 /* Without DPM the dummy's slots stay: the forced levels and the adjust rules answer 3 and the
  * display clock passes through. */
-static void FillDpmSlots(ZYM_HwMgr* hwMgr)
-{
-    static const ZYM_DpmSlots kSlots = {ZylGlent_ForceDPMHighest, ZylGlent_ForceDPMLowest,
-                                        ZylGlent_UnforceDPMLevels, ZylGlent_ApplyStateAdjustRules};
-    if (ZYM_FillDpmSlots(hwMgr, &kSlots)) {
-        hwMgr->getDisplayClockMapping = ZylGlent_GetBestDisplayClockAndVoltage;
-    }
-}
+static const ZYM_HwMgrFunctions kDpmFunctions = {
+    .forceDPMHighest = ZylGlent_ForceDPMHighest,
+    .forceDPMLowest = ZylGlent_ForceDPMLowest,
+    .unforceDPMLevels = ZylGlent_UnforceDPMLevels,
+    .applyStateAdjustRules = ZylGlent_ApplyStateAdjustRules,
+    .getDisplayClockMapping = ZylGlent_GetBestDisplayClockAndVoltage,
+};
+
+static const ZYM_HwMgrFunctions kGlentFunctions = {
+    .getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth,
+    .unInitialize = ZylGlent_UnInitialize,
+    .registerInternalThermalInterrupt = ZylGlent_RegisterInternalThermalInterrupt,
+    .unregisterInternalThermalInterrupt = ZylGlent_UnregisterInternalThermalInterrupt,
+    .getSleepClockRange = ZylGlent_GetSleepEngineClocks,
+    .setRecoveryClocks = RecoveryClocks,
+    .enableVerificationBeforePerformanceRequest = ZylGlent_ReleaseDisplayPhyControl,
+    .getThermalTemperatureRange = ZYM_AnswerNotImplementedOut,
+};
 
 static void FillSlots(ZYM_HwMgr* hwMgr)
 {
     ZylDummy_FillDefaultSlots(hwMgr);
     ZylGlent_FillStateSlots(hwMgr);
-    hwMgr->getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth;
-    hwMgr->unInitialize = ZylGlent_UnInitialize;
-    hwMgr->registerInternalThermalInterrupt = ZylGlent_RegisterInternalThermalInterrupt;
-    hwMgr->unregisterInternalThermalInterrupt = ZylGlent_UnregisterInternalThermalInterrupt;
-    hwMgr->getSleepClockRange = ZylGlent_GetSleepEngineClocks;
-    hwMgr->setRecoveryClocks = RecoveryClocks;
-    hwMgr->enableVerificationBeforePerformanceRequest = ZylGlent_ReleaseDisplayPhyControl;
-    hwMgr->getThermalTemperatureRange = ZYM_AnswerNotImplementedOut;
-    FillDpmSlots(hwMgr);
-    FillGatingSlots(hwMgr);
+    ZYM_InstallFunctions(hwMgr, &kGlentFunctions);
+    ZYM_FillDpmSlots(hwMgr, &kDpmFunctions);
+    ZYM_InstallFunctions(hwMgr, &kGatingFunctions);
 }
 
 static void WritePlatformSettings(ZYM_HwMgr* hwMgr)

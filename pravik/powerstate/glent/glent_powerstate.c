@@ -433,17 +433,21 @@ static WM_Result GetThermalLimits(ZYM_HwMgr* hwMgr, uint32_t* first, uint32_t* s
     return WM_Result_OK;
 }
 
+static const ZYM_HwMgrFunctions kStateFunctions = {
+    .getPowerStateSize = PowerStateSize,
+    .comparePowerStates = ComparePowerStates,
+    .getNumberOfWattmodeTableEntries = GetNumberOfWattmodeTableEntries,
+    .getWattmodeTableEntry = GetWattmodeTableEntry,
+    .patchBootState = PatchBootState,
+    .setPerformanceLevel = ZYM_AnswerNotImplementedLevel,
+    .getPerformanceLevel = GetPerformanceLevel,
+    .getCurrentActivityPercent = GetCurrentActivityPercent,
+    .getCurrentPerformanceSettings = GetCurrentPerformanceSettings,
+    .arePowerStatesEqual = ArePowerStatesEqual,
+    .getThermalLimits = GetThermalLimits,
+};
+
 void ZylGlent_FillStateSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->getPowerStateSize = PowerStateSize;
-    hwMgr->comparePowerStates = ComparePowerStates;
-    hwMgr->getNumberOfWattmodeTableEntries = GetNumberOfWattmodeTableEntries;
-    hwMgr->getWattmodeTableEntry = GetWattmodeTableEntry;
-    hwMgr->patchBootState = PatchBootState;
-    hwMgr->setPerformanceLevel = ZYM_AnswerNotImplementedLevel;
-    hwMgr->getPerformanceLevel = GetPerformanceLevel;
-    hwMgr->getCurrentActivityPercent = GetCurrentActivityPercent;
-    hwMgr->getCurrentPerformanceSettings = GetCurrentPerformanceSettings;
-    hwMgr->arePowerStatesEqual = ArePowerStatesEqual;
-    hwMgr->getThermalLimits = GetThermalLimits;
+    ZYM_InstallFunctions(hwMgr, &kStateFunctions);
 }

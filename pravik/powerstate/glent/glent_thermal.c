@@ -67,6 +67,11 @@ static const ZYM_MasterTableEntry kThermalList[] = {
     {NULL, NULL}};
 static const ZYM_MasterTable kThermalTable = {0, 0, kThermalList};
 
+static const ZYM_HwMgrFunctions kThermalFunctions = {
+    .getTemperature = Glent_Thermal_GetTemperature,
+    .stopThermalController = Glent_Thermal_StopThermalController,
+};
+
 WM_Result Glent_Thermal_Initialize(ZYM_HwMgr* hwMgr)
 {
     const WM_Result result =
@@ -74,8 +79,7 @@ WM_Result Glent_Thermal_Initialize(ZYM_HwMgr* hwMgr)
     if (result != WM_Result_OK) {
         return result;
     }
-    hwMgr->getTemperature = Glent_Thermal_GetTemperature;
-    hwMgr->stopThermalController = Glent_Thermal_StopThermalController;
+    ZYM_InstallFunctions(hwMgr, &kThermalFunctions);
     ApuThermal_InstallNoFanSlots(hwMgr);
     return WM_Result_OK;
 }

@@ -69,14 +69,18 @@ WM_Result ZylGorvale_SetBACOFlag(ZYM_HwMgr* hwMgr, uint32_t flag)
     return WM_Result_OK;
 }
 
+static const ZYM_HwMgrFunctions kBacoFunctions = {
+    .enterBACOState = ZylGorvale_EnterBACOState,
+    .exitBACOState = ZylGorvale_ExitBACOState,
+    .patchBACOState = ZylGorvale_PatchBACOState,
+    .isInBACOState = ZylGorvale_IsInBACOState,
+    .isHwBACOPresent = ZylGorvale_IsHwBACOPresent,
+    .setBACOFlag = ZylGorvale_SetBACOFlag,
+};
+
 void ZylGorvale_FillBacoSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->enterBACOState = ZylGorvale_EnterBACOState;
-    hwMgr->exitBACOState = ZylGorvale_ExitBACOState;
-    hwMgr->patchBACOState = ZylGorvale_PatchBACOState;
-    hwMgr->isInBACOState = ZylGorvale_IsInBACOState;
-    hwMgr->isHwBACOPresent = ZylGorvale_IsHwBACOPresent;
-    hwMgr->setBACOFlag = ZylGorvale_SetBACOFlag;
+    ZYM_InstallFunctions(hwMgr, &kBacoFunctions);
 }
 
 static void UploadBootGeneration(ZYM_HwMgr* hwMgr)

@@ -377,37 +377,45 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_PowerUpQVN)
 static const ZylJostraThermalInterruptSlots kThermalSlots = {
     ZylGorvale_RegisterInternalThermalInterrupt, ZylGorvale_RegisterThermalInterrupt};
 
+static const ZYM_HwMgrFunctions kEventFunctions = {
+    .addDPMEventSource = ZylGorvale_AddDPMEventSource,
+    .removeDPMEventSource = ZylGorvale_RemoveDPMEventSource,
+    .isGPIOAlertActive = ZylGorvale_IsGPIOAlertActive,
+    .registerGPIOInterrupt = ZylGorvale_RegisterGPIOInterrupt,
+    .unregisterGPIOInterrupt = ZylGorvale_UnregisterGPIOInterrupt,
+    .registerGPIOAlertInterrupt = ZylGorvale_RegisterGPIOAlertInterrupt,
+    .unregisterGPIOAlertInterrupt = ZylGorvale_UnregisterGPIOAlertInterrupt,
+    .isThermalAlertActive = ZylGorvale_IsThermalAlertActive,
+    .setAlertThrottling = ZylGorvale_SetAlertThrottling,
+    .setThermalThrottlingPolicy = ZylGorvale_SetThermalThrottlingPolicy,
+    .haltSmc = ZylGorvale_HaltSmc,
+    .resumeSmc = ZylGorvale_ResumeSmc,
+    .setPerformanceLevelLimit = ZylGorvale_SetPerformanceLevelLimit,
+    .getMaximumDisplays = ZylGorvale_GetMaximumDisplays,
+    .checkVBlankTime = ZylGorvale_CheckVBlankTime,
+    .isDisplayConfigurationChanged = ZylGorvale_HasDisplayConfigurationChanged,
+    .enableLowPowerMode = ZylGorvale_EnableLowPowerMode,
+    .disableLowPowerMode = ZylGorvale_DisableLowPowerMode,
+    .spareSlotF = ZylGorvale_WriteSoftRegister252,
+    .spareSlotG = ZylGorvale_SetGPIOPin17,
+    .updateClockGating = ZylGorvale_UpdateClockGating,
+    .updatePowerGating = ZYM_AnswerOKToTwoValues,
+    .powerGateQVX = ZylGorvale_PowerGateQVX,
+    .powerGateQVN = ZylGorvale_PowerGateQVN,
+};
+
+static const ZYM_HwMgrFunctions kHardwareDCFunctions = {
+    .isHardwareDCActive = ZylGorvale_IsHardwareDCActive,
+    .setHardwareDCThrottling = ZylGorvale_SetHardwareDCThrottling,
+};
+
 void ZylGorvale_FillEventSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->addDPMEventSource = ZylGorvale_AddDPMEventSource;
-    hwMgr->removeDPMEventSource = ZylGorvale_RemoveDPMEventSource;
+    ZYM_InstallFunctions(hwMgr, &kEventFunctions);
     ZylJostra_FillThermalInterruptSlots(hwMgr, WM_ThermalController_Gorvale, &kThermalSlots);
     if (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24))) {
-        hwMgr->isHardwareDCActive = ZylGorvale_IsHardwareDCActive;
-        hwMgr->setHardwareDCThrottling = ZylGorvale_SetHardwareDCThrottling;
+        ZYM_InstallFunctions(hwMgr, &kHardwareDCFunctions);
     }
-    hwMgr->isGPIOAlertActive = ZylGorvale_IsGPIOAlertActive;
-    hwMgr->registerGPIOInterrupt = ZylGorvale_RegisterGPIOInterrupt;
-    hwMgr->unregisterGPIOInterrupt = ZylGorvale_UnregisterGPIOInterrupt;
-    hwMgr->registerGPIOAlertInterrupt = ZylGorvale_RegisterGPIOAlertInterrupt;
-    hwMgr->unregisterGPIOAlertInterrupt = ZylGorvale_UnregisterGPIOAlertInterrupt;
-    hwMgr->isThermalAlertActive = ZylGorvale_IsThermalAlertActive;
-    hwMgr->setAlertThrottling = ZylGorvale_SetAlertThrottling;
-    hwMgr->setThermalThrottlingPolicy = ZylGorvale_SetThermalThrottlingPolicy;
-    hwMgr->haltSmc = ZylGorvale_HaltSmc;
-    hwMgr->resumeSmc = ZylGorvale_ResumeSmc;
-    hwMgr->setPerformanceLevelLimit = ZylGorvale_SetPerformanceLevelLimit;
-    hwMgr->getMaximumDisplays = ZylGorvale_GetMaximumDisplays;
-    hwMgr->checkVBlankTime = ZylGorvale_CheckVBlankTime;
-    hwMgr->isDisplayConfigurationChanged = ZylGorvale_HasDisplayConfigurationChanged;
-    hwMgr->enableLowPowerMode = ZylGorvale_EnableLowPowerMode;
-    hwMgr->disableLowPowerMode = ZylGorvale_DisableLowPowerMode;
-    hwMgr->spareSlotF = ZylGorvale_WriteSoftRegister252;
-    hwMgr->spareSlotG = ZylGorvale_SetGPIOPin17;
-    hwMgr->updateClockGating = ZylGorvale_UpdateClockGating;
-    hwMgr->updatePowerGating = ZYM_AnswerOKToTwoValues;
-    hwMgr->powerGateQVX = ZylGorvale_PowerGateQVX;
-    hwMgr->powerGateQVN = ZylGorvale_PowerGateQVN;
 }
 
 /* PCIe generation requests around a state change: a higher generation is asked for before,

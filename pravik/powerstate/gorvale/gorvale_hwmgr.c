@@ -743,18 +743,22 @@ static WM_Result BuildTables(ZYM_HwMgr* hwMgr)
 
 /* Start-up. */
 
+static const ZYM_HwMgrFunctions kGorvaleFunctions = {
+    .applyStateAdjustRules = ZylGorvale_ApplyStateAdjustRules,
+    .applyStateUniqueAdjustRules = ZylGorvale_ApplyClockMargins,
+    .adjustQVNVoltage = ZylGorvale_AdjustQVNVoltage,
+    .setCacInfo = ZylGorvale_SetCacInfo,
+    .getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth,
+    .unInitialize = ZylGorvale_UnInitialize,
+};
+
 static void FillSlots(ZYM_HwMgr* hwMgr)
 {
     ZylDummy_FillDefaultSlots(hwMgr);
     ZylGorvale_FillStateSlots(hwMgr);
     ZylGorvale_FillEventSlots(hwMgr);
     ZylGorvale_FillBacoSlots(hwMgr);
-    hwMgr->applyStateAdjustRules = ZylGorvale_ApplyStateAdjustRules;
-    hwMgr->applyStateUniqueAdjustRules = ZylGorvale_ApplyClockMargins;
-    hwMgr->adjustQVNVoltage = ZylGorvale_AdjustQVNVoltage;
-    hwMgr->setCacInfo = ZylGorvale_SetCacInfo;
-    hwMgr->getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth;
-    hwMgr->unInitialize = ZylGorvale_UnInitialize;
+    ZYM_InstallFunctions(hwMgr, &kGorvaleFunctions);
 }
 
 static void WritePlatformSettings(ZYM_HwMgr* hwMgr)

@@ -179,18 +179,22 @@ WM_Result ZylGorvale_ValidatePowerLevelRequest(ZYM_HwMgr* hwMgr, uint32_t tdpPer
     return WM_Result_OK;
 }
 
+static const ZYM_HwMgrFunctions kStateFunctions = {
+    .getPowerStateSize = ZylGorvale_GetPowerStateSize,
+    .comparePowerStates = ZylGorvale_ComparePowerStates,
+    .reservedQuery = ZylGorvale_ReservedQuery,
+    .getNumberOfWattmodeTableEntries = ZylGorvale_GetNumberOfWattmodeTableEntries,
+    .getWattmodeTableEntry = ZylGorvale_GetWattmodeTableEntry,
+    .patchBootState = ZylGorvale_PatchBootState,
+    .setPerformanceLevel = ZylGorvale_SetPerformanceLevel,
+    .getPerformanceLevel = ZylGorvale_GetPerformanceLevel,
+    .getCurrentPerformanceSettings = ZylGorvale_GetCurrentPerformanceSettings,
+    .getCurrentActivityPercent = ZylGorvale_GetCurrentActivityPercent,
+    .arePowerStatesEqual = ZylGorvale_ArePowerStatesEqual,
+    .validatePowerLevelRequest = ZylGorvale_ValidatePowerLevelRequest,
+};
+
 void ZylGorvale_FillStateSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->getPowerStateSize = ZylGorvale_GetPowerStateSize;
-    hwMgr->comparePowerStates = ZylGorvale_ComparePowerStates;
-    hwMgr->reservedQuery = ZylGorvale_ReservedQuery;
-    hwMgr->getNumberOfWattmodeTableEntries = ZylGorvale_GetNumberOfWattmodeTableEntries;
-    hwMgr->getWattmodeTableEntry = ZylGorvale_GetWattmodeTableEntry;
-    hwMgr->patchBootState = ZylGorvale_PatchBootState;
-    hwMgr->setPerformanceLevel = ZylGorvale_SetPerformanceLevel;
-    hwMgr->getPerformanceLevel = ZylGorvale_GetPerformanceLevel;
-    hwMgr->getCurrentPerformanceSettings = ZylGorvale_GetCurrentPerformanceSettings;
-    hwMgr->getCurrentActivityPercent = ZylGorvale_GetCurrentActivityPercent;
-    hwMgr->arePowerStatesEqual = ZylGorvale_ArePowerStatesEqual;
-    hwMgr->validatePowerLevelRequest = ZylGorvale_ValidatePowerLevelRequest;
+    ZYM_InstallFunctions(hwMgr, &kStateFunctions);
 }

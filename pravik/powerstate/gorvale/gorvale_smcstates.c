@@ -418,7 +418,7 @@ static WM_Result PopulateUlvOrCopyInitial(ZYM_HwMgr* hwMgr)
     ZYM_WriteRegister(hwMgr, kUlvControl, data->cgUlvControl);
     ZYM_WriteRegister(hwMgr, kUlvParameter, data->cgUlvParameter);
     return ZylGorvale_WriteSoftRegister(hwMgr, GorvaleSoftRegister_PcieLaneWidth,
-                                        hwMgr->getPCIeLaneWidth(hwMgr));
+                                        hwMgr->functions.getPCIeLaneWidth(hwMgr));
 }
 
 /* The driver state starts as the initial state. */

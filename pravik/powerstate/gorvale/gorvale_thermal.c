@@ -208,16 +208,18 @@ WM_Result Gorvale_Thermal_InitializeThermalController(ZYM_HwMgr* hwMgr)
         {NULL, NULL}};
     static const ZYM_MasterTable kRangeTable = {0, 0, kRange};
     static const ZYM_MasterTable kStartTable = {0, 0, kStart};
-    static const Jostra_ThermalSlots kSlots = {Gorvale_Thermal_GetTemperature,
-                                               Gorvale_Thermal_StopThermalController,
-                                               Gorvale_FanCtrl_GetFanSpeedInfo,
-                                               Gorvale_FanCtrl_GetFanSpeedPercent,
-                                               Gorvale_FanCtrl_GetFanSpeedRPM,
-                                               Gorvale_FanCtrl_SetFanSpeedPercent,
-                                               Gorvale_FanCtrl_SetFanSpeedRPM,
-                                               Gorvale_FanCtrl_ResetFanSpeedToDefault,
-                                               Gorvale_Thermal_UninitializeThermalController};
-    return Jostra_Thermal_BuildTablesAndSlots(hwMgr, &kStartTable, &kRangeTable, &kSlots);
+    static const ZYM_HwMgrFunctions kFunctions = {
+        .getTemperature = Gorvale_Thermal_GetTemperature,
+        .stopThermalController = Gorvale_Thermal_StopThermalController,
+        .getFanSpeedInfo = Gorvale_FanCtrl_GetFanSpeedInfo,
+        .getFanSpeedPercent = Gorvale_FanCtrl_GetFanSpeedPercent,
+        .getFanSpeedRPM = Gorvale_FanCtrl_GetFanSpeedRPM,
+        .setFanSpeedPercent = Gorvale_FanCtrl_SetFanSpeedPercent,
+        .setFanSpeedRPM = Gorvale_FanCtrl_SetFanSpeedRPM,
+        .resetFanSpeedToDefault = Gorvale_FanCtrl_ResetFanSpeedToDefault,
+        .uninitializeThermalController = Gorvale_Thermal_UninitializeThermalController,
+    };
+    return Jostra_Thermal_BuildTablesAndSlots(hwMgr, &kStartTable, &kRangeTable, &kFunctions);
 }
 
 const ZYM_InternalThermalController Gorvale_InternalThermalController = {

@@ -156,15 +156,14 @@ static uint32_t FlagWhen(uint32_t flag, uint32_t key)
     return key != 0 ? flag : 0;
 }
 
-static void FillSlots(ZYM_HwMgr* hwMgr)
-{
-    hwMgr->enterBACOState = ZylHirvale_EnterBACOState;
-    hwMgr->exitBACOState = ZylHirvale_ExitBACOState;
-    hwMgr->patchBACOState = ZylHirvale_PatchBACOState;
-    hwMgr->isInBACOState = ZylHirvale_IsInBACOState;
-    hwMgr->isHwBACOPresent = ZylHirvale_IsHwBACOPresent;
-    hwMgr->setBACOFlag = ZylHirvale_SetBACOFlag;
-}
+static const ZYM_HwMgrFunctions kBacoFunctions = {
+    .enterBACOState = ZylHirvale_EnterBACOState,
+    .exitBACOState = ZylHirvale_ExitBACOState,
+    .patchBACOState = ZylHirvale_PatchBACOState,
+    .isInBACOState = ZylHirvale_IsInBACOState,
+    .isHwBACOPresent = ZylHirvale_IsHwBACOPresent,
+    .setBACOFlag = ZylHirvale_SetBACOFlag,
+};
 
 void ZylHirvale_ReadBacoSettings(ZYM_HwMgr* hwMgr)
 {
@@ -192,7 +191,7 @@ void ZylHirvale_ReadBacoSettings(ZYM_HwMgr* hwMgr)
     }
     baco->flags |= FlagWhen(BACO_Flag_Trace, Key(hwMgr, "WM_BACOShowDBGInfo", 0));
     if (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 3))) {
-        FillSlots(hwMgr);
+        ZYM_InstallFunctions(hwMgr, &kBacoFunctions);
     }
 }
 

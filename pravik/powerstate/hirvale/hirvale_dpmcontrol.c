@@ -566,20 +566,24 @@ static WM_Result UpdateClockGating(ZYM_HwMgr* hwMgr, uint32_t block, uint32_t ac
     return PowerGateQvx(hwMgr, 0);
 }
 
+static const ZYM_HwMgrFunctions kDpmControlFunctions = {
+    .forceDPMHighest = ZylHirvale_ForceDPMHighest,
+    .forceDPMLowest = ZylHirvale_ForceDPMLowest,
+    .unforceDPMLevels = ZylHirvale_UnforceDPMLevels,
+    .disableHighLevels = ZylHirvale_DisableHighLevels,
+    .forceHighestOrRestore = ZylHirvale_ForceHighestOrRestore,
+    .setPerformanceLevelLimit = ZylHirvale_SetPerformanceLevelLimit,
+    .getCurrentActivityPercent = ZylHirvale_GetCurrentActivityPercent,
+    .getThermalTemperatureRange = ZylHirvale_GetThermalTemperatureRange,
+    .getCurrentPerformanceSettings = ZylHirvale_GetCurrentPerformanceSettings,
+    .powerGateQVX = PowerGateQvx,
+    .setQVXPowerGating = SetQvxPowerGating,
+    .setSAMUPowerGating = SetSamuPowerGating,
+    .setACPPowerGating = SetAcpPowerGating,
+    .updateClockGating = UpdateClockGating,
+};
+
 void ZylHirvale_FillDpmControlSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->forceDPMHighest = ZylHirvale_ForceDPMHighest;
-    hwMgr->forceDPMLowest = ZylHirvale_ForceDPMLowest;
-    hwMgr->unforceDPMLevels = ZylHirvale_UnforceDPMLevels;
-    hwMgr->disableHighLevels = ZylHirvale_DisableHighLevels;
-    hwMgr->forceHighestOrRestore = ZylHirvale_ForceHighestOrRestore;
-    hwMgr->setPerformanceLevelLimit = ZylHirvale_SetPerformanceLevelLimit;
-    hwMgr->getCurrentActivityPercent = ZylHirvale_GetCurrentActivityPercent;
-    hwMgr->getThermalTemperatureRange = ZylHirvale_GetThermalTemperatureRange;
-    hwMgr->getCurrentPerformanceSettings = ZylHirvale_GetCurrentPerformanceSettings;
-    hwMgr->powerGateQVX = PowerGateQvx;
-    hwMgr->setQVXPowerGating = SetQvxPowerGating;
-    hwMgr->setSAMUPowerGating = SetSamuPowerGating;
-    hwMgr->setACPPowerGating = SetAcpPowerGating;
-    hwMgr->updateClockGating = UpdateClockGating;
+    ZYM_InstallFunctions(hwMgr, &kDpmControlFunctions);
 }

@@ -285,40 +285,59 @@ static WM_Result GetMaximumDisplays(ZYM_HwMgr* hwMgr, uint32_t* count)
     return WM_Result_OK;
 }
 
+/* The internal controller's interrupts; any other controller's turn the regulator-hot
+ * throttling off. */
+static const ZYM_HwMgrFunctions kInternalThermalFunctions = {
+    .registerInternalThermalInterrupt = ZylHirvale_RegisterInternalThermalInterrupt,
+    .unregisterInternalThermalInterrupt = ZylJostra_UnregisterInternalThermalInterrupt,
+};
+
+static const ZYM_HwMgrFunctions kExternalThermalFunctions = {
+    .registerInternalThermalInterrupt = RegulatorHotThrottlingOff,
+    .unregisterInternalThermalInterrupt = ZYM_AnswerOK,
+};
+
 static void FillThermalInterruptSlots(ZYM_HwMgr* hwMgr)
 {
     const uint8_t type = hwMgr->thermalController.type;
     if (type == kInternalController || type == kInternalControllerWithFan) {
-        hwMgr->registerInternalThermalInterrupt = ZylHirvale_RegisterInternalThermalInterrupt;
-        hwMgr->unregisterInternalThermalInterrupt = ZylJostra_UnregisterInternalThermalInterrupt;
+        ZYM_InstallFunctions(hwMgr, &kInternalThermalFunctions);
     } else if (type != 0) {
-        hwMgr->registerInternalThermalInterrupt = RegulatorHotThrottlingOff;
-        hwMgr->unregisterInternalThermalInterrupt = ZYM_AnswerOK;
+        ZYM_InstallFunctions(hwMgr, &kExternalThermalFunctions);
     }
 }
+
+static const ZYM_HwMgrFunctions kEventFunctions = {
+    .addDPMEventSource = ZylHirvale_AddDPMEventSource,
+    .removeDPMEventSource = ZylHirvale_RemoveDPMEventSource,
+    .registerGPIOInterrupt = ZylHirvale_RegisterGPIOInterrupt,
+    .unregisterGPIOInterrupt = ZylHirvale_UnregisterGPIOInterrupt,
+    .registerSmcToHostInterrupt = ZylHirvale_RegisterSmcToHostInterrupt,
+    .unregisterSmcToHostInterrupt = ZylJostra_UnregisterSmcToHostInterrupt,
+    .registerGPIOAlertInterrupt = ZylHirvale_RegisterGPIOAlertInterrupt,
+    .unregisterGPIOAlertInterrupt = ZylHirvale_UnregisterGPIOAlertInterrupt,
+    .isThermalAlertActive = ZylHirvale_IsThermalAlertActive,
+    .isGPIOAlertActive = ZylHirvale_IsGPIOAlertActive,
+    .checkVBlankTime = ZylHirvale_CheckVBlankTime,
+    .getMaximumDisplays = GetMaximumDisplays,
+    .isDisplayConfigurationChanged = ZylHirvale_IsDisplayConfigurationChanged,
+    .setFPSFeature = ZylHirvale_SetFPSFeature,
+    .clearFPSFeature = ZylHirvale_ClearFPSFeature,
+};
+
+static const ZYM_HwMgrFunctions kHardwareDCFunctions = {
+    .isHardwareDCActive = ZylHirvale_IsHardwareDCActive,
+    .setHardwareDCThrottling = ZylHirvale_SetHardwareDCThrottling,
+};
+
+static const ZYM_HwMgrFunctions kNoHardwareDCFunctions = {
+    .isHardwareDCActive = AnswerZero,
+};
 
 void ZylHirvale_FillEventSlots(ZYM_HwMgr* hwMgr)
 {
     FillThermalInterruptSlots(hwMgr);
-    hwMgr->addDPMEventSource = ZylHirvale_AddDPMEventSource;
-    hwMgr->removeDPMEventSource = ZylHirvale_RemoveDPMEventSource;
-    hwMgr->registerGPIOInterrupt = ZylHirvale_RegisterGPIOInterrupt;
-    hwMgr->unregisterGPIOInterrupt = ZylHirvale_UnregisterGPIOInterrupt;
-    hwMgr->registerSmcToHostInterrupt = ZylHirvale_RegisterSmcToHostInterrupt;
-    hwMgr->unregisterSmcToHostInterrupt = ZylJostra_UnregisterSmcToHostInterrupt;
-    hwMgr->registerGPIOAlertInterrupt = ZylHirvale_RegisterGPIOAlertInterrupt;
-    hwMgr->unregisterGPIOAlertInterrupt = ZylHirvale_UnregisterGPIOAlertInterrupt;
-    hwMgr->isThermalAlertActive = ZylHirvale_IsThermalAlertActive;
-    hwMgr->isGPIOAlertActive = ZylHirvale_IsGPIOAlertActive;
-    if (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24))) {
-        hwMgr->isHardwareDCActive = ZylHirvale_IsHardwareDCActive;
-        hwMgr->setHardwareDCThrottling = ZylHirvale_SetHardwareDCThrottling;
-    } else {
-        hwMgr->isHardwareDCActive = AnswerZero;
-    }
-    hwMgr->checkVBlankTime = ZylHirvale_CheckVBlankTime;
-    hwMgr->getMaximumDisplays = GetMaximumDisplays;
-    hwMgr->isDisplayConfigurationChanged = ZylHirvale_IsDisplayConfigurationChanged;
-    hwMgr->setFPSFeature = ZylHirvale_SetFPSFeature;
-    hwMgr->clearFPSFeature = ZylHirvale_ClearFPSFeature;
+    ZYM_InstallFunctions(hwMgr, &kEventFunctions);
+    ZYM_InstallFunctions(hwMgr, ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24)) ? &kHardwareDCFunctions
+                                                                    : &kNoHardwareDCFunctions);
 }

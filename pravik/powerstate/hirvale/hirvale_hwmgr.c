@@ -649,17 +649,21 @@ static WM_Result SetCacInfo(ZYM_HwMgr* hwMgr, const uint32_t* values, uint32_t c
     return ZylHirvale_SetCacInfo(hwMgr, values[0], values[1], values[2], values[3], values[4]);
 }
 
+static const ZYM_HwMgrFunctions kHirvaleFunctions = {
+    .haltSmc = ZylHirvale_HaltSmc,
+    .resumeSmc = ZylHirvale_ResumeSmc,
+    .setCacInfo = SetCacInfo,
+    .applyStateAdjustRules = ZylHirvale_ApplyStateAdjustRules,
+    .unInitialize = ZylHirvale_UnInitialize,
+};
+
 static void FillSlots(ZYM_HwMgr* hwMgr)
 {
     ZylDummy_FillDefaultSlots(hwMgr);
     ZylHirvale_FillStateSlots(hwMgr);
     ZylHirvale_FillDpmControlSlots(hwMgr);
     ZylHirvale_FillEventSlots(hwMgr);
-    hwMgr->haltSmc = ZylHirvale_HaltSmc;
-    hwMgr->resumeSmc = ZylHirvale_ResumeSmc;
-    hwMgr->setCacInfo = SetCacInfo;
-    hwMgr->applyStateAdjustRules = ZylHirvale_ApplyStateAdjustRules;
-    hwMgr->unInitialize = ZylHirvale_UnInitialize;
+    ZYM_InstallFunctions(hwMgr, &kHirvaleFunctions);
 }
 
 static void WritePlatformSettings(ZYM_HwMgr* hwMgr)
@@ -741,7 +745,7 @@ WM_Result ZylHirvale_Initialize(ZYM_HwMgr* hwMgr)
     ZylHirvale_ReadBacoSettings(hwMgr);
     ZylHirvale_ReadLeakageVoltages(hwMgr);
     ReadLateKeys(hwMgr, data);
-    hwMgr->adjustQVNVoltage = ZylHirvale_LimitToLeakageVddc;
+    hwMgr->functions.adjustQVNVoltage = ZylHirvale_LimitToLeakageVddc;
     return result;
 }
 

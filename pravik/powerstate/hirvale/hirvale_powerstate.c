@@ -336,14 +336,18 @@ WM_Result ZylHirvale_PatchBootState(ZYM_HwMgr* hwMgr, ZYM_BackEndState* backEnd)
     return WM_Result_OK;
 }
 
+static const ZYM_HwMgrFunctions kStateFunctions = {
+    .patchBootState = ZylHirvale_PatchBootState,
+    .getPowerStateSize = ZylHirvale_GetPowerStateSize,
+    .comparePowerStates = ZylHirvale_ComparePowerStates,
+    .getNumberOfWattmodeTableEntries = ZylHirvale_GetNumberOfWattmodeTableEntries,
+    .getWattmodeTableEntry = ZylHirvale_GetWattmodeTableEntry,
+    .setPerformanceLevel = ZylHirvale_SetPerformanceLevel,
+    .getPerformanceLevel = ZylHirvale_GetPerformanceLevel,
+    .arePowerStatesEqual = ZylHirvale_ArePowerStatesEqual,
+};
+
 void ZylHirvale_FillStateSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->patchBootState = ZylHirvale_PatchBootState;
-    hwMgr->getPowerStateSize = ZylHirvale_GetPowerStateSize;
-    hwMgr->comparePowerStates = ZylHirvale_ComparePowerStates;
-    hwMgr->getNumberOfWattmodeTableEntries = ZylHirvale_GetNumberOfWattmodeTableEntries;
-    hwMgr->getWattmodeTableEntry = ZylHirvale_GetWattmodeTableEntry;
-    hwMgr->setPerformanceLevel = ZylHirvale_SetPerformanceLevel;
-    hwMgr->getPerformanceLevel = ZylHirvale_GetPerformanceLevel;
-    hwMgr->arePowerStatesEqual = ZylHirvale_ArePowerStatesEqual;
+    ZYM_InstallFunctions(hwMgr, &kStateFunctions);
 }

@@ -174,7 +174,7 @@ void ZylHirvale_ReadPcieSpeedAndLanes(ZYM_HwMgr* hwMgr)
 {
     ZylHirvalePrivateData* data = ZylHirvale_PrivateDataOf(hwMgr);
     data->currentPcieSpeed = (uint16_t)ZylHirvale_LinkPcieGen(hwMgr);
-    data->currentPcieLanes = (uint16_t)hwMgr->getPCIeLaneWidth(hwMgr);
+    data->currentPcieLanes = (uint16_t)hwMgr->functions.getPCIeLaneWidth(hwMgr);
 }
 
 void ZylHirvale_ReadPcieLink(ZYM_HwMgr* hwMgr)

@@ -251,14 +251,16 @@ WM_Result Hirvale_Thermal_InitializeThermalController(ZYM_HwMgr* hwMgr)
         {NULL, NULL}};
     static const ZYM_MasterTable kRangeTable = {0, 0, kRange};
     static const ZYM_MasterTable kStartTable = {0, 0, kStart};
-    static const Jostra_ThermalSlots kSlots = {Hirvale_Thermal_GetTemperature,
-                                               Hirvale_Thermal_StopThermalController,
-                                               Hirvale_FanCtrl_GetFanSpeedInfo,
-                                               Hirvale_FanCtrl_GetFanSpeedPercent,
-                                               Hirvale_FanCtrl_GetFanSpeedRPM,
-                                               Hirvale_FanCtrl_SetFanSpeedPercent,
-                                               Hirvale_FanCtrl_SetFanSpeedRPM,
-                                               Hirvale_FanCtrl_ResetFanSpeedToDefault,
-                                               Hirvale_Thermal_UninitializeThermalController};
-    return Jostra_Thermal_BuildTablesAndSlots(hwMgr, &kStartTable, &kRangeTable, &kSlots);
+    static const ZYM_HwMgrFunctions kFunctions = {
+        .getTemperature = Hirvale_Thermal_GetTemperature,
+        .stopThermalController = Hirvale_Thermal_StopThermalController,
+        .getFanSpeedInfo = Hirvale_FanCtrl_GetFanSpeedInfo,
+        .getFanSpeedPercent = Hirvale_FanCtrl_GetFanSpeedPercent,
+        .getFanSpeedRPM = Hirvale_FanCtrl_GetFanSpeedRPM,
+        .setFanSpeedPercent = Hirvale_FanCtrl_SetFanSpeedPercent,
+        .setFanSpeedRPM = Hirvale_FanCtrl_SetFanSpeedRPM,
+        .resetFanSpeedToDefault = Hirvale_FanCtrl_ResetFanSpeedToDefault,
+        .uninitializeThermalController = Hirvale_Thermal_UninitializeThermalController,
+    };
+    return Jostra_Thermal_BuildTablesAndSlots(hwMgr, &kStartTable, &kRangeTable, &kFunctions);
 }

@@ -768,11 +768,13 @@ void ZylJostra_FillThermalInterruptSlots(ZYM_HwMgr* hwMgr, uint8_t internalType,
 {
     const uint8_t type = hwMgr->thermalController.type;
     if (type == internalType || type == WM_ThermalController_EMC2103WithInternal) {
-        hwMgr->registerInternalThermalInterrupt = slots->registerInternal;
-        hwMgr->unregisterInternalThermalInterrupt = ZylJostra_UnregisterInternalThermalInterrupt;
+        hwMgr->functions.registerInternalThermalInterrupt = slots->registerInternal;
+        hwMgr->functions.unregisterInternalThermalInterrupt =
+            ZylJostra_UnregisterInternalThermalInterrupt;
     } else if (type != 0) {
-        hwMgr->registerInternalThermalInterrupt = slots->registerExternal;
-        hwMgr->unregisterInternalThermalInterrupt = ZylJostra_UnregisterExternalThermalInterrupt;
+        hwMgr->functions.registerInternalThermalInterrupt = slots->registerExternal;
+        hwMgr->functions.unregisterInternalThermalInterrupt =
+            ZylJostra_UnregisterExternalThermalInterrupt;
     }
 }
 

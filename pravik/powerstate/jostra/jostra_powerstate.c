@@ -346,16 +346,20 @@ WM_Result ZylJostra_GetCurrentPerformanceLevel(ZYM_HwMgr* hwMgr, const ZYM_BackE
     return WM_Result_OK;
 }
 
+static const ZYM_HwMgrFunctions kStateFunctions = {
+    .getPowerStateSize = ZylJostra_GetPowerStateSize,
+    .comparePowerStates = ZylJostra_ComparePowerStates,
+    .reservedQuery = ZylJostra_ReservedQuery,
+    .getNumberOfWattmodeTableEntries = ZylJostra_GetNumberOfWattmodeTableEntries,
+    .setPerformanceLevel = ZylJostra_SetPerformanceLevel,
+    .getPerformanceLevel = ZylJostra_GetPerformanceLevel,
+    .getCurrentPerformanceSettings = ZylJostra_GetCurrentPerformanceLevel,
+    .arePowerStatesEqual = ZylJostra_ArePowerStatesEqual,
+    .getWattmodeTableEntry = ZylOrlin_GetWattmodeTableEntry,
+    .patchBootState = ZylOrlin_PatchBootState,
+};
+
 void ZylJostra_FillStateSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->getPowerStateSize = ZylJostra_GetPowerStateSize;
-    hwMgr->comparePowerStates = ZylJostra_ComparePowerStates;
-    hwMgr->reservedQuery = ZylJostra_ReservedQuery;
-    hwMgr->getNumberOfWattmodeTableEntries = ZylJostra_GetNumberOfWattmodeTableEntries;
-    hwMgr->setPerformanceLevel = ZylJostra_SetPerformanceLevel;
-    hwMgr->getPerformanceLevel = ZylJostra_GetPerformanceLevel;
-    hwMgr->getCurrentPerformanceSettings = ZylJostra_GetCurrentPerformanceLevel;
-    hwMgr->arePowerStatesEqual = ZylJostra_ArePowerStatesEqual;
-    hwMgr->getWattmodeTableEntry = ZylOrlin_GetWattmodeTableEntry;
-    hwMgr->patchBootState = ZylOrlin_PatchBootState;
+    ZYM_InstallFunctions(hwMgr, &kStateFunctions);
 }

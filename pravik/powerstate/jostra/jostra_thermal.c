@@ -471,6 +471,16 @@ static void ReadDefaultFanPercent(ZYM_HwMgr* hwMgr)
     hwMgr->defaultFanPercent = PercentOfDuty((value >> 8) & kDutyMask, value & kDutyMask);
 }
 
+static const ZYM_HwMgrFunctions kPindleFunctions = {
+    .getTemperature = Pindle_Thermal_GetTemperature,
+    .stopThermalController = Pindle_Thermal_StopThermalController,
+    .getFanSpeedInfo = Pindle_FanCtrl_GetFanSpeedInfo,
+    .getFanSpeedPercent = Pindle_FanCtrl_GetFanSpeedPercent,
+    .setFanSpeedPercent = Pindle_FanCtrl_SetFanSpeedPercent,
+    .resetFanSpeedToDefault = Pindle_FanCtrl_ResetFanSpeedToDefault,
+    .uninitializeThermalController = ZYM_AnswerOK,
+};
+
 WM_Result Pindle_Thermal_Initialize(ZYM_HwMgr* hwMgr)
 {
     static const ZYM_MasterTableEntry kRange[] = {{NULL, TF_Pindle_Thermal_MaskAlarms},
@@ -488,13 +498,7 @@ WM_Result Pindle_Thermal_Initialize(ZYM_HwMgr* hwMgr)
         return result;
     }
     hwMgr->fanControlSave.defaultMode = 1;
-    hwMgr->getTemperature = Pindle_Thermal_GetTemperature;
-    hwMgr->stopThermalController = Pindle_Thermal_StopThermalController;
-    hwMgr->getFanSpeedInfo = Pindle_FanCtrl_GetFanSpeedInfo;
-    hwMgr->getFanSpeedPercent = Pindle_FanCtrl_GetFanSpeedPercent;
-    hwMgr->setFanSpeedPercent = Pindle_FanCtrl_SetFanSpeedPercent;
-    hwMgr->resetFanSpeedToDefault = Pindle_FanCtrl_ResetFanSpeedToDefault;
-    hwMgr->uninitializeThermalController = ZYM_AnswerOK;
+    ZYM_InstallFunctions(hwMgr, &kPindleFunctions);
     return WM_Result_OK;
 }
 
@@ -512,16 +516,18 @@ WM_Result Jostra_Thermal_BuildTables(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* st
 WM_Result Jostra_Thermal_BuildTablesWith(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* start,
                                          const ZYM_MasterTable* range)
 {
-    static const Jostra_ThermalSlots kSlots = {Jostra_Thermal_GetTemperature,
-                                               Jostra_Thermal_StopThermalController,
-                                               Jostra_FanCtrl_GetFanSpeedInfo,
-                                               Jostra_FanCtrl_GetFanSpeedPercent,
-                                               Jostra_FanCtrl_GetFanSpeedRPM,
-                                               Jostra_FanCtrl_SetFanSpeedPercent,
-                                               Jostra_FanCtrl_SetFanSpeedRPM,
-                                               Jostra_FanCtrl_ResetFanSpeedToDefault,
-                                               ZYM_AnswerOK};
-    const WM_Result result = Jostra_Thermal_BuildTablesAndSlots(hwMgr, start, range, &kSlots);
+    static const ZYM_HwMgrFunctions kFunctions = {
+        .getTemperature = Jostra_Thermal_GetTemperature,
+        .stopThermalController = Jostra_Thermal_StopThermalController,
+        .getFanSpeedInfo = Jostra_FanCtrl_GetFanSpeedInfo,
+        .getFanSpeedPercent = Jostra_FanCtrl_GetFanSpeedPercent,
+        .getFanSpeedRPM = Jostra_FanCtrl_GetFanSpeedRPM,
+        .setFanSpeedPercent = Jostra_FanCtrl_SetFanSpeedPercent,
+        .setFanSpeedRPM = Jostra_FanCtrl_SetFanSpeedRPM,
+        .resetFanSpeedToDefault = Jostra_FanCtrl_ResetFanSpeedToDefault,
+        .uninitializeThermalController = ZYM_AnswerOK,
+    };
+    const WM_Result result = Jostra_Thermal_BuildTablesAndSlots(hwMgr, start, range, &kFunctions);
     if (result == WM_Result_OK) {
         ReadDefaultFanPercent(hwMgr);
     }
@@ -530,22 +536,14 @@ WM_Result Jostra_Thermal_BuildTablesWith(ZYM_HwMgr* hwMgr, const ZYM_MasterTable
 
 WM_Result Jostra_Thermal_BuildTablesAndSlots(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* start,
                                              const ZYM_MasterTable* range,
-                                             const Jostra_ThermalSlots* slots)
+                                             const ZYM_HwMgrFunctions* functions)
 {
     const WM_Result result = WM_ThermalController_BuildTables(hwMgr, start, range);
     if (result != WM_Result_OK) {
         return result;
     }
     hwMgr->fanControlSave.defaultMode = 1;
-    hwMgr->getTemperature = slots->getTemperature;
-    hwMgr->stopThermalController = slots->stop;
-    hwMgr->getFanSpeedInfo = slots->getFanSpeedInfo;
-    hwMgr->getFanSpeedPercent = slots->getFanSpeedPercent;
-    hwMgr->getFanSpeedRPM = slots->getFanSpeedRPM;
-    hwMgr->setFanSpeedPercent = slots->setFanSpeedPercent;
-    hwMgr->setFanSpeedRPM = slots->setFanSpeedRPM;
-    hwMgr->resetFanSpeedToDefault = slots->resetFanSpeedToDefault;
-    hwMgr->uninitializeThermalController = slots->uninitialize;
+    ZYM_InstallFunctions(hwMgr, functions);
     return WM_Result_OK;
 }
 

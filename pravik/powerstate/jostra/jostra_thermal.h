@@ -67,22 +67,11 @@ WM_Result Jostra_Thermal_BuildTables(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* st
 /* The same with a range table of the caller's. */
 WM_Result Jostra_Thermal_BuildTablesWith(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* start,
                                          const ZYM_MasterTable* range);
-/* A controller's thermal and fan slots. */
-typedef struct Jostra_ThermalSlots {
-    ZYM_OutValueSlot getTemperature;
-    ZYM_Slot stop;
-    WM_Result (*getFanSpeedInfo)(ZYM_HwMgr* hwMgr, ZYM_FanSpeedInfo* info);
-    ZYM_OutValueSlot getFanSpeedPercent;
-    ZYM_OutValueSlot getFanSpeedRPM;
-    ZYM_ValueSlot setFanSpeedPercent;
-    ZYM_ValueSlot setFanSpeedRPM;
-    ZYM_Slot resetFanSpeedToDefault;
-    ZYM_Slot uninitialize;
-} Jostra_ThermalSlots;
-/* Both tables, the fan's automatic setting marked as the default, and the slots given. */
+/* Both tables, the fan's automatic setting marked as the default, and the controller's thermal
+ * and fan slots from its table. */
 WM_Result Jostra_Thermal_BuildTablesAndSlots(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* start,
                                              const ZYM_MasterTable* range,
-                                             const Jostra_ThermalSlots* slots);
+                                             const ZYM_HwMgrFunctions* functions);
 /* The Jostra controller beside an external fan chip. */
 extern const ZYM_InternalThermalController Jostra_InternalThermalController;
 

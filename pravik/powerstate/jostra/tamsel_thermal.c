@@ -200,6 +200,13 @@ WM_Result Tamsel_Thermal_Uninitialize(ZYM_HwMgr* hwMgr)
     return WM_Result_OK;
 }
 
+static const ZYM_HwMgrFunctions kTamselFunctions = {
+    .setFanSpeedPercent = Tamsel_FanCtrl_SetFanSpeedPercent,
+    .setFanSpeedRPM = Tamsel_FanCtrl_SetFanSpeedRPM,
+    .resetFanSpeedToDefault = Tamsel_FanCtrl_ResetFanSpeedToDefault,
+    .uninitializeThermalController = Tamsel_Thermal_Uninitialize,
+};
+
 WM_Result Tamsel_Thermal_Initialize(ZYM_HwMgr* hwMgr)
 {
     static const ZYM_MasterTableEntry kStart[] = {
@@ -217,11 +224,8 @@ WM_Result Tamsel_Thermal_Initialize(ZYM_HwMgr* hwMgr)
         return result;
     }
     if (OwnTemperatureRevision(hwMgr)) {
-        hwMgr->getTemperature = Tamsel_Thermal_GetTemperature;
+        hwMgr->functions.getTemperature = Tamsel_Thermal_GetTemperature;
     }
-    hwMgr->setFanSpeedPercent = Tamsel_FanCtrl_SetFanSpeedPercent;
-    hwMgr->setFanSpeedRPM = Tamsel_FanCtrl_SetFanSpeedRPM;
-    hwMgr->resetFanSpeedToDefault = Tamsel_FanCtrl_ResetFanSpeedToDefault;
-    hwMgr->uninitializeThermalController = Tamsel_Thermal_Uninitialize;
+    ZYM_InstallFunctions(hwMgr, &kTamselFunctions);
     return WM_Result_OK;
 }

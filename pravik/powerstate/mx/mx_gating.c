@@ -263,15 +263,19 @@ static WM_Result SetDisplayPhyFlagOnly(ZYM_HwMgr* hwMgr, uint32_t on)
     return WM_Result_OK;
 }
 
+static const ZYM_HwMgrFunctions kGatingFunctions = {
+    .powerGateQVX = PowerDownQvx,
+    .powerGateQVN = PowerGateQvn,
+    .setQVXPowerGating = PowerGateQvx,
+    .setSAMUPowerGating = PowerGateSamu,
+    .setACPPowerGating = PowerGateAcp,
+    .updateClockGating = PowerUpDownQvxOnRequest,
+    .forceHighestOrRestore = SetDpmForcedState,
+    .getDisplayPhyAccessInfo = GetDisplayPhyAccessInfo,
+    .setDisplayPhyFlag = SetDisplayPhyFlagOnly,
+};
+
 void ZylMx_FillGatingSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->powerGateQVX = PowerDownQvx;
-    hwMgr->powerGateQVN = PowerGateQvn;
-    hwMgr->setQVXPowerGating = PowerGateQvx;
-    hwMgr->setSAMUPowerGating = PowerGateSamu;
-    hwMgr->setACPPowerGating = PowerGateAcp;
-    hwMgr->updateClockGating = PowerUpDownQvxOnRequest;
-    hwMgr->forceHighestOrRestore = SetDpmForcedState;
-    hwMgr->getDisplayPhyAccessInfo = GetDisplayPhyAccessInfo;
-    hwMgr->setDisplayPhyFlag = SetDisplayPhyFlagOnly;
+    ZYM_InstallFunctions(hwMgr, &kGatingFunctions);
 }

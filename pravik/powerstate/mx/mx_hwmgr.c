@@ -274,39 +274,47 @@ static WM_Result PowerUpDownPCIe(ZYM_HwMgr* hwMgr, uint32_t target, uint32_t up,
     return WM_Result_OK;
 }
 
-static const ZYM_DpmSlots kDpmSlots = {ZylMx_ForceDPMHighest, ZylMx_ForceDPMLowest,
-                                       ZylMx_UnforceDPMLevels, ZylMx_ApplyStateAdjustRules};
+static const ZYM_HwMgrFunctions kDpmFunctions = {
+    .forceDPMHighest = ZylMx_ForceDPMHighest,
+    .forceDPMLowest = ZylMx_ForceDPMLowest,
+    .unforceDPMLevels = ZylMx_UnforceDPMLevels,
+    .applyStateAdjustRules = ZylMx_ApplyStateAdjustRules,
+};
+
+static const ZYM_HwMgrFunctions kMxFunctions = {
+    .getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth,
+    .getClockGatingStatus = ZylJostra_GetClockGatingStatus,
+    .unInitialize = ZylMx_UnInitialize,
+    .registerInternalThermalInterrupt = RegisterInternalThermalInterrupt,
+    .unregisterInternalThermalInterrupt = UnregisterInternalThermalInterrupt,
+    .setEngineClockThreshold = SetLowEngineClockFlag,
+    .updateNORDOPowerLevel = SetNordoVoltage,
+    .setSmuRegisterPair = SetTdrParameters,
+    .spareSlotE = EnableBapmSlot,
+    .setCacInfo = ZylMx_SetLoadtrimParameters,
+    .restoreABM = DisplayConfigurationBacklightUpdate,
+    .registerSmcToHostInterrupt = RegisterSmcToHostInterrupt,
+    .unregisterSmcToHostInterrupt = ZylJostra_UnregisterSmcToHostInterrupt,
+    .setFPSFeature = FpsFeatureForceOn,
+    .clearFPSFeature = FpsFeatureOff,
+    .setQVXBusy = ZYM_AnswerNotImplementedToValue,
+    .setClockGatingOverride = ZYM_AnswerNotImplementedToValue,
+    .setPerformanceLevel = ZYM_AnswerNotImplementedLevel,
+    .getNORDOPowerLevel = ZYM_GetNORDOPowerLevel,
+    .enableNbPowerGating = ZYM_AnswerOKToValue,
+    .powerDownDisplayPhys = ZYM_AnswerOK,
+    .powerUpDisplayPhys = ZYM_AnswerOK,
+    .enableVerificationBeforePerformanceRequest = ZYM_AnswerOK,
+    .powerUpDownPCIe = PowerUpDownPCIe,
+    .getClockGatingLevel = ZYM_AnswerZero,
+};
 
 static void FillSlots(ZYM_HwMgr* hwMgr)
 {
     ZylDummy_FillDefaultSlots(hwMgr);
     ZylMx_FillStateSlots(hwMgr);
-    hwMgr->getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth;
-    hwMgr->getClockGatingStatus = ZylJostra_GetClockGatingStatus;
-    hwMgr->unInitialize = ZylMx_UnInitialize;
-    hwMgr->registerInternalThermalInterrupt = RegisterInternalThermalInterrupt;
-    hwMgr->unregisterInternalThermalInterrupt = UnregisterInternalThermalInterrupt;
-    hwMgr->setEngineClockThreshold = SetLowEngineClockFlag;
-    hwMgr->updateNORDOPowerLevel = SetNordoVoltage;
-    hwMgr->setSmuRegisterPair = SetTdrParameters;
-    hwMgr->spareSlotE = EnableBapmSlot;
-    hwMgr->setCacInfo = ZylMx_SetLoadtrimParameters;
-    hwMgr->restoreABM = DisplayConfigurationBacklightUpdate;
-    hwMgr->registerSmcToHostInterrupt = RegisterSmcToHostInterrupt;
-    hwMgr->unregisterSmcToHostInterrupt = ZylJostra_UnregisterSmcToHostInterrupt;
-    hwMgr->setFPSFeature = FpsFeatureForceOn;
-    hwMgr->clearFPSFeature = FpsFeatureOff;
-    hwMgr->setQVXBusy = ZYM_AnswerNotImplementedToValue;
-    hwMgr->setClockGatingOverride = ZYM_AnswerNotImplementedToValue;
-    hwMgr->setPerformanceLevel = ZYM_AnswerNotImplementedLevel;
-    hwMgr->getNORDOPowerLevel = ZYM_GetNORDOPowerLevel;
-    hwMgr->enableNbPowerGating = ZYM_AnswerOKToValue;
-    hwMgr->powerDownDisplayPhys = ZYM_AnswerOK;
-    hwMgr->powerUpDisplayPhys = ZYM_AnswerOK;
-    hwMgr->enableVerificationBeforePerformanceRequest = ZYM_AnswerOK;
-    hwMgr->powerUpDownPCIe = PowerUpDownPCIe;
-    hwMgr->getClockGatingLevel = ZYM_AnswerZero;
-    ZYM_FillDpmSlots(hwMgr, &kDpmSlots);
+    ZYM_InstallFunctions(hwMgr, &kMxFunctions);
+    ZYM_FillDpmSlots(hwMgr, &kDpmFunctions);
     ZylMx_FillGatingSlots(hwMgr);
 }
 

@@ -702,51 +702,59 @@ static void FillThermalInterruptSlots(ZYM_HwMgr* hwMgr)
     ZylJostra_FillThermalInterruptSlots(hwMgr, kInternalThermalController, &kSlots);
 }
 
-static void FillJostraSlots(ZYM_HwMgr* hwMgr)
-{
-    hwMgr->getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth;
-    hwMgr->getBusParameters = WMPCIeBus_GetBusParameters;
-    hwMgr->unInitialize = ZylOrlin_UnInitialize;
-    hwMgr->updateClockGating = ZylJostra_SetMMClockGating;
-    hwMgr->updatePowerGating = UpdatePowerGating;
-    hwMgr->getClockGatingStatus = ZylJostra_GetClockGatingStatus;
-    if (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24))) {
-        hwMgr->isHardwareDCActive = IsHardwareDCActive;
-        hwMgr->setHardwareDCThrottling = ZylJostra_NotifyPowerSource;
-    } else {
-        hwMgr->isHardwareDCActive = NoHardwareDC;
-    }
-    hwMgr->addDPMEventSource = ZylJostra_EnableDPMEventSource;
-    hwMgr->removeDPMEventSource = ZylJostra_DisableDPMEventSource;
-    hwMgr->registerGPIOInterrupt = ZylJostra_RegisterThrottleInterrupt;
-    hwMgr->unregisterGPIOInterrupt = ZylJostra_UnregisterThrottleInterrupt;
-    hwMgr->isGPIOAlertActive = IsGPIOAlertActive;
-    hwMgr->registerGPIOAlertInterrupt = ZylJostra_RegisterPowerSourceInterrupt;
-    hwMgr->unregisterGPIOAlertInterrupt = ZylJostra_UnregisterPowerSourceInterrupt;
-    hwMgr->isThermalAlertActive = IsThermalAlertActive;
-    hwMgr->setAlertThrottling = ZylJostra_NotifyThermalEvent;
-    hwMgr->haltSmc = HaltSmc;
-    hwMgr->resumeSmc = ResumeSmc;
-    hwMgr->setPerformanceLevelLimit = ZylJostra_StepPerformanceLevel;
-}
+static const ZYM_HwMgrFunctions kOrlinFunctions = {
+    .getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth,
+    .getBusParameters = WMPCIeBus_GetBusParameters,
+    .unInitialize = ZylOrlin_UnInitialize,
+    .updateClockGating = ZylJostra_SetMMClockGating,
+    .updatePowerGating = UpdatePowerGating,
+    .getClockGatingStatus = ZylJostra_GetClockGatingStatus,
+    .addDPMEventSource = ZylJostra_EnableDPMEventSource,
+    .removeDPMEventSource = ZylJostra_DisableDPMEventSource,
+    .registerGPIOInterrupt = ZylJostra_RegisterThrottleInterrupt,
+    .unregisterGPIOInterrupt = ZylJostra_UnregisterThrottleInterrupt,
+    .isGPIOAlertActive = IsGPIOAlertActive,
+    .registerGPIOAlertInterrupt = ZylJostra_RegisterPowerSourceInterrupt,
+    .unregisterGPIOAlertInterrupt = ZylJostra_UnregisterPowerSourceInterrupt,
+    .isThermalAlertActive = IsThermalAlertActive,
+    .setAlertThrottling = ZylJostra_NotifyThermalEvent,
+    .haltSmc = HaltSmc,
+    .resumeSmc = ResumeSmc,
+    .setPerformanceLevelLimit = ZylJostra_StepPerformanceLevel,
+    .getMaximumDisplays = ZylOrlin_GetChipVariant,
+    .checkVBlankTime = ZylOrlin_CheckVBlankTime,
+    .getNORDOPowerLevel = ZylOrlin_GetNORDOPowerLevel,
+    .enableVerificationBeforePerformanceRequest = ClearPCIePerformanceRequestSlot,
+};
+
+static const ZYM_HwMgrFunctions kHardwareDCFunctions = {
+    .isHardwareDCActive = IsHardwareDCActive,
+    .setHardwareDCThrottling = ZylJostra_NotifyPowerSource,
+};
+
+static const ZYM_HwMgrFunctions kNoHardwareDCFunctions = {
+    .isHardwareDCActive = NoHardwareDC,
+};
+
+static const ZYM_HwMgrFunctions kBacoFunctions = {
+    .enterBACOState = ZylTamsel_EnterBACOState,
+    .exitBACOState = ZylTamsel_ExitBACOState,
+    .patchBACOState = ZylTamsel_PatchBACOState,
+    .isInBACOState = IsInBACOState,
+    .isHwBACOPresent = IsHwBACOPresent,
+};
 
 void ZylOrlin_FillSlots(ZYM_HwMgr* hwMgr)
 {
     ZylDummy_FillDefaultSlots(hwMgr);
     ZylJostra_FillStateSlots(hwMgr);
-    FillJostraSlots(hwMgr);
+    ZYM_InstallFunctions(hwMgr, &kOrlinFunctions);
+    ZYM_InstallFunctions(hwMgr, ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24)) ? &kHardwareDCFunctions
+                                                                    : &kNoHardwareDCFunctions);
     FillThermalInterruptSlots(hwMgr);
     if (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 3))) {
-        hwMgr->enterBACOState = ZylTamsel_EnterBACOState;
-        hwMgr->exitBACOState = ZylTamsel_ExitBACOState;
-        hwMgr->patchBACOState = ZylTamsel_PatchBACOState;
-        hwMgr->isInBACOState = IsInBACOState;
-        hwMgr->isHwBACOPresent = IsHwBACOPresent;
+        ZYM_InstallFunctions(hwMgr, &kBacoFunctions);
     }
-    hwMgr->getMaximumDisplays = ZylOrlin_GetChipVariant;
-    hwMgr->checkVBlankTime = ZylOrlin_CheckVBlankTime;
-    hwMgr->getNORDOPowerLevel = ZylOrlin_GetNORDOPowerLevel;
-    hwMgr->enableVerificationBeforePerformanceRequest = ClearPCIePerformanceRequestSlot;
 }
 
 /* Start-up. */

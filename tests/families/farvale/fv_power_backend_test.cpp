@@ -60,7 +60,7 @@ TEST(FarvalePowerBackEnd, RunsOnTheMorvaneBoard)
     ASSERT_EQ(WM_Initialize(instance, 0), 1u);
     ZYM_HwMgr* hwMgr = instance->hwMgr;
     ASSERT_NE(hwMgr, nullptr);
-    EXPECT_EQ(hwMgr->getPowerStateSize(hwMgr), 404u);
+    EXPECT_EQ(hwMgr->functions.getPowerStateSize(hwMgr), 404u);
     const std::vector<std::uint8_t> boot = Entry(hwMgr, 0);
     const std::vector<std::uint8_t> performance = Entry(hwMgr, 1);
 

@@ -72,7 +72,7 @@ WM_Result PatchByPowerLevel(ZYM_HwMgr* manager, ZYM_PowerState* state, const ZYM
 WM_Result DummyWithAdjustRule(ZYM_HwMgr* manager)
 {
     const WM_Result result = ZylDummy_Initialize(manager);
-    manager->applyStateAdjustRules = PatchByPowerLevel;
+    manager->functions.applyStateAdjustRules = PatchByPowerLevel;
     return result;
 }
 

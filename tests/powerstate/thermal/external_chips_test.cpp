@@ -119,7 +119,7 @@ protected:
     std::uint32_t Temperature()
     {
         std::uint32_t temperature = 0;
-        EXPECT_EQ(hwMgr->getTemperature(hwMgr, &temperature), WM_Result_OK);
+        EXPECT_EQ(hwMgr->functions.getTemperature(hwMgr, &temperature), WM_Result_OK);
         return temperature;
     }
 
@@ -151,20 +151,20 @@ TEST_F(ExternalChips, Lm63ProgramsItsRangeReadsTemperatureAndTachometerAndDrives
     EXPECT_EQ(static_cast<std::int32_t>(Temperature()), -10250);
 
     std::uint32_t rpm = 0;
-    EXPECT_EQ(hwMgr->getFanSpeedRPM(hwMgr, &rpm), WM_Result_OK);
+    EXPECT_EQ(hwMgr->functions.getFanSpeedRPM(hwMgr, &rpm), WM_Result_OK);
     EXPECT_EQ(rpm, 2700u);
     chip.SetFanRpm(0);
-    EXPECT_EQ(hwMgr->getFanSpeedRPM(hwMgr, &rpm), WM_Result_Failed);
+    EXPECT_EQ(hwMgr->functions.getFanSpeedRPM(hwMgr, &rpm), WM_Result_Failed);
 
     // Full scale is twice the PWM frequency register (0x17): 50 % is 23 of 46.
-    EXPECT_EQ(hwMgr->setFanSpeedPercent(hwMgr, 50), WM_Result_OK);
+    EXPECT_EQ(hwMgr->functions.setFanSpeedPercent(hwMgr, 50), WM_Result_OK);
     EXPECT_EQ(chip.Register(sim::Lm63Sensor::kPwmValue), 23);
     EXPECT_EQ(chip.Register(sim::Lm63Sensor::kPwmConfiguration) & 0x20, 0x20);
     std::uint32_t percent = 0;
-    EXPECT_EQ(hwMgr->getFanSpeedPercent(hwMgr, &percent), WM_Result_OK);
+    EXPECT_EQ(hwMgr->functions.getFanSpeedPercent(hwMgr, &percent), WM_Result_OK);
     EXPECT_EQ(percent, 50u);
-    EXPECT_EQ(hwMgr->setFanSpeedPercent(hwMgr, 101), WM_Result_BadInput);
-    EXPECT_EQ(hwMgr->resetFanSpeedToDefault(hwMgr), WM_Result_OK);
+    EXPECT_EQ(hwMgr->functions.setFanSpeedPercent(hwMgr, 101), WM_Result_BadInput);
+    EXPECT_EQ(hwMgr->functions.resetFanSpeedToDefault(hwMgr), WM_Result_OK);
     EXPECT_EQ(chip.Register(sim::Lm63Sensor::kPwmConfiguration) & 0x20, 0);
 
     // Every transfer went over line 8, and the caller's selection came back.
@@ -180,14 +180,14 @@ TEST_F(ExternalChips, ATransferThatThrowsFailsItsCallAndTheDriverGoesOn)
     for (const auto thrown :
          {GraphicsFamilyScript::Thrown::StdException, GraphicsFamilyScript::Thrown::Other}) {
         FamilyScript().controlsThrow = thrown;
-        EXPECT_EQ(hwMgr->setFanSpeedPercent(hwMgr, 50), WM_Result_Failed);
+        EXPECT_EQ(hwMgr->functions.setFanSpeedPercent(hwMgr, 50), WM_Result_Failed);
     }
     EXPECT_THAT(LogLines("PRAVIK_ERROR : KIVO_"),
                 ElementsAre("(Error) PRAVIK_ERROR : KIVO_ExecuteI2C() : CSimI2CControl::SetData() "
                             "- scripted failure",
                             "(Error) PRAVIK_ERROR : KIVO_ExecuteI2C() : unknown exception"));
     FamilyScript().controlsThrow = GraphicsFamilyScript::Thrown::Nothing;
-    EXPECT_EQ(hwMgr->setFanSpeedPercent(hwMgr, 50), WM_Result_OK);
+    EXPECT_EQ(hwMgr->functions.setFanSpeedPercent(hwMgr, 50), WM_Result_OK);
     EXPECT_EQ(chip.Register(sim::Lm63Sensor::kPwmValue), 23);
     EXPECT_EQ(Temperature(), 61500u);
 }
@@ -198,7 +198,7 @@ TEST_F(ExternalChips, AChipThatDoesNotAnswerFailsItsReadsWithTheNack)
     std::uint32_t temperature = 0;
     // No chip at the address the table gives for the read.
     hwMgr->thermalController.i2cAddress = 0x9A;
-    EXPECT_EQ(hwMgr->getTemperature(hwMgr, &temperature), WM_Result_Failed);
+    EXPECT_EQ(hwMgr->functions.getTemperature(hwMgr, &temperature), WM_Result_Failed);
     EXPECT_THAT(LogLines("KIVO_ExecuteI2C - line 8, address 0x9a"),
                 testing::Not(testing::IsEmpty()));
 }
@@ -213,10 +213,10 @@ TEST_F(ExternalChips, Adt7473ReadsTheRemoteDiodeInTheOffsetFormatAndItsTachomete
     chip.SetTemperature(1, -20.5);
     EXPECT_EQ(static_cast<std::int32_t>(Temperature()), -20500);
     std::uint32_t rpm = 0;
-    EXPECT_EQ(hwMgr->getFanSpeedRPM(hwMgr, &rpm), WM_Result_OK);
+    EXPECT_EQ(hwMgr->functions.getFanSpeedRPM(hwMgr, &rpm), WM_Result_OK);
     EXPECT_EQ(rpm, 3000u);
     chip.SetFanRpm(0, 0);
-    EXPECT_EQ(hwMgr->getFanSpeedRPM(hwMgr, &rpm), WM_Result_Failed);
+    EXPECT_EQ(hwMgr->functions.getFanSpeedRPM(hwMgr, &rpm), WM_Result_Failed);
     EXPECT_THAT(LogLines("Bad tachometer reading!"), testing::SizeIs(1));
 }
 
@@ -231,27 +231,27 @@ TEST_F(ExternalChips, Emc2103DrivesTheFanBesideTheInternalSensor)
 
     // Range 1, edges 1 at power-on: rpm = 2 * 2 * 3932160 / (2 * count).
     std::uint32_t rpm = 0;
-    EXPECT_EQ(hwMgr->getFanSpeedRPM(hwMgr, &rpm), WM_Result_OK);
+    EXPECT_EQ(hwMgr->functions.getFanSpeedRPM(hwMgr, &rpm), WM_Result_OK);
     EXPECT_EQ(rpm, 7864320u / sim::Emc2103FanController::TachCountOf(2400, 0x2B));
     EXPECT_NEAR(rpm, 2400, 2);
 
     // A percentage takes the fan from the LUT and sets the drive.
-    EXPECT_EQ(hwMgr->setFanSpeedPercent(hwMgr, 40), WM_Result_OK);
+    EXPECT_EQ(hwMgr->functions.setFanSpeedPercent(hwMgr, 40), WM_Result_OK);
     EXPECT_EQ(chip.Register(sim::Emc2103FanController::kLutConfiguration) & 0x20, 0);
     EXPECT_EQ(chip.Register(sim::Emc2103FanController::kFanSetting), (40 * 255 + 99) / 100);
     std::uint32_t percent = 0;
-    EXPECT_EQ(hwMgr->getFanSpeedPercent(hwMgr, &percent), WM_Result_OK);
+    EXPECT_EQ(hwMgr->functions.getFanSpeedPercent(hwMgr, &percent), WM_Result_OK);
     EXPECT_EQ(percent, 40u);
 
     // An RPM target in RPM mode, clamped to the table's 500 to 4000.
-    EXPECT_EQ(hwMgr->setFanSpeedRPM(hwMgr, 100000), WM_Result_OK);
+    EXPECT_EQ(hwMgr->functions.setFanSpeedRPM(hwMgr, 100000), WM_Result_OK);
     EXPECT_EQ(chip.Register(sim::Emc2103FanController::kFanConfiguration1) & 0x80, 0x80);
     const std::uint32_t target = chip.Register(sim::Emc2103FanController::kTachTargetHigh) << 5 |
                                  chip.Register(sim::Emc2103FanController::kTachTargetLow) >> 3;
     EXPECT_EQ(target, 7864320u / 4000);
 
     // Back to the chip's own control: the LUT configuration as start-up found it.
-    EXPECT_EQ(hwMgr->resetFanSpeedToDefault(hwMgr), WM_Result_OK);
+    EXPECT_EQ(hwMgr->functions.resetFanSpeedToDefault(hwMgr), WM_Result_OK);
     EXPECT_EQ(chip.Register(sim::Emc2103FanController::kLutConfiguration), 0x20);
 }
 

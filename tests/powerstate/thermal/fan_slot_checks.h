@@ -25,7 +25,7 @@ inline void ExpectNineBitTemperatures(ZYM_HwMgr* hwMgr, const FanRegisters& regi
                                         std::pair{0x3FE00u, 511000u}, std::pair{0xFFFC01FFu, 0u}}) {
         registers.setTemperature(raw);
         std::uint32_t temperature = 1;
-        ASSERT_EQ(hwMgr->getTemperature(hwMgr, &temperature), 1u);
+        ASSERT_EQ(hwMgr->functions.getTemperature(hwMgr, &temperature), 1u);
         EXPECT_EQ(temperature, expected) << raw;
     }
 }
@@ -41,7 +41,7 @@ inline void ExpectFanPercentRoundsHalfUp(ZYM_HwMgr* hwMgr, const FanRegisters& r
         std::uint32_t duty;
     } writes[] = {{50, 1, 128}, {100, 1, 255}, {0, 1, 0}, {101, 7, 0}};
     for (const auto& w : writes) {
-        EXPECT_EQ(hwMgr->setFanSpeedPercent(hwMgr, w.percent), w.result) << w.percent;
+        EXPECT_EQ(hwMgr->functions.setFanSpeedPercent(hwMgr, w.percent), w.result) << w.percent;
         EXPECT_EQ(registers.staticDuty(), w.duty) << w.percent;
     }
     const struct {
@@ -51,17 +51,17 @@ inline void ExpectFanPercentRoundsHalfUp(ZYM_HwMgr* hwMgr, const FanRegisters& r
     for (const auto& r : reads) {
         registers.setCurrentDuty(r.duty << 9);
         std::uint32_t percent = 0xFFFF;
-        ASSERT_EQ(hwMgr->getFanSpeedPercent(hwMgr, &percent), 1u);
+        ASSERT_EQ(hwMgr->functions.getFanSpeedPercent(hwMgr, &percent), 1u);
         EXPECT_EQ(percent, r.percent) << r.duty;
     }
     registers.setDuty100(0x80);
     registers.setCurrentDuty(0xFFu << 9);
     std::uint32_t percent = 0;
-    ASSERT_EQ(hwMgr->getFanSpeedPercent(hwMgr, &percent), 1u);
+    ASSERT_EQ(hwMgr->functions.getFanSpeedPercent(hwMgr, &percent), 1u);
     EXPECT_EQ(percent, 100u);
     registers.setDuty100(0);
-    EXPECT_EQ(hwMgr->getFanSpeedPercent(hwMgr, &percent), 2u);
-    EXPECT_EQ(hwMgr->setFanSpeedPercent(hwMgr, 50), 2u);
+    EXPECT_EQ(hwMgr->functions.getFanSpeedPercent(hwMgr, &percent), 2u);
+    EXPECT_EQ(hwMgr->functions.setFanSpeedPercent(hwMgr, 50), 2u);
 }
 
 // A board without fan: 3 to every fan slot but the default and the uninitialise (1), and the
@@ -70,15 +70,15 @@ inline void ExpectNoFanAnswers(ZYM_HwMgr* hwMgr)
 {
     hwMgr->thermalController.noFan = 1;
     std::uint32_t value = 0;
-    EXPECT_EQ(hwMgr->getFanSpeedPercent(hwMgr, &value), 3u);
-    EXPECT_EQ(hwMgr->setFanSpeedPercent(hwMgr, 50), 3u);
-    EXPECT_EQ(hwMgr->getFanSpeedRPM(hwMgr, &value), 3u);
-    EXPECT_EQ(hwMgr->setFanSpeedRPM(hwMgr, 3000), 3u);
-    EXPECT_EQ(hwMgr->resetFanSpeedToDefault(hwMgr), 1u);
-    EXPECT_EQ(hwMgr->uninitializeThermalController(hwMgr), 1u);
+    EXPECT_EQ(hwMgr->functions.getFanSpeedPercent(hwMgr, &value), 3u);
+    EXPECT_EQ(hwMgr->functions.setFanSpeedPercent(hwMgr, 50), 3u);
+    EXPECT_EQ(hwMgr->functions.getFanSpeedRPM(hwMgr, &value), 3u);
+    EXPECT_EQ(hwMgr->functions.setFanSpeedRPM(hwMgr, 3000), 3u);
+    EXPECT_EQ(hwMgr->functions.resetFanSpeedToDefault(hwMgr), 1u);
+    EXPECT_EQ(hwMgr->functions.uninitializeThermalController(hwMgr), 1u);
     ZYM_FanSpeedInfo info{};
     info.maxPercent = 7;
-    ASSERT_EQ(hwMgr->getFanSpeedInfo(hwMgr, &info), 1u);
+    ASSERT_EQ(hwMgr->functions.getFanSpeedInfo(hwMgr, &info), 1u);
     EXPECT_EQ(info.maxPercent, 0u);
 }
 

@@ -57,8 +57,8 @@ protected:
 TEST_F(FarvaleThermal, TheTablesControllerIsTheFarvaleOne)
 {
     EXPECT_EQ(Manager()->thermalController.type, WM_ThermalController_Farvale);
-    EXPECT_EQ(Manager()->getTemperature, Farvale_Thermal_GetTemperature);
-    EXPECT_EQ(Manager()->setFanSpeedRPM, Farvale_FanCtrl_SetFanSpeedRPM);
+    EXPECT_EQ(Manager()->functions.getTemperature, Farvale_Thermal_GetTemperature);
+    EXPECT_EQ(Manager()->functions.setFanSpeedRPM, Farvale_FanCtrl_SetFanSpeedRPM);
     EXPECT_TRUE(ZYM_IsCapSet(Manager(), ZYM_CAP(1, 30)));
 }
 
@@ -73,7 +73,7 @@ TEST_F(FarvaleThermal, TemperatureReadings)
     for (const auto& c : cases) {
         GpuOn().Poke(Byte(0x1D0), c.raw << 16 | 0xFFFF);
         std::uint32_t temperature = 0;
-        ASSERT_EQ(Manager()->getTemperature(Manager(), &temperature), 1u);
+        ASSERT_EQ(Manager()->functions.getTemperature(Manager(), &temperature), 1u);
         EXPECT_EQ(static_cast<std::int32_t>(temperature), c.expected) << c.raw;
     }
     EXPECT_THAT(LogLines("Too High Temperature Reading!"), SizeIs(1));
@@ -110,11 +110,11 @@ TEST_F(FarvaleThermal, TheSmcGetsTheFanTableAndLetsGoOfTheFanForASetting)
         std::uint32_t duty;
     } cases[] = {{50, 128}, {100, 255}, {0, 0}};
     for (const auto& c : cases) {
-        ASSERT_EQ(Manager()->setFanSpeedPercent(Manager(), c.percent), 1u);
+        ASSERT_EQ(Manager()->functions.setFanSpeedPercent(Manager(), c.percent), 1u);
         EXPECT_EQ(Field(0x1DB, 0, 0xFF), c.duty) << c.percent;
     }
     EXPECT_EQ(Messages(), (std::vector<std::uint32_t>{22, 16, 17, 91, 92, 92, 92}));
-    ASSERT_EQ(Manager()->uninitializeThermalController(Manager()), 1u);
+    ASSERT_EQ(Manager()->functions.uninitializeThermalController(Manager()), 1u);
     EXPECT_EQ(Messages().back(), 92u);
 }
 
@@ -139,8 +139,9 @@ TEST_F(FarvaleThermal, ARefusedFanSettingLeavesTheFanWithTheSmc)
     for (const auto& c : cases) {
         fan.noFan = c.noFan;
         fan.tachPulsesPerRevolution = c.tachometer;
-        const WM_Result result = c.rpm ? Manager()->setFanSpeedRPM(Manager(), c.value)
-                                       : Manager()->setFanSpeedPercent(Manager(), c.value);
+        const WM_Result result = c.rpm
+                                     ? Manager()->functions.setFanSpeedRPM(Manager(), c.value)
+                                     : Manager()->functions.setFanSpeedPercent(Manager(), c.value);
         EXPECT_EQ(result, c.result) << c.rpm << " " << c.value;
     }
     EXPECT_EQ(Messages(), before);
@@ -172,20 +173,20 @@ TEST_F(FarvaleThermal, FanSpeedWithAndWithoutTachometer)
     ZYM_FanSpeedInfo info{};
     // No tachometer: 3 both ways, and no RPM in the information.
     fan.tachPulsesPerRevolution = 0;
-    EXPECT_EQ(Manager()->getFanSpeedRPM(Manager(), &rpm), 3u);
-    EXPECT_EQ(Manager()->setFanSpeedRPM(Manager(), 2000), 3u);
-    ASSERT_EQ(Manager()->getFanSpeedInfo(Manager(), &info), 1u);
+    EXPECT_EQ(Manager()->functions.getFanSpeedRPM(Manager(), &rpm), 3u);
+    EXPECT_EQ(Manager()->functions.setFanSpeedRPM(Manager(), 2000), 3u);
+    ASSERT_EQ(Manager()->functions.getFanSpeedInfo(Manager(), &info), 1u);
     EXPECT_EQ(info.minRPM + info.maxRPM + info.supportsRPMRead + info.supportsRPMWrite, 0u);
 
     // 1000 x 600000 / (2000 x 8) = 37500 periods; a speed of 0 has no period and answers 2.
     fan.tachPulsesPerRevolution = 2;
-    ASSERT_EQ(Manager()->setFanSpeedRPM(Manager(), 2000), 1u);
+    ASSERT_EQ(Manager()->functions.setFanSpeedRPM(Manager(), 2000), 1u);
     EXPECT_EQ(GpuOn().Peek(Byte(0x1E2)) >> 3, 37500u);
     EXPECT_EQ(Field(0x1DD, 11, 7), 5u);
-    EXPECT_EQ(Manager()->setFanSpeedRPM(Manager(), 0), 2u);
-    EXPECT_EQ(Manager()->getFanSpeedRPM(Manager(), &rpm), 2u);  // no period measured
+    EXPECT_EQ(Manager()->functions.setFanSpeedRPM(Manager(), 0), 2u);
+    EXPECT_EQ(Manager()->functions.getFanSpeedRPM(Manager(), &rpm), 2u);  // no period measured
     GpuOn().Poke(Byte(0x1E3), 3000000);
-    ASSERT_EQ(Manager()->getFanSpeedRPM(Manager(), &rpm), 1u);
+    ASSERT_EQ(Manager()->functions.getFanSpeedRPM(Manager(), &rpm), 1u);
     EXPECT_EQ(rpm, 200u);
 }
 

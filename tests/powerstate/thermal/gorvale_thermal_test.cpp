@@ -92,7 +92,7 @@ TEST_F(GorvaleThermal, TheRangeIsClampedIntoTheInterruptLimitsAndItsMirror)
     EXPECT_EQ(Gorvale_Thermal_SetTemperatureRange(Manager(), &inverted), 7u);
     EXPECT_THAT(LogLines("Minimum temperature is higher than maximum temperature."), SizeIs(1));
     EXPECT_EQ(Reg(0x1C2), before);
-    ASSERT_EQ(Manager()->stopThermalController(Manager()), 1u);
+    ASSERT_EQ(Manager()->functions.stopThermalController(Manager()), 1u);
     EXPECT_EQ(Field(0x1C2, 24, 0xF), 0xFu);
 }
 
@@ -112,10 +112,10 @@ TEST_F(GorvaleThermal, TheStartTableLoadsTheFanTableAndHandsTheFanToTheSmc)
     EXPECT_EQ(Field(0x1D7, 25, 0x7F), 40u);
 
     // Reset: static mode again and the SMC takes the fan; the default mode was saved once.
-    ASSERT_EQ(Manager()->resetFanSpeedToDefault(Manager()), 1u);
+    ASSERT_EQ(Manager()->functions.resetFanSpeedToDefault(Manager()), 1u);
     EXPECT_EQ(Messages().back(), 0x5Bu);
     ZYM_ClearCap(Manager(), ZYM_CAP(1, 30));
-    ASSERT_EQ(Manager()->resetFanSpeedToDefault(Manager()), 1u);
+    ASSERT_EQ(Manager()->functions.resetFanSpeedToDefault(Manager()), 1u);
     EXPECT_EQ(Reg(0x1D7) & 0x38FFu, 0x3u << 11 | 0x20);
 }
 
@@ -148,26 +148,26 @@ TEST_F(GorvaleThermal, TachometerSpeedsUseTheXclk)
     fan.fanMaxRPM = 5000;
     SetReg(0x1DD, 8100);
     std::uint32_t rpm = 0;
-    ASSERT_EQ(Manager()->getFanSpeedRPM(Manager(), &rpm), 1u);
+    ASSERT_EQ(Manager()->functions.getFanSpeedRPM(Manager(), &rpm), 1u);
     EXPECT_EQ(rpm, 200000u);
 
     SetReg(0x1DC, 0x5);
-    ASSERT_EQ(Manager()->setFanSpeedRPM(Manager(), 3000), 1u);
+    ASSERT_EQ(Manager()->functions.setFanSpeedRPM(Manager(), 3000), 1u);
     EXPECT_EQ(Reg(0x1DC), 540000u | 0x5);
     EXPECT_EQ(Field(0x1D7, 11, 7), 5u);
     for (const std::uint32_t outside : {999u, 5001u}) {
-        EXPECT_EQ(Manager()->setFanSpeedRPM(Manager(), outside), 3u);
+        EXPECT_EQ(Manager()->functions.setFanSpeedRPM(Manager(), outside), 3u);
     }
     EXPECT_THAT(Messages(), ElementsAre(0x5C));
     SetReg(0x1DD, 0);
-    EXPECT_EQ(Manager()->getFanSpeedRPM(Manager(), &rpm), 2u);
+    EXPECT_EQ(Manager()->functions.getFanSpeedRPM(Manager(), &rpm), 2u);
 
     // Without tachometer: no RPM, and the information says so.
     fan.tachPulsesPerRevolution = 0;
-    EXPECT_EQ(Manager()->getFanSpeedRPM(Manager(), &rpm), 3u);
-    EXPECT_EQ(Manager()->setFanSpeedRPM(Manager(), 3000), 3u);
+    EXPECT_EQ(Manager()->functions.getFanSpeedRPM(Manager(), &rpm), 3u);
+    EXPECT_EQ(Manager()->functions.setFanSpeedRPM(Manager(), 3000), 3u);
     ZYM_FanSpeedInfo info{};
-    ASSERT_EQ(Manager()->getFanSpeedInfo(Manager(), &info), 1u);
+    ASSERT_EQ(Manager()->functions.getFanSpeedInfo(Manager(), &info), 1u);
     EXPECT_EQ(info.maxPercent, 100u);
     EXPECT_EQ(info.supportsPercentWrite, 1u);
     EXPECT_EQ(info.maxRPM, 0u);

@@ -124,9 +124,9 @@ TEST_F(HirvaleThermal, AlertMessagesAnswerTheSmcAndStoppingWarnsOnARefusal)
     smc->SetScript(kEnableAlert, Refused());
     EXPECT_EQ(Dispatch(Manager()->setTemperatureRangeTable, 0, 90000), 2u);
     SetSmc(kFanMode, 0x3u << 11 | 0x20);
-    ASSERT_EQ(Manager()->setFanSpeedPercent(Manager(), 40), 1u);
+    ASSERT_EQ(Manager()->functions.setFanSpeedPercent(Manager(), 40), 1u);
     smc->SetScript(kDisableAlert, Refused());
-    EXPECT_EQ(Manager()->stopThermalController(Manager()), 2u);
+    EXPECT_EQ(Manager()->functions.stopThermalController(Manager()), 2u);
     EXPECT_THAT(LogLines("Failed to disable thermal alerts!"), SizeIs(1));
     EXPECT_EQ(SmcField(kAlarm, 24, 0x3), 0x3u);
     EXPECT_EQ(Smc(kFanMode) & 0x38FFu, 0x3u << 11 | 0x20);
@@ -151,10 +151,10 @@ TEST_F(HirvaleThermal, TheStartTableLoadsTheFanTableAndHandsTheFanToTheSmcWithou
     EXPECT_EQ(Smc(kTachometer), 0xFFFFFFFBu);
 
     // Reset: static mode again and the SMC takes the fan; the default mode was saved once.
-    ASSERT_EQ(Manager()->resetFanSpeedToDefault(Manager()), 1u);
+    ASSERT_EQ(Manager()->functions.resetFanSpeedToDefault(Manager()), 1u);
     EXPECT_EQ(Messages().back(), kStartFanControl);
     ZYM_ClearCap(Manager(), ZYM_CAP(1, 30));
-    ASSERT_EQ(Manager()->resetFanSpeedToDefault(Manager()), 1u);
+    ASSERT_EQ(Manager()->functions.resetFanSpeedToDefault(Manager()), 1u);
     EXPECT_EQ(Smc(kFanMode) & 0x38FFu, 0x3u << 11 | 0x20);
 }
 
@@ -225,10 +225,10 @@ TEST_P(HirvaleXclk, TachometerSpeedsUseIt)
     SetTachometer(1000, 5000);
     SetSmc(kTachometerPeriod, 8100);
     std::uint32_t rpm = 0;
-    ASSERT_EQ(Manager()->getFanSpeedRPM(Manager(), &rpm), 1u);
+    ASSERT_EQ(Manager()->functions.getFanSpeedRPM(Manager(), &rpm), 1u);
     EXPECT_EQ(rpm, GetParam().xclk * 600000 / 8100);
     SetSmc(kTachometer, 0x5);
-    ASSERT_EQ(Manager()->setFanSpeedRPM(Manager(), 3000), 1u);
+    ASSERT_EQ(Manager()->functions.setFanSpeedRPM(Manager(), 3000), 1u);
     EXPECT_EQ(Smc(kTachometer), (GetParam().xclk * 600000 / 24000) * 8 | 0x5);
     EXPECT_EQ(SmcField(kFanMode, 11, 7), 5u);
 }
@@ -242,22 +242,22 @@ TEST_F(HirvaleThermal, RpmOutsideTheTableOrWithoutTachometerIsRefused)
 {
     SetTachometer(0, 5000);
     for (const std::uint32_t outside : {0u, 5001u}) {
-        EXPECT_EQ(Manager()->setFanSpeedRPM(Manager(), outside), 3u) << outside;
+        EXPECT_EQ(Manager()->functions.setFanSpeedRPM(Manager(), outside), 3u) << outside;
     }
     SetTachometer(1000, 5000);
-    EXPECT_EQ(Manager()->setFanSpeedRPM(Manager(), 999), 3u);
+    EXPECT_EQ(Manager()->functions.setFanSpeedRPM(Manager(), 999), 3u);
     EXPECT_THAT(Messages(), IsEmpty());
     std::uint32_t rpm = 0;
     SetSmc(kTachometerPeriod, 0);
-    EXPECT_EQ(Manager()->getFanSpeedRPM(Manager(), &rpm), 2u);
+    EXPECT_EQ(Manager()->functions.getFanSpeedRPM(Manager(), &rpm), 2u);
 
     // Without tachometer: no RPM, and the information says so.
     Manager()->thermalController.tachPulsesPerRevolution = 0;
-    EXPECT_EQ(Manager()->getFanSpeedRPM(Manager(), &rpm), 3u);
-    EXPECT_EQ(Manager()->setFanSpeedRPM(Manager(), 3000), 3u);
+    EXPECT_EQ(Manager()->functions.getFanSpeedRPM(Manager(), &rpm), 3u);
+    EXPECT_EQ(Manager()->functions.setFanSpeedRPM(Manager(), 3000), 3u);
     ZYM_FanSpeedInfo info{};
     info.maxRPM = 7;
-    ASSERT_EQ(Manager()->getFanSpeedInfo(Manager(), &info), 1u);
+    ASSERT_EQ(Manager()->functions.getFanSpeedInfo(Manager(), &info), 1u);
     EXPECT_EQ(info.maxPercent, 100u);
     EXPECT_EQ(info.supportsPercentRead, 1u);
     EXPECT_EQ(info.supportsPercentWrite, 1u);
@@ -266,7 +266,7 @@ TEST_F(HirvaleThermal, RpmOutsideTheTableOrWithoutTachometerIsRefused)
     EXPECT_EQ(info.supportsRPMRead, 0u);
     EXPECT_EQ(info.supportsRPMWrite, 0u);
     SetTachometer(1000, 5000);
-    ASSERT_EQ(Manager()->getFanSpeedInfo(Manager(), &info), 1u);
+    ASSERT_EQ(Manager()->functions.getFanSpeedInfo(Manager(), &info), 1u);
     EXPECT_EQ(info.maxRPM, 5000u);
     EXPECT_EQ(info.supportsRPMWrite, 1u);
 }

@@ -42,7 +42,7 @@ protected:
     std::int32_t Temperature()
     {
         std::uint32_t temperature = 0;
-        EXPECT_EQ(Manager()->getTemperature(Manager(), &temperature), 1u);
+        EXPECT_EQ(Manager()->functions.getTemperature(Manager(), &temperature), 1u);
         return static_cast<std::int32_t>(temperature);
     }
 };
@@ -101,24 +101,24 @@ TEST_F(InternalThermal, FanPercentSavesAndRestoresTheAutomaticSetting)
     GpuOn().Poke(Byte(0x1DD), 3u << 11 | 0x22);
     Use(Jostra_Thermal_Initialize);
     EXPECT_EQ(Manager()->defaultFanPercent, 25u);
-    ASSERT_EQ(Manager()->setFanSpeedPercent(Manager(), 50), 1u);
+    ASSERT_EQ(Manager()->functions.setFanSpeedPercent(Manager(), 50), 1u);
     EXPECT_EQ(GpuOn().Peek(Byte(0x1DB)) & 0xFF, 128u);
     EXPECT_EQ(GpuOn().Peek(Byte(0x1DD)), 1u << 11);
-    EXPECT_EQ(Manager()->setFanSpeedPercent(Manager(), 101), 7u);
+    EXPECT_EQ(Manager()->functions.setFanSpeedPercent(Manager(), 101), 7u);
     EXPECT_THAT(LogLines("Cannot set more than 100% duty cycle."), SizeIs(1));
 
     GpuOn().Poke(Byte(0x1CC), 128u << 9);
     std::uint32_t percent = 0;
-    ASSERT_EQ(Manager()->getFanSpeedPercent(Manager(), &percent), 1u);
+    ASSERT_EQ(Manager()->functions.getFanSpeedPercent(Manager(), &percent), 1u);
     EXPECT_EQ(percent, 50u);
 
-    ASSERT_EQ(Manager()->resetFanSpeedToDefault(Manager()), 1u);
+    ASSERT_EQ(Manager()->functions.resetFanSpeedToDefault(Manager()), 1u);
     EXPECT_EQ(GpuOn().Peek(Byte(0x1DD)), 3u << 11 | 0x22);
 
     Manager()->thermalController.noFan = 1;
-    EXPECT_EQ(Manager()->getFanSpeedPercent(Manager(), &percent), 3u);
+    EXPECT_EQ(Manager()->functions.getFanSpeedPercent(Manager(), &percent), 3u);
     ZYM_FanSpeedInfo info{};
-    EXPECT_EQ(Manager()->getFanSpeedInfo(Manager(), &info), 14u);
+    EXPECT_EQ(Manager()->functions.getFanSpeedInfo(Manager(), &info), 14u);
 }
 
 // Reference clock 1000 (0x198 bit 8): 1000 x 600000 / 3000000 = 200 RPM.
@@ -134,20 +134,20 @@ TEST_F(InternalThermal, FanSpeedByTachometerWithinTheTableRange)
     EXPECT_EQ(GpuOn().Peek(Byte(0x1DD)) >> 25, 40u);
 
     std::uint32_t rpm = 0;
-    EXPECT_EQ(Manager()->getFanSpeedRPM(Manager(), &rpm), 2u);
+    EXPECT_EQ(Manager()->functions.getFanSpeedRPM(Manager(), &rpm), 2u);
     GpuOn().Poke(Byte(0x1E3), 3000000);
-    ASSERT_EQ(Manager()->getFanSpeedRPM(Manager(), &rpm), 1u);
+    ASSERT_EQ(Manager()->functions.getFanSpeedRPM(Manager(), &rpm), 1u);
     EXPECT_EQ(rpm, 200u);
 
-    ASSERT_EQ(Manager()->setFanSpeedRPM(Manager(), 2000), 1u);
+    ASSERT_EQ(Manager()->functions.setFanSpeedRPM(Manager(), 2000), 1u);
     EXPECT_EQ(GpuOn().Peek(Byte(0x1E2)), 37500u * 8 | 1);
     EXPECT_EQ((GpuOn().Peek(Byte(0x1DD)) >> 11) & 7, 5u);
-    EXPECT_EQ(Manager()->setFanSpeedRPM(Manager(), 99), 3u);
+    EXPECT_EQ(Manager()->functions.setFanSpeedRPM(Manager(), 99), 3u);
     Manager()->thermalController.fanMinRPM = 0;
-    EXPECT_EQ(Manager()->setFanSpeedRPM(Manager(), 0), 3u);
+    EXPECT_EQ(Manager()->functions.setFanSpeedRPM(Manager(), 0), 3u);
 
     ZYM_FanSpeedInfo info{};
-    ASSERT_EQ(Manager()->getFanSpeedInfo(Manager(), &info), 1u);
+    ASSERT_EQ(Manager()->functions.getFanSpeedInfo(Manager(), &info), 1u);
     EXPECT_EQ(info.maxRPM, 3000u);
     EXPECT_EQ(info.supportsRPMWrite, 1u);
 }
@@ -197,9 +197,9 @@ TEST_F(TamselFanTable, TheSmcGetsTheFanCurveAndRunsTheFan)
     EXPECT_EQ(GpuOn().Peek(Byte(0x1DB)) & 0xFF, 77u);
     EXPECT_EQ((GpuOn().Peek(Byte(0x1DD)) >> 11) & 7, 1u);
 
-    ASSERT_EQ(Manager()->setFanSpeedPercent(Manager(), 50), 1u);
-    ASSERT_EQ(Manager()->resetFanSpeedToDefault(Manager()), 1u);
-    ASSERT_EQ(Manager()->uninitializeThermalController(Manager()), 1u);
+    ASSERT_EQ(Manager()->functions.setFanSpeedPercent(Manager(), 50), 1u);
+    ASSERT_EQ(Manager()->functions.resetFanSpeedToDefault(Manager()), 1u);
+    ASSERT_EQ(Manager()->functions.uninitializeThermalController(Manager()), 1u);
     EXPECT_EQ(Messages(), (std::vector<std::uint32_t>{22, 16, 17, 91, 92, 91, 92}));
 }
 
@@ -238,7 +238,7 @@ TEST_F(TamselStartUp, TheTablesControllerAndFanCurveReachTheSmc)
     EXPECT_EQ(Manager()->thermalController.type, WM_ThermalController_Tamsel);
     // Code 54 is hardware revision 20, which reads its own temperature register.
     EXPECT_EQ(Manager()->hwRevision, 20u);
-    EXPECT_EQ(Manager()->getTemperature, Tamsel_Thermal_GetTemperature);
+    EXPECT_EQ(Manager()->functions.getTemperature, Tamsel_Thermal_GetTemperature);
     ASSERT_TRUE(ZYM_IsCapSet(Manager(), ZYM_CAP(1, 30)));
     GpuOn().Poke(Byte(0x1DC), 0xFF);
     Private().fanTableStart = 0x76B0;

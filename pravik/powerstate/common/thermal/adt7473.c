@@ -394,22 +394,26 @@ static WM_Result AnswerNotImplemented(ZYM_HwMgr* hwMgr, uint32_t value)
     return WM_Result_NotImplemented;
 }
 
-static void InstallFanSlots(ZYM_HwMgr* hwMgr)
-{
-    hwMgr->getFanSpeedInfo = ADT7473_GetFanSpeedInfo;
-    hwMgr->getFanSpeedPercent = ADT7473_GetFanSpeedPercent;
-    hwMgr->getFanSpeedRPM = ADT7473_GetFanSpeedRPM;
-    hwMgr->setFanSpeedPercent = ADT7473_SetFanSpeedPercent;
-    hwMgr->setFanSpeedRPM = AnswerNotImplemented;
-    hwMgr->resetFanSpeedToDefault = ADT7473_ResetFanSpeedToDefault;
-    hwMgr->uninitializeThermalController = ZYM_AnswerOK;
-}
+static const ZYM_HwMgrFunctions kFanFunctions = {
+    .getFanSpeedInfo = ADT7473_GetFanSpeedInfo,
+    .getFanSpeedPercent = ADT7473_GetFanSpeedPercent,
+    .getFanSpeedRPM = ADT7473_GetFanSpeedRPM,
+    .setFanSpeedPercent = ADT7473_SetFanSpeedPercent,
+    .setFanSpeedRPM = AnswerNotImplemented,
+    .resetFanSpeedToDefault = ADT7473_ResetFanSpeedToDefault,
+    .uninitializeThermalController = ZYM_AnswerOK,
+};
 
 static void SelectSensorAndFan(ZYM_HwMgr* hwMgr, uint32_t sensorSelect, uint32_t fanSelect)
 {
     hwMgr->externalFanChip.thermalSensorSelect = sensorSelect;
     hwMgr->externalFanChip.fanSelect = fanSelect;
 }
+
+static const ZYM_HwMgrFunctions kADT7473Functions = {
+    .getTemperature = ADT7473_GetTemperature,
+    .stopThermalController = ADT7473_StopThermalController,
+};
 
 WM_Result WM_ADT7473_Initialize(ZYM_HwMgr* hwMgr, uint32_t sensorSelect, uint32_t fanSelect)
 {
@@ -434,9 +438,8 @@ WM_Result WM_ADT7473_Initialize(ZYM_HwMgr* hwMgr, uint32_t sensorSelect, uint32_
     if (result != WM_Result_OK) {
         return result;
     }
-    hwMgr->getTemperature = ADT7473_GetTemperature;
-    hwMgr->stopThermalController = ADT7473_StopThermalController;
-    InstallFanSlots(hwMgr);
+    ZYM_InstallFunctions(hwMgr, &kADT7473Functions);
+    ZYM_InstallFunctions(hwMgr, &kFanFunctions);
     return WM_Result_OK;
 }
 
@@ -473,8 +476,8 @@ WM_Result WM_ADT7473_With_Internal_Thermal_Initialize(ZYM_HwMgr* hwMgr, uint32_t
     if (result != WM_Result_OK) {
         return result;
     }
-    hwMgr->getTemperature = controller->getTemperature;
-    hwMgr->stopThermalController = ADT7473_With_Internal_StopThermalController;
-    InstallFanSlots(hwMgr);
+    hwMgr->functions.getTemperature = controller->getTemperature;
+    hwMgr->functions.stopThermalController = ADT7473_With_Internal_StopThermalController;
+    ZYM_InstallFunctions(hwMgr, &kFanFunctions);
     return WM_Result_OK;
 }

@@ -94,15 +94,19 @@ static WM_Result NothingToDo(ZYM_HwMgr* hwMgr)
     return WM_Result_OK;
 }
 
+static const ZYM_HwMgrFunctions kNoFanFunctions = {
+    .getFanSpeedInfo = NoFanInfo,
+    .getFanSpeedPercent = NoFanValue,
+    .getFanSpeedRPM = NoFanValue,
+    .setFanSpeedPercent = NoFanSetting,
+    .setFanSpeedRPM = NoFanSetting,
+    .resetFanSpeedToDefault = NothingToDo,
+    .uninitializeThermalController = NothingToDo,
+};
+
 void ApuThermal_InstallNoFanSlots(ZYM_HwMgr* hwMgr)
 {
-    hwMgr->getFanSpeedInfo = NoFanInfo;
-    hwMgr->getFanSpeedPercent = NoFanValue;
-    hwMgr->getFanSpeedRPM = NoFanValue;
-    hwMgr->setFanSpeedPercent = NoFanSetting;
-    hwMgr->setFanSpeedRPM = NoFanSetting;
-    hwMgr->resetFanSpeedToDefault = NothingToDo;
-    hwMgr->uninitializeThermalController = NothingToDo;
+    ZYM_InstallFunctions(hwMgr, &kNoFanFunctions);
 }
 
 WM_Result ApuThermal_FollowPolicy(ZYM_HwMgr* hwMgr, const ApuThermal_Layout* layout,
@@ -122,8 +126,8 @@ WM_Result ApuThermal_Install(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* table,
     if (result != WM_Result_OK) {
         return result;
     }
-    hwMgr->getTemperature = getTemperature;
-    hwMgr->stopThermalController = stop;
+    hwMgr->functions.getTemperature = getTemperature;
+    hwMgr->functions.stopThermalController = stop;
     ApuThermal_InstallNoFanSlots(hwMgr);
     return WM_Result_OK;
 }

@@ -270,6 +270,17 @@ static WM_Result StopWithInternal(ZYM_HwMgr* hwMgr)
     return controller != NULL ? controller->stop(hwMgr) : WM_Result_Failed;
 }
 
+static const ZYM_HwMgrFunctions kEMC2103Functions = {
+    .stopThermalController = StopWithInternal,
+    .getFanSpeedInfo = EMC2103_GetFanSpeedInfo,
+    .getFanSpeedPercent = EMC2103_GetFanSpeedPercent,
+    .getFanSpeedRPM = EMC2103_GetFanSpeedRPM,
+    .setFanSpeedPercent = EMC2103_SetFanSpeedPercent,
+    .setFanSpeedRPM = EMC2103_SetFanSpeedRPM,
+    .resetFanSpeedToDefault = EMC2103_ResetFanSpeedToDefault,
+    .uninitializeThermalController = ZYM_AnswerOK,
+};
+
 WM_Result WM_EMC2103_With_Internal_Thermal_Initialize(ZYM_HwMgr* hwMgr)
 {
     const ZYM_InternalThermalController* controller = InternalController(hwMgr);
@@ -285,14 +296,7 @@ WM_Result WM_EMC2103_With_Internal_Thermal_Initialize(ZYM_HwMgr* hwMgr)
     if (result != WM_Result_OK) {
         return result;
     }
-    hwMgr->getTemperature = controller->getTemperature;
-    hwMgr->stopThermalController = StopWithInternal;
-    hwMgr->getFanSpeedInfo = EMC2103_GetFanSpeedInfo;
-    hwMgr->getFanSpeedPercent = EMC2103_GetFanSpeedPercent;
-    hwMgr->getFanSpeedRPM = EMC2103_GetFanSpeedRPM;
-    hwMgr->setFanSpeedPercent = EMC2103_SetFanSpeedPercent;
-    hwMgr->setFanSpeedRPM = EMC2103_SetFanSpeedRPM;
-    hwMgr->resetFanSpeedToDefault = EMC2103_ResetFanSpeedToDefault;
-    hwMgr->uninitializeThermalController = ZYM_AnswerOK;
+    hwMgr->functions.getTemperature = controller->getTemperature;
+    ZYM_InstallFunctions(hwMgr, &kEMC2103Functions);
     return WM_Result_OK;
 }

@@ -346,6 +346,16 @@ WM_Result LM63_GetFanSpeedInfo(ZYM_HwMgr* hwMgr, ZYM_FanSpeedInfo* info)
 
 /* Start-up. */
 
+static const ZYM_HwMgrFunctions kLM6xFunctions = {
+    .getTemperature = LM6x_GetTemperature,
+    .stopThermalController = LM6x_StopThermalController,
+    .getFanSpeedPercent = LM6x_GetFanSpeedPercent,
+    .getFanSpeedRPM = LM6x_GetFanSpeedRPM,
+    .setFanSpeedPercent = LM6x_SetFanSpeedPercent,
+    .resetFanSpeedToDefault = LM6x_ResetFanSpeedToDefault,
+    .uninitializeThermalController = ZYM_AnswerOK,
+};
+
 WM_Result WM_LM6x_Initialize(ZYM_HwMgr* hwMgr)
 {
     static const ZYM_MasterTableEntry kStart[] = {
@@ -369,13 +379,7 @@ WM_Result WM_LM6x_Initialize(ZYM_HwMgr* hwMgr)
                            kModule, __LINE__, __func__);
         return result;
     }
-    hwMgr->getTemperature = LM6x_GetTemperature;
-    hwMgr->stopThermalController = LM6x_StopThermalController;
-    hwMgr->getFanSpeedPercent = LM6x_GetFanSpeedPercent;
-    hwMgr->getFanSpeedRPM = LM6x_GetFanSpeedRPM;
-    hwMgr->setFanSpeedPercent = LM6x_SetFanSpeedPercent;
-    hwMgr->resetFanSpeedToDefault = LM6x_ResetFanSpeedToDefault;
-    hwMgr->uninitializeThermalController = ZYM_AnswerOK;
+    ZYM_InstallFunctions(hwMgr, &kLM6xFunctions);
     return WM_Result_OK;
 }
 
@@ -385,7 +389,7 @@ static WM_Result InitializeWithFanSpeedInfo(ZYM_HwMgr* hwMgr,
 {
     const WM_Result result = WM_LM6x_Initialize(hwMgr);
     if (result == WM_Result_OK) {
-        hwMgr->getFanSpeedInfo = fanSpeedInfo;
+        hwMgr->functions.getFanSpeedInfo = fanSpeedInfo;
     }
     return result;
 }
