@@ -58,7 +58,7 @@ constexpr std::uint32_t kBacoControlRegister = 0x14E5;
 constexpr unsigned kBacoModeBit = 6;
 
 // The status value: counter b (0x19A) over counter a (0x1B4).
-constexpr pravik::sorlen::StatusCounters kStatusCounters = {0x19A, 0x1B4};
+constexpr pravik::device_services::StatusCounters kStatusCounters = {0x19A, 0x1B4};
 
 // The clock calibration against the 100 MHz PCIe reference and the last status value, shared
 // by all devices.
@@ -150,7 +150,7 @@ std::uint32_t CFVGraphicsDevice::GetMeasuredClock()
 
 std::uint32_t CFVGraphicsDevice::GetASICRevisionId()
 {
-    return pravik::sorlen::RevisionId(*this);
+    return pravik::device_services::RevisionId(*this);
 }
 
 bool CFVGraphicsDevice::GetDeviceStatusFlag(bool* flag)
@@ -171,11 +171,11 @@ bool CFVGraphicsDevice::IsInBaco(bool* inBaco)
 
 bool CFVGraphicsDevice::GetDeviceStatusValue(double* value)
 {
-    *value = pravik::sorlen::StatusCounterValue(*this, kStatusCounters, g_lastStatusValue);
+    *value = pravik::device_services::StatusCounterValue(*this, kStatusCounters, g_lastStatusValue);
     return true;
 }
 
 std::uint32_t CFVGraphicsDevice::MeasureClock(std::uint32_t clockId)
 {
-    return pravik::sorlen::CalibratedClockCounter(*this, clockId, g_clockScale);
+    return pravik::device_services::CalibratedClockCounter(*this, clockId, g_clockScale);
 }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "pravik/families/shared/device/sorlen_generation_device.h"
+#include "pravik/families/shared/device/timestamp_gpu_device.h"
 
 // The device object of a Farvale-family GPU (device ids 0x6700-0x677F and 0x6840-0x685F:
 // Morvane, Quist, Felvo, Nambre, Saquel). It keeps the Sorlen generation's registers: the ROM

@@ -18,7 +18,7 @@
 #include "pravik/device/register_bits.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/gorvale/gv_wattmode_table.h"
-#include "pravik/families/shared/device/sorlen_device_services.h"
+#include "pravik/families/shared/device/device_services.h"
 #include "pravik/hwaccess/environment/environment.h"
 
 namespace {
@@ -30,7 +30,7 @@ constexpr GenerationDeviceLayout kGorvaleLayout = {
     "CGVGraphicsDevice", CGVGraphicsDevice::kScratchRegister, false, "== Wattmode Table =="};
 
 // The expansion ROM is read with bit 1 of register 0x580 set.
-constexpr pravik::sorlen::ExpansionROMAccess kRomAccess = {
+constexpr pravik::device_services::ExpansionROMAccess kRomAccess = {
     0, 1u << 1, "CGVGraphicsDevice::ReadVBIOSFromROM - Error during read from physical memory!"};
 constexpr std::uint32_t kRomIndex = 0x2A;
 constexpr std::uint32_t kRomData = 0x2B;
@@ -73,7 +73,7 @@ constexpr unsigned kVIDOffsetBit = 6;
 
 constexpr std::uint32_t kSmcMessage = 0x8B;
 constexpr std::uint32_t kStatusFlagValue = 'Q';
-constexpr pravik::sorlen::StatusCounters kStatusCounters = {0x1E5, 0x1FF};
+constexpr pravik::device_services::StatusCounters kStatusCounters = {0x1E5, 0x1FF};
 
 constexpr std::uint32_t kSQThrottlerRegister = 0x2396;
 constexpr std::uint32_t kSQThrottlerOff = 0x3FFF3FFF;
@@ -167,7 +167,7 @@ bool CGVGraphicsDevice::TestRegAperture()
 
 bool CGVGraphicsDevice::ReadVBIOSFromROM(std::uint32_t flags)
 {
-    return pravik::sorlen::ReadExpansionROM(
+    return pravik::device_services::ReadExpansionROM(
         *this, flags, kRomAccess, [this, flags] { return ReadVBIOSThroughRomIndex(flags); });
 }
 
@@ -198,7 +198,7 @@ std::uint32_t CGVGraphicsDevice::GetReferenceClock()
 
 bool CGVGraphicsDevice::PostASICIfNeeded()
 {
-    return pravik::sorlen::PostIfNotPosted(*this);
+    return pravik::device_services::PostIfNotPosted(*this);
 }
 
 bool CGVGraphicsDevice::GetRealTimeClockInfo(std::uint32_t* engineClock, std::uint32_t* memoryClock,
@@ -308,7 +308,7 @@ bool CGVGraphicsDevice::IsInBaco(bool* inBaco)
 
 bool CGVGraphicsDevice::GetDeviceStatusValue(double* value)
 {
-    *value = pravik::sorlen::StatusCounterValue(*this, kStatusCounters, g_lastStatusValue);
+    *value = pravik::device_services::StatusCounterValue(*this, kStatusCounters, g_lastStatusValue);
     return true;
 }
 
@@ -358,7 +358,7 @@ void CGVGraphicsDevice::WriteCGIndReg(std::uint32_t offset, std::uint32_t value)
 
 std::unique_ptr<CWattmodeTable> CGVGraphicsDevice::BuildWattmodeTable(const std::uint8_t* image)
 {
-    return pravik::sorlen::BuildWattmodeTable(
+    return pravik::device_services::BuildWattmodeTable(
         *this, image, ClassName(), "wattmode",
         [](const std::uint8_t* table, CVoltageControl* vid) -> std::unique_ptr<CWattmodeTable> {
             return std::make_unique<CGVWattmodeTable>(table, vid);

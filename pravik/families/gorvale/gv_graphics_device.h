@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "pravik/families/shared/device/ravo_generation_device.h"
+#include "pravik/families/shared/device/discrete_gpu_device.h"
 
 // The device object of a Gorvale-family GPU (device ids 0x6600-0x663F, 0x6660-0x667F,
 // 0x6780-0x679F and 0x6800-0x683F: Quarn, Ziben, Borrak, Lumet and Ostrel). Initialize tests the

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pravik/families/shared/device/ravo_generation_device.h"
+#include "pravik/families/shared/device/discrete_gpu_device.h"
 #include "pravik/families/shared/display/display_pause.h"
 
 // The device object of a Ravo-family GPU: the discrete Halvo, Brisko, Dulmo, Emrik, Cendo and

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pravik/families/shared/device/sorlen_generation_device.h"
+#include "pravik/families/shared/device/timestamp_gpu_device.h"
 
 // The device object of a Sorlen-family GPU (device ids 0x9440-0x9470, 0x9480-0x94BF and
 // 0x9540-0x955F: the Jostra, Kelmo, Hemro, Ilvar and Gorlo parts). Initialize tests the

@@ -16,9 +16,9 @@
 #include "pravik/device/controls/wattmode_voltage_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/family_start.h"
-#include "pravik/families/shared/device/ravo_rom_control.h"
-#include "pravik/families/shared/device/sorlen_device_services.h"
-#include "pravik/families/shared/engines/ulmar_qvx_control.h"
+#include "pravik/families/shared/device/device_services.h"
+#include "pravik/families/shared/device/spi_ddc_rom_control.h"
+#include "pravik/families/shared/engines/qvx_status_control.h"
 #include "pravik/families/sorlen/fennic_clock_observation_control.h"
 #include "pravik/families/sorlen/sorlen_edc_control.h"
 #include "pravik/families/sorlen/sorlen_pcie_control.h"
@@ -380,10 +380,10 @@ void CTamselGraphicsDevice::EnableDisplays()
 
 std::uint32_t CTamselGraphicsDevice::GetASICRevisionId()
 {
-    return pravik::sorlen::RevisionId(*this);
+    return pravik::device_services::RevisionId(*this);
 }
 
 std::uint32_t CTamselGraphicsDevice::MeasureClock(std::uint32_t clockId)
 {
-    return pravik::sorlen::CalibratedClockCounter(*this, clockId, g_ClockCalibration);
+    return pravik::device_services::CalibratedClockCounter(*this, clockId, g_ClockCalibration);
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "pravik/families/shared/device/sorlen_generation_device.h"
+#include "pravik/families/shared/device/timestamp_gpu_device.h"
 
 // The device object of a Tamsel-family GPU (device ids 0x6880-0x68FF: Orlin, Pashel, Kettar,
 // Vimble). Initialize tests the register aperture, refuses a device in the ultra-low-power

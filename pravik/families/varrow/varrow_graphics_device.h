@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "pravik/families/shared/device/ravo_generation_device.h"
+#include "pravik/families/shared/device/discrete_gpu_device.h"
 
 // The device object of a Varrow-family GPU (device ids 0x6640-0x665F). Initialize tests the
 // register aperture, refuses a device in the ultra-low-power state unless the caller allowed it

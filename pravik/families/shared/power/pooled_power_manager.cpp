@@ -13,7 +13,7 @@
 #include "pravik/powerstate/wattmode.h"
 #include "pravik/powerstate/zym_frontend.h"
 
-namespace pravik::sorlen {
+namespace pravik::power_manager {
 
 namespace {
 
@@ -179,4 +179,4 @@ void KeepPoolForNextProcess(CGraphicsDevice& device, bool atBootMode)
     }
 }
 
-}  // namespace pravik::sorlen
+}  // namespace pravik::power_manager

@@ -1,4 +1,4 @@
-#include "pravik/families/shared/device/ravo_generation_device.h"
+#include "pravik/families/shared/device/discrete_gpu_device.h"
 
 #include <ostream>
 

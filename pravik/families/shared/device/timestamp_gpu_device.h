@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "pravik/families/shared/device/ravo_generation_device.h"
-#include "pravik/families/shared/device/sorlen_device_services.h"
+#include "pravik/families/shared/device/device_services.h"
+#include "pravik/families/shared/device/discrete_gpu_device.h"
 
 // What a device of the Sorlen generation gives the steps this class takes for it.
 struct SorlenGenerationLayout {
     GenerationDeviceLayout device;
     // How the expansion ROM is opened for ReadVBIOSFromROM.
-    pravik::sorlen::ExpansionROMAccess romAccess;
+    pravik::device_services::ExpansionROMAccess romAccess;
     // The Error line of MicroSecondDelay when the timestamp stands still.
     const char* stalledDelayText;
     // The Debug line of a device the display driver keeps in its ultra-low-power state.
@@ -25,8 +25,8 @@ struct SorlenGenerationLayout {
 // BIOS and the PLL and memory-controller index spaces the chips do not have.
 class CSorlenGenerationDevice : public CRavoGenerationDevice {
 public:
-    static constexpr std::uint32_t kClockCount = pravik::sorlen::kClockCounterCount;
-    static constexpr std::uint32_t kClockNameSize = pravik::sorlen::kClockCounterNameSize;
+    static constexpr std::uint32_t kClockCount = pravik::device_services::kClockCounterCount;
+    static constexpr std::uint32_t kClockNameSize = pravik::device_services::kClockCounterNameSize;
 
     // Posts the ASIC through the video BIOS when register 384 bit 3 says it is not.
     bool PostASICIfNeeded() override;

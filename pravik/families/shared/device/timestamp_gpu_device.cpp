@@ -1,4 +1,4 @@
-#include "pravik/families/shared/device/sorlen_generation_device.h"
+#include "pravik/families/shared/device/timestamp_gpu_device.h"
 
 #include <cstring>
 #include <memory>
@@ -14,7 +14,7 @@
 #include "pravik/device/register_bits.h"
 #include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/families/shared/smc/tamsel_smc_control.h"
+#include "pravik/families/shared/smc/cac_dpm_smc_control.h"
 #include "pravik/hwaccess/environment/environment.h"
 
 namespace {
@@ -130,12 +130,12 @@ void CSorlenGenerationDevice::BuildI2CFlashControl()
 
 bool CSorlenGenerationDevice::ReadVBIOSFromROM(std::uint32_t flags)
 {
-    return pravik::sorlen::ReadExpansionROM(*this, flags, m_layout.romAccess);
+    return pravik::device_services::ReadExpansionROM(*this, flags, m_layout.romAccess);
 }
 
 bool CSorlenGenerationDevice::PostASICIfNeeded()
 {
-    return pravik::sorlen::PostIfNotPosted(*this);
+    return pravik::device_services::PostIfNotPosted(*this);
 }
 
 // A timestamp that stands still is logged by the first wait it stops; the waits after it (a
@@ -143,8 +143,8 @@ bool CSorlenGenerationDevice::PostASICIfNeeded()
 // one runs its time again.
 void CSorlenGenerationDevice::MicroSecondDelay(std::uint32_t microseconds)
 {
-    const bool waited = pravik::sorlen::WaitOnTimestamp(
-        *this, microseconds, m_delayStalled ? 1 : pravik::sorlen::kStalledTimestampReads);
+    const bool waited = pravik::device_services::WaitOnTimestamp(
+        *this, microseconds, m_delayStalled ? 1 : pravik::device_services::kStalledTimestampReads);
     if (!waited && !m_delayStalled) {
         CToolLog::Instance()->Error << m_layout.stalledDelayText << std::endl;
     }
@@ -154,13 +154,13 @@ void CSorlenGenerationDevice::MicroSecondDelay(std::uint32_t microseconds)
 std::unique_ptr<CWattmodeTable> CSorlenGenerationDevice::BuildWattmodeTable(
     const std::uint8_t* image)
 {
-    return pravik::sorlen::BuildWattmodeTable(*this, image, ClassName(),
-                                              m_layout.wattmodeTableName);
+    return pravik::device_services::BuildWattmodeTable(*this, image, ClassName(),
+                                                       m_layout.wattmodeTableName);
 }
 
 std::uint32_t CSorlenGenerationDevice::MeasureClock(std::uint32_t clockId)
 {
-    return pravik::sorlen::MeasureClockCounter(*this, clockId);
+    return pravik::device_services::MeasureClockCounter(*this, clockId);
 }
 
 bool CSorlenGenerationDevice::GetClockFromCounter(char* name, std::uint32_t clockId,
@@ -169,7 +169,7 @@ bool CSorlenGenerationDevice::GetClockFromCounter(char* name, std::uint32_t cloc
     if (clockId >= kClockCount) {
         return false;
     }
-    std::memcpy(name, pravik::sorlen::ClockCounterName(clockId), kClockNameSize);
+    std::memcpy(name, pravik::device_services::ClockCounterName(clockId), kClockNameSize);
     *value = MeasureClock(clockId);
     return true;
 }
