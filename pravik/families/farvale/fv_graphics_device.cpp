@@ -16,7 +16,7 @@ const bool kRegistered = pravik::RegisterFamilyFactory(
     pravik::DeviceFamily::FV, pravik::CreateFamilyDevice<CFVGraphicsDevice>);
 
 // The expansion ROM is read with bit 1 of register 0x580 set.
-constexpr SorlenGenerationLayout kFarvaleLayout = {
+constexpr TimestampGpuDeviceLayout kFarvaleLayout = {
     {"CFVGraphicsDevice", CFVGraphicsDevice::kScratchRegister, false, "== Watt Mode Table =="},
     {0, 1u << 1, "CFVGraphicsDevice::ReadVBIOSFromROM - Error during read from physical memory!"},
     "CFVGraphicsDevice::MicroSecondDelay() - GPU timestamp does not advance",
@@ -72,8 +72,8 @@ CFVGraphicsDevice::CFVGraphicsDevice(std::uint8_t bus, std::uint8_t devfn,
                                      std::uint32_t registerApertureHigh,
                                      std::uint32_t memoryApertureLow,
                                      std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
-    : CSorlenGenerationDevice(kFarvaleLayout, bus, devfn, registerApertureLow, registerApertureHigh,
-                              memoryApertureLow, memoryApertureHigh, ioBase)
+    : CTimestampGpuDevice(kFarvaleLayout, bus, devfn, registerApertureLow, registerApertureHigh,
+                          memoryApertureLow, memoryApertureHigh, ioBase)
 {
 }
 

@@ -12,7 +12,7 @@
 // read and post, the delay on the GPU timestamp and the clock counters. Initialize tests the
 // register aperture, refuses a device in the ultra-low-power state unless the caller allowed it,
 // reads the video BIOS and posts the chip; the controls are built by their getters on first use.
-class CFVGraphicsDevice : public CSorlenGenerationDevice {
+class CFVGraphicsDevice : public CTimestampGpuDevice {
 public:
     // The mode scratch register, also the target of the aperture test's patterns.
     static constexpr std::uint32_t kScratchRegister = 0x184B;

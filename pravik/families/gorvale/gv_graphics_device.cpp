@@ -26,7 +26,7 @@ namespace {
 const bool kRegistered = pravik::RegisterFamilyFactory(
     pravik::DeviceFamily::GV, pravik::CreateFamilyDevice<CGVGraphicsDevice>);
 
-constexpr GenerationDeviceLayout kGorvaleLayout = {
+constexpr DiscreteGpuDeviceLayout kGorvaleLayout = {
     "CGVGraphicsDevice", CGVGraphicsDevice::kScratchRegister, false, "== Wattmode Table =="};
 
 // The expansion ROM is read with bit 1 of register 0x580 set.
@@ -110,8 +110,8 @@ CGVGraphicsDevice::CGVGraphicsDevice(std::uint8_t bus, std::uint8_t devfn,
                                      std::uint32_t registerApertureHigh,
                                      std::uint32_t memoryApertureLow,
                                      std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
-    : CRavoGenerationDevice(kGorvaleLayout, bus, devfn, registerApertureLow, registerApertureHigh,
-                            memoryApertureLow, memoryApertureHigh, ioBase)
+    : CDiscreteGpuDevice(kGorvaleLayout, bus, devfn, registerApertureLow, registerApertureHigh,
+                         memoryApertureLow, memoryApertureHigh, ioBase)
 {
     if (pravik::IsZibenDevice(this)) {
         m_StatusScratchRegister = kZibenScratchRegister;
@@ -162,7 +162,7 @@ bool CGVGraphicsDevice::TestRegAperture()
     if (pravik::IsZibenDevice(this)) {
         return TestConfigMirror(*this, ClassName());
     }
-    return CRavoGenerationDevice::TestRegAperture();
+    return CDiscreteGpuDevice::TestRegAperture();
 }
 
 bool CGVGraphicsDevice::ReadVBIOSFromROM(std::uint32_t flags)

@@ -12,7 +12,7 @@
 // it, posts the chip and reads the leakage fuse; the video BIOS is read on first use, through
 // the expansion-ROM window or the ROM_INDEX/ROM_DATA pair. The controls are built by their
 // getters on first use.
-class CGVGraphicsDevice : public CRavoGenerationDevice {
+class CGVGraphicsDevice : public CDiscreteGpuDevice {
 public:
     // The video BIOS scratch register, also the target of the aperture test's patterns.
     static constexpr std::uint32_t kScratchRegister = 0x184B;

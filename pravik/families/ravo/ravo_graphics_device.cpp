@@ -103,7 +103,7 @@ constexpr std::uint32_t kLorvikMemoryCounter = 8;
 constexpr std::uint32_t kDisplayHoldRegister = 2051;
 constexpr std::uint32_t kDisplayHoldBit = 0x1;
 
-constexpr GenerationDeviceLayout kRavoLayout = {
+constexpr DiscreteGpuDeviceLayout kRavoLayout = {
     "CRavoGraphicsDevice", CRavoGraphicsDevice::kScratchRegister, false, "== Wattmode Table =="};
 
 // 27 MHz, in 10 kHz units.
@@ -122,8 +122,8 @@ CRavoGraphicsDevice::CRavoGraphicsDevice(std::uint8_t bus, std::uint8_t devfn,
                                          std::uint32_t registerApertureHigh,
                                          std::uint32_t memoryApertureLow,
                                          std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
-    : CRavoGenerationDevice(kRavoLayout, bus, devfn, registerApertureLow, registerApertureHigh,
-                            memoryApertureLow, memoryApertureHigh, ioBase)
+    : CDiscreteGpuDevice(kRavoLayout, bus, devfn, registerApertureLow, registerApertureHigh,
+                         memoryApertureLow, memoryApertureHigh, ioBase)
 {
 }
 

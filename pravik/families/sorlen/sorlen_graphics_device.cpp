@@ -63,7 +63,7 @@ constexpr pravik::device_services::ExpansionROMAccess kHemroRomAccess = {
 
 // The scratch register gets its value back also when a pattern fails: it holds the power-state
 // mode and the initialisation mark.
-constexpr SorlenGenerationLayout kSorlenLayout = {
+constexpr TimestampGpuDeviceLayout kSorlenLayout = {
     {"CSorlenGraphicsDevice", CSorlenGraphicsDevice::kScratchRegister, true,
      "== Wattmode Table =="},
     {0, kRomControlEnable, kRomReadFailure},
@@ -100,8 +100,8 @@ CSorlenGraphicsDevice::CSorlenGraphicsDevice(std::uint8_t bus, std::uint8_t devf
                                              std::uint32_t registerApertureHigh,
                                              std::uint32_t memoryApertureLow,
                                              std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
-    : CSorlenGenerationDevice(kSorlenLayout, bus, devfn, registerApertureLow, registerApertureHigh,
-                              memoryApertureLow, memoryApertureHigh, ioBase)
+    : CTimestampGpuDevice(kSorlenLayout, bus, devfn, registerApertureLow, registerApertureHigh,
+                          memoryApertureLow, memoryApertureHigh, ioBase)
 {
 }
 
@@ -327,7 +327,7 @@ bool CSorlenGraphicsDevice::ReadVBIOSFromROM(std::uint32_t flags)
     if (pravik::IsHemroDevice(this)) {
         return pravik::device_services::ReadExpansionROM(*this, flags, kHemroRomAccess);
     }
-    return CSorlenGenerationDevice::ReadVBIOSFromROM(flags);
+    return CTimestampGpuDevice::ReadVBIOSFromROM(flags);
 }
 
 std::unique_ptr<CWattmodeTable> CSorlenGraphicsDevice::BuildWattmodeTable(const std::uint8_t* image)
@@ -338,7 +338,7 @@ std::unique_ptr<CWattmodeTable> CSorlenGraphicsDevice::BuildWattmodeTable(const 
             << std::endl;
         return nullptr;
     }
-    return CSorlenGenerationDevice::BuildWattmodeTable(image);
+    return CTimestampGpuDevice::BuildWattmodeTable(image);
 }
 
 void CSorlenGraphicsDevice::DisableDisplays()

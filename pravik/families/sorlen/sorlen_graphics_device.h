@@ -12,7 +12,7 @@
 // register aperture, refuses a device in the ultra-low-power state, reads the video BIOS,
 // fixes the reference clock and builds every control of the device in a fixed order, each in
 // its own guarded step. Delays run on the GPU's own 64-bit timestamp.
-class CSorlenGraphicsDevice : public CSorlenGenerationDevice {
+class CSorlenGraphicsDevice : public CTimestampGpuDevice {
 public:
     static constexpr std::uint32_t kScratchRegister = 7943;
 

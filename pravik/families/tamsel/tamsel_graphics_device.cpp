@@ -49,7 +49,7 @@ constexpr std::uint32_t kOrlinMcTiles = 4;
 constexpr std::uint32_t kOtherMcTiles = 2;
 
 // The expansion ROM is read with bit 1 of dword 1408 set.
-constexpr SorlenGenerationLayout kTamselLayout = {
+constexpr TimestampGpuDeviceLayout kTamselLayout = {
     {"CTamselGraphicsDevice", CTamselGraphicsDevice::kScratchRegister, false,
      "== Wattmode Table =="},
     {0, 1u << 1,
@@ -91,8 +91,8 @@ CTamselGraphicsDevice::CTamselGraphicsDevice(std::uint8_t bus, std::uint8_t devf
                                              std::uint32_t registerApertureHigh,
                                              std::uint32_t memoryApertureLow,
                                              std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
-    : CSorlenGenerationDevice(kTamselLayout, bus, devfn, registerApertureLow, registerApertureHigh,
-                              memoryApertureLow, memoryApertureHigh, ioBase)
+    : CTimestampGpuDevice(kTamselLayout, bus, devfn, registerApertureLow, registerApertureHigh,
+                          memoryApertureLow, memoryApertureHigh, ioBase)
 {
 }
 

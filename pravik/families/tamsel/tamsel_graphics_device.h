@@ -11,7 +11,7 @@
 // state unless the caller allowed it, reads the video BIOS, fixes the reference clock and
 // builds the device's controls in a fixed order, each in its own guarded block. Delays run on
 // the GPU's own clock counter.
-class CTamselGraphicsDevice : public CSorlenGenerationDevice {
+class CTamselGraphicsDevice : public CTimestampGpuDevice {
 public:
     static constexpr std::uint32_t kScratchRegister = 6219;
 

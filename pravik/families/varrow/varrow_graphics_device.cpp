@@ -26,7 +26,7 @@ const bool kRegistered = pravik::RegisterFamilyFactory(
 
 // The aperture test gives the scratch register its value back on every way out: the power-state
 // control keeps its mode there.
-constexpr GenerationDeviceLayout kVarrowLayout = {
+constexpr DiscreteGpuDeviceLayout kVarrowLayout = {
     "CVarrowGraphicsDevice", CVarrowGraphicsDevice::kScratchRegister, true, "== Wattmode Table =="};
 
 // The expansion ROM is read with bit 1 of SMC register 0xC0600000 set.
@@ -86,8 +86,8 @@ CVarrowGraphicsDevice::CVarrowGraphicsDevice(std::uint8_t bus, std::uint8_t devf
                                              std::uint32_t registerApertureHigh,
                                              std::uint32_t memoryApertureLow,
                                              std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
-    : CRavoGenerationDevice(kVarrowLayout, bus, devfn, registerApertureLow, registerApertureHigh,
-                            memoryApertureLow, memoryApertureHigh, ioBase)
+    : CDiscreteGpuDevice(kVarrowLayout, bus, devfn, registerApertureLow, registerApertureHigh,
+                         memoryApertureLow, memoryApertureHigh, ioBase)
 {
 }
 

@@ -11,7 +11,7 @@
 // the SMC's ROM_INDEX/ROM_DATA pair. The SMC's registers are reached through 0x82/0x83, the
 // PCIe port's through 0xE/0xF; the delay and the reference clock's fallback run on the GPU's own
 // counters. The controls are built by their getters on first use.
-class CVarrowGraphicsDevice : public CRavoGenerationDevice {
+class CVarrowGraphicsDevice : public CDiscreteGpuDevice {
 public:
     // The mode scratch register, also the target of the aperture test's patterns.
     static constexpr std::uint32_t kScratchRegister = 0x184B;
