@@ -20,7 +20,7 @@
 #include "pravik/families/calvik/calvik_wattmode_control.h"
 #include "pravik/families/farvale/morvane_reset_control.h"
 #include "pravik/families/glent/glent_wattmode_table.h"
-#include "pravik/families/shared/device/sorlen_device_services.h"
+#include "pravik/families/shared/device/device_services.h"
 
 CClockControl* CCalvikGraphicsDevice::GetClockControl()
 {
@@ -125,7 +125,7 @@ std::unique_ptr<CWattmodeControl> CCalvikGraphicsDevice::NewWattmodeControl()
 
 std::unique_ptr<CWattmodeTable> CCalvikGraphicsDevice::NewWattmodeTable(const std::uint8_t* image)
 {
-    return pravik::sorlen::BuildWattmodeTable(
+    return pravik::device_services::BuildWattmodeTable(
         *this, image, "CCalvikGraphicsDevice", "wattmode",
         [](const std::uint8_t* tableImage,
            CVoltageControl* voltage) -> std::unique_ptr<CWattmodeTable> {

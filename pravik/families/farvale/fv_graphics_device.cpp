@@ -16,7 +16,7 @@ const bool kRegistered = pravik::RegisterFamilyFactory(
     pravik::DeviceFamily::FV, pravik::CreateFamilyDevice<CFVGraphicsDevice>);
 
 // The expansion ROM is read with bit 1 of register 0x580 set.
-constexpr SorlenGenerationLayout kFarvaleLayout = {
+constexpr TimestampGpuDeviceLayout kFarvaleLayout = {
     {"CFVGraphicsDevice", CFVGraphicsDevice::kScratchRegister, false, "== Watt Mode Table =="},
     {0, 1u << 1, "CFVGraphicsDevice::ReadVBIOSFromROM - Error during read from physical memory!"},
     "CFVGraphicsDevice::MicroSecondDelay() - GPU timestamp does not advance",
@@ -58,7 +58,7 @@ constexpr std::uint32_t kBacoControlRegister = 0x14E5;
 constexpr unsigned kBacoModeBit = 6;
 
 // The status value: counter b (0x19A) over counter a (0x1B4).
-constexpr pravik::sorlen::StatusCounters kStatusCounters = {0x19A, 0x1B4};
+constexpr pravik::device_services::StatusCounters kStatusCounters = {0x19A, 0x1B4};
 
 // The clock calibration against the 100 MHz PCIe reference and the last status value, shared
 // by all devices.
@@ -72,8 +72,8 @@ CFVGraphicsDevice::CFVGraphicsDevice(std::uint8_t bus, std::uint8_t devfn,
                                      std::uint32_t registerApertureHigh,
                                      std::uint32_t memoryApertureLow,
                                      std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
-    : CSorlenGenerationDevice(kFarvaleLayout, bus, devfn, registerApertureLow, registerApertureHigh,
-                              memoryApertureLow, memoryApertureHigh, ioBase)
+    : CTimestampGpuDevice(kFarvaleLayout, bus, devfn, registerApertureLow, registerApertureHigh,
+                          memoryApertureLow, memoryApertureHigh, ioBase)
 {
 }
 
@@ -150,7 +150,7 @@ std::uint32_t CFVGraphicsDevice::GetMeasuredClock()
 
 std::uint32_t CFVGraphicsDevice::GetASICRevisionId()
 {
-    return pravik::sorlen::RevisionId(*this);
+    return pravik::device_services::RevisionId(*this);
 }
 
 bool CFVGraphicsDevice::GetDeviceStatusFlag(bool* flag)
@@ -171,11 +171,11 @@ bool CFVGraphicsDevice::IsInBaco(bool* inBaco)
 
 bool CFVGraphicsDevice::GetDeviceStatusValue(double* value)
 {
-    *value = pravik::sorlen::StatusCounterValue(*this, kStatusCounters, g_lastStatusValue);
+    *value = pravik::device_services::StatusCounterValue(*this, kStatusCounters, g_lastStatusValue);
     return true;
 }
 
 std::uint32_t CFVGraphicsDevice::MeasureClock(std::uint32_t clockId)
 {
-    return pravik::sorlen::CalibratedClockCounter(*this, clockId, g_clockScale);
+    return pravik::device_services::CalibratedClockCounter(*this, clockId, g_clockScale);
 }

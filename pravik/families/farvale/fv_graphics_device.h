@@ -5,14 +5,14 @@
 #include <memory>
 #include <string>
 
-#include "pravik/families/shared/device/sorlen_generation_device.h"
+#include "pravik/families/shared/device/timestamp_gpu_device.h"
 
 // The device object of a Farvale-family GPU (device ids 0x6700-0x677F and 0x6840-0x685F:
 // Morvane, Quist, Felvo, Nambre, Saquel). It keeps the Sorlen generation's registers: the ROM
 // read and post, the delay on the GPU timestamp and the clock counters. Initialize tests the
 // register aperture, refuses a device in the ultra-low-power state unless the caller allowed it,
 // reads the video BIOS and posts the chip; the controls are built by their getters on first use.
-class CFVGraphicsDevice : public CSorlenGenerationDevice {
+class CFVGraphicsDevice : public CTimestampGpuDevice {
 public:
     // The mode scratch register, also the target of the aperture test's patterns.
     static constexpr std::uint32_t kScratchRegister = 0x184B;

@@ -30,7 +30,7 @@
 #include "pravik/families/farvale/fv_smc_control.h"
 #include "pravik/families/farvale/fv_wattmode_control.h"
 #include "pravik/families/farvale/morvane_reset_control.h"
-#include "pravik/families/shared/engines/ulmar_qvx_control.h"
+#include "pravik/families/shared/engines/qvx_status_control.h"
 #include "pravik/families/tamsel/tamsel_clock_control.h"
 #include "pravik/families/tamsel/tamsel_dc_counter_control.h"
 #include "pravik/families/tamsel/tamsel_display_control.h"

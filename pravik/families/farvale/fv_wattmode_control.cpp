@@ -41,7 +41,7 @@ CFVWattmodeControl::CFVWattmodeControl(CGraphicsDevice* device) : CTamselWattmod
 
 // The boot mode from itself is left as it is.
 bool CFVWattmodeControl::ChangeState(CWattmodeTable& table,
-                                     pravik::sorlen::PowerStateRecords& records,
+                                     pravik::power_manager::PowerStateRecords& records,
                                      std::uint32_t current, std::uint32_t target)
 {
     const std::uint32_t boot = table.GetBootWMMode();
@@ -56,7 +56,7 @@ bool CFVWattmodeControl::ChangeState(CWattmodeTable& table,
 }
 
 bool CFVWattmodeControl::ChangeFromTo(ZYM_HwMgr* manager,
-                                      pravik::sorlen::PowerStateRecords& records,
+                                      pravik::power_manager::PowerStateRecords& records,
                                       std::uint32_t current, std::uint32_t target,
                                       std::uint32_t boot)
 {
@@ -72,9 +72,9 @@ bool CFVWattmodeControl::ChangeFromTo(ZYM_HwMgr* manager,
         ResetSMIOStatus();
     }
     const ZYM_PowerState& next = *records.At(target);
-    if (pravik::sorlen::IsVideoDecoderState(next)) {
-        result = pravik::sorlen::SetDecoderClocks(*m_pDevice, next, Owner(),
-                                                  "Failed to set VUV clocks!!") &&
+    if (pravik::power_manager::IsVideoDecoderState(next)) {
+        result = pravik::power_manager::SetDecoderClocks(*m_pDevice, next, Owner(),
+                                                         "Failed to set VUV clocks!!") &&
                  result;
     }
     if (target == boot) {
@@ -83,7 +83,8 @@ bool CFVWattmodeControl::ChangeFromTo(ZYM_HwMgr* manager,
     return result;
 }
 
-bool CFVWattmodeControl::SwitchState(ZYM_HwMgr* manager, pravik::sorlen::PowerStateRecords& records,
+bool CFVWattmodeControl::SwitchState(ZYM_HwMgr* manager,
+                                     pravik::power_manager::PowerStateRecords& records,
                                      std::uint32_t current, std::uint32_t target,
                                      std::uint32_t boot)
 {
@@ -101,14 +102,14 @@ bool CFVWattmodeControl::SwitchState(ZYM_HwMgr* manager, pravik::sorlen::PowerSt
     Debug() << std::dec << "ZYM_SetPowerState : result = " << set << std::endl;
     bool switched = set == WM_Result_OK;
     if ((records.At(target)->classification & kBootClassification) != 0) {
-        switched = pravik::sorlen::DisableDynamicStates(manager, records.At(0));
+        switched = pravik::power_manager::DisableDynamicStates(manager, records.At(0));
     }
     if (!switched) {
         Error() << "CFVWattmodeControl::SetWMMode - error during setting new WM mode!!"
                 << std::endl;
         return false;
     }
-    bool result = pravik::sorlen::StoreScratchMode(*m_pDevice, target, "");
+    bool result = pravik::power_manager::StoreScratchMode(*m_pDevice, target, "");
     if (target != boot) {
         if (CSMCControl* smc = m_pDevice->GetSMCControl()) {
             smc->send_cmd(kLeaveBootModeMessage);

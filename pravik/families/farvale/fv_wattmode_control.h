@@ -105,17 +105,17 @@ protected:
     std::span<const std::uint32_t> SelectRLCImage() override;
     // From the current entry to the target: a non-boot mode recorded and announced to the SMC,
     // the boot mode's SMIO index reset and the manager shut down.
-    bool ChangeState(CWattmodeTable& table, pravik::sorlen::PowerStateRecords& records,
+    bool ChangeState(CWattmodeTable& table, pravik::power_manager::PowerStateRecords& records,
                      std::uint32_t current, std::uint32_t target) override;
 
 private:
     class StateAdjustPass;
 
-    bool ChangeFromTo(ZYM_HwMgr* manager, pravik::sorlen::PowerStateRecords& records,
+    bool ChangeFromTo(ZYM_HwMgr* manager, pravik::power_manager::PowerStateRecords& records,
                       std::uint32_t current, std::uint32_t target, std::uint32_t boot);
     // The change and, when the target is the boot state, leaving dynamic state management;
     // the mode recorded and the SMC told when both succeed.
-    bool SwitchState(ZYM_HwMgr* manager, pravik::sorlen::PowerStateRecords& records,
+    bool SwitchState(ZYM_HwMgr* manager, pravik::power_manager::PowerStateRecords& records,
                      std::uint32_t current, std::uint32_t target, std::uint32_t boot);
     bool FinishAtBootMode();
 };

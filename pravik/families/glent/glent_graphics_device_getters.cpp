@@ -23,7 +23,7 @@
 #include "pravik/families/glent/glent_wattmode_control.h"
 #include "pravik/families/glent/glent_wattmode_table.h"
 #include "pravik/families/glent/hobrin_thermal_control.h"
-#include "pravik/families/shared/device/sorlen_device_services.h"
+#include "pravik/families/shared/device/device_services.h"
 #include "pravik/families/tamsel/tamsel_reset_control.h"
 
 CClockControl* CGlentGraphicsDevice::GetClockControl()
@@ -176,7 +176,7 @@ CWattmodeTable* CGlentGraphicsDevice::GetWattmodeTable()
 
 std::unique_ptr<CWattmodeTable> CGlentGraphicsDevice::NewWattmodeTable(const std::uint8_t* image)
 {
-    return pravik::sorlen::BuildWattmodeTable(
+    return pravik::device_services::BuildWattmodeTable(
         *this, image, "CGlentGraphicsDevice", "wattmode",
         [](const std::uint8_t* tableImage, CVoltageControl*) -> std::unique_ptr<CWattmodeTable> {
             return std::make_unique<CGlentWattmodeTable>(tableImage);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pravik/families/shared/engines/ulmar_qvx_control.h"
+#include "pravik/families/shared/engines/qvx_status_control.h"
 
 // The video decoder's status of the Glent APUs: the shared decoder status and error count,
 // with the decoder powered off while bit 14 of MM 0x47 is clear.

@@ -24,7 +24,7 @@ constexpr std::uint32_t kModeArgumentBits = 0xFFFF;
 constexpr std::uint32_t kSleepDecoderClock = 10000;
 constexpr std::uint32_t kDecoderClockSettable = 0x2;
 
-using pravik::sorlen::PowerStateRecords;
+using pravik::power_manager::PowerStateRecords;
 
 }  // namespace
 
@@ -50,13 +50,13 @@ CGlentWattmodeControl::~CGlentWattmodeControl()
     }
     std::uint32_t mode = 0;
     if (CGlentWattmodeControl::GetWMMode(&mode)) {
-        pravik::sorlen::KeepPoolForNextProcess(*m_pDevice, mode == m_bootMode);
+        pravik::power_manager::KeepPoolForNextProcess(*m_pDevice, mode == m_bootMode);
     }
 }
 
 bool CGlentWattmodeControl::GetWMMode(std::uint32_t* mode)
 {
-    return pravik::sorlen::ReadScratchMode(*m_pDevice, kOwner, mode);
+    return pravik::power_manager::ReadScratchMode(*m_pDevice, kOwner, mode);
 }
 
 CWattmodeTable* CGlentWattmodeControl::TableFor(const char* operation)
@@ -111,11 +111,11 @@ bool CGlentWattmodeControl::InitializeHardwareManager()
     const auto restoreWanted = [this, table] {
         return CurrentModeOrBoot(*table) != table->GetBootWMMode() && GetWattmodeModeFlags() != 0;
     };
-    const pravik::sorlen::BringUp how =
-        pravik::sorlen::BringUpManager(*m_pDevice, restoreWanted, kOwner, &m_pInstance);
-    m_bInitialized = how != pravik::sorlen::BringUp::kFailed;
+    const pravik::power_manager::BringUp how =
+        pravik::power_manager::BringUpManager(*m_pDevice, restoreWanted, kOwner, &m_pInstance);
+    m_bInitialized = how != pravik::power_manager::BringUp::kFailed;
     // A fresh manager does not know the state the hardware is in.
-    m_bManagerInSync = how == pravik::sorlen::BringUp::kRestored;
+    m_bManagerInSync = how == pravik::power_manager::BringUp::kRestored;
     return m_bInitialized;
 }
 
@@ -129,15 +129,15 @@ bool CGlentWattmodeControl::DeinitializeHardwareManager()
                 << std::endl;
         return false;
     }
-    const pravik::sorlen::ShutDown done = pravik::sorlen::ShutDownManager(
+    const pravik::power_manager::ShutDown done = pravik::power_manager::ShutDownManager(
         *m_pDevice, *table, m_pInstance, m_bInitialized, GetWattmodeModeFlags() != 0,
         [this](std::uint32_t* mode) { return GetWMMode(mode); }, kOwner,
         "failed to uninitialize wattmode via WM_UnInitialize().");
-    if (done == pravik::sorlen::ShutDown::kDone) {
+    if (done == pravik::power_manager::ShutDown::kDone) {
         m_bInitialized = false;
         m_bManagerInSync = false;
     }
-    return done != pravik::sorlen::ShutDown::kRefused;
+    return done != pravik::power_manager::ShutDown::kRefused;
 }
 
 std::optional<std::uint32_t> CGlentWattmodeControl::ModeToChangeFrom(std::uint32_t count)
@@ -169,14 +169,14 @@ bool CGlentWattmodeControl::SetWMMode(std::uint32_t mode)
     }
     CWattmodeTable* table = nullptr;
     ZYM_HwMgr* manager =
-        pravik::sorlen::ModeChangeManager(*m_pDevice, m_pInstance, ModeOwner(), &table);
+        pravik::power_manager::ModeChangeManager(*m_pDevice, m_pInstance, ModeOwner(), &table);
     if (manager == nullptr) {
         return false;
     }
     PowerStateRecords records(manager);
     const std::uint32_t target = mode & kModeArgumentBits;
     if (target >= records.Count()) {
-        if (CStaticMemoryPoolManager* pool = pravik::sorlen::DevicePool(*m_pDevice)) {
+        if (CStaticMemoryPoolManager* pool = pravik::power_manager::DevicePool(*m_pDevice)) {
             pool->BlockSave();
         }
         return false;
@@ -233,7 +233,7 @@ bool CGlentWattmodeControl::ChangeState(PowerStateRecords& records, std::uint32_
     Debug() << "ZYM_SetPowerState : from = " << current << ", to = " << target << std::endl;
     WM_Result set = ZYM_SetPowerState(manager, records.At(current), records.At(target));
     Debug() << "ZYM_SetPowerState : result = " << set << std::endl;
-    if (records.At(target)->classification == pravik::sorlen::kDisablesDPMClassification) {
+    if (records.At(target)->classification == pravik::power_manager::kDisablesDPMClassification) {
         Debug() << "Disable DPM : ZYM_DisableDynamicStateManagement " << std::endl;
         set = ZYM_DisableDynamicStateManagement(manager, records.At(0));
         Debug() << "Disable DPM : ZYM_DisableDynamicStateManagement = " << set << std::endl;
@@ -249,13 +249,13 @@ bool CGlentWattmodeControl::ChangeState(PowerStateRecords& records, std::uint32_
     }
     // The manager now holds the state the hardware is in.
     m_bManagerInSync = true;
-    return pravik::sorlen::StoreScratchMode(*m_pDevice, target,
-                                            std::string(ModeOwner()) + "::SetWMMode() - ");
+    return pravik::power_manager::StoreScratchMode(*m_pDevice, target,
+                                                   std::string(ModeOwner()) + "::SetWMMode() - ");
 }
 
 void CGlentWattmodeControl::SleepDecoderClocks(const ZYM_PowerState& state)
 {
-    if (!pravik::sorlen::IsVideoDecoderState(state)) {
+    if (!pravik::power_manager::IsVideoDecoderState(state)) {
         return;
     }
     Debug() << ModeOwner()
@@ -283,7 +283,7 @@ void CGlentWattmodeControl::SleepDecoderClocks(const ZYM_PowerState& state)
 
 bool CGlentWattmodeControl::SetDecoderClocks(const ZYM_PowerState& state)
 {
-    if (!pravik::sorlen::IsVideoDecoderState(state)) {
+    if (!pravik::power_manager::IsVideoDecoderState(state)) {
         return true;
     }
     Debug() << ModeOwner()

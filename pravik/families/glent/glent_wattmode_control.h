@@ -11,7 +11,7 @@ class CWattmodeTable;
 struct WM_Instance;
 struct ZYM_HwMgr;
 struct ZYM_PowerState;
-namespace pravik::sorlen {
+namespace pravik::power_manager {
 class PowerStateRecords;
 }
 
@@ -99,7 +99,7 @@ protected:
     virtual bool UnknownModeIsBoot() const { return false; }
     // The target entry adjusted by the manager's rules before the change.
     virtual void AdjustTarget(ZYM_HwMgr* /*manager*/,
-                              pravik::sorlen::PowerStateRecords& /*records*/,
+                              pravik::power_manager::PowerStateRecords& /*records*/,
                               std::uint32_t /*target*/)
     {
     }
@@ -115,11 +115,11 @@ private:
     std::uint32_t CurrentModeOrBoot(CWattmodeTable& table);
     // From the current entry to the target: the state change, the DPM switch-off of a
     // classification 1 target and the mode recorded.
-    bool ChangeState(pravik::sorlen::PowerStateRecords& records, std::uint32_t current,
+    bool ChangeState(pravik::power_manager::PowerStateRecords& records, std::uint32_t current,
                      std::uint32_t target);
     // Dynamic state management enabled on the current entry, first disabled when the manager
     // does not know the hardware is there.
-    bool PrepareFrom(pravik::sorlen::PowerStateRecords& records, std::uint32_t current);
+    bool PrepareFrom(pravik::power_manager::PowerStateRecords& records, std::uint32_t current);
     // 100 MHz decoder clocks when the state is a video-decode one.
     void SleepDecoderClocks(const ZYM_PowerState& state);
     // The state's decoder clocks; false when they could not be set.

@@ -18,7 +18,7 @@
 #include "pravik/device/register_bits.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/gorvale/gv_wattmode_table.h"
-#include "pravik/families/shared/device/sorlen_device_services.h"
+#include "pravik/families/shared/device/device_services.h"
 #include "pravik/hwaccess/environment/environment.h"
 
 namespace {
@@ -26,11 +26,11 @@ namespace {
 const bool kRegistered = pravik::RegisterFamilyFactory(
     pravik::DeviceFamily::GV, pravik::CreateFamilyDevice<CGVGraphicsDevice>);
 
-constexpr GenerationDeviceLayout kGorvaleLayout = {
+constexpr DiscreteGpuDeviceLayout kGorvaleLayout = {
     "CGVGraphicsDevice", CGVGraphicsDevice::kScratchRegister, false, "== Wattmode Table =="};
 
 // The expansion ROM is read with bit 1 of register 0x580 set.
-constexpr pravik::sorlen::ExpansionROMAccess kRomAccess = {
+constexpr pravik::device_services::ExpansionROMAccess kRomAccess = {
     0, 1u << 1, "CGVGraphicsDevice::ReadVBIOSFromROM - Error during read from physical memory!"};
 constexpr std::uint32_t kRomIndex = 0x2A;
 constexpr std::uint32_t kRomData = 0x2B;
@@ -73,7 +73,7 @@ constexpr unsigned kVIDOffsetBit = 6;
 
 constexpr std::uint32_t kSmcMessage = 0x8B;
 constexpr std::uint32_t kStatusFlagValue = 'Q';
-constexpr pravik::sorlen::StatusCounters kStatusCounters = {0x1E5, 0x1FF};
+constexpr pravik::device_services::StatusCounters kStatusCounters = {0x1E5, 0x1FF};
 
 constexpr std::uint32_t kSQThrottlerRegister = 0x2396;
 constexpr std::uint32_t kSQThrottlerOff = 0x3FFF3FFF;
@@ -110,8 +110,8 @@ CGVGraphicsDevice::CGVGraphicsDevice(std::uint8_t bus, std::uint8_t devfn,
                                      std::uint32_t registerApertureHigh,
                                      std::uint32_t memoryApertureLow,
                                      std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
-    : CRavoGenerationDevice(kGorvaleLayout, bus, devfn, registerApertureLow, registerApertureHigh,
-                            memoryApertureLow, memoryApertureHigh, ioBase)
+    : CDiscreteGpuDevice(kGorvaleLayout, bus, devfn, registerApertureLow, registerApertureHigh,
+                         memoryApertureLow, memoryApertureHigh, ioBase)
 {
     if (pravik::IsZibenDevice(this)) {
         m_StatusScratchRegister = kZibenScratchRegister;
@@ -162,12 +162,12 @@ bool CGVGraphicsDevice::TestRegAperture()
     if (pravik::IsZibenDevice(this)) {
         return TestConfigMirror(*this, ClassName());
     }
-    return CRavoGenerationDevice::TestRegAperture();
+    return CDiscreteGpuDevice::TestRegAperture();
 }
 
 bool CGVGraphicsDevice::ReadVBIOSFromROM(std::uint32_t flags)
 {
-    return pravik::sorlen::ReadExpansionROM(
+    return pravik::device_services::ReadExpansionROM(
         *this, flags, kRomAccess, [this, flags] { return ReadVBIOSThroughRomIndex(flags); });
 }
 
@@ -198,7 +198,7 @@ std::uint32_t CGVGraphicsDevice::GetReferenceClock()
 
 bool CGVGraphicsDevice::PostASICIfNeeded()
 {
-    return pravik::sorlen::PostIfNotPosted(*this);
+    return pravik::device_services::PostIfNotPosted(*this);
 }
 
 bool CGVGraphicsDevice::GetRealTimeClockInfo(std::uint32_t* engineClock, std::uint32_t* memoryClock,
@@ -308,7 +308,7 @@ bool CGVGraphicsDevice::IsInBaco(bool* inBaco)
 
 bool CGVGraphicsDevice::GetDeviceStatusValue(double* value)
 {
-    *value = pravik::sorlen::StatusCounterValue(*this, kStatusCounters, g_lastStatusValue);
+    *value = pravik::device_services::StatusCounterValue(*this, kStatusCounters, g_lastStatusValue);
     return true;
 }
 
@@ -358,7 +358,7 @@ void CGVGraphicsDevice::WriteCGIndReg(std::uint32_t offset, std::uint32_t value)
 
 std::unique_ptr<CWattmodeTable> CGVGraphicsDevice::BuildWattmodeTable(const std::uint8_t* image)
 {
-    return pravik::sorlen::BuildWattmodeTable(
+    return pravik::device_services::BuildWattmodeTable(
         *this, image, ClassName(), "wattmode",
         [](const std::uint8_t* table, CVoltageControl* vid) -> std::unique_ptr<CWattmodeTable> {
             return std::make_unique<CGVWattmodeTable>(table, vid);

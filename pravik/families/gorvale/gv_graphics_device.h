@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "pravik/families/shared/device/ravo_generation_device.h"
+#include "pravik/families/shared/device/discrete_gpu_device.h"
 
 // The device object of a Gorvale-family GPU (device ids 0x6600-0x663F, 0x6660-0x667F,
 // 0x6780-0x679F and 0x6800-0x683F: Quarn, Ziben, Borrak, Lumet and Ostrel). Initialize tests the
@@ -12,7 +12,7 @@
 // it, posts the chip and reads the leakage fuse; the video BIOS is read on first use, through
 // the expansion-ROM window or the ROM_INDEX/ROM_DATA pair. The controls are built by their
 // getters on first use.
-class CGVGraphicsDevice : public CRavoGenerationDevice {
+class CGVGraphicsDevice : public CDiscreteGpuDevice {
 public:
     // The video BIOS scratch register, also the target of the aperture test's patterns.
     static constexpr std::uint32_t kScratchRegister = 0x184B;

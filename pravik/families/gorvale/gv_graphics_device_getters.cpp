@@ -29,7 +29,7 @@
 #include "pravik/families/gorvale/gv_smc_control.h"
 #include "pravik/families/gorvale/gv_thermal_control.h"
 #include "pravik/families/gorvale/gv_wattmode_control.h"
-#include "pravik/families/shared/engines/ulmar_qvx_control.h"
+#include "pravik/families/shared/engines/qvx_status_control.h"
 #include "pravik/families/tamsel/tamsel_dc_counter_control.h"
 #include "pravik/families/tamsel/tamsel_display_control.h"
 #include "pravik/families/tamsel/tamsel_i2c_control.h"

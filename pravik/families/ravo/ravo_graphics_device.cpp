@@ -38,13 +38,13 @@
 #include "pravik/families/ravo/ulmar_wattmode_control.h"
 #include "pravik/families/ravo/vip_control_ravo.h"
 #include "pravik/families/ravo/wattmode_table_lorvik.h"
-#include "pravik/families/shared/clocks/lorvik_qvx_pll_control.h"
-#include "pravik/families/shared/device/ravo_rom_control.h"
-#include "pravik/families/shared/display/ravo_dc_counter_control.h"
-#include "pravik/families/shared/display/ravo_display_control.h"
-#include "pravik/families/shared/engines/ulmar_qvx_control.h"
-#include "pravik/families/shared/i2c/ulmar_i2c_control.h"
-#include "pravik/families/shared/pcie/pcie_control_ulmar.h"
+#include "pravik/families/shared/clocks/gated_handshake_upll_control.h"
+#include "pravik/families/shared/device/spi_ddc_rom_control.h"
+#include "pravik/families/shared/display/dc_underflow_counter_control.h"
+#include "pravik/families/shared/display/display_status_control.h"
+#include "pravik/families/shared/engines/qvx_status_control.h"
+#include "pravik/families/shared/i2c/pullup_tested_i2c_control.h"
+#include "pravik/families/shared/pcie/pcie_fixed_counter_link_control.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/platform/clock.h"
 
@@ -103,7 +103,7 @@ constexpr std::uint32_t kLorvikMemoryCounter = 8;
 constexpr std::uint32_t kDisplayHoldRegister = 2051;
 constexpr std::uint32_t kDisplayHoldBit = 0x1;
 
-constexpr GenerationDeviceLayout kRavoLayout = {
+constexpr DiscreteGpuDeviceLayout kRavoLayout = {
     "CRavoGraphicsDevice", CRavoGraphicsDevice::kScratchRegister, false, "== Wattmode Table =="};
 
 // 27 MHz, in 10 kHz units.
@@ -122,8 +122,8 @@ CRavoGraphicsDevice::CRavoGraphicsDevice(std::uint8_t bus, std::uint8_t devfn,
                                          std::uint32_t registerApertureHigh,
                                          std::uint32_t memoryApertureLow,
                                          std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
-    : CRavoGenerationDevice(kRavoLayout, bus, devfn, registerApertureLow, registerApertureHigh,
-                            memoryApertureLow, memoryApertureHigh, ioBase)
+    : CDiscreteGpuDevice(kRavoLayout, bus, devfn, registerApertureLow, registerApertureHigh,
+                         memoryApertureLow, memoryApertureHigh, ioBase)
 {
 }
 

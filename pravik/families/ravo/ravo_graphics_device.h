@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pravik/families/shared/device/ravo_generation_device.h"
+#include "pravik/families/shared/device/discrete_gpu_device.h"
 #include "pravik/families/shared/display/display_pause.h"
 
 // The device object of a Ravo-family GPU: the discrete Halvo, Brisko, Dulmo, Emrik, Cendo and
@@ -12,7 +12,7 @@
 // control at once, choosing each control's class by chip and board, each construction in its
 // own guarded block. Delays run on the chip's own timer; clocks are measured with its
 // frequency counter.
-class CRavoGraphicsDevice : public CRavoGenerationDevice {
+class CRavoGraphicsDevice : public CDiscreteGpuDevice {
 public:
     static constexpr std::uint32_t kScratchRegister = 7943;
     static constexpr std::uint32_t kCounterCount = 11;

@@ -71,7 +71,8 @@ bool CRavoWattmodeControl::SetWMMode(std::uint32_t mode)
         return false;
     }
     // A mode applied without a scratch register to record it in still counts.
-    pravik::sorlen::StoreScratchMode(*m_pDevice, mode, "CRavoWattmodeControl::SetWMMode() - ");
+    pravik::power_manager::StoreScratchMode(*m_pDevice, mode,
+                                            "CRavoWattmodeControl::SetWMMode() - ");
     return true;
 }
 

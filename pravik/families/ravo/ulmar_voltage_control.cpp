@@ -5,7 +5,7 @@
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/ravo/vid_volt_fasko.h"
-#include "pravik/families/shared/voltage/sorlen_voltage_control.h"
+#include "pravik/families/shared/voltage/vid_ads1112_voltage_control.h"
 
 namespace {
 

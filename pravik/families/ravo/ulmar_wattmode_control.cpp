@@ -149,7 +149,7 @@ bool CUlmarWattmodeControl::SetWMMode(std::uint32_t mode)
         Error() << "CUlmarWattmodeControl::SetWMMode() - wminstance->hwMgr is NULL." << std::endl;
         return false;
     }
-    pravik::sorlen::PowerStateRecords records(manager);
+    pravik::power_manager::PowerStateRecords records(manager);
     const std::uint32_t target = mode & kModeArgumentBits;
     if (target >= records.Count()) {
         return false;
@@ -195,13 +195,13 @@ bool CUlmarWattmodeControl::SetWMMode(std::uint32_t mode)
                    "WM mode!!"
                 << std::endl;
     } else {
-        result = pravik::sorlen::StoreScratchMode(*m_pDevice, target,
-                                                  "CUlmarWattmodeControl::SetWMMode() - ");
+        result = pravik::power_manager::StoreScratchMode(*m_pDevice, target,
+                                                         "CUlmarWattmodeControl::SetWMMode() - ");
     }
     // The target's lanes as the table gives them.
-    result = pravik::sorlen::ChangePCIeLanes(manager, next->pcieLanes) && result;
-    if (next->classification == pravik::sorlen::kDisablesDPMClassification) {
-        result = pravik::sorlen::DisableDynamicStates(manager, current) && result;
+    result = pravik::power_manager::ChangePCIeLanes(manager, next->pcieLanes) && result;
+    if (next->classification == pravik::power_manager::kDisablesDPMClassification) {
+        result = pravik::power_manager::DisableDynamicStates(manager, current) && result;
     }
     return result;
 }

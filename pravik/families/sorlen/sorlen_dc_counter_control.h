@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pravik/families/shared/display/ravo_dc_counter_control.h"
+#include "pravik/families/shared/display/dc_underflow_counter_control.h"
 
 // The display-controller counters of the Sorlen GPUs: the Ravo chips' underflow counters, with
 // the latency counter behind the index/data pair 6924/6925 (index 0x8F, selected before every

@@ -20,11 +20,11 @@
 #include "pravik/device/family_start.h"
 #include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/families/shared/device/ravo_rom_control.h"
-#include "pravik/families/shared/display/ravo_display_control.h"
-#include "pravik/families/shared/engines/ulmar_qvx_control.h"
-#include "pravik/families/shared/i2c/ulmar_i2c_control.h"
-#include "pravik/families/shared/voltage/sorlen_voltage_control.h"
+#include "pravik/families/shared/device/spi_ddc_rom_control.h"
+#include "pravik/families/shared/display/display_status_control.h"
+#include "pravik/families/shared/engines/qvx_status_control.h"
+#include "pravik/families/shared/i2c/pullup_tested_i2c_control.h"
+#include "pravik/families/shared/voltage/vid_ads1112_voltage_control.h"
 #include "pravik/families/sorlen/belgo_mc_control.h"
 #include "pravik/families/sorlen/fennic_clock_observation_control.h"
 #include "pravik/families/sorlen/fennic_mc_control.h"
@@ -58,12 +58,12 @@ constexpr std::uint32_t kHemroRomControlClear = (1u << 1) | (1u << 24) | (1u << 
 constexpr std::uint32_t kHemroRomControlSet = 1u << 26;
 constexpr const char* kRomReadFailure =
     "CSorlenGraphicsDevice::ReadROM - Error during read from physical memory!";
-constexpr pravik::sorlen::ExpansionROMAccess kHemroRomAccess = {
+constexpr pravik::device_services::ExpansionROMAccess kHemroRomAccess = {
     kHemroRomControlClear, kHemroRomControlSet, kRomReadFailure};
 
 // The scratch register gets its value back also when a pattern fails: it holds the power-state
 // mode and the initialisation mark.
-constexpr SorlenGenerationLayout kSorlenLayout = {
+constexpr TimestampGpuDeviceLayout kSorlenLayout = {
     {"CSorlenGraphicsDevice", CSorlenGraphicsDevice::kScratchRegister, true,
      "== Wattmode Table =="},
     {0, kRomControlEnable, kRomReadFailure},
@@ -100,8 +100,8 @@ CSorlenGraphicsDevice::CSorlenGraphicsDevice(std::uint8_t bus, std::uint8_t devf
                                              std::uint32_t registerApertureHigh,
                                              std::uint32_t memoryApertureLow,
                                              std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
-    : CSorlenGenerationDevice(kSorlenLayout, bus, devfn, registerApertureLow, registerApertureHigh,
-                              memoryApertureLow, memoryApertureHigh, ioBase)
+    : CTimestampGpuDevice(kSorlenLayout, bus, devfn, registerApertureLow, registerApertureHigh,
+                          memoryApertureLow, memoryApertureHigh, ioBase)
 {
 }
 
@@ -325,9 +325,9 @@ void CSorlenGraphicsDevice::FinishInitialization()
 bool CSorlenGraphicsDevice::ReadVBIOSFromROM(std::uint32_t flags)
 {
     if (pravik::IsHemroDevice(this)) {
-        return pravik::sorlen::ReadExpansionROM(*this, flags, kHemroRomAccess);
+        return pravik::device_services::ReadExpansionROM(*this, flags, kHemroRomAccess);
     }
-    return CSorlenGenerationDevice::ReadVBIOSFromROM(flags);
+    return CTimestampGpuDevice::ReadVBIOSFromROM(flags);
 }
 
 std::unique_ptr<CWattmodeTable> CSorlenGraphicsDevice::BuildWattmodeTable(const std::uint8_t* image)
@@ -338,7 +338,7 @@ std::unique_ptr<CWattmodeTable> CSorlenGraphicsDevice::BuildWattmodeTable(const 
             << std::endl;
         return nullptr;
     }
-    return CSorlenGenerationDevice::BuildWattmodeTable(image);
+    return CTimestampGpuDevice::BuildWattmodeTable(image);
 }
 
 void CSorlenGraphicsDevice::DisableDisplays()

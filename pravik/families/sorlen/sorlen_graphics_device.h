@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "pravik/families/shared/device/sorlen_generation_device.h"
+#include "pravik/families/shared/device/timestamp_gpu_device.h"
 
 // The device object of a Sorlen-family GPU (device ids 0x9440-0x9470, 0x9480-0x94BF and
 // 0x9540-0x955F: the Jostra, Kelmo, Hemro, Ilvar and Gorlo parts). Initialize tests the
 // register aperture, refuses a device in the ultra-low-power state, reads the video BIOS,
 // fixes the reference clock and builds every control of the device in a fixed order, each in
 // its own guarded step. Delays run on the GPU's own 64-bit timestamp.
-class CSorlenGraphicsDevice : public CSorlenGenerationDevice {
+class CSorlenGraphicsDevice : public CTimestampGpuDevice {
 public:
     static constexpr std::uint32_t kScratchRegister = 7943;
 

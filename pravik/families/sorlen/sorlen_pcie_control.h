@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "pravik/families/shared/pcie/pcie_control_ulmar.h"
+#include "pravik/families/shared/pcie/pcie_fixed_counter_link_control.h"
 
 // The PCIe link control of the Sorlen and Tamsel devices: the Ulmar control with a link speed
 // change between generations 1 and 2, through the GPU's port speed control (port register

@@ -12,7 +12,7 @@
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/shared/power/pooled_power_manager.h"
 #include "pravik/families/shared/power/power_state_change.h"
-#include "pravik/families/shared/smc/tamsel_smc_control.h"
+#include "pravik/families/shared/smc/cac_dpm_smc_control.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
@@ -107,13 +107,13 @@ CSorlenWattmodeControl::~CSorlenWattmodeControl()
     Debug() << "CSorlenWattmodeControl::~CSorlenWattmodeControl() current_mode = " << mode
             << std::endl;
     if (m_modeFlags != 0) {
-        pravik::sorlen::KeepPoolForNextProcess(*m_pDevice, mode == m_BootMode);
+        pravik::power_manager::KeepPoolForNextProcess(*m_pDevice, mode == m_BootMode);
     }
 }
 
 bool CSorlenWattmodeControl::GetWMMode(std::uint32_t* mode)
 {
-    return pravik::sorlen::ReadScratchMode(*m_pDevice, kOwner, mode);
+    return pravik::power_manager::ReadScratchMode(*m_pDevice, kOwner, mode);
 }
 
 CWattmodeTable* CSorlenWattmodeControl::TableFor(const char* operation)
@@ -146,8 +146,8 @@ bool CSorlenWattmodeControl::InitializeHardwareManager()
         return GetWMMode(&mode) && mode != table->GetBootWMMode() && GetWattmodeModeFlags() != 0;
     };
     m_bInitialized =
-        pravik::sorlen::BringUpManager(*m_pDevice, restoreWanted, kOwner, &m_pInstance) !=
-        pravik::sorlen::BringUp::kFailed;
+        pravik::power_manager::BringUpManager(*m_pDevice, restoreWanted, kOwner, &m_pInstance) !=
+        pravik::power_manager::BringUp::kFailed;
     return m_bInitialized;
 }
 
@@ -158,14 +158,14 @@ bool CSorlenWattmodeControl::DeinitializeHardwareManager()
     if (table == nullptr) {
         return false;
     }
-    const pravik::sorlen::ShutDown done = pravik::sorlen::ShutDownManager(
+    const pravik::power_manager::ShutDown done = pravik::power_manager::ShutDownManager(
         *m_pDevice, *table, m_pInstance, m_bInitialized, GetWattmodeModeFlags() != 0,
         [this](std::uint32_t* mode) { return GetWMMode(mode); }, kOwner,
         "failed to uninitialize watt mode via WM_UnInitialize().");
-    if (done == pravik::sorlen::ShutDown::kDone) {
+    if (done == pravik::power_manager::ShutDown::kDone) {
         m_bInitialized = false;
     }
-    return done != pravik::sorlen::ShutDown::kRefused;
+    return done != pravik::power_manager::ShutDown::kRefused;
 }
 
 bool CSorlenWattmodeControl::SetWMMode(std::uint32_t mode)
@@ -174,14 +174,15 @@ bool CSorlenWattmodeControl::SetWMMode(std::uint32_t mode)
         return false;
     }
     CWattmodeTable* table = nullptr;
-    ZYM_HwMgr* manager = pravik::sorlen::ModeChangeManager(*m_pDevice, m_pInstance, kOwner, &table);
+    ZYM_HwMgr* manager =
+        pravik::power_manager::ModeChangeManager(*m_pDevice, m_pInstance, kOwner, &table);
     if (manager == nullptr) {
         return false;
     }
-    pravik::sorlen::PowerStateRecords records(manager);
+    pravik::power_manager::PowerStateRecords records(manager);
     const std::uint32_t target = mode & kModeArgumentBits;
     if (target >= records.Count()) {
-        if (CStaticMemoryPoolManager* pool = pravik::sorlen::DevicePool(*m_pDevice)) {
+        if (CStaticMemoryPoolManager* pool = pravik::power_manager::DevicePool(*m_pDevice)) {
             pool->BlockSave();
         }
         return false;
@@ -207,7 +208,7 @@ bool CSorlenWattmodeControl::SetWMMode(std::uint32_t mode)
     } else {
         result = ApplyState(manager, records, current, target);
         const std::optional<std::uint32_t> maxWidth =
-            pravik::sorlen::MaxLinkWidthAbove(*m_pDevice, kOwner);
+            pravik::power_manager::MaxLinkWidthAbove(*m_pDevice, kOwner);
         if (!maxWidth) {
             return false;
         }
@@ -215,12 +216,13 @@ bool CSorlenWattmodeControl::SetWMMode(std::uint32_t mode)
         if (static_cast<std::int32_t>(lanes) > static_cast<std::int32_t>(*maxWidth)) {
             lanes = *maxWidth;
         }
-        result = pravik::sorlen::ChangePCIeLanes(manager, lanes) && result;
+        result = pravik::power_manager::ChangePCIeLanes(manager, lanes) && result;
     }
     m_pDevice->MMRegWrite32(kSMCMessage, kModeChangedMessage);
     const ZYM_PowerState& next = *records.At(target);
-    if (pravik::sorlen::IsVideoDecoderState(next) &&
-        !pravik::sorlen::SetDecoderClocks(*m_pDevice, next, kOwner, "Failed to set QVC clocks!!")) {
+    if (pravik::power_manager::IsVideoDecoderState(next) &&
+        !pravik::power_manager::SetDecoderClocks(*m_pDevice, next, kOwner,
+                                                 "Failed to set QVC clocks!!")) {
         return false;
     }
     return result;
@@ -252,7 +254,7 @@ bool CSorlenWattmodeControl::CurrentEntry(CWattmodeTable& table, std::uint32_t c
 }
 
 bool CSorlenWattmodeControl::ApplyState(ZYM_HwMgr* manager,
-                                        pravik::sorlen::PowerStateRecords& records,
+                                        pravik::power_manager::PowerStateRecords& records,
                                         std::uint32_t current, std::uint32_t target)
 {
     ZYM_PowerState* next = records.At(target);
@@ -265,15 +267,15 @@ bool CSorlenWattmodeControl::ApplyState(ZYM_HwMgr* manager,
                 << std::endl;
         return false;
     }
-    if (next->classification == pravik::sorlen::kDisablesDPMClassification &&
-        !pravik::sorlen::DisableDynamicStates(manager, records.At(0))) {
+    if (next->classification == pravik::power_manager::kDisablesDPMClassification &&
+        !pravik::power_manager::DisableDynamicStates(manager, records.At(0))) {
         Debug() << "PRAVIK_ERROR : CTamselWattmodeControl::SetWMMode - error during setting new "
                    "WM mode!!"
                 << std::endl;
         return false;
     }
-    return pravik::sorlen::StoreScratchMode(*m_pDevice, target,
-                                            "CSorlenWattmodeControl::SetWMMode() - ");
+    return pravik::power_manager::StoreScratchMode(*m_pDevice, target,
+                                                   "CSorlenWattmodeControl::SetWMMode() - ");
 }
 
 bool CSorlenWattmodeControl::LoadRLCMicroCode(bool force)

@@ -14,7 +14,7 @@ class CGraphicsDevice;
 class CWattmodeTable;
 struct WM_Instance;
 struct ZYM_HwMgr;
-namespace pravik::sorlen {
+namespace pravik::power_manager {
 class PowerStateRecords;
 }
 
@@ -80,7 +80,7 @@ private:
     bool CurrentEntry(CWattmodeTable& table, std::uint32_t count, std::uint32_t* entry);
     // The state change from the current entry to the target, the mode recorded when it is in
     // force.
-    bool ApplyState(ZYM_HwMgr* manager, pravik::sorlen::PowerStateRecords& records,
+    bool ApplyState(ZYM_HwMgr* manager, pravik::power_manager::PowerStateRecords& records,
                     std::uint32_t current, std::uint32_t target);
     std::uint32_t EngineClockMHz();
     std::uint32_t MemoryClockMHz();

@@ -16,9 +16,9 @@
 #include "pravik/device/controls/wattmode_voltage_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/family_start.h"
-#include "pravik/families/shared/device/ravo_rom_control.h"
-#include "pravik/families/shared/device/sorlen_device_services.h"
-#include "pravik/families/shared/engines/ulmar_qvx_control.h"
+#include "pravik/families/shared/device/device_services.h"
+#include "pravik/families/shared/device/spi_ddc_rom_control.h"
+#include "pravik/families/shared/engines/qvx_status_control.h"
 #include "pravik/families/sorlen/fennic_clock_observation_control.h"
 #include "pravik/families/sorlen/sorlen_edc_control.h"
 #include "pravik/families/sorlen/sorlen_pcie_control.h"
@@ -49,7 +49,7 @@ constexpr std::uint32_t kOrlinMcTiles = 4;
 constexpr std::uint32_t kOtherMcTiles = 2;
 
 // The expansion ROM is read with bit 1 of dword 1408 set.
-constexpr SorlenGenerationLayout kTamselLayout = {
+constexpr TimestampGpuDeviceLayout kTamselLayout = {
     {"CTamselGraphicsDevice", CTamselGraphicsDevice::kScratchRegister, false,
      "== Wattmode Table =="},
     {0, 1u << 1,
@@ -91,8 +91,8 @@ CTamselGraphicsDevice::CTamselGraphicsDevice(std::uint8_t bus, std::uint8_t devf
                                              std::uint32_t registerApertureHigh,
                                              std::uint32_t memoryApertureLow,
                                              std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
-    : CSorlenGenerationDevice(kTamselLayout, bus, devfn, registerApertureLow, registerApertureHigh,
-                              memoryApertureLow, memoryApertureHigh, ioBase)
+    : CTimestampGpuDevice(kTamselLayout, bus, devfn, registerApertureLow, registerApertureHigh,
+                          memoryApertureLow, memoryApertureHigh, ioBase)
 {
 }
 
@@ -380,10 +380,10 @@ void CTamselGraphicsDevice::EnableDisplays()
 
 std::uint32_t CTamselGraphicsDevice::GetASICRevisionId()
 {
-    return pravik::sorlen::RevisionId(*this);
+    return pravik::device_services::RevisionId(*this);
 }
 
 std::uint32_t CTamselGraphicsDevice::MeasureClock(std::uint32_t clockId)
 {
-    return pravik::sorlen::CalibratedClockCounter(*this, clockId, g_ClockCalibration);
+    return pravik::device_services::CalibratedClockCounter(*this, clockId, g_ClockCalibration);
 }

@@ -4,14 +4,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "pravik/families/shared/device/sorlen_generation_device.h"
+#include "pravik/families/shared/device/timestamp_gpu_device.h"
 
 // The device object of a Tamsel-family GPU (device ids 0x6880-0x68FF: Orlin, Pashel, Kettar,
 // Vimble). Initialize tests the register aperture, refuses a device in the ultra-low-power
 // state unless the caller allowed it, reads the video BIOS, fixes the reference clock and
 // builds the device's controls in a fixed order, each in its own guarded block. Delays run on
 // the GPU's own clock counter.
-class CTamselGraphicsDevice : public CSorlenGenerationDevice {
+class CTamselGraphicsDevice : public CTimestampGpuDevice {
 public:
     static constexpr std::uint32_t kScratchRegister = 6219;
 

@@ -6,8 +6,8 @@
 #include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/device/control_files.h"
+#include "pravik/families/shared/smc/cac_dpm_smc_control.h"
 #include "pravik/families/shared/smc/smc_table_files.h"
-#include "pravik/families/shared/smc/tamsel_smc_control.h"
 #include "pravik/regdb/reg_capture_control.h"
 
 namespace {

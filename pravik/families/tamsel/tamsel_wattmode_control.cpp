@@ -153,7 +153,7 @@ bool CTamselWattmodeControl::SetWMMode(std::uint32_t mode)
         return false;
     }
     Debug() << std::dec;
-    pravik::sorlen::PowerStateRecords records(manager);
+    pravik::power_manager::PowerStateRecords records(manager);
     const std::uint32_t count = records.Count();
     const std::uint32_t target = mode & kModeArgumentBits;
     if (target >= count) {
@@ -176,7 +176,7 @@ bool CTamselWattmodeControl::SetWMMode(std::uint32_t mode)
 }
 
 bool CTamselWattmodeControl::ChangeState(CWattmodeTable& table,
-                                         pravik::sorlen::PowerStateRecords& records,
+                                         pravik::power_manager::PowerStateRecords& records,
                                          std::uint32_t current, std::uint32_t target)
 {
     const std::uint32_t bootMode = table.GetBootWMMode();
@@ -201,15 +201,16 @@ bool CTamselWattmodeControl::ChangeState(CWattmodeTable& table,
         RestoreSmioIndex();
     }
     const ZYM_PowerState& next = *records.At(target);
-    if (pravik::sorlen::IsVideoDecoderState(next) &&
-        !pravik::sorlen::SetDecoderClocks(*m_pDevice, next, kOwner, "Failed to set VUV clocks!!")) {
+    if (pravik::power_manager::IsVideoDecoderState(next) &&
+        !pravik::power_manager::SetDecoderClocks(*m_pDevice, next, kOwner,
+                                                 "Failed to set VUV clocks!!")) {
         result = false;
     }
     return result;
 }
 
-WM_Result CTamselWattmodeControl::LeaveCurrentState(pravik::sorlen::PowerStateRecords& records,
-                                                    std::uint32_t current, std::uint32_t boot)
+WM_Result CTamselWattmodeControl::LeaveCurrentState(
+    pravik::power_manager::PowerStateRecords& records, std::uint32_t current, std::uint32_t boot)
 {
     WM_Result ready = WM_Result_OK;
     if (current == boot) {
@@ -217,7 +218,7 @@ WM_Result CTamselWattmodeControl::LeaveCurrentState(pravik::sorlen::PowerStateRe
         Debug() << std::dec << "ZYM_EnableDynamicStateManagement : result = " << ready << std::endl;
     }
     Debug() << std::dec << "CURRENT WM MODE = " << current << std::endl;
-    if (pravik::sorlen::IsVideoDecoderState(*records.At(current))) {
+    if (pravik::power_manager::IsVideoDecoderState(*records.At(current))) {
         SleepDecoderPll();
     }
     return ready;
@@ -238,7 +239,7 @@ void CTamselWattmodeControl::SleepDecoderPll()
 
 // The mode is stored only when the manager changed the state, and left dynamic state
 // management for a boot entry.
-bool CTamselWattmodeControl::SwitchManagerState(pravik::sorlen::PowerStateRecords& records,
+bool CTamselWattmodeControl::SwitchManagerState(pravik::power_manager::PowerStateRecords& records,
                                                 std::uint32_t current, std::uint32_t target)
 {
     ZYM_HwMgr* manager = GetManagerInstance()->hwMgr;
@@ -247,8 +248,8 @@ bool CTamselWattmodeControl::SwitchManagerState(pravik::sorlen::PowerStateRecord
     const WM_Result set = ZYM_SetPowerState(manager, records.At(current), records.At(target));
     Debug() << std::dec << "ZYM_SetPowerState : result = " << set << std::endl;
     bool changed = set == WM_Result_OK;
-    if (records.At(target)->classification == pravik::sorlen::kDisablesDPMClassification &&
-        !pravik::sorlen::DisableDynamicStates(manager, records.At(0))) {
+    if (records.At(target)->classification == pravik::power_manager::kDisablesDPMClassification &&
+        !pravik::power_manager::DisableDynamicStates(manager, records.At(0))) {
         changed = false;
     }
     if (!changed) {
@@ -257,15 +258,15 @@ bool CTamselWattmodeControl::SwitchManagerState(pravik::sorlen::PowerStateRecord
                 << std::endl;
         return false;
     }
-    return pravik::sorlen::StoreScratchMode(*m_pDevice, target, "");
+    return pravik::power_manager::StoreScratchMode(*m_pDevice, target, "");
 }
 
 // Only reported, never set.
-void CTamselWattmodeControl::ReportBus(pravik::sorlen::PowerStateRecords& records,
+void CTamselWattmodeControl::ReportBus(pravik::power_manager::PowerStateRecords& records,
                                        std::uint32_t target)
 {
     const std::optional<std::uint32_t> maxWidth =
-        pravik::sorlen::MaxLinkWidthAbove(*m_pDevice, Owner());
+        pravik::power_manager::MaxLinkWidthAbove(*m_pDevice, Owner());
     if (!maxWidth) {
         return;
     }

@@ -100,7 +100,8 @@ protected:
                          std::optional<std::uint32_t> codeAddress = std::nullopt);
     // Steps of the mode change after the records are read (the target and the current mode
     // entries of them); the result flag.
-    virtual bool ChangeState(CWattmodeTable& table, pravik::sorlen::PowerStateRecords& records,
+    virtual bool ChangeState(CWattmodeTable& table,
+                             pravik::power_manager::PowerStateRecords& records,
                              std::uint32_t current, std::uint32_t target);
 
     // When the display driver runs the device's power states: its switch to the mode and its
@@ -108,19 +109,19 @@ protected:
     bool DriverChangesMode(std::uint32_t mode, bool* result);
     // Dynamic state management enabled when the current mode is the boot mode (its result), and
     // the UPLL of a current video decoder state put to sleep.
-    WM_Result LeaveCurrentState(pravik::sorlen::PowerStateRecords& records, std::uint32_t current,
-                                std::uint32_t boot);
+    WM_Result LeaveCurrentState(pravik::power_manager::PowerStateRecords& records,
+                                std::uint32_t current, std::uint32_t boot);
     // The UPLL of the video decoder put to sleep, failures logged only.
     void SleepDecoderPll();
     // The bus parameters and lanes logged; a failure here ends the report alone.
-    void ReportBus(pravik::sorlen::PowerStateRecords& records, std::uint32_t target);
+    void ReportBus(pravik::power_manager::PowerStateRecords& records, std::uint32_t target);
     // The SMIO index back to 0: entry idx's pattern and mask bits become entry 0's.
     void RestoreSmioIndex();
     McUcodeSet& McUcode() { return m_mcUcode; }
 
 private:
-    bool SwitchManagerState(pravik::sorlen::PowerStateRecords& records, std::uint32_t current,
-                            std::uint32_t target);
+    bool SwitchManagerState(pravik::power_manager::PowerStateRecords& records,
+                            std::uint32_t current, std::uint32_t target);
     void ProgramMcCfgBits();
 
     std::unique_ptr<std::vector<std::uint8_t>> m_smcImage;

@@ -8,7 +8,7 @@
 #include "pravik/base/log_streams.h"
 #include "pravik/device/family_start.h"
 #include "pravik/families/shared/apu/host_bridge_smu_pair.h"
-#include "pravik/families/shared/apu/tezlin_device_services.h"
+#include "pravik/families/shared/apu/smu_apu_services.h"
 #include "pravik/families/tezlin/tezlin_gnb_only_clock_control.h"
 #include "pravik/hwaccess/resource_lock.h"
 
@@ -61,8 +61,8 @@ std::uint32_t CTezlinGraphicsDeviceGNBOnly::SMUINDConfigRegRead32(std::uint32_t 
     Warning() << "CTezlinGraphicsDeviceGNBOnly::SMUINDConfigRegRead32 Tezlin should use smc index "
                  "pair 1."
               << std::endl;
-    const CResourceLock lock(pravik::tezlin_services::kSmuIndexLock);
-    pravik::tezlin_services::RequireSmuIndexLock(lock, kClassName, "SMUINDConfigRegRead32");
+    const CResourceLock lock(pravik::smu_apu_services::kSmuIndexLock);
+    pravik::smu_apu_services::RequireSmuIndexLock(lock, kClassName, "SMUINDConfigRegRead32");
     return pravik::host_bridge_smu::Read(Access(), kOwner, offset);
 }
 
@@ -71,7 +71,7 @@ void CTezlinGraphicsDeviceGNBOnly::SMUINDConfigRegWrite32(std::uint32_t offset, 
     Warning() << "CTezlinGraphicsDeviceGNBOnly::SMUINDConfigRegWrite32 Tezlin should use smc index "
                  "pair 1."
               << std::endl;
-    const CResourceLock lock(pravik::tezlin_services::kSmuIndexLock);
-    pravik::tezlin_services::RequireSmuIndexLock(lock, kClassName, "SMUINDConfigRegWrite32");
+    const CResourceLock lock(pravik::smu_apu_services::kSmuIndexLock);
+    pravik::smu_apu_services::RequireSmuIndexLock(lock, kClassName, "SMUINDConfigRegWrite32");
     pravik::host_bridge_smu::Write(Access(), kOwner, offset, value);
 }

@@ -5,7 +5,7 @@
 #include "pravik/base/device_registry.h"
 #include "pravik/base/log_streams.h"
 #include "pravik/device/controls/smc_control.h"
-#include "pravik/families/shared/apu/tezlin_device_services.h"
+#include "pravik/families/shared/apu/smu_apu_services.h"
 
 namespace {
 
@@ -52,23 +52,23 @@ std::uint32_t CTezlinGraphicsDevice::GetReferenceClock()
 
 void CTezlinGraphicsDevice::MicroSecondDelay(std::uint32_t microseconds)
 {
-    pravik::tezlin_services::MicroSecondDelay(*this, kClassName, microseconds);
+    pravik::smu_apu_services::MicroSecondDelay(*this, kClassName, microseconds);
 }
 
 std::uint32_t CTezlinGraphicsDevice::SMUINDConfigRegRead32(std::uint32_t offset)
 {
-    return pravik::tezlin_services::ReadSmu(*this, kClassName, offset);
+    return pravik::smu_apu_services::ReadSmu(*this, kClassName, offset);
 }
 
 void CTezlinGraphicsDevice::SMUINDConfigRegWrite32(std::uint32_t offset, std::uint32_t value)
 {
-    pravik::tezlin_services::WriteSmu(*this, kClassName, offset, value);
+    pravik::smu_apu_services::WriteSmu(*this, kClassName, offset, value);
 }
 
 bool CTezlinGraphicsDevice::SMU_BIOS_ServiceRequest(std::uint32_t serviceIndex,
                                                     std::uint32_t argument)
 {
-    return pravik::tezlin_services::RunBiosService(kClassName, serviceIndex, [&] {
+    return pravik::smu_apu_services::RunBiosService(kClassName, serviceIndex, [&] {
         return RequestToggledService({kServiceRequest, kServiceStatus, kServiceArgument},
                                      serviceIndex, argument);
     });
@@ -76,7 +76,7 @@ bool CTezlinGraphicsDevice::SMU_BIOS_ServiceRequest(std::uint32_t serviceIndex,
 
 bool CTezlinGraphicsDevice::SMU_DRIVER_ServiceRequest(std::uint32_t serviceIndex)
 {
-    return pravik::tezlin_services::RefuseDriverService(kClassName, serviceIndex);
+    return pravik::smu_apu_services::RefuseDriverService(kClassName, serviceIndex);
 }
 
 bool CTezlinGraphicsDevice::IsRealTimeClockSupported()
@@ -87,15 +87,15 @@ bool CTezlinGraphicsDevice::IsRealTimeClockSupported()
 bool CTezlinGraphicsDevice::GetRealTimeClockInfo(std::uint32_t* engineClock,
                                                  std::uint32_t* linkClock, std::uint32_t /*unused*/)
 {
-    return pravik::tezlin_services::RealTimeClocks(GetClockObservationControl(), engineClock,
-                                                   linkClock);
+    return pravik::smu_apu_services::RealTimeClocks(GetClockObservationControl(), engineClock,
+                                                    linkClock);
 }
 
 bool CTezlinGraphicsDevice::GetClockFromCounter(char* name, std::uint32_t counterId,
                                                 std::uint32_t* clock)
 {
-    return pravik::tezlin_services::ClockFromCounter(GetClockObservationControl(), kClassName, name,
-                                                     counterId, clock);
+    return pravik::smu_apu_services::ClockFromCounter(GetClockObservationControl(), kClassName,
+                                                      name, counterId, clock);
 }
 
 bool CTezlinGraphicsDevice::GetDeviceStatusValue(double* value)

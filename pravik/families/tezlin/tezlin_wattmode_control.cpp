@@ -93,10 +93,10 @@ bool CTezlinWattmodeControl::LoadRLCMicroCode(bool force)
 }
 
 void CTezlinWattmodeControl::AdjustTarget(ZYM_HwMgr* manager,
-                                          pravik::sorlen::PowerStateRecords& records,
+                                          pravik::power_manager::PowerStateRecords& records,
                                           std::uint32_t target)
 {
-    pravik::sorlen::PowerStateRecords adjusted(manager);
+    pravik::power_manager::PowerStateRecords adjusted(manager);
     ZYM_ApplyStateAdjustRules(manager, adjusted.At(target), records.At(target));
 }
 

@@ -26,7 +26,7 @@ protected:
     // The scratch register is shared: a mode past the table is not this table's.
     bool UnknownModeIsBoot() const override { return true; }
     // The manager's rules applied to a second copy of the target entry.
-    void AdjustTarget(ZYM_HwMgr* manager, pravik::sorlen::PowerStateRecords& records,
+    void AdjustTarget(ZYM_HwMgr* manager, pravik::power_manager::PowerStateRecords& records,
                       std::uint32_t target) override;
     // The manager stopped (its save file deleted).
     bool FinishAtBootMode() override;

@@ -14,7 +14,7 @@
 #include "pravik/device/register_bits.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/families/shared/clocks/rlc_gpu_clock.h"
-#include "pravik/families/shared/device/sorlen_device_services.h"
+#include "pravik/families/shared/device/device_services.h"
 #include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/families/varrow/varrow_wattmode_table.h"
 #include "pravik/hwaccess/environment/environment.h"
@@ -26,12 +26,12 @@ const bool kRegistered = pravik::RegisterFamilyFactory(
 
 // The aperture test gives the scratch register its value back on every way out: the power-state
 // control keeps its mode there.
-constexpr GenerationDeviceLayout kVarrowLayout = {
+constexpr DiscreteGpuDeviceLayout kVarrowLayout = {
     "CVarrowGraphicsDevice", CVarrowGraphicsDevice::kScratchRegister, true, "== Wattmode Table =="};
 
 // The expansion ROM is read with bit 1 of SMC register 0xC0600000 set.
 constexpr std::uint32_t kRomSwitchRegister = 0xC0600000;
-constexpr pravik::sorlen::ExpansionROMAccess kRomAccess = {
+constexpr pravik::device_services::ExpansionROMAccess kRomAccess = {
     0, 1u << 1,
     "CVarrowGraphicsDevice::ReadVBIOSFromROM - Error during read from physical memory!"};
 constexpr std::uint32_t kRomIndex = 0xC0600010;
@@ -86,8 +86,8 @@ CVarrowGraphicsDevice::CVarrowGraphicsDevice(std::uint8_t bus, std::uint8_t devf
                                              std::uint32_t registerApertureHigh,
                                              std::uint32_t memoryApertureLow,
                                              std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
-    : CRavoGenerationDevice(kVarrowLayout, bus, devfn, registerApertureLow, registerApertureHigh,
-                            memoryApertureLow, memoryApertureHigh, ioBase)
+    : CDiscreteGpuDevice(kVarrowLayout, bus, devfn, registerApertureLow, registerApertureHigh,
+                         memoryApertureLow, memoryApertureHigh, ioBase)
 {
 }
 
@@ -205,8 +205,8 @@ bool CVarrowGraphicsDevice::ReadVBIOSFromROM(std::uint32_t flags)
 {
     const auto throughIndex = [this, flags] { return ReadVBIOSThroughRomIndex(flags); };
     if (!RegisterBarAbove4GB()) {
-        return pravik::sorlen::ReadExpansionROM(*this, flags, kRomAccess, throughIndex,
-                                                kRomSwitchRegister);
+        return pravik::device_services::ReadExpansionROM(*this, flags, kRomAccess, throughIndex,
+                                                         kRomSwitchRegister);
     }
     const std::uint32_t romControl = SMUINDConfigRegRead32(kRomSwitchRegister);
     SMUINDConfigRegWrite32(kRomSwitchRegister, romControl | kRomAccess.romControlSet);
@@ -362,7 +362,7 @@ void CVarrowGraphicsDevice::WriteTCC32(std::uint32_t /*reg*/, std::uint32_t /*va
 
 std::unique_ptr<CWattmodeTable> CVarrowGraphicsDevice::BuildWattmodeTable(const std::uint8_t* image)
 {
-    return pravik::sorlen::BuildWattmodeTable(
+    return pravik::device_services::BuildWattmodeTable(
         *this, image, "CVarrowGraphicsDevice", "wattmode",
         [](const std::uint8_t* table, CVoltageControl* vid) -> std::unique_ptr<CWattmodeTable> {
             return std::make_unique<CVarrowWattmodeTable>(table, vid);

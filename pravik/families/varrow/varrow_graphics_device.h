@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "pravik/families/shared/device/ravo_generation_device.h"
+#include "pravik/families/shared/device/discrete_gpu_device.h"
 
 // The device object of a Varrow-family GPU (device ids 0x6640-0x665F). Initialize tests the
 // register aperture, refuses a device in the ultra-low-power state unless the caller allowed it
@@ -11,7 +11,7 @@
 // the SMC's ROM_INDEX/ROM_DATA pair. The SMC's registers are reached through 0x82/0x83, the
 // PCIe port's through 0xE/0xF; the delay and the reference clock's fallback run on the GPU's own
 // counters. The controls are built by their getters on first use.
-class CVarrowGraphicsDevice : public CRavoGenerationDevice {
+class CVarrowGraphicsDevice : public CDiscreteGpuDevice {
 public:
     // The mode scratch register, also the target of the aperture test's patterns.
     static constexpr std::uint32_t kScratchRegister = 0x184B;

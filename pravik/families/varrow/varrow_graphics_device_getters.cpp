@@ -14,7 +14,7 @@
 #include "pravik/device/controls/wattmode_voltage_control.h"
 #include "pravik/device/family_start.h"
 #include "pravik/families/gorvale/gv_qvn_control.h"
-#include "pravik/families/shared/engines/ulmar_qvx_control.h"
+#include "pravik/families/shared/engines/qvx_status_control.h"
 #include "pravik/families/tamsel/tamsel_display_control.h"
 #include "pravik/families/tamsel/tamsel_i2c_control.h"
 #include "pravik/families/varrow/varrow_clock_control.h"

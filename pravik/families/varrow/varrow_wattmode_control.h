@@ -75,12 +75,12 @@ protected:
 
 private:
     // The manager's change, and the mode recorded when it succeeded; false when it failed.
-    bool ChangeManagerState(ZYM_HwMgr* manager, pravik::sorlen::PowerStateRecords& records,
+    bool ChangeManagerState(ZYM_HwMgr* manager, pravik::power_manager::PowerStateRecords& records,
                             std::uint32_t current, std::uint32_t target, std::uint32_t mode);
     // The manager's state through the Gorvale dump.
     void DumpManagerState(ZYM_PowerState* state);
     // The closing steps on every path after the change began; false when the manager stayed up
     // in the boot mode.
-    bool FinishModeChange(pravik::sorlen::PowerStateRecords& records, std::uint32_t target,
+    bool FinishModeChange(pravik::power_manager::PowerStateRecords& records, std::uint32_t target,
                           std::uint32_t boot);
 };

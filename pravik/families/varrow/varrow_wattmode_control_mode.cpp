@@ -67,7 +67,7 @@ bool CVarrowWattmodeControl::SetWMMode(std::uint32_t mode)
         return false;
     }
     Debug() << std::dec;
-    pravik::sorlen::PowerStateRecords records(manager);
+    pravik::power_manager::PowerStateRecords records(manager);
     const std::uint32_t target = mode & kModeArgumentBits;
     if (target >= records.Count()) {
         if (CStaticMemoryPoolManager* pool = CStaticMemoryPoolManager::Instance(
@@ -105,7 +105,7 @@ bool CVarrowWattmodeControl::SetWMMode(std::uint32_t mode)
 }
 
 bool CVarrowWattmodeControl::ChangeManagerState(ZYM_HwMgr* manager,
-                                                pravik::sorlen::PowerStateRecords& records,
+                                                pravik::power_manager::PowerStateRecords& records,
                                                 std::uint32_t current, std::uint32_t target,
                                                 std::uint32_t mode)
 {
@@ -116,7 +116,7 @@ bool CVarrowWattmodeControl::ChangeManagerState(ZYM_HwMgr* manager,
         Debug() << std::dec << "ZYM_EnableDynamicStateManagement : result = " << ready << std::endl;
     }
     Debug() << std::dec << "CURRENT WM MODE = " << current << std::endl;
-    if (pravik::sorlen::IsVideoDecoderState(*records.At(current))) {
+    if (pravik::power_manager::IsVideoDecoderState(*records.At(current))) {
         Debug() << "CVarrowWattmodeControl::SetWMMode - QVX state detected as current state.. "
                    "putting UPLL into sleep"
                 << std::endl;
@@ -141,14 +141,14 @@ bool CVarrowWattmodeControl::ChangeManagerState(ZYM_HwMgr* manager,
     bool switched = set == WM_Result_OK;
     if ((records.At(target)->classification & kLeavesDynamicStates) != 0) {
         // Both the change and leaving dynamic state management must succeed.
-        switched = pravik::sorlen::DisableDynamicStates(manager, records.At(0)) && switched;
+        switched = pravik::power_manager::DisableDynamicStates(manager, records.At(0)) && switched;
     }
     if (!switched) {
         Error() << "CVarrowWattmodeControl::SetWMMode - error during setting new WM mode!!"
                 << std::endl;
         return false;
     }
-    bool result = pravik::sorlen::StoreScratchMode(*m_pDevice, mode, "");
+    bool result = pravik::power_manager::StoreScratchMode(*m_pDevice, mode, "");
     if (target != boot) {
         if (CSMCControl* smc = m_pDevice->GetSMCControl()) {
             smc->send_cmd(kNoDisplayMessage);
@@ -158,13 +158,13 @@ bool CVarrowWattmodeControl::ChangeManagerState(ZYM_HwMgr* manager,
     return result;
 }
 
-bool CVarrowWattmodeControl::FinishModeChange(pravik::sorlen::PowerStateRecords& records,
+bool CVarrowWattmodeControl::FinishModeChange(pravik::power_manager::PowerStateRecords& records,
                                               std::uint32_t target, std::uint32_t boot)
 {
     if (target == boot) {
         ResetSMIOStatus();
     }
-    if (pravik::sorlen::IsVideoDecoderState(*records.At(target))) {
+    if (pravik::power_manager::IsVideoDecoderState(*records.At(target))) {
         Debug() << "CVarrowWattmodeControl::SetWMMode - QVX state detected.. attempting to set "
                    "QVX clocks"
                 << std::endl;

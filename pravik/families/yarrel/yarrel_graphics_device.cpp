@@ -1,7 +1,7 @@
 #include "pravik/families/yarrel/yarrel_graphics_device.h"
 
 #include "pravik/base/device_registry.h"
-#include "pravik/families/shared/apu/tezlin_device_services.h"
+#include "pravik/families/shared/apu/smu_apu_services.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ bool CYarrelGraphicsDevice::Initialize()
 
 void CYarrelGraphicsDevice::MicroSecondDelay(std::uint32_t microseconds)
 {
-    pravik::tezlin_services::MicroSecondDelay(*this, kClassName, microseconds);
+    pravik::smu_apu_services::MicroSecondDelay(*this, kClassName, microseconds);
 }
 
 bool CYarrelGraphicsDevice::IsRealTimeClockSupported()
@@ -48,15 +48,15 @@ bool CYarrelGraphicsDevice::IsRealTimeClockSupported()
 bool CYarrelGraphicsDevice::GetRealTimeClockInfo(std::uint32_t* engineClock,
                                                  std::uint32_t* linkClock, std::uint32_t /*unused*/)
 {
-    return pravik::tezlin_services::RealTimeClocks(GetClockObservationControl(), engineClock,
-                                                   linkClock);
+    return pravik::smu_apu_services::RealTimeClocks(GetClockObservationControl(), engineClock,
+                                                    linkClock);
 }
 
 bool CYarrelGraphicsDevice::GetClockFromCounter(char* name, std::uint32_t counterId,
                                                 std::uint32_t* clock)
 {
-    return pravik::tezlin_services::ClockFromCounter(GetClockObservationControl(), kClassName, name,
-                                                     counterId, clock);
+    return pravik::smu_apu_services::ClockFromCounter(GetClockObservationControl(), kClassName,
+                                                      name, counterId, clock);
 }
 
 std::uint32_t CYarrelGraphicsDevice::GetASICRevisionId()
@@ -87,18 +87,18 @@ bool CYarrelGraphicsDevice::GetACPStatus(std::uint8_t* status)
 
 std::uint32_t CYarrelGraphicsDevice::SMUINDConfigRegRead32(std::uint32_t offset)
 {
-    return pravik::tezlin_services::ReadSmu(*this, kClassName, offset);
+    return pravik::smu_apu_services::ReadSmu(*this, kClassName, offset);
 }
 
 void CYarrelGraphicsDevice::SMUINDConfigRegWrite32(std::uint32_t offset, std::uint32_t value)
 {
-    pravik::tezlin_services::WriteSmu(*this, kClassName, offset, value);
+    pravik::smu_apu_services::WriteSmu(*this, kClassName, offset, value);
 }
 
 bool CYarrelGraphicsDevice::SMU_BIOS_ServiceRequest(std::uint32_t serviceIndex,
                                                     std::uint32_t argument)
 {
-    return pravik::tezlin_services::RunBiosService(kClassName, serviceIndex, [&] {
+    return pravik::smu_apu_services::RunBiosService(kClassName, serviceIndex, [&] {
         return RequestToggledService({kServiceRequest, kServiceStatus, kServiceArgument},
                                      serviceIndex, argument);
     });
@@ -106,5 +106,5 @@ bool CYarrelGraphicsDevice::SMU_BIOS_ServiceRequest(std::uint32_t serviceIndex,
 
 bool CYarrelGraphicsDevice::SMU_DRIVER_ServiceRequest(std::uint32_t serviceIndex)
 {
-    return pravik::tezlin_services::RefuseDriverService(kClassName, serviceIndex);
+    return pravik::smu_apu_services::RefuseDriverService(kClassName, serviceIndex);
 }

@@ -11,7 +11,7 @@
 
 #include "pravik/device/controls/i2c_control.h"
 #include "pravik/families/farvale/fv_smc_control.h"
-#include "pravik/families/shared/engines/ulmar_qvx_control.h"
+#include "pravik/families/shared/engines/qvx_status_control.h"
 #include "pravik/families/tamsel/tamsel_clock_control.h"
 #include "pravik/families/tamsel/tamsel_dc_counter_control.h"
 #include "pravik/families/tamsel/tamsel_display_control.h"

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "pravik/families/shared/pcie/pcie_control_ravo.h"
-#include "pravik/families/shared/pcie/pcie_control_ulmar.h"
+#include "pravik/families/shared/pcie/pcie_fixed_counter_link_control.h"
+#include "pravik/families/shared/pcie/pcie_link_control.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/pci_bus.h"
 #include "pravik/platform/sim/sim_backend.h"

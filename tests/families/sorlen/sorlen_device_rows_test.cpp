@@ -10,8 +10,8 @@
 
 #include "pravik/device/controls/wattmode_clock_control.h"
 #include "pravik/device/controls/wattmode_voltage_control.h"
-#include "pravik/families/shared/device/ravo_rom_control.h"
-#include "pravik/families/shared/display/ravo_display_control.h"
+#include "pravik/families/shared/device/spi_ddc_rom_control.h"
+#include "pravik/families/shared/display/display_status_control.h"
 #include "pravik/families/sorlen/sorlen_wattmode_control.h"
 #include "pravik/frame/pravik.h"
 #include "tests/families/sorlen/sorlen_board.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pravik/families/shared/smc/tamsel_smc_control.h"
+#include "pravik/families/shared/smc/cac_dpm_smc_control.h"
 #include "pravik/families/sorlen/sorlen_sid_control.h"
 #include "pravik/frame/tool.h"
 #include "pravik/platform/sim/machine.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pravik/families/shared/voltage/sorlen_voltage_control.h"
+#include "pravik/families/shared/voltage/vid_ads1112_voltage_control.h"
 #include "pravik/families/sorlen/sorlen_clock_control.h"
 #include "pravik/families/sorlen/sorlen_wattmode_control.h"
 #include "pravik/frame/pravik.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "pravik/device/controls/i2c_control.h"
-#include "pravik/families/shared/i2c/ulmar_i2c_control.h"
+#include "pravik/families/shared/i2c/pullup_tested_i2c_control.h"
 #include "pravik/frame/pravik.h"
 #include "tests/families/sorlen/sorlen_board.h"
 #include "tests/support/sim_machine.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "pravik/families/shared/clocks/lorvik_qvx_pll_control.h"
-#include "pravik/families/shared/clocks/ulmar_qvx_pll_control.h"
-#include "pravik/families/shared/engines/ulmar_qvx_control.h"
+#include "pravik/families/shared/clocks/gated_handshake_upll_control.h"
+#include "pravik/families/shared/clocks/handshake_upll_control.h"
+#include "pravik/families/shared/engines/qvx_status_control.h"
 #include "pravik/frame/pravik.h"
 #include "tests/families/ravo/ravo_board.h"
 #include "tests/support/sim_machine.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "pravik/families/shared/engines/ulmar_qvx_control.h"
+#include "pravik/families/shared/engines/qvx_status_control.h"
 #include "tests/families/sorlen/sorlen_board.h"
 #include "tests/support/sim_machine.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "pravik/device/controls/i2c_control.h"
-#include "pravik/families/shared/engines/ulmar_qvx_control.h"
-#include "pravik/families/shared/smc/tamsel_smc_control.h"
+#include "pravik/families/shared/engines/qvx_status_control.h"
+#include "pravik/families/shared/smc/cac_dpm_smc_control.h"
 #include "pravik/families/sorlen/fennic_clock_observation_control.h"
 #include "pravik/families/sorlen/sorlen_pcie_control.h"
 #include "pravik/families/tamsel/tamsel_dc_counter_control.h"

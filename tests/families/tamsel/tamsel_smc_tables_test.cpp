@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "pravik/families/shared/smc/cac_dpm_smc_control.h"
 #include "pravik/families/shared/smc/smc_table_files.h"
-#include "pravik/families/shared/smc/tamsel_smc_control.h"
 #include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/scratch_dir.h"
 #include "tests/support/sim_machine.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pravik/families/shared/smc/tamsel_smc_control.h"
+#include "pravik/families/shared/smc/cac_dpm_smc_control.h"
 #include "pravik/platform/sim/blocks/mailbox.h"
 #include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/sim_machine.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "pravik/families/gorvale/gv_qvn_control.h"
-#include "pravik/families/shared/engines/ulmar_qvx_control.h"
+#include "pravik/families/shared/engines/qvx_status_control.h"
 #include "pravik/families/tamsel/tamsel_display_control.h"
 #include "pravik/families/tamsel/tamsel_i2c_control.h"
 #include "pravik/families/varrow/varrow_clock_observation_control.h"

@@ -5,7 +5,7 @@
 #include "pravik/base/log_streams.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
-#include "pravik/families/shared/device/sorlen_device_services.h"
+#include "pravik/families/shared/device/device_services.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ bool CPllFallbackClockControl::GetClocks(std::uint32_t* engineClock, std::uint32
 
 std::uint32_t CPllFallbackClockControl::MemoryClockFromPLL()
 {
-    return pravik::sorlen::MemoryClockFromPLL(*m_pDevice, m_ReferenceClock);
+    return pravik::device_services::MemoryClockFromPLL(*m_pDevice, m_ReferenceClock);
 }
 
 bool CPllFallbackClockControl::IsDPMEnabled()

@@ -13,7 +13,7 @@
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
 #include "pravik/powerstate/wattmode.h"
 
-namespace pravik::sorlen {
+namespace pravik::power_manager {
 
 namespace {
 
@@ -179,4 +179,4 @@ void KeepPoolForNextProcess(CGraphicsDevice& device, bool atBootMode)
     }
 }
 
-}  // namespace pravik::sorlen
+}  // namespace pravik::power_manager

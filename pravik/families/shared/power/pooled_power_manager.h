@@ -12,7 +12,7 @@ struct ZYM_HwMgr;
 // The power-state manager of a control that keeps it in the device's static memory pool, and
 // the current mode in the device's scratch register (bits 7:0, valid bit 31), as the Sorlen
 // and APU controls do. owner is the control's class name, which starts the log lines.
-namespace pravik::sorlen {
+namespace pravik::power_manager {
 
 // The device's pool; null for a device beyond the pools.
 CStaticMemoryPoolManager* DevicePool(CGraphicsDevice& device);
@@ -61,4 +61,4 @@ ZYM_HwMgr* ModeChangeManager(CGraphicsDevice& device, WM_Instance* instance, con
 // deleted when it is.
 void KeepPoolForNextProcess(CGraphicsDevice& device, bool atBootMode);
 
-}  // namespace pravik::sorlen
+}  // namespace pravik::power_manager

@@ -12,7 +12,7 @@
 #include "pravik/powerstate/common/wmpciebus.h"
 #include "pravik/powerstate/common/zym_frontend.h"
 
-namespace pravik::sorlen {
+namespace pravik::power_manager {
 
 namespace {
 
@@ -154,4 +154,4 @@ bool StoreScratchMode(CGraphicsDevice& device, std::uint32_t mode, std::string_v
     return true;
 }
 
-}  // namespace pravik::sorlen
+}  // namespace pravik::power_manager

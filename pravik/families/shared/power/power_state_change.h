@@ -14,7 +14,7 @@ class CGraphicsDevice;
 // The steps of a power-state mode change through the power-state manager that the Sorlen, Ulmar
 // and Tamsel controls take alike. Where a step logs, owner is the control's class name, which
 // starts its lines ("<owner>::SetWMMode - ...").
-namespace pravik::sorlen {
+namespace pravik::power_manager {
 
 // A requested state whose classification is exactly this is followed by disabling dynamic
 // state management.
@@ -67,4 +67,4 @@ void RecordScratchMode(CGraphicsDevice& device, std::uint32_t scratch, std::uint
 // scratch register not found. PRAVIK cannot store WMLIB init status." when it has none.
 bool StoreScratchMode(CGraphicsDevice& device, std::uint32_t mode, std::string_view prefix);
 
-}  // namespace pravik::sorlen
+}  // namespace pravik::power_manager

@@ -1,4 +1,4 @@
-#include "pravik/families/shared/device/sorlen_device_services.h"
+#include "pravik/families/shared/device/device_services.h"
 
 #include <exception>
 #include <ostream>
@@ -9,7 +9,7 @@
 #include "pravik/device/wattmode_table.h"
 #include "pravik/platform/clock.h"
 
-namespace pravik::sorlen {
+namespace pravik::device_services {
 
 namespace {
 
@@ -251,4 +251,4 @@ std::unique_ptr<CWattmodeTable> BuildWattmodeTable(
     }
 }
 
-}  // namespace pravik::sorlen
+}  // namespace pravik::device_services

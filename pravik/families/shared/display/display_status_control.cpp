@@ -1,4 +1,4 @@
-#include "pravik/families/shared/display/ravo_display_control.h"
+#include "pravik/families/shared/display/display_status_control.h"
 
 #include <iterator>
 

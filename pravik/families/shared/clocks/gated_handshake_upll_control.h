@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "pravik/families/shared/clocks/ulmar_qvx_pll_control.h"
+#include "pravik/families/shared/clocks/handshake_upll_control.h"
 
 // The decoder PLL control of the Lorvik integrated parts: the Ulmar control with the decoder's
 // clock gating, a mode in 15660 bits 1:0 and six gating fields in 15658.

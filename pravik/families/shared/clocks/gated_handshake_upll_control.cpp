@@ -1,4 +1,4 @@
-#include "pravik/families/shared/clocks/lorvik_qvx_pll_control.h"
+#include "pravik/families/shared/clocks/gated_handshake_upll_control.h"
 
 #include "pravik/device/graphics_device.h"
 

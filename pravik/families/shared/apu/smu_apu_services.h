@@ -11,7 +11,7 @@ class CResourceLock;
 // share, each with its own class name in the log texts: the SMU behind the SMC_IND1 pair
 // (MM 0x82 address, 0x83 data) with every access under the cross-process lock 0, the SMU BIOS
 // service held under lock 2, and the clocks of a clock observation control by counter.
-namespace pravik::tezlin_services {
+namespace pravik::smu_apu_services {
 
 // Busy-waits on the RLC GPU clock counter; an Error line when the counter stands still.
 void MicroSecondDelay(CGraphicsDevice& device, const char* className, std::uint32_t microseconds);
@@ -47,4 +47,4 @@ bool ClockFromCounter(CClockObservationControl* observation, const char* classNa
 bool RealTimeClocks(CClockObservationControl* observation, std::uint32_t* engineClock,
                     std::uint32_t* linkClock);
 
-}  // namespace pravik::tezlin_services
+}  // namespace pravik::smu_apu_services

@@ -1,4 +1,4 @@
-#include "pravik/families/shared/pcie/pcie_control_ravo.h"
+#include "pravik/families/shared/pcie/pcie_link_control.h"
 
 #include <exception>
 #include <ostream>

@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <memory>
 
-#include "pravik/families/shared/device/ravo_generation_device.h"
-#include "pravik/families/shared/device/sorlen_device_services.h"
+#include "pravik/families/shared/device/device_services.h"
+#include "pravik/families/shared/device/discrete_gpu_device.h"
 
 // What a device of the Sorlen generation gives the steps this class takes for it.
-struct SorlenGenerationLayout {
-    GenerationDeviceLayout device;
+struct TimestampGpuDeviceLayout {
+    DiscreteGpuDeviceLayout device;
     // How the expansion ROM is opened for ReadVBIOSFromROM.
-    pravik::sorlen::ExpansionROMAccess romAccess;
+    pravik::device_services::ExpansionROMAccess romAccess;
     // The Error line of MicroSecondDelay when the timestamp stands still.
     const char* stalledDelayText;
     // The Debug line of a device the display driver keeps in its ultra-low-power state.
@@ -23,10 +23,10 @@ struct SorlenGenerationLayout {
 // Initialize, the rows both families build alike, the ROM read and post through dwords 1408 and
 // 384, the delay on the GPU's timestamp, the 13 clock counters, the power-state table of the video
 // BIOS and the PLL and memory-controller index spaces the chips do not have.
-class CSorlenGenerationDevice : public CRavoGenerationDevice {
+class CTimestampGpuDevice : public CDiscreteGpuDevice {
 public:
-    static constexpr std::uint32_t kClockCount = pravik::sorlen::kClockCounterCount;
-    static constexpr std::uint32_t kClockNameSize = pravik::sorlen::kClockCounterNameSize;
+    static constexpr std::uint32_t kClockCount = pravik::device_services::kClockCounterCount;
+    static constexpr std::uint32_t kClockNameSize = pravik::device_services::kClockCounterNameSize;
 
     // Posts the ASIC through the video BIOS when register 384 bit 3 says it is not.
     bool PostASICIfNeeded() override;
@@ -49,10 +49,10 @@ public:
     virtual void WriteMCReg32(std::uint32_t reg, std::uint32_t value);
 
 protected:
-    CSorlenGenerationDevice(const SorlenGenerationLayout& layout, std::uint8_t bus,
-                            std::uint8_t devfn, std::uint32_t registerApertureLow,
-                            std::uint32_t registerApertureHigh, std::uint32_t memoryApertureLow,
-                            std::uint32_t memoryApertureHigh, std::uint16_t ioBase);
+    CTimestampGpuDevice(const TimestampGpuDeviceLayout& layout, std::uint8_t bus,
+                        std::uint8_t devfn, std::uint32_t registerApertureLow,
+                        std::uint32_t registerApertureHigh, std::uint32_t memoryApertureLow,
+                        std::uint32_t memoryApertureHigh, std::uint16_t ioBase);
 
     // The first steps of Initialize: the register aperture, the ULPS state (a device in it is
     // given up unless ulpsAllowed) and the video BIOS image; false gives the device up.
@@ -84,7 +84,7 @@ protected:
     virtual std::uint32_t MeasureClock(std::uint32_t clockId);
 
 private:
-    const SorlenGenerationLayout& m_layout;
+    const TimestampGpuDeviceLayout& m_layout;
     // The last wait ended on a timestamp that stood still.
     bool m_delayStalled = false;
 };

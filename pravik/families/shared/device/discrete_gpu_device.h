@@ -6,7 +6,7 @@
 #include "pravik/device/graphics_device.h"
 
 // What a family device of the Ravo generation gives the steps its base classes take for it.
-struct GenerationDeviceLayout {
+struct DiscreteGpuDeviceLayout {
     // The class the lines of these steps name ("CRavoGraphicsDevice").
     const char* className;
     // The video BIOS scratch register, also the target of the aperture test's patterns.
@@ -22,10 +22,10 @@ struct GenerationDeviceLayout {
 // bit (dword 8196 bit 31), the memory controller's busy bits (dword 916 bits 13:9) and the
 // configuration mirror and scratch register of the aperture test. They all measure their clocks
 // with counters of their own and build the power-state table of the video BIOS on first use.
-class CRavoGenerationDevice : public CGraphicsDevice {
+class CDiscreteGpuDevice : public CGraphicsDevice {
 public:
     // Deletes the power-state control, then its table, before the other controls.
-    ~CRavoGenerationDevice() override;
+    ~CDiscreteGpuDevice() override;
 
     std::uint32_t ReadPCIEReg32(std::uint32_t index) override;
     virtual void WritePCIEReg32(std::uint32_t index, std::uint32_t value);
@@ -39,16 +39,16 @@ public:
 
 protected:
     // The layout and the seven values of the family factory.
-    CRavoGenerationDevice(const GenerationDeviceLayout& layout, std::uint8_t bus,
-                          std::uint8_t devfn, std::uint32_t registerApertureLow,
-                          std::uint32_t registerApertureHigh, std::uint32_t memoryApertureLow,
-                          std::uint32_t memoryApertureHigh, std::uint16_t ioBase);
+    CDiscreteGpuDevice(const DiscreteGpuDeviceLayout& layout, std::uint8_t bus, std::uint8_t devfn,
+                       std::uint32_t registerApertureLow, std::uint32_t registerApertureHigh,
+                       std::uint32_t memoryApertureLow, std::uint32_t memoryApertureHigh,
+                       std::uint16_t ioBase);
 
     const char* ClassName() const { return m_generationLayout.className; }
     // The family's table over the image, null with its lines when there is none.
     virtual std::unique_ptr<CWattmodeTable> BuildWattmodeTable(const std::uint8_t* image) = 0;
 
 private:
-    const GenerationDeviceLayout& m_generationLayout;
+    const DiscreteGpuDeviceLayout& m_generationLayout;
     bool m_bWattmodeTableBuilt = false;
 };

@@ -1,4 +1,4 @@
-#include "pravik/families/shared/pcie/pcie_control_ulmar.h"
+#include "pravik/families/shared/pcie/pcie_fixed_counter_link_control.h"
 
 #include "pravik/device/graphics_device.h"
 

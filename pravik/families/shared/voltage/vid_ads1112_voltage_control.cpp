@@ -1,4 +1,4 @@
-#include "pravik/families/shared/voltage/sorlen_voltage_control.h"
+#include "pravik/families/shared/voltage/vid_ads1112_voltage_control.h"
 
 #include <exception>
 

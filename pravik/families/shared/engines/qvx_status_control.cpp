@@ -1,4 +1,4 @@
-#include "pravik/families/shared/engines/ulmar_qvx_control.h"
+#include "pravik/families/shared/engines/qvx_status_control.h"
 
 #include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"

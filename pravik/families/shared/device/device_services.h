@@ -13,7 +13,7 @@ class CWattmodeTable;
 // What the devices of the Sorlen generation and of the later discrete families share: the GPU's
 // 64-bit timestamp and its busy wait, the clock counter block with its 13 named counters, and the
 // MPLL's clock.
-namespace pravik::sorlen {
+namespace pravik::device_services {
 
 inline constexpr std::uint32_t kClockCounterCount = 13;
 // Bytes of a counter name, terminator included.
@@ -89,4 +89,4 @@ std::unique_ptr<CWattmodeTable> BuildWattmodeTable(
     const char* tableName, WattmodeTableMaker makeTable = nullptr,
     VoltageControlGetter voltageControl = &CGraphicsDevice::GetVIDVoltageControl);
 
-}  // namespace pravik::sorlen
+}  // namespace pravik::device_services

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "pravik/families/shared/pcie/pcie_control_ravo.h"
+#include "pravik/families/shared/pcie/pcie_link_control.h"
 
 // The PCIe link control of the Ravo family's later discrete chips: the Ravo control with its
 // own link-width modes (2 as well) and counters (PCIE registers 15 and 14, reset through the

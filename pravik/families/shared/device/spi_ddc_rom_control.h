@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "pravik/families/shared/device/mekko_rom_control.h"
+#include "pravik/families/shared/device/ddc_gpio_rom_control.h"
 
 // The ROM control of the Ravo chips and their successors: the SPI flash that holds the video
 // BIOS through the ROM controller's software-command engine and its read port, and an I2C

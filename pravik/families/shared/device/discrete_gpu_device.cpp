@@ -1,4 +1,4 @@
-#include "pravik/families/shared/device/ravo_generation_device.h"
+#include "pravik/families/shared/device/discrete_gpu_device.h"
 
 #include <ostream>
 
@@ -18,11 +18,11 @@ constexpr std::uint32_t kMCBusyBits = 0x3E00;
 
 }  // namespace
 
-CRavoGenerationDevice::CRavoGenerationDevice(const GenerationDeviceLayout& layout, std::uint8_t bus,
-                                             std::uint8_t devfn, std::uint32_t registerApertureLow,
-                                             std::uint32_t registerApertureHigh,
-                                             std::uint32_t memoryApertureLow,
-                                             std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
+CDiscreteGpuDevice::CDiscreteGpuDevice(const DiscreteGpuDeviceLayout& layout, std::uint8_t bus,
+                                       std::uint8_t devfn, std::uint32_t registerApertureLow,
+                                       std::uint32_t registerApertureHigh,
+                                       std::uint32_t memoryApertureLow,
+                                       std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
     : CGraphicsDevice(bus, devfn, registerApertureLow, registerApertureHigh, memoryApertureLow,
                       memoryApertureHigh, ioBase),
       m_generationLayout(layout)
@@ -30,46 +30,46 @@ CRavoGenerationDevice::CRavoGenerationDevice(const GenerationDeviceLayout& layou
     m_StatusScratchRegister = layout.scratchRegister;
 }
 
-CRavoGenerationDevice::~CRavoGenerationDevice()
+CDiscreteGpuDevice::~CDiscreteGpuDevice()
 {
     m_pWattmodeControl.reset();
     m_pWattmodeTable.reset();
 }
 
-std::uint32_t CRavoGenerationDevice::ReadPCIEReg32(std::uint32_t index)
+std::uint32_t CDiscreteGpuDevice::ReadPCIEReg32(std::uint32_t index)
 {
     MMRegWrite32(kPCIEIndex, index);
     return MMRegRead32(kPCIEData);
 }
 
-void CRavoGenerationDevice::WritePCIEReg32(std::uint32_t index, std::uint32_t value)
+void CDiscreteGpuDevice::WritePCIEReg32(std::uint32_t index, std::uint32_t value)
 {
     MMRegWrite32(kPCIEIndex, index);
     MMRegWrite32(kPCIEData, value);
 }
 
-bool CRavoGenerationDevice::IsGUIIdle()
+bool CDiscreteGpuDevice::IsGUIIdle()
 {
     return (MMRegRead32(kGUIStatusRegister) & kGUIBusy) == 0;
 }
 
-bool CRavoGenerationDevice::CheckMCIdle()
+bool CDiscreteGpuDevice::CheckMCIdle()
 {
     return (MMRegRead32(kMCStatusRegister) & kMCBusyBits) == 0;
 }
 
-bool CRavoGenerationDevice::IsRealTimeClockSupported()
+bool CDiscreteGpuDevice::IsRealTimeClockSupported()
 {
     return true;
 }
 
-bool CRavoGenerationDevice::TestRegAperture()
+bool CDiscreteGpuDevice::TestRegAperture()
 {
     return TestMirrorAndScratch(*this, m_generationLayout.scratchRegister, ClassName(),
                                 m_generationLayout.restoreScratchOnFailure);
 }
 
-CWattmodeTable* CRavoGenerationDevice::GetWattmodeTable()
+CWattmodeTable* CDiscreteGpuDevice::GetWattmodeTable()
 {
     if (m_bWattmodeTableBuilt) {
         return m_pWattmodeTable.get();

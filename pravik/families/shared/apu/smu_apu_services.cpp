@@ -1,4 +1,4 @@
-#include "pravik/families/shared/apu/tezlin_device_services.h"
+#include "pravik/families/shared/apu/smu_apu_services.h"
 
 #include <array>
 #include <cstring>
@@ -12,7 +12,7 @@
 #include "pravik/families/shared/clocks/rlc_gpu_clock.h"
 #include "pravik/hwaccess/resource_lock.h"
 
-namespace pravik::tezlin_services {
+namespace pravik::smu_apu_services {
 
 namespace {
 
@@ -125,4 +125,4 @@ bool RealTimeClocks(CClockObservationControl* observation, std::uint32_t* engine
     return measured;
 }
 
-}  // namespace pravik::tezlin_services
+}  // namespace pravik::smu_apu_services

@@ -1,4 +1,4 @@
-#include "pravik/families/shared/device/sorlen_generation_device.h"
+#include "pravik/families/shared/device/timestamp_gpu_device.h"
 
 #include <cstring>
 #include <memory>
@@ -14,7 +14,7 @@
 #include "pravik/device/register_bits.h"
 #include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table.h"
-#include "pravik/families/shared/smc/tamsel_smc_control.h"
+#include "pravik/families/shared/smc/cac_dpm_smc_control.h"
 #include "pravik/hwaccess/environment/environment.h"
 
 namespace {
@@ -38,17 +38,18 @@ constexpr CGraphicsDevice::ReferenceClockDefault kReferenceClockDefault = {10000
 
 }  // namespace
 
-CSorlenGenerationDevice::CSorlenGenerationDevice(
-    const SorlenGenerationLayout& layout, std::uint8_t bus, std::uint8_t devfn,
-    std::uint32_t registerApertureLow, std::uint32_t registerApertureHigh,
-    std::uint32_t memoryApertureLow, std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
-    : CRavoGenerationDevice(layout.device, bus, devfn, registerApertureLow, registerApertureHigh,
-                            memoryApertureLow, memoryApertureHigh, ioBase),
+CTimestampGpuDevice::CTimestampGpuDevice(const TimestampGpuDeviceLayout& layout, std::uint8_t bus,
+                                         std::uint8_t devfn, std::uint32_t registerApertureLow,
+                                         std::uint32_t registerApertureHigh,
+                                         std::uint32_t memoryApertureLow,
+                                         std::uint32_t memoryApertureHigh, std::uint16_t ioBase)
+    : CDiscreteGpuDevice(layout.device, bus, devfn, registerApertureLow, registerApertureHigh,
+                         memoryApertureLow, memoryApertureHigh, ioBase),
       m_layout(layout)
 {
 }
 
-bool CSorlenGenerationDevice::OpenDevice(bool ulpsAllowed)
+bool CTimestampGpuDevice::OpenDevice(bool ulpsAllowed)
 {
     if (!DetectRegisterAperture()) {
         CToolLog::Instance()->Error
@@ -71,23 +72,23 @@ bool CSorlenGenerationDevice::OpenDevice(bool ulpsAllowed)
     return true;
 }
 
-void CSorlenGenerationDevice::ReadReferenceClock(std::uint32_t clockWithoutTable)
+void CTimestampGpuDevice::ReadReferenceClock(std::uint32_t clockWithoutTable)
 {
     TakeReferenceClock(ReferenceClockOfImage().value_or(clockWithoutTable), kReferenceClockDefault);
 }
 
-std::uint32_t CSorlenGenerationDevice::ReadLeakageID()
+std::uint32_t CTimestampGpuDevice::ReadLeakageID()
 {
     m_LeakageID = Bits(MMRegRead32(kLeakageRegister), 13, 8);
     return m_LeakageID;
 }
 
-void CSorlenGenerationDevice::AnnounceMember(const char* member)
+void CTimestampGpuDevice::AnnounceMember(const char* member)
 {
     Debug() << ClassName() << ":: instantiating " << member << " member" << std::endl;
 }
 
-std::unique_ptr<CVoltageControl> CSorlenGenerationDevice::DetectedHardwareVoltageControl()
+std::unique_ptr<CVoltageControl> CTimestampGpuDevice::DetectedHardwareVoltageControl()
 {
     auto hardware = std::make_unique<CHardwareVoltageControl>(this);
     if (!hardware->Detect()) {
@@ -97,7 +98,7 @@ std::unique_ptr<CVoltageControl> CSorlenGenerationDevice::DetectedHardwareVoltag
     return hardware;
 }
 
-std::unique_ptr<CVoltageControl> CSorlenGenerationDevice::SupportedVIDVoltageControl()
+std::unique_ptr<CVoltageControl> CTimestampGpuDevice::SupportedVIDVoltageControl()
 {
     auto vid = std::make_unique<CVANTABIOSVIDVoltageControlV2>(this);
     if (!vid->VDDCSupported) {
@@ -108,13 +109,13 @@ std::unique_ptr<CVoltageControl> CSorlenGenerationDevice::SupportedVIDVoltageCon
     return vid;
 }
 
-void CSorlenGenerationDevice::BuildSMCControl()
+void CTimestampGpuDevice::BuildSMCControl()
 {
     BuildMember<CTamselSMCControl>("CSMCControl", m_pSMCControl);
     Debug() << "m_pSMCControl = " << static_cast<const void*>(m_pSMCControl.get()) << std::endl;
 }
 
-void CSorlenGenerationDevice::BuildI2CFlashControl()
+void CTimestampGpuDevice::BuildI2CFlashControl()
 {
     AnnounceMember("CGenericI2CFlashControl");
     if (m_pI2CControl == nullptr) {
@@ -128,67 +129,65 @@ void CSorlenGenerationDevice::BuildI2CFlashControl()
             << std::endl;
 }
 
-bool CSorlenGenerationDevice::ReadVBIOSFromROM(std::uint32_t flags)
+bool CTimestampGpuDevice::ReadVBIOSFromROM(std::uint32_t flags)
 {
-    return pravik::sorlen::ReadExpansionROM(*this, flags, m_layout.romAccess);
+    return pravik::device_services::ReadExpansionROM(*this, flags, m_layout.romAccess);
 }
 
-bool CSorlenGenerationDevice::PostASICIfNeeded()
+bool CTimestampGpuDevice::PostASICIfNeeded()
 {
-    return pravik::sorlen::PostIfNotPosted(*this);
+    return pravik::device_services::PostIfNotPosted(*this);
 }
 
 // A timestamp that stands still is logged by the first wait it stops; the waits after it (a
 // poll of thousands) give up at the first reading that has not moved, without a line, until
 // one runs its time again.
-void CSorlenGenerationDevice::MicroSecondDelay(std::uint32_t microseconds)
+void CTimestampGpuDevice::MicroSecondDelay(std::uint32_t microseconds)
 {
-    const bool waited = pravik::sorlen::WaitOnTimestamp(
-        *this, microseconds, m_delayStalled ? 1 : pravik::sorlen::kStalledTimestampReads);
+    const bool waited = pravik::device_services::WaitOnTimestamp(
+        *this, microseconds, m_delayStalled ? 1 : pravik::device_services::kStalledTimestampReads);
     if (!waited && !m_delayStalled) {
         CToolLog::Instance()->Error << m_layout.stalledDelayText << std::endl;
     }
     m_delayStalled = !waited;
 }
 
-std::unique_ptr<CWattmodeTable> CSorlenGenerationDevice::BuildWattmodeTable(
-    const std::uint8_t* image)
+std::unique_ptr<CWattmodeTable> CTimestampGpuDevice::BuildWattmodeTable(const std::uint8_t* image)
 {
-    return pravik::sorlen::BuildWattmodeTable(*this, image, ClassName(),
-                                              m_layout.wattmodeTableName);
+    return pravik::device_services::BuildWattmodeTable(*this, image, ClassName(),
+                                                       m_layout.wattmodeTableName);
 }
 
-std::uint32_t CSorlenGenerationDevice::MeasureClock(std::uint32_t clockId)
+std::uint32_t CTimestampGpuDevice::MeasureClock(std::uint32_t clockId)
 {
-    return pravik::sorlen::MeasureClockCounter(*this, clockId);
+    return pravik::device_services::MeasureClockCounter(*this, clockId);
 }
 
-bool CSorlenGenerationDevice::GetClockFromCounter(char* name, std::uint32_t clockId,
-                                                  std::uint32_t* value)
+bool CTimestampGpuDevice::GetClockFromCounter(char* name, std::uint32_t clockId,
+                                              std::uint32_t* value)
 {
     if (clockId >= kClockCount) {
         return false;
     }
-    std::memcpy(name, pravik::sorlen::ClockCounterName(clockId), kClockNameSize);
+    std::memcpy(name, pravik::device_services::ClockCounterName(clockId), kClockNameSize);
     *value = MeasureClock(clockId);
     return true;
 }
 
-bool CSorlenGenerationDevice::GetRealTimeClockInfo(std::uint32_t* engineClock,
-                                                   std::uint32_t* memoryClock,
-                                                   std::uint32_t /*unused*/)
+bool CTimestampGpuDevice::GetRealTimeClockInfo(std::uint32_t* engineClock,
+                                               std::uint32_t* memoryClock, std::uint32_t /*unused*/)
 {
     *engineClock = MeasureClock(kEngineClockId);
     *memoryClock = 2 * MeasureClock(kMemoryClockId);
     return true;
 }
 
-bool CSorlenGenerationDevice::IsLaterRavoChip()
+bool CTimestampGpuDevice::IsLaterRavoChip()
 {
     return true;
 }
 
-std::uint32_t CSorlenGenerationDevice::GetAdjustedVIDRegOffset(std::uint32_t reg)
+std::uint32_t CTimestampGpuDevice::GetAdjustedVIDRegOffset(std::uint32_t reg)
 {
     std::uint32_t adjusted = reg;
     if (reg == kVIDRegister) {
@@ -199,22 +198,22 @@ std::uint32_t CSorlenGenerationDevice::GetAdjustedVIDRegOffset(std::uint32_t reg
     return adjusted;
 }
 
-std::uint32_t CSorlenGenerationDevice::ReadPLLReg32(std::uint32_t /*reg*/)
+std::uint32_t CTimestampGpuDevice::ReadPLLReg32(std::uint32_t /*reg*/)
 {
     ThrowNotSupported("ReadPLLReg32");
 }
 
-void CSorlenGenerationDevice::WritePLLReg32(std::uint32_t /*reg*/, std::uint32_t /*value*/)
+void CTimestampGpuDevice::WritePLLReg32(std::uint32_t /*reg*/, std::uint32_t /*value*/)
 {
     ThrowNotSupported("WritePLLReg32");
 }
 
-std::uint32_t CSorlenGenerationDevice::ReadMCReg32(std::uint32_t /*reg*/)
+std::uint32_t CTimestampGpuDevice::ReadMCReg32(std::uint32_t /*reg*/)
 {
     ThrowNotSupported("ReadMCReg32");
 }
 
-void CSorlenGenerationDevice::WriteMCReg32(std::uint32_t /*reg*/, std::uint32_t /*value*/)
+void CTimestampGpuDevice::WriteMCReg32(std::uint32_t /*reg*/, std::uint32_t /*value*/)
 {
     ThrowNotSupported("WriteMCReg32");
 }

@@ -1,4 +1,4 @@
-#include "pravik/families/shared/display/ravo_dc_counter_control.h"
+#include "pravik/families/shared/display/dc_underflow_counter_control.h"
 
 namespace {
 

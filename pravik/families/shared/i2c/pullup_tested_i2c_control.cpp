@@ -1,4 +1,4 @@
-#include "pravik/families/shared/i2c/ulmar_i2c_control.h"
+#include "pravik/families/shared/i2c/pullup_tested_i2c_control.h"
 
 #include <iterator>
 #include <ostream>

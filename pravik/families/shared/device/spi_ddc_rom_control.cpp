@@ -1,4 +1,4 @@
-#include "pravik/families/shared/device/ravo_rom_control.h"
+#include "pravik/families/shared/device/spi_ddc_rom_control.h"
 
 #include <ostream>
 

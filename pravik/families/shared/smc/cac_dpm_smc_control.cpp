@@ -1,4 +1,4 @@
-#include "pravik/families/shared/smc/tamsel_smc_control.h"
+#include "pravik/families/shared/smc/cac_dpm_smc_control.h"
 
 #include <algorithm>
 #include <ostream>

@@ -1,4 +1,4 @@
-#include "pravik/families/shared/clocks/ulmar_qvx_pll_control.h"
+#include "pravik/families/shared/clocks/handshake_upll_control.h"
 
 #include <limits>
 #include <ostream>
