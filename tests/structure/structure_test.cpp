@@ -85,10 +85,11 @@ const std::set<std::string> kSimulatedMachineSelectors = {"pravik/platform/backe
 
 const std::set<std::string> kSystemHeadersOfThePlatform = {"unistd.h", "fcntl.h", "dlfcn.h"};
 
-// The folders of the simulated machine that hold no family's model: its core parts and the
-// blocks the family models share. Every other folder is a family's simulated GPU.
-const std::set<std::string> kSimulatedMachineCore = {"acpi",      "blocks", "display", "i2c",
-                                                     "low_level", "smbus",  "spi",     "vbios"};
+// The folders of the simulated machine that hold no family's model: its core parts, and the
+// blocks and the generations' models the family models share. Every other folder is a family's
+// simulated GPU.
+const std::set<std::string> kSimulatedMachineCore = {
+    "acpi", "blocks", "display", "generations", "i2c", "low_level", "smbus", "spi", "vbios"};
 
 struct Include {
     std::string header;

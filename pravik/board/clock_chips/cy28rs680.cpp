@@ -6,7 +6,6 @@
 
 #include "pravik/base/log_streams.h"
 #include "pravik/board/smbus/smbus.h"
-#include "pravik/hwaccess/pci_device_tree/platform_service.h"
 
 namespace {
 
@@ -31,11 +30,6 @@ constexpr std::uint32_t kSrcLowest = 256;
 constexpr double kSrcReference = static_cast<double>(14.31818f);
 constexpr double kSrcDivider = 64.0;
 constexpr std::uint32_t kStepMilliseconds = 5;
-
-void Wait(std::uint32_t milliseconds)
-{
-    pravik::CPlatformService::Instance()->Sleep(milliseconds);
-}
 
 }  // namespace
 
@@ -179,7 +173,7 @@ bool CCY28RS680::Step(std::uint32_t from, std::uint32_t to, std::uint8_t enableB
         if (!WriteImage()) {
             return false;
         }
-        Wait(kStepMilliseconds);
+        clock_chips::Wait(kStepMilliseconds);
     }
     return true;
 }
@@ -207,7 +201,7 @@ CICSProgrammable::StepResult CCY28RS680::SetCpu(const Aim& aim)
         if (!WriteImage()) {
             return StepResult::kFailed;
         }
-        Wait(kStepMilliseconds);
+        clock_chips::Wait(kStepMilliseconds);
         return StepResult::kNotDone;
     }
     return Step(n0, static_cast<std::uint32_t>(n), kCpuEnable,

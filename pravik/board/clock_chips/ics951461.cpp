@@ -8,7 +8,6 @@
 #include "pravik/board/clock_chips/northbridge_registers.h"
 #include "pravik/board/smbus/smbus.h"
 #include "pravik/hwaccess/hw_service_functions.h"
-#include "pravik/hwaccess/pci_device_tree/platform_service.h"
 
 namespace {
 
@@ -54,11 +53,6 @@ constexpr int kSBReference = 4;
 constexpr int kSBInterface = 5;
 constexpr std::uint32_t kInterfaceFactor = 25;
 
-void Wait(std::uint32_t milliseconds)
-{
-    pravik::CPlatformService::Instance()->Sleep(milliseconds);
-}
-
 std::uint16_t VendorOf(std::uint8_t device)
 {
     std::uint16_t vendor = 0;
@@ -76,7 +70,7 @@ void AdjustNorthbridge(double mhz)
         northbridge::WriteNBFunction1Register(0, 0, kNBLinkRegister, w);
         w |= kNBLinkSet;
         northbridge::WriteNBFunction1Register(0, 0, kNBLinkRegister, w);
-        Wait(kSettleMilliseconds);
+        clock_chips::Wait(kSettleMilliseconds);
         for (int step = 0; step < 3; ++step) {
             w += kNBLinkStep;
             if ((w & kNBLinkField) == 0) {
@@ -84,7 +78,7 @@ void AdjustNorthbridge(double mhz)
             }
             northbridge::WriteNBFunction1Register(0, 0, kNBLinkRegister, w);
             if (step < 2) {
-                Wait(kSettleMilliseconds);
+                clock_chips::Wait(kSettleMilliseconds);
             }
         }
     }
@@ -241,7 +235,7 @@ CICSProgrammable::StepResult CICS951461::SetPll(const Pll& pll, const Aim& aim)
         if (!WriteImage()) {
             return StepResult::kFailed;
         }
-        Wait(kStepMilliseconds);
+        clock_chips::Wait(kStepMilliseconds);
         return StepResult::kNotDone;
     }
     while (n0 != n) {
@@ -251,7 +245,7 @@ CICSProgrammable::StepResult CICS951461::SetPll(const Pll& pll, const Aim& aim)
         if (!WriteImage()) {
             return StepResult::kFailed;
         }
-        Wait(kStepMilliseconds);
+        clock_chips::Wait(kStepMilliseconds);
     }
     return StepResult::kDone;
 }
@@ -264,7 +258,7 @@ bool CICS951461::SetFrequency(int output, std::uint32_t mhz, bool restoreDefault
     if (output >= kSBReference) {
         const std::uint32_t sb = output == kSBInterface ? mhz / kInterfaceFactor : mhz;
         SetSBCode(restoreDefault ? 0 : static_cast<std::uint8_t>(sb - 100));
-        Wait(kSettleMilliseconds);
+        clock_chips::Wait(kSettleMilliseconds);
         return true;
     }
     const Pll& pll = output < kGfxReference ? kCpuPll : kGfxPll;

@@ -5,7 +5,6 @@
 
 #include "pravik/base/log_streams.h"
 #include "pravik/board/smbus/smbus.h"
-#include "pravik/hwaccess/pci_device_tree/platform_service.h"
 
 namespace {
 
@@ -34,11 +33,6 @@ constexpr double kVcoDivider = 12.0;
 constexpr std::size_t kEnableRegister = 12;
 constexpr std::uint32_t kNLimit = 1023;
 constexpr std::uint32_t kStepMilliseconds = 5;
-
-void Wait(std::uint32_t milliseconds)
-{
-    pravik::CPlatformService::Instance()->Sleep(milliseconds);
-}
 
 }  // namespace
 
@@ -230,7 +224,7 @@ CICSProgrammable::StepResult CICS9LPRS472::SetPll(PllIndex index, const Aim& aim
         if (!WriteImage()) {
             return StepResult::kFailed;
         }
-        Wait(kStepMilliseconds);
+        clock_chips::Wait(kStepMilliseconds);
         return StepResult::kNotDone;
     }
     while (n0 != n) {
@@ -240,7 +234,7 @@ CICSProgrammable::StepResult CICS9LPRS472::SetPll(PllIndex index, const Aim& aim
         if (!WriteImage()) {
             return StepResult::kFailed;
         }
-        Wait(kStepMilliseconds);
+        clock_chips::Wait(kStepMilliseconds);
     }
     return StepResult::kDone;
 }

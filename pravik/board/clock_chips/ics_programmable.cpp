@@ -16,11 +16,6 @@ constexpr std::uint32_t kSettleMilliseconds = 1;
 // Above every code a PLL takes.
 constexpr double kCodeCeiling = 1 << 20;
 
-void Wait(std::uint32_t milliseconds)
-{
-    pravik::CPlatformService::Instance()->Sleep(milliseconds);
-}
-
 template <class Value>
 bool Fail(Value* out)
 {
@@ -29,6 +24,11 @@ bool Fail(Value* out)
 }
 
 }  // namespace
+
+void clock_chips::Wait(std::uint32_t milliseconds)
+{
+    pravik::CPlatformService::Instance()->Sleep(milliseconds);
+}
 
 CICSProgrammable::CICSProgrammable(CSMBUS* smbus, std::size_t registers, std::string name)
     : m_pSMBus(smbus), m_Image(registers, 0), m_Name(std::move(name))
@@ -115,7 +115,7 @@ bool CICSProgrammable::RunSetter(const std::function<StepResult()>& setter)
     if (result == StepResult::kFailed) {
         return false;
     }
-    Wait(kSettleMilliseconds);
+    clock_chips::Wait(kSettleMilliseconds);
     return true;
 }
 

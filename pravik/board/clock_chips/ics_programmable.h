@@ -8,6 +8,13 @@
 
 class CSMBUS;
 
+namespace clock_chips {
+
+// Sleeps on the platform's clock while a PLL or a bus the chip feeds settles.
+void Wait(std::uint32_t milliseconds);
+
+}  // namespace clock_chips
+
 // A programmable clock generator on the motherboard's SMBus (address byte 0xD2): its register
 // image as last read or about to be written, and the operations its drivers share. Outputs
 // count from 0; a failing query stores 0 in its out-value. Frequencies are in MHz.

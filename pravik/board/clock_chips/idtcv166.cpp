@@ -7,7 +7,6 @@
 
 #include "pravik/base/log_streams.h"
 #include "pravik/board/smbus/smbus.h"
-#include "pravik/hwaccess/pci_device_tree/platform_service.h"
 
 namespace {
 
@@ -28,11 +27,6 @@ constexpr std::array<const char*, 4> kOutputNames = {"HT Reference", "HT Interfa
 constexpr std::array<std::uint32_t, 4> kDefaults = {200, 200, 100, 2500};
 constexpr std::array<std::uint32_t, 4> kMaxima = {250, 250, 200, 5000};
 constexpr std::array<std::uint32_t, 4> kMinima = {100, 100, 80, 2000};
-
-void Wait(std::uint32_t milliseconds)
-{
-    pravik::CPlatformService::Instance()->Sleep(milliseconds);
-}
 
 // The code changed by percent, up to the next whole code; the range checks come first, so it
 // stays far inside 32 bits.
@@ -106,7 +100,7 @@ bool CIDTCV166::StepHT(std::uint32_t target)
         if (!Write(kHTHigh, 2)) {
             return false;
         }
-        Wait(kStepMilliseconds);
+        clock_chips::Wait(kStepMilliseconds);
     }
     return true;
 }
@@ -127,7 +121,7 @@ bool CIDTCV166::StepGfx(std::uint32_t target, const char* method)
         if (!Write(kGfx, 1)) {
             return false;
         }
-        Wait(kStepMilliseconds);
+        clock_chips::Wait(kStepMilliseconds);
     }
     return true;
 }

@@ -6,7 +6,6 @@
 
 #include "pravik/base/log_streams.h"
 #include "pravik/board/smbus/smbus.h"
-#include "pravik/hwaccess/pci_device_tree/platform_service.h"
 
 namespace {
 
@@ -131,7 +130,7 @@ bool CSLG8LP622::SetFrequency(int output, std::uint32_t mhz, bool restoreDefault
         Error() << "CSLG8LP622::SetFrequency() - the registers could not be written" << std::endl;
         return false;
     }
-    pravik::CPlatformService::Instance()->Sleep(kSettleMilliseconds);
+    clock_chips::Wait(kSettleMilliseconds);
     return true;
 }
 

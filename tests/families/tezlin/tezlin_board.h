@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "pravik/families/tezlin/tezlin_graphics_device.h"
-#include "pravik/platform/sim/tezlin/tezlin_registers.h"
+#include "pravik/platform/sim/tezlin/tezlin_register_block.h"
 #include "tests/support/family_board.h"
 
 namespace pravik::test {
@@ -14,7 +14,7 @@ inline constexpr std::uint16_t kTezlinId = 0x9830;
 // clock in the C000 shadow.
 inline constexpr FamilyLayout kTezlinLayout = {"tezlin_registers", 0x40000, kTezlinId, 10000,
                                                false};
-using TezlinBoard = FamilyBoard<sim::TezlinRegisters, CTezlinGraphicsDevice, kTezlinLayout>;
+using TezlinBoard = FamilyBoard<sim::TezlinRegisterBlock, CTezlinGraphicsDevice, kTezlinLayout>;
 
 // An SMU word of the started board as the SMU sees it.
 inline std::uint32_t TezlinSmuWord(std::uint32_t address)

@@ -9,7 +9,7 @@
 #include "pravik/families/yarrel/yarrel_graphics_device.h"
 #include "pravik/families/yarrel/yarrel_mc_control.h"
 #include "pravik/platform/sim/yarrel/yarrel_dram_controller_blocks.h"
-#include "pravik/platform/sim/yarrel/yarrel_registers.h"
+#include "pravik/platform/sim/yarrel/yarrel_register_block.h"
 #include "tests/support/family_board.h"
 
 namespace pravik::test {
@@ -20,7 +20,7 @@ inline constexpr std::uint16_t kYarrelId = 0x9920;
 // clock in the C000 shadow.
 inline constexpr FamilyLayout kYarrelLayout = {"yarrel_registers", 0x40000, kYarrelId, 10000,
                                                false};
-using YarrelBoard = FamilyBoard<sim::YarrelRegisters, CYarrelGraphicsDevice, kYarrelLayout>;
+using YarrelBoard = FamilyBoard<sim::YarrelRegisterBlock, CYarrelGraphicsDevice, kYarrelLayout>;
 
 // The memory controller's selects: the DCT select (a function-1 dword), MC_CONFIG and the tile
 // select (register dword indices).
@@ -48,8 +48,8 @@ inline YarrelBoard YarrelApuBoard(YarrelMemory memory = YarrelMemory::kDdr3)
 {
     YarrelBoard board;
     board.imageBase = kShadowImageBase;
-    board.block["memory_type"] =
-        memory == YarrelMemory::kGddr5 ? sim::YarrelRegisters::kGddr5 : sim::YarrelRegisters::kDdr3;
+    board.block["memory_type"] = memory == YarrelMemory::kGddr5 ? sim::YarrelRegisterBlock::kGddr5
+                                                                : sim::YarrelRegisterBlock::kDdr3;
     return board;
 }
 

@@ -13,7 +13,7 @@
 #include "pravik/frame/tool.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/sim_backend.h"
-#include "pravik/platform/sim/yarrel/yarrel_registers.h"
+#include "pravik/platform/sim/yarrel/yarrel_register_block.h"
 #include "tests/support/shipped_machine.h"
 #include "tests/support/sim_machine.h"
 
@@ -52,7 +52,7 @@ TEST_P(YRMachine, TheBoardOfTheMachineFileIsAYarrelDevice)
     ASSERT_EQ(PRAVIK_GetASICRevisionId(handle, &revision), 0u);
     EXPECT_EQ(revision, board.revision);
     const auto* model =
-        sim::FindModel<sim::YarrelRegisters>(*sim::ActiveMachine(), board.registerBar);
+        sim::FindModel<sim::YarrelRegisterBlock>(*sim::ActiveMachine(), board.registerBar);
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->MemoryType(), board.memoryType);
     auto* device = dynamic_cast<CYarrelGraphicsDevice*>(CTool::Instance().GetDevice(0));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "pravik/platform/sim/apu_smu_model.h"
 #include "pravik/platform/sim/blocks/space_blocks.h"
 #include "pravik/platform/sim/blocks/stopping_clock_counter.h"
+#include "pravik/platform/sim/generations/apu_smu_model.h"
 
 namespace pravik::sim {
 

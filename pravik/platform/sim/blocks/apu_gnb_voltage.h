@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "pravik/platform/sim/apu_smu_model.h"
 #include "pravik/platform/sim/block_groups.h"
 #include "pravik/platform/sim/blocks/nb_pstate_function.h"
 #include "pravik/platform/sim/blocks/tcc_window.h"
+#include "pravik/platform/sim/generations/apu_smu_model.h"
 
 namespace pravik::sim {
 

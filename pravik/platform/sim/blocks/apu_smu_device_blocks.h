@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "pravik/platform/sim/apu_smu_model.h"
 #include "pravik/platform/sim/blocks/mailbox.h"
 #include "pravik/platform/sim/blocks/space_blocks.h"
+#include "pravik/platform/sim/generations/apu_smu_model.h"
 
 namespace pravik::sim {
 

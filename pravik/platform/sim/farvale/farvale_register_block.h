@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "pravik/platform/sim/tamsel_generation_model.h"
+#include "pravik/platform/sim/generations/tamsel_generation_model.h"
 
 namespace pravik::sim {
 

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "pravik/platform/sim/blocks/register_block.h"
+#include "pravik/platform/sim/generations/tamsel_mc_banks.h"
 #include "pravik/platform/sim/gorvale/gorvale_register_block.h"
-#include "pravik/platform/sim/tamsel_mc_banks.h"
 
 namespace pravik::sim {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "pravik/platform/sim/generations/tamsel_mc_status.h"
 #include "pravik/platform/sim/gorvale/gorvale_register_block.h"
-#include "pravik/platform/sim/tamsel_mc_status.h"
 
 namespace pravik::sim {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "pravik/platform/sim/generations/mc_tool_blocks.h"
 #include "pravik/platform/sim/gorvale/gorvale_register_block.h"
-#include "pravik/platform/sim/mc_tool_blocks.h"
 
 namespace pravik::sim {
 

@@ -2,7 +2,7 @@
 
 #include "pravik/platform/sim/block_groups.h"
 #include "pravik/platform/sim/blocks/memory_window_space.h"
-#include "pravik/platform/sim/tamsel_generation_model.h"
+#include "pravik/platform/sim/generations/tamsel_generation_model.h"
 
 namespace pravik::sim {
 

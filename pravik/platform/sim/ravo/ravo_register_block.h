@@ -7,7 +7,7 @@
 #include "pravik/platform/sim/blocks/frame_buffer_window.h"
 #include "pravik/platform/sim/blocks/handshake.h"
 #include "pravik/platform/sim/blocks/vip_host_port.h"
-#include "pravik/platform/sim/discrete_gpu_model.h"
+#include "pravik/platform/sim/generations/discrete_gpu_model.h"
 
 namespace pravik::sim {
 

@@ -10,7 +10,7 @@
 #include "pravik/platform/sim/blocks/fuse_read_port.h"
 #include "pravik/platform/sim/blocks/handshake.h"
 #include "pravik/platform/sim/blocks/indexed_space.h"
-#include "pravik/platform/sim/discrete_gpu_model.h"
+#include "pravik/platform/sim/generations/discrete_gpu_model.h"
 
 namespace pravik::sim {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pravik/platform/sim/tamsel_generation_model.h"
+#include "pravik/platform/sim/generations/tamsel_generation_model.h"
 
 namespace pravik::sim {
 

@@ -20,7 +20,7 @@ void AttachFunction(Machine& machine, ModelParams& params, std::uint8_t function
 
 }  // namespace
 
-TezlinClockBlocks::TezlinClockBlocks(TezlinRegisters& gpu, Machine& machine)
+TezlinClockBlocks::TezlinClockBlocks(TezlinRegisterBlock& gpu, Machine& machine)
     : m_dividers(std::make_unique<SmcClockDividers>(gpu.Smu(), SmcClockDividers::kClocks))
 {
     const bool unsettled = gpu.Params().Bool("dividers_unsettled", false);

@@ -4,7 +4,7 @@
 
 #include "pravik/platform/sim/blocks/config_dword_function.h"
 #include "pravik/platform/sim/blocks/smc_clock_dividers.h"
-#include "pravik/platform/sim/tezlin/tezlin_registers.h"
+#include "pravik/platform/sim/tezlin/tezlin_register_block.h"
 
 namespace pravik::sim {
 
@@ -18,7 +18,7 @@ namespace pravik::sim {
 // divider ever reads settled).
 class TezlinClockBlocks : public BlockGroup {
 public:
-    TezlinClockBlocks(TezlinRegisters& gpu, Machine& machine);
+    TezlinClockBlocks(TezlinRegisterBlock& gpu, Machine& machine);
 
     DidDivider& Divider(SmcClockDividers::Clock clock) { return m_dividers->Divider(clock); }
 

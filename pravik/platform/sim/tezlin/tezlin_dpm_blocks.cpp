@@ -28,7 +28,7 @@ constexpr IndexDataPair::Layout kRlcRam = {
 
 }  // namespace
 
-TezlinDpmBlocks::TezlinDpmBlocks(TezlinRegisters& gpu, Machine& /*machine*/)
+TezlinDpmBlocks::TezlinDpmBlocks(TezlinRegisterBlock& gpu, Machine& /*machine*/)
     : m_ram(std::make_unique<MisreadingStore>(
           gpu.Params().Numbers("rlc_misreads", kRlcRam.addressMask)))
 {

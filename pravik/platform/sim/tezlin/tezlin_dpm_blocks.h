@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "pravik/platform/sim/blocks/indexed_space.h"
-#include "pravik/platform/sim/tezlin/tezlin_registers.h"
+#include "pravik/platform/sim/tezlin/tezlin_register_block.h"
 
 namespace pravik::sim {
 
@@ -24,7 +24,7 @@ class Machine;
 // machine runs, across a restart of the library.
 class TezlinDpmBlocks : public BlockGroup {
 public:
-    TezlinDpmBlocks(TezlinRegisters& gpu, Machine& machine);
+    TezlinDpmBlocks(TezlinRegisterBlock& gpu, Machine& machine);
 
     IndexedStore& RlcRam() { return *m_ram; }
 

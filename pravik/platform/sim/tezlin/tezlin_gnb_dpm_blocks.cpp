@@ -22,7 +22,7 @@ void SetRunning(RoutedSpace& smu, bool running)
 
 }  // namespace
 
-TezlinGnbDpmBlocks::TezlinGnbDpmBlocks(TezlinRegisters& gpu, Machine& /*machine*/)
+TezlinGnbDpmBlocks::TezlinGnbDpmBlocks(TezlinRegisterBlock& gpu, Machine& /*machine*/)
 {
     RoutedSpace& smu = gpu.Smu();
     Mailbox& service = gpu.Blocks<ApuSmuDeviceBlocks>().Service();

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "pravik/platform/sim/tezlin/tezlin_registers.h"
+#include "pravik/platform/sim/tezlin/tezlin_register_block.h"
 
 namespace pravik::sim {
 
@@ -22,7 +22,7 @@ public:
     static constexpr std::uint32_t kStatus = 0x3F818;
     static constexpr std::uint32_t kRunning = 1u << 2;
 
-    TezlinGnbDpmBlocks(TezlinRegisters& gpu, Machine& machine);
+    TezlinGnbDpmBlocks(TezlinRegisterBlock& gpu, Machine& machine);
 };
 
 }  // namespace pravik::sim

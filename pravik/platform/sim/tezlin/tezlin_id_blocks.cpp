@@ -2,7 +2,7 @@
 
 namespace pravik::sim {
 
-TezlinIdBlocks::TezlinIdBlocks(TezlinRegisters& gpu, Machine& /*machine*/)
+TezlinIdBlocks::TezlinIdBlocks(TezlinRegisterBlock& gpu, Machine& /*machine*/)
     : ShaderArrayMasks(gpu, 1)
 {
 }

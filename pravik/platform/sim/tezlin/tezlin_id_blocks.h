@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pravik/platform/sim/blocks/shader_array_masks.h"
-#include "pravik/platform/sim/tezlin/tezlin_registers.h"
+#include "pravik/platform/sim/tezlin/tezlin_register_block.h"
 
 namespace pravik::sim {
 
@@ -11,7 +11,7 @@ namespace pravik::sim {
 // Parameters: "inactive_cus" ({array: mask of 0x2270}), "fused_cus" ({array: mask of 0x226F}).
 class TezlinIdBlocks : public ShaderArrayMasks {
 public:
-    TezlinIdBlocks(TezlinRegisters& gpu, Machine& machine);
+    TezlinIdBlocks(TezlinRegisterBlock& gpu, Machine& machine);
 };
 
 }  // namespace pravik::sim

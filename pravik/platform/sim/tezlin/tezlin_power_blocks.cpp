@@ -29,7 +29,7 @@ Mailbox::Layout MailboxLayout()
 
 }  // namespace
 
-TezlinPowerBlocks::TezlinPowerBlocks(TezlinRegisters& gpu, Machine& /*machine*/)
+TezlinPowerBlocks::TezlinPowerBlocks(TezlinRegisterBlock& gpu, Machine& /*machine*/)
     : m_mailbox(gpu.AddBlock<Mailbox>(gpu, MailboxLayout()))
 {
     IndexedStore& smu = gpu.Smu().Plain();

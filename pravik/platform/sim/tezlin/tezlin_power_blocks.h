@@ -5,7 +5,7 @@
 
 #include "pravik/platform/sim/blocks/indexed_space.h"
 #include "pravik/platform/sim/blocks/mailbox.h"
-#include "pravik/platform/sim/tezlin/tezlin_registers.h"
+#include "pravik/platform/sim/tezlin/tezlin_register_block.h"
 
 namespace pravik::sim {
 
@@ -23,7 +23,7 @@ public:
     static constexpr std::uint32_t kEnableMask = 0x80000068;
     static constexpr std::uint32_t kLevelStatus = 0xC0200014;
 
-    TezlinPowerBlocks(TezlinRegisters& gpu, Machine& machine);
+    TezlinPowerBlocks(TezlinRegisterBlock& gpu, Machine& machine);
 
     // The mailbox, whose log holds every message written with the argument it carried.
     const Mailbox& SmuMailbox() const { return m_mailbox; }

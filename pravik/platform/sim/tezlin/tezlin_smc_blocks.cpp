@@ -4,7 +4,7 @@
 
 namespace pravik::sim {
 
-TezlinSmcBlocks::TezlinSmcBlocks(TezlinRegisters& gpu, Machine& /*machine*/)
+TezlinSmcBlocks::TezlinSmcBlocks(TezlinRegisterBlock& gpu, Machine& /*machine*/)
     : m_smc(AddSmcMessageMailbox(gpu, true))
 {
     SetSmcMessageAnswers(m_smc, gpu);

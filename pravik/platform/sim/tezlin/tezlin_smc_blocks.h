@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pravik/platform/sim/blocks/mailbox.h"
-#include "pravik/platform/sim/tezlin/tezlin_registers.h"
+#include "pravik/platform/sim/tezlin/tezlin_register_block.h"
 
 namespace pravik::sim {
 
@@ -11,7 +11,7 @@ namespace pravik::sim {
 // 0x80000370 and its header from 0x20000 are words of the SMU space ("smu").
 class TezlinSmcBlocks : public BlockGroup {
 public:
-    TezlinSmcBlocks(TezlinRegisters& gpu, Machine& machine);
+    TezlinSmcBlocks(TezlinRegisterBlock& gpu, Machine& machine);
 
     Mailbox& Smc() { return m_smc; }
 

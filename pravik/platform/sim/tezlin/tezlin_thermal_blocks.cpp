@@ -14,7 +14,7 @@ constexpr std::uint64_t kConfigRegisters = 0xFFF;
 
 }  // namespace
 
-TezlinThermalBlocks::TezlinThermalBlocks(TezlinRegisters& gpu, Machine& machine)
+TezlinThermalBlocks::TezlinThermalBlocks(TezlinRegisterBlock& gpu, Machine& machine)
 {
     m_tcc = &gpu.Blocks<TezlinVoltageBlocks>().Tcc();
     const PciLocation htcFunction = {0, 0, kHostBridgeDevice, 3};

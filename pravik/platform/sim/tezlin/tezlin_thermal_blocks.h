@@ -2,7 +2,7 @@
 
 #include "pravik/platform/sim/blocks/config_dword_function.h"
 #include "pravik/platform/sim/blocks/tcc_window.h"
-#include "pravik/platform/sim/tezlin/tezlin_registers.h"
+#include "pravik/platform/sim/tezlin/tezlin_register_block.h"
 
 namespace pravik::sim {
 
@@ -13,7 +13,7 @@ namespace pravik::sim {
 // Parameters: "d18f3" ({register: value}).
 class TezlinThermalBlocks : public BlockGroup {
 public:
-    TezlinThermalBlocks(TezlinRegisters& gpu, Machine& machine);
+    TezlinThermalBlocks(TezlinRegisterBlock& gpu, Machine& machine);
 
     TccWindow& Tcc() { return *m_tcc; }
     // Null when the machine serves function 3.

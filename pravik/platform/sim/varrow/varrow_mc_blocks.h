@@ -12,7 +12,7 @@
 #include "pravik/platform/sim/blocks/indexed_space.h"
 #include "pravik/platform/sim/blocks/latest_select.h"
 #include "pravik/platform/sim/blocks/register_block_space.h"
-#include "pravik/platform/sim/tamsel_mc_banks.h"
+#include "pravik/platform/sim/generations/tamsel_mc_banks.h"
 #include "pravik/platform/sim/varrow/varrow_register_block.h"
 
 namespace pravik::sim {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pravik/platform/sim/mc_tool_blocks.h"
-#include "pravik/platform/sim/tamsel_mc_status.h"
+#include "pravik/platform/sim/generations/mc_tool_blocks.h"
+#include "pravik/platform/sim/generations/tamsel_mc_status.h"
 #include "pravik/platform/sim/varrow/varrow_register_block.h"
 
 namespace pravik::sim {

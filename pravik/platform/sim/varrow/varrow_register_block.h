@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pravik/platform/sim/block_groups.h"
-#include "pravik/platform/sim/tamsel_generation_model.h"
+#include "pravik/platform/sim/generations/tamsel_generation_model.h"
 
 namespace pravik::sim {
 

@@ -9,7 +9,7 @@ constexpr std::uint32_t kDisplayClocksDone = (1u << 19) | (1u << 20);
 
 }  // namespace
 
-YarrelClockBlocks::YarrelClockBlocks(YarrelRegisters& gpu, Machine& /*machine*/)
+YarrelClockBlocks::YarrelClockBlocks(YarrelRegisterBlock& gpu, Machine& /*machine*/)
     : m_dividers(std::make_unique<SmcClockDividers>(gpu.Smu(), SmcClockDividers::kClocks))
 {
     const bool unsettled = gpu.Params().Bool("dividers_unsettled", false);

@@ -4,7 +4,7 @@
 
 #include "pravik/platform/sim/blocks/display_clock_dividers.h"
 #include "pravik/platform/sim/blocks/smc_clock_dividers.h"
-#include "pravik/platform/sim/yarrel/yarrel_registers.h"
+#include "pravik/platform/sim/yarrel/yarrel_register_block.h"
 
 namespace pravik::sim {
 
@@ -17,7 +17,7 @@ namespace pravik::sim {
 // Parameters: "dividers_unsettled" (true: no divider, SMU or display, ever reads settled).
 class YarrelClockBlocks : public BlockGroup {
 public:
-    YarrelClockBlocks(YarrelRegisters& gpu, Machine& machine);
+    YarrelClockBlocks(YarrelRegisterBlock& gpu, Machine& machine);
 
     DidDivider& Divider(SmcClockDividers::Clock clock) { return m_dividers->Divider(clock); }
     DisplayClockDividers& DisplayDividers() { return *m_display; }

@@ -10,7 +10,7 @@ constexpr StickyStatus::Clear kOverflowClear = {0x1, 0x2};
 
 }  // namespace
 
-YarrelDeviceBlocks::YarrelDeviceBlocks(YarrelRegisters& gpu, Machine& /*machine*/)
+YarrelDeviceBlocks::YarrelDeviceBlocks(YarrelRegisterBlock& gpu, Machine& /*machine*/)
     : m_overflowStatus(&gpu.AddBlock<StickyStatus>(
           gpu, std::vector<StickyStatus::Register>{{kOverflowStatus * 4, {kOverflowClear}}}))
 {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "pravik/platform/sim/blocks/sticky_status.h"
-#include "pravik/platform/sim/yarrel/yarrel_registers.h"
+#include "pravik/platform/sim/yarrel/yarrel_register_block.h"
 
 namespace pravik::sim {
 
@@ -18,7 +18,7 @@ public:
     static constexpr std::uint32_t kRevision = 0x1559;
     static constexpr std::uint32_t kOverflowStatus = 0x4C2D;
 
-    YarrelDeviceBlocks(YarrelRegisters& gpu, Machine& machine);
+    YarrelDeviceBlocks(YarrelRegisterBlock& gpu, Machine& machine);
 
     // The SISCL overflow status (byte offset 0x4C2D * 4, bit 0).
     StickyStatus& OverflowStatus() { return *m_overflowStatus; }

@@ -1,7 +1,7 @@
 #include "pravik/platform/sim/yarrel/yarrel_dma_blocks.h"
 
 #include "pravik/platform/sim/blocks/apu_video_memory.h"
-#include "pravik/platform/sim/mc_tool_blocks.h"
+#include "pravik/platform/sim/generations/mc_tool_blocks.h"
 
 namespace pravik::sim {
 
@@ -13,7 +13,7 @@ constexpr unsigned kLocationUnitShift = 24;
 
 }  // namespace
 
-YarrelDmaBlocks::YarrelDmaBlocks(YarrelRegisters& gpu, Machine& machine) : m_gpu(gpu)
+YarrelDmaBlocks::YarrelDmaBlocks(YarrelRegisterBlock& gpu, Machine& machine) : m_gpu(gpu)
 {
     m_dma = &gpu.AddBlock<CopyEngine>(
         gpu, McToolBlocks::DmaLayout(kDmaSource), gpu.Blocks<ApuVideoMemory>().VideoMemory(),

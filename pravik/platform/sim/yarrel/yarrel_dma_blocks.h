@@ -6,7 +6,7 @@
 #include "pravik/platform/sim/block_groups.h"
 #include "pravik/platform/sim/blocks/copy_engine.h"
 #include "pravik/platform/sim/blocks/settling_bits.h"
-#include "pravik/platform/sim/yarrel/yarrel_registers.h"
+#include "pravik/platform/sim/yarrel/yarrel_register_block.h"
 
 namespace pravik::sim {
 
@@ -16,7 +16,7 @@ namespace pravik::sim {
 // stuck).
 class YarrelDmaBlocks : public BlockGroup {
 public:
-    YarrelDmaBlocks(YarrelRegisters& gpu, Machine& machine);
+    YarrelDmaBlocks(YarrelRegisterBlock& gpu, Machine& machine);
 
     CopyEngine& Dma() { return *m_dma; }
     SettlingBits& DmaBusy() { return *m_dmaBusy; }
@@ -24,7 +24,7 @@ public:
 private:
     std::optional<std::uint64_t> FrameBufferOffset(std::uint64_t address);
 
-    YarrelRegisters& m_gpu;
+    YarrelRegisterBlock& m_gpu;
     CopyEngine* m_dma = nullptr;
     SettlingBits* m_dmaBusy = nullptr;
 };

@@ -52,7 +52,7 @@ std::uint32_t ValueFor(const nlohmann::json& value, std::uint32_t copy, std::uin
 
 }  // namespace
 
-YarrelDramControllerBlocks::YarrelDramControllerBlocks(YarrelRegisters& gpu, Machine& machine)
+YarrelDramControllerBlocks::YarrelDramControllerBlocks(YarrelRegisterBlock& gpu, Machine& machine)
 {
     auto function1 =
         std::make_unique<ConfigDwordFunction>(gpu.Params().Numbers("d18f1", kConfigRegisters));

@@ -10,7 +10,7 @@
 #include "pravik/platform/sim/blocks/handshake.h"
 #include "pravik/platform/sim/blocks/latest_select.h"
 #include "pravik/platform/sim/blocks/settling_bits.h"
-#include "pravik/platform/sim/yarrel/yarrel_registers.h"
+#include "pravik/platform/sim/yarrel/yarrel_register_block.h"
 
 namespace pravik::sim {
 
@@ -32,7 +32,7 @@ class YarrelDramControllerBlocks : public BlockGroup {
 public:
     static constexpr std::uint32_t kMcCopies = 6;
 
-    YarrelDramControllerBlocks(YarrelRegisters& gpu, Machine& machine);
+    YarrelDramControllerBlocks(YarrelRegisterBlock& gpu, Machine& machine);
 
     ConfigDwordFunction& Function1() { return *m_function1; }
     DramControllerBanks& Function2() { return *m_function2; }

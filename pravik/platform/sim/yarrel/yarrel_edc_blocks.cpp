@@ -35,7 +35,7 @@ private:
 
 }  // namespace
 
-YarrelEdcBlocks::YarrelEdcBlocks(YarrelRegisters& gpu, Machine& /*machine*/)
+YarrelEdcBlocks::YarrelEdcBlocks(YarrelRegisterBlock& gpu, Machine& /*machine*/)
 {
     gpu.Blocks<YarrelDramControllerBlocks>().Function2().AddBlock<SequencerCounterClear>();
 }

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "pravik/platform/sim/block_groups.h"
-#include "pravik/platform/sim/yarrel/yarrel_registers.h"
+#include "pravik/platform/sim/yarrel/yarrel_register_block.h"
 
 namespace pravik::sim {
 
@@ -20,7 +20,7 @@ public:
     static constexpr std::uint32_t kCounters[] = {0xDE4, 0xDE8, 0xDEC, 0xDF0,
                                                   0xF64, 0xF68, 0xF6C, 0xF70};
 
-    YarrelEdcBlocks(YarrelRegisters& gpu, Machine& machine);
+    YarrelEdcBlocks(YarrelRegisterBlock& gpu, Machine& machine);
 };
 
 }  // namespace pravik::sim

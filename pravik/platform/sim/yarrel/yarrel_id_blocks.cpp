@@ -8,7 +8,7 @@ constexpr std::uint32_t kShaderEngines = 2;
 
 }  // namespace
 
-YarrelIdBlocks::YarrelIdBlocks(YarrelRegisters& gpu, Machine& /*machine*/)
+YarrelIdBlocks::YarrelIdBlocks(YarrelRegisterBlock& gpu, Machine& /*machine*/)
     : ShaderArrayMasks(gpu, kShaderEngines), m_fuseWords(m_fuses, kFirstFuseWord)
 {
     for (const auto& [word, value] : gpu.Params().Numbers("fuses", kFuseWords - 1)) {

@@ -4,7 +4,7 @@
 
 #include "pravik/platform/sim/blocks/fuse_array.h"
 #include "pravik/platform/sim/blocks/shader_array_masks.h"
-#include "pravik/platform/sim/yarrel/yarrel_registers.h"
+#include "pravik/platform/sim/yarrel/yarrel_register_block.h"
 
 namespace pravik::sim {
 
@@ -19,7 +19,7 @@ public:
     static constexpr std::uint32_t kFirstFuseWord = 0xC0100000;
     static constexpr std::uint32_t kLastFuseWord = kFirstFuseWord + 4 * kFuseWords - 1;
 
-    YarrelIdBlocks(YarrelRegisters& gpu, Machine& machine);
+    YarrelIdBlocks(YarrelRegisterBlock& gpu, Machine& machine);
 
     FuseArray& Fuses() { return m_fuses; }
 

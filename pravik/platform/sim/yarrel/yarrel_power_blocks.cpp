@@ -19,7 +19,7 @@ constexpr std::uint32_t kGatedBit = 1u << 1;
 
 }  // namespace
 
-YarrelPowerBlocks::YarrelPowerBlocks(YarrelRegisters& gpu, Machine& machine)
+YarrelPowerBlocks::YarrelPowerBlocks(YarrelRegisterBlock& gpu, Machine& machine)
     : ApuEventCounters(gpu.Smu())
 {
     const bool follows = gpu.Params().Bool("qvx_gating_follows", true);

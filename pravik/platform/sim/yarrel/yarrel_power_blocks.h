@@ -4,7 +4,7 @@
 
 #include "pravik/platform/sim/blocks/apu_event_counters.h"
 #include "pravik/platform/sim/blocks/handshake.h"
-#include "pravik/platform/sim/yarrel/yarrel_registers.h"
+#include "pravik/platform/sim/yarrel/yarrel_register_block.h"
 
 namespace pravik::sim {
 
@@ -17,7 +17,7 @@ namespace pravik::sim {
 // Parameters: "qvx_gating_follows" (true; false: the status words never show the gating).
 class YarrelPowerBlocks : public ApuEventCounters {
 public:
-    YarrelPowerBlocks(YarrelRegisters& gpu, Machine& machine);
+    YarrelPowerBlocks(YarrelRegisterBlock& gpu, Machine& machine);
 
     // The handshakes of 0x38FA and 0x38FB, for their fault knobs.
     Handshake& QvxStatus(std::size_t word) { return *m_qvxStatus.at(word); }

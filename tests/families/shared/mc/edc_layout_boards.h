@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "pravik/frame/pravik.h"
-#include "pravik/platform/sim/tamsel_generation_model.h"
+#include "pravik/platform/sim/generations/tamsel_generation_model.h"
 #include "tests/families/farvale/farvale_board.h"
 #include "tests/families/gorvale/gorvale_board.h"
 #include "tests/families/varrow/varrow_board.h"

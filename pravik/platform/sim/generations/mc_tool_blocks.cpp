@@ -1,9 +1,9 @@
-#include "pravik/platform/sim/mc_tool_blocks.h"
+#include "pravik/platform/sim/generations/mc_tool_blocks.h"
 
 #include <utility>
 
+#include "pravik/platform/sim/generations/tamsel_generation_model.h"
 #include "pravik/platform/sim/machine.h"
-#include "pravik/platform/sim/tamsel_generation_model.h"
 
 namespace pravik::sim {
 namespace {

@@ -1,6 +1,6 @@
-#include "pravik/frame/gantrel_factory.h"
+#include "pravik/hwaccess/gantrel_factory.h"
 
-#include "pravik/frame/device_access_gantrel.h"
+#include "pravik/hwaccess/device_access_gantrel.h"
 #include "pravik/hwaccess/environment/environment_win32.h"
 
 // A constructor that throws releases the memory and its exception reaches the caller.

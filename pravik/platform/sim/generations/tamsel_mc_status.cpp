@@ -1,4 +1,4 @@
-#include "pravik/platform/sim/tamsel_mc_status.h"
+#include "pravik/platform/sim/generations/tamsel_mc_status.h"
 
 #include "pravik/platform/sim/machine.h"
 

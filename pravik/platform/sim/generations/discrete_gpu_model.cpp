@@ -1,4 +1,4 @@
-#include "pravik/platform/sim/discrete_gpu_model.h"
+#include "pravik/platform/sim/generations/discrete_gpu_model.h"
 
 #include <stdexcept>
 #include <string>

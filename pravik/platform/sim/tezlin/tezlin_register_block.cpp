@@ -1,4 +1,4 @@
-#include "pravik/platform/sim/tezlin/tezlin_registers.h"
+#include "pravik/platform/sim/tezlin/tezlin_register_block.h"
 
 #include "pravik/platform/sim/blocks/apu_clock_counter_blocks.h"
 #include "pravik/platform/sim/blocks/apu_smu_device_blocks.h"
@@ -19,11 +19,11 @@ namespace pravik::sim {
 
 namespace {
 
-const ModelRegistration<TezlinRegisters> kRegistration("tezlin_registers");
+const ModelRegistration<TezlinRegisterBlock> kRegistration("tezlin_registers");
 
 }  // namespace
 
-TezlinRegisters::TezlinRegisters(const ModelSetup& setup) : ApuSmuModel(setup, "Tezlin")
+TezlinRegisterBlock::TezlinRegisterBlock(const ModelSetup& setup) : ApuSmuModel(setup, "Tezlin")
 {
     AddGroup<ApuSmuDeviceBlocks>(setup.machine);
     AddGroup<TezlinSmcBlocks>(setup.machine);

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "pravik/platform/sim/apu_smu_model.h"
+#include "pravik/platform/sim/generations/apu_smu_model.h"
 
 namespace pravik::sim {
 
@@ -12,12 +12,12 @@ namespace pravik::sim {
 //
 // Parameters: "memory_type" (the memory type code every DRAM controller reports in bits 31:28
 // of F2 0xE00: 3 DDR3, 5 GDDR5; 3).
-class YarrelRegisters : public ApuSmuModel {
+class YarrelRegisterBlock : public ApuSmuModel {
 public:
     static constexpr std::uint32_t kDdr3 = 3;
     static constexpr std::uint32_t kGddr5 = 5;
 
-    explicit YarrelRegisters(const ModelSetup& setup);
+    explicit YarrelRegisterBlock(const ModelSetup& setup);
 
     std::uint32_t MemoryType() const { return m_memoryType; }
 

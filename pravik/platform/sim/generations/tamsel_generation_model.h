@@ -18,7 +18,7 @@
 #include "pravik/platform/sim/blocks/latest_select.h"
 #include "pravik/platform/sim/blocks/register_block_space.h"
 #include "pravik/platform/sim/blocks/temperature_sensors.h"
-#include "pravik/platform/sim/discrete_gpu_model.h"
+#include "pravik/platform/sim/generations/discrete_gpu_model.h"
 
 namespace pravik::sim {
 

@@ -4,7 +4,7 @@
 
 #include "pravik/platform/sim/blocks/selected_handshake.h"
 #include "pravik/platform/sim/blocks/settling_bits.h"
-#include "pravik/platform/sim/tamsel_generation_model.h"
+#include "pravik/platform/sim/generations/tamsel_generation_model.h"
 
 namespace pravik::sim {
 

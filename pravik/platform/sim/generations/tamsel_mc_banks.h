@@ -5,7 +5,7 @@
 
 #include "pravik/platform/sim/blocks/banked_registers.h"
 #include "pravik/platform/sim/blocks/joined_blocks.h"
-#include "pravik/platform/sim/tamsel_generation_model.h"
+#include "pravik/platform/sim/generations/tamsel_generation_model.h"
 
 namespace pravik::sim {
 

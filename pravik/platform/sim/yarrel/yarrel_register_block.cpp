@@ -1,4 +1,4 @@
-#include "pravik/platform/sim/yarrel/yarrel_registers.h"
+#include "pravik/platform/sim/yarrel/yarrel_register_block.h"
 
 #include "pravik/platform/sim/blocks/apu_clock_counter_blocks.h"
 #include "pravik/platform/sim/blocks/apu_smu_device_blocks.h"
@@ -18,12 +18,12 @@ namespace pravik::sim {
 
 namespace {
 
-const ModelRegistration<YarrelRegisters> kRegistration("yarrel_registers");
+const ModelRegistration<YarrelRegisterBlock> kRegistration("yarrel_registers");
 constexpr std::uint64_t kMemoryTypeMaximum = 0xF;
 
 }  // namespace
 
-YarrelRegisters::YarrelRegisters(const ModelSetup& setup)
+YarrelRegisterBlock::YarrelRegisterBlock(const ModelSetup& setup)
     : ApuSmuModel(setup, "Yarrel"),
       m_memoryType(
           static_cast<std::uint32_t>(Params().Number("memory_type", kMemoryTypeMaximum, kDdr3)))

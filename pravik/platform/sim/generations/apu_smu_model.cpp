@@ -1,4 +1,4 @@
-#include "pravik/platform/sim/apu_smu_model.h"
+#include "pravik/platform/sim/generations/apu_smu_model.h"
 
 #include "pravik/platform/sim/blocks/index_data_pair.h"
 

@@ -1,4 +1,4 @@
-#include "pravik/platform/sim/tamsel_generation_model.h"
+#include "pravik/platform/sim/generations/tamsel_generation_model.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "pravik/frame/device_access_gantrel.h"
+#include "pravik/hwaccess/device_access_gantrel.h"
 
 #include <algorithm>
 
