@@ -178,7 +178,8 @@ std::vector<MachineShard> MachineShards()
 {
     std::vector<MachineShard> shards;
     for (const std::string& machine : ShippedMachines()) {
-        for (std::size_t shard = 0; shard < ShardsOf(machine); ++shard) {
+        const std::size_t count = ShardsOf(machine);
+        for (std::size_t shard = 0; shard < count; ++shard) {
             shards.push_back({machine, shard});
         }
     }

@@ -13,6 +13,7 @@
 #include "pravik/platform/platform_errors.h"
 #include "pravik/platform/processor.h"
 #include "pravik/platform/sim/trace.h"
+#include "tests/support/child_process.h"
 #include "tests/support/sim_machine.h"
 
 namespace pravik::test {
@@ -76,6 +77,24 @@ TEST(SimTrace, OthersAppendWholeLines)
     machine.GetTrace().Append("i2c line=8 STOP");
     EXPECT_EQ(TraceLines("i2c"),
               (std::vector<std::string>{"i2c line=8 START W 0xE0", "i2c line=8 STOP"}));
+}
+
+// Lines held back reach the file once, in order: the parent's before a forked child's, the
+// child's at its exit, and those of two traces sharing a file as they were appended.
+TEST(SimTrace, LinesKeepTheirOrderAcrossForksAndTraces)
+{
+    sim::Trace& trace = InstallTestMachine(nlohmann::json::object()).GetTrace();
+    trace.Append("line parent");
+    ASSERT_EQ(RunInChildProcess([&] { trace.Append("line child"); }), 0);
+    trace.Append("line parent again");
+    sim::Trace other;
+    ASSERT_TRUE(other.Open("sim.trace"));
+    other.Append("line other");
+    trace.Append("line machine");
+    other.Append("line other again");
+    EXPECT_EQ(TraceLines("line "),
+              (std::vector<std::string>{"line parent", "line child", "line parent again",
+                                        "line other", "line machine", "line other again"}));
 }
 
 // A machine that runs away stops its trace at the limit with one last line.

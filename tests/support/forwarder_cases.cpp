@@ -7,16 +7,20 @@
 #include <fstream>
 #include <utility>
 
+#include "pravik/platform/sim/trace.h"
+
 namespace pravik::test {
 
 EventSource FileLines(const std::string& file, std::function<std::string(const std::string&)> keep)
 {
     return {[file] {
+                sim::Trace::FlushAll();
                 std::error_code error;
                 const auto size = std::filesystem::file_size(file, error);
                 return error ? std::size_t{0} : static_cast<std::size_t>(size);
             },
             [file, keep = std::move(keep)](std::size_t mark) {
+                sim::Trace::FlushAll();
                 std::ifstream in(file);
                 in.seekg(static_cast<std::streamoff>(mark));
                 std::vector<std::string> lines;

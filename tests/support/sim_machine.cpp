@@ -61,6 +61,7 @@ std::size_t RegisterReads(std::uint32_t index, std::size_t fromLine)
 
 std::vector<std::string> LinesOf(const std::string& file, const std::string& containing)
 {
+    sim::Trace::FlushAll();
     std::ifstream in(file);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) {

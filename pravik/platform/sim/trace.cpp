@@ -1,17 +1,42 @@
 #include "pravik/platform/sim/trace.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
+
+#include <cstdlib>
+#include <mutex>
 
 #include "pravik/platform/regular_file.h"
 
 namespace pravik::sim {
+namespace {
+
+// A piece of this size costs one write instead of some thousand.
+constexpr std::size_t kPieceSize = std::size_t{64} << 10;
+
+// One lock for every trace of the process, and at most one trace with lines held back: a line
+// of another trace first writes the held ones, so lines reach a shared file in their order.
+std::mutex g_lock;
+Trace* g_holder = nullptr;
+
+// A forked child starts with nothing held back (the parent's lines would reach the file twice),
+// and the lines of a process that ends through exit reach the file.
+void FlushAtForkAndExit()
+{
+    static std::once_flag registered;
+    std::call_once(registered, [] {
+        pthread_atfork(Trace::LockAndFlushAll, Trace::Unlock, Trace::Unlock);
+        std::atexit(Trace::FlushAll);
+    });
+}
+
+}  // namespace
 
 Trace::~Trace()
 {
-    if (m_descriptor >= 0) {
-        close(m_descriptor);
-    }
+    std::lock_guard<std::mutex> guard(g_lock);
+    CloseDescriptor();
 }
 
 bool Trace::Open(const std::string& path)
@@ -21,21 +46,17 @@ bool Trace::Open(const std::string& path)
     if (descriptor < 0) {
         return false;
     }
-    std::lock_guard<std::mutex> guard(m_lock);
-    if (m_descriptor >= 0) {
-        close(m_descriptor);
-    }
+    FlushAtForkAndExit();
+    std::lock_guard<std::mutex> guard(g_lock);
+    CloseDescriptor();
     m_descriptor = descriptor;
     return true;
 }
 
 void Trace::Close()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    if (m_descriptor >= 0) {
-        close(m_descriptor);
-        m_descriptor = -1;
-    }
+    std::lock_guard<std::mutex> guard(g_lock);
+    CloseDescriptor();
 }
 
 void Trace::Append(std::string_view line)
@@ -43,30 +64,73 @@ void Trace::Append(std::string_view line)
     if (m_descriptor < 0) {
         return;
     }
-    std::string text(line);
-    text.push_back('\n');
-    std::lock_guard<std::mutex> guard(m_lock);
-    if (m_stopped) {
+    std::lock_guard<std::mutex> guard(g_lock);
+    if (m_stopped || m_descriptor < 0) {
         return;
     }
-    if (m_written + text.size() > m_limit) {
-        m_stopped = true;
-        text = "trace stopped: this process wrote its limit of " + std::to_string(m_limit) +
-               " bytes\n";
+    if (g_holder != this && g_holder != nullptr) {
+        g_holder->Flush();
     }
-    Write(text);
+    g_holder = this;
+    if (m_written + line.size() + 1 > m_limit) {
+        m_stopped = true;
+        m_pending += "trace stopped: this process wrote its limit of " + std::to_string(m_limit) +
+                     " bytes\n";
+        Flush();
+        return;
+    }
+    m_written += line.size() + 1;
+    m_pending += line;
+    m_pending += '\n';
+    if (m_pending.size() >= kPieceSize) {
+        Flush();
+    }
 }
 
-void Trace::Write(const std::string& text)
+void Trace::FlushAll()
 {
-    m_written += text.size();
+    LockAndFlushAll();
+    Unlock();
+}
+
+void Trace::LockAndFlushAll()
+{
+    g_lock.lock();
+    if (g_holder != nullptr) {
+        g_holder->Flush();
+    }
+}
+
+void Trace::Unlock()
+{
+    g_lock.unlock();
+}
+
+// Called with the lock held.
+void Trace::Flush()
+{
+    if (g_holder == this) {
+        g_holder = nullptr;
+    }
     std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t count = write(m_descriptor, text.data() + written, text.size() - written);
+    while (written < m_pending.size()) {
+        const ssize_t count =
+            write(m_descriptor, m_pending.data() + written, m_pending.size() - written);
         if (count <= 0) {
-            return;
+            break;
         }
         written += static_cast<std::size_t>(count);
+    }
+    m_pending.clear();
+}
+
+// Called with the lock held.
+void Trace::CloseDescriptor()
+{
+    if (m_descriptor >= 0) {
+        Flush();
+        close(m_descriptor);
+        m_descriptor = -1;
     }
 }
 
