@@ -51,8 +51,8 @@ CSorlenGenerationDevice::CSorlenGenerationDevice(
 bool CSorlenGenerationDevice::OpenDevice(bool ulpsAllowed)
 {
     if (!DetectRegisterAperture()) {
-        CToolLog::Instance()->Error
-            << "register aperture not available (MM/IO mapped), device not available" << std::endl;
+        Error() << "register aperture not available (MM/IO mapped), device not available"
+                << std::endl;
         return false;
     }
     IsDuomarSecondary();
@@ -64,8 +64,7 @@ bool CSorlenGenerationDevice::OpenDevice(bool ulpsAllowed)
         }
     }
     if (!ReadROM(kROMSourceAll, kValidateAll)) {
-        CToolLog::Instance()->Error << "Cannot obtain VBIOS ROM image. Device not available."
-                                    << std::endl;
+        Error() << "Cannot obtain VBIOS ROM image. Device not available." << std::endl;
         return false;
     }
     return true;
@@ -146,7 +145,7 @@ void CSorlenGenerationDevice::MicroSecondDelay(std::uint32_t microseconds)
     const bool waited = pravik::sorlen::WaitOnTimestamp(
         *this, microseconds, m_delayStalled ? 1 : pravik::sorlen::kStalledTimestampReads);
     if (!waited && !m_delayStalled) {
-        CToolLog::Instance()->Error << m_layout.stalledDelayText << std::endl;
+        Error() << m_layout.stalledDelayText << std::endl;
     }
     m_delayStalled = !waited;
 }
