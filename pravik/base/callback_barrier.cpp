@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 
 namespace pravik {
 
@@ -20,8 +20,7 @@ std::string HandledExceptionText()
 void ReportCallbackException(const char* callback) noexcept
 {
     try {
-        CToolLog::Instance()->Error << "PRAVIK_ERROR : " << callback
-                                    << "() : " << HandledExceptionText() << std::endl;
+        Error() << "PRAVIK_ERROR : " << callback << "() : " << HandledExceptionText() << std::endl;
     } catch (...) {
         // Out of memory or no log: the callback still returns its failure.
     }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "pravik/base/log_streams.h"
 #include "pravik/base/tool_log.h"
 
 // A stream of the log for one line, in decimal whatever an earlier line left set: the log's
@@ -74,6 +75,11 @@ inline LogStream Warning()
 inline LogStream Error()
 {
     return LogStream(CToolLog::Instance()->Error);
+}
+
+inline LogStream Register()
+{
+    return LogStream(CToolLog::Instance()->Register);
 }
 
 // An Error line that starts with the prefix (the operation that failed, as "CName::Op() - ").

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/platform/files.h"
 
 namespace {
@@ -53,8 +53,7 @@ public:
 private:
     std::ostream& Line()
     {
-        return CToolLog::Instance()->Warning << "CRegistryStore::ReadEntries() - " << m_fileName
-                                             << " ";
+        return Warning() << "CRegistryStore::ReadEntries() - " << m_fileName << " ";
     }
 
     const std::string& m_fileName;

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/board/hardware_voltage_control.h"
 #include "pravik/board/regulators/i2c_voltage_control_belgo_mvddc.h"
 #include "pravik/board/regulators/i2c_voltage_control_belgo_vddc.h"
@@ -222,9 +221,9 @@ void CHardwareVoltageControl::ReadVoltageObjectInfo()
             continue;
         }
         if (object.size < kRegulatorObjectSize) {
-            CToolLog::Instance()->Error << kTableOwner << "() - I2C voltage object at 0x"
-                                        << Hex(object.offset) << " of 0x" << Hex(object.size)
-                                        << " bytes is too short for its regulator" << std::endl;
+            Error() << kTableOwner << "() - I2C voltage object at 0x" << Hex(object.offset)
+                    << " of 0x" << Hex(object.size) << " bytes is too short for its regulator"
+                    << std::endl;
             continue;
         }
         m_bI2CObjectsPresent = true;
@@ -288,9 +287,9 @@ std::unique_ptr<CGenericVoltageControl> CHardwareVoltageControl::CreateRegulator
 bool CHardwareVoltageControl::Detect()
 {
     if (m_pDevice->GetI2CControl() == nullptr) {
-        CToolLog::Instance()->Error << "CHardwareVoltageControl::Detect() - the device has no I2C "
-                                       "control"
-                                    << std::endl;
+        Error() << "CHardwareVoltageControl::Detect() - the device has no I2C "
+                   "control"
+                << std::endl;
         return m_bDetected;
     }
     ReadBoardCode();

@@ -5,7 +5,6 @@
 #include <ostream>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/i2c_control.h"
 #include "pravik/device/graphics_device.h"
 
@@ -129,9 +128,9 @@ bool CI2CThermalControl::Probe(std::uint8_t address, std::uint32_t line)
 void CI2CThermalControl::AcceptLM6x()
 {
     if ((Read(kLM6xStatus) & kLM6xRemoteDiodeFault) != 0) {
-        CToolLog::Instance()->Warning
-            << kConstructor << "LM6x detected, but could be missing connections to TDIODE on ASIC."
-            << std::endl;
+        Warning() << kConstructor
+                  << "LM6x detected, but could be missing connections to TDIODE on ASIC."
+                  << std::endl;
         return;
     }
     m_bThermalSensor = true;
@@ -331,8 +330,8 @@ bool CI2CThermalControl::SetFanSpeedSetting(std::uint32_t percent)
 {
     Debug() << kClass << "SetFanSpeedSetting() target speed = " << percent << std::endl;
     if (percent > kFullSetting) {
-        CToolLog::Instance()->Error << kClass << "SetFanSpeedSetting() - " << percent
-                                    << " % is above full speed" << std::endl;
+        Error() << kClass << "SetFanSpeedSetting() - " << percent << " % is above full speed"
+                << std::endl;
         return false;
     }
     if (m_Sensor == Sensor::kLM6x) {

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/board/board_codes.h"
 #include "pravik/board/regulators/i2c_voltage_control_ad527x.h"
 #include "pravik/board/regulators/i2c_voltage_control_ltc2635.h"
@@ -188,9 +187,8 @@ std::optional<CSVID2VoltageControl::Telemetry> CSVID2VoltageControl::ReadPlaneTe
     const std::uint32_t control = m_pDevice->SMUINDConfigRegRead32(kTelemetryControl);
     m_pDevice->SMUINDConfigRegWrite32(kTelemetryControl, (control & ~2u) | 1u);
     if (!WaitWhileBusy()) {
-        CToolLog::Instance()->Error
-            << "CSVID2VoltageControl::GetVDDC() - timeout while polling pwr_svi2 status "
-            << std::endl;
+        Error() << "CSVID2VoltageControl::GetVDDC() - timeout while polling pwr_svi2 status "
+                << std::endl;
         return std::nullopt;
     }
     const std::uint32_t status = m_pDevice->SMUINDConfigRegRead32(kStatus);
@@ -263,9 +261,8 @@ bool CSVID2VoltageControl::SetPlane(Plane plane, double volts)
     command |= vid | kSend | (plane == kVDDCPlane ? kPlaneSelect : 0);
     m_pDevice->SMUINDConfigRegWrite32(kCommand, command);
     if (!WaitWhileBusy()) {
-        CToolLog::Instance()->Error
-            << "CSVID2VoltageControl::SetVDDC() - timeout while polling pwr_svi2 status "
-            << std::endl;
+        Error() << "CSVID2VoltageControl::SetVDDC() - timeout while polling pwr_svi2 status "
+                << std::endl;
         return false;
     }
     CWattmodeControl* wattmode = m_pDevice->GetWattmodeControl();

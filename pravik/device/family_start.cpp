@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "pravik/base/hex_field.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/base/settings.h"
 #include "pravik/base/tool_log.h"
 #include "pravik/base/tool_root.h"
@@ -35,18 +36,18 @@ bool DriverRunsPowerStates(CGraphicsDevice* device)
     if (pravik::toolroot::Environment()->isDriverWattmodeControlSupported(device)) {
         return true;
     }
-    CToolLog::Instance()->Debug << "Driver support not detected, this = "
-                                << static_cast<const void*>(device) << std::endl;
+    Debug() << "Driver support not detected, this = " << static_cast<const void*>(device)
+            << std::endl;
     return false;
 }
 
 bool DriverWattmodeSupported(CGraphicsDevice* device, const char* className)
 {
     if (!pravik::toolroot::Environment()->isDriverWattmodeControlSupported(device)) {
-        CToolLog::Instance()->Debug << "Wattmode support in driver not detected. " << std::endl;
+        Debug() << "Wattmode support in driver not detected. " << std::endl;
         return false;
     }
-    CToolLog::Instance()->Debug << className << " - wattmode via DPM supported" << std::endl;
+    Debug() << className << " - wattmode via DPM supported" << std::endl;
     return true;
 }
 
@@ -55,7 +56,7 @@ bool RegisterApertureCheckSkipped(const char* className)
     if (!pravik::GetConfigurationFlags().skipRegisterApertureCheck) {
         return false;
     }
-    CToolLog::Instance()->Warning
+    Warning()
         << className
         << "::TestRegAperture() - m_bSkipRegisterApertureCheck set, skipping register aperture "
            "check."
@@ -70,9 +71,7 @@ bool ConfigMirrorHolds(CGraphicsDevice& device, const char* className)
     if (device.MMRegRead32(kConfigMirrorRegister) == device.ReadPCIReg32(0)) {
         return true;
     }
-    CToolLog::Instance()->Warning << className
-                                  << "::TestRegAperture() - config space mirror test failed"
-                                  << std::endl;
+    Warning() << className << "::TestRegAperture() - config space mirror test failed" << std::endl;
     return false;
 }
 
@@ -96,7 +95,7 @@ bool TestMirrorAndScratch(CGraphicsDevice& device, std::uint32_t scratch, const 
 bool TestScratchPatterns(CGraphicsDevice& device, std::uint32_t scratch, const char* className,
                          bool restoreOnFailure)
 {
-    std::ostream& warning = CToolLog::Instance()->Warning;
+    auto warning = Warning();
     const std::uint32_t saved = device.MMRegRead32(scratch);
     for (const std::uint32_t pattern : kScratchPatterns) {
         device.MMRegWrite32(scratch, pattern);

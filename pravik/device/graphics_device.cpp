@@ -97,8 +97,8 @@ bool CGraphicsDevice::Initialize()
     pravik::toolroot::SetActiveDevice(this);
     const InitializationLogSettings logSettings;
     if (!DetectRegisterAperture()) {
-        CToolLog::Instance()->Error
-            << "register aperture not available (MM/IO mapped), device not available" << std::endl;
+        Error() << "register aperture not available (MM/IO mapped), device not available"
+                << std::endl;
         return false;
     }
     if (!ReadImageAndReferenceClock()) {
@@ -123,7 +123,7 @@ void CGraphicsDevice::DeleteControls()
 }
 
 const CGraphicsDevice::ControlCreation CGraphicsDevice::kWattmodeClockCreation{
-    kWattmodeClockControl, "== Wattmode Clock Control ==", &CToolLog::Error,
+    kWattmodeClockControl, "== Wattmode Clock Control ==", &Error,
     "Exception occurred while setting up WattmodeClockControl : "};
 
 bool CGraphicsDevice::BeginControlCreation(const ControlCreation& creation, bool stored)
@@ -133,7 +133,7 @@ bool CGraphicsDevice::BeginControlCreation(const ControlCreation& creation, bool
     }
     m_ControlFirstUse[creation.kind] = true;
     if (creation.banner != nullptr) {
-        CToolLog::Instance()->Debug << creation.banner << std::endl;
+        Debug() << creation.banner << std::endl;
     }
     return true;
 }
@@ -141,8 +141,7 @@ bool CGraphicsDevice::BeginControlCreation(const ControlCreation& creation, bool
 void CGraphicsDevice::ReportControlCreationError(const ControlCreation& creation,
                                                  const std::exception& error)
 {
-    (CToolLog::Instance()->*creation.errorStream)
-        << creation.errorText << error.what() << std::endl;
+    creation.errorStream() << creation.errorText << error.what() << std::endl;
 }
 
 void CGraphicsDevice::LogBuildFailure(const char* text)
@@ -166,7 +165,7 @@ void CGraphicsDevice::RunConstructionOrder(const std::function<void()>& steps,
 
 CClockControl* CGraphicsDevice::GetClockControl()
 {
-    static const ControlCreation creation{kClockControl, "== Clock Control ==", &CToolLog::Debug,
+    static const ControlCreation creation{kClockControl, "== Clock Control ==", &Debug,
                                           "CGraphicsDevice::GetClockControl() - Error : "};
     return CreateControlOnce(m_pClockControl, creation, [this]() -> std::unique_ptr<CClockControl> {
         if (!m_bROMImageValid) {
@@ -178,7 +177,7 @@ CClockControl* CGraphicsDevice::GetClockControl()
 
 CVoltageControl* CGraphicsDevice::GetVoltageControl()
 {
-    static const ControlCreation creation{kVoltageControl, nullptr, &CToolLog::Debug,
+    static const ControlCreation creation{kVoltageControl, nullptr, &Debug,
                                           "CGraphicsDevice::GetVoltageControl() - Error : "};
     return CreateControlOnce(m_pVoltageControl, creation,
                              [this] { return std::make_unique<CVANTABIOSVoltageControl>(this); });
@@ -186,8 +185,7 @@ CVoltageControl* CGraphicsDevice::GetVoltageControl()
 
 CRegCaptureControl* CGraphicsDevice::GetRegCaptureControl()
 {
-    static const ControlCreation creation{kRegCaptureControl,
-                                          "== Reg Capture Control ==", &CToolLog::Debug,
+    static const ControlCreation creation{kRegCaptureControl, "== Reg Capture Control ==", &Debug,
                                           "CGraphicsDevice::GetRegCaptureControl() - Error : "};
     return CreateControlOnce(m_pRegCaptureControl, creation,
                              [this] { return std::make_unique<CRegCaptureControl>(this); });
@@ -195,8 +193,7 @@ CRegCaptureControl* CGraphicsDevice::GetRegCaptureControl()
 
 CBoardIDControl* CGraphicsDevice::GetBoardIDControl()
 {
-    static const ControlCreation creation{kBoardIDControl,
-                                          "== BoardID Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kBoardIDControl, "== BoardID Control ==", &Error,
                                           "failed to process Board ID via CBoardIDControl() : "};
     return CreateControlOnce(
         m_pBoardIDControl, creation, [this]() -> std::unique_ptr<CBoardIDControl> {
@@ -214,7 +211,7 @@ CBoardIDControl* CGraphicsDevice::GetBoardIDControl()
 
 CNexilControl* CGraphicsDevice::GetNexilControl()
 {
-    static const ControlCreation creation{kNexilControl, "== Nexil Control ==", &CToolLog::Debug,
+    static const ControlCreation creation{kNexilControl, "== Nexil Control ==", &Debug,
                                           "CGraphicsDevice::GetNexilControl() - Error : "};
     return CreateControlOnce(m_pNexilControl, creation,
                              [this] { return std::make_unique<CNexilControl>(this); });
@@ -222,7 +219,7 @@ CNexilControl* CGraphicsDevice::GetNexilControl()
 
 CVTMMControl* CGraphicsDevice::GetVTMMControl()
 {
-    static const ControlCreation creation{kVTMMControl, "== VTMM Control ==", &CToolLog::Debug,
+    static const ControlCreation creation{kVTMMControl, "== VTMM Control ==", &Debug,
                                           "CGraphicsDevice::GetVTMMControl() - Error : "};
     return CreateControlOnce(m_pVTMMControl, creation,
                              [this] { return std::make_unique<CVTMMControl>(this); });
@@ -414,7 +411,7 @@ bool CGraphicsDevice::EnsureMCUcodeLoaded()
 
 bool CGraphicsDevice::LoadUcode(char* versionText, std::uint32_t size)
 {
-    std::ostream& debug = CToolLog::Instance()->Debug;
+    auto debug = Debug();
     debug << "CGraphicsDevice::LoadUcode() enter." << std::endl;
     bool loaded = false;
     if (CSDMAControl* sdma = GetSDMAControl()) {

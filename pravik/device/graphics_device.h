@@ -38,7 +38,7 @@ class CSDMAControl;
 class CSIDControl;
 class CSMCControl;
 class CThermalControl;
-class CToolLog;
+class LogStream;
 class CVIPControl;
 class CVTMMControl;
 class CVoltageControl;
@@ -329,7 +329,7 @@ protected:
     struct ControlCreation {
         ControlKind kind;
         const char* banner;
-        std::ostream CToolLog::*errorStream;
+        LogStream (*errorStream)();
         const char* errorText;
     };
     // The wattmode clock control's, as the families that build one report it.

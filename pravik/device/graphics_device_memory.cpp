@@ -3,7 +3,7 @@
 
 #include "pravik/base/device_access.h"
 #include "pravik/base/hex_field.h"
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/platform/mapped_memory.h"
 
@@ -70,7 +70,7 @@ bool CGraphicsDevice::AccessFrameBuffer(const char* caller, std::uint64_t offset
                                         std::uint32_t length, std::uint32_t accessSize,
                                         const std::function<void(std::uint64_t, std::uint32_t)>& moveUnit)
 {
-    std::ostream& error = CToolLog::Instance()->Error;
+    auto error = Error();
     if (offset > m_FrameBufferWindowSize || length > m_FrameBufferWindowSize - offset) {
         error << caller << " - access to area outside of aperture requested." << std::endl;
         return false;

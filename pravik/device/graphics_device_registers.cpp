@@ -6,7 +6,7 @@
 
 #include "pravik/base/device_access.h"
 #include "pravik/base/hex_field.h"
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device_manager.h"
 #include "pravik/platform/mapped_memory.h"
@@ -64,9 +64,8 @@ bool CGraphicsDevice::MapMMRegAperture()
     const std::uint32_t handle = Access().MapPhysicalMemory(
         Low(m_RegisterAperture), High(m_RegisterAperture), m_RegisterWindowSize, &window);
     if (handle == 0) {
-        CToolLog::Instance()->Error
-            << "CGraphicsDevice::MapMMRegAperture() - cannot map physical address 0x"
-            << pravik::Hex(m_RegisterAperture, 16) << std::endl;
+        Error() << "CGraphicsDevice::MapMMRegAperture() - cannot map physical address 0x"
+                << pravik::Hex(m_RegisterAperture, 16) << std::endl;
         return false;
     }
     m_bApertureMapped = true;
@@ -77,7 +76,7 @@ bool CGraphicsDevice::MapMMRegAperture()
 
 bool CGraphicsDevice::DetectRegisterAperture()
 {
-    CToolLog::Instance()->Debug << "CGraphicsDevice::DetectRegisterAperture()" << std::endl;
+    Debug() << "CGraphicsDevice::DetectRegisterAperture()" << std::endl;
     const std::uint16_t command = ReadPCIReg16(kCommandRegister);
     WritePCIReg16(kCommandRegister, command | kCommandIODecode | kCommandMemoryDecode);
 
@@ -91,9 +90,9 @@ bool CGraphicsDevice::DetectRegisterAperture()
     }
     WritePCIReg16(kCommandRegister,
                   command | (memoryMapped ? kCommandMemoryDecode : kCommandIODecode));
-    CToolLog::Instance()->Debug << "CGraphicsDevice::DetectRegisterAperture() - Detected valid "
-                                   "register aperture. Using memory mapped aperture = "
-                                << (memoryMapped ? 1 : 0) << std::endl;
+    Debug() << "CGraphicsDevice::DetectRegisterAperture() - Detected valid "
+               "register aperture. Using memory mapped aperture = "
+            << (memoryMapped ? 1 : 0) << std::endl;
     return true;
 }
 
@@ -188,27 +187,26 @@ bool CGraphicsDevice::WaitForRegister(std::uint32_t index, std::uint32_t expecte
 
 bool CGraphicsDevice::IsDuomarSecondary()
 {
-    CToolLog* log = CToolLog::Instance();
-    log->Debug << "CGraphicsDevice::IsDuomarSecondary()" << std::endl;
+    Debug() << "CGraphicsDevice::IsDuomarSecondary()" << std::endl;
     pravik::CPCIDevice* device = pravik::CPCIDeviceManager::Instance()->FindDevice(
         m_BusNumber, static_cast<std::uint8_t>(m_DevFn >> 3), static_cast<std::uint8_t>(m_DevFn & 7));
     if (device == nullptr) {
-        log->Error << "CGraphicsDevice::IsDuomarSecondary(), pDev is NULL!" << std::endl;
+        Error() << "CGraphicsDevice::IsDuomarSecondary(), pDev is NULL!" << std::endl;
         return false;
     }
     auto* bridge = dynamic_cast<pravik::CPCIDevice*>(device->GetParent());
-    log->Debug << "CGraphicsDevice::IsDuomarSecondary(), pBR = " << static_cast<void*>(bridge)
-               << ", pDev = " << static_cast<void*>(device) << std::endl;
+    Debug() << "CGraphicsDevice::IsDuomarSecondary(), pBR = " << static_cast<void*>(bridge)
+            << ", pDev = " << static_cast<void*>(device) << std::endl;
     if (bridge == nullptr) {
-        log->Warning << "CGraphicsDevice::IsDuomarSecondary(), cannot find upstream bridge device!"
-                     << std::endl;
+        Warning() << "CGraphicsDevice::IsDuomarSecondary(), cannot find upstream bridge device!"
+                  << std::endl;
         return false;
     }
     const std::uint16_t bridgeVendor = bridge->GetVendorID();
     const std::uint8_t subclass = device->GetSubClass();
     const bool secondary = subclass == kDuomarSubclass && bridgeVendor == kDuomarBridgeVendor;
-    log->Debug << "Vendor ID of Bridge = 0x" << std::hex << bridgeVendor << std::endl;
-    log->Debug << "Subclass of EP = 0x" << std::hex << unsigned{subclass} << std::endl;
-    log->Debug << "duomar secondary = " << secondary << std::endl;
+    Debug() << "Vendor ID of Bridge = 0x" << std::hex << bridgeVendor << std::endl;
+    Debug() << "Subclass of EP = 0x" << std::hex << unsigned{subclass} << std::endl;
+    Debug() << "duomar secondary = " << secondary << std::endl;
     return secondary;
 }

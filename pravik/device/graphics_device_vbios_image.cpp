@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "pravik/base/hex_field.h"
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/platform/files.h"
@@ -34,9 +34,9 @@ bool SaveDump(const char* fileName, const char* modeName, Write write)
     std::ostringstream out;
     write(out);
     if (!pravik::platform::WriteWholeFile(fileName, out.str(), nullptr)) {
-        CToolLog::Instance()->Error << "CGraphicsDevice::DumpROMImage() - error while saving ROM "
-                                       "image in "
-                                    << modeName << " mode." << std::endl;
+        Error() << "CGraphicsDevice::DumpROMImage() - error while saving ROM "
+                   "image in "
+                << modeName << " mode." << std::endl;
         return false;
     }
     return true;
@@ -61,10 +61,9 @@ unsigned IsrChecksum(const std::uint8_t* record)
 bool CGraphicsDevice::IsROMImageAvailable()
 {
     if (!m_bROMImageReadAttempted) {
-        CToolLog::Instance()->Debug << "== Read ROM ==" << std::endl;
+        Debug() << "== Read ROM ==" << std::endl;
         if (!ReadROM(kROMSourceAll, kValidateAll)) {
-            CToolLog::Instance()->Error << "Cannot obtain VBIOS ROM image. Device not available."
-                                        << std::endl;
+            Error() << "Cannot obtain VBIOS ROM image. Device not available." << std::endl;
         } else {
             m_bROMImageValid = true;
         }
@@ -88,7 +87,7 @@ void CGraphicsDevice::LogImageHead(std::int32_t count)
     const std::uint32_t bytes =
         static_cast<std::uint32_t>(std::clamp<std::int32_t>(count, 0, kVBIOSImageSize));
     for (std::uint32_t line = 0; line < bytes; line += kBytesPerLine) {
-        std::ostream& debug = CToolLog::Instance()->Debug;
+        auto debug = Debug();
         debug << "(DBG) ROM - 0x" << Hex(line, 8) << " : ";
         WriteBytes(debug, m_VBIOSImage.data() + line, std::min(kBytesPerLine, bytes - line));
         debug << std::endl;
@@ -116,8 +115,7 @@ bool CGraphicsDevice::DumpROMImage(const char* fileName, bool text)
     std::uint32_t bytes = kDumpSize;
     if (!IsROMImageAvailable()) {
         bytes = m_MethodImageSize != 0 ? std::min<std::uint32_t>(m_MethodImageSize, kVBIOSImageSize) : kDumpSize;
-        CToolLog::Instance()->Warning << "CGraphicsDevice::DumpROMImage() - VBIOS image not valid."
-                                      << std::endl;
+        Warning() << "CGraphicsDevice::DumpROMImage() - VBIOS image not valid." << std::endl;
     }
     return SaveDump(fileName, "binary",
                     [image, bytes](std::ostream& out) {
@@ -129,38 +127,36 @@ bool CGraphicsDevice::GetISRNumber(std::uint32_t* first, std::uint32_t* second)
 {
     const std::uint32_t size = GetROMSize();
     if (size == 0) {
-        CToolLog::Instance()->Error << "CGraphicsDevice::GetISRNumber - VBIOS ROM image size is "
-                                       "zero, ROM image not available"
-                                    << std::endl;
+        Error() << "CGraphicsDevice::GetISRNumber - VBIOS ROM image size is "
+                   "zero, ROM image not available"
+                << std::endl;
         return false;
     }
     const std::uint8_t* image = GetVBIOSImage();
     if (image == nullptr) {
-        CToolLog::Instance()->Error
-            << "CGraphicsDevice::GetISRNumber - VBIOS ROM image pointer is NULL" << std::endl;
+        Error() << "CGraphicsDevice::GetISRNumber - VBIOS ROM image pointer is NULL" << std::endl;
         return false;
     }
     if (!vbios::Inside(size, vbios::kIsrRecordOffset, vbios::kIsrRecordSize)) {
-        CToolLog::Instance()->Error << "CGraphicsDevice::GetISRNumber - VBIOS ROM image of "
-                                    << std::dec << size << " bytes ends before the ISR record"
-                                    << std::endl;
+        Error() << "CGraphicsDevice::GetISRNumber - VBIOS ROM image of " << std::dec << size
+                << " bytes ends before the ISR record" << std::endl;
         return false;
     }
     const std::uint8_t* record = image + vbios::kIsrRecordOffset;
     if (!HasIsrSignatures(record)) {
-        CToolLog::Instance()->Error << "CGraphicsDevice::GetISRNumber - signature 'ISR' not found"
-                                    << std::endl;
-        CToolLog::Instance()->Debug << "last 16 bytes of VBIOS image : ";
-        WriteBytes(CToolLog::Instance()->Debug, record, vbios::kIsrRecordSize);
-        CToolLog::Instance()->Debug << std::endl;
+        Error() << "CGraphicsDevice::GetISRNumber - signature 'ISR' not found" << std::endl;
+        auto debug = Debug();
+        debug << "last 16 bytes of VBIOS image : ";
+        WriteBytes(debug, record, vbios::kIsrRecordSize);
+        debug << std::endl;
         return false;
     }
     *first = vbios::Dword(record + vbios::kIsrFirstNumber);
     *second = vbios::Dword(record + vbios::kIsrSecondNumber);
     const unsigned sum = IsrChecksum(record);
     if (sum != 0) {
-        CToolLog::Instance()->Error << "CGraphicsDevice::GetISRNumber - checksum incorrect : 0x"
-                                    << std::hex << sum << std::endl;
+        Error() << "CGraphicsDevice::GetISRNumber - checksum incorrect : 0x" << std::hex << sum
+                << std::endl;
         return false;
     }
     return true;

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vantacmds.h"
 #include "pravik/device/vbios_image_layout.h"
@@ -34,9 +34,8 @@ std::string LocalTimeText()
 
 bool CGraphicsDevice::ReadImageAndReferenceClock()
 {
-    CToolLog* log = CToolLog::Instance();
     if (!ReadROM(kROMSourceAll, kValidateAll)) {
-        log->Error << "cannot obtain VBIOS ROM image. Device not available." << std::endl;
+        Error() << "cannot obtain VBIOS ROM image. Device not available." << std::endl;
         return false;
     }
     std::uint32_t clock = GetReferenceClock();
@@ -59,44 +58,42 @@ std::optional<std::uint32_t> CGraphicsDevice::ReferenceClockOfImage()
 void CGraphicsDevice::TakeReferenceClock(std::uint32_t clock, const ReferenceClockDefault& fallback)
 {
     if (clock == 0) {
-        CToolLog::Instance()->Error
-            << "cannot obtain reference clock frequency. Assuming XTAL = " << fallback.crystalText
-            << " and this may be incorrect." << std::endl;
+        Error() << "cannot obtain reference clock frequency. Assuming XTAL = "
+                << fallback.crystalText << " and this may be incorrect." << std::endl;
         clock = fallback.clock;
     }
     SetReferenceClock(clock);
-    CToolLog::Instance()->Debug << fallback.linePrefix << "Reference Clock = " << std::dec
-                                << GetReferenceClock() << std::endl;
+    Debug() << fallback.linePrefix << "Reference Clock = " << std::dec << GetReferenceClock()
+            << std::endl;
 }
 
 bool CGraphicsDevice::PostVBIOS()
 {
-    CToolLog* log = CToolLog::Instance();
     if (!IsROMImageAvailable()) {
-        log->Error << "CGraphicsDevice::PostVBIOS() - valid ROM image not discovered. Failed to "
-                      "initialize ASIC."
-                   << std::endl;
+        Error() << "CGraphicsDevice::PostVBIOS() - valid ROM image not discovered. Failed to "
+                   "initialize ASIC."
+                << std::endl;
         return false;
     }
-    log->Debug << LocalTimeText() << "CGraphicsDevice::PostVBIOS()" << std::endl;
+    Debug() << LocalTimeText() << "CGraphicsDevice::PostVBIOS()" << std::endl;
     const std::uint32_t engine =
         FirmwareInfoField(*this, vbios::kFirmwareDefaultEngineClock, 4).value_or(0);
     const std::uint32_t memory =
         FirmwareInfoField(*this, vbios::kFirmwareDefaultMemoryClock, 4).value_or(0);
-    log->Debug << "Default ENG = " << std::dec << engine << std::endl;
-    log->Debug << "Default MEM = " << std::dec << memory << std::endl;
+    Debug() << "Default ENG = " << std::dec << engine << std::endl;
+    Debug() << "Default MEM = " << std::dec << memory << std::endl;
     const bool posted = VANTABIOS_ASIC_Init(this, engine, memory);
-    log->Debug << "ASIC init ret = " << std::dec << int{posted} << std::endl;
+    Debug() << "ASIC init ret = " << std::dec << int{posted} << std::endl;
     if (!posted) {
-        log->Error << "CGraphicsDevice::PostVBIOS() - VANTABIOS_ASIC_Init() failed." << std::endl;
+        Error() << "CGraphicsDevice::PostVBIOS() - VANTABIOS_ASIC_Init() failed." << std::endl;
         return false;
     }
     const bool fan = VANTABIOS_SpeedFanControlTable(this);
-    log->Debug << "Speed fan control table = " << std::dec << int{fan} << std::endl;
+    Debug() << "Speed fan control table = " << std::dec << int{fan} << std::endl;
     if (!fan) {
-        log->Warning << "CGraphicsDevice::PostVBIOS() - VANTABIOS_SpeedFanControlTable() failed."
-                     << std::endl;
+        Warning() << "CGraphicsDevice::PostVBIOS() - VANTABIOS_SpeedFanControlTable() failed."
+                  << std::endl;
     }
-    log->Debug << LocalTimeText() << "CGraphicsDevice::PostVBIOS() - done" << std::endl;
+    Debug() << LocalTimeText() << "CGraphicsDevice::PostVBIOS() - done" << std::endl;
     return true;
 }

@@ -10,7 +10,6 @@
 #include "pravik/base/hex_field.h"
 #include "pravik/base/log_streams.h"
 #include "pravik/base/settings.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/base/tool_root.h"
 #include "pravik/device/acpi_rom_source.h"
 #include "pravik/device/graphics_device.h"
@@ -77,9 +76,8 @@ std::optional<std::uint32_t> DeclaredOffset(const std::uint8_t* image, std::uint
     if (vbios::Inside(declared, offset, length)) {
         return offset;
     }
-    CToolLog::Instance()->Error << "CGraphicsDevice::ValidateROM() - " << what << " at 0x"
-                                << std::hex << offset << " lies outside the image of " << std::dec
-                                << declared << " bytes" << std::endl;
+    Error() << "CGraphicsDevice::ValidateROM() - " << what << " at 0x" << std::hex << offset
+            << " lies outside the image of " << std::dec << declared << " bytes" << std::endl;
     return std::nullopt;
 }
 
@@ -119,7 +117,7 @@ bool CheckChecksum(const std::uint8_t* image, std::uint32_t declared)
     if (sum == 0) {
         return true;
     }
-    CToolLog::Instance()->Error << "CGraphicsDevice::ValidateROM() - checksum failed" << std::endl;
+    Error() << "CGraphicsDevice::ValidateROM() - checksum failed" << std::endl;
     return false;
 }
 
@@ -148,9 +146,8 @@ bool CheckDeviceID(const std::uint8_t* image, std::uint32_t declared, std::uint1
     if (hardware == imageID) {
         return true;
     }
-    CToolLog::Instance()->Warning
-        << "CGraphicsDevice::ValidateROM() - PCI device ID mismatch, hardware = 0x" << std::hex
-        << hardware << ", VBIOS = 0x" << imageID << std::endl;
+    Warning() << "CGraphicsDevice::ValidateROM() - PCI device ID mismatch, hardware = 0x"
+              << std::hex << hardware << ", VBIOS = 0x" << imageID << std::endl;
     return AcceptMismatch(flags, CGraphicsDevice::kWarnDeviceID, kStatusDeviceIDMismatch, status);
 }
 
@@ -166,9 +163,8 @@ bool CheckBusDevFn(const std::uint8_t* image, std::uint32_t declared, std::uint3
     if (hardware == imageCode) {
         return true;
     }
-    CToolLog::Instance()->Warning
-        << "CGraphicsDevice::ValidateROM() - PCI BusDevInit code mismatch, hardware = 0x"
-        << Hex(hardware, 4) << ", VBIOS = 0x" << Hex(imageCode, 4) << std::endl;
+    Warning() << "CGraphicsDevice::ValidateROM() - PCI BusDevInit code mismatch, hardware = 0x"
+              << Hex(hardware, 4) << ", VBIOS = 0x" << Hex(imageCode, 4) << std::endl;
     if (!AcceptMismatch(flags, CGraphicsDevice::kWarnBusDevFn, kStatusBusDevFnMismatch, status)) {
         Debug() << "CGraphicsDevice::ValidateROM() - ROM not valid, validation failed."
                 << std::endl;
@@ -293,8 +289,7 @@ bool CGraphicsDevice::ReadVBIOSFromC000(std::uint32_t flags)
 
 bool CGraphicsDevice::ReadVBIOSFromROM(std::uint32_t /*flags*/)
 {
-    CToolLog::Instance()->Warning << "CGraphicsDevice::ReadVBIOSFromROM() - method not defined."
-                                  << std::endl;
+    Warning() << "CGraphicsDevice::ReadVBIOSFromROM() - method not defined." << std::endl;
     return false;
 }
 
@@ -306,7 +301,7 @@ bool CGraphicsDevice::ReadVBIOSThroughROMBar(std::uint32_t flags, const char* re
     Debug() << "PCI command = 0x" << std::hex << ReadPCIReg32(kPCICommandRegister) << std::endl;
     Debug() << "PCI ROM aperture = 0x" << std::hex << ReadPCIReg32(kPCIROMBarRegister) << std::endl;
     if (!Access().ReadPhysicalMemory(romBase, 0, kROMReadLength, m_VBIOSImage.data(), 0)) {
-        CToolLog::Instance()->Error << readFailure << std::endl;
+        Error() << readFailure << std::endl;
         return false;
     }
     Debug() << "Reading ROM = 0x" << std::hex << romBase << std::endl;

@@ -3,16 +3,16 @@
 #include <string>
 
 #include "pravik/base/hex_field.h"
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
 
 namespace {
 
 std::uint32_t Unimplemented(const char* name, unsigned bits = 0)
 {
-    CToolLog::Instance()->Error << "Call to unimplemented function " << name
-                                << (bits != 0 ? std::to_string(bits) : std::string())
-                                << "() in hwserv_diag.cpp" << std::endl;
+    Error() << "Call to unimplemented function " << name
+            << (bits != 0 ? std::to_string(bits) : std::string()) << "() in hwserv_diag.cpp"
+            << std::endl;
     return 0;
 }
 
@@ -21,9 +21,9 @@ std::uint32_t Unimplemented(const char* name, unsigned bits = 0)
 CGraphicsDevice* CHwServDiag::CheckDevice()
 {
     if (m_device == nullptr) {
-        CToolLog::Instance()->Error << "CheckDevice() - CTool::Instance().GetActiveDevice() is "
-                                       "still NULL. Cannot execute VANTABIOS commands correctly."
-                                    << std::endl;
+        Error() << "CheckDevice() - CTool::Instance().GetActiveDevice() is "
+                   "still NULL. Cannot execute VANTABIOS commands correctly."
+                << std::endl;
     }
     return m_device;
 }
@@ -59,14 +59,14 @@ std::uint32_t CHwServDiag::ReadIndReg32(std::uint32_t index)
 {
     CGraphicsDevice* device = CheckDevice();
     if (device == nullptr) {
-        CToolLog::Instance()->Error << "Call to ReadIndReg32() in hwserv_diag.cpp failed due to "
-                                       "register read failure"
-                                    << std::endl;
+        Error() << "Call to ReadIndReg32() in hwserv_diag.cpp failed due to "
+                   "register read failure"
+                << std::endl;
         return 0;
     }
     const std::uint32_t value = device->MMRegRead32(index);
-    CToolLog::Instance()->Debug << "ReadIndReg32 offset = 0x" << std::hex << index
-                                << ", data = 0x" << pravik::HexField{value, 8} << std::endl;
+    Debug() << "ReadIndReg32 offset = 0x" << std::hex << index << ", data = 0x"
+            << pravik::HexField{value, 8} << std::endl;
     return value;
 }
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <span>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
 
 namespace {
@@ -77,22 +77,22 @@ bool VANTABIOS_ExecCMD(CGraphicsDevice* device, CommandTableContext& context,
                        std::uint8_t tableIndex)
 {
     const std::uint32_t saved = device->ReadPCIReg32(kCommandRegister);
-    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+    if (auto debug = Debug()) {
         debug << "VANTABIOS_ExecCMD(), save_cmd = 0x" << std::hex << saved << std::endl;
     }
     device->WritePCIReg32(kCommandRegister, saved | kIOMemoryAndBusMaster);
     const CommandRegisterRestore restore(device, saved);
     const std::uint8_t* image = device->GetVBIOSImage();
     if (image == nullptr) {
-        CToolLog::Instance()->Error << "VANTABIOS_ExecCMD(), cannot find valid VBIOS ROM image "
-                                       "for the target device."
-                                    << std::endl;
+        Error() << "VANTABIOS_ExecCMD(), cannot find valid VBIOS ROM image "
+                   "for the target device."
+                << std::endl;
         return false;
     }
     context.image = image;
     context.imageSize = device->GetROMSize();
     const std::uint32_t result = RunCommandTable(context, tableIndex, device);
-    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+    if (auto debug = Debug()) {
         debug << "VANTABIOS_ExecCMD(), tblIndex = " << std::dec << unsigned{tableIndex}
               << ", result = 0x" << std::hex << result << std::endl;
     }

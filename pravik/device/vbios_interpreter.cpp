@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/command_table_hardware.h"
 
 namespace {
@@ -201,14 +201,14 @@ void CCommandTableInterpreter::LogStop(std::uint8_t tableIndex, const CommandTab
     if (stop.reason.empty()) {
         return;
     }
-    CToolLog::Instance()->Error << "RunCommandTable() - command table " << std::dec
-                                << unsigned{tableIndex} << " stopped with result " << stop.result
-                                << ": " << stop.reason;
+    auto error = Error();
+    error << "RunCommandTable() - command table " << std::dec << unsigned{tableIndex}
+          << " stopped with result " << stop.result << ": " << stop.reason;
     if (current != nullptr) {
-        CToolLog::Instance()->Error << " (table at " << Hex(current->start) << ", instruction at "
-                                    << Hex(instructionStart) << ")";
+        error << " (table at " << Hex(current->start) << ", instruction at "
+              << Hex(instructionStart) << ")";
     }
-    CToolLog::Instance()->Error << std::endl;
+    error << std::endl;
 }
 
 // Runs one instruction; false once the first table has ended.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/device.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_command_table.h"
@@ -18,9 +18,8 @@ constexpr int kPartNumberZeroBytes = 4;
 
 void LogOutside(const char* locator, const char* what, std::uint32_t offset, std::uint32_t size)
 {
-    CToolLog::Instance()->Error << locator << "() - " << what << " at 0x" << std::hex << offset
-                                << " lies outside the image of 0x" << size << " bytes"
-                                << std::endl;
+    Error() << locator << "() - " << what << " at 0x" << std::hex << offset
+            << " lies outside the image of 0x" << size << " bytes" << std::endl;
 }
 
 // Reads the u16 offset at field and checks that length bytes from there lie in the image.

@@ -4,7 +4,7 @@
 #include <new>
 #include <vector>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/device/wattmode_table_layout.h"
 #include "pravik/device/wattmode_table_rebuild.h"
@@ -20,7 +20,7 @@ constexpr std::uint32_t kMaxIndex = 0xFF;
 bool CWattmodeTable::AppendState(const std::uint8_t* nonClock, const std::uint8_t* clockInfos,
                                  std::uint32_t levels)
 {
-    std::ostream& debug = CToolLog::Instance()->Debug;
+    auto debug = Debug();
     if (m_pTable == nullptr || nonClock == nullptr || clockInfos == nullptr) {
         Line(debug, "::AppendState - no table or no records to append") << std::endl;
         return false;

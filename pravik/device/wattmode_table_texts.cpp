@@ -7,7 +7,7 @@
 #include <iomanip>
 #include <sstream>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/controls/voltage_control.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/device/wattmode_table_layout.h"
@@ -246,7 +246,7 @@ bool CWattmodeTable::GetWMModeFromName(const char* name, std::uint32_t* mode)
     for (std::uint32_t m = 0; m < m_numWMModes; ++m) {
         const std::uint8_t* record = FindNonClockInfo(m);
         if (record == nullptr) {
-            Line(CToolLog::Instance()->Warning,
+            Line(Warning(),
                  "::GetWMModeFromName() - cannot find valid non clock info table for mode = ")
                 << m << std::endl;
             continue;
@@ -256,8 +256,7 @@ bool CWattmodeTable::GetWMModeFromName(const char* name, std::uint32_t* mode)
             return true;
         }
     }
-    Line(CToolLog::Instance()->Warning,
-         "::GetWMModeFromName() - cannot find matching wattmode mode : ")
+    Line(Warning(), "::GetWMModeFromName() - cannot find matching wattmode mode : ")
         << given << std::endl;
     return false;
 }
@@ -267,7 +266,7 @@ bool CWattmodeTable::IsOperationalWMMode(std::uint32_t mode)
     if (m_pTable == nullptr) {
         return false;
     }
-    std::ostream& error = CToolLog::Instance()->Error;
+    auto error = Error();
     if (mode >= GetNumWMModes()) {
         Line(error, "::IsOperationalWMMode() - requested mode invalid, mode = ")
             << mode << std::endl;
@@ -326,7 +325,7 @@ CWattmodeTable::LevelText CWattmodeTable::LevelValues(std::uint32_t mode, std::u
     }
     FirmwareBootValues firmware;
     if (boot && FirmwareBootValuesQualify(&firmware)) {
-        Line(CToolLog::Instance()->Debug,
+        Line(Debug(),
              "::QueryWMMode() - Corret TableFormatRevision and TableContentRevision for boot "
              "state patching")
             << std::endl;
@@ -416,8 +415,7 @@ bool CWattmodeTable::QueryWMMode(char* buffer, std::uint32_t size, std::uint32_t
         return false;
     }
     if (mode >= m_numWMModes) {
-        Line(CToolLog::Instance()->Warning, "::QueryWMMode() - cannot find matching mode = ")
-            << mode << std::endl;
+        Line(Warning(), "::QueryWMMode() - cannot find matching mode = ") << mode << std::endl;
         return false;
     }
     CopyModeText(ModeText(mode, detail), buffer, size);

@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/voltage_control.h"
 #include "pravik/device/vbios_locators.h"
 #include "pravik/device/wattmode_table.h"
@@ -45,7 +44,7 @@ bool SetVideoClock(CWattmodeTable& table, std::uint32_t numModes, const char* ca
     if (mode >= numModes) {
         return false;
     }
-    std::ostream& error = CToolLog::Instance()->Error;
+    auto error = Error();
     if (table.GetNonClockInfoVer() != 2) {
         error << std::dec << table.GetClassName() << caller << mode << ", clock = " << clock
               << " requested but NonClockInfoVer is not recognized (>2)" << std::endl;

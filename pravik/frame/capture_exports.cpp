@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <string>
 
+#include "pravik/base/log_streams.h"
 #include "pravik/base/settings.h"
 #include "pravik/base/text_copy.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/frame/export_frame.h"
 #include "pravik/frame/pravik.h"
@@ -404,8 +404,8 @@ try {
         case 4:
             return ResultOf(ro.LogClose());
         default:
-            CToolLog::Instance()->Error << "PRAVIK_RO_CaptureControl() - control ID not recognized = " << std::dec
-                                        << static_cast<std::int32_t>(command) << std::endl;
+            Error() << "PRAVIK_RO_CaptureControl() - control ID not recognized = " << std::dec
+                    << static_cast<std::int32_t>(command) << std::endl;
             return PRAVIK_RESULT_FAILED;
         }
     });

@@ -7,7 +7,6 @@
 #include "pravik/asicinit/host/nexil_control.h"
 #include "pravik/base/log_streams.h"
 #include "pravik/base/text_copy.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/board_id_control.h"
 #include "pravik/device/controls/sdma_control.h"
 #include "pravik/device/device_id_predicates.h"
@@ -154,9 +153,9 @@ ExportResult InitializeDevice(CGraphicsDevice* device, std::uint32_t flags)
         if (device->IsNexilInitRequired()) {
             return RunNexil(device, force, false, kInitFailed);
         }
-        CToolLog::Instance()->Debug << "PRAVIK_InitializeDevice() : NexilInitForWattmode is NOT "
-                                       "Supported ."
-                                    << std::endl;
+        Debug() << "PRAVIK_InitializeDevice() : NexilInitForWattmode is NOT "
+                   "Supported ."
+                << std::endl;
     }
     return PRAVIK_RESULT_OK;
 }
@@ -199,8 +198,7 @@ try {
     }
     std::uint32_t word = 0;
     device->GetDeviceInitializationStatus(&word);
-    CToolLog::Instance()->Debug << "GetInitializationStatus() = 0x" << std::hex << word
-                                << std::endl;
+    Debug() << "GetInitializationStatus() = 0x" << std::hex << word << std::endl;
     *status = word & kReportedStatusBits;
     return PRAVIK_RESULT_OK;
 }

@@ -8,7 +8,6 @@
 #include <string>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/controls/gnb_dpm_control.h"
 #include "pravik/device/controls/wattmode_control.h"
@@ -581,8 +580,8 @@ try {
     if (device == nullptr) {
         return PRAVIK_RESULT_FAILED;
     }
-    CToolLog::Instance()->Debug << "PRAVIK_CLOCK_GetDPMResidencyInfo() - id = " << std::dec << id
-                                << "  state = " << state << std::endl;
+    Debug() << "PRAVIK_CLOCK_GetDPMResidencyInfo() - id = " << std::dec << id
+            << "  state = " << state << std::endl;
     return pravik::HandleKindA("PRAVIK_CLOCK_GetDPMResidencyInfo() - ", [&] {
         CClockControl* control = device->GetClockControl();
         const std::uint32_t infoId = ResidencyInfoId(id);

@@ -15,7 +15,7 @@ std::uint32_t ReportEscapedException(const char* exportName, std::uint32_t failu
 {
     try {
         g_LastErrorMessage = std::string(exportName) + "() : " + HandledExceptionText();
-        CToolLog::Instance()->Error << "PRAVIK_ERROR : " << g_LastErrorMessage << std::endl;
+        Error() << "PRAVIK_ERROR : " << g_LastErrorMessage << std::endl;
     } catch (...) {
         // Out of memory or no log: the export still returns its failure.
     }
@@ -29,8 +29,7 @@ void RefuseNullPointer(const char* exportName, const char* name)
 
 void RefuseArgument(const char* exportName, std::string_view reason)
 {
-    CToolLog::Instance()->Error << "PRAVIK_ERROR : " << exportName << "() - " << reason
-                                << std::endl;
+    Error() << "PRAVIK_ERROR : " << exportName << "() - " << reason << std::endl;
 }
 
 void RefuseNonFinite(const char* exportName, const NumberArgument& argument)
@@ -63,8 +62,8 @@ CGraphicsDevice* RefuseHandle(DeviceHandle handle, const char* exportName)
     }
     // The tool is built, as by any export that takes a handle.
     CTool::Instance();
-    CToolLog::Instance()->Error << "PRAVIK_ERROR : " << exportName << "() - handle 0x"
-                                << Hex(handle, 8) << " names no device" << std::endl;
+    Error() << "PRAVIK_ERROR : " << exportName << "() - handle 0x" << Hex(handle, 8)
+            << " names no device" << std::endl;
     return nullptr;
 }
 

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pravik/base/log_streams.h"
 #include "pravik/base/text_copy.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/frame/pravik_types.h"
 #include "pravik/frame/tool.h"
 
@@ -222,15 +222,16 @@ inline void ReportEscapedException(const char* exportName, NoResult) noexcept
 // export's result) and turns what it throws into the export's failure result. No boundary of a
 // kind covers ActivateDevice (only the barrier does): it starts after the active device is set.
 
-// One line on stream, text followed by what(), for a std::exception.
+// One line on the stream, text followed by what(), for a std::exception; the stream is taken
+// when the exception is caught, at the verbosity the body left.
 template <class Body>
-ExportResult CatchStdException(std::ostream& stream, std::string_view text, ExportResult failure,
+ExportResult CatchStdException(LogStream (*stream)(), std::string_view text, ExportResult failure,
                                Body&& body)
 {
     try {
         return body();
     } catch (const std::exception& error) {
-        stream << text << error.what() << std::endl;
+        stream() << text << error.what() << std::endl;
         return failure;
     }
 }
@@ -239,7 +240,7 @@ ExportResult CatchStdException(std::ostream& stream, std::string_view text, Expo
 template <class Body>
 ExportResult HandleKindA(std::string_view text, Body&& body)
 {
-    return CatchStdException(CToolLog::Instance()->Error, text, PRAVIK_RESULT_FAILED, body);
+    return CatchStdException(&Error, text, PRAVIK_RESULT_FAILED, body);
 }
 
 // Kind B: what() alone on the Error stream for a std::exception; anything else is silent, or,
@@ -248,11 +249,10 @@ template <class Body>
 ExportResult HandleKindB(Body&& body, const char* unknownErrorName = nullptr)
 {
     try {
-        return CatchStdException(CToolLog::Instance()->Error, "", PRAVIK_RESULT_FAILED, body);
+        return CatchStdException(&Error, "", PRAVIK_RESULT_FAILED, body);
     } catch (...) {
         if (unknownErrorName != nullptr) {
-            CToolLog::Instance()->Error << "Unknown error in " << unknownErrorName << "()"
-                                        << std::endl;
+            Error() << "Unknown error in " << unknownErrorName << "()" << std::endl;
         }
         return PRAVIK_RESULT_FAILED;
     }
@@ -273,7 +273,7 @@ ExportResult HandleKindC(Body&& body)
 template <class Body>
 ExportResult HandleKindD(std::string_view text, Body&& body)
 {
-    return CatchStdException(CToolLog::Instance()->Warning, text, PRAVIK_RESULT_FAILED, body);
+    return CatchStdException(&Warning, text, PRAVIK_RESULT_FAILED, body);
 }
 
 // Kind E: a Debug line, text (which names the offending id) and what(); failure is 1, or 3
@@ -281,7 +281,7 @@ ExportResult HandleKindD(std::string_view text, Body&& body)
 template <class Body>
 ExportResult HandleKindE(std::string_view text, ExportResult failure, Body&& body)
 {
-    return CatchStdException(CToolLog::Instance()->Debug, text, failure, body);
+    return CatchStdException(&Debug, text, failure, body);
 }
 
 // Kind F: anything thrown gives the export's own Error line, without what(), and 1.
@@ -291,7 +291,7 @@ ExportResult HandleKindF(std::string_view text, Body&& body)
     try {
         return body();
     } catch (...) {
-        CToolLog::Instance()->Error << text << std::endl;
+        Error() << text << std::endl;
         return PRAVIK_RESULT_FAILED;
     }
 }
@@ -301,11 +301,10 @@ ExportResult HandleKindF(std::string_view text, Body&& body)
 template <class Body>
 bool HandleKindG(std::string_view text, Body&& body)
 {
-    const ExportResult result = CatchStdException(CToolLog::Instance()->Error, text,
-                                                  PRAVIK_RESULT_FAILED, [&] {
-                                                      body();
-                                                      return PRAVIK_RESULT_OK;
-                                                  });
+    const ExportResult result = CatchStdException(&Error, text, PRAVIK_RESULT_FAILED, [&] {
+        body();
+        return PRAVIK_RESULT_OK;
+    });
     return result == PRAVIK_RESULT_OK;
 }
 

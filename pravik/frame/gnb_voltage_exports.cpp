@@ -5,7 +5,6 @@
 #include <string>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/voltage_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/frame/export_frame.h"
@@ -73,8 +72,8 @@ bool ClientInRange(const char* loggedName, std::uint32_t client, std::uint32_t l
     if (client <= lastClient) {
         return true;
     }
-    CToolLog::Instance()->Error << loggedName << "() - client id = " << std::dec
-                                << static_cast<std::int32_t>(client) << " invalid" << std::endl;
+    Error() << loggedName << "() - client id = " << std::dec << static_cast<std::int32_t>(client)
+            << " invalid" << std::endl;
     return false;
 }
 

@@ -7,7 +7,6 @@
 #include "pravik/asicinit/host/nexil_control.h"
 #include "pravik/base/log_streams.h"
 #include "pravik/base/text_copy.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/tool_exception.h"
 #include "pravik/frame/export_frame.h"
@@ -96,14 +95,13 @@ try {
     if (!pravik::PointersSet("PRAVIK_Initialize", {{"errorText", errorText}})) {
         return PRAVIK_RESULT_FAILED;
     }
-    CToolLog::Instance()->Debug << "PRAVIK_Initialize()" << std::endl;
+    Debug() << "PRAVIK_Initialize()" << std::endl;
     try {
         CTool& tool = CTool::Instance();
         if (tool.GetDeviceCount() == 0) {
             tool.EnumerateDevices();
             if (tool.GetDeviceCount() == 0) {
-                CToolLog::Instance()->Error
-                    << "PRAVIK_Initialize() - no supported graphics device found" << std::endl;
+                Error() << "PRAVIK_Initialize() - no supported graphics device found" << std::endl;
                 throw CToolException("No valid devices found!");
             }
             tool.SetActiveDevice(tool.GetDevice(0));
@@ -111,7 +109,7 @@ try {
         g_nEnumerationCursor = 0;
         return PRAVIK_RESULT_OK;
     } catch (const std::exception& error) {
-        CToolLog::Instance()->Debug << error.what() << std::endl;
+        Debug() << error.what() << std::endl;
         pravik::CopyTextToBuffer(error.what(), errorText, kInitializeErrorTextSize);
         return PRAVIK_RESULT_FAILED;
     }
@@ -120,7 +118,7 @@ PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_DeInitialize(void)
 try {
-    CToolLog::Instance()->Debug << "PRAVIK_DeInitialize()" << std::endl;
+    Debug() << "PRAVIK_DeInitialize()" << std::endl;
     CTool::Instance().Deinitialize();
     return PRAVIK_RESULT_OK;
 }

@@ -6,9 +6,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "pravik/base/log_streams.h"
 #include "pravik/base/settings.h"
 #include "pravik/base/text_copy.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/power_management_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
@@ -160,8 +160,8 @@ CPowerManagementControl::CRegister* RegisterAt(CPowerManagementControl& control,
     }
     CPowerManagementControl::CRegister* entry = control.GetRegister(reg);
     if (entry == nullptr) {
-        CToolLog::Instance()->Error << exportName << "() - can't find a register at index = " << std::dec << reg
-                                    << std::endl;
+        Error() << exportName << "() - can't find a register at index = " << std::dec << reg
+                << std::endl;
     }
     return entry;
 }
@@ -180,7 +180,7 @@ ExportResult RegisterExport(DeviceHandle handle, const char* exportName, std::ui
 ExportResult Reported(bool succeeded, const std::string& failureText, std::uint32_t number)
 {
     if (!succeeded) {
-        CToolLog::Instance()->Error << failureText << std::dec << number << std::endl;
+        Error() << failureText << std::dec << number << std::endl;
     }
     return ResultOf(succeeded);
 }
@@ -393,7 +393,7 @@ try {
     if (device == nullptr) {
         return PRAVIK_RESULT_FAILED;
     }
-    CToolLog::Instance()->Debug << "PRAVIK_VOLT_GetBAPMParameter() - id = " << std::dec << parameter << std::endl;
+    Debug() << "PRAVIK_VOLT_GetBAPMParameter() - id = " << std::dec << parameter << std::endl;
     CPowerManagementControl* control = device->GetPowerManagementControl();
     if (control == nullptr) {
         return PRAVIK_RESULT_NOT_SUPPORTED;

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "pravik/base/log_streams.h"
 #include "pravik/base/registry_store.h"
 #include "pravik/base/settings.h"
 #include "pravik/base/text_copy.h"
@@ -72,7 +73,7 @@ try {
     if (!pravik::PointersSet("PRAVIK_SetDriverPath", {{"directory", directory}})) {
         return PRAVIK_RESULT_FAILED;
     }
-    CToolLog::Instance()->Debug << "PRAVIK_SetDriverPath() - drive path = " << directory << std::endl;
+    Debug() << "PRAVIK_SetDriverPath() - drive path = " << directory << std::endl;
     CHWService::SetDriverPath(directory);
     return PRAVIK_RESULT_OK;
 }
@@ -118,7 +119,7 @@ PRAVIK_EXPORT_BARRIER(PRAVIK_RESULT_FAILED)
 
 PRAVIK_API ExportResult PRAVIK_Configure(uint32_t flags)
 try {
-    CToolLog::Instance()->Debug << "PRAVIK_Configure() - flags = " << flags << std::endl;
+    Debug() << "PRAVIK_Configure() - flags = " << flags << std::endl;
     pravik::SetConfigurationFlags(flags);
     return PRAVIK_RESULT_OK;
 }

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "pravik/base/hex_field.h"
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/board/smbus/smbus.h"
 #include "pravik/board/smbus/smbus_manager.h"
 #include "pravik/frame/export_frame.h"
@@ -102,13 +102,12 @@ bool GpuReachable(const char* exportName, std::uint32_t address)
 {
     GpuDetection& detection = Detection();
     if (detection.tested[address] == 0) {
-        CToolLog::Instance()->Error << exportName << " : PRAVIK_SMBUS_Detect() must be called first."
-                                    << std::endl;
+        Error() << exportName << " : PRAVIK_SMBUS_Detect() must be called first." << std::endl;
         return false;
     }
     if (detection.detected[address] == 0) {
-        CToolLog::Instance()->Warning << exportName << " : SMBUS slave not availble.at addr = 0x"
-                                      << std::hex << address << std::dec << std::endl;
+        Warning() << exportName << " : SMBUS slave not availble.at addr = 0x" << std::hex << address
+                  << std::dec << std::endl;
         return false;
     }
     return true;
@@ -122,8 +121,7 @@ ExportResult OnGpu(const char* exportName, std::uint32_t address, Transfers&& tr
     return pravik::HandleKindA(name + "() : Exception - ", [&] {
         CSMBUS& smbus = *CSMBUSManager::Instance()->GetSMBUS(static_cast<int>(Detection().bus[address]));
         if (!transfers(smbus)) {
-            CToolLog::Instance()->Error << name << "() : SRBM access via SMBUS returned no ACK."
-                                        << std::endl;
+            Error() << name << "() : SRBM access via SMBUS returned no ACK." << std::endl;
             return PRAVIK_RESULT_FAILED;
         }
         return PRAVIK_RESULT_OK;

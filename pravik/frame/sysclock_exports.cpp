@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/board/clock_chips/clock_chip.h"
 #include "pravik/board/clock_chips/ics_programmable.h"
 #include "pravik/frame/export_frame.h"
@@ -45,8 +45,8 @@ void MapOutput(SystemClock& clock, int output)
             return;
         }
     }
-    CToolLog::Instance()->Error << "InitializeClockChip() - unrecognized clock entry name found = '"
-                                << text << "'" << std::endl;
+    Error() << "InitializeClockChip() - unrecognized clock entry name found = '" << text << "'"
+            << std::endl;
 }
 
 void InitializeClockChip()
@@ -63,8 +63,7 @@ void InitializeClockChip()
         }
     }
     if (clock.chip == nullptr || clock.chip->GetOutputCount() == 0) {
-        CToolLog::Instance()->Error << "InitializeClockChip() - clock chip support not available"
-                                    << std::endl;
+        Error() << "InitializeClockChip() - clock chip support not available" << std::endl;
     }
 }
 
@@ -123,13 +122,13 @@ try {
         return PRAVIK_RESULT_FAILED;
     }
     if (FoundClock().chip == nullptr) {
-        CToolLog::Instance()->Error << "Failed to initialize system clock chip." << std::endl;
+        Error() << "Failed to initialize system clock chip." << std::endl;
         return PRAVIK_RESULT_FAILED;
     }
     return WithSource("PRAVIK_SYSCLOCK_SetClock() - source_id = ", sourceId, PRAVIK_RESULT_FAILED,
                       [&](CICSProgrammable& chip, int output) {
-                          CToolLog::Instance()->Debug << "PRAVIK_SYSCLOCK_SetClock() - target clock = "
-                                                      << megahertz << std::endl;
+                          Debug() << "PRAVIK_SYSCLOCK_SetClock() - target clock = " << megahertz
+                                  << std::endl;
                           return pravik::ResultOf(
                               chip.SetFrequency(output, static_cast<std::uint32_t>(megahertz), false));
                       });
@@ -148,9 +147,8 @@ try {
                           if (!chip.SyncRegisters(false) || !chip.GetFrequency(output, &value)) {
                               return PRAVIK_RESULT_FAILED;
                           }
-                          CToolLog::Instance()->Debug << "PRAVIK_SYSCLOCK_GetClock() - source_id = "
-                                                      << std::dec << sourceId << ", clockval = " << value
-                                                      << std::endl;
+                          Debug() << "PRAVIK_SYSCLOCK_GetClock() - source_id = " << std::dec
+                                  << sourceId << ", clockval = " << value << std::endl;
                           *megahertz = value;
                           return PRAVIK_RESULT_OK;
                       });

@@ -9,7 +9,6 @@
 #include "pravik/base/log_streams.h"
 #include "pravik/base/os_factory.h"
 #include "pravik/base/settings.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/base/tool_root.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
@@ -67,10 +66,9 @@ constexpr APUPlatform kAPUPlatforms[] = {
 void LogInitializationFailed(CGraphicsDevice* device)
 {
     const std::uint8_t devfn = device->GetDevFn();
-    CToolLog::Instance()->Error << "Device initialization failed - (0x"
-                                << Hex(device->GetBusNumber(), 2) << ",0x"
-                                << Hex(devfn >> 3u, 2) << ",0x" << Hex(devfn & 7u, 2)
-                                << ") 0x" << Hex(device->GetDeviceID(), 4) << std::endl;
+    Error() << "Device initialization failed - (0x" << Hex(device->GetBusNumber(), 2) << ",0x"
+            << Hex(devfn >> 3u, 2) << ",0x" << Hex(devfn & 7u, 2) << ") 0x"
+            << Hex(device->GetDeviceID(), 4) << std::endl;
 }
 
 }  // namespace
@@ -88,7 +86,7 @@ CTool::CTool()
     m_pEnvironment.reset(factory->CreateEnvironment());
     m_pSystemAccess.reset(factory->CreateDeviceAccess(0, 0, 0));
     CHWService::AddTeardownHook(&CTool::ReleaseAtExit);
-    CToolLog::Instance()->Debug << "CTool()::CTool() - complete." << std::endl;
+    Debug() << "CTool()::CTool() - complete." << std::endl;
 }
 
 // A service built before the tool outlives it; its teardown then finds no tool to release.
@@ -111,7 +109,7 @@ void CTool::Release()
         return;
     }
     m_bReleased = true;
-    CToolLog::Instance()->Debug << "CTool() - cleaning up." << std::endl;
+    Debug() << "CTool() - cleaning up." << std::endl;
     DeleteAllDevices();
     m_pEnvironment.reset();
     m_pSystemAccess.reset();
@@ -135,24 +133,22 @@ DeviceHandle CTool::GetDeviceHandle(std::uint32_t index) const
 
 void CTool::EnumerateDevices()
 {
-    CToolLog* log = CToolLog::Instance();
-    log->Debug << "Enumerate Devices()" << std::endl;
+    Debug() << "Enumerate Devices()" << std::endl;
     ReleaseParkedDevices();
     if (m_bEnumerated) {
-        log->Debug << "Enumerate Devices() - device already has been enumerated, skipping this "
-                      "step.."
-                   << std::endl;
+        Debug() << "Enumerate Devices() - device already has been enumerated, skipping this "
+                   "step.."
+                << std::endl;
         return;
     }
     WalkPCIFunctions();
     DetectAPUSystem();
-    log->Debug << "CTool::EnumerateDevices() - complete" << std::endl;
+    Debug() << "CTool::EnumerateDevices() - complete" << std::endl;
     m_bEnumerated = true;
 }
 
 void CTool::WalkPCIFunctions()
 {
-    CToolLog* log = CToolLog::Instance();
     m_nVGADeviceCount = 0;
     pravik::CPCIDeviceManager* manager = pravik::CPCIDeviceManager::Instance();
     for (pravik::CPCIDevice* function = manager->GetFirstDevice(); function != nullptr;
@@ -166,21 +162,21 @@ void CTool::WalkPCIFunctions()
         const unsigned devfn = unsigned{function->GetDeviceNumber()} << 3u;
         if (baseClass == kDisplayClass) {
             ++m_nVGADeviceCount;
-            log->Debug << "CTool::EnumerateDevices() - VGA compatible device detected, bn = " << bus
-                       << ", dn = " << devfn << ", VGA devices so far = " << m_nVGADeviceCount
-                       << std::endl;
+            Debug() << "CTool::EnumerateDevices() - VGA compatible device detected, bn = " << bus
+                    << ", dn = " << devfn << ", VGA devices so far = " << m_nVGADeviceCount
+                    << std::endl;
         }
         if (vendor != kVendorAti) {
             continue;
         }
-        log->Debug << "CTool::EnumerateDevices() Zeb device, bn = " << bus << ", dn = " << devfn
-                   << ", Device ID = " << Hex(function->ReadConfig16(0x02), 4) << std::endl;
+        Debug() << "CTool::EnumerateDevices() Zeb device, bn = " << bus << ", dn = " << devfn
+                << ", Device ID = " << Hex(function->ReadConfig16(0x02), 4) << std::endl;
         CGraphicsDevice* device = nullptr;
         try {
             device = DetectDevice(static_cast<std::uint8_t>(bus), static_cast<std::uint8_t>(devfn));
         } catch (const CToolException& error) {
-            log->Error << "CTool::EnumerateDevices(), CToolException occurred : " << error.what()
-                       << std::endl;
+            Error() << "CTool::EnumerateDevices(), CToolException occurred : " << error.what()
+                    << std::endl;
             continue;
         }
         if (device != nullptr) {
@@ -202,7 +198,7 @@ void CTool::DetectAPUSystem()
         if (platform.hostBridgeId != deviceId) {
             continue;
         }
-        CToolLog::Instance()->Debug << platform.detectedLine << std::endl;
+        Debug() << platform.detectedLine << std::endl;
         const bool present = std::any_of(m_Devices.begin(), m_Devices.end(), [&](const auto& d) {
             return platform.isGraphicsDevice(d.get());
         });
@@ -220,7 +216,6 @@ void CTool::DetectAPUSystem()
 
 CGraphicsDevice* CTool::DetectDevice(std::uint8_t bus, std::uint8_t devfn)
 {
-    CToolLog* log = CToolLog::Instance();
     CDeviceAccess& access = *m_pSystemAccess;
     std::uint16_t vendor = 0;
     std::uint16_t deviceId = 0;
@@ -230,13 +225,12 @@ CGraphicsDevice* CTool::DetectDevice(std::uint8_t bus, std::uint8_t devfn)
     access.ReadPCIConfig16(bus, devfn, 0x02, &deviceId);
     access.ReadPCIConfig8(bus, devfn, 0x0B, &baseClass);
     access.ReadPCIConfig8(bus, devfn, 0x0A, &subClass);
-    log->Debug << "CTool::DetectDevice() - (0x" << Hex(bus, 2) << ",0x"
-               << Hex(devfn >> 3u, 2) << ",0x" << Hex(devfn & 7u, 2) << ") 0x"
-               << Hex(deviceId, 4) << std::endl;
+    Debug() << "CTool::DetectDevice() - (0x" << Hex(bus, 2) << ",0x" << Hex(devfn >> 3u, 2) << ",0x"
+            << Hex(devfn & 7u, 2) << ") 0x" << Hex(deviceId, 4) << std::endl;
 
     if (baseClass == kBridgeClass && subClass == kHostBridgeSubClass &&
         (vendor == kVendorAti || vendor == kVendorAmd)) {
-        log->Debug << "Host Bridge Detected" << std::endl;
+        Debug() << "Host Bridge Detected" << std::endl;
         return pravik::CreateDeviceFromRegistry(deviceId, bus, devfn, 0, 0, 0, 0, 0);
     }
     if (baseClass != kDisplayClass || vendor != kVendorAti) {
@@ -269,12 +263,12 @@ CGraphicsDevice* CTool::DetectDevice(std::uint8_t bus, std::uint8_t devfn)
     const std::uint32_t memoryLow = memoryBar & kApertureMask;
     ioBase &= kIOBaseMask;
 
-    log->Debug << "CTool::DetectDevice : RegBase = 0x"
-               << Hex((std::uint64_t{registerHigh} << 32) | registerLow, 16) << std::endl;
-    log->Debug << "CTool::DetectDevice : MemBase = 0x"
-               << Hex((std::uint64_t{memoryHigh} << 32) | memoryLow, 16) << std::endl;
-    log->Debug << "CTool::DetectDevice : IoBase = 0x" << Hex(ioBase, 16) << std::endl;
-    log->Debug << "Construct Device Object" << std::endl;
+    Debug() << "CTool::DetectDevice : RegBase = 0x"
+            << Hex((std::uint64_t{registerHigh} << 32) | registerLow, 16) << std::endl;
+    Debug() << "CTool::DetectDevice : MemBase = 0x"
+            << Hex((std::uint64_t{memoryHigh} << 32) | memoryLow, 16) << std::endl;
+    Debug() << "CTool::DetectDevice : IoBase = 0x" << Hex(ioBase, 16) << std::endl;
+    Debug() << "Construct Device Object" << std::endl;
 
     if (CGraphicsDevice* device = pravik::CreateDeviceFromRegistry(
             deviceId, bus, devfn, registerLow, registerHigh, memoryLow, memoryHigh, ioBase)) {
@@ -290,14 +284,12 @@ CGraphicsDevice* CTool::DetectDevice(std::uint8_t bus, std::uint8_t devfn)
 
 bool CTool::SearchDeviceAt(std::uint8_t bus, std::uint8_t devfn, std::uint32_t* index)
 {
-    CToolLog* log = CToolLog::Instance();
-    log->Debug << std::dec << "CTool::SearchDeviceAt bn = " << unsigned{bus}
-               << ", dn = " << unsigned{devfn} << std::endl;
+    Debug() << std::dec << "CTool::SearchDeviceAt bn = " << unsigned{bus}
+            << ", dn = " << unsigned{devfn} << std::endl;
     for (std::size_t position = 0; position < m_Devices.size(); ++position) {
         CGraphicsDevice* device = m_Devices[position].get();
         if (device->GetBusNumber() == bus && device->GetDevFn() == devfn) {
-            log->Debug << "CTool::SearchDeviceAt() device found in existing device list "
-                       << std::endl;
+            Debug() << "CTool::SearchDeviceAt() device found in existing device list " << std::endl;
             *index = static_cast<std::uint32_t>(position);
             return true;
         }
@@ -307,8 +299,8 @@ bool CTool::SearchDeviceAt(std::uint8_t bus, std::uint8_t devfn, std::uint32_t* 
     try {
         device = DetectDevice(bus, devfn);
     } catch (const CToolException& error) {
-        log->Error << "CTool::SearchDeviceAt(), CToolException occurred : " << error.what()
-                   << std::endl;
+        Error() << "CTool::SearchDeviceAt(), CToolException occurred : " << error.what()
+                << std::endl;
         return false;
     }
     if (device == nullptr || !AppendAndInitialize(device, true)) {
@@ -330,10 +322,9 @@ void CTool::CountVGADevices(std::uint8_t bus, std::uint8_t devfn)
             continue;
         }
         ++m_nVGADeviceCount;
-        CToolLog::Instance()->Debug
-            << "CTool::EnumerateDevices() - VGA compatible device detected, bn = " << unsigned{bus}
-            << ", dn = " << unsigned{devfn} << ", VGA devices so far = " << m_nVGADeviceCount
-            << std::endl;
+        Debug() << "CTool::EnumerateDevices() - VGA compatible device detected, bn = "
+                << unsigned{bus} << ", dn = " << unsigned{devfn}
+                << ", VGA devices so far = " << m_nVGADeviceCount << std::endl;
     }
 }
 
@@ -398,7 +389,7 @@ void CTool::DeleteAllDevices()
 
 void CTool::Deinitialize()
 {
-    CToolLog::Instance()->Debug << "CTool() - Deinitialize" << std::endl;
+    Debug() << "CTool() - Deinitialize" << std::endl;
     if (!pravik::GetConfigurationFlags().deleteDevicesOnDeinitialize) {
         return;
     }
@@ -420,15 +411,14 @@ bool CTool::SetEndOfBusNo(std::uint32_t busCount)
 bool CTool::GetReadROMFailedList(std::uint32_t* /*handles*/, std::uint32_t* count)
 {
     // Nothing in the library marks a device as having failed its ROM read.
-    CToolLog::Instance()->Debug << "Checking if ROM read failed" << std::endl;
+    Debug() << "Checking if ROM read failed" << std::endl;
     *count = 0;
     return false;
 }
 
 bool CTool::GetROMReadFromFileList(std::uint32_t* handles, std::uint32_t* count)
 {
-    CToolLog* log = CToolLog::Instance();
-    log->Debug << "Checking if ROM read from file" << std::endl;
+    Debug() << "Checking if ROM read from file" << std::endl;
     std::uint32_t written = 0;
     for (std::size_t position = 0; position < m_Devices.size(); ++position) {
         CGraphicsDevice* device = m_Devices[position].get();
@@ -436,8 +426,8 @@ bool CTool::GetROMReadFromFileList(std::uint32_t* handles, std::uint32_t* count)
             continue;
         }
         handles[written++] = m_DeviceHandles[position];
-        log->Debug << "ROM read from file detected! DeviceID = 0x"
-                   << Hex(device->GetDeviceID(), 4) << std::endl;
+        Debug() << "ROM read from file detected! DeviceID = 0x" << Hex(device->GetDeviceID(), 4)
+                << std::endl;
     }
     *count = written;
     return written > 0;
@@ -445,13 +435,12 @@ bool CTool::GetROMReadFromFileList(std::uint32_t* handles, std::uint32_t* count)
 
 bool CTool::GetULPSEnabledList(std::uint32_t* indices, std::uint32_t* count)
 {
-    CToolLog* log = CToolLog::Instance();
-    log->Debug << "Checking if ULPS enabled" << std::endl;
+    Debug() << "Checking if ULPS enabled" << std::endl;
     std::uint32_t written = 0;
     for (const std::unique_ptr<CGraphicsDevice>& device : m_ULPSEnabledDevices) {
         indices[written++] = device->GetDeviceIndex();
-        log->Debug << "ULPS enabled device detected! DeviceID = 0x"
-                   << Hex(device->GetDeviceID(), 4) << std::endl;
+        Debug() << "ULPS enabled device detected! DeviceID = 0x" << Hex(device->GetDeviceID(), 4)
+                << std::endl;
     }
     *count = written;
     return written > 0;

@@ -7,7 +7,6 @@
 
 #include "pravik/base/log_streams.h"
 #include "pravik/base/text_copy.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/frame/export_frame.h"
@@ -70,9 +69,8 @@ try {
     const std::string name =
         callerName.empty() ? vbios::DefaultImageFileName(device->GetDeviceID()) : callerName;
     if (!device->DumpROMImage(name.c_str(), false)) {
-        CToolLog::Instance()->Error
-            << "PRAVIK_DumpVBIOSImage() - failed to dump VBIOS image to a file : " << callerName
-            << std::endl;
+        Error() << "PRAVIK_DumpVBIOSImage() - failed to dump VBIOS image to a file : " << callerName
+                << std::endl;
         return PRAVIK_RESULT_FAILED;
     }
     if (callerName.empty()) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/controls/qvn_control.h"
 #include "pravik/device/controls/qvx_control.h"
@@ -184,8 +184,7 @@ ExportResult EngineStatus(DeviceHandle handle, const char* exportName,
         return PRAVIK_RESULT_FAILED;
     }
     if (which >= N) {
-        CToolLog::Instance()->Error << exportName << "(), unknown id = " << std::to_string(which)
-                                    << std::endl;
+        Error() << exportName << "(), unknown id = " << std::to_string(which) << std::endl;
         return PRAVIK_RESULT_FAILED;
     }
     *status = readers[which](*control);

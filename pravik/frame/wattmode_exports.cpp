@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "pravik/base/hex_field.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/base/text_copy.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/base/tool_root.h"
 #include "pravik/device/controls/smc_control.h"
 #include "pravik/device/controls/wattmode_control.h"
@@ -416,9 +416,8 @@ try {
     std::uint32_t size = room;
     // The driver gets nothing but a whole table of the copy.
     if (room == 0 || !table->ExportWattmodeTable(bytes.data(), &size) || size == 0 || size > room) {
-        CToolLog::Instance()->Error
-            << "PRAVIK_WM_UploadUpdatedWMTable() - the power-state table could not be exported"
-            << std::endl;
+        Error() << "PRAVIK_WM_UploadUpdatedWMTable() - the power-state table could not be exported"
+                << std::endl;
         return PRAVIK_RESULT_FAILED;
     }
     return ResultOf(pravik::toolroot::Environment()->WriteWattmodeTable(device, bytes.data(), size,

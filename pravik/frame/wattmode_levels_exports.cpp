@@ -7,7 +7,6 @@
 #include <ostream>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/controls/power_management_control.h"
 #include "pravik/device/controls/qvx_pll_control.h"
@@ -93,11 +92,10 @@ std::optional<double> PresentVoltage(DeviceHandle handle, std::uint32_t rail, st
     if (PRAVIK_VCTF_GetVoltage(handle, &volts, rail, method, &used) == PRAVIK_RESULT_OK) {
         return volts;
     }
-    CToolLog::Instance()->Warning << "PRAVIK_WM_SetClock() - Failed to retrieve current "
-                                  << railName
-                                  << " level via VANTABIOS method. Assuming voltage change not "
-                                     "allowed."
-                                  << std::endl;
+    Warning() << "PRAVIK_WM_SetClock() - Failed to retrieve current " << railName
+              << " level via VANTABIOS method. Assuming voltage change not "
+                 "allowed."
+              << std::endl;
     return std::nullopt;
 }
 

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "pravik/base/log_streams.h"
 #include "pravik/base/settings.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/hwaccess/smdriver/hw_service_smdriver.h"
 #include "pravik/hwaccess/tools/hw_service_gantrel.h"
 #include "pravik/platform/driver_channel.h"
@@ -63,40 +63,42 @@ CHWService* LoadToolsService()
     return &hooked.service;
 }
 
-void LoadSMDriver(CToolLog& log)
+void LoadSMDriver()
 {
     if (!pravik::platform::ServiceManagerPresent()) {
-        log.Debug
+        Debug()
             << "CHWService::Instance() - no service manager on this system, SM driver not loaded."
             << std::endl;
         return;
     }
-    log.Debug << "CHWService::Instance() - loading SM driver. m_bSMDriverDisabled = " << std::dec
-              << static_cast<int>(SMDriverDisabled()) << std::endl;
+    Debug() << "CHWService::Instance() - loading SM driver. m_bSMDriverDisabled = " << std::dec
+            << static_cast<int>(SMDriverDisabled()) << std::endl;
     if (SMDriverDisabled()) {
-        log.Warning << "CHWService::Instance() - SM driver loading disabled. Not loaded." << std::endl;
+        Warning() << "CHWService::Instance() - SM driver loading disabled. Not loaded."
+                  << std::endl;
         return;
     }
     try {
         g_smDriverService = LoadSMDriverService();
     } catch (const std::exception& error) {
-        log.Debug << "CHWService::Instance() - exception while loading SM driver : " << error.what() << std::endl;
+        Debug() << "CHWService::Instance() - exception while loading SM driver : " << error.what()
+                << std::endl;
         g_smDriverService = nullptr;
     }
-    log.Debug << "CHWService::Instance() - loading SM driver - done. " << std::endl;
+    Debug() << "CHWService::Instance() - loading SM driver - done. " << std::endl;
 }
 
-void LoadToolsDriver(CToolLog& log)
+void LoadToolsDriver()
 {
-    log.Debug << "CHWService::Instance() - loading gantrel driver. " << std::endl;
+    Debug() << "CHWService::Instance() - loading gantrel driver. " << std::endl;
     try {
         g_toolsService = LoadToolsService();
     } catch (const std::exception& error) {
-        log.Debug << "CHWService::Instance() - exception while loading Qor Tools driver : " << error.what()
-                  << std::endl;
+        Debug() << "CHWService::Instance() - exception while loading Qor Tools driver : "
+                << error.what() << std::endl;
         g_toolsService = nullptr;
     }
-    log.Debug << "CHWService::Instance() - loading gantrel driver - done. " << std::endl;
+    Debug() << "CHWService::Instance() - loading gantrel driver - done. " << std::endl;
 }
 
 }  // namespace
@@ -110,13 +112,13 @@ CHWService* CHWService::Instance()
     if (g_instance != nullptr) {
         return g_instance;
     }
-    CToolLog& log = *CToolLog::Instance();
-    LoadSMDriver(log);
-    LoadToolsDriver(log);
+    LoadSMDriver();
+    LoadToolsDriver();
     g_instance = g_toolsService != nullptr ? g_toolsService : g_smDriverService;
     if (g_instance == nullptr) {
-        log.Error << "CHWService::Instance() - Fatal error - cannot find a suitable drivers. Access to hardware denied."
-                  << std::endl;
+        Error() << "CHWService::Instance() - Fatal error - cannot find a suitable drivers. Access "
+                   "to hardware denied."
+                << std::endl;
         if (const std::string reason = pravik::platform::DriversUnavailable(); !reason.empty()) {
             throw std::runtime_error(reason);
         }
@@ -145,8 +147,7 @@ bool CHWService::SetDriverPath(std::string path)
 bool CHWService::AddTeardownHook(void (*hook)())
 {
     if (g_teardownHookCount == kMaxTeardownHooks) {
-        CToolLog::Instance()->Error << "CHWService::AddTeardownHook() - no room for another hook."
-                                    << std::endl;
+        Error() << "CHWService::AddTeardownHook() - no room for another hook." << std::endl;
         return false;
     }
     g_teardownHooks[g_teardownHookCount++] = hook;

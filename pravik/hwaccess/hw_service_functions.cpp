@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/hwaccess/hw_service.h"
 #include "pravik/hwaccess/io.h"
 #include "pravik/hwaccess/mmio.h"
@@ -161,10 +161,9 @@ bool MMReadData(std::uint32_t addrLo, std::uint32_t addrHi, std::uint8_t dataSiz
     std::uint64_t address = 0;
     std::uint64_t handle = 0;
     const std::uint32_t status = mapped.map(addrLo, addrHi, dataSize < 4 ? 4 : dataSize, &address, &handle, 0);
-    CToolLog::Instance()->Debug << "MMReadData, address = 0x" << std::hex
-                                << ((std::uint64_t{addrHi} << 32) | addrLo) << std::dec
-                                << ", data_size = " << unsigned{dataSize} << ", access_size = " << unsigned{accessSize}
-                                << ", status = " << status << std::endl;
+    Debug() << "MMReadData, address = 0x" << std::hex << ((std::uint64_t{addrHi} << 32) | addrLo)
+            << std::dec << ", data_size = " << unsigned{dataSize}
+            << ", access_size = " << unsigned{accessSize} << ", status = " << status << std::endl;
     if (address == 0) {
         return false;
     }

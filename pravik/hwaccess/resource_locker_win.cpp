@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/platform/named_mutex.h"
 #include "pravik/platform/platform_errors.h"
 
@@ -22,8 +22,7 @@ ResourceLocker_win::ResourceLocker_win(const std::string& name) : ResourceLocker
         m_mutex = platform::NamedMutex::OpenExisting(m_name, &error, &problem);
     }
     if (!m_mutex) {
-        CToolLog::Instance()->Error << "ResourceLocker_win - " << m_name << " : " << problem
-                                    << std::endl;
+        Error() << "ResourceLocker_win - " << m_name << " : " << problem << std::endl;
         throw std::runtime_error("Cannot open mutex");
     }
 }

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/hwaccess/resource_locker_win.h"
 #include "pravik/platform/named_mutex.h"
 
@@ -46,7 +46,7 @@ CResourceManager::CResourceManager()
         try {
             locker = new ResourceLocker_win(lock.name);
         } catch (const std::exception& error) {
-            CToolLog::Instance()->Error << lock.failureText << error.what() << std::endl;
+            Error() << lock.failureText << error.what() << std::endl;
         }
         m_lockers[lock.id] = locker;
     }
@@ -78,7 +78,7 @@ bool CResourceManager::Attempt(int id,
                                const std::function<std::uint32_t(ResourceLocker&)>& operation,
                                const char* failureText)
 {
-    std::ostream& errors = CToolLog::Instance()->Error;
+    auto errors = Error();
     const auto found = m_lockers.find(id);
     if (found == m_lockers.end()) {
         errors << "CResourceManager::Lock() - cannot find id = " << std::dec << id

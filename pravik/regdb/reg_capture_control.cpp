@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/regdb/regrw_cfg.h"
@@ -77,9 +77,10 @@ bool CRegCaptureControl::RetrieveRegisterDetails(const std::string& expression, 
     if (!m_RegExpEval->access->RetrieveRegisterDetails(upper, spaceKind, offset, fieldStart, fieldEnd)) {
         return false;
     }
-    CToolLog::Instance()->Debug << "CRegCaptureControl::RetrieveRegisterDetails() - retrieve register details, regspace = "
-                                << std::hex << *spaceKind << ", offset = 0x" << *offset << std::dec
-                                << ", field_start = " << *fieldStart << ", field_end = " << *fieldEnd << std::endl;
+    Debug()
+        << "CRegCaptureControl::RetrieveRegisterDetails() - retrieve register details, regspace = "
+        << std::hex << *spaceKind << ", offset = 0x" << *offset << std::dec
+        << ", field_start = " << *fieldStart << ", field_end = " << *fieldEnd << std::endl;
     return true;
 }
 
@@ -112,7 +113,7 @@ bool CRegCaptureControl::SetGPUMemoryInfo(std::uint32_t /*vendorCode*/, std::uin
 bool CRegCaptureControl::RegCaptureConfigAppVersion(const std::string& version)
 {
     m_deviceInfo.appVersion.Set(version);
-    CToolLog::Instance()->Debug << "CRegCaptureFeature::RegCaptureConfigAppVersion() : version = "
-                                << m_deviceInfo.appVersion.Text() << std::endl;
+    Debug() << "CRegCaptureFeature::RegCaptureConfigAppVersion() : version = "
+            << m_deviceInfo.appVersion.Text() << std::endl;
     return true;
 }

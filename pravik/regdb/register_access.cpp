@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/regdb/field_bits.h"
 #include "pravik/regdb/regrw_direct.h"
 #include "pravik/regdb/regrw_indirect.h"
@@ -146,8 +146,8 @@ void CRegisterAccess::BuildRegRWList()
 
 std::unique_ptr<CREGRW> CRegisterAccess::MakeIndirectAccessor(const AddressSpaceInfo& space, CREGRW* memoryMapped)
 {
-    const std::string opening = "CRegisterAccess::BuildRegRWList() - Indirect Space \"" + space.name + "\"";
-    CToolLog* log = CToolLog::Instance();
+    const std::string opening =
+        "CRegisterAccess::BuildRegRWList() - Indirect Space \"" + space.name + "\"";
     RegisterField index;
     RegisterField data;
     const auto fieldBits = [this](const std::string& spaceName, const std::string& reg, const std::string& field,
@@ -157,19 +157,22 @@ std::unique_ptr<CREGRW> CRegisterAccess::MakeIndirectAccessor(const AddressSpace
     };
     if (!m_pWrapper->GetRegisterOffset(space.indexRegisterSpace, space.indexRegister, &index.offset, 0) ||
         !fieldBits(space.indexRegisterSpace, space.indexRegister, space.indexField, index)) {
-        log->Warning << opening << " failed to identify offset of indirect space index register : "
-                     << space.indexRegister << std::endl;
+        Warning() << opening << " failed to identify offset of indirect space index register : "
+                  << space.indexRegister << std::endl;
         return nullptr;
     }
     std::string dataRegister = space.dataRegister;
     if (IsMissingName(dataRegister)) {
-        log->Warning << opening << " is missing indirect space data register name. Attempting to reuse index register name"
-                     << std::endl;
+        Warning() << opening
+                  << " is missing indirect space data register name. Attempting to reuse index "
+                     "register name"
+                  << std::endl;
         if (const std::optional<std::string> derived = ReplaceTail(space.indexRegister, "_INDEX", "_ADDR", "_DATA")) {
             dataRegister = *derived;
         } else {
-            log->Warning << "CRegisterAccess::BuildRegRWList() - attempt to reuse index register name for data register failed"
-                         << std::endl;
+            Warning() << "CRegisterAccess::BuildRegRWList() - attempt to reuse index register name "
+                         "for data register failed"
+                      << std::endl;
         }
     }
     if (!m_pWrapper->GetRegisterOffset(space.dataRegisterSpace, dataRegister, &data.offset, 0)) {
@@ -177,15 +180,17 @@ std::unique_ptr<CREGRW> CRegisterAccess::MakeIndirectAccessor(const AddressSpace
     }
     std::string dataField = space.dataField;
     if (IsMissingName(dataField)) {
-        log->Warning << opening
-                     << " is missing indirect space data register field name. Attempting to reuse index register field name"
-                     << std::endl;
+        Warning() << opening
+                  << " is missing indirect space data register field name. Attempting to reuse "
+                     "index register field name"
+                  << std::endl;
         if (const std::optional<std::string> derived = ReplaceTail(space.indexField, "INDEX", "ADDR", "DATA")) {
             dataField = *derived;
         } else {
-            log->Warning << "CRegisterAccess::BuildRegRWList() - attempt to reuse index register field name for data "
-                            "register field name failed"
-                         << std::endl;
+            Warning() << "CRegisterAccess::BuildRegRWList() - attempt to reuse index register "
+                         "field name for data "
+                         "register field name failed"
+                      << std::endl;
         }
     }
     if (!fieldBits(space.dataRegisterSpace, dataRegister, dataField, data)) {
@@ -221,14 +226,14 @@ bool CRegisterAccess::ApplyBitRange(const RegisterExpression& parsed, const char
         start = start + parsed.rangeLow;
     }
     if (end > pravik::kHighestRegisterBit) {
-        CToolLog::Instance()->Error << operation << " - field_end ends up being too large (" << std::dec << end
-                                    << ") for register expression : " << expression << std::endl;
+        Error() << operation << " - field_end ends up being too large (" << std::dec << end
+                << ") for register expression : " << expression << std::endl;
         return false;
     }
     if (start > end) {
-        CToolLog::Instance()->Error << operation << " - field_start (" << std::dec << start
-                                    << ") lies beyond field_end (" << end << ") for register expression : "
-                                    << expression << std::endl;
+        Error() << operation << " - field_start (" << std::dec << start
+                << ") lies beyond field_end (" << end
+                << ") for register expression : " << expression << std::endl;
         return false;
     }
     bits.start = static_cast<std::uint32_t>(start);
@@ -242,9 +247,9 @@ bool CRegisterAccess::EvaluateExpression(const std::string& expression, std::uin
     try {
         return Evaluate(expression, offset, value, valueName, isRead);
     } catch (const std::exception& error) {
-        CToolLog::Instance()->Error << kEvaluateName << " - exception : " << error.what() << std::endl;
+        Error() << kEvaluateName << " - exception : " << error.what() << std::endl;
     } catch (...) {
-        CToolLog::Instance()->Error << kEvaluateName << " - unknown error" << std::endl;
+        Error() << kEvaluateName << " - unknown error" << std::endl;
     }
     return false;
 }
@@ -252,7 +257,7 @@ bool CRegisterAccess::EvaluateExpression(const std::string& expression, std::uin
 bool CRegisterAccess::Evaluate(const std::string& expression, std::uint32_t* offset, std::uint32_t* value,
                                std::string& valueName, bool* isRead)
 {
-    CToolLog::Instance()->Debug << "CRegisterAccess::EvaluateExpression() : " << expression << std::endl;
+    Debug() << "CRegisterAccess::EvaluateExpression() : " << expression << std::endl;
     RegisterExpression parsed;
     if (!ParseRegisterExpression(parsed, expression)) {
         return false;
@@ -273,8 +278,8 @@ bool CRegisterAccess::Evaluate(const std::string& expression, std::uint32_t* off
     if (!accessor->Read(*offset, &word)) {
         return false;
     }
-    CToolLog::Instance()->Debug << "Reg Read  : " << accessor->GetName() << ":0x" << std::hex << *offset << " = 0x"
-                                << word << std::dec << std::endl;
+    Debug() << "Reg Read  : " << accessor->GetName() << ":0x" << std::hex << *offset << " = 0x"
+            << word << std::dec << std::endl;
     // A bit range without a field narrows the access too.
     const bool narrowed = !parsed.field.empty() || parsed.hasBitRange;
     if (!parsed.write) {
@@ -289,8 +294,8 @@ bool CRegisterAccess::Evaluate(const std::string& expression, std::uint32_t* off
         return false;
     }
     word = narrowed ? pravik::InsertField(word, newValue, bits.start, bits.end) : newValue;
-    CToolLog::Instance()->Debug << "Reg Write : " << accessor->GetName() << ": 0x" << std::hex << *offset << " = 0x"
-                                << word << std::dec << std::endl;
+    Debug() << "Reg Write : " << accessor->GetName() << ": 0x" << std::hex << *offset << " = 0x"
+            << word << std::dec << std::endl;
     return accessor->Write(*offset, word);
 }
 
@@ -318,7 +323,7 @@ bool CRegisterAccess::WriteValue(const std::string& space, const RegisterExpress
         return true;
     }
     if (!number) {
-        CToolLog::Instance()->Error << kEvaluateName << " - value is not a 32-bit number : " << expression << std::endl;
+        Error() << kEvaluateName << " - value is not a 32-bit number : " << expression << std::endl;
         return false;
     }
     value = *number;
@@ -340,38 +345,37 @@ std::string CRegisterAccess::FieldValueName(const std::string& space, const Regi
 bool CRegisterAccess::RetrieveRegisterDetails(const std::string& expression, std::uint32_t* spaceKind,
                                               std::uint32_t* offset, std::uint32_t* startBit, std::uint32_t* endBit)
 {
-    CToolLog* log = CToolLog::Instance();
     try {
         return RetrieveDetails(expression, spaceKind, offset, startBit, endBit);
     } catch (const std::exception& error) {
-        log->Error << kDetailsName << " - exception : " << error.what() << std::endl;
+        Error() << kDetailsName << " - exception : " << error.what() << std::endl;
     } catch (...) {
-        log->Error << kDetailsName << " - unknown error" << std::endl;
+        Error() << kDetailsName << " - unknown error" << std::endl;
     }
-    log->Error << "RetrieveRegisterDetails() - unexpected error : " << expression << std::endl;
+    Error() << "RetrieveRegisterDetails() - unexpected error : " << expression << std::endl;
     return false;
 }
 
 bool CRegisterAccess::RetrieveDetails(const std::string& expression, std::uint32_t* spaceKind, std::uint32_t* offset,
                                       std::uint32_t* startBit, std::uint32_t* endBit)
 {
-    CToolLog* log = CToolLog::Instance();
     *spaceKind = 0;
     RegisterExpression parsed;
     if (!ParseRegisterExpression(parsed, expression)) {
-        log->Error << "Parse failed : " << expression << std::endl;
+        Error() << "Parse failed : " << expression << std::endl;
         return false;
     }
     const std::string space = parsed.space.empty() || parsed.space == "MMREG" ? kDefaultSpace : parsed.space;
     std::uint32_t registerOffset = 0;
     if (!m_pWrapper->GetRegisterOffset(space, parsed.reg, &registerOffset, static_cast<std::uint32_t>(parsed.instance))) {
-        log->Error << "Cannot obtain register offset : reg_space = " << space << ", name = " << parsed.reg
-                   << ", instance = " << std::dec << parsed.instance << std::endl;
+        Error() << "Cannot obtain register offset : reg_space = " << space
+                << ", name = " << parsed.reg << ", instance = " << std::dec << parsed.instance
+                << std::endl;
         return false;
     }
     Bits bits;
     if (!FieldBits(space, parsed, bits)) {
-        log->Error << "Cannot obtain register field info : " << parsed.reg << std::endl;
+        Error() << "Cannot obtain register field info : " << parsed.reg << std::endl;
         return false;
     }
     if (!ApplyBitRange(parsed, kDetailsName, expression, bits)) {
@@ -380,7 +384,7 @@ bool CRegisterAccess::RetrieveDetails(const std::string& expression, std::uint32
     const auto kind = std::find_if(std::begin(kSpaceKinds), std::end(kSpaceKinds),
                                    [&space](const SpaceKindEntry& entry) { return entry.space == space; });
     if (kind == std::end(kSpaceKinds)) {
-        log->Error << "Unknown register space : " << space << std::endl;
+        Error() << "Unknown register space : " << space << std::endl;
         return false;
     }
     *spaceKind = kind->kind;
@@ -396,9 +400,9 @@ bool CRegisterAccess::LookupFieldValueName(const std::string& expression, std::u
     try {
         return LookupValueName(expression, value, valueOut, valueName);
     } catch (const std::exception& error) {
-        CToolLog::Instance()->Error << kEvaluateName << " - exception : " << error.what() << std::endl;
+        Error() << kEvaluateName << " - exception : " << error.what() << std::endl;
     } catch (...) {
-        CToolLog::Instance()->Error << kEvaluateName << " - unknown error" << std::endl;
+        Error() << kEvaluateName << " - unknown error" << std::endl;
     }
     return false;
 }

@@ -7,7 +7,7 @@
 
 #include <boost/lexical_cast.hpp>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/regdb/register_access.h"
 
 namespace {
@@ -88,8 +88,8 @@ public:
 
     bool incomplete() const
     {
-        CToolLog::Instance()->Error << "CRegisterAccess::ParseRegisterExpression - expression incomplete : "
-                                    << expression << std::endl;
+        Error() << "CRegisterAccess::ParseRegisterExpression - expression incomplete : "
+                << expression << std::endl;
         return false;
     }
 
@@ -100,15 +100,14 @@ public:
         if (next == 0 || !afterMinus[next - 1]) {
             return true;
         }
-        CToolLog::Instance()->Error
-            << "CRegisterAccess::ParseRegisterExpression - negative number -" << tokens[next - 1]
-            << " refused : " << expression << std::endl;
+        Error() << "CRegisterAccess::ParseRegisterExpression - negative number -"
+                << tokens[next - 1] << " refused : " << expression << std::endl;
         return false;
     }
 
     bool tokensLeft() const
     {
-        std::ostream& line = CToolLog::Instance()->Error;
+        auto line = Error();
         line << "Cannot see end of tokens, this is unexpected : ";
         for (const std::string& token : tokens) {
             line << "<" << token << "> ";
@@ -136,8 +135,8 @@ bool ParseInstance(ExpressionTokens& tokens, RegisterExpression& result)
     try {
         result.instance = boost::lexical_cast<int>(*instance);
     } catch (const boost::bad_lexical_cast& error) {
-        CToolLog::Instance()->Error << "CRegisterAccess::ParseRegisterExpression - error in boost::lexical_cast<int> : "
-                                    << error.what() << std::endl;
+        Error() << "CRegisterAccess::ParseRegisterExpression - error in boost::lexical_cast<int> : "
+                << error.what() << std::endl;
         return false;
     }
     const std::optional<std::string> close = tokens.take();
@@ -151,7 +150,7 @@ bool ParseRangeNumber(const std::string& token, bool nameToken, std::int32_t& nu
         number = boost::lexical_cast<int>(token);
         return true;
     } catch (const boost::bad_lexical_cast& error) {
-        std::ostream& line = CToolLog::Instance()->Error;
+        auto line = Error();
         line << "CRegisterAccess::ParseRegisterExpression - exception occurred on boost::lexical_cast<int> for field offset : "
              << error.what();
         if (nameToken) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/controls/board_id_control.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/vbios/vbios_image_builder.h"
@@ -48,7 +48,7 @@ TEST(BaseInitialize, MapsTheApertureReadsTheImageAndTakesItsReferenceClock)
     const std::size_t traced = TraceLines().size();
     EXPECT_TRUE(device.Initialize());
     EXPECT_EQ(TraceLines().size(), traced);
-    CToolLog::Instance()->Debug << "after" << std::endl;
+    Debug() << "after" << std::endl;
     EXPECT_THAT(LogLines("after"), ElementsAre("(Debug) after"));
 }
 

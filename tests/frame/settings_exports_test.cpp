@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pravik/base/log_streams.h"
 #include "pravik/base/registry_store.h"
 #include "pravik/base/settings.h"
 #include "pravik/base/tool_log.h"
@@ -48,15 +49,15 @@ TEST(SetVerbosity, DebugLevelSwitchesStampAndReopeningOnForGood)
     CToolLog* log = CToolLog::Instance();
     log->SetTimestamp(false);
     ASSERT_EQ(PRAVIK_SetVerbosity(3), PRAVIK_RESULT_OK);
-    log->Debug << "d" << std::endl;
-    log->Info << "i" << std::endl;
-    log->Warning << "w" << std::endl;
-    log->Error << "e" << std::endl;
-    log->Register << "r" << std::endl;
+    Debug() << "d" << std::endl;
+    Info() << "i" << std::endl;
+    Warning() << "w" << std::endl;
+    Error() << "e" << std::endl;
+    Register() << "r" << std::endl;
 
     ASSERT_EQ(PRAVIK_SetVerbosity(1), PRAVIK_RESULT_OK);
-    log->Info << "i" << std::endl;
-    log->Error << "e" << std::endl;
+    Info() << "i" << std::endl;
+    Error() << "e" << std::endl;
 
     const std::vector<std::string> lines = ReadLines("TOOL.LOG");
     for (const std::string& line : lines) {
@@ -74,7 +75,7 @@ TEST(SetLogFilePath, TakesEffectOnlyBeforeTheFirstCallThatLogs)
     ASSERT_EQ(PRAVIK_SetLogFilePath("logs/"), PRAVIK_RESULT_OK);
     ASSERT_EQ(PRAVIK_SetVerbosity(2), PRAVIK_RESULT_OK);
     ASSERT_EQ(PRAVIK_SetLogFilePath("later/"), PRAVIK_RESULT_OK);
-    CToolLog::Instance()->Info << "where am I" << std::endl;
+    Info() << "where am I" << std::endl;
 
     EXPECT_THAT(ReadLogLines("logs/TOOL.LOG"), ElementsAre("(Info) where am I"));
     EXPECT_FALSE(std::filesystem::exists("later/TOOL.LOG"));
@@ -85,7 +86,7 @@ TEST(SetLogFilePath, AfterSetVerbosityHasNoEffectEvenBeforeAnyLine)
     std::filesystem::create_directory("logs");
     ASSERT_EQ(PRAVIK_SetVerbosity(1), PRAVIK_RESULT_OK);
     ASSERT_EQ(PRAVIK_SetLogFilePath("logs/"), PRAVIK_RESULT_OK);
-    CToolLog::Instance()->Error << "still here" << std::endl;
+    Error() << "still here" << std::endl;
 
     EXPECT_THAT(ReadLogLines(), ElementsAre("(Error) still here"));
     EXPECT_FALSE(std::filesystem::exists("logs/TOOL.LOG"));

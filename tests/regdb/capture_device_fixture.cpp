@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "pravik/base/device_registry.h"
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/controls/current_control.h"
 #include "pravik/device/controls/hwid_control.h"
@@ -322,8 +322,7 @@ public:
 
     CROCaptureControl* GetROCaptureControl() override
     {
-        static const ControlCreation creation{kROCaptureControl,
-                                              "== RO Capture Control ==", &CToolLog::Debug,
+        static const ControlCreation creation{kROCaptureControl, "== RO Capture Control ==", &Debug,
                                               "CGraphicsDevice::GetROCaptureControl() - Error : "};
         return CreateControlOnce(
             m_pROCaptureControl, creation, [this]() -> std::unique_ptr<CROCaptureControl> {

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "pravik/base/device_registry.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/base/text_copy.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/base/tool_root.h"
 #include "pravik/device/controls/baco_control.h"
 #include "pravik/device/controls/clock_control.h"
@@ -860,7 +860,7 @@ CClockControl* CRegisterTestDevice::GetWattmodeClockControl()
         return CGraphicsDevice::GetWattmodeClockControl();
     }
     static const ControlCreation creation{
-        kWattmodeClockControl, "== Wattmode Clock Control ==", &CToolLog::Error,
+        kWattmodeClockControl, "== Wattmode Clock Control ==", &Error,
         "Exception occurred while setting up WattmodeClockControl : "};
     return CreateControlOnce(
         m_pWattmodeClockControl, creation, [&]() -> std::unique_ptr<CClockControl> {
@@ -882,16 +882,15 @@ CWattmodeControl* CRegisterTestDevice::GetWattmodeControl()
     if (FamilyScript().driverControls != GraphicsFamilyScript::DriverControls::Apu) {
         return CGraphicsDevice::GetWattmodeControl();
     }
-    static const ControlCreation creation{kWattmodeControl,
-                                          "== Wattmode Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kWattmodeControl, "== Wattmode Control ==", &Error,
                                           "Exception occurred while setting up WattmodeControl : "};
     return CreateControlOnce(
         m_pWattmodeControl, creation, [this]() -> std::unique_ptr<CWattmodeControl> {
             if (!DriverAccepts(this)) {
-                CToolLog::Instance()->Debug << "Using CGlentWattmodeControl." << std::endl;
+                Debug() << "Using CGlentWattmodeControl." << std::endl;
                 return MakeDpmControl();
             }
-            CToolLog::Instance()->Debug << "Using CGlentWattmodeControlWin32." << std::endl;
+            Debug() << "Using CGlentWattmodeControlWin32." << std::endl;
             return std::make_unique<CGlentWattmodeControlWin32>(this, MakeDpmControl());
         });
 }
@@ -914,7 +913,7 @@ CPowerManagementControl* CRegisterTestDevice::GetPowerManagementControl()
 CEDCControl* CRegisterTestDevice::GetEDCControl()
 {
     RecordGetter("GetEDCControl");
-    static const ControlCreation creation{kEDCControl, "== EDC Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kEDCControl, "== EDC Control ==", &Error,
                                           "Exception occurred while setting up EDC control : "};
     return CreateControlOnce(m_pEDCControl, creation, [this]() -> std::unique_ptr<CEDCControl> {
         if (FamilyScript().edcControlThrows) {

@@ -12,7 +12,6 @@
 #include "pravik/base/device_access.h"
 #include "pravik/base/log_streams.h"
 #include "pravik/base/registry_store.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/base/tool_root.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_command_table.h"
@@ -121,7 +120,7 @@ template <std::size_t Index>
 std::uint32_t NotImplemented(std::uint32_t /*client*/, void* /*request*/) noexcept
 {
     return pravik::RunBarred<kFailed>(kStubs[Index].name, [] {
-        CToolLog::Instance()->Warning << kStubs[Index].name << "() - not implemented" << std::endl;
+        Warning() << kStubs[Index].name << "() - not implemented" << std::endl;
         return kStubs[Index].result;
     });
 }
@@ -385,8 +384,7 @@ std::uint32_t DRAVO_GetRegistrykey(std::uint32_t /*client*/, void* request)
     std::uint32_t value = option->defaultValue;
     std::uint32_t result = kOk;
     if (!GetRegistryStore(1)->ReadValue(key.c_str(), &value, option->defaultValue)) {
-        CToolLog::Instance()->Error << "PRAVIK_ERROR : DRAVO_GetRegistrykey - key reading failed!!"
-                                    << std::endl;
+        Error() << "PRAVIK_ERROR : DRAVO_GetRegistrykey - key reading failed!!" << std::endl;
         result = kFailed;
     }
     *option->value = value;

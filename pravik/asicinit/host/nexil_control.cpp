@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "pravik/asicinit/host/nexil_binding.h"
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device_manager.h"
@@ -17,9 +17,9 @@ constexpr std::uint64_t kMemoryApertureLength = 0x40000000;
 
 void LogNoScratchRegister()
 {
-    CToolLog::Instance()->Error << "CNexilControl::NexilInit() - Valid scratch register not found. "
-                                   "PRAVIK cannot determine current WM mode."
-                                << std::endl;
+    Error() << "CNexilControl::NexilInit() - Valid scratch register not found. "
+               "PRAVIK cannot determine current WM mode."
+            << std::endl;
 }
 
 // Class code 03h/00h/00h: a VGA-compatible display controller. A device the PCI tree does
@@ -49,17 +49,16 @@ bool CNexilControl::NexilInit(bool force, bool markOnly)
             return false;
         }
         if ((m_pDevice->MMRegRead32(scratch) & kNexilInitDoneBit) != 0) {
-            CToolLog::Instance()->Debug
-                << "CNexilControl::NexilInit() - Scratch register indicates "
-                   "Nexil init has been performed already. Skipping Nexil "
-                   "init."
-                << std::endl;
+            Debug() << "CNexilControl::NexilInit() - Scratch register indicates "
+                       "Nexil init has been performed already. Skipping Nexil "
+                       "init."
+                    << std::endl;
             return true;
         }
     }
-    CToolLog::Instance()->Debug << "CNexilControl::NexilInit() - Nexil init is either being forced "
-                                   "or requested for the first time."
-                                << std::endl;
+    Debug() << "CNexilControl::NexilInit() - Nexil init is either being forced "
+               "or requested for the first time."
+            << std::endl;
     if (!markOnly && !RunLibrary()) {
         return false;
     }
@@ -84,13 +83,12 @@ bool CNexilControl::RunLibrary()
     record.primaryDisplay = PrimaryDisplayFlag(*m_pDevice);
     record.device = m_pDevice;
     if (!Nexil_Initialize(&record)) {
-        CToolLog::Instance()->Error << "CNexilControl::NexilInit() - Nexil_Initialize() failed!"
-                                    << std::endl;
+        Error() << "CNexilControl::NexilInit() - Nexil_Initialize() failed!" << std::endl;
         return false;
     }
-    CToolLog::Instance()->Debug << "CNexilControl::NexilInit() - Nexil_Initialize() successfully "
-                                   "completed."
-                                << std::endl;
+    Debug() << "CNexilControl::NexilInit() - Nexil_Initialize() successfully "
+               "completed."
+            << std::endl;
     return true;
 }
 
@@ -109,16 +107,16 @@ bool CNexilControl::GetNexilInitStatus()
 {
     const std::uint32_t scratch = m_pDevice->GetStatusScratchRegister();
     if (scratch == 0) {
-        CToolLog::Instance()->Error << "CNexilControl::GetNexilInitStatus() - Scratch register "
-                                       "offset not defined. Cannot determine Nexil init status."
-                                    << std::endl;
+        Error() << "CNexilControl::GetNexilInitStatus() - Scratch register "
+                   "offset not defined. Cannot determine Nexil init status."
+                << std::endl;
         return false;
     }
     if ((m_pDevice->MMRegRead32(scratch) & kNexilInitDoneBit) == 0) {
         return false;
     }
-    CToolLog::Instance()->Debug << "CNexilControl::GetNexilInitStatus() - Nexil init has been "
-                                   "completed."
-                                << std::endl;
+    Debug() << "CNexilControl::GetNexilInitStatus() - Nexil init has been "
+               "completed."
+            << std::endl;
     return true;
 }

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <ostream>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 
 namespace {
 
@@ -34,21 +34,19 @@ const char* FirmwareText(std::uint8_t revision)
 CCHIL8214CurrentControl::CCHIL8214CurrentControl(CGraphicsDevice* device)
     : CRegulatorCurrentControl(device)
 {
-    CToolLog::Instance()->Debug << "CCHIL8214CurrentControl::CCHIL8214CurrentControl()"
-                                << std::endl;
+    Debug() << "CCHIL8214CurrentControl::CCHIL8214CurrentControl()" << std::endl;
     if (m_pI2C == nullptr) {
         return;
     }
     SelectLine();
     const std::uint8_t id = ReadRegister(kAddress, kDeviceIdRegister).value_or(0);
-    CToolLog::Instance()->Debug << "CCHIL8214CurrentControl::CCHIL8214CurrentControl() - buf = "
-                                << unsigned{id} << std::endl;
+    Debug() << "CCHIL8214CurrentControl::CCHIL8214CurrentControl() - buf = " << unsigned{id}
+            << std::endl;
     if (id == kDeviceId) {
         m_bSupported = true;
         m_HasCurrentDeviceType[3] = true;
-        CToolLog::Instance()->Debug
-            << "CCHIL8214CurrentControl::CCHIL8214CurrentControl() - CHIL8214 Detected "
-            << std::endl;
+        Debug() << "CCHIL8214CurrentControl::CCHIL8214CurrentControl() - CHIL8214 Detected "
+                << std::endl;
     }
 }
 
@@ -62,9 +60,8 @@ double CCHIL8214CurrentControl::GetCurrent(std::uint32_t source)
     if (!n) {
         return ReadFailed("CCHIL8214CurrentControl::GetCurrent");
     }
-    CToolLog::Instance()->Debug << kClass << "GetCurrent() - n =  " << unsigned{*n} << std::endl;
-    CToolLog::Instance()->Debug << kClass << "GetCurrent() - current =  " << static_cast<double>(*n)
-                                << std::endl;
+    Debug() << kClass << "GetCurrent() - n =  " << unsigned{*n} << std::endl;
+    Debug() << kClass << "GetCurrent() - current =  " << static_cast<double>(*n) << std::endl;
     return *n;
 }
 
@@ -78,8 +75,7 @@ void CCHIL8214CurrentControl::GetFirmwareVersion(char* text, std::uint32_t size)
         SelectLine();
         revision = ReadRegister(kAddress, kFirmwareRegister).value_or(0);
     }
-    CToolLog::Instance()->Debug << kClass << "GetFirmwareVersion() - buf =  " << unsigned{revision}
-                                << std::endl;
+    Debug() << kClass << "GetFirmwareVersion() - buf =  " << unsigned{revision} << std::endl;
     const char* firmware = FirmwareText(revision);
     const std::size_t length = std::min<std::size_t>(std::strlen(firmware), size - 1);
     std::memcpy(text, firmware, length);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <ostream>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 
 namespace {
 
@@ -19,20 +19,19 @@ const char kConstructor[] = "CCHIL8228CurrentControl::CCHIL8228CurrentControl() 
 CCHIL8228CurrentControl::CCHIL8228CurrentControl(CGraphicsDevice* device)
     : CRegulatorCurrentControl(device)
 {
-    CToolLog::Instance()->Debug << "CCHIL8228CurrentControl::CCHIL8228CurrentControl()"
-                                << std::endl;
+    Debug() << "CCHIL8228CurrentControl::CCHIL8228CurrentControl()" << std::endl;
     if (m_pI2C == nullptr) {
         return;
     }
     SelectLine();
     const std::uint8_t id = ReadRegister(kAddress, kIdRegister).value_or(0);
-    CToolLog::Instance()->Debug << kConstructor << "buf = " << unsigned{id} << std::endl;
+    Debug() << kConstructor << "buf = " << unsigned{id} << std::endl;
     if (id == kCHL8228Id) {
         m_bSupported = m_HasCurrentDeviceType[5] = true;
-        CToolLog::Instance()->Debug << kConstructor << "CHIL8228 Detected " << std::endl;
+        Debug() << kConstructor << "CHIL8228 Detected " << std::endl;
     } else if (id == 3 || id == 4) {
         m_bSupported = m_HasCurrentDeviceType[6] = true;
-        CToolLog::Instance()->Debug << kConstructor << "CHIL8225 Detected " << std::endl;
+        Debug() << kConstructor << "CHIL8225 Detected " << std::endl;
     }
 }
 
@@ -50,10 +49,9 @@ double CCHIL8228CurrentControl::GetCurrent(std::uint32_t /*source*/)
     const int mantissa = ((*high & 0x07) << 8) | *low;
     const int exponent = ((*high >> 3) & 0x0F) - ((*high & 0x80) != 0 ? 16 : 0);
     const double current = std::ldexp(mantissa, exponent);
-    CToolLog::Instance()->Debug << "CCHIL8228CurrentControl::GetCurrent() - current =  " << current
-                                << std::endl;
+    Debug() << "CCHIL8228CurrentControl::GetCurrent() - current =  " << current << std::endl;
     if (current == 0.0) {
-        CToolLog::Instance()->Error
+        Error()
             << "CCHIL8228CurrentControl::GetCurrent() - current is 0, CHIL8228_IOUT_READ is : 0x"
             << std::hex << ((*high << 8) | *low) << std::dec << std::endl;
     }

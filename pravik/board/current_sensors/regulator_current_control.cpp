@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/controls/i2c_control.h"
 #include "pravik/device/graphics_device.h"
 
@@ -34,6 +34,6 @@ std::optional<std::uint8_t> CRegulatorCurrentControl::ReadRegister(std::uint8_t 
 
 double CRegulatorCurrentControl::ReadFailed(const char* owner)
 {
-    CToolLog::Instance()->Error << owner << "() - a register read failed" << std::endl;
+    Error() << owner << "() - a register read failed" << std::endl;
     return 0.0;
 }

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 
 namespace {
 
@@ -22,21 +22,20 @@ const char kClass[] = "CSTL6788ACurrentControl::";
 CSTL6788ACurrentControl::CSTL6788ACurrentControl(CGraphicsDevice* device)
     : CRegulatorCurrentControl(device)
 {
-    CToolLog::Instance()->Debug << "CSTL6788ACurrentControl::CSTL6788ACurrentControl()"
-                                << std::endl;
+    Debug() << "CSTL6788ACurrentControl::CSTL6788ACurrentControl()" << std::endl;
     if (m_pI2C == nullptr) {
         return;
     }
     SelectLine();
     const std::uint8_t id = ReadRegister(kAddress, kIdRegister).value_or(0);
-    CToolLog::Instance()->Debug << "CSTL6788ACurrentControl::CSTL6788ACurrentControl() - buf = "
-                                << unsigned{id} << std::endl;
+    Debug() << "CSTL6788ACurrentControl::CSTL6788ACurrentControl() - buf = " << unsigned{id}
+            << std::endl;
     if (id != 0x53 && id != 0x11) {
         return;
     }
     m_bSupported = m_HasCurrentDeviceType[2] = true;
-    CToolLog::Instance()->Debug
-        << "CSTL6788ACurrentControl::CSTL6788ACurrentControl() - STL6788A Detected " << std::endl;
+    Debug() << "CSTL6788ACurrentControl::CSTL6788ACurrentControl() - STL6788A Detected "
+            << std::endl;
     for (std::uint8_t code = 0; code < kScaleCodes; ++code) {
         m_Scales.push_back({code, kLowestScale + kScaleStep * code});
     }
@@ -45,9 +44,9 @@ CSTL6788ACurrentControl::CSTL6788ACurrentControl(CGraphicsDevice* device)
 std::optional<double> CSTL6788ACurrentControl::HexToAmp(std::uint8_t code)
 {
     for (const Scale& scale : m_Scales) {
-        CToolLog::Instance()->Debug << kClass << "HexToAmp() = "
-                                    << ", hex 0x" << std::hex << unsigned{scale.code} << std::dec
-                                    << ", amp = " << scale.amperes << std::endl;
+        Debug() << kClass << "HexToAmp() = "
+                << ", hex 0x" << std::hex << unsigned{scale.code} << std::dec
+                << ", amp = " << scale.amperes << std::endl;
         if (scale.code == code) {
             return scale.amperes;
         }
@@ -69,7 +68,7 @@ double CSTL6788ACurrentControl::GetCurrent(std::uint32_t source)
     const unsigned n = *current >> 2;
     const std::optional<double> fullScale = HexToAmp(static_cast<std::uint8_t>(*scale >> 5));
     const double amperes = fullScale ? *fullScale * n * kSixtyFourth : n * kUnknownScalePerStep;
-    CToolLog::Instance()->Debug << kClass << "GetCurrent() - n =  " << n << std::endl;
-    CToolLog::Instance()->Debug << kClass << "GetCurrent() - current =  " << amperes << std::endl;
+    Debug() << kClass << "GetCurrent() - n =  " << n << std::endl;
+    Debug() << kClass << "GetCurrent() - current =  " << amperes << std::endl;
     return amperes;
 }

@@ -3,7 +3,7 @@
 #include <array>
 #include <ostream>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 
 namespace {
 
@@ -22,12 +22,11 @@ CVT1165CurrentControl::CVT1165CurrentControl(CGraphicsDevice* device)
     }
     SelectLine();
     const std::uint8_t id = ReadRegister(kAddress, kIdRegister).value_or(0);
-    CToolLog::Instance()->Debug << "CVT1165CurrentControl::CVT1165CurrentControl() - buf = "
-                                << unsigned{id} << std::endl;
+    Debug() << "CVT1165CurrentControl::CVT1165CurrentControl() - buf = " << unsigned{id}
+            << std::endl;
     if (id == kVT1165Id) {
         m_bSupported = m_HasCurrentDeviceType[9] = true;
-        CToolLog::Instance()->Debug
-            << "CVT1165CurrentControl::CVT1165CurrentControl() - VT1165 Detected " << std::endl;
+        Debug() << "CVT1165CurrentControl::CVT1165CurrentControl() - VT1165 Detected " << std::endl;
     }
 }
 

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <optional>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
 
@@ -124,9 +124,8 @@ std::uint32_t LeadingNumber(const std::string& text)
 CBoardIDControl::CBoardIDControl(const std::uint8_t* image, const std::string* overrideText)
     : m_pImage(image), m_pOverrideText(overrideText)
 {
-    CToolLog* log = CToolLog::Instance();
     if (m_pImage == nullptr) {
-        log->Error << "CBoardIDControl::CBoardIDControl() - no VBIOS image" << std::endl;
+        Error() << "CBoardIDControl::CBoardIDControl() - no VBIOS image" << std::endl;
         return;
     }
     if (const char* partNumber = VANTABIOS_GetBIOSPartNumber(m_pImage)) {
@@ -148,13 +147,12 @@ CBoardIDControl::CBoardIDControl(const std::uint8_t* image, const std::string* o
     }
     m_BoardNumber = LeadingNumber(Slice(m_BoardName, 1, 3));
 
-    log->Debug << "CBoardIDControl::CBoardIDControl() - BIOS Filename = " << m_BIOSFileName
-               << std::endl;
-    log->Debug << "CBoardIDControl::CBoardIDControl() - Board name = " << m_BoardName
-               << std::endl;
-    log->Debug << "CBoardIDControl::CBoardIDControl() - Board number = " << std::dec
-               << m_BoardNumber << std::endl;
-    log->Debug << "CBoardIDControl::CBoardIDControl() - ASIC type = " << m_ASICType << std::endl;
+    Debug() << "CBoardIDControl::CBoardIDControl() - BIOS Filename = " << m_BIOSFileName
+            << std::endl;
+    Debug() << "CBoardIDControl::CBoardIDControl() - Board name = " << m_BoardName << std::endl;
+    Debug() << "CBoardIDControl::CBoardIDControl() - Board number = " << std::dec << m_BoardNumber
+            << std::endl;
+    Debug() << "CBoardIDControl::CBoardIDControl() - ASIC type = " << m_ASICType << std::endl;
 }
 
 // ASIC type, product name and version from the string block that the word at 0x6E points
@@ -163,17 +161,17 @@ void CBoardIDControl::ReadStrings()
 {
     const StringBlock block(m_pImage);
     const std::uint16_t pointer = vbios::Word(m_pImage + vbios::kStringPointerField);
-    CToolLog::Instance()->Debug << "CBoardIDControl::CBoardIDControl() - value @ offset 0x6E = "
-                                << std::dec << pointer << std::endl;
+    Debug() << "CBoardIDControl::CBoardIDControl() - value @ offset 0x6E = " << std::dec << pointer
+            << std::endl;
     const std::optional<std::uint32_t> asicType =
         pointer == 0 ? std::optional<std::uint32_t>(vbios::kDefaultAsicTypeOffset)
                      : block.Skip(pointer, 1);
     const std::optional<std::uint32_t> product = asicType ? block.Skip(*asicType, 3) : asicType;
     const std::optional<std::uint32_t> version = product ? block.Skip(*product, 3) : product;
     if (!version) {
-        CToolLog::Instance()->Error << "CBoardIDControl::CBoardIDControl() - string block without "
-                                       "terminating zero byte"
-                                    << std::endl;
+        Error() << "CBoardIDControl::CBoardIDControl() - string block without "
+                   "terminating zero byte"
+                << std::endl;
     }
     if (asicType) {
         m_ASICType = block.Copy(*asicType, kASICTypeLength);

@@ -1,6 +1,6 @@
 #include "pravik/device/controls/clock_control.h"
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/controls/qvx_pll_control.h"
 #include "pravik/device/graphics_device.h"
 
@@ -15,8 +15,7 @@ bool ReadDecoderClock(CGraphicsDevice* device, DecoderClock which, const char* c
 {
     CQVXPLLControl* pll = device->GetQVXPLLControl();
     if (pll == nullptr) {
-        CToolLog::Instance()->Warning << "CClockControl::" << caller
-                                      << "() - QVXPLLControl not available" << std::endl;
+        Warning() << "CClockControl::" << caller << "() - QVXPLLControl not available" << std::endl;
         return false;
     }
     if (!pll->UpdateUPLL(0)) {
@@ -33,8 +32,8 @@ bool ReadDecoderClock(CGraphicsDevice* device, DecoderClock which, const char* c
 
 bool RefuseDecoderClockSet(const char* caller)
 {
-    CToolLog::Instance()->Warning << "CClockControl::" << caller
-                                  << "() - default implementation not available." << std::endl;
+    Warning() << "CClockControl::" << caller << "() - default implementation not available."
+              << std::endl;
     return false;
 }
 

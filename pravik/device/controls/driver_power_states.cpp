@@ -1,6 +1,6 @@
 #include "pravik/device/controls/driver_power_states.h"
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/base/tool_root.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
@@ -36,8 +36,8 @@ bool WaitOrReport(CGraphicsDevice* device, const char* caller, const DividerCloc
     if (WaitForReady(device, clock.status, polls)) {
         return true;
     }
-    CToolLog::Instance()->Error << caller << " - timeout while polling " << clock.name << " status "
-                                << when << " setting " << clock.name << std::endl;
+    Error() << caller << " - timeout while polling " << clock.name << " status " << when
+            << " setting " << clock.name << std::endl;
     return false;
 }
 
@@ -55,8 +55,7 @@ CWattmodeTable* DeviceTable(CGraphicsDevice* device, const char* caller)
 {
     CWattmodeTable* table = device->GetWattmodeTable();
     if (table == nullptr) {
-        CToolLog::Instance()->Error << caller << " - Failed to obtain Wattmode table instance!"
-                                    << std::endl;
+        Error() << caller << " - Failed to obtain Wattmode table instance!" << std::endl;
     }
     return table;
 }
@@ -69,7 +68,7 @@ bool UploadTable(CGraphicsDevice* device, CWattmodeTable& table)
 
 void DumpTable(const char* caption, CWattmodeTable& table)
 {
-    std::ostream& debug = CToolLog::Instance()->Debug;
+    auto debug = Debug();
     if (!debug) {
         return;
     }

@@ -1,7 +1,7 @@
 #include "pravik/device/controls/generic_i2c_flash_control.h"
 
 #include "pravik/base/hex_field.h"
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/controls/i2c_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/platform/files.h"
@@ -55,7 +55,7 @@ bool CGenericI2CFlashControl::Prepare(const char* caller, std::uint32_t line,
                                       std::uint32_t start, std::uint64_t count,
                                       std::uint32_t flags)
 {
-    std::ostream& error = CToolLog::Instance()->Error;
+    auto error = Error();
     const std::uint32_t space = AddressSpace(flags);
     if (start > space || count > space - start) {
         error << caller << " - " << std::dec << count << " bytes from 0x" << pravik::Hex(start, 4)
@@ -96,7 +96,7 @@ bool CGenericI2CFlashControl::GenericI2CFlash(std::uint32_t line, std::uint8_t d
     }
     pravik::platform::InputFile file;
     if (!file.Open(fileName, pravik::platform::kNoSizeLimit, nullptr)) {
-        CToolLog::Instance()->Debug << "Error opening ROM file!" << std::endl;
+        Debug() << "Error opening ROM file!" << std::endl;
         return false;
     }
     const std::vector<std::uint8_t> bytes = ReadUpTo(file, AddressSpace(flags));
@@ -126,7 +126,7 @@ bool CGenericI2CFlashControl::GenericI2CRead(std::uint32_t line, std::uint8_t de
     // Written in place once the whole range is read, so a failed read leaves no part file.
     pravik::platform::ReplacementFile file;
     if (!file.Open(fileName, nullptr)) {
-        CToolLog::Instance()->Debug << "Error opening output file!" << std::endl;
+        Debug() << "Error opening output file!" << std::endl;
         return false;
     }
     std::vector<std::uint8_t> bytes(count);
@@ -145,7 +145,7 @@ bool CGenericI2CFlashControl::GenericI2CRead(std::uint32_t line, std::uint8_t de
 
 bool CGenericI2CFlashControl::ToggleGPIO(std::uint32_t pad, std::uint32_t /*ignored*/)
 {
-    std::ostream& debug = CToolLog::Instance()->Debug;
+    auto debug = Debug();
     const std::uint32_t n = pad % kGpioPadCount;
     const std::uint32_t bit = 1u << n;
     const std::uint32_t padY = m_pDevice->MMRegRead32(kGpioPadY);

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/base/tool_root.h"
 #include "pravik/device/controls/wattmode_clock_control.h"
 #include "pravik/device/graphics_device.h"
@@ -85,7 +84,7 @@ bool CGlentWattmodeControlWin32::QueryWattmodeMode(char* buffer, std::uint32_t s
     if (table == nullptr) {
         return false;
     }
-    DumpWattmodeTable(CToolLog::Instance()->Debug);
+    DumpWattmodeTable(Debug());
     return table->QueryWMMode(buffer, size, mode, detail);
 }
 

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "pravik/base/hex_field.h"
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
 
 namespace {
@@ -56,9 +56,8 @@ bool CHWIDControl::GetBiosPN(char* buffer, std::uint32_t size)
     const auto* begin = image + *offset;
     const auto* end = std::find(begin, image + kImageSize, std::uint8_t{0});
     if (end == image + kImageSize) {
-        CToolLog::Instance()->Error << "CHWIDControl::GetBiosPN() - part number at 0x"
-                                    << pravik::Hex(*offset, 4) << " runs past the end of the image"
-                                    << std::endl;
+        Error() << "CHWIDControl::GetBiosPN() - part number at 0x" << pravik::Hex(*offset, 4)
+                << " runs past the end of the image" << std::endl;
         return false;
     }
     const auto length = static_cast<std::uint32_t>(end - begin);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
 
 namespace {
@@ -16,7 +16,7 @@ CI2CControl::CI2CControl(CGraphicsDevice* device, const std::vector<std::uint32_
                          const std::vector<std::uint32_t>* pAllI2Clines)
     : CDeviceControl(device)
 {
-    std::ostream& debug = CToolLog::Instance()->Debug;
+    auto debug = Debug();
     const auto logListSize = [&](const char* name, std::size_t size) {
         debug << "(" << unsigned{device->GetBusNumber()} << ","
               << unsigned{device->GetDevFn()} << ")CI2CControl::CI2CControl(), " << name

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/controls/mc_frame_buffer_save.h"
 #include "pravik/platform/files.h"
 
@@ -17,8 +17,8 @@ bool SaveFrameBufferStart(const FrameBufferAccess& memory, const char* control)
     std::string error;
     if (!pravik::platform::WriteWholeFile(kFrameBufferSaveFile, FormatFrameBufferSave(words),
                                           &error)) {
-        CToolLog::Instance()->Error << control << " - cannot write " << kFrameBufferSaveFile
-                                    << " : " << error << std::endl;
+        Error() << control << " - cannot write " << kFrameBufferSaveFile << " : " << error
+                << std::endl;
         return false;
     }
     return true;
@@ -33,16 +33,15 @@ bool RestoreCheckedFrameBufferStart(const FrameBufferAccess& memory, const char*
             &error)) {
         std::printf("FB save/restore file could not be opened.\n");
         std::fflush(stdout);
-        CToolLog::Instance()->Error << control << " - " << error << std::endl;
+        Error() << control << " - " << error << std::endl;
         return false;
     }
     std::vector<std::uint32_t> words;
     if (const std::size_t line = ParseWholeFrameBufferSave(content, kFrameBufferSaveDwords, &words);
         line != 0) {
-        CToolLog::Instance()->Error
-            << control << " - " << kFrameBufferSaveFile << " line " << line
-            << (line > kFrameBufferSaveDwords ? " is one too many" : " holds no dword")
-            << ", nothing restored" << std::endl;
+        Error() << control << " - " << kFrameBufferSaveFile << " line " << line
+                << (line > kFrameBufferSaveDwords ? " is one too many" : " holds no dword")
+                << ", nothing restored" << std::endl;
         return false;
     }
     for (std::uint32_t i = 0; i < kFrameBufferSaveDwords; ++i) {

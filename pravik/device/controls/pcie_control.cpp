@@ -3,7 +3,7 @@
 #include <array>
 #include <exception>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device_manager.h"
@@ -21,9 +21,9 @@ pravik::CPCIDevice* FindNode(CGraphicsDevice* device)
                                                              static_cast<std::uint8_t>(devfn & 7));
 }
 
-std::ostream& Error(const char* operation)
+LogStream OperationError(const char* operation)
 {
-    return CToolLog::Instance()->Error << "CPCIEControl::" << operation << "() : ";
+    return Error() << "CPCIEControl::" << operation << "() : ";
 }
 
 // Link Capabilities speed codes 1 to 3 as they are, any other 0; the node's missing PCI
@@ -35,7 +35,7 @@ std::uint32_t ReadMaxLinkSpeed(pravik::CPCIDevice* node, const char* operation)
         const std::uint32_t speed = caps.GetMaxLinkSpeed();
         return speed <= kFastestKnownSpeed ? speed : 0;
     } catch (const std::exception& error) {
-        Error(operation) << error.what() << std::endl;
+        OperationError(operation) << error.what() << std::endl;
         return 0;
     }
 }
@@ -51,8 +51,8 @@ std::uint32_t CPCIEControl::GetMaxLinkSpeed()
 {
     pravik::CPCIDevice* node = FindNode(m_pDevice);
     if (node == nullptr) {
-        Error("GetMaxLinkSpeed") << "can't determine PCI device pointer for target device."
-                                 << std::endl;
+        OperationError("GetMaxLinkSpeed")
+            << "can't determine PCI device pointer for target device." << std::endl;
         return 0;
     }
     return ReadMaxLinkSpeed(node, "GetMaxLinkSpeed");
@@ -62,13 +62,13 @@ std::uint32_t CPCIEControl::GetMaxLinkSpeedRC()
 {
     pravik::CPCIDevice* node = FindNode(m_pDevice);
     if (node == nullptr) {
-        Error("GetMaxLinkSpeedRC")
+        OperationError("GetMaxLinkSpeedRC")
             << "can't determine PCI device pointer for target device." << std::endl;
         return 0;
     }
     auto* port = dynamic_cast<pravik::CPCIDevice*>(node->GetParent());
     if (port == nullptr) {
-        Error("GetMaxLinkSpeedRC")
+        OperationError("GetMaxLinkSpeedRC")
             << "can't determine PCI device pointer for RC of target device." << std::endl;
         return 0;
     }

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 
 namespace pravik::upll {
 namespace {
@@ -19,7 +19,7 @@ constexpr std::uint32_t kFeedbackMask = 0x3FFFFFF;
 void LogCandidate(std::uint32_t vco, std::uint32_t made, const Candidate& rated,
                   std::int64_t favoured)
 {
-    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+    if (auto debug = Debug()) {
         debug << "VCO = " << std::dec << vco / 100 << ", VCO_CALC = " << made / 100
               << ", DIFF_SCORE = " << rated.score / 100 << ", DIFF_FAVORED = " << favoured / 100
               << std::endl;
@@ -55,7 +55,7 @@ std::optional<Clocks> TargetsOf(const Clocks& requested, const Clocks& current)
 
 void LogChoice(const Choice& best)
 {
-    auto& debug = CToolLog::Instance()->Debug;
+    auto debug = Debug();
     debug << std::dec << "Optimal VCO = " << best.vco / 100 << std::endl;
     debug << "Optimal DIFF_SCORE = " << best.score / 100 << std::endl;
     debug << "Optimal DIFF_FAVORED = " << best.favoured / 100 << std::endl;

@@ -1,7 +1,6 @@
 #include "pravik/device/controls/vantabios_vid_voltage_control.h"
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 
 namespace {
@@ -173,11 +172,10 @@ std::optional<std::uint32_t> CVANTABIOSVIDVoltageControl::FormulaVID(const Formu
             return n;
         }
     }
-    CToolLog::Instance()->Error
-        << std::dec
-        << "CVANTABIOSVIDVoltageControl::SetVoltageSetting() - target Voltage = " << target
-        << " lies beyond " << kMaxFormulaSteps << " steps of the formula, nothing written"
-        << std::endl;
+    Error() << std::dec
+            << "CVANTABIOSVIDVoltageControl::SetVoltageSetting() - target Voltage = " << target
+            << " lies beyond " << kMaxFormulaSteps << " steps of the formula, nothing written"
+            << std::endl;
     return std::nullopt;
 }
 

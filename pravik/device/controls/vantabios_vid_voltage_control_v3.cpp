@@ -7,7 +7,6 @@
 #include <type_traits>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/vantabios_voltage_objects.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_image_layout.h"
@@ -346,19 +345,17 @@ bool CVANTABIOSVIDVoltageControlV3::SetVoltageSetting(const LookupObject* object
     }
     const Levels& levels = m_Rails[*rail].vidLevels;
     if (levels.empty()) {
-        CToolLog::Instance()->Error
-            << std::dec
-            << "CVANTABIOSVIDVoltageControlV3::SetVoltageSetting() - no GPIO "
-               "table for the rail, nothing written"
-            << std::endl;
+        Error() << std::dec
+                << "CVANTABIOSVIDVoltageControlV3::SetVoltageSetting() - no GPIO "
+                   "table for the rail, nothing written"
+                << std::endl;
         return false;
     }
     const std::uint32_t vid = vbios_voltage::ChooseVID(levels, target, kOwner);
     if ((vid & ~object->mask) != 0) {
-        CToolLog::Instance()->Warning
-            << std::dec << "CVANTABIOSVIDVoltageControlV3::SetVoltageSetting() - vid = 0x"
-            << Hex(vid) << " has bits outside the rail's mask 0x" << Hex(object->mask)
-            << ", they are not written" << std::endl;
+        Warning() << std::dec << "CVANTABIOSVIDVoltageControlV3::SetVoltageSetting() - vid = 0x"
+                  << Hex(vid) << " has bits outside the rail's mask 0x" << Hex(object->mask)
+                  << ", they are not written" << std::endl;
     }
     const std::uint32_t old = m_pDevice->MMRegRead32(kVIDRegister);
     const std::uint32_t written = (old & ~object->mask) | (vid & object->mask);

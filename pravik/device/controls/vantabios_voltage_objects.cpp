@@ -190,7 +190,7 @@ std::optional<FormulaObject> ReadFormulaObject(const VoltageObject& object, cons
 
 void LogControlBlock(const GpioControlBlock& block, const char* shiftLabel)
 {
-    std::ostream& debug = Debug();
+    auto debug = Debug();
     debug << "ucVoltageType = 0x" << Hex(block.voltageType) << std::endl;
     debug << "ucSize        = 0x" << Hex(block.size) << std::endl;
     debug << "asControl.ucVoltageControlId      = 0x" << Hex(block.controlId) << std::endl;

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/base/tool_root.h"
 #include "pravik/device/controls/driver_power_states.h"
 #include "pravik/device/controls/wattmode_control.h"
@@ -124,11 +123,11 @@ void CWattmodeClockControl::LogSetClocks(const char* className, const char* flag
             << flagsLabel << flags << std::endl;
 }
 
-bool CWattmodeClockControl::SetAndRestart(const char* className, std::ostream CToolLog::*failures,
+bool CWattmodeClockControl::SetAndRestart(const char* className, LogStream (*failures)(),
                                           std::uint32_t engineClock, std::uint32_t memoryClock,
                                           ClockFlags flags)
 {
-    std::ostream& failure = CToolLog::Instance()->*failures;
+    auto failure = failures();
     bool result = true;
     if (!SetWattmodeClocks(engineClock, memoryClock, flags)) {
         failure << className << "::SetClocks() FAIL while setting wattmode clocks." << std::endl;
@@ -148,7 +147,7 @@ bool CWattmodeClockControl::RestoreOrSetClocks(const char* className, std::uint3
         return RestoreBootClocks(className);
     }
     Debug() << className << "::SetClocks() setting clocks." << std::endl;
-    return SetAndRestart(className, &CToolLog::Error, engineClock, memoryClock, flags);
+    return SetAndRestart(className, &Error, engineClock, memoryClock, flags);
 }
 
 bool CWattmodeClockControl::SetClockAndRestart(const char* caller, std::uint32_t engineClock,
@@ -204,9 +203,8 @@ void CWattmodeClockControl::SetVbiosClocks(std::uint32_t engineClock, std::uint3
 {
     CWattmodeControl* powerStates = m_pDevice->GetWattmodeControl();
     if (powerStates == nullptr) {
-        CToolLog::Instance()->Warning
-            << "CWattmodeClockControl::SetClocks() - no power-state control, DPM taken as off"
-            << std::endl;
+        Warning() << "CWattmodeClockControl::SetClocks() - no power-state control, DPM taken as off"
+                  << std::endl;
     }
     const bool dpm = powerStates != nullptr && powerStates->IsDPMEnabled(kEngineClockDomain);
     if (flags.FamilyFlag4 == 0 && dpm) {
@@ -235,8 +233,7 @@ bool CWattmodeClockControl::SetClocks(std::uint32_t engineClock, std::uint32_t* 
     } else {
         Debug() << "CWattmodeClockControl::SetClocks() setting clocks." << std::endl;
         SetVbiosClocks(engineClock, engineClockOut, memoryClock, memoryClockOut, flags);
-        result = SetAndRestart("CWattmodeClockControl", &CToolLog::Debug, engineClock, memoryClock,
-                               flags);
+        result = SetAndRestart("CWattmodeClockControl", &Debug, engineClock, memoryClock, flags);
         if (IsLorvik(m_pDevice)) {
             Debug() << "CWattmodeClockControl::SetClocks() - setting SPMCLK" << std::endl;
             if (CClockControl* vbios = VbiosClockControl(); vbios != nullptr) {
@@ -406,9 +403,9 @@ bool CWattmodeClockControl::SetDriverQVXClocks(std::uint32_t vclk, std::uint32_t
     }
     try {
         if (table->GetNonClockInfoVer() != 2) {
-            CToolLog::Instance()->Warning << "CWattmodeClockControl::SetDriverQVXClocks() - QVX "
-                                             "clock entries not available in Wattmode table"
-                                          << std::endl;
+            Warning() << "CWattmodeClockControl::SetDriverQVXClocks() - QVX "
+                         "clock entries not available in Wattmode table"
+                      << std::endl;
             return false;
         }
         driverstates::DumpTable(kBefore, *table);
@@ -421,9 +418,8 @@ bool CWattmodeClockControl::SetDriverQVXClocks(std::uint32_t vclk, std::uint32_t
         driverstates::DumpTable(kAfter, *table);
         return driverstates::UploadTable(m_pDevice, *table);
     } catch (const std::exception& error) {
-        CToolLog::Instance()->Warning
-            << "CWattmodeClockControl::SetDriverQVXClocks() - Error : " << error.what()
-            << std::endl;
+        Warning() << "CWattmodeClockControl::SetDriverQVXClocks() - Error : " << error.what()
+                  << std::endl;
     }
     return false;
 }

@@ -7,7 +7,7 @@
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/hwaccess/environment/driver_id_info.h"
 
-class CToolLog;
+class LogStream;
 class CWattmodeTable;
 
 // Engine and memory clocks of a device whose power states the display driver runs: the clocks
@@ -59,8 +59,8 @@ protected:
     // Debug lines begin with the caller's class name.
     bool RestoreBootClocks(const char* className);
     // The edit branch's upload and restart; a failure is a line on the failures stream.
-    bool SetAndRestart(const char* className, std::ostream CToolLog::*failures,
-                       std::uint32_t engineClock, std::uint32_t memoryClock, ClockFlags flags);
+    bool SetAndRestart(const char* className, LogStream (*failures)(), std::uint32_t engineClock,
+                       std::uint32_t memoryClock, ClockFlags flags);
     // The restore branch with RestoreClocks set, else the edit branch with its failures on the
     // Error stream; whether both steps of the branch succeeded.
     bool RestoreOrSetClocks(const char* className, std::uint32_t engineClock,

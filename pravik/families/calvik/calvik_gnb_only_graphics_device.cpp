@@ -32,7 +32,7 @@ bool CCalvikGraphicsDeviceGNBOnly::Initialize()
 CClockControl* CCalvikGraphicsDeviceGNBOnly::GetClockControl()
 {
     static const ControlCreation creation{
-        kClockControl, "== Clock Control ==", &CToolLog::Error,
+        kClockControl, "== Clock Control ==", &Error,
         "CCalvikGraphicsDeviceGNBOnly::GetClockControl() - Error : "};
     return CreateControlOnce(m_pClockControl, creation,
                              [this] { return std::make_unique<CCalvikClockControlGNBOnly>(this); });

@@ -4,7 +4,6 @@
 #include <ostream>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/family_start.h"
 #include "pravik/families/calvik/calvik_clock_control.h"
 #include "pravik/families/calvik/calvik_dc_counter_control.h"
@@ -24,7 +23,7 @@
 
 CClockControl* CCalvikGraphicsDevice::GetClockControl()
 {
-    static const ControlCreation creation{kClockControl, "== Clock Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kClockControl, "== Clock Control ==", &Error,
                                           "CCalvikGraphicsDevice::GetClockControl() - Error : "};
     return CreateControlOnce(m_pClockControl, creation,
                              [this] { return std::make_unique<CCalvikClockControl>(this); });
@@ -34,8 +33,7 @@ CClockControl* CCalvikGraphicsDevice::GetClockControl()
 // with the interface's plain control.
 CVoltageControl* CCalvikGraphicsDevice::GetVoltageControl()
 {
-    static const ControlCreation creation{kVoltageControl,
-                                          "== Voltage Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kVoltageControl, "== Voltage Control ==", &Error,
                                           "CCalvikGraphicsDevice::GetVoltageControl - Error : "};
     return CreateControlOnce(
         m_pVoltageControl, creation, [this]() -> std::unique_ptr<CVoltageControl> {
@@ -56,7 +54,7 @@ CVoltageControl* CCalvikGraphicsDevice::GetVoltageControl()
 CClockControl* CCalvikGraphicsDevice::GetWattmodeClockControl()
 {
     static const ControlCreation creation{
-        kWattmodeClockControl, "== Wattmode Clock Control ==", &CToolLog::Error,
+        kWattmodeClockControl, "== Wattmode Clock Control ==", &Error,
         "CCalvikGraphicsDevice::GetWattmodeClockControl() - Error : "};
     return CreateControlOnce(
         m_pWattmodeClockControl, creation, [this]() -> std::unique_ptr<CClockControl> {
@@ -71,7 +69,7 @@ CClockControl* CCalvikGraphicsDevice::GetWattmodeClockControl()
 
 CResetControl* CCalvikGraphicsDevice::GetResetControl()
 {
-    static const ControlCreation creation{kResetControl, "== Reset Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kResetControl, "== Reset Control ==", &Error,
                                           "CCalvikGraphicsDevice::GetResetControl() - Error : "};
     return CreateControlOnce(m_pResetControl, creation,
                              [this] { return std::make_unique<CMorvaneResetControl>(this); });
@@ -80,7 +78,7 @@ CResetControl* CCalvikGraphicsDevice::GetResetControl()
 CDCCounterControl* CCalvikGraphicsDevice::GetDCCounterControl()
 {
     static const ControlCreation creation{
-        kDCCounterControl, "== DC Counter Control ==", &CToolLog::Error,
+        kDCCounterControl, "== DC Counter Control ==", &Error,
         "CCalvikGraphicsDevice::GetDCCounterControl() - Error : "};
     return CreateControlOnce(m_pDCCounterControl, creation,
                              [this] { return std::make_unique<CCalvikDCCounterControl>(this); });
@@ -88,7 +86,7 @@ CDCCounterControl* CCalvikGraphicsDevice::GetDCCounterControl()
 
 CQVXControl* CCalvikGraphicsDevice::GetQVXControl()
 {
-    static const ControlCreation creation{kQVXControl, "== QVX Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kQVXControl, "== QVX Control ==", &Error,
                                           "CCalvikGraphicsDevice::GetQVXControl() - Error : "};
     return CreateControlOnce(m_pQVXControl, creation,
                              [this] { return std::make_unique<CCalvikQVXControl>(this); });
@@ -96,7 +94,7 @@ CQVXControl* CCalvikGraphicsDevice::GetQVXControl()
 
 CQVNControl* CCalvikGraphicsDevice::GetQVNControl()
 {
-    static const ControlCreation creation{kQVNControl, "== QVN Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kQVNControl, "== QVN Control ==", &Error,
                                           "CCalvikGraphicsDevice::GetQVNControl() - Error : "};
     return CreateControlOnce(m_pQVNControl, creation,
                              [this] { return std::make_unique<CCalvikQVNControl>(this); });
@@ -104,7 +102,7 @@ CQVNControl* CCalvikGraphicsDevice::GetQVNControl()
 
 CSMCControl* CCalvikGraphicsDevice::GetSMCControl()
 {
-    static const ControlCreation creation{kSMCControl, "== SMC Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kSMCControl, "== SMC Control ==", &Error,
                                           "Exception occurred while setting up SMC control : "};
     return CreateControlOnce(m_pSMCControl, creation,
                              [this] { return std::make_unique<CCalvikSMCControl>(this); });
@@ -112,7 +110,7 @@ CSMCControl* CCalvikGraphicsDevice::GetSMCControl()
 
 CGNBDPMControl* CCalvikGraphicsDevice::GetGNBDPMControl()
 {
-    static const ControlCreation creation{kGNBDPMControl, "== GNB DPM Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kGNBDPMControl, "== GNB DPM Control ==", &Error,
                                           "CCalvikGraphicsDevice::GetGNBDPMControl() - Error : "};
     return CreateControlOnce(m_pGNBDPMControl, creation,
                              [this] { return std::make_unique<CCalvikGNBDPMControl>(this); });
@@ -136,8 +134,7 @@ std::unique_ptr<CWattmodeTable> CCalvikGraphicsDevice::NewWattmodeTable(const st
 
 CThermalControl* CCalvikGraphicsDevice::GetThermalControl()
 {
-    static const ControlCreation creation{kThermalControl,
-                                          "== Thermal Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kThermalControl, "== Thermal Control ==", &Error,
                                           "CCalvikGraphicsDevice::GetThermalControl() - Error : "};
     return CreateControlOnce(m_pThermalControl, creation,
                              [this] { return std::make_unique<CCalvikThermalControl>(this); });
@@ -146,7 +143,7 @@ CThermalControl* CCalvikGraphicsDevice::GetThermalControl()
 CPowerManagementControl* CCalvikGraphicsDevice::GetPowerManagementControl()
 {
     static const ControlCreation creation{
-        kPowerManagementControl, "== Power Management Control ==", &CToolLog::Error,
+        kPowerManagementControl, "== Power Management Control ==", &Error,
         "CCalvikGraphicsDevice::GetPowerManagementControl() - Error : "};
     return CreateControlOnce(m_pPowerManagementControl, creation, [this] {
         return std::make_unique<CCalvikPowerManagementControl>(this);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/base/tool_root.h"
 #include "pravik/board/board_codes.h"
 #include "pravik/board/current_sensors/chil8214_current_control.h"
@@ -108,7 +107,7 @@ std::vector<CurrentCandidate> CurrentCandidates(CGraphicsDevice* device, const s
 
 CClockControl* CFVGraphicsDevice::GetClockControl()
 {
-    static const ControlCreation creation{kClockControl, "== Clock Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kClockControl, "== Clock Control ==", &Error,
                                           "Exception occurred while setting up ClockControl : "};
     return CreateControlOnce(m_pClockControl, creation, [this] {
         Debug() << "== Preparing Clock Control ==" << std::endl;
@@ -137,8 +136,7 @@ CClockControl* CFVGraphicsDevice::GetWattmodeClockControl()
 
 CVoltageControl* CFVGraphicsDevice::GetVoltageControl()
 {
-    static const ControlCreation creation{kVoltageControl,
-                                          "== Voltage Control ==", &CToolLog::Error, ""};
+    static const ControlCreation creation{kVoltageControl, "== Voltage Control ==", &Error, ""};
     return CreateControlOnce(
         m_pVoltageControl, creation, [this]() -> std::unique_ptr<CVoltageControl> {
             try {
@@ -154,7 +152,7 @@ CVoltageControl* CFVGraphicsDevice::GetVoltageControl()
 CThermalControl* CFVGraphicsDevice::GetThermalControl()
 {
     static const ControlCreation creation{
-        kThermalControl, "== Thermal Control ==", &CToolLog::Debug,
+        kThermalControl, "== Thermal Control ==", &Debug,
         "CFVGraphicsDevice::GetThermalControl() - fatal error : "};
     return CreateControlOnce(m_pThermalControl, creation,
                              [this] { return std::make_unique<CTamselThermalControl>(this); });
@@ -163,7 +161,7 @@ CThermalControl* CFVGraphicsDevice::GetThermalControl()
 CCurrentControl* CFVGraphicsDevice::GetCurrentControl()
 {
     static const ControlCreation creation{
-        kCurrentControl, "== Current Control ==", &CToolLog::Error,
+        kCurrentControl, "== Current Control ==", &Error,
         "Exception occurred while setting up I2C current control : "};
     return CreateControlOnce(m_pCurrentControl, creation,
                              [this] { return SupportedCurrentControl(); });
@@ -190,7 +188,7 @@ std::string CFVGraphicsDevice::BoardCode()
 
 CQVXPLLControl* CFVGraphicsDevice::GetQVXPLLControl()
 {
-    static const ControlCreation creation{kQVXPLLControl, "== QVX PLL Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kQVXPLLControl, "== QVX PLL Control ==", &Error,
                                           "Exception occurred while setting up UPLL control : "};
     return CreateControlOnce(m_pQVXPLLControl, creation,
                              [this] { return std::make_unique<CTamselQVXPLLControl>(this); });
@@ -198,8 +196,7 @@ CQVXPLLControl* CFVGraphicsDevice::GetQVXPLLControl()
 
 CDisplayControl* CFVGraphicsDevice::GetDisplayControl()
 {
-    static const ControlCreation creation{kDisplayControl,
-                                          "== Display Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kDisplayControl, "== Display Control ==", &Error,
                                           "Exception occurred while setting up Display Control : "};
     return CreateControlOnce(m_pDisplayControl, creation,
                              [this] { return std::make_unique<CTamselDisplayControl>(this); });
@@ -207,7 +204,7 @@ CDisplayControl* CFVGraphicsDevice::GetDisplayControl()
 
 CQVXControl* CFVGraphicsDevice::GetQVXControl()
 {
-    static const ControlCreation creation{kQVXControl, "== QVX Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kQVXControl, "== QVX Control ==", &Error,
                                           "Exception occurred while setting up QVX control : "};
     return CreateControlOnce(m_pQVXControl, creation,
                              [this] { return std::make_unique<CUlmarQVXControl>(this); });
@@ -216,7 +213,7 @@ CQVXControl* CFVGraphicsDevice::GetQVXControl()
 CVoltageControl* CFVGraphicsDevice::GetVIDVoltageControl()
 {
     static const ControlCreation creation{
-        kVIDVoltageControl, "== VID Voltage Control ==", &CToolLog::Error,
+        kVIDVoltageControl, "== VID Voltage Control ==", &Error,
         "Exception occurred while setting up VID voltage control : "};
     return CreateControlOnce(m_pVIDVoltageControl, creation,
                              [this] { return SupportedVIDVoltageControl(); });
@@ -225,7 +222,7 @@ CVoltageControl* CFVGraphicsDevice::GetVIDVoltageControl()
 CDCCounterControl* CFVGraphicsDevice::GetDCCounterControl()
 {
     static const ControlCreation creation{
-        kDCCounterControl, "== DC Counter Control ==", &CToolLog::Error,
+        kDCCounterControl, "== DC Counter Control ==", &Error,
         "Exception occurred while setting up DC counter control : "};
     return CreateControlOnce(m_pDCCounterControl, creation, [this] {
         AnnounceMember("CDCCounterControl");
@@ -235,7 +232,7 @@ CDCCounterControl* CFVGraphicsDevice::GetDCCounterControl()
 
 CSIDControl* CFVGraphicsDevice::GetSIDControl()
 {
-    static const ControlCreation creation{kSIDControl, "== SID Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kSIDControl, "== SID Control ==", &Error,
                                           "Exception occurred while setting up SID control : "};
     return CreateControlOnce(m_pSIDControl, creation, [this] {
         AnnounceMember("CSIDControl");
@@ -245,7 +242,7 @@ CSIDControl* CFVGraphicsDevice::GetSIDControl()
 
 CEfuseControl* CFVGraphicsDevice::GetEfuseControl()
 {
-    static const ControlCreation creation{kEfuseControl, "== Efuse Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kEfuseControl, "== Efuse Control ==", &Error,
                                           "Exception occurred while setting up EFuse control : "};
     return CreateControlOnce(m_pEfuseControl, creation, [this] {
         AnnounceMember("CEfuseControl");
@@ -255,7 +252,7 @@ CEfuseControl* CFVGraphicsDevice::GetEfuseControl()
 
 CHWIDControl* CFVGraphicsDevice::GetHWIDControl()
 {
-    static const ControlCreation creation{kHWIDControl, "== HWID Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kHWIDControl, "== HWID Control ==", &Error,
                                           "Exception occurred while setting up HWID control : "};
     return CreateControlOnce(m_pHWIDControl, creation,
                              [this] { return std::make_unique<CTamselHWIDControl>(this); });
@@ -264,7 +261,7 @@ CHWIDControl* CFVGraphicsDevice::GetHWIDControl()
 CGenericI2CFlashControl* CFVGraphicsDevice::GetI2CFlashControl()
 {
     static const ControlCreation creation{
-        kI2CFlashControl, "== I2C Flash Control ==", &CToolLog::Error,
+        kI2CFlashControl, "== I2C Flash Control ==", &Error,
         "Exception occurred while setting up I2C flash control : "};
     return CreateControlOnce(
         m_pI2CFlashControl, creation, [this]() -> std::unique_ptr<CGenericI2CFlashControl> {
@@ -281,7 +278,7 @@ CGenericI2CFlashControl* CFVGraphicsDevice::GetI2CFlashControl()
 
 CResetControl* CFVGraphicsDevice::GetResetControl()
 {
-    static const ControlCreation creation{kResetControl, "== Reset Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kResetControl, "== Reset Control ==", &Error,
                                           "Exception occurred while setting up Reset Control : "};
     return CreateControlOnce(m_pResetControl, creation, [this]() -> std::unique_ptr<CResetControl> {
         if (pravik::IsMorvaneDevice(this)) {
@@ -294,14 +291,14 @@ CResetControl* CFVGraphicsDevice::GetResetControl()
 CClockObservationControl* CFVGraphicsDevice::GetClockObservationControl()
 {
     static const ControlCreation creation{kClockObservationControl,
-                                          "== Clock Observation Control ==", &CToolLog::Debug, ""};
+                                          "== Clock Observation Control ==", &Debug, ""};
     return CreateControlOnce(m_pClockObservationControl, creation,
                              [this] { return std::make_unique<CFVClockObservationControl>(this); });
 }
 
 CPCIEControl* CFVGraphicsDevice::GetPCIEControl()
 {
-    static const ControlCreation creation{kPCIEControl, "== PCIE Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kPCIEControl, "== PCIE Control ==", &Error,
                                           "Exception occurred while setting up PCIE control : "};
     return CreateControlOnce(m_pPCIEControl, creation,
                              [this] { return std::make_unique<CFVPCIEControl>(this); });
@@ -309,7 +306,7 @@ CPCIEControl* CFVGraphicsDevice::GetPCIEControl()
 
 CEDCControl* CFVGraphicsDevice::GetEDCControl()
 {
-    static const ControlCreation creation{kEDCControl, "== EDC Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kEDCControl, "== EDC Control ==", &Error,
                                           "Exception occurred while setting up EDC control : "};
     return CreateControlOnce(m_pEDCControl, creation, [this] {
         return std::make_unique<CFVEDCControl>(this, CFVEDCControl::GetMCTileCount(this));
@@ -318,7 +315,7 @@ CEDCControl* CFVGraphicsDevice::GetEDCControl()
 
 CSMCControl* CFVGraphicsDevice::GetSMCControl()
 {
-    static const ControlCreation creation{kSMCControl, "== SMC Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kSMCControl, "== SMC Control ==", &Error,
                                           "Exception occurred while setting up SMC control : "};
     return CreateControlOnce(m_pSMCControl, creation,
                              [this] { return std::make_unique<CFVSMCControl>(this); });
@@ -326,7 +323,7 @@ CSMCControl* CFVGraphicsDevice::GetSMCControl()
 
 CI2CControl* CFVGraphicsDevice::GetI2CControl()
 {
-    static const ControlCreation creation{kI2CControl, "== I2C Control ==", &CToolLog::Debug, ""};
+    static const ControlCreation creation{kI2CControl, "== I2C Control ==", &Debug, ""};
     return CreateControlOnce(m_pI2CControl, creation, [this] {
         const std::vector<std::uint32_t> allLines = {9, 1, 2, 3, 4, 5, 6, 8};
         const std::vector<std::uint32_t> lines = pravik::IsNambreDevice(this)
@@ -339,7 +336,7 @@ CI2CControl* CFVGraphicsDevice::GetI2CControl()
 // Every exception is caught: a standard one leaves its message, any other the fatal line.
 CBacoControl* CFVGraphicsDevice::GetBacoControl()
 {
-    static const ControlCreation creation{kBacoControl, "== BACO Control ==", &CToolLog::Debug, ""};
+    static const ControlCreation creation{kBacoControl, "== BACO Control ==", &Debug, ""};
     return CreateControlOnce(m_pBacoControl, creation, [this]() -> std::unique_ptr<CBacoControl> {
         std::unique_ptr<CBacoControl> control;
         try {
@@ -365,7 +362,7 @@ CBacoControl* CFVGraphicsDevice::GetBacoControl()
 CROCaptureControl* CFVGraphicsDevice::GetROCaptureControl()
 {
     static const ControlCreation creation{
-        kROCaptureControl, "== RO Capture Control ==", &CToolLog::Error,
+        kROCaptureControl, "== RO Capture Control ==", &Error,
         "CFVGraphicsDevice::GetROCaptureControl() - unexpected exception : "};
     return CreateControlOnce(m_pROCaptureControl, creation,
                              [this]() -> std::unique_ptr<CROCaptureControl> {
@@ -378,7 +375,7 @@ CROCaptureControl* CFVGraphicsDevice::GetROCaptureControl()
 
 CMcControl* CFVGraphicsDevice::GetMCControl()
 {
-    static const ControlCreation creation{kMCControl, "== MC Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kMCControl, "== MC Control ==", &Error,
                                           "Exception occurred while setting up MC control : "};
     return CreateControlOnce(m_pMCControl, creation,
                              [this] { return std::make_unique<CFVMcControl>(this); });
@@ -386,13 +383,12 @@ CMcControl* CFVGraphicsDevice::GetMCControl()
 
 CWattmodeControl* CFVGraphicsDevice::GetWattmodeControl()
 {
-    static const ControlCreation creation{kWattmodeControl,
-                                          "== Watt Mode Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kWattmodeControl, "== Watt Mode Control ==", &Error,
                                           "CFVGraphicsDevice::GetWattmodeControl - errors "
                                           "occurred. "};
     return CreateControlOnce(m_pWattmodeControl, creation, [this] {
         auto control = std::make_unique<CFVWattmodeControl>(this);
-        CToolLog::Instance()->Debug << "Using CFVWattmodeControl." << std::endl;
+        Debug() << "Using CFVWattmodeControl." << std::endl;
         return control;
     });
 }

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <span>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/base/tool_root.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/farvale/fv_mc_control.h"
@@ -150,8 +150,8 @@ void CFVMcControl::RunTrainingOnEveryMcd()
                ++reads < kTrainingWaitReads) {
         }
         if (reads == kTrainingWaitReads) {
-            CToolLog::Instance()->Error << "CFVMcControl::RunTraining() - MCD " << mcd
-                                        << " did not finish training" << std::endl;
+            Error() << "CFVMcControl::RunTraining() - MCD " << mcd << " did not finish training"
+                    << std::endl;
         }
     }
 }

@@ -185,7 +185,7 @@ void DumpLevel(std::ostream& debug, const char* name, const ZylJostraPerformance
 // part reads 0 past its end.
 void CFVWattmodeControl::dump_ZylJostra_PowerState(ZYM_PowerState* state)
 {
-    std::ostream& debug = Debug();
+    auto debug = Debug();
     if (!debug) {
         return;
     }

@@ -40,7 +40,7 @@ constexpr std::uint32_t kRcuHigh = 6;
 
 void NotAvailable(const char* operation)
 {
-    CToolLog::Instance()->Error << kClassName << operation << "() not available." << std::endl;
+    Error() << kClassName << operation << "() not available." << std::endl;
 }
 
 }  // namespace
@@ -132,7 +132,7 @@ bool CGlentGraphicsDeviceGNBOnly::Initialize()
 
 CClockControl* CGlentGraphicsDeviceGNBOnly::GetClockControl()
 {
-    static const ControlCreation creation{kClockControl, "== Clock Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kClockControl, "== Clock Control ==", &Error,
                                           "CGlentGraphicsDeviceGNBOnly::GetClockControl() : "};
     return CreateControlOnce(m_pClockControl, creation,
                              [this] { return std::make_unique<CGlentClockControlGNBOnly>(this); });

@@ -5,7 +5,6 @@
 #include <ostream>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/glent_power_management_control.h"
 #include "pravik/device/controls/glent_wattmode_clock_control.h"
 #include "pravik/device/controls/glent_wattmode_control_win32.h"
@@ -28,7 +27,7 @@
 
 CClockControl* CGlentGraphicsDevice::GetClockControl()
 {
-    static const ControlCreation creation{kClockControl, "== Clock Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kClockControl, "== Clock Control ==", &Error,
                                           "Exception occurred while setting up ClockControl : "};
     return CreateControlOnce(m_pClockControl, creation,
                              [this] { return std::make_unique<CGlentClockControl>(this); });
@@ -37,8 +36,7 @@ CClockControl* CGlentGraphicsDevice::GetClockControl()
 // The constructor touches no hardware and does not throw.
 CVoltageControl* CGlentGraphicsDevice::GetVoltageControl()
 {
-    static const ControlCreation creation{kVoltageControl,
-                                          "== Voltage Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kVoltageControl, "== Voltage Control ==", &Error,
                                           "CGlentGraphicsDevice::GetVoltageControl - Error : "};
     return CreateControlOnce(m_pVoltageControl, creation, [this] {
         auto control = std::make_unique<CGlentVoltageControl>(this);
@@ -49,8 +47,7 @@ CVoltageControl* CGlentGraphicsDevice::GetVoltageControl()
 
 CThermalControl* CGlentGraphicsDevice::GetThermalControl()
 {
-    static const ControlCreation creation{kThermalControl,
-                                          "== Thermal Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kThermalControl, "== Thermal Control ==", &Error,
                                           "CGlentGraphicsDevice::GetThermalControl() - Error : "};
     return CreateControlOnce(m_pThermalControl, creation,
                              [this]() -> std::unique_ptr<CGlentThermalControl> {
@@ -84,8 +81,7 @@ void CGlentGraphicsDevice::WriteTCC32(std::uint32_t offset, std::uint32_t value)
 
 CDisplayControl* CGlentGraphicsDevice::GetDisplayControl()
 {
-    static const ControlCreation creation{kDisplayControl,
-                                          "== Display Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kDisplayControl, "== Display Control ==", &Error,
                                           "CGlentGraphicsDevice::GetDisplayControl() - Error : "};
     return CreateControlOnce(m_pDisplayControl, creation,
                              [this] { return std::make_unique<CGlentDisplayControl>(this); });
@@ -93,7 +89,7 @@ CDisplayControl* CGlentGraphicsDevice::GetDisplayControl()
 
 CQVXControl* CGlentGraphicsDevice::GetQVXControl()
 {
-    static const ControlCreation creation{kQVXControl, "== QVX Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kQVXControl, "== QVX Control ==", &Error,
                                           "CGlentGraphicsDevice::GetQVXControl() - Error : "};
     return CreateControlOnce(m_pQVXControl, creation,
                              [this] { return std::make_unique<CGlentQVXControl>(this); });
@@ -101,8 +97,7 @@ CQVXControl* CGlentGraphicsDevice::GetQVXControl()
 
 CDCCounterControl* CGlentGraphicsDevice::GetDCCounterControl()
 {
-    static const ControlCreation creation{kDCCounterControl,
-                                          "== DC Counter Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kDCCounterControl, "== DC Counter Control ==", &Error,
                                           "CGlentGraphicsDevice::GetDCCounterControl() - Error : "};
     return CreateControlOnce(m_pDCCounterControl, creation,
                              [this] { return std::make_unique<CGlentDCCounterControl>(this); });
@@ -110,7 +105,7 @@ CDCCounterControl* CGlentGraphicsDevice::GetDCCounterControl()
 
 CResetControl* CGlentGraphicsDevice::GetResetControl()
 {
-    static const ControlCreation creation{kResetControl, "== Reset Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kResetControl, "== Reset Control ==", &Error,
                                           "CGlentGraphicsDevice::GetResetControl() - Error : "};
     return CreateControlOnce(m_pResetControl, creation,
                              [this] { return std::make_unique<CTamselResetControl>(this); });
@@ -119,7 +114,7 @@ CResetControl* CGlentGraphicsDevice::GetResetControl()
 CPowerManagementControl* CGlentGraphicsDevice::GetPowerManagementControl()
 {
     static const ControlCreation creation{
-        kPowerManagementControl, "== Power Management Control ==", &CToolLog::Error,
+        kPowerManagementControl, "== Power Management Control ==", &Error,
         "CGlentGraphicsDevice::GetPowerManagementControl() - Error : "};
     return CreateControlOnce(m_pPowerManagementControl, creation, [this] {
         return std::make_unique<CGlentPowerManagementControl>(this);
@@ -144,7 +139,7 @@ CClockControl* CGlentGraphicsDevice::GetWattmodeClockControl()
 // The constructor touches no hardware.
 CGNBDPMControl* CGlentGraphicsDevice::GetGNBDPMControl()
 {
-    static const ControlCreation creation{kGNBDPMControl, "== GNB DPM Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kGNBDPMControl, "== GNB DPM Control ==", &Error,
                                           "CGlentGraphicsDevice::GetGNBDPMControl() - Error : "};
     return CreateControlOnce(m_pGNBDPMControl, creation,
                              [this] { return std::make_unique<CGlentGNBDPMControl>(this); });
@@ -153,7 +148,7 @@ CGNBDPMControl* CGlentGraphicsDevice::GetGNBDPMControl()
 CWattmodeTable* CGlentGraphicsDevice::GetWattmodeTable()
 {
     static const ControlCreation creation{
-        kWattmodeTable, "== Wattmode Table ==", &CToolLog::Error,
+        kWattmodeTable, "== Wattmode Table ==", &Error,
         "CGlentGraphicsDevice::GetWattmodeControl - errors occurred : "};
     return CreateControlOnce(
         m_pWattmodeTable, creation, [this]() -> std::unique_ptr<CWattmodeTable> {
@@ -185,8 +180,7 @@ std::unique_ptr<CWattmodeTable> CGlentGraphicsDevice::NewWattmodeTable(const std
 
 CWattmodeControl* CGlentGraphicsDevice::GetWattmodeControl()
 {
-    static const ControlCreation creation{kWattmodeControl,
-                                          "== Wattmode Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kWattmodeControl, "== Wattmode Control ==", &Error,
                                           "CGlentGraphicsDevice::GetWattmodeControl - Error : "};
     return CreateControlOnce(
         m_pWattmodeControl, creation, [this]() -> std::unique_ptr<CWattmodeControl> {
@@ -207,7 +201,7 @@ std::unique_ptr<CWattmodeControl> CGlentGraphicsDevice::NewWattmodeControl()
 
 CMcControl* CGlentGraphicsDevice::GetMCControl()
 {
-    static const ControlCreation creation{kMCControl, "== MC Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kMCControl, "== MC Control ==", &Error,
                                           "Exception occurred while setting up MC control : "};
     return CreateControlOnce(m_pMCControl, creation,
                              [this] { return std::make_unique<CGlentMcControl>(this); });

@@ -4,7 +4,6 @@
 #include <ostream>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/wattmode_table_layout.h"
 
 using namespace wattmode;
@@ -110,13 +109,13 @@ bool CGlentWattmodeTable::SetVDDCAll(std::uint16_t vddc)
 
 bool CGlentWattmodeTable::SetFlagInAllClockInfo(std::uint32_t /*flag*/, bool /*set*/)
 {
-    Line(CToolLog::Instance()->Warning, "::SetFlagInAllClockInfo() not supported.") << std::endl;
+    Line(Warning(), "::SetFlagInAllClockInfo() not supported.") << std::endl;
     return false;
 }
 
 bool CGlentWattmodeTable::GetFlagSetInAnyClockInfo(std::uint32_t /*flag*/, bool* /*found*/)
 {
-    Line(CToolLog::Instance()->Warning, "::GetFlagSetInAnyClockInfo() not supported.") << std::endl;
+    Line(Warning(), "::GetFlagSetInAnyClockInfo() not supported.") << std::endl;
     return false;
 }
 

@@ -2,7 +2,7 @@
 #include <sstream>
 #include <string>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/wattmode_table_layout.h"
 #include "pravik/device/wattmode_table_texts.h"
 #include "pravik/families/glent/glent_wattmode_table.h"
@@ -68,15 +68,13 @@ bool CGlentWattmodeTable::QueryWMMode(char* buffer, std::uint32_t size, std::uin
         return false;
     }
     if (mode >= m_numWMModes) {
-        Line(CToolLog::Instance()->Warning, "::QueryWMMode() - requested mode invalid, mode = ")
-            << mode << std::endl;
+        Line(Warning(), "::QueryWMMode() - requested mode invalid, mode = ") << mode << std::endl;
         return false;
     }
     const std::uint8_t* state = FindStateEntry(mode, m_pTable.get());
     const std::uint8_t* nonClock = state != nullptr ? FindNonClockInfo(mode) : nullptr;
     if (nonClock == nullptr) {
-        Line(CToolLog::Instance()->Warning, "::QueryWMMode() - cannot find NonClockInfo")
-            << std::endl;
+        Line(Warning(), "::QueryWMMode() - cannot find NonClockInfo") << std::endl;
         return false;
     }
     CopyModeText(ModeText(mode, state, nonClock, kind), buffer, size);

@@ -5,7 +5,6 @@
 #include <ostream>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/register_bits.h"
 #include "pravik/families/gorvale/gv_baco_control.h"
@@ -34,14 +33,14 @@ constexpr std::uint32_t kEdcControlArgument = 4;
 CClockObservationControl* CGVGraphicsDevice::GetClockObservationControl()
 {
     static const ControlCreation creation{kClockObservationControl,
-                                          "== Clock Observation Control ==", &CToolLog::Debug, ""};
+                                          "== Clock Observation Control ==", &Debug, ""};
     return CreateControlOnce(m_pClockObservationControl, creation,
                              [this] { return std::make_unique<CGVClockObservationControl>(this); });
 }
 
 CEfuseControl* CGVGraphicsDevice::GetEfuseControl()
 {
-    static const ControlCreation creation{kEfuseControl, "== Efuse Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kEfuseControl, "== Efuse Control ==", &Error,
                                           "Exception occurred while setting up EFuse control : "};
     return CreateControlOnce(m_pEfuseControl, creation, [this] {
         Debug() << "CGVGraphicsDevice:: instantiating CEfuseControl member" << std::endl;
@@ -51,7 +50,7 @@ CEfuseControl* CGVGraphicsDevice::GetEfuseControl()
 
 CHWIDControl* CGVGraphicsDevice::GetHWIDControl()
 {
-    static const ControlCreation creation{kHWIDControl, "== HWID Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kHWIDControl, "== HWID Control ==", &Error,
                                           "Exception occurred while setting up HWID control : "};
     return CreateControlOnce(m_pHWIDControl, creation,
                              [this] { return std::make_unique<CGVHWIDControl>(this); });
@@ -59,7 +58,7 @@ CHWIDControl* CGVGraphicsDevice::GetHWIDControl()
 
 CPCIEControl* CGVGraphicsDevice::GetPCIEControl()
 {
-    static const ControlCreation creation{kPCIEControl, "== PCIE Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kPCIEControl, "== PCIE Control ==", &Error,
                                           "Exception occurred while setting up PCIE control : "};
     return CreateControlOnce(m_pPCIEControl, creation,
                              [this] { return std::make_unique<CGVPCIEControl>(this); });
@@ -67,7 +66,7 @@ CPCIEControl* CGVGraphicsDevice::GetPCIEControl()
 
 CResetControl* CGVGraphicsDevice::GetResetControl()
 {
-    static const ControlCreation creation{kResetControl, "== Reset Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kResetControl, "== Reset Control ==", &Error,
                                           "Exception occurred while setting up Reset Control : "};
     return CreateControlOnce(m_pResetControl, creation,
                              [this] { return std::make_unique<CGVResetControl>(this); });
@@ -75,7 +74,7 @@ CResetControl* CGVGraphicsDevice::GetResetControl()
 
 CSIDControl* CGVGraphicsDevice::GetSIDControl()
 {
-    static const ControlCreation creation{kSIDControl, "== SID Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kSIDControl, "== SID Control ==", &Error,
                                           "Exception occurred while setting up SID control : "};
     return CreateControlOnce(m_pSIDControl, creation, [this] {
         Debug() << "CGVGraphicsDevice:: instantiating CSIDControl member" << std::endl;
@@ -85,7 +84,7 @@ CSIDControl* CGVGraphicsDevice::GetSIDControl()
 
 CQVNControl* CGVGraphicsDevice::GetQVNControl()
 {
-    static const ControlCreation creation{kQVNControl, "== QVN Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kQVNControl, "== QVN Control ==", &Error,
                                           "Exception occurred while setting up QVN control : "};
     return CreateControlOnce(m_pQVNControl, creation, [this]() -> std::unique_ptr<CQVNControl> {
         if (pravik::IsZibenDevice(this)) {
@@ -97,7 +96,7 @@ CQVNControl* CGVGraphicsDevice::GetQVNControl()
 
 CBacoControl* CGVGraphicsDevice::GetBacoControl()
 {
-    static const ControlCreation creation{kBacoControl, "== Baco Control ==", &CToolLog::Debug,
+    static const ControlCreation creation{kBacoControl, "== Baco Control ==", &Debug,
                                           "CGVGraphicsDevice::GetBacoControl() - Error : "};
     return CreateControlOnce(m_pBacoControl, creation,
                              [this] { return std::make_unique<CGVBacoControl>(this); });
@@ -105,7 +104,7 @@ CBacoControl* CGVGraphicsDevice::GetBacoControl()
 
 CEDCControl* CGVGraphicsDevice::GetEDCControl()
 {
-    static const ControlCreation creation{kEDCControl, "== EDC Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kEDCControl, "== EDC Control ==", &Error,
                                           "Exception occurred while setting up EDC control : "};
     return CreateControlOnce(m_pEDCControl, creation, [this]() -> std::unique_ptr<CEDCControl> {
         if (Bits(MMRegRead32(kMcSeqMisc0), 31, 28) != kGddr5) {
@@ -118,7 +117,7 @@ CEDCControl* CGVGraphicsDevice::GetEDCControl()
 CROCaptureControl* CGVGraphicsDevice::GetROCaptureControl()
 {
     static const ControlCreation creation{
-        kROCaptureControl, "== RO Capture Control ==", &CToolLog::Error,
+        kROCaptureControl, "== RO Capture Control ==", &Error,
         "CGVGraphicsDevice::GetROCaptureControl() - unexpected exception : "};
     return CreateControlOnce(m_pROCaptureControl, creation,
                              [this]() -> std::unique_ptr<CROCaptureControl> {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/board/board_codes.h"
 #include "pravik/board/current_sensors/chil8214_current_control.h"
 #include "pravik/board/current_sensors/chil8228_current_control.h"
@@ -98,7 +97,7 @@ CClockControl* CGVGraphicsDevice::GetWattmodeClockControl()
 CVoltageControl* CGVGraphicsDevice::GetVoltageControl()
 {
     static const ControlCreation creation{
-        kVoltageControl, "== Voltage Control ==", &CToolLog::Error,
+        kVoltageControl, "== Voltage Control ==", &Error,
         "Exception occurred while setting up HW Voltage control : "};
     return CreateControlOnce(m_pVoltageControl, creation,
                              [this]() -> std::unique_ptr<CVoltageControl> {
@@ -114,7 +113,7 @@ CVoltageControl* CGVGraphicsDevice::GetVoltageControl()
 CCurrentControl* CGVGraphicsDevice::GetCurrentControl()
 {
     static const ControlCreation creation{
-        kCurrentControl, "== Current Control ==", &CToolLog::Error,
+        kCurrentControl, "== Current Control ==", &Error,
         "Exception occurred while setting up I2C current control : "};
     return CreateControlOnce(m_pCurrentControl, creation,
                              [this] { return SupportedCurrentControl(); });
@@ -172,8 +171,7 @@ std::string CGVGraphicsDevice::BoardCode()
 
 CDisplayControl* CGVGraphicsDevice::GetDisplayControl()
 {
-    static const ControlCreation creation{kDisplayControl,
-                                          "== Display Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kDisplayControl, "== Display Control ==", &Error,
                                           "Exception occurred while setting up Display Control : "};
     return CreateControlOnce(m_pDisplayControl, creation,
                              [this] { return std::make_unique<CTamselDisplayControl>(this); });
@@ -181,7 +179,7 @@ CDisplayControl* CGVGraphicsDevice::GetDisplayControl()
 
 CQVXControl* CGVGraphicsDevice::GetQVXControl()
 {
-    static const ControlCreation creation{kQVXControl, "== QVX Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kQVXControl, "== QVX Control ==", &Error,
                                           "Exception occurred while setting up QVX control : "};
     return CreateControlOnce(m_pQVXControl, creation, [this]() -> std::unique_ptr<CQVXControl> {
         if (pravik::IsZibenDevice(this)) {
@@ -194,7 +192,7 @@ CQVXControl* CGVGraphicsDevice::GetQVXControl()
 CVoltageControl* CGVGraphicsDevice::GetVIDVoltageControl()
 {
     static const ControlCreation creation{
-        kVIDVoltageControl, "== VID Voltage Control ==", &CToolLog::Error,
+        kVIDVoltageControl, "== VID Voltage Control ==", &Error,
         "Exception occurred while setting up VID voltage control : "};
     return CreateControlOnce(m_pVIDVoltageControl, creation,
                              [this]() -> std::unique_ptr<CVoltageControl> {
@@ -211,7 +209,7 @@ CVoltageControl* CGVGraphicsDevice::GetVIDVoltageControl()
 CDCCounterControl* CGVGraphicsDevice::GetDCCounterControl()
 {
     static const ControlCreation creation{
-        kDCCounterControl, "== DC Counter Control ==", &CToolLog::Error,
+        kDCCounterControl, "== DC Counter Control ==", &Error,
         "Exception occurred while setting up DC counter control : "};
     return CreateControlOnce(
         m_pDCCounterControl, creation, [this]() -> std::unique_ptr<CDCCounterControl> {
@@ -226,7 +224,7 @@ CDCCounterControl* CGVGraphicsDevice::GetDCCounterControl()
 CGenericI2CFlashControl* CGVGraphicsDevice::GetI2CFlashControl()
 {
     static const ControlCreation creation{
-        kI2CFlashControl, "== I2C Flash Control ==", &CToolLog::Error,
+        kI2CFlashControl, "== I2C Flash Control ==", &Error,
         "Exception occurred while setting up I2C flash control : "};
     return CreateControlOnce(
         m_pI2CFlashControl, creation, [this]() -> std::unique_ptr<CGenericI2CFlashControl> {
@@ -244,7 +242,7 @@ CGenericI2CFlashControl* CGVGraphicsDevice::GetI2CFlashControl()
 
 CI2CControl* CGVGraphicsDevice::GetI2CControl()
 {
-    static const ControlCreation creation{kI2CControl, "== I2C Control ==", &CToolLog::Debug, ""};
+    static const ControlCreation creation{kI2CControl, "== I2C Control ==", &Debug, ""};
     return CreateControlOnce(m_pI2CControl, creation, [this] {
         const std::vector<std::uint32_t> lines = {9, 6, 8};
         const std::vector<std::uint32_t> allLines = {9, 1, 2, 3, 4, 5, 6, 8};
@@ -254,7 +252,7 @@ CI2CControl* CGVGraphicsDevice::GetI2CControl()
 
 CClockControl* CGVGraphicsDevice::GetClockControl()
 {
-    static const ControlCreation creation{kClockControl, "== Clock Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kClockControl, "== Clock Control ==", &Error,
                                           "Exception occurred while setting up ClockControl : "};
     return CreateControlOnce(m_pClockControl, creation,
                              [this] { return std::make_unique<CGVClockControl>(this); });
@@ -263,11 +261,11 @@ CClockControl* CGVGraphicsDevice::GetClockControl()
 CWattmodeControl* CGVGraphicsDevice::GetWattmodeControl()
 {
     static const ControlCreation creation{
-        kWattmodeControl, "== Wattmode Control ==", &CToolLog::Error,
+        kWattmodeControl, "== Wattmode Control ==", &Error,
         "CGVGraphicsDevice::GetWattmodeControl - errors occurred."};
     return CreateControlOnce(m_pWattmodeControl, creation, [this] {
         auto control = std::make_unique<CGVWattmodeControl>(this);
-        CToolLog::Instance()->Debug << "Using CGVWattmodeControl." << std::endl;
+        Debug() << "Using CGVWattmodeControl." << std::endl;
         return control;
     });
 }
@@ -275,7 +273,7 @@ CWattmodeControl* CGVGraphicsDevice::GetWattmodeControl()
 CThermalControl* CGVGraphicsDevice::GetThermalControl()
 {
     static const ControlCreation creation{
-        kThermalControl, "== Thermal Control ==", &CToolLog::Debug,
+        kThermalControl, "== Thermal Control ==", &Debug,
         "CGVGraphicsDevice::GetThermalControl() - fatal error : "};
     return CreateControlOnce(m_pThermalControl, creation,
                              [this] { return std::make_unique<CGVThermalControl>(this); });
@@ -294,14 +292,14 @@ CQVXPLLControl* CGVGraphicsDevice::PLLControlOf(std::unique_ptr<CQVXPLLControl>&
 
 CQVXPLLControl* CGVGraphicsDevice::GetQVXPLLControl()
 {
-    static const ControlCreation creation{kQVXPLLControl, "== QVX PLL Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kQVXPLLControl, "== QVX PLL Control ==", &Error,
                                           "Exception occurred while setting up UPLL control : "};
     return PLLControlOf(m_pQVXPLLControl, creation, CGVQVXPLLControl::kDecoderRole);
 }
 
 CQVXPLLControl* CGVGraphicsDevice::GetQVNPLLControl()
 {
-    static const ControlCreation creation{kQVNPLLControl, "== QVN PLL Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kQVNPLLControl, "== QVN PLL Control ==", &Error,
                                           "Exception occurred while setting up QVNPLL control : "};
     return PLLControlOf(m_pQVNPLLControl, creation, CGVQVXPLLControl::kEncoderRole);
 }
@@ -309,7 +307,7 @@ CQVXPLLControl* CGVGraphicsDevice::GetQVNPLLControl()
 CPowerManagementControl* CGVGraphicsDevice::GetPowerManagementControl()
 {
     static const ControlCreation creation{
-        kPowerManagementControl, "== Power Management Control ==", &CToolLog::Debug,
+        kPowerManagementControl, "== Power Management Control ==", &Debug,
         "CGVGraphicsDevice::GetPowerManagementControl() - Error : "};
     return CreateControlOnce(m_pPowerManagementControl, creation,
                              [this] { return std::make_unique<CGVPowerManagementControl>(this); });
@@ -317,7 +315,7 @@ CPowerManagementControl* CGVGraphicsDevice::GetPowerManagementControl()
 
 CSMCControl* CGVGraphicsDevice::GetSMCControl()
 {
-    static const ControlCreation creation{kSMCControl, "== SMC Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kSMCControl, "== SMC Control ==", &Error,
                                           "Exception occurred while setting up SMC control : "};
     return CreateControlOnce(m_pSMCControl, creation,
                              [this] { return std::make_unique<CGVSMCControl>(this); });
@@ -325,7 +323,7 @@ CSMCControl* CGVGraphicsDevice::GetSMCControl()
 
 CMcControl* CGVGraphicsDevice::GetMCControl()
 {
-    static const ControlCreation creation{kMCControl, "== MC Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kMCControl, "== MC Control ==", &Error,
                                           "Exception occurred while setting up MC control : "};
     return CreateControlOnce(m_pMCControl, creation,
                              [this] { return std::make_unique<CGVMcControl>(this); });

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 
@@ -58,9 +58,8 @@ bool CGVHWIDControl::GetStreamProcessorCount(std::uint32_t* count)
 {
     std::uint32_t units = 0;
     if (!GetCUCount(&units)) {
-        CToolLog::Instance()->Error << ClassName()
-                                    << "::GetStreamProcessorCount - failed to determine CU count"
-                                    << std::endl;
+        Error() << ClassName() << "::GetStreamProcessorCount - failed to determine CU count"
+                << std::endl;
         return false;
     }
     *count = units * kStreamProcessorsPerCU;
@@ -71,8 +70,7 @@ bool CGVHWIDControl::GetCUConfig(char* text, std::uint32_t size)
 {
     std::uint32_t units = 0;
     if (!GetCUCount(&units)) {
-        CToolLog::Instance()->Error << ClassName() << "::GetCUConfig - failed to determine CU count"
-                                    << std::endl;
+        Error() << ClassName() << "::GetCUConfig - failed to determine CU count" << std::endl;
         return false;
     }
     return CopyWholeText(std::to_string(units) + " Active CUs", text, size);

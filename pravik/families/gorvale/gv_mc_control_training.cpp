@@ -2,7 +2,7 @@
 // retraining, the phase delays, the TX/RX offsets and the internal and DRAM VREF.
 #include <initializer_list>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/gorvale/gv_mc_control.h"
@@ -165,8 +165,7 @@ void CGVMcControl::WaitForTrainingDone()
             return;
         }
     }
-    CToolLog::Instance()->Error
-        << "CGVMcControl::RunMemoryTraining() - training not done, giving up" << std::endl;
+    Error() << "CGVMcControl::RunMemoryTraining() - training not done, giving up" << std::endl;
 }
 
 // The control as the shared phase settings reach it.

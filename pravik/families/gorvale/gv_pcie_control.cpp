@@ -3,7 +3,6 @@
 #include <ostream>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 
 namespace {
@@ -68,9 +67,8 @@ bool CGVPCIEControl::SetLinkSpeed(std::uint32_t gen)
         return false;
     }
     if (GetLinkSpeed() == gen) {
-        CToolLog::Instance()->Debug
-            << "CGVPCIEControl::SetLinkSpeed() - already at requested speed : " << std::dec << gen
-            << std::endl;
+        Debug() << "CGVPCIEControl::SetLinkSpeed() - already at requested speed : " << std::dec
+                << gen << std::endl;
         return true;
     }
     const std::uint32_t request = PrepareSpeedChange(gen);

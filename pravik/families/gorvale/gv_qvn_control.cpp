@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <ostream>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
 
 namespace {
@@ -17,8 +17,8 @@ constexpr std::uint32_t kWorkingBits = 0xFE;
 bool CGVQVNControl::IsQVNPoweredOff()
 {
     const std::uint32_t status = m_pDevice->MMRegRead32(kStatus);
-    CToolLog::Instance()->Debug << " CGVQVNControl::IsQVNPoweredOff = 0x" << std::hex << status
-                                << std::dec << std::endl;
+    Debug() << " CGVQVNControl::IsQVNPoweredOff = 0x" << std::hex << status << std::dec
+            << std::endl;
     return (status & kPowered) == 0;
 }
 
@@ -28,7 +28,6 @@ bool CGVQVNControl::IsQVNActive()
         return false;
     }
     const std::uint32_t status = m_pDevice->MMRegRead32(kStatus);
-    CToolLog::Instance()->Debug << " CGVQVNControl::IsQVNActive = 0x" << std::hex << status
-                                << std::dec << std::endl;
+    Debug() << " CGVQVNControl::IsQVNActive = 0x" << std::hex << status << std::dec << std::endl;
     return (status & kWorkingBits) != 0;
 }

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "pravik/base/hex_field.h"
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
 
 namespace {
@@ -96,9 +96,8 @@ std::span<const std::uint32_t> RoCountsAt(std::uint32_t position)
 
 void OutOfRange(const char* operation, std::uint32_t position)
 {
-    CToolLog::Instance()->Error << "CGVROCaptureControl::" << operation
-                                << "() - index = " << std::dec << position << " out of range"
-                                << std::endl;
+    Error() << "CGVROCaptureControl::" << operation << "() - index = " << std::dec << position
+            << " out of range" << std::endl;
 }
 
 std::string UpperHex(std::uint32_t value)
@@ -200,9 +199,8 @@ bool CGVROCaptureControl::SetROSInstanceConfig(std::uint32_t position, std::uint
     }
     std::uint32_t roCount = 0;
     if (!GetROSConfigROCount(position, configId, &roCount)) {
-        CToolLog::Instance()->Error << "CGVROCaptureControl::SetROSInstanceConfig() - config_id of "
-                                    << std::dec << configId << " at index = " << position
-                                    << " out of range" << std::endl;
+        Error() << "CGVROCaptureControl::SetROSInstanceConfig() - config_id of " << std::dec
+                << configId << " at index = " << position << " out of range" << std::endl;
         return false;
     }
     m_rosTypes[position].config_id = configId;
@@ -223,7 +221,7 @@ bool CGVROCaptureControl::PrepareForRODataRead(std::int32_t id, std::uint32_t co
     const std::uint32_t setup2 = selection | 0xFF;
     const std::uint32_t enable1 = (enCount * 131072) | 0x101FF;
     const std::uint32_t enable2 = (enCount * 131072) | 0x10DFF;
-    std::ostream& debug = CToolLog::Instance()->Debug;
+    auto debug = Debug();
     const std::string prefix = std::string(m_chip.className) + "::PrepareForRODataRead() - ";
     debug << prefix << "ROS_SETUP_VAR1 = 0x" << UpperHex(setup1) << std::endl;
     debug << prefix << "ROS_SETUP_VAR2 = 0x" << UpperHex(setup2) << std::endl;
@@ -277,8 +275,8 @@ void CGVROCaptureControl::WriteCommand(std::uint32_t command)
 std::uint32_t CGVROCaptureControl::ReadChainWord(const std::string& label)
 {
     const std::uint32_t word = ReadJTAG();
-    CToolLog::Instance()->Debug << m_chip.className << "::ReadROData() - " << label << "data = 0x"
-                                << pravik::Hex(word, 8) << std::endl;
+    Debug() << m_chip.className << "::ReadROData() - " << label << "data = 0x"
+            << pravik::Hex(word, 8) << std::endl;
     return word;
 }
 
@@ -300,7 +298,7 @@ bool CGVROCaptureControl::ReadROData()
     }
     WriteCommand(m_chip.lastCommand);
     AddBits(ReadChainWord(""), m_chip.lastWordFirstBit, 31);
-    std::ostream& debug = CToolLog::Instance()->Debug;
+    auto debug = Debug();
     for (std::size_t i = 0; i < m_vRORawData.size(); ++i) {
         debug << m_chip.className << "::m_vRORawData[" << std::dec << i << "] = 0x"
               << pravik::Hex(m_vRORawData[i], 8) << std::endl;

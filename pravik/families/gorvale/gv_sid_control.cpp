@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 
 namespace {
 
@@ -29,8 +29,7 @@ char CGVSIDControl::LookupAsicRevCodeChar(std::uint32_t n)
     if (n <= kLetters) {
         return static_cast<char>('A' + n - 1);
     }
-    CToolLog::Instance()->Error << ClassName() << "::LookupAsicRevCodeChar Unvalid Char" << std::dec
-                                << n << std::endl;
+    Error() << ClassName() << "::LookupAsicRevCodeChar Unvalid Char" << std::dec << n << std::endl;
     return '#';
 }
 
@@ -45,8 +44,7 @@ char CGVSIDControl::LookupAsicRevCodeNum(std::uint32_t n)
     if (n == kNumeralZero) {
         return '0';
     }
-    CToolLog::Instance()->Error << ClassName() << "::LookupAsicRevCodeNum Unvalid Num" << std::dec
-                                << n << std::endl;
+    Error() << ClassName() << "::LookupAsicRevCodeNum Unvalid Num" << std::dec << n << std::endl;
     return '#';
 }
 

@@ -90,7 +90,7 @@ constexpr const char* kHeaderFields[] = {"version",
 
 void DumpHeader(const std::uint32_t* header)
 {
-    std::ostream& debug = Debug();
+    auto debug = Debug();
     debug << "CGVSMCControl::get_firmware_header() - Smc_Firmware_Header" << std::endl;
     debug << std::string(87, '=') << std::endl;
     for (std::size_t word = 0; word < std::size(kHeaderFields); ++word) {

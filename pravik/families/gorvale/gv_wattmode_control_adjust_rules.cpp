@@ -51,7 +51,7 @@ bool SameLevel(const pravik::adjust::ClockInfo& a, const pravik::adjust::ClockIn
 bool CGVWattmodeControl::SimilarDpmStateExists(std::span<const pravik::adjust::ClockInfo> list,
                                                const pravik::adjust::ClockInfo& wanted)
 {
-    std::ostream& debug = Debug();
+    auto debug = Debug();
     debug << std::dec << "SimilarDpmStateExists() - size of clockInfoArray = " << list.size()
           << std::endl;
     LogLevel(debug, "  Looking for = ", 0, wanted);
@@ -88,7 +88,7 @@ bool CGVWattmodeControl::FinishUniqueAdjust(bool bootMode)
 void CGVWattmodeControl::Dump_WM_PowerState(const ZYM_PowerState* state)
 {
     const ZylGorvalePowerState* part = ZylGorvale_ConstStateOf(state);
-    std::ostream& debug = Debug();
+    auto debug = Debug();
     if (!debug) {
         return;
     }

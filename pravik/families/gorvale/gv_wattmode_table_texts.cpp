@@ -1,7 +1,7 @@
 // The mode texts of the Gorvale power-state table.
 #include <string>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/controls/pcie_control.h"
 #include "pravik/device/controls/voltage_control.h"
 #include "pravik/device/wattmode_table_layout.h"
@@ -93,8 +93,7 @@ bool CGVWattmodeTable::QueryWMMode(char* buffer, std::uint32_t size, std::uint32
         m_pTable != nullptr && mode < m_numWMModes ? FindStateEntry(mode, m_pTable.get()) : nullptr;
     const std::uint8_t* nonClock = state != nullptr ? FindNonClockInfo(mode) : nullptr;
     if (nonClock == nullptr) {
-        Line(CToolLog::Instance()->Warning, "::QueryWMMode() - cannot find matching mode = ")
-            << mode << std::endl;
+        Line(Warning(), "::QueryWMMode() - cannot find matching mode = ") << mode << std::endl;
         return false;
     }
     CopyModeText(ModeText(mode, state, nonClock, detail), buffer, size);

@@ -1,7 +1,7 @@
 // The control getters of the Moxen device.
 #include <memory>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/controls/dc_counter_control.h"
 #include "pravik/device/controls/mc_control.h"
 #include "pravik/device/controls/thermal_control.h"
@@ -23,8 +23,7 @@ CVoltageControl* CMoxenGraphicsDevice::GetVoltageControl()
 
 CThermalControl* CMoxenGraphicsDevice::GetThermalControl()
 {
-    static const ControlCreation creation{kThermalControl,
-                                          "== Thermal Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kThermalControl, "== Thermal Control ==", &Error,
                                           "CMoxenGraphicsDevice::GetThermalControl() - Error : "};
     return CreateControlOnce(m_pThermalControl, creation,
                              [this] { return std::make_unique<CMoxenThermalControl>(this); });
@@ -32,7 +31,7 @@ CThermalControl* CMoxenGraphicsDevice::GetThermalControl()
 
 CMcControl* CMoxenGraphicsDevice::GetMCControl()
 {
-    static const ControlCreation creation{kMCControl, "== MC Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kMCControl, "== MC Control ==", &Error,
                                           "Exception occurred while setting up MC control : "};
     return CreateControlOnce(m_pMCControl, creation, [this] {
         return std::make_unique<CGlentMcControl>(this, kMoxenMcLayout);
@@ -41,8 +40,7 @@ CMcControl* CMoxenGraphicsDevice::GetMCControl()
 
 CDCCounterControl* CMoxenGraphicsDevice::GetDCCounterControl()
 {
-    static const ControlCreation creation{kDCCounterControl,
-                                          "== DC Counter Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kDCCounterControl, "== DC Counter Control ==", &Error,
                                           "CMoxenGraphicsDevice::GetDCCounterControl() - Error : "};
     return CreateControlOnce(m_pDCCounterControl, creation,
                              [this] { return std::make_unique<CMoxenDCCounterControl>(this); });
@@ -51,7 +49,7 @@ CDCCounterControl* CMoxenGraphicsDevice::GetDCCounterControl()
 CPowerManagementControl* CMoxenGraphicsDevice::GetPowerManagementControl()
 {
     static const ControlCreation creation{
-        kPowerManagementControl, "== Power Management Control ==", &CToolLog::Error,
+        kPowerManagementControl, "== Power Management Control ==", &Error,
         "CMoxenGraphicsDevice::GetPowerManagementControl() - Error : "};
     return CreateControlOnce(m_pPowerManagementControl, creation, [this] {
         return std::make_unique<CMoxenPowerManagementControl>(this);

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/platform/files.h"
@@ -278,7 +277,6 @@ void CRavoClockControl::DumpDPMRegisters(const std::string& fileName)
     }
     std::string error;
     if (!pravik::platform::WriteWholeFile(fileName, text, &error)) {
-        CToolLog::Instance()->Error << "CRavoClockControl::DumpDPMRegisters() - " << error
-                                    << std::endl;
+        Error() << "CRavoClockControl::DumpDPMRegisters() - " << error << std::endl;
     }
 }

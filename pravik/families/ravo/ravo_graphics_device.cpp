@@ -11,7 +11,6 @@
 #include "pravik/base/device_registry.h"
 #include "pravik/base/hex_field.h"
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/base/tool_root.h"
 #include "pravik/board/current_sensors/ads1112_current_control.h"
 #include "pravik/board/hardware_voltage_control.h"
@@ -145,9 +144,8 @@ bool CRavoGraphicsDevice::IsLorvikPart()
 bool CRavoGraphicsDevice::MapRegisters()
 {
     if (IsLorvikPart()) {
-        CToolLog::Instance()->Info
-            << "Lorvik/Marvo IGP device detected, skipping register aperture detection test"
-            << std::endl;
+        Info() << "Lorvik/Marvo IGP device detected, skipping register aperture detection test"
+               << std::endl;
         if (!MapMMRegAperture()) {
             Error() << "Memory mapped register aperture not available, device not available"
                     << std::endl;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 
 namespace {
@@ -80,8 +79,7 @@ std::uint32_t CRavoI2CControl::SetupRegister() const
 std::uint32_t CRavoI2CControl::SetI2CClock(std::uint32_t clock)
 {
     if (clock == 0) {
-        CToolLog::Instance()->Error << "CRavoI2CControl::SetI2CClock - clock of 0 kHz refused"
-                                    << std::endl;
+        Error() << "CRavoI2CControl::SetI2CClock - clock of 0 kHz refused" << std::endl;
         return GetI2CClock();
     }
     const auto prescale =

@@ -3,7 +3,6 @@
 #include <ostream>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/graphics_device.h"
 
@@ -37,20 +36,18 @@ bool CVIPControlRavo::Init()
 {
     CClockControl* clocks = m_pDevice->GetClockControl();
     if (clocks == nullptr) {
-        CToolLog::Instance()->Error << "CVIPControlRavo::Init() - ClockControl pointer is NULL"
-                                    << std::endl;
+        Error() << "CVIPControlRavo::Init() - ClockControl pointer is NULL" << std::endl;
         return false;
     }
     std::uint32_t engineClock = 0;
     std::uint32_t memoryClock = 0;
     if (!clocks->GetClocks(&engineClock, &memoryClock, ClockGetFlags{1})) {
-        CToolLog::Instance()->Error << "CVIPControlRavo::Init() - GetClocks failed, ret = " << 0
-                                    << std::endl;
+        Error() << "CVIPControlRavo::Init() - GetClocks failed, ret = " << 0 << std::endl;
         return false;
     }
     const std::uint32_t megahertz = memoryClock / 100;
     if (megahertz == 0) {
-        CToolLog::Instance()->Error << "CVIPControlRavo::Init() - Memory clock is 0" << std::endl;
+        Error() << "CVIPControlRavo::Init() - Memory clock is 0" << std::endl;
         return false;
     }
     std::uint32_t divider = m_minimumDivider;

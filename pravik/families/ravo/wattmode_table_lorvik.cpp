@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/wattmode_table_layout.h"
 
 using namespace wattmode;
@@ -199,13 +198,13 @@ std::uint32_t CWattmodeTableLorvik::GetVDDCIList(std::vector<std::uint32_t>& /*l
 
 bool CWattmodeTableLorvik::SetFlagInAllClockInfo(std::uint32_t /*flag*/, bool /*set*/)
 {
-    Line(CToolLog::Instance()->Warning, "::SetFlagInAllClockInfo() not supported.") << std::endl;
+    Line(Warning(), "::SetFlagInAllClockInfo() not supported.") << std::endl;
     return false;
 }
 
 bool CWattmodeTableLorvik::GetFlagSetInAnyClockInfo(std::uint32_t /*flag*/, bool* /*found*/)
 {
-    Line(CToolLog::Instance()->Warning, "::GetFlagSetInAnyClockInfo() not supported.") << std::endl;
+    Line(Warning(), "::GetFlagSetInAnyClockInfo() not supported.") << std::endl;
     return false;
 }
 

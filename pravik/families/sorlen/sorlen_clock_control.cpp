@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/controls/smc_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/smc/smc_mailbox_control.h"
@@ -61,7 +61,7 @@ bool CSorlenClockControl::SetDPMMonitorControl(std::uint32_t id, std::uint32_t /
     if (id != 0) {
         return false;
     }
-    CToolLog::Instance()->Debug << "CSorlenClockControl::SetDPMMonitorControl()" << std::endl;
+    Debug() << "CSorlenClockControl::SetDPMMonitorControl()" << std::endl;
     CSMCControl* smc = m_pDevice->GetSMCControl();
     if (smc == nullptr || !IsDPMEnabled()) {
         return false;
@@ -84,8 +84,7 @@ bool CSorlenClockControl::GetDPMMonitorStatus(std::uint32_t id, std::uint32_t* v
         }
         return true;
     }
-    CToolLog::Instance()->Warning
-        << "CSorlenClockControl::GetDPMMonitorStatus() - id not recognized" << std::endl;
+    Warning() << "CSorlenClockControl::GetDPMMonitorStatus() - id not recognized" << std::endl;
     return false;
 }
 

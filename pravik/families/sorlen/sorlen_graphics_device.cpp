@@ -7,7 +7,6 @@
 
 #include "pravik/base/device_registry.h"
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/base/tool_root.h"
 #include "pravik/board/current_sensors/stl6788a_current_control.h"
 #include "pravik/board/hardware_voltage_control.h"
@@ -242,7 +241,7 @@ void CSorlenGraphicsDevice::BuildPowerStateControls()
         }
     } catch (const std::exception& error) {
         m_pWattmodeClockControl.reset();
-        CToolLog::Instance()->Error << error.what() << std::endl;
+        Error() << error.what() << std::endl;
     }
 }
 
@@ -333,9 +332,8 @@ bool CSorlenGraphicsDevice::ReadVBIOSFromROM(std::uint32_t flags)
 std::unique_ptr<CWattmodeTable> CSorlenGraphicsDevice::BuildWattmodeTable(const std::uint8_t* image)
 {
     if (VANTABIOS_GetWattmodeInfo(image, GetROMSize()) == nullptr) {
-        CToolLog::Instance()->Error
-            << "CSorlenGraphicsDevice::GetWattmodeTable() - cannot locate wattmode table"
-            << std::endl;
+        Error() << "CSorlenGraphicsDevice::GetWattmodeTable() - cannot locate wattmode table"
+                << std::endl;
         return nullptr;
     }
     return CTimestampGpuDevice::BuildWattmodeTable(image);

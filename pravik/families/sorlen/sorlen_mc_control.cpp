@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
 
 using namespace sorlen_mc;
@@ -85,9 +85,9 @@ bool CSorlenMcControl::ResetAsicDll()
     while (ReadField(kMcBusyStatusBusy) != 0) {
         if (++polls == kIdlePolls) {
             Write(kMcSeqDram, dram);
-            CToolLog::Instance()->Error << "CSorlenMcControl - the memory controller stays busy, "
-                                           "DLL not reset"
-                                        << std::endl;
+            Error() << "CSorlenMcControl - the memory controller stays busy, "
+                       "DLL not reset"
+                    << std::endl;
             return false;
         }
         Wait(kIdlePollMicroseconds);

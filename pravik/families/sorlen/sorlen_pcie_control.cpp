@@ -3,7 +3,6 @@
 #include <ostream>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device.h"
 #include "pravik/hwaccess/pci_device_tree/pcie_caps.h"
@@ -52,9 +51,8 @@ bool CSorlenPCIEControl::SetTargetSpeeds(std::uint32_t target, const char* owner
 bool CSorlenPCIEControl::SetLinkSpeed(std::uint32_t speed)
 {
     if (GetLinkSpeed() == speed) {
-        CToolLog::Instance()->Debug
-            << "CSorlenPCIEControl::SetLinkSpeed() - already at requested speed : " << std::dec
-            << speed << std::endl;
+        Debug() << "CSorlenPCIEControl::SetLinkSpeed() - already at requested speed : " << std::dec
+                << speed << std::endl;
         return true;
     }
     const bool gen2 = speed == 2;

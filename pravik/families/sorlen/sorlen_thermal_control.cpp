@@ -4,7 +4,6 @@
 #include <ostream>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 
@@ -157,9 +156,8 @@ double CSorlenThermalControl::GetThermalSensorReading(std::uint32_t sensor)
 {
     if (sensor == 29 || sensor == 30) {
         const std::uint32_t raw = Bits(m_pDevice->MMRegRead32(kRawTemperature), 25, 16);
-        CToolLog::Instance()->Warning
-            << "CSorlenThermalControl::GetThermalSensorReading : raw  = " << std::hex << raw
-            << std::dec << std::endl;
+        Warning() << "CSorlenThermalControl::GetThermalSensorReading : raw  = " << std::hex << raw
+                  << std::dec << std::endl;
         const double half = 0.5 * (raw & 1);
         return (raw & 0x200) == 0 ? (raw >> 1) + half : -((1024.0 - raw) * 0.5 + half);
     }

@@ -5,7 +5,6 @@
 
 #include "pravik/base/log_streams.h"
 #include "pravik/base/text_copy.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/base/tool_root.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
@@ -87,10 +86,9 @@ CSorlenWattmodeControl::CSorlenWattmodeControl(CGraphicsDevice* device)
     if (CWattmodeTable* table = device->GetWattmodeTable()) {
         m_BootMode = table->GetBootWMMode();
     } else {
-        CToolLog::Instance()->Error
-            << "CSorlenWattmodeControl::CGlentWattmodeControl() - failed to obtain valid "
-               "CWattmodeTable instance. Assuming boot mode = 0"
-            << std::endl;
+        Error() << "CSorlenWattmodeControl::CGlentWattmodeControl() - failed to obtain valid "
+                   "CWattmodeTable instance. Assuming boot mode = 0"
+                << std::endl;
     }
 }
 

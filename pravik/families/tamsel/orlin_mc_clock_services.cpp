@@ -2,7 +2,7 @@
 // retraining, and the microcode id they depend on.
 #include <cstdio>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/base/tool_root.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/mc/mc_channel_map.h"
@@ -72,8 +72,8 @@ void COrlinMcControl::RetrainMemory()
         while (ReadField(kRetrainDone) == 0 && ++reads < kRetrainWaitReads) {
         }
         if (reads == kRetrainWaitReads) {
-            CToolLog::Instance()->Error << "COrlinMcControl::RetrainMemory() - MCD " << mcd
-                                        << " did not finish retraining" << std::endl;
+            Error() << "COrlinMcControl::RetrainMemory() - MCD " << mcd
+                    << " did not finish retraining" << std::endl;
         }
     }
     RestoreSelection();

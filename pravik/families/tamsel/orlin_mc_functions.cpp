@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/controls/mc_frame_buffer_save.h"
 #include "pravik/device/controls/mc_frame_buffer_save_file.h"
 #include "pravik/device/graphics_device.h"
@@ -268,9 +268,8 @@ bool COrlinMcControl::RestoreFrameBuffer()
         WriteFrameBuffer32(4 * i, 0, words[i]);
     }
     if (!whole) {
-        CToolLog::Instance()->Error << "COrlinMcControl - " << kFrameBufferSaveFile << " line "
-                                    << words.size() + 1 << " holds no dword, restore stopped"
-                                    << std::endl;
+        Error() << "COrlinMcControl - " << kFrameBufferSaveFile << " line " << words.size() + 1
+                << " holds no dword, restore stopped" << std::endl;
     }
     return whole;
 }

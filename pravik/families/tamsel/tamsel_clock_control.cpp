@@ -5,7 +5,6 @@
 #include <string>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/wattmode_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
@@ -212,8 +211,7 @@ bool CTamselClockControl::GetDPMMonitorStatus(std::uint32_t id, std::uint32_t* v
     default:
         break;
     }
-    CToolLog::Instance()->Warning << ClassName() << "::GetDPMMonitorStatus() - id not recognized"
-                                  << std::endl;
+    Warning() << ClassName() << "::GetDPMMonitorStatus() - id not recognized" << std::endl;
     return false;
 }
 

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <ostream>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
 
 namespace {
@@ -32,7 +32,7 @@ bool CTamselDisplayControl::DisplayGetStatus(std::uint32_t statusId, std::uint32
     const std::uint32_t high = m_pDevice->MMRegRead32(kStatusWords[1]);
     const int ones = std::popcount(low) + std::popcount(high & kKeyHighBits);
     const std::uint32_t upper = high >> kUpperShift;
-    std::ostream& debug = CToolLog::Instance()->Debug;
+    auto debug = Debug();
     debug << "CTamselDisplayControl::DisplayGetStatus() - ones count in HDCP aKey = " << std::dec
           << ones << std::endl;
     debug << "CTamselDisplayControl::DisplayGetStatus() - upper24 = 0x" << std::hex << upper

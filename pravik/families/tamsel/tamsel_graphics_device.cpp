@@ -7,7 +7,6 @@
 #include "pravik/base/device_registry.h"
 #include "pravik/base/log_streams.h"
 #include "pravik/base/settings.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/board/current_sensors/ads1112_current_control.h"
 #include "pravik/board/current_sensors/chil8214_current_control.h"
 #include "pravik/board/current_sensors/stl6788a_current_control.h"
@@ -286,8 +285,7 @@ void CTamselGraphicsDevice::BuildClockControl()
         m_pClockControl = std::make_unique<CTamselClockControl>(this);
     } catch (const std::exception& error) {
         m_pClockControl.reset();
-        CToolLog::Instance()->Error << "Cannot instantiate ClockControl!! : " << error.what()
-                                    << std::endl;
+        Error() << "Cannot instantiate ClockControl!! : " << error.what() << std::endl;
     }
 }
 
@@ -304,8 +302,7 @@ void CTamselGraphicsDevice::BuildDriverControls()
         m_pWattmodeVoltageControl = std::make_unique<CWattmodeVoltageControl>(this);
     } catch (const std::exception& error) {
         m_pWattmodeClockControl.reset();
-        CToolLog::Instance()->Error
-            << "Cannot instantiate WattmodeClockControl!! : " << error.what() << std::endl;
+        Error() << "Cannot instantiate WattmodeClockControl!! : " << error.what() << std::endl;
     }
 }
 

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 
@@ -70,8 +70,8 @@ bool CTamselHWIDControl::GetSIMDConfig(char* text, std::uint32_t size)
 {
     std::uint32_t simds = 0;
     if (!GetSIMDCount(&simds)) {
-        CToolLog::Instance()->Error
-            << "CTamselHWIDControl::GetSIMDConfig - failed to determine SIMD count" << std::endl;
+        Error() << "CTamselHWIDControl::GetSIMDConfig - failed to determine SIMD count"
+                << std::endl;
         return false;
     }
     return CopyWholeText(std::to_string(simds) + " Active SIMDs", text, size);
@@ -84,9 +84,8 @@ bool CTamselHWIDControl::GetStreamProcessorCount(std::uint32_t* count)
     }
     std::uint32_t simds = 0;
     if (!GetSIMDCount(&simds)) {
-        CToolLog::Instance()->Error
-            << "CTamselHWIDControl::GetStreamProcessorCount - failed to determine SIMD count"
-            << std::endl;
+        Error() << "CTamselHWIDControl::GetStreamProcessorCount - failed to determine SIMD count"
+                << std::endl;
         return false;
     }
     *count = simds * (pravik::IsMorvaneDevice(m_pDevice) ? kMorvaneStreamProcessorsPerSIMD

@@ -7,7 +7,6 @@
 #include <tuple>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/smc_control.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
@@ -137,9 +136,8 @@ std::uint32_t CTamselThermalControl::GetThermalSensorCount()
     if (pravik::IsPashelDevice(device)) {
         return 3;
     }
-    CToolLog::Instance()->Error
-        << "CTamselThermalControl::GetThermalSensorCount() - TSS count could not be determined"
-        << std::endl;
+    Error() << "CTamselThermalControl::GetThermalSensorCount() - TSS count could not be determined"
+            << std::endl;
     return 0;
 }
 
@@ -173,8 +171,8 @@ double CTamselThermalControl::CombinedReading()
     m_pDevice->MMRegRead32(kCombinedTemperature);
     const std::uint32_t raw =
         (m_pDevice->MMRegRead32(kCombinedTemperature) >> kCombinedShift) & kTenBits;
-    CToolLog::Instance()->Warning << "CTamselThermalControl::GetThermalSensorReading : raw  = "
-                                  << std::hex << raw << std::endl;
+    Warning() << "CTamselThermalControl::GetThermalSensorReading : raw  = " << std::hex << raw
+              << std::endl;
     return TenBitSigned(raw) * kDegreesPerCount;
 }
 
@@ -182,7 +180,7 @@ double CTamselThermalControl::SensorReading(std::uint32_t reg)
 {
     const std::uint32_t raw = m_pDevice->MMRegRead32(reg) & kTenBits;
     const std::uint32_t trim = (m_pDevice->MMRegRead32(kTemperatureTrim) >> kTrimShift) & kTenBits;
-    std::ostream& warning = CToolLog::Instance()->Warning;
+    auto warning = Warning();
     warning << "CTamselThermalControl::GetThermalSensorReading : raw_adc  = " << std::hex << raw
             << std::endl;
     warning << "CTamselThermalControl::GetThermalSensorReading : toffset = " << std::hex << trim
@@ -201,9 +199,8 @@ double CTamselThermalControl::GetThermalSensorReading(std::uint32_t sensor)
     if (sensor == kRemoteSensor) {
         return HasThermalSensor() ? GetRemoteTemperature() : 0.0;
     }
-    CToolLog::Instance()->Error
-        << "CTamselThermalControl::GetThermalSensorReading() - thermal sensor ID = " << std::dec
-        << sensor << " not recognized." << std::endl;
+    Error() << "CTamselThermalControl::GetThermalSensorReading() - thermal sensor ID = " << std::dec
+            << sensor << " not recognized." << std::endl;
     return 0.0;
 }
 

@@ -72,7 +72,7 @@ constexpr const char* kDisableMcDownload = "WM_DisableMCDownLoadFeature";
 // The firmware part of the image in lines of 16 bytes; a last shorter line is left out.
 void DumpFirmware(const std::vector<std::uint8_t>& bytes, const SmcSRecordImage::Span& firmware)
 {
-    std::ostream& debug = Debug();
+    auto debug = Debug();
     if (!debug) {
         return;
     }

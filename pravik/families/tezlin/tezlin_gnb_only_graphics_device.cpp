@@ -35,7 +35,7 @@ bool CTezlinGraphicsDeviceGNBOnly::Initialize()
 CClockControl* CTezlinGraphicsDeviceGNBOnly::GetClockControl()
 {
     static const ControlCreation creation{
-        kClockControl, "== Clock Control ==", &CToolLog::Error,
+        kClockControl, "== Clock Control ==", &Error,
         "CTezlinGraphicsDeviceGNBOnly::GetClockControl() - Error : "};
     return CreateControlOnce(m_pClockControl, creation,
                              [this] { return std::make_unique<CTezlinClockControlGNBOnly>(this); });

@@ -4,7 +4,6 @@
 #include <ostream>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/family_start.h"
 #include "pravik/families/glent/glent_mc_control.h"
 #include "pravik/families/tezlin/tezlin_clock_control.h"
@@ -28,7 +27,7 @@
 CClockObservationControl* CTezlinGraphicsDevice::GetClockObservationControl()
 {
     static const ControlCreation creation{
-        kClockObservationControl, "== Clock Observation Control ==", &CToolLog::Error,
+        kClockObservationControl, "== Clock Observation Control ==", &Error,
         "CTezlinGraphicsDevice::GetClockObservationControl() - Error : "};
     return CreateControlOnce(m_pClockObservationControl, creation, [this] {
         return std::make_unique<CTezlinClockObservationControl>(this);
@@ -37,7 +36,7 @@ CClockObservationControl* CTezlinGraphicsDevice::GetClockObservationControl()
 
 CSMCControl* CTezlinGraphicsDevice::GetSMCControl()
 {
-    static const ControlCreation creation{kSMCControl, "== SMC Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kSMCControl, "== SMC Control ==", &Error,
                                           "Exception occurred while setting up SMC control : "};
     return CreateControlOnce(m_pSMCControl, creation,
                              [this] { return std::make_unique<CTezlinSMCControl>(this); });
@@ -45,7 +44,7 @@ CSMCControl* CTezlinGraphicsDevice::GetSMCControl()
 
 CClockControl* CTezlinGraphicsDevice::GetClockControl()
 {
-    static const ControlCreation creation{kClockControl, "== Clock Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kClockControl, "== Clock Control ==", &Error,
                                           "Exception occurred while setting up ClockControl : "};
     return CreateControlOnce(m_pClockControl, creation,
                              [this] { return std::make_unique<CTezlinClockControl>(this); });
@@ -55,8 +54,7 @@ CClockControl* CTezlinGraphicsDevice::GetClockControl()
 // with the interface's plain control.
 CVoltageControl* CTezlinGraphicsDevice::GetVoltageControl()
 {
-    static const ControlCreation creation{kVoltageControl,
-                                          "== Voltage Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kVoltageControl, "== Voltage Control ==", &Error,
                                           "CTezlinGraphicsDevice::GetVoltageControl - Error : "};
     return CreateControlOnce(
         m_pVoltageControl, creation, [this]() -> std::unique_ptr<CVoltageControl> {
@@ -74,8 +72,7 @@ CVoltageControl* CTezlinGraphicsDevice::GetVoltageControl()
 
 CThermalControl* CTezlinGraphicsDevice::GetThermalControl()
 {
-    static const ControlCreation creation{kThermalControl,
-                                          "== Thermal Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kThermalControl, "== Thermal Control ==", &Error,
                                           "CTezlinGraphicsDevice::GetThermalControl() - Error : "};
     return CreateControlOnce(m_pThermalControl, creation,
                              [this] { return std::make_unique<CTezlinThermalControl>(this); });
@@ -83,7 +80,7 @@ CThermalControl* CTezlinGraphicsDevice::GetThermalControl()
 
 CEfuseControl* CTezlinGraphicsDevice::GetEfuseControl()
 {
-    static const ControlCreation creation{kEfuseControl, "== Efuse Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kEfuseControl, "== Efuse Control ==", &Error,
                                           "Exception occurred while setting up CEfuseControl : "};
     return CreateControlOnce(m_pEfuseControl, creation,
                              [this] { return std::make_unique<CTezlinEfuseControl>(this); });
@@ -92,7 +89,7 @@ CEfuseControl* CTezlinGraphicsDevice::GetEfuseControl()
 CDCCounterControl* CTezlinGraphicsDevice::GetDCCounterControl()
 {
     static const ControlCreation creation{
-        kDCCounterControl, "== DC Counter Control ==", &CToolLog::Error,
+        kDCCounterControl, "== DC Counter Control ==", &Error,
         "CTezlinGraphicsDevice::GetDCCounterControl() - Error : "};
     return CreateControlOnce(m_pDCCounterControl, creation,
                              [this] { return std::make_unique<CTezlinDCCounterControl>(this); });
@@ -100,7 +97,7 @@ CDCCounterControl* CTezlinGraphicsDevice::GetDCCounterControl()
 
 CHWIDControl* CTezlinGraphicsDevice::GetHWIDControl()
 {
-    static const ControlCreation creation{kHWIDControl, "== HWID Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kHWIDControl, "== HWID Control ==", &Error,
                                           "CTezlinGraphicsDevice::GetHWIDControl() - Error : "};
     return CreateControlOnce(m_pHWIDControl, creation,
                              [this] { return std::make_unique<CTezlinHWIDControl>(this); });
@@ -108,7 +105,7 @@ CHWIDControl* CTezlinGraphicsDevice::GetHWIDControl()
 
 CQVXControl* CTezlinGraphicsDevice::GetQVXControl()
 {
-    static const ControlCreation creation{kQVXControl, "== QVX Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kQVXControl, "== QVX Control ==", &Error,
                                           "CTezlinGraphicsDevice::GetQVXControl() - Error : "};
     return CreateControlOnce(m_pQVXControl, creation,
                              [this] { return std::make_unique<CTezlinQVXControl>(this); });
@@ -116,7 +113,7 @@ CQVXControl* CTezlinGraphicsDevice::GetQVXControl()
 
 CQVNControl* CTezlinGraphicsDevice::GetQVNControl()
 {
-    static const ControlCreation creation{kQVNControl, "== QVN Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kQVNControl, "== QVN Control ==", &Error,
                                           "CTezlinGraphicsDevice::GetQVNControl() - Error : "};
     return CreateControlOnce(m_pQVNControl, creation,
                              [this] { return std::make_unique<CTezlinQVNControl>(this); });
@@ -124,7 +121,7 @@ CQVNControl* CTezlinGraphicsDevice::GetQVNControl()
 
 CMcControl* CTezlinGraphicsDevice::GetMCControl()
 {
-    static const ControlCreation creation{kMCControl, "== MC Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kMCControl, "== MC Control ==", &Error,
                                           "Exception occurred while setting up MC control : "};
     return CreateControlOnce(m_pMCControl, creation, [this] {
         return std::make_unique<CGlentMcControl>(this, kTezlinMcLayout);
@@ -133,7 +130,7 @@ CMcControl* CTezlinGraphicsDevice::GetMCControl()
 
 CResetControl* CTezlinGraphicsDevice::GetResetControl()
 {
-    static const ControlCreation creation{kResetControl, "== Reset Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kResetControl, "== Reset Control ==", &Error,
                                           "CTezlinGraphicsDevice::GetResetControl() - Error : "};
     return CreateControlOnce(m_pResetControl, creation,
                              [this] { return std::make_unique<CTezlinResetControl>(this); });
@@ -141,7 +138,7 @@ CResetControl* CTezlinGraphicsDevice::GetResetControl()
 
 CSDMAControl* CTezlinGraphicsDevice::GetSDMAControl()
 {
-    static const ControlCreation creation{kSDMAControl, "== SDMA Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kSDMAControl, "== SDMA Control ==", &Error,
                                           "CTezlinGraphicsDevice::GetSDMAControl() - Error : "};
     return CreateControlOnce(m_pSDMAControl, creation,
                              [this] { return std::make_unique<CTezlinSDMAControl>(this); });
@@ -150,7 +147,7 @@ CSDMAControl* CTezlinGraphicsDevice::GetSDMAControl()
 CPowerManagementControl* CTezlinGraphicsDevice::GetPowerManagementControl()
 {
     static const ControlCreation creation{
-        kPowerManagementControl, "== Power Management Control ==", &CToolLog::Error,
+        kPowerManagementControl, "== Power Management Control ==", &Error,
         "CTezlinGraphicsDevice::GetPowerManagementControl() - Error : "};
     return CreateControlOnce(m_pPowerManagementControl, creation, [this] {
         return std::make_unique<CTezlinPowerManagementControl>(this);
@@ -159,7 +156,7 @@ CPowerManagementControl* CTezlinGraphicsDevice::GetPowerManagementControl()
 
 CGNBDPMControl* CTezlinGraphicsDevice::GetGNBDPMControl()
 {
-    static const ControlCreation creation{kGNBDPMControl, "== GNB DPM Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kGNBDPMControl, "== GNB DPM Control ==", &Error,
                                           "CTezlinGraphicsDevice::GetGNBDPMControl() - Error : "};
     return CreateControlOnce(m_pGNBDPMControl, creation,
                              [this] { return std::make_unique<CTezlinGNBDPMControl>(this); });

@@ -3,14 +3,13 @@
 #include <ostream>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/families/tezlin/tezlin_graphics_device.h"
 #include "pravik/families/tezlin/tezlin_wattmode_table.h"
 
 CWattmodeTable* CTezlinGraphicsDevice::GetWattmodeTable()
 {
     static const ControlCreation creation{
-        kWattmodeTable, "== Wattmode Table ==", &CToolLog::Error,
+        kWattmodeTable, "== Wattmode Table ==", &Error,
         "CTezlinGraphicsDevice::GetWattmodeTable() - errors occurred : "};
     return CreateControlOnce(
         m_pWattmodeTable, creation, [this]() -> std::unique_ptr<CWattmodeTable> {

@@ -6,7 +6,6 @@
 #include <ostream>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/driver_power_states.h"
 #include "pravik/device/wattmode_table.h"
 
@@ -101,8 +100,7 @@ bool CTezlinWattmodeClockControl::SetDriverMMClocks(std::uint32_t vclk, std::uin
         return EditMultiMediaClocks("CTezlinWattmodeClockControl::SetDriverMMClocks()", vclk, dclk,
                                     eclk, samclk, aclk);
     } catch (const std::exception& error) {
-        CToolLog::Instance()->Warning
-            << kClassName << "::SetDriverMMClocks() - Error : " << error.what() << std::endl;
+        Warning() << kClassName << "::SetDriverMMClocks() - Error : " << error.what() << std::endl;
     }
     return false;
 }

@@ -3,7 +3,7 @@
 // reset, the system-DMA microcode and power management.
 #include <memory>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/families/varrow/varrow_dc_counter_control.h"
 #include "pravik/families/varrow/varrow_efuse_control.h"
 #include "pravik/families/varrow/varrow_graphics_device.h"
@@ -16,7 +16,7 @@
 
 CEfuseControl* CVarrowGraphicsDevice::GetEfuseControl()
 {
-    static const ControlCreation creation{kEfuseControl, "== Efuse Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kEfuseControl, "== Efuse Control ==", &Error,
                                           "Exception occurred while setting up CEfuseControl : "};
     return CreateControlOnce(m_pEfuseControl, creation,
                              [this] { return std::make_unique<CVarrowEfuseControl>(this); });
@@ -24,7 +24,7 @@ CEfuseControl* CVarrowGraphicsDevice::GetEfuseControl()
 
 CHWIDControl* CVarrowGraphicsDevice::GetHWIDControl()
 {
-    static const ControlCreation creation{kHWIDControl, "== HWID Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kHWIDControl, "== HWID Control ==", &Error,
                                           "Exception occurred while setting up HWID control : "};
     return CreateControlOnce(m_pHWIDControl, creation,
                              [this] { return std::make_unique<CVarrowHWIDControl>(this); });
@@ -32,7 +32,7 @@ CHWIDControl* CVarrowGraphicsDevice::GetHWIDControl()
 
 CSIDControl* CVarrowGraphicsDevice::GetSIDControl()
 {
-    static const ControlCreation creation{kSIDControl, "== SID Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kSIDControl, "== SID Control ==", &Error,
                                           "Exception occurred while setting up SID control : "};
     return CreateControlOnce(m_pSIDControl, creation,
                              [this] { return std::make_unique<CVarrowSIDControl>(this); });
@@ -41,7 +41,7 @@ CSIDControl* CVarrowGraphicsDevice::GetSIDControl()
 CDCCounterControl* CVarrowGraphicsDevice::GetDCCounterControl()
 {
     static const ControlCreation creation{
-        kDCCounterControl, "== DC Counter Control ==", &CToolLog::Debug,
+        kDCCounterControl, "== DC Counter Control ==", &Debug,
         "CVarrowGraphicsDevice::GetDCCounterControl() - Error : "};
     return CreateControlOnce(m_pDCCounterControl, creation,
                              [this] { return std::make_unique<CVarrowDCCounterControl>(this); });
@@ -49,7 +49,7 @@ CDCCounterControl* CVarrowGraphicsDevice::GetDCCounterControl()
 
 CPCIEControl* CVarrowGraphicsDevice::GetPCIEControl()
 {
-    static const ControlCreation creation{kPCIEControl, "== PCIE Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kPCIEControl, "== PCIE Control ==", &Error,
                                           "Exception occurred while setting up PCIE control : "};
     return CreateControlOnce(m_pPCIEControl, creation,
                              [this] { return std::make_unique<CVarrowPCIEControl>(this); });
@@ -57,7 +57,7 @@ CPCIEControl* CVarrowGraphicsDevice::GetPCIEControl()
 
 CResetControl* CVarrowGraphicsDevice::GetResetControl()
 {
-    static const ControlCreation creation{kResetControl, "== Reset Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kResetControl, "== Reset Control ==", &Error,
                                           "Exception occurred while setting up Reset Control : "};
     return CreateControlOnce(m_pResetControl, creation,
                              [this] { return std::make_unique<CVarrowResetControl>(this); });
@@ -65,7 +65,7 @@ CResetControl* CVarrowGraphicsDevice::GetResetControl()
 
 CSDMAControl* CVarrowGraphicsDevice::GetSDMAControl()
 {
-    static const ControlCreation creation{kSDMAControl, "== SDMA Control ==", &CToolLog::Debug,
+    static const ControlCreation creation{kSDMAControl, "== SDMA Control ==", &Debug,
                                           "CVarrowGraphicsDevice::CVarrowSDMAControl() - Error : "};
     return CreateControlOnce(m_pSDMAControl, creation,
                              [this] { return std::make_unique<CVarrowSDMAControl>(this); });
@@ -74,7 +74,7 @@ CSDMAControl* CVarrowGraphicsDevice::GetSDMAControl()
 CPowerManagementControl* CVarrowGraphicsDevice::GetPowerManagementControl()
 {
     static const ControlCreation creation{
-        kPowerManagementControl, "== Power Management Control ==", &CToolLog::Debug,
+        kPowerManagementControl, "== Power Management Control ==", &Debug,
         "CVarrowGraphicsDevice::GetPowerManagementControl() - Error : "};
     return CreateControlOnce(m_pPowerManagementControl, creation, [this] {
         return std::make_unique<CVarrowPowerManagementControl>(this);

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/base/tool_root.h"
 #include "pravik/board/current_sensors/svi2_current_control.h"
 #include "pravik/board/hardware_voltage_control.h"
@@ -30,7 +29,7 @@
 
 CClockControl* CVarrowGraphicsDevice::GetClockControl()
 {
-    static const ControlCreation creation{kClockControl, "== Clock Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kClockControl, "== Clock Control ==", &Error,
                                           "Exception occurred while setting up ClockControl : "};
     return CreateControlOnce(m_pClockControl, creation, [this] {
         Debug() << "== Preparing Clock Control ==" << std::endl;
@@ -41,7 +40,7 @@ CClockControl* CVarrowGraphicsDevice::GetClockControl()
 CVoltageControl* CVarrowGraphicsDevice::GetVoltageControl()
 {
     static const ControlCreation creation{
-        kVoltageControl, "== Voltage Control ==", &CToolLog::Error,
+        kVoltageControl, "== Voltage Control ==", &Error,
         "Exception occurred while setting up Varrow Voltage control : "};
     return CreateControlOnce(m_pVoltageControl, creation,
                              [this]() -> std::unique_ptr<CVoltageControl> {
@@ -62,7 +61,7 @@ CVoltageControl* CVarrowGraphicsDevice::GetVoltageControl()
 CVoltageControl* CVarrowGraphicsDevice::GetWattmodeVoltageControl()
 {
     static const ControlCreation creation{
-        kWattmodeVoltageControl, nullptr, &CToolLog::Error,
+        kWattmodeVoltageControl, nullptr, &Error,
         "Exception occurred while setting up WattmodeVoltageControl : "};
     return CreateControlOnce(
         m_pWattmodeVoltageControl, creation, [this]() -> std::unique_ptr<CVoltageControl> {
@@ -79,7 +78,7 @@ CVoltageControl* CVarrowGraphicsDevice::GetWattmodeVoltageControl()
 CCurrentControl* CVarrowGraphicsDevice::GetCurrentControl()
 {
     static const ControlCreation creation{
-        kCurrentControl, "== Current Control ==", &CToolLog::Error,
+        kCurrentControl, "== Current Control ==", &Error,
         "Exception occurred while setting up CSVI2CurrentControl: "};
     return CreateControlOnce(m_pCurrentControl, creation,
                              [this]() -> std::unique_ptr<CCurrentControl> {
@@ -93,8 +92,7 @@ CCurrentControl* CVarrowGraphicsDevice::GetCurrentControl()
 
 CDisplayControl* CVarrowGraphicsDevice::GetDisplayControl()
 {
-    static const ControlCreation creation{kDisplayControl,
-                                          "== Display Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kDisplayControl, "== Display Control ==", &Error,
                                           "Exception occurred while setting up Display Control : "};
     return CreateControlOnce(m_pDisplayControl, creation,
                              [this] { return std::make_unique<CTamselDisplayControl>(this); });
@@ -102,7 +100,7 @@ CDisplayControl* CVarrowGraphicsDevice::GetDisplayControl()
 
 CQVXControl* CVarrowGraphicsDevice::GetQVXControl()
 {
-    static const ControlCreation creation{kQVXControl, "== QVX Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kQVXControl, "== QVX Control ==", &Error,
                                           "Exception occurred while setting up QVX control : "};
     return CreateControlOnce(m_pQVXControl, creation,
                              [this] { return std::make_unique<CUlmarQVXControl>(this); });
@@ -110,7 +108,7 @@ CQVXControl* CVarrowGraphicsDevice::GetQVXControl()
 
 CQVNControl* CVarrowGraphicsDevice::GetQVNControl()
 {
-    static const ControlCreation creation{kQVNControl, "== QVN Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kQVNControl, "== QVN Control ==", &Error,
                                           "Exception occurred while setting up QVN control : "};
     return CreateControlOnce(m_pQVNControl, creation,
                              [this] { return std::make_unique<CGVQVNControl>(this); });
@@ -119,7 +117,7 @@ CQVNControl* CVarrowGraphicsDevice::GetQVNControl()
 CVoltageControl* CVarrowGraphicsDevice::GetVIDVoltageControl()
 {
     static const ControlCreation creation{
-        kVIDVoltageControl, "== VID Voltage Control ==", &CToolLog::Error,
+        kVIDVoltageControl, "== VID Voltage Control ==", &Error,
         "Exception occurred while setting up VID voltage control : "};
     return CreateControlOnce(m_pVIDVoltageControl, creation,
                              [this]() -> std::unique_ptr<CVoltageControl> {
@@ -136,7 +134,7 @@ CVoltageControl* CVarrowGraphicsDevice::GetVIDVoltageControl()
 CClockObservationControl* CVarrowGraphicsDevice::GetClockObservationControl()
 {
     static const ControlCreation creation{
-        kClockObservationControl, "== Clock Observation Control ==", &CToolLog::Debug,
+        kClockObservationControl, "== Clock Observation Control ==", &Debug,
         "CVarrowGraphicsDevice::GetClockObservationControl() - Error : "};
     return CreateControlOnce(m_pClockObservationControl, creation, [this] {
         return std::make_unique<CVarrowClockObservationControl>(this);
@@ -146,7 +144,7 @@ CClockObservationControl* CVarrowGraphicsDevice::GetClockObservationControl()
 CGenericI2CFlashControl* CVarrowGraphicsDevice::GetI2CFlashControl()
 {
     static const ControlCreation creation{
-        kI2CFlashControl, "== I2C Flash Control ==", &CToolLog::Error,
+        kI2CFlashControl, "== I2C Flash Control ==", &Error,
         "Exception occurred while setting up I2C flash control : "};
     return CreateControlOnce(
         m_pI2CFlashControl, creation, [this]() -> std::unique_ptr<CGenericI2CFlashControl> {
@@ -164,7 +162,7 @@ CGenericI2CFlashControl* CVarrowGraphicsDevice::GetI2CFlashControl()
 
 CI2CControl* CVarrowGraphicsDevice::GetI2CControl()
 {
-    static const ControlCreation creation{kI2CControl, "== I2C Control ==", &CToolLog::Debug, ""};
+    static const ControlCreation creation{kI2CControl, "== I2C Control ==", &Debug, ""};
     return CreateControlOnce(m_pI2CControl, creation, [this] {
         const std::vector<std::uint32_t> lines = {6, 8};
         const std::vector<std::uint32_t> allLines = {9, 1, 2, 3, 4, 5, 6, 8};
@@ -174,7 +172,7 @@ CI2CControl* CVarrowGraphicsDevice::GetI2CControl()
 
 CSMCControl* CVarrowGraphicsDevice::GetSMCControl()
 {
-    static const ControlCreation creation{kSMCControl, "== SMC Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kSMCControl, "== SMC Control ==", &Error,
                                           "Exception occurred while setting up SMC control : "};
     return CreateControlOnce(m_pSMCControl, creation,
                              [this] { return std::make_unique<CVarrowSMCControl>(this); });
@@ -184,8 +182,8 @@ CWattmodeControl* CVarrowGraphicsDevice::GetWattmodeControl()
 {
     static constexpr const char* kFailure =
         "CVarrowGraphicsDevice::GetWattmodeControl - errors occurred.";
-    static const ControlCreation creation{kWattmodeControl,
-                                          "== Wattmode Control ==", &CToolLog::Error, kFailure};
+    static const ControlCreation creation{kWattmodeControl, "== Wattmode Control ==", &Error,
+                                          kFailure};
     return CreateControlOnce(m_pWattmodeControl, creation,
                              [this]() -> std::unique_ptr<CWattmodeControl> {
                                  try {
@@ -202,7 +200,7 @@ CWattmodeControl* CVarrowGraphicsDevice::GetWattmodeControl()
 CThermalControl* CVarrowGraphicsDevice::GetThermalControl()
 {
     static const ControlCreation creation{
-        kThermalControl, "== Thermal Control ==", &CToolLog::Debug,
+        kThermalControl, "== Thermal Control ==", &Debug,
         "CVarrowGraphicsDevice::GetThermalControl() - fatal error : "};
     return CreateControlOnce(m_pThermalControl, creation,
                              [this] { return std::make_unique<CVarrowThermalControl>(this); });
@@ -222,7 +220,7 @@ CClockControl* CVarrowGraphicsDevice::GetWattmodeClockControl()
 
 CMcControl* CVarrowGraphicsDevice::GetMCControl()
 {
-    static const ControlCreation creation{kMCControl, "== MC Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kMCControl, "== MC Control ==", &Error,
                                           "Exception occurred while setting up MC control : "};
     return CreateControlOnce(m_pMCControl, creation,
                              [this] { return std::make_unique<CVarrowMcControl>(this); });
@@ -232,7 +230,7 @@ CEDCControl* CVarrowGraphicsDevice::GetEDCControl()
 {
     // The argument the control does not use.
     static constexpr std::uint32_t kEdcControlArgument = 4;
-    static const ControlCreation creation{kEDCControl, "== EDC Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kEDCControl, "== EDC Control ==", &Error,
                                           "Exception occurred while setting up EDC control : "};
     return CreateControlOnce(m_pEDCControl, creation, [this]() -> std::unique_ptr<CEDCControl> {
         if (!CVarrowEDCControl::HasGddr5Memory(this)) {

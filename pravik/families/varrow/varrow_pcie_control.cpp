@@ -4,7 +4,6 @@
 #include <ostream>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 
 namespace {
@@ -106,9 +105,8 @@ bool CVarrowPCIEControl::SetLinkSpeed(std::uint32_t gen)
         return false;
     }
     if (GetLinkSpeed() == gen) {
-        CToolLog::Instance()->Debug
-            << "CVarrowPCIEControl::SetLinkSpeed() - already at requested speed : " << std::dec
-            << gen << std::endl;
+        Debug() << "CVarrowPCIEControl::SetLinkSpeed() - already at requested speed : " << std::dec
+                << gen << std::endl;
         return true;
     }
     const std::uint32_t code = gen - 1;

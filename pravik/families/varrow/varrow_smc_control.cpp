@@ -72,7 +72,7 @@ constexpr std::uint32_t kFirmwareRunsFan = 1;
 
 void DumpHeader(const std::string& who, const CVarrowSMCControl::Header& header)
 {
-    std::ostream& debug = Debug();
+    auto debug = Debug();
     debug << who << " - Smc_Firmware_Header" << std::endl;
     debug << std::string(87, '=') << std::endl;
     for (const auto& [word, name] : kDumpedFields) {
@@ -98,7 +98,7 @@ bool CVarrowSMCControl::send_cmd(std::uint32_t message, std::uint32_t argument,
                                  std::uint32_t* response)
 {
     const std::string who = Who("send_cmd");
-    std::ostream& debug = Debug();
+    auto debug = Debug();
     debug << who << " - sending message id = 0x" << std::hex << message << std::endl;
     if (m_readsArgumentFirst) {
         m_pDevice->MMRegRead32(kArgumentRegister);

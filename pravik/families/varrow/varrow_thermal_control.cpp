@@ -94,7 +94,7 @@ CVarrowThermalControl::CVarrowThermalControl(CGraphicsDevice* device)
     }
     m_bUseInternalFanControl = TakeGpuFanWithoutBoardFan();
     m_bFirmwareFanControlSupported = FirmwareFanTableSet();
-    std::ostream& debug = Debug();
+    auto debug = Debug();
     debug << std::dec << "CVarrowThermalControl() - CG core clock (XCLK) = " << m_xclk << std::endl;
     debug << "CVarrowThermalControl() - FirmwareFanControlSupported = "
           << m_bFirmwareFanControlSupported << std::endl;

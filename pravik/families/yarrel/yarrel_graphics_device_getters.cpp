@@ -3,7 +3,6 @@
 #include <ostream>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/families/tezlin/tezlin_clock_observation_control.h"
 #include "pravik/families/yarrel/yarrel_clock_control.h"
 #include "pravik/families/yarrel/yarrel_dc_counter_control.h"
@@ -22,7 +21,7 @@
 CClockObservationControl* CYarrelGraphicsDevice::GetClockObservationControl()
 {
     static const ControlCreation creation{
-        kClockObservationControl, "== Clock Observation Control ==", &CToolLog::Error,
+        kClockObservationControl, "== Clock Observation Control ==", &Error,
         "CYarrelGraphicsDevice::GetClockObservationControl() - Error : "};
     return CreateControlOnce(m_pClockObservationControl, creation, [this] {
         return std::make_unique<CTezlinClockObservationControl>(this);
@@ -31,7 +30,7 @@ CClockObservationControl* CYarrelGraphicsDevice::GetClockObservationControl()
 
 CClockControl* CYarrelGraphicsDevice::GetClockControl()
 {
-    static const ControlCreation creation{kClockControl, "== Clock Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kClockControl, "== Clock Control ==", &Error,
                                           "Exception occurred while setting up ClockControl : "};
     return CreateControlOnce(m_pClockControl, creation,
                              [this] { return std::make_unique<CYarrelClockControl>(this); });
@@ -39,8 +38,7 @@ CClockControl* CYarrelGraphicsDevice::GetClockControl()
 
 CThermalControl* CYarrelGraphicsDevice::GetThermalControl()
 {
-    static const ControlCreation creation{kThermalControl,
-                                          "== Thermal Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kThermalControl, "== Thermal Control ==", &Error,
                                           "CYarrelGraphicsDevice::GetThermalControl - Error : "};
     return CreateControlOnce(m_pThermalControl, creation, [this] {
         auto control = std::make_unique<CYarrelThermalControl>(this);
@@ -52,7 +50,7 @@ CThermalControl* CYarrelGraphicsDevice::GetThermalControl()
 CPowerManagementControl* CYarrelGraphicsDevice::GetPowerManagementControl()
 {
     static const ControlCreation creation{
-        kPowerManagementControl, "== Power Management Control ==", &CToolLog::Error,
+        kPowerManagementControl, "== Power Management Control ==", &Error,
         "CYarrelGraphicsDevice::GetPowerManagementControl() - Error : "};
     return CreateControlOnce(m_pPowerManagementControl, creation, [this] {
         return std::make_unique<CYarrelPowerManagementControl>(this);
@@ -61,8 +59,7 @@ CPowerManagementControl* CYarrelGraphicsDevice::GetPowerManagementControl()
 
 CVoltageControl* CYarrelGraphicsDevice::GetVoltageControl()
 {
-    static const ControlCreation creation{kVoltageControl,
-                                          "== Voltage Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kVoltageControl, "== Voltage Control ==", &Error,
                                           "CYarrelGraphicsDevice::GetVoltageControl - Error : "};
     return CreateControlOnce(m_pVoltageControl, creation, [this] {
         auto control = std::make_unique<CYarrelVoltageControl>(this);
@@ -73,7 +70,7 @@ CVoltageControl* CYarrelGraphicsDevice::GetVoltageControl()
 
 CMcControl* CYarrelGraphicsDevice::GetMCControl()
 {
-    static const ControlCreation creation{kMCControl, "== MC Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kMCControl, "== MC Control ==", &Error,
                                           "Exception occurred while setting up MC control : "};
     return CreateControlOnce(m_pMCControl, creation,
                              [this] { return std::make_unique<CYarrelMcControl>(this); });
@@ -83,7 +80,7 @@ CEDCControl* CYarrelGraphicsDevice::GetEDCControl()
 {
     // The tile count the control does not use.
     static constexpr std::uint32_t kEdcControlArgument = 4;
-    static const ControlCreation creation{kEDCControl, "== EDC Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kEDCControl, "== EDC Control ==", &Error,
                                           "Exception occurred while setting up EDC control : "};
     return CreateControlOnce(m_pEDCControl, creation, [this] {
         return std::make_unique<CYarrelEDCControl>(this, kEdcControlArgument);
@@ -92,7 +89,7 @@ CEDCControl* CYarrelGraphicsDevice::GetEDCControl()
 
 CEfuseControl* CYarrelGraphicsDevice::GetEfuseControl()
 {
-    static const ControlCreation creation{kEfuseControl, "== Efuse Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kEfuseControl, "== Efuse Control ==", &Error,
                                           "Exception occurred while setting up CEfuseControl : "};
     return CreateControlOnce(m_pEfuseControl, creation,
                              [this] { return std::make_unique<CYarrelEfuseControl>(this); });
@@ -101,7 +98,7 @@ CEfuseControl* CYarrelGraphicsDevice::GetEfuseControl()
 CDCCounterControl* CYarrelGraphicsDevice::GetDCCounterControl()
 {
     static const ControlCreation creation{
-        kDCCounterControl, "== DC Counter Control ==", &CToolLog::Error,
+        kDCCounterControl, "== DC Counter Control ==", &Error,
         "CYarrelGraphicsDevice::GetDCCounterControl() - Error : "};
     return CreateControlOnce(m_pDCCounterControl, creation,
                              [this] { return std::make_unique<CYarrelDCCounterControl>(this); });
@@ -109,7 +106,7 @@ CDCCounterControl* CYarrelGraphicsDevice::GetDCCounterControl()
 
 CHWIDControl* CYarrelGraphicsDevice::GetHWIDControl()
 {
-    static const ControlCreation creation{kHWIDControl, "== HWID Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kHWIDControl, "== HWID Control ==", &Error,
                                           "Exception occurred while setting up HWID control : "};
     return CreateControlOnce(m_pHWIDControl, creation,
                              [this] { return std::make_unique<CYarrelHWIDControl>(this); });
@@ -117,7 +114,7 @@ CHWIDControl* CYarrelGraphicsDevice::GetHWIDControl()
 
 CQVXControl* CYarrelGraphicsDevice::GetQVXControl()
 {
-    static const ControlCreation creation{kQVXControl, "== QVX Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kQVXControl, "== QVX Control ==", &Error,
                                           "CYarrelGraphicsDevice::GetQVXControl() - Error : "};
     return CreateControlOnce(m_pQVXControl, creation,
                              [this] { return std::make_unique<CYarrelQVXControl>(this); });
@@ -125,7 +122,7 @@ CQVXControl* CYarrelGraphicsDevice::GetQVXControl()
 
 CQVNControl* CYarrelGraphicsDevice::GetQVNControl()
 {
-    static const ControlCreation creation{kQVNControl, "== QVN Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kQVNControl, "== QVN Control ==", &Error,
                                           "CYarrelGraphicsDevice::GetQVNControl() - Error : "};
     return CreateControlOnce(m_pQVNControl, creation,
                              [this] { return std::make_unique<CYarrelQVNControl>(this); });
@@ -133,7 +130,7 @@ CQVNControl* CYarrelGraphicsDevice::GetQVNControl()
 
 CResetControl* CYarrelGraphicsDevice::GetResetControl()
 {
-    static const ControlCreation creation{kResetControl, "== Reset Control ==", &CToolLog::Error,
+    static const ControlCreation creation{kResetControl, "== Reset Control ==", &Error,
                                           "Exception occurred while setting up Reset Control : "};
     return CreateControlOnce(m_pResetControl, creation,
                              [this] { return std::make_unique<CYarrelResetControl>(this); });

@@ -4,7 +4,7 @@
 #include <new>
 #include <optional>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/mc/mc_arb_config_items.h"
@@ -483,9 +483,8 @@ void CYarrelMcControl::ApplyOffsetChanges()
             m_dct.ReadMm(pravik::mc::kMcConfig);
             m_dct.SelectDct(1, dct, 0);
             if (!WaitFor(&CYarrelMcControl::OffsetSynced)) {
-                CToolLog::Instance()->Error
-                    << "CYarrelMcControl::ApplyOffsetChanges() - Error : DCT " << dct
-                    << " did not synchronize its offsets" << std::endl;
+                Error() << "CYarrelMcControl::ApplyOffsetChanges() - Error : DCT " << dct
+                        << " did not synchronize its offsets" << std::endl;
             }
             Delay(50);
         }
@@ -505,9 +504,8 @@ bool CYarrelMcControl::ResetAsicDll()
     m_dct.WriteF2(f2::kMcSeqDram, phy & ~0x1000u);
     if (!WaitFor(&CYarrelMcControl::McIdle)) {
         m_dct.WriteF2(f2::kMcSeqDram, phy);
-        CToolLog::Instance()->Error
-            << "CYarrelMcControl::ResetAsicDll() - Error : the memory controller stays busy"
-            << std::endl;
+        Error() << "CYarrelMcControl::ResetAsicDll() - Error : the memory controller stays busy"
+                << std::endl;
         return false;
     }
     m_dct.WriteF2(f2::kMcSeqCmd, mode | 0x20000);

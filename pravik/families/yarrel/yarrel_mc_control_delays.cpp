@@ -1,6 +1,6 @@
 #include <cstdint>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/families/shared/mc/mcd_selection.h"
 #include "pravik/families/shared/mc/registers_sorlen.h"
@@ -75,9 +75,8 @@ bool CYarrelMcControl::SetDelayCodes(std::int8_t d1, std::int8_t d2, std::int8_t
         }
     }
     if (!WaitFor(&CYarrelMcControl::McIdle)) {
-        CToolLog::Instance()->Error
-            << "CYarrelMcControl::SetDelayCodes() - Error : the memory controller stays busy"
-            << std::endl;
+        Error() << "CYarrelMcControl::SetDelayCodes() - Error : the memory controller stays busy"
+                << std::endl;
         return false;
     }
     if (direction == 'W') {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/hwaccess/acpi/acpi_bios_registry.h"
 #include "pravik/hwaccess/acpi/hwio.h"
 #include "pravik/platform/acpi_os_services.h"
@@ -22,11 +22,6 @@ std::uint64_t g_timerFrequency = 0;
 // nothing.
 char g_semaphore = 0;
 
-CToolLog& Log()
-{
-    return *CToolLog::Instance();
-}
-
 bool ValidMemoryWidth(std::uint32_t width)
 {
     return width == 8 || width == 16 || width == 32;
@@ -43,7 +38,7 @@ AcpiStatus AcpiOsInitialize()
 // Searches the 16-byte boundaries of 0xE0000-0xFFFFF for the root pointer's signature.
 std::uint32_t AcpiOsGetRootPointer()
 {
-    Log().Debug << "AcpiOsMapMemory" << std::endl;
+    Debug() << "AcpiOsMapMemory" << std::endl;
     std::uint64_t mapped = 0;
     if (!HwioMapMemory(pravik::platform::kBiosAreaBase, 0, pravik::platform::kBiosAreaLength, &mapped)) {
         return 0;
@@ -51,7 +46,7 @@ std::uint32_t AcpiOsGetRootPointer()
     std::vector<std::uint8_t> area(pravik::platform::kBiosAreaLength);
     pravik::platform::CopyFromMapped(area.data(), mapped, area.size());
     const auto found = pravik::platform::FindRootPointerSignature(area);
-    Log().Debug << "AcpiOsUnmapMemory" << std::endl;
+    Debug() << "AcpiOsUnmapMemory" << std::endl;
     HwioUnmapMemory(mapped);
     return found ? pravik::platform::kBiosAreaBase + static_cast<std::uint32_t>(*found) : 0;
 }
@@ -101,10 +96,10 @@ AcpiStatus AcpiOsCreateSemaphore(std::uint32_t maxUnits, std::uint32_t initialUn
 
 std::uint64_t AcpiOsMapMemory(std::uint32_t physical, std::uint32_t length)
 {
-    Log().Debug << "AcpiOsMapMemory" << std::endl;
+    Debug() << "AcpiOsMapMemory" << std::endl;
     if (length > kMaxMapLength) {
-        Log().Error << "AcpiOsMapMemory - invalid length of " << std::hex << length << std::dec << " requested"
-                    << std::endl;
+        Error() << "AcpiOsMapMemory - invalid length of " << std::hex << length << std::dec
+                << " requested" << std::endl;
         return 0;
     }
     std::uint64_t mapped = 0;
@@ -114,15 +109,15 @@ std::uint64_t AcpiOsMapMemory(std::uint32_t physical, std::uint32_t length)
 
 void AcpiOsUnmapMemory(std::uint64_t mapped, std::uint32_t)
 {
-    Log().Debug << "AcpiOsUnmapMemory" << std::endl;
+    Debug() << "AcpiOsUnmapMemory" << std::endl;
     HwioUnmapMemory(mapped);
 }
 
 AcpiStatus AcpiOsReadPciConfiguration(const AcpiPciId* id, std::uint32_t reg, std::uint32_t* value,
                                       std::uint32_t width)
 {
-    Log().Debug << "AcpiOsReadPciConfiguration : Register = 0x" << std::hex << reg << ", Width = " << width
-                << std::dec << std::endl;
+    Debug() << "AcpiOsReadPciConfiguration : Register = 0x" << std::hex << reg
+            << ", Width = " << width << std::dec << std::endl;
     if (id == nullptr || value == nullptr) {
         return kAcpiBadParameter;
     }
@@ -147,15 +142,15 @@ AcpiStatus AcpiOsReadPciConfiguration(const AcpiPciId* id, std::uint32_t reg, st
 // Configuration writes that firmware asks for are logged and dropped.
 AcpiStatus AcpiOsWritePciConfiguration(const AcpiPciId*, std::uint32_t reg, std::uint64_t value, std::uint32_t)
 {
-    Log().Debug << "AcpiOsWritePciConfiguration : Register = 0x" << std::hex << reg << ", Value = 0x" << value
-                << std::dec << std::endl;
+    Debug() << "AcpiOsWritePciConfiguration : Register = 0x" << std::hex << reg << ", Value = 0x"
+            << value << std::dec << std::endl;
     return kAcpiOk;
 }
 
 // Reads exactly the width asked for, zero-extended.
 AcpiStatus AcpiOsReadMemory(std::uint32_t address, std::uint32_t* value, std::uint32_t width)
 {
-    Log().Debug << "AcpiOsReadMemory" << std::endl;
+    Debug() << "AcpiOsReadMemory" << std::endl;
     if (!ValidMemoryWidth(width) || value == nullptr) {
         return kAcpiBadParameter;
     }
@@ -165,7 +160,7 @@ AcpiStatus AcpiOsReadMemory(std::uint32_t address, std::uint32_t* value, std::ui
 
 AcpiStatus AcpiOsWriteMemory(std::uint32_t address, std::uint32_t value, std::uint32_t width)
 {
-    Log().Debug << "AcpiOsWriteMemory" << std::endl;
+    Debug() << "AcpiOsWriteMemory" << std::endl;
     if (!ValidMemoryWidth(width)) {
         return kAcpiBadParameter;
     }

@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/platform/acpi_kit.h"
 #include "pravik/platform/acpi_os_services.h"
 
@@ -60,8 +60,8 @@ AcpiStatus CollectMethod(AcpiHandle node, std::uint32_t, void* context, void**)
 
 bool StepSucceeded(const char* call, AcpiStatus status)
 {
-    CToolLog::Instance()->Debug << "CACPIRomMethod::InitializeFullAcpi() - " << call << "() complete, status = "
-                                << std::dec << status << std::endl;
+    Debug() << "CACPIRomMethod::InitializeFullAcpi() - " << call
+            << "() complete, status = " << std::dec << status << std::endl;
     return status == kAcpiOk;
 }
 
@@ -69,26 +69,26 @@ bool StepSucceeded(const char* call, AcpiStatus status)
 // bytes that the kit reports used. Null with an Error line for any other result.
 std::optional<std::span<const std::uint8_t>> ChunkOf(const AcpiBuffer& result, const std::uint8_t* block)
 {
-    CToolLog& log = *CToolLog::Instance();
     if (result.pointer != block || result.length < sizeof(AcpiObject) ||
         result.length > CACPIRomMethod::kImageCapacity) {
-        log.Error << "CACPIRomMethod::CACPIRomMethod() - QXNM result of " << std::dec << result.length
-                  << " bytes holds no result object" << std::endl;
+        Error() << "CACPIRomMethod::CACPIRomMethod() - QXNM result of " << std::dec << result.length
+                << " bytes holds no result object" << std::endl;
         return std::nullopt;
     }
     AcpiObject object;
     std::memcpy(&object, block, sizeof object);
     if (object.type != kAcpiTypeBuffer) {
-        log.Error << "CACPIRomMethod::CACPIRomMethod() - QXNM result is not a buffer, type = " << std::dec
-                  << object.type << std::endl;
+        Error() << "CACPIRomMethod::CACPIRomMethod() - QXNM result is not a buffer, type = "
+                << std::dec << object.type << std::endl;
         return std::nullopt;
     }
     const auto start = reinterpret_cast<std::uintptr_t>(block);
     const auto data = reinterpret_cast<std::uintptr_t>(object.pointer);
     const std::uintptr_t used = start + result.length;
     if (data < start + sizeof(AcpiObject) || data > used || object.length > used - data) {
-        log.Error << "CACPIRomMethod::CACPIRomMethod() - QXNM result data lies outside the returned block"
-                  << std::endl;
+        Error()
+            << "CACPIRomMethod::CACPIRomMethod() - QXNM result data lies outside the returned block"
+            << std::endl;
         return std::nullopt;
     }
     return std::span<const std::uint8_t>(object.pointer, object.length);
@@ -96,13 +96,14 @@ std::optional<std::span<const std::uint8_t>> ChunkOf(const AcpiBuffer& result, c
 
 void LogChunkHead(std::uint32_t offset, std::span<const std::uint8_t> chunk)
 {
-    CToolLog::Instance()->Debug << "j = " << std::dec << offset << ", first 32bytes = ";
+    auto debug = Debug();
+    debug << "j = " << std::dec << offset << ", first 32bytes = ";
     for (std::size_t i = 0; i < 32 && i < chunk.size(); ++i) {
         char text[4];
         std::snprintf(text, sizeof text, " %02x", chunk[i]);
-        CToolLog::Instance()->Debug << text;
+        debug << text;
     }
-    CToolLog::Instance()->Debug << std::endl;
+    debug << std::endl;
 }
 
 struct BlockRelease {
@@ -119,16 +120,16 @@ CACPIRomMethod* CACPIRomMethod::Instance()
 
 CACPIRomMethod::CACPIRomMethod()
 {
-    CToolLog& log = *CToolLog::Instance();
-    log.Debug << "CACPIRomMethod::CACPIRomMethod()" << std::endl;
+    Debug() << "CACPIRomMethod::CACPIRomMethod()" << std::endl;
     m_acpiReady = InitializeFullAcpi();
-    log.Debug << "CACPIRomMethod::CACPIRomMethod() - InitializeFullAcpi() = " << (m_acpiReady ? 1 : 0) << std::endl;
+    Debug() << "CACPIRomMethod::CACPIRomMethod() - InitializeFullAcpi() = " << (m_acpiReady ? 1 : 0)
+            << std::endl;
     if (!m_acpiReady) {
         return;
     }
     AcpiWalkNamespace(kAcpiTypeAny, AcpiRootObject(), kWholeNamespace, nullptr, CollectMethod, g_methodName, nullptr);
     for (std::size_t i = 0; i < MethodPaths().size(); ++i) {
-        log.Debug << "QXNM path (" << std::dec << i << ") = " << MethodPaths()[i] << std::endl;
+        Debug() << "QXNM path (" << std::dec << i << ") = " << MethodPaths()[i] << std::endl;
     }
     const std::unique_ptr<std::uint8_t, BlockRelease> block(static_cast<std::uint8_t*>(AcpiOsAllocate(kImageCapacity)));
     if (!block) {
@@ -147,7 +148,7 @@ CACPIRomMethod::~CACPIRomMethod() = default;
 
 bool CACPIRomMethod::InitializeFullAcpi()
 {
-    CToolLog::Instance()->Debug << "CACPIRomMethod::InitializeFullAcpi()" << std::endl;
+    Debug() << "CACPIRomMethod::InitializeFullAcpi()" << std::endl;
     return StepSucceeded("AcpiInitializeSubsystem", AcpiInitializeSubsystem()) &&
            StepSucceeded("AcpiInitializeTables", AcpiInitializeTables(nullptr, kTableCount, false)) &&
            StepSucceeded("AcpiLoadTables", AcpiLoadTables()) &&
@@ -160,7 +161,6 @@ bool CACPIRomMethod::InitializeFullAcpi()
 std::unique_ptr<std::uint8_t[]> CACPIRomMethod::ReadImage(const std::string& path, std::uint8_t* block,
                                                           std::uint32_t* size)
 {
-    CToolLog& log = *CToolLog::Instance();
     auto image = std::make_unique<std::uint8_t[]>(kImageCapacity);
     std::uint32_t total = 0;
     for (std::uint32_t offset = 0; offset < kImageCapacity; offset += kChunk) {
@@ -172,8 +172,8 @@ std::unique_ptr<std::uint8_t[]> CACPIRomMethod::ReadImage(const std::string& pat
         const AcpiObjectList list{2, arguments};
         AcpiBuffer result{kImageCapacity, block};
         if (AcpiEvaluateObject(nullptr, path.c_str(), &list, &result) != kAcpiOk) {
-            log.Debug << "Error reading ROM block from 0x" << std::hex << offset << std::dec << ", method = " << path
-                      << std::endl;
+            Debug() << "Error reading ROM block from 0x" << std::hex << offset << std::dec
+                    << ", method = " << path << std::endl;
             break;
         }
         const std::optional<std::span<const std::uint8_t>> chunk = ChunkOf(result, block);
@@ -181,10 +181,11 @@ std::unique_ptr<std::uint8_t[]> CACPIRomMethod::ReadImage(const std::string& pat
             break;
         }
         const auto count = static_cast<std::uint32_t>(chunk->size());
-        log.Debug << "Successfully read " << std::dec << count << " bytes " << std::endl;
+        Debug() << "Successfully read " << std::dec << count << " bytes " << std::endl;
         // Every chunk before this one was whole, so offset <= total and the copy stays inside.
         if (total + count > kImageCapacity) {
-            log.Error << "CACPIRomMethod::CACPIRomMethod() - QXNM ROM read buffer overflow!" << std::endl;
+            Error() << "CACPIRomMethod::CACPIRomMethod() - QXNM ROM read buffer overflow!"
+                    << std::endl;
             return nullptr;
         }
         std::copy(chunk->begin(), chunk->end(), image.get() + offset);
@@ -195,11 +196,12 @@ std::unique_ptr<std::uint8_t[]> CACPIRomMethod::ReadImage(const std::string& pat
         LogChunkHead(offset, *chunk);
     }
     if (total == 0) {
-        log.Debug << "Error retrieving ROM image, cannot any ROM data bytes using ACPI method" << std::endl;
+        Debug() << "Error retrieving ROM image, cannot any ROM data bytes using ACPI method"
+                << std::endl;
         return nullptr;
     }
-    log.Debug << "CACPIRomMethod::CACPIRomMethod() - QXNM ROM read successful, size = " << std::dec << total
-              << std::endl;
+    Debug() << "CACPIRomMethod::CACPIRomMethod() - QXNM ROM read successful, size = " << std::dec
+            << total << std::endl;
     *size = total;
     return image;
 }
@@ -211,6 +213,6 @@ std::uint32_t CACPIRomMethod::ReadMethodQXNM(std::uint8_t* buffer, std::uint32_t
     }
     const std::uint32_t size = std::min({m_sizes[index], capacity, kImageCapacity});
     std::memcpy(buffer, m_images[index].get(), size);
-    CToolLog::Instance()->Debug << "CACPIRomMethod::ReadMethodQXNM() - rom_size = " << std::dec << size << std::endl;
+    Debug() << "CACPIRomMethod::ReadMethodQXNM() - rom_size = " << std::dec << size << std::endl;
     return size;
 }

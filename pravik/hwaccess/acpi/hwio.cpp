@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/hwaccess/hw_service.h"
 #include "pravik/hwaccess/memory.h"
 #include "pravik/hwaccess/mmio.h"
@@ -40,9 +40,9 @@ Value PciRead(const char* name, std::uint8_t bus, std::uint8_t device, std::uint
 {
     Value value = AllOnes<Value>();
     read(*CHWService::Instance()->m_pPCIConfigSpaceAccess, &value);
-    CToolLog::Instance()->Debug << "HWIO:" << name << " (0x" << Hex(bus, 2) << ",0x" << Hex(device, 2) << ",0x"
-                                << Hex(function, 2) << ") offset = 0x" << Hex(reg, 4) << ", value = 0x"
-                                << Hex(value, 2 * sizeof(Value)) << std::endl;
+    Debug() << "HWIO:" << name << " (0x" << Hex(bus, 2) << ",0x" << Hex(device, 2) << ",0x"
+            << Hex(function, 2) << ") offset = 0x" << Hex(reg, 4) << ", value = 0x"
+            << Hex(value, 2 * sizeof(Value)) << std::endl;
     return value;
 }
 
@@ -53,16 +53,16 @@ Value MemRead(const char* name, std::uint32_t low, std::uint32_t high)
     std::fill(std::begin(bytes), std::end(bytes), 0xFF);
     CHWService::Instance()->m_pMemoryAccess->read(high, low, bytes, sizeof bytes, false);
     const auto value = static_cast<Value>(pravik::platform::GetField(bytes, 0, sizeof(Value)));
-    CToolLog::Instance()->Debug << "HWIO:" << name << ", addr = 0x" << Hex((std::uint64_t{high} << 32) | low, 16)
-                                << ", value = 0x" << Hex(value, 2 * sizeof(Value)) << std::endl;
+    Debug() << "HWIO:" << name << ", addr = 0x" << Hex((std::uint64_t{high} << 32) | low, 16)
+            << ", value = 0x" << Hex(value, 2 * sizeof(Value)) << std::endl;
     return value;
 }
 
 template <typename Value>
 void MemWrite(const char* name, std::uint32_t low, std::uint32_t high, Value value)
 {
-    CToolLog::Instance()->Debug << "HWIO:" << name << ", addr = 0x" << Hex((std::uint64_t{high} << 32) | low, 16)
-                                << ", value = 0x" << Hex(value, 2 * sizeof(Value)) << std::endl;
+    Debug() << "HWIO:" << name << ", addr = 0x" << Hex((std::uint64_t{high} << 32) | low, 16)
+            << ", value = 0x" << Hex(value, 2 * sizeof(Value)) << std::endl;
     std::uint8_t bytes[sizeof(Value)];
     pravik::platform::PutField(bytes, 0, sizeof(Value), value);
     CHWService::Instance()->m_pMemoryAccess->write(high, low, bytes, sizeof bytes, false);
@@ -132,8 +132,9 @@ bool HwioMapMemory(std::uint32_t addressLow, std::uint32_t addressHigh, std::uin
     std::uint64_t address = 0;
     std::uint64_t handle = 0;
     CHWService::Instance()->m_pMemoryMappedIO->map(addressLow, addressHigh, size, &address, &handle, 1);
-    CToolLog::Instance()->Debug << "HWIO:map_memory, addr = 0x" << Hex((std::uint64_t{addressHigh} << 32) | addressLow, 16)
-                                << ", size = 0x" << Hex(size, 8) << ", ptr = " << AsPointer(address) << std::endl;
+    Debug() << "HWIO:map_memory, addr = 0x"
+            << Hex((std::uint64_t{addressHigh} << 32) | addressLow, 16) << ", size = 0x"
+            << Hex(size, 8) << ", ptr = " << AsPointer(address) << std::endl;
     if (address == 0) {
         return false;
     }
@@ -144,7 +145,7 @@ bool HwioMapMemory(std::uint32_t addressLow, std::uint32_t addressHigh, std::uin
 
 bool HwioUnmapMemory(std::uint64_t mapped)
 {
-    CToolLog::Instance()->Debug << "HWIO:unmap_memory, ptr = " << AsPointer(mapped) << std::endl;
+    Debug() << "HWIO:unmap_memory, ptr = " << AsPointer(mapped) << std::endl;
     const auto found = Mappings().find(mapped);
     if (found == Mappings().end()) {
         return false;

@@ -6,7 +6,7 @@
 #include <set>
 #include <stdexcept>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/hwaccess/acpi/acpi_bios_registry.h"
 #include "pravik/hwaccess/memory.h"
 #include "pravik/hwaccess/mmio.h"
@@ -53,12 +53,12 @@ void WarnMisaligned(const char* operation, std::uint8_t bus, std::uint8_t device
     if (reg % width == 0) {
         return;
     }
-    CToolLog::Instance()->Warning << "pci_mmio::" << operation << "() - bn = " << std::dec << unsigned{bus}
-                                  << ", dn = " << unsigned{device} << ", fn = " << unsigned{function}
-                                  << ", offset = " << reg
-                                  << (width == 2 ? " is not aligned at word boundary!!"
-                                                 : " is not aligned at dword boundary!!")
-                                  << std::endl;
+    Warning() << "pci_mmio::" << operation << "() - bn = " << std::dec << unsigned{bus}
+              << ", dn = " << unsigned{device} << ", fn = " << unsigned{function}
+              << ", offset = " << reg
+              << (width == 2 ? " is not aligned at word boundary!!"
+                             : " is not aligned at dword boundary!!")
+              << std::endl;
 }
 
 }  // namespace
@@ -115,8 +115,8 @@ void pci_mmio::FindRootPortBuses()
         std::uint8_t subordinate = 0;
         readByte(0, kRootPortDevice, function, 0x19, &secondary);
         readByte(0, kRootPortDevice, function, 0x1A, &subordinate);
-        CToolLog::Instance()->Debug << "pci_mmio() - Hubrik RC port, secBN = " << std::dec << unsigned{secondary}
-                                    << ", subBN = " << unsigned{subordinate} << std::endl;
+        Debug() << "pci_mmio() - Hubrik RC port, secBN = " << std::dec << unsigned{secondary}
+                << ", subBN = " << unsigned{subordinate} << std::endl;
         for (std::uint16_t bus = secondary; bus <= subordinate; ++bus) {
             m_RootPortBuses.insert(bus);
         }
@@ -130,30 +130,32 @@ bool pci_mmio::ReadPhysical(std::uint64_t address, std::uint8_t* buffer, std::ui
 
 bool pci_mmio::SetMCFGBaseAddress()
 {
-    CToolLog& log = *CToolLog::Instance();
     m_BaseAddr = 0;
     try {
         std::vector<std::uint8_t> work(kWorkBufferSize);
-        log.Debug << "pci_mmio::SetMCFGBaseAddress() - searching for RSD PTR string" << std::endl;
+        Debug() << "pci_mmio::SetMCFGBaseAddress() - searching for RSD PTR string" << std::endl;
         std::uint64_t table = 0;
         std::uint32_t entrySize = 8;
         if (!FindRootTable(&table, &entrySize)) {
             return false;
         }
         if (table == 0) {
-            log.Error << "pci_mmio::SetMCFGBaseAddress() - cannot determine RSDT or XSDT physical address."
-                      << std::endl;
+            Error() << "pci_mmio::SetMCFGBaseAddress() - cannot determine RSDT or XSDT physical "
+                       "address."
+                    << std::endl;
             return false;
         }
         if (!WalkRootTable(table, entrySize, work)) {
             return false;
         }
     } catch (const std::bad_alloc&) {
-        log.Error << "pci_mmio::SetMCFGBaseAddress() - memory allocation error." << std::endl;
+        Error() << "pci_mmio::SetMCFGBaseAddress() - memory allocation error." << std::endl;
         return false;
     }
-    log.Debug << "pci_mmio::SetMCFGBaseAddress() - m_BusStart = 0x" << std::hex << m_BusStart << std::dec << std::endl;
-    log.Debug << "pci_mmio::SetMCFGBaseAddress() - m_BusEnd = 0x" << std::hex << m_BusEnd << std::dec << std::endl;
+    Debug() << "pci_mmio::SetMCFGBaseAddress() - m_BusStart = 0x" << std::hex << m_BusStart
+            << std::dec << std::endl;
+    Debug() << "pci_mmio::SetMCFGBaseAddress() - m_BusEnd = 0x" << std::hex << m_BusEnd << std::dec
+            << std::endl;
     if (m_BusEnd == 0) {
         m_BusEnd = 255;
     }
@@ -162,19 +164,20 @@ bool pci_mmio::SetMCFGBaseAddress()
 
 bool pci_mmio::FindRootTable(std::uint64_t* table, std::uint32_t* entrySize)
 {
-    CToolLog& log = *CToolLog::Instance();
     const std::uint64_t rootPointer = AcpiOsGetRootPointerLocal();
     if (rootPointer == 0) {
-        log.Debug << "pci_mmio::SetMCFGBaseAddress() - searching for R/XsdtPhysicalAddress when RSDP PTR not found "
-                     "under 1M boundary."
-                  << std::endl;
+        Debug() << "pci_mmio::SetMCFGBaseAddress() - searching for R/XsdtPhysicalAddress when RSDP "
+                   "PTR not found "
+                   "under 1M boundary."
+                << std::endl;
         *entrySize = ReadACPIRootFromRegistry(table) ? 8 : 4;
         return true;
     }
     std::array<std::uint8_t, platform::kRootPointerLength> bytes{};
     if (!ReadPhysical(rootPointer, bytes.data(), platform::kRootPointerLength)) {
-        log.Error << "pci_mmio::SetMCFGBaseAddress() - failed to read ACPI root table at address = 0x" << std::hex
-                  << rootPointer << std::dec << ", size = " << platform::kRootPointerLength << std::endl;
+        Error() << "pci_mmio::SetMCFGBaseAddress() - failed to read ACPI root table at address = 0x"
+                << std::hex << rootPointer << std::dec
+                << ", size = " << platform::kRootPointerLength << std::endl;
         return false;
     }
     const std::optional<platform::RootTableLocation> root = platform::RootTableOf(bytes);
@@ -182,10 +185,11 @@ bool pci_mmio::FindRootTable(std::uint64_t* table, std::uint32_t* entrySize)
         *entrySize = ReadACPIRootFromRegistry(table) ? 8 : 4;
         return true;
     }
-    log.Debug << (root->entrySize == 8
-                      ? "pci_mmio::SetMCFGBaseAddress() - rsdp_ptr is 64bit address in XsdtPhysicalAddress."
-                      : "pci_mmio::SetMCFGBaseAddress() - rsdp_ptr is 32bit address in RsdtPhysicalAddress.")
-              << std::endl;
+    Debug() << (root->entrySize == 8 ? "pci_mmio::SetMCFGBaseAddress() - rsdp_ptr is 64bit address "
+                                       "in XsdtPhysicalAddress."
+                                     : "pci_mmio::SetMCFGBaseAddress() - rsdp_ptr is 32bit address "
+                                       "in RsdtPhysicalAddress.")
+            << std::endl;
     *table = root->address;
     *entrySize = root->entrySize;
     return true;
@@ -195,24 +199,24 @@ bool pci_mmio::FindRootTable(std::uint64_t* table, std::uint32_t* entrySize)
 // kMaxListedAcpiTables of them, whatever they hold; a table listed twice is probed once.
 bool pci_mmio::WalkRootTable(std::uint64_t table, std::uint32_t entrySize, std::vector<std::uint8_t>& work)
 {
-    CToolLog& log = *CToolLog::Instance();
     if (!ReadPhysical(table, work.data(), kHeaderSize)) {
-        log.Error << "pci_mmio::SetMCFGBaseAddress() - failed to read RSDT or XSDT table header at address = 0x"
-                  << std::hex << table << std::dec << ", size = " << kHeaderSize << std::endl;
+        Error() << "pci_mmio::SetMCFGBaseAddress() - failed to read RSDT or XSDT table header at "
+                   "address = 0x"
+                << std::hex << table << std::dec << ", size = " << kHeaderSize << std::endl;
         return false;
     }
     const std::uint32_t length = platform::Get32(work, 4);
     if (length > kWorkBufferSize || length < kHeaderSize) {
-        log.Error << "pci_mmio::SetMCFGBaseAddress() - tabSize too " << (length < kHeaderSize ? "small" : "large")
-                  << std::endl;
+        Error() << "pci_mmio::SetMCFGBaseAddress() - tabSize too "
+                << (length < kHeaderSize ? "small" : "large") << std::endl;
         return false;
     }
     const std::uint32_t entries = (length - kHeaderSize) / entrySize;
     const std::uint32_t walked = std::min<std::uint32_t>(entries, platform::kMaxListedAcpiTables);
     const std::uint32_t end = kHeaderSize + walked * entrySize;
     if (!ReadPhysical(table, work.data(), end)) {
-        log.Error << "pci_mmio::SetMCFGBaseAddress() - failed to read RSDP table at address = 0x"
-                  << std::hex << table << std::dec << ", size = " << end << std::endl;
+        Error() << "pci_mmio::SetMCFGBaseAddress() - failed to read RSDP table at address = 0x"
+                << std::hex << table << std::dec << ", size = " << end << std::endl;
         return false;
     }
     std::set<std::uint64_t> probed;
@@ -221,61 +225,63 @@ bool pci_mmio::WalkRootTable(std::uint64_t table, std::uint32_t entrySize, std::
         if (!probed.insert(entry).second) {
             continue;
         }
-        log.Debug << "pci_mmio::SetMCFGBaseAddress() - reading from table " << std::dec << offset << ", baseAddr = 0x"
-                  << std::hex << entry << std::dec << std::endl;
+        Debug() << "pci_mmio::SetMCFGBaseAddress() - reading from table " << std::dec << offset
+                << ", baseAddr = 0x" << std::hex << entry << std::dec << std::endl;
         std::uint8_t probe[kTableProbeSize];
         if (!ReadPhysical(entry, probe, kTableProbeSize)) {
-            log.Error << "pci_mmio::SetMCFGBaseAddress() - failed to read MCFG table at address = 0x" << std::hex
-                      << entry << std::dec << ", size = " << kTableProbeSize << std::endl;
+            Error() << "pci_mmio::SetMCFGBaseAddress() - failed to read MCFG table at address = 0x"
+                    << std::hex << entry << std::dec << ", size = " << kTableProbeSize << std::endl;
             return false;
         }
         if (std::memcmp(probe, "MCFG", 4) != 0) {
             continue;
         }
         if (platform::Get32(probe, 4) < kMcfgWithOneAllocation) {
-            log.Error << "pci_mmio::SetMCFGBaseAddress() - MCFG table at address = 0x" << std::hex << entry << std::dec
-                      << " too short, length = " << platform::Get32(probe, 4) << std::endl;
+            Error() << "pci_mmio::SetMCFGBaseAddress() - MCFG table at address = 0x" << std::hex
+                    << entry << std::dec << " too short, length = " << platform::Get32(probe, 4)
+                    << std::endl;
             return false;
         }
         m_BaseAddr = platform::Get64(probe, 44);
         m_BusStart = probe[54];
         m_BusEnd = probe[55];
-        log.Debug << "pci_mmio::SetMCFGBaseAddress() - baseAddr = 0x" << std::hex << m_BaseAddr << std::dec
-                  << std::endl;
+        Debug() << "pci_mmio::SetMCFGBaseAddress() - baseAddr = 0x" << std::hex << m_BaseAddr
+                << std::dec << std::endl;
         return true;
     }
     if (entries > walked) {
-        log.Error << "pci_mmio::SetMCFGBaseAddress() - more than " << std::dec << walked
-                  << " tables listed, the others are not searched" << std::endl;
+        Error() << "pci_mmio::SetMCFGBaseAddress() - more than " << std::dec << walked
+                << " tables listed, the others are not searched" << std::endl;
     }
     return true;
 }
 
 std::uint64_t pci_mmio::AcpiOsGetRootPointerLocal()
 {
-    CToolLog& log = *CToolLog::Instance();
-    log.Debug << "AcpiOsGetRootPointerLocal() - begin" << std::endl;
-    log.Debug << "AcpiOsGetRootPointerLocal() - acpi_table_base = 0x" << std::hex << platform::kBiosAreaBase
-              << ", acpi_table_legnth = " << std::dec << kBiosAreaMapped << std::endl;
+    Debug() << "AcpiOsGetRootPointerLocal() - begin" << std::endl;
+    Debug() << "AcpiOsGetRootPointerLocal() - acpi_table_base = 0x" << std::hex
+            << platform::kBiosAreaBase << ", acpi_table_legnth = " << std::dec << kBiosAreaMapped
+            << std::endl;
     std::uint64_t address = 0;
     std::uint64_t handle = 0;
     const std::uint32_t status =
         m_pMMIO->map(platform::kBiosAreaBase, 0, kBiosAreaMapped, &address, &handle, 1);
     if (address == 0) {
-        log.Debug << "AcpiOsGetRootPointerLocal() - mapping of memory mapped space for ACPI table "
-                     "failed, status = 0x"
-                  << std::hex << status << std::dec << std::endl;
+        Debug() << "AcpiOsGetRootPointerLocal() - mapping of memory mapped space for ACPI table "
+                   "failed, status = 0x"
+                << std::hex << status << std::dec << std::endl;
         return 0;
     }
-    log.Debug
+    Debug()
         << "AcpiOsGetRootPointerLocal() - mapping of memory mapped space for ACPI tablle completed."
         << std::endl;
     std::vector<std::uint8_t> area(kBiosAreaMapped);
     platform::CopyFromMapped(area.data(), address, area.size());
-    log.Debug << "AcpiOsGetRootPointerLocal() - copied ACPI table to local memory for faster search." << std::endl;
+    Debug() << "AcpiOsGetRootPointerLocal() - copied ACPI table to local memory for faster search."
+            << std::endl;
     const std::optional<std::size_t> found = platform::FindRootPointerSignature(area);
     m_pMMIO->unmap(Low(address), High(address), Low(handle), High(handle));
-    log.Debug << "AcpiOsGetRootPointerLocal() - end" << std::endl;
+    Debug() << "AcpiOsGetRootPointerLocal() - end" << std::endl;
     return found ? platform::kBiosAreaBase + *found : 0;
 }
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/hwaccess/environment/environment_win32.h"
@@ -188,9 +187,8 @@ bool CEnvironmentWin32::isULPSEnabled(CGraphicsDevice* device)
         const std::span<const std::uint8_t> record = RecordAt(records, i);
         int active = 0;
         if (m_pYadx->GetAdapterActive(AdapterIndexOf(record), &active) != 0) {
-            CToolLog::Instance()->Warning
-                << "CEnvironmentWin32::isULPSEnabled() - Yadx.GetAdapterActive() failed"
-                << std::endl;
+            Warning() << "CEnvironmentWin32::isULPSEnabled() - Yadx.GetAdapterActive() failed"
+                      << std::endl;
             return false;
         }
         if (!Matches(record, device)) {

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/hwaccess/environment/environment_win32.h"
 #include "pravik/platform/acpi_tables.h"
 #include "pravik/platform/acpi_vfct.h"
@@ -31,7 +30,7 @@ bool CEnvironmentWin32::GetRomImagefromACPIVFCT(std::uint8_t bus, std::uint8_t d
 {
     const std::vector<pravik::platform::AcpiTable> tables = pravik::platform::ReadAcpiTables();
     if (tables.empty()) {
-        CToolLog::Instance()->Error << kPrefix << "Valid XSDT/RSDT Address Not Found." << std::endl;
+        Error() << kPrefix << "Valid XSDT/RSDT Address Not Found." << std::endl;
         return false;
     }
     const pravik::platform::AcpiTable* vfct = FindTable(tables, "VFCT");
@@ -42,7 +41,7 @@ bool CEnvironmentWin32::GetRomImagefromACPIVFCT(std::uint8_t bus, std::uint8_t d
     std::string problem;
     const auto found = pravik::platform::FindVfctImage(vfct->bytes, location, &problem);
     if (!problem.empty()) {
-        CToolLog::Instance()->Error << kPrefix << problem << std::endl;
+        Error() << kPrefix << problem << std::endl;
         return false;
     }
     if (!found) {

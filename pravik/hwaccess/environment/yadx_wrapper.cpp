@@ -5,7 +5,6 @@
 #include <span>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/base/tool_root.h"
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/platform/byte_fields.h"
@@ -67,8 +66,7 @@ CYadxWrapper::CYadxWrapper()
         m_hModule = platform::LoadModule(display::kLibrarySecondary);
     }
     if (m_hModule == platform::kNoModule) {
-        CToolLog::Instance()->Warning << "CYadxWrapper::CYadxWrapper() - LoadLibrary() failed"
-                                      << std::endl;
+        Warning() << "CYadxWrapper::CYadxWrapper() - LoadLibrary() failed" << std::endl;
         return;
     }
     Bind();
@@ -87,15 +85,14 @@ void CYadxWrapper::Bind()
     BindEntry(m_hModule, display::kAccessibilityEntry, m_pAccessibility, missing);
     BindEntry(m_hModule, display::kModeSwitchEntry, m_pModeSwitch, missing);
     if (missing) {
-        CToolLog::Instance()->Warning
-            << "CYadxWrapper::CYadxWrapper() - GetProcAddress() returned NULL" << std::endl;
+        Warning() << "CYadxWrapper::CYadxWrapper() - GetProcAddress() returned NULL" << std::endl;
         return;
     }
     if (m_pCreate(&Allocate, 1) == 0) {
         m_bReady = true;
     } else {
-        CToolLog::Instance()->Warning
-            << "CYadxWrapper::CYadxWrapper() - Yadx_Main_Control_Create() failed!" << std::endl;
+        Warning() << "CYadxWrapper::CYadxWrapper() - Yadx_Main_Control_Create() failed!"
+                  << std::endl;
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device.h"
 
 namespace pravik {
@@ -58,8 +58,8 @@ void CPCICaps::Search()
             return;
         }
         if (pointer < kFirstCapabilityOffset) {
-            CToolLog::Instance()->Warning << "CPCICaps() - CapID pointer = " << unsigned{pointer}
-                                          << " is invalid" << std::endl;
+            Warning() << "CPCICaps() - CapID pointer = " << unsigned{pointer} << " is invalid"
+                      << std::endl;
             throw std::range_error(
                 "CPCICaps::CPCICaps - encountered capability block pointer less than 64");
         }
@@ -70,14 +70,12 @@ void CPCICaps::Search()
         }
         const std::uint8_t next = static_cast<std::uint8_t>(header >> 8) & kCapabilityPointerMask;
         if (next == pointer) {
-            CToolLog::Instance()->Error
-                << "CPCICaps() - CAP PTR does not change, something is wrong!" << std::endl;
+            Error() << "CPCICaps() - CAP PTR does not change, something is wrong!" << std::endl;
             return;
         }
         pointer = next;
     }
-    CToolLog::Instance()->Error
-        << "CPCICaps() - capability list does not end, something is wrong!" << std::endl;
+    Error() << "CPCICaps() - capability list does not end, something is wrong!" << std::endl;
 }
 
 std::uint32_t CPCICaps::ReadRegister(std::uint16_t offset)

@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "pravik/base/hex_field.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/base/settings.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device.h"
 #include "pravik/hwaccess/pci_device_tree/pci_device_manager_pravik.h"
 #include "pravik/hwaccess/pci_device_tree/pcie_caps.h"
@@ -43,8 +43,14 @@ std::uint8_t SecondaryBusOf(CPCIDevice* node)
     return static_cast<std::uint8_t>(node->ReadConfig32(0x18) >> 8);
 }
 
-std::ostream& operator<<(std::ostream& out, const CPCIDevice& node)
+// A node's bus, device and function as the log names them, in hex.
+struct Location {
+    const CPCIDevice& node;
+};
+
+std::ostream& operator<<(std::ostream& out, Location location)
 {
+    const CPCIDevice& node = location.node;
     return out << std::hex << "(0x" << unsigned{node.GetBusNumber()} << ",0x"
                << unsigned{node.GetDeviceNumber()} << ",0x" << unsigned{node.GetFunctionNumber()}
                << ")";
@@ -74,21 +80,20 @@ void CPCIDeviceManager::DetectDevices()
     if (!m_Devices.empty()) {
         return;
     }
-    CToolLog* log = CToolLog::Instance();
-    log->Debug << std::dec << "CPCIDeviceManager::DetectDevices - scanning bus ranges from 0 to "
-               << g_EndOfBusNo << std::endl;
+    Debug() << std::dec << "CPCIDeviceManager::DetectDevices - scanning bus ranges from 0 to "
+            << g_EndOfBusNo << std::endl;
     ScanBuses(g_EndOfBusNo);
-    log->Debug << "CPCIDeviceManager::DetectDevices - detection loop complete" << std::endl;
+    Debug() << "CPCIDeviceManager::DetectDevices - detection loop complete" << std::endl;
     if (m_Devices.empty()) {
         return;
     }
     m_pRoot = m_Devices.front().get();
     m_VisitedBuses.reset();
     BuildDeviceTree(m_pRoot);
-    log->Debug << "== Current Device Tree ==" << std::endl;
+    Debug() << "== Current Device Tree ==" << std::endl;
     DumpDeviceTree();
     LinkMultiFunctionDevices();
-    log->Debug << "== Current Device Tree Dump Completed ==" << std::endl;
+    Debug() << "== Current Device Tree Dump Completed ==" << std::endl;
     ReportMissingParents();
 }
 
@@ -122,8 +127,7 @@ CPCIDeviceManager::Probe CPCIDeviceManager::ProbeFunction(std::uint8_t bus, std:
             if (CPCIDevice* bridge = CreateDevice(0, 0, 0)) {
                 m_Devices.emplace_back(bridge);
             }
-            CToolLog::Instance()->Debug << "CPCIDeviceManager::FAKE HOST BRIDGE at PCI:00:00.0"
-                                        << std::endl;
+            Debug() << "CPCIDeviceManager::FAKE HOST BRIDGE at PCI:00:00.0" << std::endl;
             return Probe::EndDevice;
         }
         return function == 0 ? Probe::EndDevice : Probe::NextFunction;
@@ -161,12 +165,10 @@ bool CPCIDeviceManager::IsInvalidFunction(std::uint8_t bus, std::uint8_t device,
     if (!badClass && !badHeader && !northBridgeLink) {
         return false;
     }
-    CToolLog::Instance()->Warning << "CPCIDeviceManager::INVALID PCI DEVICE = 0x"
-                                  << Hex(id >> 16, 8) << ", ven = 0x" << Hex(vendor, 8)
-                                  << ", bn = 0x" << Hex(bus, 2) << ", dn = 0x"
-                                  << Hex(device, 2) << ", fn = 0x" << Hex(function, 2)
-                                  << ", class = 0x" << Hex(baseClass, 2)
-                                  << ", Header Type = 0x" << Hex(headerType, 2) << std::endl;
+    Warning() << "CPCIDeviceManager::INVALID PCI DEVICE = 0x" << Hex(id >> 16, 8) << ", ven = 0x"
+              << Hex(vendor, 8) << ", bn = 0x" << Hex(bus, 2) << ", dn = 0x" << Hex(device, 2)
+              << ", fn = 0x" << Hex(function, 2) << ", class = 0x" << Hex(baseClass, 2)
+              << ", Header Type = 0x" << Hex(headerType, 2) << std::endl;
     return true;
 }
 
@@ -192,16 +194,16 @@ bool CPCIDeviceManager::BuildDeviceTree(CPCIDevice* node)
     if (!IsRootLocation(node)) {
         secondary = SecondaryBusOf(node);
         if (secondary == 0) {
-            CToolLog::Instance()->Debug << "CPCIDeviceManager::BuildDeviceTree() - invalid "
-                                           "secondary busnumber in Type 1 device at "
-                                        << *node << std::endl;
+            Debug() << "CPCIDeviceManager::BuildDeviceTree() - invalid "
+                       "secondary busnumber in Type 1 device at "
+                    << Location{*node} << std::endl;
             return false;
         }
     }
     if (m_VisitedBuses.test(secondary)) {
-        CToolLog::Instance()->Debug << "CPCIDeviceManager::BuildDeviceTree() - secondary bus 0x"
-                                    << std::hex << unsigned{secondary} << " of Type 1 device at "
-                                    << *node << " is already in the tree, ignoring" << std::endl;
+        Debug() << "CPCIDeviceManager::BuildDeviceTree() - secondary bus 0x" << std::hex
+                << unsigned{secondary} << " of Type 1 device at " << Location{*node}
+                << " is already in the tree, ignoring" << std::endl;
         return false;
     }
     m_VisitedBuses.set(secondary);
@@ -224,8 +226,7 @@ void CPCIDeviceManager::DumpDeviceTree()
     try {
         DumpNode(m_pRoot);
     } catch (const std::exception& error) {
-        CToolLog::Instance()->Error << "Exception while traversing device tree : "
-                                    << error.what() << std::endl;
+        Error() << "Exception while traversing device tree : " << error.what() << std::endl;
     }
 }
 
@@ -234,9 +235,9 @@ void CPCIDeviceManager::DumpNode(CPCIDevice* node)
     ++m_DumpDepth;
     try {
         CPCIECaps caps(node);
-        CToolLog::Instance()->Debug << std::string(static_cast<std::size_t>(4 * m_DumpDepth - 4), '.')
-                                    << "*** PCIE CAPS exist, LINK_CAP = 0x"
-                                    << Hex(caps.GetLinkCapabilities(), 8) << std::endl;
+        Debug() << std::string(static_cast<std::size_t>(4 * m_DumpDepth - 4), '.')
+                << "*** PCIE CAPS exist, LINK_CAP = 0x" << Hex(caps.GetLinkCapabilities(), 8)
+                << std::endl;
     } catch (const std::range_error&) {
     }
     for (CPCIDeviceNode* childNode : node->GetChildren()) {
@@ -281,13 +282,11 @@ void CPCIDeviceManager::ReportMissingParents()
         if (IsRootLocation(node) || node->GetParent() != nullptr || IsHostBridge(node)) {
             continue;
         }
-        CToolLog::Instance()->Error
-            << "CPCIDeviceManager::DetectDevices - missing parent of device: BN = 0x"
-            << Hex(node->GetBusNumber(), 2) << ", DN = 0x"
-            << Hex(node->GetDeviceNumber(), 2) << ", FN = 0x"
-            << Hex(node->GetFunctionNumber(), 2) << ", DEVICE = 0x"
-            << Hex(node->GetDeviceID(), 4) << ", VENDOR = 0x"
-            << Hex(node->GetVendorID(), 4) << std::endl;
+        Error() << "CPCIDeviceManager::DetectDevices - missing parent of device: BN = 0x"
+                << Hex(node->GetBusNumber(), 2) << ", DN = 0x" << Hex(node->GetDeviceNumber(), 2)
+                << ", FN = 0x" << Hex(node->GetFunctionNumber(), 2) << ", DEVICE = 0x"
+                << Hex(node->GetDeviceID(), 4) << ", VENDOR = 0x" << Hex(node->GetVendorID(), 4)
+                << std::endl;
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/platform/byte_fields.h"
 
 namespace {
@@ -195,8 +195,7 @@ bool PCIExtHelper::SetupMMConfig(std::uint32_t baseLow, std::uint32_t baseHigh)
         return false;
     }
     if (base >= kFourGigabytes) {
-        CToolLog::Instance()->Warning << "Warning: MMIO config space base address is above 4 GB"
-                                      << std::endl;
+        Warning() << "Warning: MMIO config space base address is above 4 GB" << std::endl;
     }
     m_windowBase = base;
     return true;

@@ -1,6 +1,6 @@
 #include "pravik/hwaccess/pci_ext/system_accessor.h"
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/hwaccess/tools/cpuid_win.h"
 #include "pravik/hwaccess/tools/io_win.h"
 #include "pravik/hwaccess/tools/memory_win.h"
@@ -16,7 +16,7 @@ void Fill(std::map<std::uint32_t, std::unique_ptr<Access>>& objects,
     for (const ProcessorRecord& record : processors.records) {
         objects[record.apicId] = std::make_unique<Implementation>(&record);
     }
-    CToolLog::Instance()->Debug << "PCI_win::PCI_win() - " << built << " built." << std::endl;
+    Debug() << "PCI_win::PCI_win() - " << built << " built." << std::endl;
 }
 
 }  // namespace
@@ -24,7 +24,7 @@ void Fill(std::map<std::uint32_t, std::unique_ptr<Access>>& objects,
 SystemAccessor::SystemAccessor(std::unique_ptr<ProcessorList> processors)
     : m_processors(std::move(processors))
 {
-    CToolLog::Instance()->Debug << "PCI_win::PCI_win() - SystemAccessor built." << std::endl;
+    Debug() << "PCI_win::PCI_win() - SystemAccessor built." << std::endl;
     Fill<CPUID_win>(m_cpuids, *m_processors, "CPUIDMap");
     Fill<IO_win>(m_ios, *m_processors, "IOMap");
     Fill<MMIO_win>(m_mmios, *m_processors, "MMIOMap");

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/hwaccess/ecam/pci_mmio.h"
 #include "pravik/hwaccess/resource_manager.h"
 #include "pravik/hwaccess/smdriver/io_smdriver.h"
@@ -93,9 +93,8 @@ bool CHWServiceSMDriver::AttemptLoad(const char* name)
 const char* CHWServiceSMDriver::ChooseAndLoadDriver()
 {
     const pravik::platform::OsVersion version = pravik::platform::GetOsVersion();
-    CToolLog::Instance()->Debug << "LoadZebDriver() - major revision = " << std::dec
-                                << version.major << ", minor version = " << version.minor
-                                << std::endl;
+    Debug() << "LoadZebDriver() - major revision = " << std::dec << version.major
+            << ", minor version = " << version.minor << std::endl;
     if (version.major >= 6) {
         if (AttemptLoad(CSMDriverServices::kStandardDriverName)) {
             return nullptr;
@@ -116,27 +115,26 @@ const char* CHWServiceSMDriver::ChooseAndLoadDriver()
 
 void CHWServiceSMDriver::CreateAccessObjects()
 {
-    CToolLog& log = *CToolLog::Instance();
-    log.Debug << "m_pMemoryAccess" << std::endl;
+    Debug() << "m_pMemoryAccess" << std::endl;
     m_pMemoryAccess = new memory_smdriver(m_pDriverServices, m_bUse64BitRequests);
-    log.Debug << "m_pMemoryMappedIO" << std::endl;
+    Debug() << "m_pMemoryMappedIO" << std::endl;
     m_pMemoryMappedIO = new MMIO_smdriver(m_pDriverServices, m_bUse64BitRequests);
-    log.Debug << "m_pPCIConfigSpaceAccess" << std::endl;
+    Debug() << "m_pPCIConfigSpaceAccess" << std::endl;
     m_pPCIConfigSpaceAccess = new PCI_smdriver(m_pDriverServices);
-    log.Debug << "m_pIOAccess" << std::endl;
+    Debug() << "m_pIOAccess" << std::endl;
     m_pIOAccess = new IO_smdriver(m_pDriverServices);
-    log.Debug << "m_pMSR" << std::endl;
+    Debug() << "m_pMSR" << std::endl;
     m_pMSR = new MSR_smdriver(m_pDriverServices);
-    log.Debug << "m_pMemoryAccessKVA" << std::endl;
+    Debug() << "m_pMemoryAccessKVA" << std::endl;
     m_pMemoryAccessKVA = new memory_smdriver_kva(m_pDriverServices, m_bUse64BitRequests);
-    log.Debug << "m_pResourceManager" << std::endl;
+    Debug() << "m_pResourceManager" << std::endl;
     m_pResourceManager = new CResourceManager();
     m_pLegacyPCIAccess = m_pPCIConfigSpaceAccess;
     try {
         m_pPCIMMIO = new pci_mmio(m_pMemoryMappedIO, m_pMemoryAccess);
         m_pPCIConfigSpaceAccess = m_pPCIMMIO;
     } catch (const std::runtime_error& error) {
-        log.Debug << "Error constructing PCIMMIO : " << error.what() << std::endl;
+        Debug() << "Error constructing PCIMMIO : " << error.what() << std::endl;
     }
 }
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/platform/clock.h"
 #include "pravik/platform/low_level_protocol.h"
 
@@ -100,20 +100,19 @@ const std::string& CSMDriverServices::DriverName()
 
 bool CSMDriverServices::LoadDeviceDriver(const char* name, std::uint32_t* error)
 {
-    CToolLog& log = *CToolLog::Instance();
     g_use64BitRequests = Is64BitDriver(name);
     g_driverName = name;
     const std::string directory =
         m_DriverDirectory.empty() ? platform::ExecutableDirectory() : m_DriverDirectory;
     const std::string path = directory + "\\" + name + ".sys";
-    log.Debug << "CSMDriverServices::LoadDeviceDriver : driver path = " << path << std::endl;
+    Debug() << "CSMDriverServices::LoadDeviceDriver : driver path = " << path << std::endl;
     const platform::ServiceHandle manager = platform::OpenServiceManager();
     StartDriver(manager, name, path);
     const bool opened = OpenDevice(name);
     if (!opened) {
         *error = platform::LastError();
-        log.Warning << "CSMDriverServices::LoadDeviceDriver : error = " << std::dec << *error
-                    << std::endl;
+        Warning() << "CSMDriverServices::LoadDeviceDriver : error = " << std::dec << *error
+                  << std::endl;
     }
     platform::CloseServiceHandle(manager);
     return opened;
@@ -122,24 +121,23 @@ bool CSMDriverServices::LoadDeviceDriver(const char* name, std::uint32_t* error)
 bool CSMDriverServices::StartDriver(platform::ServiceHandle manager, const char* name,
                                     const std::string& path)
 {
-    CToolLog& log = *CToolLog::Instance();
     platform::ServiceHandle service = platform::OpenService(manager, name);
     if (service == platform::kNoServiceHandle) {
         service = platform::CreateKernelDriverService(manager, name, name, path);
         if (service == platform::kNoServiceHandle) {
-            log.Warning << "CSMDriverServices::StartDriver : schService == NULL " << std::endl;
+            Warning() << "CSMDriverServices::StartDriver : schService == NULL " << std::endl;
             return false;
         }
     } else if (!platform::ChangeKernelDriverServiceConfig(service, path)) {
-        log.Warning << "CSMDriverServices::StartDriver : ChangeServiceConfig = " << std::dec
-                    << platform::LastError() << std::endl;
+        Warning() << "CSMDriverServices::StartDriver : ChangeServiceConfig = " << std::dec
+                  << platform::LastError() << std::endl;
         platform::CloseServiceHandle(service);
         return false;
     }
     const bool started = platform::StartService(service);
     if (!started) {
-        log.Warning << "CSMDriverServices::StartDriver : StartService = " << std::dec
-                    << platform::LastError() << std::endl;
+        Warning() << "CSMDriverServices::StartDriver : StartService = " << std::dec
+                  << platform::LastError() << std::endl;
     }
     platform::CloseServiceHandle(service);
     return started;
@@ -149,8 +147,7 @@ bool CSMDriverServices::OpenDevice(const char* name)
 {
     m_hDevice = platform::OpenDevice(std::string(ll::kDevicePrefix) + name);
     if (m_hDevice == platform::kInvalidDriverHandle) {
-        CToolLog::Instance()->Warning << "CSMDriverServices::OpenDevice : INVALID_HANDLE_VALUE"
-                                      << std::endl;
+        Warning() << "CSMDriverServices::OpenDevice : INVALID_HANDLE_VALUE" << std::endl;
         return false;
     }
     return true;
@@ -158,10 +155,9 @@ bool CSMDriverServices::OpenDevice(const char* name)
 
 bool CSMDriverServices::StopDriver(platform::ServiceHandle manager, const char* name)
 {
-    CToolLog& log = *CToolLog::Instance();
     const platform::ServiceHandle service = platform::OpenService(manager, name);
     if (service == platform::kNoServiceHandle) {
-        log.Warning << "CSMDriverServices::StopDriver : schService == NULL" << std::endl;
+        Warning() << "CSMDriverServices::StopDriver : schService == NULL" << std::endl;
         return false;
     }
     bool result = true;
@@ -170,8 +166,8 @@ bool CSMDriverServices::StopDriver(platform::ServiceHandle manager, const char* 
         const std::uint32_t deadline = platform::TickCount() + kStopTimeoutMs;
         while (state != platform::ServiceState::Stopped) {
             if (platform::TickCount() >= deadline) {
-                log.Warning << "CSMDriverServices::StopDriver : Timeout stopping kernel driver"
-                            << std::endl;
+                Warning() << "CSMDriverServices::StopDriver : Timeout stopping kernel driver"
+                          << std::endl;
                 result = false;
                 break;
             }
@@ -181,13 +177,13 @@ bool CSMDriverServices::StopDriver(platform::ServiceHandle manager, const char* 
             }
         }
     } else {
-        log.Warning << "CSMDriverServices::StopDriver : ControlService failed : " << std::dec
-                    << platform::LastError() << std::endl;
+        Warning() << "CSMDriverServices::StopDriver : ControlService failed : " << std::dec
+                  << platform::LastError() << std::endl;
         result = false;
     }
     if (!platform::DeleteService(service)) {
-        log.Warning << "CSMDriverServices::StopDriver : DeleteService failed : " << std::dec
-                    << platform::LastError() << std::endl;
+        Warning() << "CSMDriverServices::StopDriver : DeleteService failed : " << std::dec
+                  << platform::LastError() << std::endl;
         result = false;
     }
     platform::CloseServiceHandle(service);

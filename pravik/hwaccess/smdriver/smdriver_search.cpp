@@ -1,9 +1,9 @@
 #include "pravik/hwaccess/smdriver/smdriver_search.h"
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 
 bool RefuseMemorySearch()
 {
-    CToolLog::Instance()->Error << "memory_smdriver::searchMemory() not implemented!" << std::endl;
+    Error() << "memory_smdriver::searchMemory() not implemented!" << std::endl;
     return false;
 }

@@ -3,7 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/hwaccess/ecam/pci_mmio.h"
 #include "pravik/hwaccess/resource_manager.h"
 #include "pravik/hwaccess/tools/io_win.h"
@@ -17,14 +17,13 @@
 // describe one, else through the driver's own requests.
 CHWServiceGantrelWin32::CHWServiceGantrelWin32()
 {
-    CToolLog& log = *CToolLog::Instance();
-    log.Debug << "CHWServiceGantrelWin32::CHWServiceGantrelWin32() " << std::endl;
+    Debug() << "CHWServiceGantrelWin32::CHWServiceGantrelWin32() " << std::endl;
     auto memoryAccess = std::make_unique<memory_win>();
     auto mappedIO = std::make_unique<MMIO_win>();
     auto configAccess = std::make_unique<PCI_win>();
     auto portAccess = std::make_unique<IO_win>();
     auto msrAccess = std::make_unique<MSR_win>();
-    log.Debug << "m_pResourceManager" << std::endl;
+    Debug() << "m_pResourceManager" << std::endl;
     auto resourceManager = std::make_unique<CResourceManager>();
     m_pMemoryAccess = memoryAccess.release();
     m_pMemoryMappedIO = mappedIO.release();
@@ -37,9 +36,9 @@ CHWServiceGantrelWin32::CHWServiceGantrelWin32()
         m_pPCIMMIO = new pci_mmio(m_pMemoryMappedIO, m_pMemoryAccess);
         m_pPCIConfigSpaceAccess = m_pPCIMMIO;
     } catch (const std::runtime_error& error) {
-        log.Warning << "Error constructing PCIMMIO : " << error.what() << std::endl;
+        Warning() << "Error constructing PCIMMIO : " << error.what() << std::endl;
     }
-    log.Debug << "CHWServiceGantrelWin32::CHWServiceGantrelWin32() - done." << std::endl;
+    Debug() << "CHWServiceGantrelWin32::CHWServiceGantrelWin32() - done." << std::endl;
 }
 
 CHWServiceGantrelWin32::~CHWServiceGantrelWin32()

@@ -2,21 +2,21 @@
 
 #include <exception>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 
 PCI_win::PCI_win(bool withExtendedHelper)
 {
     if (!withExtendedHelper) {
         return;
     }
-    CToolLog::Instance()->Debug << "PCI_win::PCI_win() - Building SystemAccessor." << std::endl;
+    Debug() << "PCI_win::PCI_win() - Building SystemAccessor." << std::endl;
     try {
         m_pSystemAccessor = std::make_unique<SystemAccessor>(BuildProcessorList());
         m_pExtHelper =
             std::make_unique<PCIExtHelper>(m_pSystemAccessor.get(), PCIExtHelper::kAutomatic);
         m_pExtHelper->SetAccessType(PCIExtHelper::kWindow, 0, 0);
     } catch (const std::exception& error) {
-        CToolLog::Instance()->Debug << "PCI_win::PCI_win() - " << error.what() << std::endl;
+        Debug() << "PCI_win::PCI_win() - " << error.what() << std::endl;
         m_pExtHelper.reset();
         m_pSystemAccessor.reset();
     }

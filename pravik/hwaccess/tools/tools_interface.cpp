@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/platform/byte_fields.h"
 #include "pravik/platform/platform_errors.h"
 #include "pravik/platform/processor.h"
@@ -245,9 +245,9 @@ bool ToolsInterface::TransferMemory(std::uint32_t code, std::uint64_t address, s
             }
             const std::uint16_t reported = Get16(request, tools::chunk::kLength);
             if (reported != chunk) {
-                CToolLog::Instance()->Error << "ToolsInterface - the driver reported " << std::dec << reported
-                                            << " bytes for a chunk of " << chunk << " at 0x" << std::hex << address
-                                            << std::dec << std::endl;
+                Error() << "ToolsInterface - the driver reported " << std::dec << reported
+                        << " bytes for a chunk of " << chunk << " at 0x" << std::hex << address
+                        << std::dec << std::endl;
                 SetStatus(status, code, 0, platform::kErrorInvalidData, false);
                 return false;
             }

@@ -5,7 +5,6 @@
 
 #include "pravik/base/callback_barrier.h"
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/powerstate/host/device_host_callbacks.h"
 
@@ -54,8 +53,9 @@ std::uint32_t ReadRegister(KIVO_Context* context, std::uint32_t index)
 void WriteRegister(KIVO_Context* context, std::uint32_t index, std::uint32_t value)
 {
     // Built only when the Debug stream writes it (a power-state change writes thousands).
-    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+    if (auto line = Debug()) {
         // The upper-case digits stay in this line; other lines keep the stream's own case.
+        std::ostream& debug = line;
         const std::ios_base::fmtflags flags = debug.flags();
         debug << "KIVO_WriteRegister [0x";
         FormatHexBits(debug, 32) << index * 4 << "] = 0x";
@@ -73,8 +73,8 @@ namespace {
 bool IsPortOffset(const char* callback, std::uint32_t index)
 {
     if (index > 0xFFFF) {
-        CToolLog::Instance()->Error << callback << " - Error: port offset 0x" << std::hex << index
-                                    << " is out of range" << std::endl;
+        Error() << callback << " - Error: port offset 0x" << std::hex << index << " is out of range"
+                << std::endl;
         return false;
     }
     return true;
@@ -102,7 +102,7 @@ void IOWriteRegister(KIVO_Context* context, std::uint32_t index, std::uint32_t v
 // The wait is in microseconds, whatever the line's unit says.
 void Delay(KIVO_Context* context, std::uint32_t microseconds)
 {
-    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+    if (auto debug = Debug()) {
         debug << "KIVO_Delay - " << std::dec << microseconds << " msec" << std::endl;
     }
     if (CGraphicsDevice* device = DeviceFor(context, "KIVO_Delay")) {
@@ -113,7 +113,7 @@ void Delay(KIVO_Context* context, std::uint32_t microseconds)
 // The library's texts carry their own line ends; a text without one leaves its line open.
 void Log(const char* text)
 {
-    std::ostream& debug = CToolLog::Instance()->Debug;
+    auto debug = Debug();
     if (!debug) {
         return;
     }
@@ -128,7 +128,7 @@ void Log(const char* text)
 
 int Logging()
 {
-    return CToolLog::Instance()->Debug ? 1 : 0;
+    return Debug() ? 1 : 0;
 }
 
 }  // namespace host

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/i2c_control.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/powerstate/host/device_host_callbacks.h"
@@ -108,22 +107,20 @@ WM_Result RegisterI2CChannel(KIVO_Context* context, std::uint32_t line, std::uin
     Debug() << "KIVO_RegisterI2CChannel - line = " << std::dec << line << ", channel = 0x"
             << std::hex << unsigned{channel} << std::dec << std::endl;
     if (line != kLibraryI2CLine) {
-        CToolLog::Instance()->Warning
-            << "KIVO_RegisterI2CChannel : Unknown I2C line specified = " << line << std::endl;
+        Warning() << "KIVO_RegisterI2CChannel : Unknown I2C line specified = " << line << std::endl;
         WM_AssertionFailed("FALSE", "Unknown I2C line.", ".\\kivo", 2921,
                            "KIVO_RegisterI2CChannel");
         return WM_Result_Failed;
     }
     CGraphicsDevice* device = DeviceOf(context);
     if (device == nullptr) {
-        CToolLog::Instance()->Error
-            << "KIVO_RegisterI2CChannel : valid pDevice cannot be obtained !!!" << std::endl;
+        Error() << "KIVO_RegisterI2CChannel : valid pDevice cannot be obtained !!!" << std::endl;
         return WM_Result_Failed;
     }
     if ((channel & kHardwareAssistedI2C) == 0) {
-        CToolLog::Instance()->Error << "KIVO_RegisterI2CChannel : channel ID indicates there's no "
-                                       "support for HW assisted I2C"
-                                    << std::endl;
+        Error() << "KIVO_RegisterI2CChannel : channel ID indicates there's no "
+                   "support for HW assisted I2C"
+                << std::endl;
         return WM_Result_Failed;
     }
     const std::uint32_t i2cLine = I2CLineOfChannel(AsicCodeOf(*device), channel & 0xFu);
@@ -139,42 +136,38 @@ WM_Result RegisterI2CChannel(KIVO_Context* context, std::uint32_t line, std::uin
 // engine keeps its own clock.
 WM_Result ExecuteI2C(KIVO_Context* context, const WM_I2CRequest* request, WM_I2CResult* result)
 {
-    std::ostream& debug = CToolLog::Instance()->Debug;
+    auto debug = Debug();
     debug << "KIVO_ExecuteI2C - pInput = ";
     AddressText(debug, reinterpret_cast<std::uintptr_t>(request)) << ", pOutput = ";
     AddressText(debug, reinterpret_cast<std::uintptr_t>(result)) << std::endl;
     CGraphicsDevice* device = DeviceOf(context);
     if (device == nullptr) {
-        CToolLog::Instance()->Error << "KIVO_ExecuteI2C : valid pDevice cannot be obtained !!!"
-                                    << std::endl;
+        Error() << "KIVO_ExecuteI2C : valid pDevice cannot be obtained !!!" << std::endl;
         return WM_Result_Failed;
     }
     const std::uint32_t index = device->GetDeviceIndex();
     if (I2CLines().count(index) == 0) {
-        CToolLog::Instance()->Error
-            << "KIVO_ExecuteI2C : cannot retrieve valid I2C line registered "
-               "for the device("
-            << std::dec << index << ")" << std::endl;
+        Error() << "KIVO_ExecuteI2C : cannot retrieve valid I2C line registered "
+                   "for the device("
+                << std::dec << index << ")" << std::endl;
         return WM_Result_Failed;
     }
     if (request == nullptr || result == nullptr || !IsTransfer(*request, *result)) {
-        CToolLog::Instance()->Error
-            << "KIVO_ExecuteI2C : request doesn't have any write or read data size specified"
-            << std::endl;
+        Error() << "KIVO_ExecuteI2C : request doesn't have any write or read data size specified"
+                << std::endl;
         return result != nullptr ? Fail(result, WM_I2CStatus_Failed) : WM_Result{WM_Result_Failed};
     }
     CI2CControl* i2c = device->GetI2CControl();
     if (request->channel != kLibraryI2CLine || i2c == nullptr) {
-        CToolLog::Instance()->Error << "KIVO_ExecuteI2C : no I2C line for channel " << std::dec
-                                    << request->channel << " of the device(" << index << ")"
-                                    << std::endl;
+        Error() << "KIVO_ExecuteI2C : no I2C line for channel " << std::dec << request->channel
+                << " of the device(" << index << ")" << std::endl;
         return Fail(result, WM_I2CStatus_UnsupportedLine);
     }
     const CI2CLineSelectionKeeper keeper(*i2c);
     const std::uint32_t line = I2CLines()[index];
     if (!SelectLine(*i2c, line)) {
-        CToolLog::Instance()->Error << "KIVO_ExecuteI2C : the device's I2C control has no line "
-                                    << std::dec << line << std::endl;
+        Error() << "KIVO_ExecuteI2C : the device's I2C control has no line " << std::dec << line
+                << std::endl;
         return Fail(result, WM_I2CStatus_UnsupportedLine);
     }
     result->status = StatusOf(Transfer(*i2c, *request, *result));

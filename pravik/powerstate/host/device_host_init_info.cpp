@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/powerstate/common/zym_families.h"
 #include "pravik/powerstate/host/device_host_callbacks.h"
@@ -145,9 +144,8 @@ int IsAsicCapEnabled(KIVO_Context* context, std::uint32_t capability)
     Debug() << "KIVO_IsAsicCapEnabled - ulCap = 0x" << std::hex << capability << std::dec
             << std::endl;
     if (capability != kAmbrelCapability) {
-        CToolLog::Instance()->Error
-            << "PRAVIK_ERROR : KIVO_IsAsicCapEnabled() - KIVO call not implemented !!!"
-            << std::endl;
+        Error() << "PRAVIK_ERROR : KIVO_IsAsicCapEnabled() - KIVO call not implemented !!!"
+                << std::endl;
         return 0;
     }
     CGraphicsDevice* device = DeviceFor(context, "KIVO_IsAsicCapEnabled");

@@ -2,7 +2,7 @@
 // instance's whole state lies in the pool's buffer.
 #include <cstring>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/powerstate/host/device_host_callbacks.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
@@ -16,8 +16,7 @@ CStaticMemoryPoolManager* PoolFor(const KIVO_Context* context, const char* callb
 {
     CGraphicsDevice* device = DeviceOf(context);
     if (device == nullptr) {
-        CToolLog::Instance()->Error << callback << " - Cannot find active device in CTool"
-                                    << std::endl;
+        Error() << callback << " - Cannot find active device in CTool" << std::endl;
         return nullptr;
     }
     return CStaticMemoryPoolManager::Instance(device->GetBusNumber(), device->GetDevFn());
@@ -51,7 +50,7 @@ WM_Result ReleaseMemory(KIVO_Context* context, void* block)
         return WM_Result_Failed;
     }
     if (!pool->Release(block)) {
-        std::ostream& error = CToolLog::Instance()->Error;
+        auto error = Error();
         error << "KIVO_ReleaseMemory - Error: ";
         AddressText(error, reinterpret_cast<std::uintptr_t>(block))
             << " is no block of the device's pool" << std::endl;
@@ -94,7 +93,7 @@ WM_Result RestoreFloatingPointState(KIVO_Context* /*context*/, void* /*buffer*/)
 WM_Result SyncExecution(KIVO_Context* /*context*/, KIVO_SyncCallback callback, void* argument,
                         std::uint32_t /*mode*/)
 {
-    std::ostream& debug = CToolLog::Instance()->Debug;
+    auto debug = Debug();
     debug << "KIVO_SyncExecution : ";
     AddressText(debug, reinterpret_cast<std::uintptr_t>(callback)) << std::endl;
     if (callback == nullptr) {

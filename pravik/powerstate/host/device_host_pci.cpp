@@ -1,6 +1,6 @@
 // The host's PCI configuration space of the GPU and its upstream bridge, PCI Express link
 // capabilities and width, and the video-decoder clocks.
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/controls/pcie_control.h"
 #include "pravik/device/controls/qvx_pll_control.h"
 #include "pravik/device/graphics_device.h"
@@ -26,7 +26,7 @@ CPCIDevice* ConfigTarget(const KIVO_Context* context, std::uint32_t deviceKind,
             device->GetBusNumber(), static_cast<std::uint8_t>(devfn >> 3), devfn & 7);
     }
     if (node == nullptr) {
-        CToolLog::Instance()->Error << noNodeText << std::endl;
+        Error() << noNodeText << std::endl;
         return nullptr;
     }
     CPCIDevice* target = nullptr;
@@ -36,7 +36,7 @@ CPCIDevice* ConfigTarget(const KIVO_Context* context, std::uint32_t deviceKind,
         target = dynamic_cast<CPCIDevice*>(node->GetParent());
     }
     if (target == nullptr) {
-        CToolLog::Instance()->Error << wrongKindText << std::endl;
+        Error() << wrongKindText << std::endl;
     }
     return target;
 }
@@ -63,7 +63,7 @@ std::uint32_t AsicLinkSpeeds(std::uint32_t asicCode)
 WM_Result ReadPCIeConfigDword(KIVO_Context* context, std::uint32_t deviceKind, std::uint32_t offset,
                               std::uint32_t* data)
 {
-    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+    if (auto debug = Debug()) {
         debug << "KIVO_ReadPCIeConfigDword - offset = 0x" << std::hex << offset << std::dec
               << std::endl;
     }
@@ -77,8 +77,8 @@ WM_Result ReadPCIeConfigDword(KIVO_Context* context, std::uint32_t deviceKind, s
         return WM_Result_Failed;
     }
     if (offset + std::uint64_t{4} > kConfigSpaceBytes) {
-        CToolLog::Instance()->Error << "KIVO_ReadPCIeConfigDword - offset 0x" << std::hex << offset
-                                    << std::dec << " lies outside configuration space" << std::endl;
+        Error() << "KIVO_ReadPCIeConfigDword - offset 0x" << std::hex << offset << std::dec
+                << " lies outside configuration space" << std::endl;
         return WM_Result_Failed;
     }
     const std::uint32_t shift = offset & 3;
@@ -89,7 +89,7 @@ WM_Result ReadPCIeConfigDword(KIVO_Context* context, std::uint32_t deviceKind, s
         value = high << (8 * (4 - shift)) | value >> (8 * shift);
     }
     *data = value;
-    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+    if (auto debug = Debug()) {
         debug << "KIVO_ReadPCIeConfigDword - Data = 0x" << std::hex << value << std::dec
               << std::endl;
     }
@@ -100,7 +100,7 @@ WM_Result WritePCIeConfigDwords(KIVO_Context* context, std::uint32_t deviceKind,
                                 std::uint32_t offset, const std::uint32_t* data,
                                 std::uint32_t count)
 {
-    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+    if (auto debug = Debug()) {
         debug << "KIVO_WritePCIeConfigDwords - offset = 0x" << std::hex << offset << std::dec
               << ", PCI device = " << deviceKind << std::endl;
     }
@@ -126,9 +126,9 @@ WM_Result GetPcieCapabilities(KIVO_Context* context, std::uint32_t* caps)
     CGraphicsDevice* device = DeviceOf(context);
     CPCIEControl* control = PCIEControlOf(device);
     if (control == nullptr) {
-        CToolLog::Instance()->Error << "PRAVIK_ERROR : KIVO_GetPcieCapabilities() - can't find "
-                                       "PCIEControl for target device."
-                                    << std::endl;
+        Error() << "PRAVIK_ERROR : KIVO_GetPcieCapabilities() - can't find "
+                   "PCIEControl for target device."
+                << std::endl;
         return WM_Result_Failed;
     }
     const std::uint32_t gpu = control->GetMaxLinkSpeed();
@@ -139,7 +139,7 @@ WM_Result GetPcieCapabilities(KIVO_Context* context, std::uint32_t* caps)
         }
     }
     *caps |= AsicLinkSpeeds(AsicCodeOf(*device));
-    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+    if (auto debug = Debug()) {
         debug << "KIVO_GetPcieCapabilities() - PCIE Link Speed Cap = 0x" << std::hex << *caps
               << std::dec << std::endl;
     }
@@ -169,7 +169,7 @@ std::uint16_t SelectPCIeGen(KIVO_Context* /*context*/, std::uint32_t caps, std::
 
 WM_Result SetPCIeLaneWidth(KIVO_Context* context, std::uint32_t lanes)
 {
-    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+    if (auto debug = Debug()) {
         debug << "PKIVO_SetPCIeLaneWidth - numLanes = " << std::dec << lanes << std::endl;
     }
     CPCIEControl* control = PCIEControlOf(DeviceOf(context));
@@ -180,7 +180,7 @@ WM_Result SetPCIeLaneWidth(KIVO_Context* context, std::uint32_t lanes)
 
 WM_Result SetupQvxClocks(KIVO_Context* context, std::uint32_t vclk, std::uint32_t dclk)
 {
-    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+    if (auto debug = Debug()) {
         debug << "KIVO_SetupQvxClocks - VClkFreq = " << std::dec << vclk << " DClkFreq = " << dclk
               << std::endl;
     }

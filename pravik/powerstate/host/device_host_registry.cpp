@@ -5,7 +5,6 @@
 
 #include "pravik/base/log_streams.h"
 #include "pravik/base/registry_store.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/device_id_predicates.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/platform/files.h"
@@ -48,7 +47,7 @@ WM_Result DisplayCount(const KIVO_Context* context, const char* callback, std::u
         *count = Override().displayCount;
         return WM_Result_OK;
     }
-    std::ostream& warning = CToolLog::Instance()->Warning;
+    auto warning = Warning();
     warning << callback << " - WARNING - not implemented!!!" << std::endl;
     CGraphicsDevice* device = DeviceOf(context);
     *count = device != nullptr && !IsVarrowDevice(device) ? 1 : 0;
@@ -83,8 +82,7 @@ WM_Result ReadRegistry(KIVO_Context* /*context*/, const char* key, std::uint32_t
     Debug() << "KIVO_ReadRegistry - reading key = " << key << std::endl;
     std::uint32_t read = 0;
     if (!GetRegistryStore(kPowerStateStore)->ReadValue(key, &read, defaultValue)) {
-        CToolLog::Instance()->Error << "PRAVIK_ERROR : KIVO_ReadRegistry - key reading failed!!"
-                                    << std::endl;
+        Error() << "PRAVIK_ERROR : KIVO_ReadRegistry - key reading failed!!" << std::endl;
         return WM_Result_Failed;
     }
     *value = read;
@@ -106,8 +104,7 @@ WM_Result WriteRegistry(KIVO_Context* /*context*/, const char* key, std::uint32_
 WM_Result GetRegistrySize(KIVO_Context* /*context*/, const char* key, std::uint32_t* size)
 {
     Debug() << "KIVO_GetRegistrySize - key = " << key << std::endl;
-    CToolLog::Instance()->Warning << "KIVO_GetRegistrySize() - KIVO call not implemented !!!"
-                                  << std::endl;
+    Warning() << "KIVO_GetRegistrySize() - KIVO call not implemented !!!" << std::endl;
     *size = 4;
     return WM_Result_Failed;
 }
@@ -116,8 +113,7 @@ WM_Result ReadRegistryBytes(KIVO_Context* /*context*/, const char* key, void* /*
                             std::uint32_t /*size*/)
 {
     Debug() << "KIVO_ReadRegistryBytes - key = " << key << std::endl;
-    CToolLog::Instance()->Warning << "KIVO_ReadRegistryBytes() - KIVO call not implemented !!!"
-                                  << std::endl;
+    Warning() << "KIVO_ReadRegistryBytes() - KIVO call not implemented !!!" << std::endl;
     return WM_Result_Failed;
 }
 
@@ -169,7 +165,7 @@ WM_Result GetNumberOfTurnedOnDisplays(KIVO_Context* context, std::uint32_t* coun
 WM_Result GetActiveControllerIndex(KIVO_Context* context, std::uint32_t* index)
 {
     *index = 0;
-    CToolLog::Instance()->Warning << "KIVO_GetActiveControllerIndex - Not Verified!" << std::endl;
+    Warning() << "KIVO_GetActiveControllerIndex - Not Verified!" << std::endl;
     if (const KIVO_DisplayEntry* entry = ActiveDisplay(context, nullptr)) {
         *index = entry->controllerIndex;
     }
@@ -178,7 +174,7 @@ WM_Result GetActiveControllerIndex(KIVO_Context* context, std::uint32_t* index)
 
 int IsControllerIndexActive(KIVO_Context* context, std::uint32_t index)
 {
-    CToolLog::Instance()->Warning << "KIVO_IsControllerIndexActive - Not Verified!" << std::endl;
+    Warning() << "KIVO_IsControllerIndexActive - Not Verified!" << std::endl;
     return ActiveDisplay(context, &index) != nullptr;
 }
 

@@ -1,7 +1,6 @@
 // Services this host does not carry out for the library: each logs and answers its fixed
 // result.
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/powerstate/host/device_host_callbacks.h"
 
 namespace pravik::powerstate::host {
@@ -13,22 +12,20 @@ constexpr std::uint32_t kAssumedRefreshRate = 60;
 WM_Result NotImplemented(const char* callback, WM_Result result)
 {
     Debug() << callback << " - WARNING - not implemented!!!" << std::endl;
-    CToolLog::Instance()->Error << "PRAVIK_ERROR : " << callback
-                                << "() - KIVO call not implemented !!!" << std::endl;
+    Error() << "PRAVIK_ERROR : " << callback << "() - KIVO call not implemented !!!" << std::endl;
     return result;
 }
 
 // One Error line "<name>() - not implemented".
 void ErrorNotImplemented(const char* callback)
 {
-    CToolLog::Instance()->Error << callback << "() - not implemented" << std::endl;
+    Error() << callback << "() - not implemented" << std::endl;
 }
 
 WM_Result RequestedSource(const char* callback, std::uint32_t source)
 {
     Debug() << callback << " - WARNING - not implemented!!!" << std::endl;
-    CToolLog::Instance()->Warning << callback << " - requested for source = " << std::dec << source
-                                  << std::endl;
+    Warning() << callback << " - requested for source = " << std::dec << source << std::endl;
     return WM_Result_OK;
 }
 
@@ -72,8 +69,7 @@ WM_Result GetABMPipe(KIVO_Context* /*context*/, std::uint32_t* /*pipe*/)
 
 int IsPCIEPerformanceRequestSupported(KIVO_Context* /*context*/)
 {
-    CToolLog::Instance()->Warning << "KIVO_IsPCIEPerformanceRequestSupported() - not implemented"
-                                  << std::endl;
+    Warning() << "KIVO_IsPCIEPerformanceRequestSupported() - not implemented" << std::endl;
     return 0;
 }
 
@@ -134,15 +130,15 @@ int IsQvnPowerGatingSupported(KIVO_Context* /*context*/)
 
 WM_Result SetupQvnClocks(KIVO_Context* /*context*/, std::uint32_t evclk, std::uint32_t ecclk)
 {
-    CToolLog::Instance()->Error << "KIVO_SetupQvnClocks() - not implemented. Requested clocks : "
-                                   "EVCLK = "
-                                << std::dec << evclk << ", ECCLK = " << ecclk << std::endl;
+    Error() << "KIVO_SetupQvnClocks() - not implemented. Requested clocks : "
+               "EVCLK = "
+            << std::dec << evclk << ", ECCLK = " << ecclk << std::endl;
     return WM_Result_Failed;
 }
 
 WM_Result SetSAMUClocks(KIVO_Context* /*context*/, std::uint32_t /*clock*/)
 {
-    CToolLog::Instance()->Error << "KIVO_SetSAMUClocks - not implemented" << std::endl;
+    Error() << "KIVO_SetSAMUClocks - not implemented" << std::endl;
     return WM_Result_Failed;
 }
 

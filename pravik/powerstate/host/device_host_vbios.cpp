@@ -5,7 +5,7 @@
 #include <cstring>
 #include <iterator>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vantacmds.h"
 #include "pravik/device/vbios_image_layout.h"
@@ -104,14 +104,14 @@ using ParameterBlock = std::array<std::uint8_t, KIVO_BIOS_PARAMETER_BYTES>;
 
 void LogPLLParametersBefore(const ParameterBlock& block)
 {
-    std::ostream& debug = CToolLog::Instance()->Debug;
+    auto debug = Debug();
     debug << std::dec << "Clock    = " << vbios::Dword(block.data()) << std::endl;
     debug << "Action   = " << unsigned{block[4]} << std::endl;
 }
 
 void LogPLLParametersAfter(const ParameterBlock& block)
 {
-    std::ostream& debug = CToolLog::Instance()->Debug;
+    auto debug = Debug();
     debug << "FB_DIV   = 0x" << std::hex << vbios::Word(block.data() + 5) << std::endl;
     debug << "POST_DIV = 0x" << unsigned{block[7]} << std::dec << std::endl;
     debug << "Clock    = " << vbios::Dword(block.data()) << std::endl;
@@ -143,9 +143,8 @@ Image ImageOf(CGraphicsDevice* device)
 
 WM_Result OutsideImage(const char* callback, const char* what, std::uint32_t offset)
 {
-    CToolLog::Instance()->Error << callback << " - Error: " << what << " at 0x" << std::hex
-                                << offset << std::dec << " lies outside the video BIOS image"
-                                << std::endl;
+    Error() << callback << " - Error: " << what << " at 0x" << std::hex << offset << std::dec
+            << " lies outside the video BIOS image" << std::endl;
     return WM_Result_TableNotPresent;
 }
 
@@ -177,9 +176,9 @@ bool CopyWattmodeTable(KIVO_Context* context, void** table, WM_Result* result)
         *result = WM_Result_TableNotPresent;
     } else if (size < vbios::kTableHeaderSize || vbios::Word(data) > size) {
         // The library reads a table up to the structure size its header declares.
-        CToolLog::Instance()->Error << "KIVO_RetrieveBiosDataTable - Error: the power-state "
-                                       "table's declared size lies past its "
-                                    << std::dec << size << " bytes" << std::endl;
+        Error() << "KIVO_RetrieveBiosDataTable - Error: the power-state "
+                   "table's declared size lies past its "
+                << std::dec << size << " bytes" << std::endl;
         *result = WM_Result_TableNotPresent;
     } else {
         *result = CopyToPool(context, data, size, table);
@@ -191,7 +190,7 @@ bool CopyWattmodeTable(KIVO_Context* context, void** table, WM_Result* result)
 
 WM_Result ExecuteBiosCmdTable(KIVO_Context* context, std::uint32_t tableIndex, void* parameters)
 {
-    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+    if (auto debug = Debug()) {
         debug << "KIVO_ExecuteBiosCmdTable - CMD TABLE NAME = "
               << (tableIndex < std::size(kCommandTableNames) ? kCommandTableNames[tableIndex] : "?")
               << std::endl;
@@ -217,7 +216,7 @@ WM_Result ExecuteBiosCmdTable(KIVO_Context* context, std::uint32_t tableIndex, v
         LogPLLParametersAfter(block);
     }
     const WM_Result result = ran ? WM_Result{WM_Result_OK} : WM_Result{WM_Result_Failed};
-    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+    if (auto debug = Debug()) {
         debug << "KIVO_ExecuteBiosCmdTable - result = " << std::dec << result << std::endl;
     }
     return result;
@@ -226,7 +225,7 @@ WM_Result ExecuteBiosCmdTable(KIVO_Context* context, std::uint32_t tableIndex, v
 WM_Result LookupDataTableOffset(KIVO_Context* context, std::uint32_t tableIndex,
                                 std::uint32_t* offset)
 {
-    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+    if (auto debug = Debug()) {
         debug << "KIVO_LookupDataTableOffset - tableIndex = " << std::dec << tableIndex
               << ", tableOffset = " << *offset << std::endl;
     }
@@ -261,7 +260,7 @@ WM_Result LookupDataTableOffset(KIVO_Context* context, std::uint32_t tableIndex,
 WM_Result RetrieveBiosDataTable(KIVO_Context* context, std::uint32_t tableIndex, void** table)
 {
     const char* callback = "KIVO_RetrieveBiosDataTable";
-    std::ostream& debug = CToolLog::Instance()->Debug;
+    auto debug = Debug();
     debug << "KIVO_RetrieveBiosDataTable - dataTableIndex = " << std::dec << tableIndex
           << ", table = ";
     AddressText(debug, reinterpret_cast<std::uintptr_t>(*table)) << std::endl;

@@ -1,6 +1,5 @@
 // The host's waits: on a register of the instance's device and on its memory controller.
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/powerstate/host/device_host_callbacks.h"
 
@@ -33,7 +32,7 @@ void NamedHexLine(std::ostream& out, const char* name, const char* what, std::ui
 
 void LogTargetAndProfile(CGraphicsDevice& device)
 {
-    std::ostream& debug = CToolLog::Instance()->Debug;
+    auto debug = Debug();
     HexLine(debug, "TARGET_AND_PROFILE_INDEX  = 0x", device.MMRegRead32(kTargetAndProfileIndex));
     HexLine(debug, "TARGET_AND_PROFILE_INDEX1 = 0x", device.MMRegRead32(kTargetAndProfileIndex1));
 }
@@ -42,7 +41,7 @@ void LogTargetAndProfile(CGraphicsDevice& device)
 bool TryWait(const RegisterWait& wait, CGraphicsDevice& device, std::uint32_t index,
              std::uint32_t mask, std::uint32_t value, std::uint32_t tries)
 {
-    std::ostream& debug = CToolLog::Instance()->Debug;
+    auto debug = Debug();
     const bool met = device.WaitForRegister(index, value, mask, tries, wait.mode);
     NamedHexLine(debug, wait.name, "after polling = 0x", device.MMRegRead32(index));
     debug << wait.name << " - Status = " << std::dec << (met ? 1 : 0) << std::endl;
@@ -57,7 +56,7 @@ WM_Result Wait(const KIVO_Context* context, const RegisterWait& wait, std::uint3
     if (device == nullptr) {
         return WM_Result_Failed;
     }
-    std::ostream& debug = CToolLog::Instance()->Debug;
+    auto debug = Debug();
     if (wait.logsArguments) {
         NamedHexLine(debug, wait.name, "reg = 0x", index);
         NamedHexLine(debug, wait.name, "mask = 0x", mask);

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/platform/files.h"
 
 using pravik::powerstate::PoolRecord;
@@ -76,7 +76,7 @@ std::ostream& Address(std::ostream& out, std::uint64_t address)
 CStaticMemoryPoolManager* CStaticMemoryPoolManager::Instance(std::uint8_t bus, std::uint8_t devfn)
 {
     const auto key = static_cast<std::uint16_t>(bus << 8 | devfn);
-    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+    if (auto debug = Debug()) {
         debug << "CStaticMemoryPoolManager::Instance(), bndn = 0x" << std::hex << key << std::dec
               << std::endl;
     }
@@ -88,9 +88,8 @@ CStaticMemoryPoolManager* CStaticMemoryPoolManager::Instance(std::uint8_t bus, s
     }
     const std::string fileName = SaveFileName(key);
     if (pools.size() >= kPoolCount) {
-        CToolLog::Instance()->Error
-            << "FATAL ERROR: CStaticMemoryPoolManager::Instance() for file : " << fileName
-            << ", instantiation of CStaticMemoryPoolManager failed!!" << std::endl;
+        Error() << "FATAL ERROR: CStaticMemoryPoolManager::Instance() for file : " << fileName
+                << ", instantiation of CStaticMemoryPoolManager failed!!" << std::endl;
         return nullptr;
     }
     pools.push_back(
@@ -173,7 +172,7 @@ void CStaticMemoryPoolManager::AddToChecksum(const void* data, std::int32_t leng
 {
     m_checksum = pravik::powerstate::AddPieceToChecksum(
         m_checksum, {static_cast<const std::uint8_t*>(data), static_cast<std::size_t>(length)});
-    std::ostream& debug = CToolLog::Instance()->Debug;
+    auto debug = Debug();
     debug << "CStaticMemoryPoolManager::AddToChecksum() - ptr = ";
     Address(debug, AddressOf(data)) << ", size = " << length << ", checksum = 0x" << std::hex
                                     << m_checksum << std::dec << std::endl;
@@ -208,7 +207,7 @@ bool CStaticMemoryPoolManager::Save()
     if (m_saveBlocked || !m_inUse) {
         return false;
     }
-    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+    if (auto debug = Debug()) {
         debug << "CStaticMemoryPoolManager::Save() FileName = " << m_fileName << std::endl;
     }
     DumpState();
@@ -216,7 +215,7 @@ bool CStaticMemoryPoolManager::Save()
     const std::vector<std::uint8_t> bytes = SaveFileBytes();
     std::string error;
     if (!pravik::platform::WriteOwnPrivateFile(m_fileName, bytes, &error)) {
-        CToolLog::Instance()->Error << "CStaticMemoryPoolManager::Save() - " << error << std::endl;
+        Error() << "CStaticMemoryPoolManager::Save() - " << error << std::endl;
         return false;
     }
     m_saved = SavedFile{m_digest.Of(bytes), bytes.size()};
@@ -225,8 +224,8 @@ bool CStaticMemoryPoolManager::Save()
 
 bool CStaticMemoryPoolManager::Refuse(const std::string& reason)
 {
-    CToolLog::Instance()->Error << "CStaticMemoryPoolManager::Restore() - save file " << m_fileName
-                                << " refused: " << reason << std::endl;
+    Error() << "CStaticMemoryPoolManager::Restore() - save file " << m_fileName
+            << " refused: " << reason << std::endl;
     return false;
 }
 
@@ -237,7 +236,7 @@ bool CStaticMemoryPoolManager::IsFileThisPoolSaved(std::span<const std::uint8_t>
 
 bool CStaticMemoryPoolManager::Restore()
 {
-    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+    if (auto debug = Debug()) {
         debug << "CStaticMemoryPoolManager::Restore()" << std::endl;
     }
     std::vector<std::uint8_t> file;
@@ -260,7 +259,7 @@ bool CStaticMemoryPoolManager::RestoreImage(std::span<const std::uint8_t> file)
     m_checksum = 0;
     AddToChecksum(layout.pieces[0].data(), static_cast<std::int32_t>(layout.pieces[0].size()));
     if (layout.bufferAddress != BufferAddress()) {
-        std::ostream& error = CToolLog::Instance()->Error;
+        auto error = Error();
         error << "CStaticMemoryPoolManager::Restore() - base pointer stored inconsistent  = 0x"
               << std::hex << layout.bufferAddress << ", current base pointer = ";
         Address(error, BufferAddress()) << std::endl;
@@ -270,9 +269,9 @@ bool CStaticMemoryPoolManager::RestoreImage(std::span<const std::uint8_t> file)
         AddToChecksum(layout.pieces[i].data(), static_cast<std::int32_t>(layout.pieces[i].size()));
     }
     if (layout.storedChecksum != m_checksum) {
-        CToolLog::Instance()->Error
-            << "CStaticMemoryPoolManager::Restore() - checksum failure, expected = 0x" << std::hex
-            << layout.storedChecksum << ", got = 0x" << m_checksum << std::dec << std::endl;
+        Error() << "CStaticMemoryPoolManager::Restore() - checksum failure, expected = 0x"
+                << std::hex << layout.storedChecksum << ", got = 0x" << m_checksum << std::dec
+                << std::endl;
         return false;
     }
     if (!pravik::powerstate::RecordsAreBlocksOf(layout.records, BufferAddress(), layout.bufferSize,
@@ -294,8 +293,7 @@ bool CStaticMemoryPoolManager::DeleteSaveFile()
 {
     std::string error;
     if (!pravik::platform::RemoveFile(m_fileName, &error)) {
-        CToolLog::Instance()->Error << "CStaticMemoryPoolManager::DeleteSaveFile() - " << error
-                                    << std::endl;
+        Error() << "CStaticMemoryPoolManager::DeleteSaveFile() - " << error << std::endl;
     }
     m_saved.reset();
     return true;
@@ -303,7 +301,7 @@ bool CStaticMemoryPoolManager::DeleteSaveFile()
 
 void CStaticMemoryPoolManager::DumpState()
 {
-    std::ostream& debug = CToolLog::Instance()->Debug;
+    auto debug = Debug();
     debug << std::dec << "CStaticMemoryPoolManager - current state" << std::endl;
     debug << "CStaticMemoryPoolManager - static buffer size = " << m_bufferSize << std::endl;
     debug << "CStaticMemoryPoolManager - static buffer addr = ";

@@ -10,7 +10,7 @@
 #include <boost/lexical_cast.hpp>
 #include <boost/tokenizer.hpp>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/base/tool_root.h"
 #include "pravik/device/controls/board_id_control.h"
 #include "pravik/device/controls/hwid_control.h"
@@ -110,8 +110,8 @@ std::uint32_t LevelValue(const std::string& text, bool volts, const char* what)
         }
         error = "value out of range";
     }
-    CToolLog::Instance()->Error << "RegCaptureWriteDeviceInfo() : lexical_cast error on " << what
-                                << " = " << error << std::endl;
+    Error() << "RegCaptureWriteDeviceInfo() : lexical_cast error on " << what << " = " << error
+            << std::endl;
     return 0;
 }
 
@@ -138,8 +138,8 @@ bool CRegCaptureControl::RegCaptureWriteDeviceInfo()
     m_deviceInfo.zriFileName.Set(m_zriFileName);
     m_deviceInfo.zrgFileName.Set(m_zrgFileName);
     GatherMicrocodeVersions();
-    CToolLog::Instance()->Debug << "CRegCaptureFeature::RegCaptureWriteDeviceInfo() : version = "
-                                << m_deviceInfo.appVersion.Text() << std::endl;
+    Debug() << "CRegCaptureFeature::RegCaptureWriteDeviceInfo() : version = "
+            << m_deviceInfo.appVersion.Text() << std::endl;
     return WriteLogRecord(capturelog::DeviceInfoRecord(m_deviceInfo));
 }
 
@@ -150,16 +150,15 @@ void CRegCaptureControl::GatherComputeUnits()
     if (hwid == nullptr) {
         return;
     }
-    CToolLog* log = CToolLog::Instance();
     if (!hwid->GetCUCount(&m_deviceInfo.cuCount)) {
-        log->Warning << "CRegCaptureControl::GetGPUInfo - Using obselete function GetSIMDCount()."
-                     << std::endl;
+        Warning() << "CRegCaptureControl::GetGPUInfo - Using obselete function GetSIMDCount()."
+                  << std::endl;
         if (!hwid->GetSIMDCount(&m_deviceInfo.cuCount)) {
-            log->Error << "pHWIDControl->GetSIMDCount() failed to return SIMD count" << std::endl;
+            Error() << "pHWIDControl->GetSIMDCount() failed to return SIMD count" << std::endl;
         }
     }
     if (!hwid->GetLeakageIDValue(&m_deviceInfo.leakageId)) {
-        log->Error << "pHWIDControl->GetLeakageIDValue() failed." << std::endl;
+        Error() << "pHWIDControl->GetLeakageIDValue() failed." << std::endl;
     }
 }
 
@@ -284,19 +283,17 @@ void CRegCaptureControl::GatherPowerState()
           &m_levelTables.vddci}) {
         table->assign(m_dpmLevelCount, 0);
     }
-    CToolLog* log = CToolLog::Instance();
     CWattmodeControl* wattmode = m_pDevice->GetWattmodeControl();
     std::uint32_t mode = 0;
     if (wattmode == nullptr || !wattmode->GetWMMode(&mode)) {
-        log->Error << "RegCaptureWriteDeviceInfo() : failed to retrieve current  Wattmode mode"
-                   << std::endl;
+        Error() << "RegCaptureWriteDeviceInfo() : failed to retrieve current  Wattmode mode"
+                << std::endl;
         return;
     }
     m_deviceInfo.wattmodeMode = mode;
     std::vector<char> description(kDescriptionSize, '\0');
     if (!wattmode->QueryWattmodeMode(description.data(), kDescriptionSize, mode, 1)) {
-        log->Error << "RegCaptureWriteDeviceInfo() : failed to Query for Wattmode mode"
-                   << std::endl;
+        Error() << "RegCaptureWriteDeviceInfo() : failed to Query for Wattmode mode" << std::endl;
         return;
     }
     ParsePowerStateDescription(BufferText(description.data(), description.size()));
@@ -321,8 +318,7 @@ void CRegCaptureControl::ParsePowerStateDescription(const std::string& descripti
     const std::vector<std::string> tokens(split.begin(), split.end());
     std::uint32_t level = 0;
     for (std::size_t at = 0; at < tokens.size(); ++at) {
-        CToolLog::Instance()->Debug << "RegCaptureWriteDeviceInfo() : token = " << tokens[at]
-                                    << std::endl;
+        Debug() << "RegCaptureWriteDeviceInfo() : token = " << tokens[at] << std::endl;
         if (at + 2 >= tokens.size()) {
             continue;
         }

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/regdb/capture/capture_text_output.h"
 #include "pravik/regdb/reg_capture_control.h"
 
@@ -148,12 +148,11 @@ std::vector<std::string> CRegCaptureControl::FeatureLines() const
 bool CRegCaptureControl::RegCaptureDumpLogFile(const std::string& logFileName,
                                                const std::string& textFileName)
 {
-    CToolLog* log = CToolLog::Instance();
     CaptureTextOutput out;
     std::string error;
     if (!out.Open(textFileName, &error)) {
-        log->Error << "CRegCaptureControl::RegCaptureDumpLogFile() - cannot write the dump : "
-                   << error << std::endl;
+        Error() << "CRegCaptureControl::RegCaptureDumpLogFile() - cannot write the dump : " << error
+                << std::endl;
         return false;
     }
     std::string readError;
@@ -180,8 +179,8 @@ bool CRegCaptureControl::RegCaptureDumpLogFile(const std::string& logFileName,
         write(FeatureLines());
     }
     if (!out.Commit(&error)) {
-        log->Error << "CRegCaptureControl::RegCaptureDumpLogFile() - cannot write the dump : "
-                   << error << std::endl;
+        Error() << "CRegCaptureControl::RegCaptureDumpLogFile() - cannot write the dump : " << error
+                << std::endl;
         return false;
     }
     return true;

@@ -1,7 +1,7 @@
 // Feature evaluation: the values of a replayed sample in the golden items, and its DPM level.
 #include <algorithm>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/regdb/field_bits.h"
 #include "pravik/regdb/reg_capture_control.h"
 
@@ -26,21 +26,19 @@ const std::uint32_t* CRegCaptureControl::LoggedValue(const FeatureItemDef& item)
     if (const std::uint32_t* value = ValueIn(item, m_vCaptureItemDef, m_captureItemBuf)) {
         return value;
     }
-    CToolLog::Instance()->Debug << "ProcessSamples() - item id = " << std::dec << item.id
-                                << ", name = " << item.name
-                                << " not found in periodic capture buffer." << std::endl;
+    Debug() << "ProcessSamples() - item id = " << std::dec << item.id << ", name = " << item.name
+            << " not found in periodic capture buffer." << std::endl;
     return ValueIn(item, m_oneTimeItemDefs, m_oneTimeCaptureItemBuf);
 }
 
 bool CRegCaptureControl::ProcessSamples(std::uint32_t* level)
 {
-    CToolLog* log = CToolLog::Instance();
     for (const auto& item : m_goldenItems) {
         const std::uint32_t* logged = LoggedValue(*item);
         if (logged == nullptr) {
-            log->Error << "CRegCaptureControl::ProcessSamples() - cound not find logged data for "
-                          "item : id = "
-                       << std::dec << item->id << ", name = " << item->name << std::endl;
+            Error() << "CRegCaptureControl::ProcessSamples() - cound not find logged data for "
+                       "item : id = "
+                    << std::dec << item->id << ", name = " << item->name << std::endl;
             item->valid = false;
             continue;
         }
@@ -51,12 +49,11 @@ bool CRegCaptureControl::ProcessSamples(std::uint32_t* level)
     }
     for (std::size_t k = 0; k < m_vCaptureItemDef.size(); ++k) {
         const CaptureItemDef& periodic = m_vCaptureItemDef[k];
-        log->Debug << "ProcessSamples() - looking for dpm_state, item id = " << std::dec
-                   << periodic.id << ", regoffset = 0x" << std::hex << periodic.offset << std::dec
-                   << std::endl;
+        Debug() << "ProcessSamples() - looking for dpm_state, item id = " << std::dec << periodic.id
+                << ", regoffset = 0x" << std::hex << periodic.offset << std::dec << std::endl;
         if (periodic.id == kGpuInfoDpmState) {
             *level = m_captureItemBuf[capturelog::kValueBlockWords + k];
-            log->Debug << "ProcessSamples() - dpm_state = " << *level << std::endl;
+            Debug() << "ProcessSamples() - dpm_state = " << *level << std::endl;
             return *level < m_dpmLevelCount;
         }
     }

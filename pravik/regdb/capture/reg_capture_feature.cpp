@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 
 CRegCaptureFeature::CRegCaptureFeature(std::string name, std::uint32_t type,
                                        std::uint32_t dpmLevels)
@@ -25,9 +25,8 @@ bool CRegCaptureFeature::Evaluate(SampleOutcome& outcome)
         } else if (expression.op == kOperatorNotEqual) {
             expression.result = item.value != expression.ref_val;
         } else if (m_type == kFeatureEnabled) {
-            CToolLog::Instance()->Error
-                << "CRegCaptureFeature::ApplyVals() : invalid OP for item : " << item.name
-                << ", op = " << std::dec << expression.op << std::endl;
+            Error() << "CRegCaptureFeature::ApplyVals() : invalid OP for item : " << item.name
+                    << ", op = " << std::dec << expression.op << std::endl;
             return false;
         } else {
             expression.result = true;
@@ -65,9 +64,8 @@ bool CRegCaptureFeature::Fold(const SampleOutcome& outcome, DpmLevelResult& resu
             }
             break;
         default:
-            CToolLog::Instance()->Error
-                << "CRegCaptureFeature::ApplyVals() : invalid FEATURE_TYPE = " << std::dec << m_type
-                << std::endl;
+            Error() << "CRegCaptureFeature::ApplyVals() : invalid FEATURE_TYPE = " << std::dec
+                    << m_type << std::endl;
             return false;
     }
     result.valid = (first || result.valid) && !outcome.incomplete;
@@ -77,9 +75,8 @@ bool CRegCaptureFeature::Fold(const SampleOutcome& outcome, DpmLevelResult& resu
 bool CRegCaptureFeature::ApplyVals(std::uint32_t level)
 {
     if (level >= m_dpmLevels) {
-        CToolLog::Instance()->Error
-            << "CRegCaptureFeature::ApplyVals() : dpm_state invalid!! dpm_state = " << std::dec
-            << level << std::endl;
+        Error() << "CRegCaptureFeature::ApplyVals() : dpm_state invalid!! dpm_state = " << std::dec
+                << level << std::endl;
         return false;
     }
     SampleOutcome outcome;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/regdb/capture/capture_text.h"
 #include "pravik/regdb/reg_capture_control.h"
 
@@ -66,7 +66,6 @@ bool CRegCaptureControl::RegCaptureOpenGoldenFile(const std::string& fileName, s
         error = "Cannot open file : " + fileName;
         return false;
     }
-    CToolLog* log = CToolLog::Instance();
     bool result = true;
     bool expectingHeader = true;
     CRegCaptureFeature* current = nullptr;
@@ -80,8 +79,8 @@ bool CRegCaptureControl::RegCaptureOpenGoldenFile(const std::string& fileName, s
     CaptureTextReader::Result next = CaptureTextReader::Result::kLine;
     while ((next = reader.Next(line)) == CaptureTextReader::Result::kLine) {
         TrimWhitespace(line);
-        log->Debug << "RegCaptureOpenGoldenFile() - line at : " << std::dec << reader.LineNumber()
-                   << ", expression : \"" << line << "\"" << std::endl;
+        Debug() << "RegCaptureOpenGoldenFile() - line at : " << std::dec << reader.LineNumber()
+                << ", expression : \"" << line << "\"" << std::endl;
         const std::vector<std::string> tokens = SplitCaptureLine(line);
         if (tokens.empty()) {
             expectingHeader = true;
@@ -92,16 +91,16 @@ bool CRegCaptureControl::RegCaptureOpenGoldenFile(const std::string& fileName, s
             current = AddFeature(line);
             expectingHeader = current == nullptr;
             if (current == nullptr) {
-                log->Error << "CRegCaptureControl::RegCaptureOpenGoldenFile - could not add new "
-                              "feature entry based "
-                              "on current string : "
-                           << line << std::endl;
+                Error() << "CRegCaptureControl::RegCaptureOpenGoldenFile - could not add new "
+                           "feature entry based "
+                           "on current string : "
+                        << line << std::endl;
                 recordError("\"" + line + "\"");
             }
         } else if (!AddExpression(current, line)) {
-            log->Error << "CRegCaptureControl::RegCaptureOpenGoldenFile - Feature expression "
-                          "couldn't be added : "
-                       << line << std::endl;
+            Error() << "CRegCaptureControl::RegCaptureOpenGoldenFile - Feature expression "
+                       "couldn't be added : "
+                    << line << std::endl;
             recordError("\"" + line + "\"");
         }
     }
@@ -135,7 +134,7 @@ std::string CRegCaptureControl::GetExpressionLeftSide(const std::string& text)
 
 CRegCaptureFeature* CRegCaptureControl::AddFeature(const std::string& header)
 {
-    std::ostream& error = CToolLog::Instance()->Error;
+    auto error = Error();
     const std::vector<std::string> tokens = SplitQuotedFields(header, " \r\n");
     if (tokens.size() < kMinHeaderTokens) {
         error << "CRegCaptureControl::AddFeature() - not enough tokens detected = " << std::dec
@@ -169,13 +168,12 @@ bool CRegCaptureControl::AddExpression(CRegCaptureFeature* feature, const std::s
             return false;
         }
     } else if (!AddRegisterExpression(*item, line)) {
-        CToolLog::Instance()->Error
-            << "CRegCaptureControl::AddExpression - failed to add register expression : " << line
-            << std::endl;
+        Error() << "CRegCaptureControl::AddExpression - failed to add register expression : "
+                << line << std::endl;
         return false;
     }
-    CToolLog::Instance()->Debug << "Adding Item Def : id = " << std::dec << item->id
-                                << ", name = " << item->name << std::endl;
+    Debug() << "Adding Item Def : id = " << std::dec << item->id << ", name = " << item->name
+            << std::endl;
     m_goldenItems.push_back(std::move(item));
     FeatureItemDef* added = m_goldenItems.back().get();
     if (feature->Type() != kFeatureEnabled) {
@@ -199,20 +197,17 @@ bool CRegCaptureControl::AddNamedItem(const std::vector<std::string>& tokens,
     }
     item.id = kRegistryItem;
     if (IsNameCutShort(line, item.name, kRegistryNameEnds)) {
-        CToolLog::Instance()->Error
-            << "CRegCaptureControl::AddExpression() - registry name " << item.name
-            << " is followed by a character that a name cannot hold" << std::endl;
+        Error() << "CRegCaptureControl::AddExpression() - registry name " << item.name
+                << " is followed by a character that a name cannot hold" << std::endl;
         return false;
     }
     const std::optional<std::uint32_t> id = m_registryMap.IdOf(item.name);
     if (!id) {
-        CToolLog::Instance()->Error << "cannot find registry entry for : " << item.name
-                                    << std::endl;
+        Error() << "cannot find registry entry for : " << item.name << std::endl;
         return false;
     }
     item.space = *id;
-    CToolLog::Instance()->Debug << "Registry Name : " << item.name << ", ID = " << std::dec << *id
-                                << std::endl;
+    Debug() << "Registry Name : " << item.name << ", ID = " << std::dec << *id << std::endl;
     return true;
 }
 
@@ -220,7 +215,7 @@ bool CRegCaptureControl::AddComparison(CRegCaptureFeature* feature, FeatureItemD
                                        const std::vector<std::string>& tokens,
                                        const std::string& line)
 {
-    std::ostream& error = CToolLog::Instance()->Error;
+    auto error = Error();
     for (std::size_t at = ComparisonStart(*item); at < tokens.size(); ++at) {
         std::uint32_t op = kOperatorNone;
         std::size_t valueAt = at + 1;
@@ -255,9 +250,9 @@ bool CRegCaptureControl::AddComparison(CRegCaptureFeature* feature, FeatureItemD
 bool CRegCaptureControl::AddRegisterExpression(FeatureItemDef& item, const std::string& line)
 {
     if (!PrepareEvaluator()) {
-        CToolLog::Instance()->Error << "CRegCaptureControl::AddRegisterExpression - Fatal error : "
-                                       "m_pRegExpEval not available"
-                                    << std::endl;
+        Error() << "CRegCaptureControl::AddRegisterExpression - Fatal error : "
+                   "m_pRegExpEval not available"
+                << std::endl;
         return false;
     }
     const std::string left = GetExpressionLeftSide(line);
@@ -267,13 +262,11 @@ bool CRegCaptureControl::AddRegisterExpression(FeatureItemDef& item, const std::
     std::uint32_t fieldEnd = 0;
     if (!m_RegExpEval->access->RetrieveRegisterDetails(left, &space, &offset, &fieldStart,
                                                        &fieldEnd)) {
-        CToolLog::Instance()->Error << "Failed to retrieve register details about \"" << left
-                                    << "\"" << std::endl;
+        Error() << "Failed to retrieve register details about \"" << left << "\"" << std::endl;
         return false;
     }
     item = FeatureItemDef{kRegisterItem, space, offset, fieldStart, fieldEnd, left, 0, false};
-    CToolLog::Instance()->Debug
-        << "CRegCaptureControl::AddRegisterExpression() - added new register entry, regspace = "
-        << std::hex << space << ", offset = 0x" << offset << std::dec << std::endl;
+    Debug() << "CRegCaptureControl::AddRegisterExpression() - added new register entry, regspace = "
+            << std::hex << space << ", offset = 0x" << offset << std::dec << std::endl;
     return true;
 }

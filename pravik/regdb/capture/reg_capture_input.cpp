@@ -1,7 +1,7 @@
 // The capture input file: the one-time and periodic items of a capture.
 #include <algorithm>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/regdb/capture/capture_text.h"
 #include "pravik/regdb/reg_capture_control.h"
 
@@ -45,7 +45,7 @@ bool CRegCaptureControl::RegCaptureOpenInputFile(const std::string& fileName, bo
         error = "Cannot open file : " + fileName;
         return false;
     }
-    std::ostream& debug = CToolLog::Instance()->Debug;
+    auto debug = Debug();
     bool result = true;
     std::vector<CaptureItemDef>* current = &m_vCaptureItemDef;
     std::string errorLines;
@@ -128,9 +128,8 @@ bool CRegCaptureControl::RegCaptureAddGPUINFO(const std::string& line,
         return false;
     }
     list.push_back(CaptureItemDef{1, 0, *id, 0, 0});
-    CToolLog::Instance()->Debug
-        << "CRegCaptureControl::RegCaptureAddGPUINFO() - added new GPU INFO entry : " << tokens[2]
-        << std::endl;
+    Debug() << "CRegCaptureControl::RegCaptureAddGPUINFO() - added new GPU INFO entry : "
+            << tokens[2] << std::endl;
     return true;
 }
 
@@ -149,9 +148,8 @@ bool CRegCaptureControl::RegCaptureAddREGISTRY(const std::string& line,
         return false;
     }
     list.push_back(CaptureItemDef{1, 0, kRegistryItem, m_registryMap.Add(name), 0});
-    CToolLog::Instance()->Debug
-        << "CRegCaptureControl::RegCaptureAddGPUINFO() - added new REGISTRY entry : " << name
-        << std::endl;
+    Debug() << "CRegCaptureControl::RegCaptureAddGPUINFO() - added new REGISTRY entry : " << name
+            << std::endl;
     return true;
 }
 
@@ -159,10 +157,9 @@ bool CRegCaptureControl::RegCaptureAddEntry(const std::string& line,
                                             std::vector<CaptureItemDef>& list, std::string& error)
 {
     if (!PrepareEvaluator()) {
-        CToolLog::Instance()->Error
-            << "CRegCaptureControl::RegCaptureAddEntry - Fatal error : m_pRegExpEval not "
-               "available or could not be initialized"
-            << std::endl;
+        Error() << "CRegCaptureControl::RegCaptureAddEntry - Fatal error : m_pRegExpEval not "
+                   "available or could not be initialized"
+                << std::endl;
         error =
             "Failure occurred while preparing to parse register expression. Check if appropriate "
             ".TOVREL file "
@@ -176,7 +173,7 @@ bool CRegCaptureControl::RegCaptureAddEntry(const std::string& line,
     if (!m_RegExpEval->access->RetrieveRegisterDetails(line, &space, &offset, &fieldStart,
                                                        &fieldEnd)) {
         error = "Failed to retrieve register details about \"" + line + "\"";
-        CToolLog::Instance()->Error << error << std::endl;
+        Error() << error << std::endl;
         return false;
     }
     const bool known = std::any_of(list.begin(), list.end(), [&](const CaptureItemDef& item) {
@@ -184,7 +181,7 @@ bool CRegCaptureControl::RegCaptureAddEntry(const std::string& line,
     });
     if (!known) {
         list.push_back(CaptureItemDef{1, 0, kRegisterItem, space, offset});
-        CToolLog::Instance()->Debug
+        Debug()
             << "CRegCaptureControl::RegCaptureAddRegister() - added new register entry, regspace = "
             << std::hex << space << ", offset = 0x" << offset << std::dec << std::endl;
     }

@@ -1,7 +1,7 @@
 // The capture log: its fixed part written when a capture starts, and the log read back.
 #include <iomanip>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/regdb/reg_capture_control.h"
 
 bool CRegCaptureControl::WriteLogRecord(const std::vector<std::uint8_t>& record)
@@ -27,20 +27,19 @@ bool CRegCaptureControl::RegCaptureReset()
         {"RegCaptureWritePeriodicCaptureItemDefinition()",
          &CRegCaptureControl::RegCaptureWritePeriodicCaptureItemDefinition},
     };
-    CToolLog* log = CToolLog::Instance();
-    log->Debug << "CRegCaptureControl::RegCaptureReset()" << std::endl;
+    Debug() << "CRegCaptureControl::RegCaptureReset()" << std::endl;
     m_sampleCounter = 0;
     m_logWriter.Close();
     if (!m_logWriter.Open(m_logFileName, nullptr)) {
-        log->Debug << "done" << std::endl;
+        Debug() << "done" << std::endl;
         return false;
     }
     for (const Step& step : kSteps) {
-        log->Debug << step.name << std::endl;
+        Debug() << step.name << std::endl;
         if (!(this->*step.run)()) {
             // A log without its fixed part cannot be read back: no samples go into it.
-            log->Error << "CRegCaptureControl::RegCaptureReset() - " << step.name
-                       << " failed, the capture log is closed" << std::endl;
+            Error() << "CRegCaptureControl::RegCaptureReset() - " << step.name
+                    << " failed, the capture log is closed" << std::endl;
             m_logWriter.Close();
             return false;
         }
@@ -71,9 +70,8 @@ bool CRegCaptureControl::RegCaptureWriteOneTimeCaptureItemData()
 
 bool CRegCaptureControl::RegCaptureWritePeriodicCaptureItemDefinition()
 {
-    CToolLog::Instance()->Debug
-        << "RegCaptureWritePeriodicCaptureItemDefinition() - m_vCaptureItemDef size = " << std::dec
-        << m_vCaptureItemDef.size() << std::endl;
+    Debug() << "RegCaptureWritePeriodicCaptureItemDefinition() - m_vCaptureItemDef size = "
+            << std::dec << m_vCaptureItemDef.size() << std::endl;
     return WriteLogRecord(capturelog::DefinitionRecord(m_vCaptureItemDef));
 }
 
@@ -90,7 +88,7 @@ bool CRegCaptureControl::RegCaptureLogOpenFile(const std::string& fileName, std:
     if (!m_logReader->Open(fileName, nullptr)) {
         error = "Cannot open file : " + fileName +
                 ", is_open() = 0, is_fail() = 1, is_eof() = 0, is_bad() = 0";
-        CToolLog::Instance()->Error << error << std::endl;
+        Error() << error << std::endl;
         return false;
     }
     try {
@@ -100,13 +98,13 @@ bool CRegCaptureControl::RegCaptureLogOpenFile(const std::string& fileName, std:
     } catch (const std::exception& failure) {
         error = failure.what();
     }
-    CToolLog::Instance()->Error << "RegCaptureLogOpenFile() - " << error << std::endl;
+    Error() << "RegCaptureLogOpenFile() - " << error << std::endl;
     return false;
 }
 
 bool CRegCaptureControl::ReadLogFixedPart(std::string& error)
 {
-    std::ostream& debug = CToolLog::Instance()->Debug;
+    auto debug = Debug();
     capturelog::Reader& reader = *m_logReader;
     if (!capturelog::ReadHeader(reader, error) ||
         !capturelog::ReadDeviceInfo(reader, m_deviceInfo, error)) {
@@ -161,10 +159,9 @@ bool CRegCaptureControl::RegCaptureLogReadSample()
     if (!m_logReader) {
         return false;
     }
-    CToolLog* log = CToolLog::Instance();
     capturelog::Reader& reader = *m_logReader;
     if (reader.HitEnd()) {
-        log->Debug << "RegCaptureLogReadSample() - EOF" << std::endl;
+        Debug() << "RegCaptureLogReadSample() - EOF" << std::endl;
         return false;
     }
     std::uint32_t length = 0;
@@ -172,18 +169,18 @@ bool CRegCaptureControl::RegCaptureLogReadSample()
         return false;
     }
     if (length != m_nCaptureItemBufSize) {
-        log->Error << "RegCaptureLogReadSample() - "
-                   << (length > m_nCaptureItemBufSize ? "target read size too large = "
-                                                      : "target read size too small = ")
-                   << std::dec << length << ", m_pCaptureItemBufSize = " << m_nCaptureItemBufSize
-                   << std::endl;
+        Error() << "RegCaptureLogReadSample() - "
+                << (length > m_nCaptureItemBufSize ? "target read size too large = "
+                                                   : "target read size too small = ")
+                << std::dec << length << ", m_pCaptureItemBufSize = " << m_nCaptureItemBufSize
+                << std::endl;
         // What follows is no record boundary any more.
         ReleaseLogReader();
         return false;
     }
     if (!reader.ReadWords(m_captureItemBuf)) {
-        log->Debug << "RegCaptureLogReadSample() - EOF at current file pointer = -1" << std::endl;
-        log->Error << "RegCaptureLogReadSample() - read failure occurred" << std::endl;
+        Debug() << "RegCaptureLogReadSample() - EOF at current file pointer = -1" << std::endl;
+        Error() << "RegCaptureLogReadSample() - read failure occurred" << std::endl;
         return false;
     }
     return true;

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <sstream>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/regdb/capture/capture_text_output.h"
 #include "pravik/regdb/reg_capture_control.h"
 
@@ -40,14 +40,13 @@ std::string Decimal(Number value)
 bool CRegCaptureControl::RegCaptureGenerateReport(const std::string& logFileName,
                                                   std::string& error)
 {
-    CToolLog* log = CToolLog::Instance();
     for (const auto& feature : m_features) {
         feature->ResetResults();
     }
     if (!m_inputLoaded || !m_goldenLoaded) {
         error = !m_inputLoaded ? "Capture item definition file has not been loaded successfully."
                                : "Feature definition file has not been loaded successfully.";
-        log->Error << "CRegCaptureControl::RegCaptureGenerateReport() : " << error << std::endl;
+        Error() << "CRegCaptureControl::RegCaptureGenerateReport() : " << error << std::endl;
         return false;
     }
     m_levelSampleCounts.assign(m_dpmLevelCount, 0);
@@ -58,8 +57,8 @@ bool CRegCaptureControl::RegCaptureGenerateReport(const std::string& logFileName
     m_processedSampleCount = 0;
     std::uint32_t errorCount = 0;
     while (RegCaptureLogReadSample()) {
-        if (log->Debug) {
-            log->Debug << SampleLine() << std::endl;
+        if (Debug()) {
+            Debug() << SampleLine() << std::endl;
         }
         std::uint32_t level = 0;
         if (!ProcessSamples(&level)) {
@@ -68,7 +67,7 @@ bool CRegCaptureControl::RegCaptureGenerateReport(const std::string& logFileName
                 "identified at "
                 "sample no = " +
                 std::to_string(m_processedSampleCount);
-            log->Error << "CRegCaptureControl::RegCaptureGenerateReport() : " << error << std::endl;
+            Error() << "CRegCaptureControl::RegCaptureGenerateReport() : " << error << std::endl;
             return false;
         }
         if (level < m_levelSampleCounts.size()) {
@@ -79,16 +78,16 @@ bool CRegCaptureControl::RegCaptureGenerateReport(const std::string& logFileName
         }
         ++m_processedSampleCount;
     }
-    log->Error << "CRegCaptureControl::RegCaptureGenerateReport - Error count = " << std::dec
-               << errorCount << std::endl;
-    log->Debug << "CRegCaptureControl::RegCaptureGenerateReport - sample count = "
-               << m_processedSampleCount << std::endl;
+    Error() << "CRegCaptureControl::RegCaptureGenerateReport - Error count = " << std::dec
+            << errorCount << std::endl;
+    Debug() << "CRegCaptureControl::RegCaptureGenerateReport - sample count = "
+            << m_processedSampleCount << std::endl;
     return true;
 }
 
 void CRegCaptureControl::EchoLogToDebug() const
 {
-    std::ostream& debug = CToolLog::Instance()->Debug;
+    auto debug = Debug();
     std::vector<std::string> lines = IdentityLines();
     for (std::string& line : RegistryLines()) {
         lines.push_back(std::move(line));
@@ -122,9 +121,8 @@ bool CRegCaptureControl::RegCaptureSaveReport(const std::string& reportFileName,
             return true;
         }
     }
-    CToolLog::Instance()->Error
-        << "CRegCaptureControl::RegCaptureSaveReport() - cannot write the report : " << failure
-        << std::endl;
+    Error() << "CRegCaptureControl::RegCaptureSaveReport() - cannot write the report : " << failure
+            << std::endl;
     return false;
 }
 
@@ -225,7 +223,7 @@ std::string CRegCaptureControl::ValueCell(const CRegCaptureFeature& feature,
     std::string cell = std::to_string(result.accumulator);
     const std::vector<FeatureExpression>& expressions = feature.Expressions();
     if (expressions.size() == 1 && expressions[0].item->id == kRegisterItem && m_RegExpEval) {
-        std::ostream& debug = CToolLog::Instance()->Debug;
+        auto debug = Debug();
         const std::string& name = expressions[0].item->name;
         char hex[24];
         std::snprintf(hex, sizeof hex, "%08llx",

@@ -6,7 +6,6 @@
 #include <span>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/base/tool_root.h"
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/controls/hwid_control.h"
@@ -66,7 +65,7 @@ std::uint32_t RegisterRunLength(std::span<const CaptureItemDef> items)
 std::uint32_t ReadRegisterBurst(CGraphicsDevice& device, std::span<const CaptureItemDef> items,
                                 std::uint32_t* values)
 {
-    if (CToolLog::Instance()->Debug) {
+    if (Debug()) {
         return 0;
     }
     const std::uint32_t run = RegisterRunLength(items);
@@ -84,7 +83,7 @@ std::ostream& GpuInfoError()
 std::uint32_t CRegCaptureControl::ReadRegister(std::uint32_t spaceKind, std::uint32_t offset)
 {
     // One line for every register of every sample: formatted only when the Debug stream writes.
-    if (std::ostream& debug = CToolLog::Instance()->Debug) {
+    if (auto debug = Debug()) {
         debug << "CRegCaptureControl::ReadRegister() - Reading register. space ID = " << std::dec
               << spaceKind << " at 0x" << std::hex << offset << std::dec << std::endl;
     }
@@ -112,9 +111,8 @@ std::uint32_t CRegCaptureControl::ReadRegister(std::uint32_t spaceKind, std::uin
             return throughPair(pair, offset);
         }
     }
-    CToolLog::Instance()->Error
-        << "CRegCaptureControl::ReadRegister() - Unrecognized/unsupported reigster space ID = "
-        << std::dec << spaceKind << std::endl;
+    Error() << "CRegCaptureControl::ReadRegister() - Unrecognized/unsupported reigster space ID = "
+            << std::dec << spaceKind << std::endl;
     return kCaptureFailureValue;
 }
 
@@ -206,8 +204,8 @@ std::uint32_t CRegCaptureControl::SimdCount(bool& ok)
         ok = true;
         return count;
     }
-    CToolLog::Instance()->Warning
-        << "CRegCaptureControl::GetGPUInfo - Using obselete function GetSIMDCount()." << std::endl;
+    Warning() << "CRegCaptureControl::GetGPUInfo - Using obselete function GetSIMDCount()."
+              << std::endl;
     ok = hwid->GetSIMDCount(&count);
     if (!ok) {
         GpuInfoError() << "pHWIDControl->GetSIMDCount() failed to return CU/SIMD count"
@@ -242,7 +240,7 @@ std::optional<std::uint32_t> CRegCaptureControl::CurrentDpmLevel()
 
 bool CRegCaptureControl::GetRegistry(const CaptureItemDef& item, std::uint32_t* value)
 {
-    std::ostream& error = Error();
+    auto error = Error();
     if (item.id != kRegistryItem) {
         error << "CRegCaptureControl::GetRegistry - item ID indicates not a registry key, id = "
               << item.id << std::endl;
@@ -274,9 +272,8 @@ std::uint32_t CRegCaptureControl::SampleItem(const CaptureItemDef& item, bool& g
         }
         gpuInfoFailed = !GetGPUInfo(item, &value) || gpuInfoFailed;
     } catch (const std::exception& error) {
-        CToolLog::Instance()->Error << "CRegCaptureControl::SampleItem() - item id = " << std::dec
-                                    << item.id << " could not be read : " << error.what()
-                                    << std::endl;
+        Error() << "CRegCaptureControl::SampleItem() - item id = " << std::dec << item.id
+                << " could not be read : " << error.what() << std::endl;
         gpuInfoFailed = gpuInfoFailed || item.id > kRegistryItem;
         value = kCaptureFailureValue;
     }
@@ -296,7 +293,7 @@ bool CRegCaptureControl::RegCaptureTakeOneTimeSample()
 
 bool CRegCaptureControl::RegCaptureTakeSample()
 {
-    std::ostream& error = CToolLog::Instance()->Error;
+    auto error = Error();
     std::optional<std::uint32_t> level = CurrentDpmLevel();
     if (m_captureItemBuf.empty()) {
         error << "CRegCaptureControl::RegCapturePeriodicSample() - Fatal Error : Capture Item "
@@ -348,9 +345,8 @@ bool CRegCaptureControl::AppendSampleRecord()
     const bool written = m_logWriter.Write(m_sampleRecord);
     const auto position =
         written ? static_cast<std::int64_t>(m_logWriter.Position()) : std::int64_t{-1};
-    CToolLog::Instance()->Debug
-        << "CRegCaptureControl::RegCaptureTakeSample() - wrote buffer size = " << std::dec
-        << m_nCaptureItemBufSize << ", current file pointer = " << position << std::endl;
+    Debug() << "CRegCaptureControl::RegCaptureTakeSample() - wrote buffer size = " << std::dec
+            << m_nCaptureItemBufSize << ", current file pointer = " << position << std::endl;
     ++m_sampleCounter;
     return written;
 }

@@ -1,7 +1,7 @@
 // The ROS types of a ring-oscillator capture: their configurations and enable counts.
 #include "pravik/regdb/ro_capture_control.h"
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 
 namespace {
 
@@ -20,8 +20,8 @@ std::uint32_t ConfigCountAt(std::uint32_t position)
 
 void OutOfRange(const char* operation, std::uint32_t position)
 {
-    CToolLog::Instance()->Error << "CROCaptureControl::" << operation << "() - index = " << std::dec
-                                << position << " out of range" << std::endl;
+    Error() << "CROCaptureControl::" << operation << "() - index = " << std::dec << position
+            << " out of range" << std::endl;
 }
 
 }  // namespace
@@ -95,9 +95,8 @@ bool CROCaptureControl::GetROSInstanceConfigName(std::uint32_t position, std::ui
         return false;
     }
     if (configId >= ConfigCountAt(position)) {
-        CToolLog::Instance()->Error
-            << "CROCaptureControl::GetROSInstanceConfigName() - config_id of " << std::dec
-            << configId << " at index = " << position << " out of range" << std::endl;
+        Error() << "CROCaptureControl::GetROSInstanceConfigName() - config_id of " << std::dec
+                << configId << " at index = " << position << " out of range" << std::endl;
         return false;
     }
     if (position == 0) {
@@ -131,9 +130,8 @@ bool CROCaptureControl::SetROSInstanceConfig(std::uint32_t position, std::uint32
         return false;
     }
     if (configId >= ConfigCountAt(position)) {
-        CToolLog::Instance()->Error << "CROCaptureControl::SetROSInstanceConfig() - config_id of "
-                                    << std::dec << configId << " at index = " << position
-                                    << " out of range" << std::endl;
+        Error() << "CROCaptureControl::SetROSInstanceConfig() - config_id of " << std::dec
+                << configId << " at index = " << position << " out of range" << std::endl;
         return false;
     }
     m_rosTypes[position].config_id = configId;
@@ -161,9 +159,8 @@ bool CROCaptureControl::SetROSInstanceEnableCount(std::uint32_t position, std::u
     }
     ROSType& type = m_rosTypes[position];
     if (enCount < type.en_count_min || enCount > type.en_count_max) {
-        CToolLog::Instance()->Error
-            << "CROCaptureControl::SetROSInstanceEnableCount() - en_count = " << std::dec << enCount
-            << " out of range" << std::endl;
+        Error() << "CROCaptureControl::SetROSInstanceEnableCount() - en_count = " << std::dec
+                << enCount << " out of range" << std::endl;
         return false;
     }
     type.en_count = enCount;

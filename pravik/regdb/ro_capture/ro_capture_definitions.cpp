@@ -1,7 +1,7 @@
 // The definition files of a ring-oscillator capture: the ROS types and the RO instances.
 #include <boost/lexical_cast.hpp>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/regdb/capture/capture_text.h"
 #include "pravik/regdb/ro_capture_control.h"
 
@@ -23,7 +23,7 @@ Number FieldNumber(const std::vector<std::string>& fields, std::size_t index, co
     try {
         return boost::lexical_cast<Number>(fields[index]);
     } catch (const boost::bad_lexical_cast& error) {
-        CToolLog::Instance()->Error << failure << error.what() << std::endl;
+        Error() << failure << error.what() << std::endl;
         whole = false;
         return Number{};
     }
@@ -39,9 +39,8 @@ bool HasEnoughFields(const std::vector<std::string>& fields, std::size_t needed,
     if (fields.size() >= needed) {
         return true;
     }
-    CToolLog::Instance()->Error << "CRegCaptureControl::" << loader
-                                << "() - not enough tokens detected = " << std::dec << fields.size()
-                                << std::endl;
+    Error() << "CRegCaptureControl::" << loader << "() - not enough tokens detected = " << std::dec
+            << fields.size() << std::endl;
     return false;
 }
 
@@ -63,12 +62,11 @@ bool CROCaptureControl::InitializeFrom(const char* owner, const char* rosTypeFil
                                        const char* roInstanceFile)
 {
     if (!m_initialized) {
-        CToolLog* log = CToolLog::Instance();
         if (!LoadROSTypeDefiniton(DefinitionPath(rosTypeFile))) {
-            log->Error << owner << "::Initialize() - cannot load ROS types list." << std::endl;
+            Error() << owner << "::Initialize() - cannot load ROS types list." << std::endl;
         }
         if (!LoadROInstanceDefinition(DefinitionPath(roInstanceFile))) {
-            log->Error << owner << "::Initialize() - cannot load ROS list." << std::endl;
+            Error() << owner << "::Initialize() - cannot load ROS list." << std::endl;
         }
         m_initialized = true;
     }
@@ -119,16 +117,15 @@ void CROCaptureControl::ClearROInstances()
 bool CROCaptureControl::LoadDefinitions(const std::string& fileName, const DefinitionFile& file)
 {
     const char* loader = file.loader;
-    CToolLog* log = CToolLog::Instance();
     if (fileName.empty()) {
-        log->Error << file.owner << "::" << loader << "() - ROSType definition filename undefined"
-                   << std::endl;
+        Error() << file.owner << "::" << loader << "() - ROSType definition filename undefined"
+                << std::endl;
         return false;
     }
     CaptureTextReader reader;
     if (!reader.Open(fileName, nullptr)) {
-        log->Error << file.owner << "::" << loader << "() - Cannot open file : " << fileName
-                   << std::endl;
+        Error() << file.owner << "::" << loader << "() - Cannot open file : " << fileName
+                << std::endl;
         return false;
     }
     (this->*file.clear)();
@@ -136,15 +133,15 @@ bool CROCaptureControl::LoadDefinitions(const std::string& fileName, const Defin
     std::string line;
     CaptureTextReader::Result next = CaptureTextReader::Result::kLine;
     while (whole && (next = reader.Next(line)) == CaptureTextReader::Result::kLine) {
-        log->Debug << file.lineName << " - line at : " << std::dec << reader.LineNumber()
-                   << ", expression : \"" << line << "\"" << std::endl;
+        Debug() << file.lineName << " - line at : " << std::dec << reader.LineNumber()
+                << ", expression : \"" << line << "\"" << std::endl;
         if (!IsSkipped(line)) {
             whole = (this->*file.add)(SplitQuotedFields(line, kFieldSeparators, file.emptyFields));
         }
     }
     if (next == CaptureTextReader::Result::kError) {
-        log->Error << file.owner << "::" << loader << "() - cannot read line " << std::dec
-                   << reader.LineNumber() << " : " << reader.ErrorText() << std::endl;
+        Error() << file.owner << "::" << loader << "() - cannot read line " << std::dec
+                << reader.LineNumber() << " : " << reader.ErrorText() << std::endl;
         whole = false;
     }
     return whole;

@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/controls/clock_control.h"
 #include "pravik/device/controls/current_control.h"
 #include "pravik/device/controls/thermal_control.h"
@@ -49,8 +48,8 @@ long Temperature(CThermalControl* thermal, std::uint32_t sensorId, const char* o
         const double degrees = std::trunc(thermal->GetThermalSensorReading(sensorId));
         return std::isfinite(degrees) && std::abs(degrees) < 1e9 ? static_cast<long>(degrees) : 0;
     } catch (const std::exception& error) {
-        CToolLog::Instance()->Error << owner << "::LogUpdate() - no reading of thermal sensor "
-                                    << std::dec << sensorId << " : " << error.what() << std::endl;
+        Error() << owner << "::LogUpdate() - no reading of thermal sensor " << std::dec << sensorId
+                << " : " << error.what() << std::endl;
         return 0;
     }
 }
@@ -75,7 +74,7 @@ void CROCaptureControl::ReadClocks(std::uint32_t& engineClock, std::uint32_t& me
     std::uint32_t memory = 0;
     if (clock == nullptr || !clock->GetClocks(&engine, &memory, ClockGetFlags{1}) ||
         engine < kLowestEngineClock) {
-        CToolLog::Instance()->Error << failure << std::endl;
+        Error() << failure << std::endl;
         return;
     }
     engineClock = engine;
@@ -98,8 +97,7 @@ bool CROCaptureControl::UpdateROInstanceData(std::uint32_t position)
                "CROCaptureControl::UpdateROInstanceData() - failed to retrieve current engine and "
                "memory clocks");
     m_tRosen = EnableTime(type, engineClock);
-    CToolLog::Instance()->Debug << "CROCaptureControl::UpdateROInstanceData() - t_rosen = "
-                                << m_tRosen << std::endl;
+    Debug() << "CROCaptureControl::UpdateROInstanceData() - t_rosen = " << m_tRosen << std::endl;
     return true;
 }
 
@@ -119,9 +117,8 @@ bool CROCaptureControl::GetROInstanceInfo(std::uint32_t index, std::int32_t* id,
 {
     Initialize();
     if (index >= m_roInstanceOrder.size()) {
-        CToolLog::Instance()->Error
-            << "CROCaptureControl::GetROInstanceInfo() - index = " << std::dec << index
-            << " out of range" << std::endl;
+        Error() << "CROCaptureControl::GetROInstanceInfo() - index = " << std::dec << index
+                << " out of range" << std::endl;
         return false;
     }
     const ROInstance& instance = m_roInstances[m_roInstanceOrder[index]];
@@ -135,7 +132,7 @@ bool CROCaptureControl::GetROInstanceInfo(std::uint32_t index, std::int32_t* id,
 bool CROCaptureControl::GetROInstanceData(std::uint32_t index, bool raw, double* value)
 {
     Initialize();
-    std::ostream& error = Error();
+    auto error = Error();
     if (index >= m_roInstanceOrder.size()) {
         error << "CROCaptureControl::GetROInstanceData() - index = " << index << " out of range"
               << std::endl;
@@ -169,7 +166,7 @@ std::string CROCaptureControl::LogPathOf(const ROSType& type) const
 bool CROCaptureControl::LogReset()
 {
     Initialize();
-    std::ostream& error = CToolLog::Instance()->Error;
+    auto error = Error();
     std::string header = std::string("index,sclk,mclk,vddc,vddci,vddc current,") +
                          m_layout.temperatureColumns +
                          ",ms time start, ms time end, real time start";
@@ -209,14 +206,13 @@ bool CROCaptureControl::LogFlush()
             continue;
         }
         if (!type.log) {
-            CToolLog::Instance()->Error << "CROCaptureControl::LogFlush() - pOFS is NULL for "
-                                        << type.name << std::endl;
+            Error() << "CROCaptureControl::LogFlush() - pOFS is NULL for " << type.name
+                    << std::endl;
             return false;
         }
         if (!type.log->Flush()) {
-            CToolLog::Instance()->Error
-                << "CROCaptureControl::LogFlush() - cannot write the log of ROS type = "
-                << type.name << std::endl;
+            Error() << "CROCaptureControl::LogFlush() - cannot write the log of ROS type = "
+                    << type.name << std::endl;
             return false;
         }
     }
@@ -232,14 +228,13 @@ bool CROCaptureControl::LogClose()
             continue;
         }
         if (!type.log) {
-            CToolLog::Instance()->Error << "CROCaptureControl::LogClose() - pOFS is NULL for "
-                                        << type.name << std::endl;
+            Error() << "CROCaptureControl::LogClose() - pOFS is NULL for " << type.name
+                    << std::endl;
             return false;
         }
         if (!type.log->Close()) {
-            CToolLog::Instance()->Error
-                << "CROCaptureControl::LogClose() - cannot write the log of ROS type = "
-                << type.name << std::endl;
+            Error() << "CROCaptureControl::LogClose() - cannot write the log of ROS type = "
+                    << type.name << std::endl;
             closed = false;
         }
         type.log.reset();
@@ -263,7 +258,6 @@ CROCaptureControl::Conditions CROCaptureControl::ReadConditions()
 bool CROCaptureControl::LogUpdate(const std::string& realTime)
 {
     Initialize();
-    CToolLog* log = CToolLog::Instance();
     const std::string owner = m_layout.owner;
     ++m_recordIndex;
     bool written = true;
@@ -272,8 +266,8 @@ bool CROCaptureControl::LogUpdate(const std::string& realTime)
             continue;
         }
         if (!type.log) {
-            log->Error << owner << "::LogUpdate() - pOFS is NULL for ROS type " << type.name
-                       << std::endl;
+            Error() << owner << "::LogUpdate() - pOFS is NULL for ROS type " << type.name
+                    << std::endl;
             continue;
         }
         const std::uint32_t before = DpmState(m_pDevice);
@@ -288,11 +282,11 @@ bool CROCaptureControl::LogUpdate(const std::string& realTime)
         const std::uint32_t end = m_pDevice->GetMeasuredClock() / 1000;
         const std::uint32_t after = DpmState(m_pDevice);
         if (after != before) {
-            log->Error << owner
-                       << "::LogUpdate() - DPM state switching detected, skipping "
-                          "collected RO data "
-                          "records : old state = "
-                       << std::dec << before << ", new_state = " << after << std::endl;
+            Error() << owner
+                    << "::LogUpdate() - DPM state switching detected, skipping "
+                       "collected RO data "
+                       "records : old state = "
+                    << std::dec << before << ", new_state = " << after << std::endl;
             continue;
         }
         std::ostringstream record;
@@ -304,13 +298,13 @@ bool CROCaptureControl::LogUpdate(const std::string& realTime)
         record << "," << start << "," << end << "," << realTime;
         MapBitsToTiles();
         m_tRosen = EnableTime(type, engineClock);
-        log->Debug << owner << "::LogUpdate() - t_rosen = " << m_tRosen << std::endl;
+        Debug() << owner << "::LogUpdate() - t_rosen = " << m_tRosen << std::endl;
         for (const std::uint32_t listed : m_roInstanceOrder) {
             const ROInstance& instance = m_roInstances[listed];
             std::uint32_t count = 0;
             if (!GetTileValue(instance.name, &count)) {
-                log->Error << owner << "::LogUpdate() - cannot find RO data for : " << instance.name
-                           << std::endl;
+                Error() << owner << "::LogUpdate() - cannot find RO data for : " << instance.name
+                        << std::endl;
             }
             record << ",";
             if (m_frequencyFormat) {

@@ -4,7 +4,7 @@
 #include <exception>
 #include <iomanip>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/regdb/ro_capture/ro_tile_layout.h"
 #include "pravik/regdb/ro_capture_control.h"
@@ -88,7 +88,7 @@ void CROCaptureControl::PollForJTAGDone()
             return;
         }
     }
-    CToolLog::Instance()->Error << m_layout.owner << "::PollForJTAGDone() - Timeout!!" << std::endl;
+    Error() << m_layout.owner << "::PollForJTAGDone() - Timeout!!" << std::endl;
 }
 
 void CROCaptureControl::WriteJTAG(std::uint32_t first, std::uint32_t second)
@@ -137,7 +137,7 @@ bool CROCaptureControl::PrepareForRODataRead(std::int32_t id, std::uint32_t conf
 
 bool CROCaptureControl::ReadROData()
 {
-    std::ostream& debug = CToolLog::Instance()->Debug;
+    auto debug = Debug();
     m_vRORawData.assign(1, 0);
     m_rawBitCount = 0;
     const auto take = [&](std::uint32_t bitStart) {
@@ -169,9 +169,8 @@ bool CROCaptureControl::ReadROData()
 void CROCaptureControl::AddBits(std::uint32_t word, std::uint32_t bitStart, std::uint32_t bitEnd)
 {
     if (bitStart > bitEnd || bitEnd > 31) {
-        CToolLog::Instance()->Error
-            << "CROCaptureControl::AddBits() - bit_start/end inconsistent : " << std::dec
-            << bitStart << "," << bitEnd << std::endl;
+        Error() << "CROCaptureControl::AddBits() - bit_start/end inconsistent : " << std::dec
+                << bitStart << "," << bitEnd << std::endl;
         return;
     }
     const std::uint64_t value = WordBits(word, bitStart, bitEnd);
@@ -190,30 +189,29 @@ void CROCaptureControl::AddBits(std::uint32_t word, std::uint32_t bitStart, std:
 
 std::uint64_t CROCaptureControl::ReadBits(std::uint32_t bitStart, std::uint32_t bitEnd)
 {
-    CToolLog* log = CToolLog::Instance();
     if (bitStart > bitEnd) {
-        log->Error << "CROCaptureControl::ReadBits() - bit_start/end inconsistent : " << std::dec
-                   << bitStart << "," << bitEnd << std::endl;
+        Error() << "CROCaptureControl::ReadBits() - bit_start/end inconsistent : " << std::dec
+                << bitStart << "," << bitEnd << std::endl;
         return 0;
     }
     const std::uint32_t size = bitEnd - bitStart + 1;
     const std::uint32_t first = bitStart / 32;
     const std::uint32_t last = bitEnd / 32;
-    log->Debug << "CROCaptureControl::ReadBits() - bit_size = " << std::dec << size
-               << ", bit_start = " << bitStart << ", bit_end = " << bitEnd << std::endl;
-    log->Debug << "CROCaptureControl::ReadBits() - dword_index_begin = " << first
-               << ", dword_index_end = " << last << std::endl;
+    Debug() << "CROCaptureControl::ReadBits() - bit_size = " << std::dec << size
+            << ", bit_start = " << bitStart << ", bit_end = " << bitEnd << std::endl;
+    Debug() << "CROCaptureControl::ReadBits() - dword_index_begin = " << first
+            << ", dword_index_end = " << last << std::endl;
     if (last >= m_vRORawData.size()) {
-        log->Error << "CROCaptureControl::ReadBits() - bits beyond the raw data, index high = "
-                   << last << ", raw data size = " << m_vRORawData.size() << std::endl;
+        Error() << "CROCaptureControl::ReadBits() - bits beyond the raw data, index high = " << last
+                << ", raw data size = " << m_vRORawData.size() << std::endl;
         return 0;
     }
-    log->Debug << "CROCaptureControl::ReadBits() - raw_data0,1 : 0x" << Hex(m_vRORawData[first], 8)
-               << ", 0x" << Hex(m_vRORawData[last], 8) << std::endl;
+    Debug() << "CROCaptureControl::ReadBits() - raw_data0,1 : 0x" << Hex(m_vRORawData[first], 8)
+            << ", 0x" << Hex(m_vRORawData[last], 8) << std::endl;
     if (last - first > 2) {
-        log->Error << "CROCaptureControl::ReadBits() - requested size bigger than 64bits, index "
-                      "low:high = "
-                   << first << ":" << last << std::endl;
+        Error() << "CROCaptureControl::ReadBits() - requested size bigger than 64bits, index "
+                   "low:high = "
+                << first << ":" << last << std::endl;
         return 0;
     }
     const std::uint32_t kept = std::min<std::uint32_t>(size, 64);
@@ -224,24 +222,24 @@ std::uint64_t CROCaptureControl::ReadBits(std::uint32_t bitStart, std::uint32_t 
     }
     const std::uint64_t mask = kept == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << kept) - 1;
     if (last - first == 2) {
-        log->Debug << "CROCaptureControl::ReadBits() - spans 3 dwords, second dword = 0x"
-                   << Hex(m_vRORawData[first + 1], 8) << ", current final data = 0x"
-                   << Hex(value, 16) << std::endl;
+        Debug() << "CROCaptureControl::ReadBits() - spans 3 dwords, second dword = 0x"
+                << Hex(m_vRORawData[first + 1], 8) << ", current final data = 0x" << Hex(value, 16)
+                << std::endl;
     }
     if (last != first) {
-        log->Debug << "CROCaptureControl::ReadBits() - and_mask = 0x" << Hex(mask, 16)
-                   << ", upper data = 0x" << Hex(value >> (32 - bitStart % 32), 16) << ", data = 0x"
-                   << Hex(value, 16) << std::endl;
+        Debug() << "CROCaptureControl::ReadBits() - and_mask = 0x" << Hex(mask, 16)
+                << ", upper data = 0x" << Hex(value >> (32 - bitStart % 32), 16) << ", data = 0x"
+                << Hex(value, 16) << std::endl;
     } else {
-        log->Debug << "CROCaptureControl::ReadBits() - and_mask = 0x" << Hex(mask, 16)
-                   << ", data = 0x" << Hex(value, 16) << std::endl;
+        Debug() << "CROCaptureControl::ReadBits() - and_mask = 0x" << Hex(mask, 16) << ", data = 0x"
+                << Hex(value, 16) << std::endl;
     }
     return value;
 }
 
 void CROCaptureControl::MapBitsToTiles()
 {
-    std::ostream& debug = CToolLog::Instance()->Debug;
+    auto debug = Debug();
     m_tileMap.clear();
     std::uint32_t position = 0;
     for (const RoTileEntry& tile : RoTileLayout()) {
@@ -263,9 +261,8 @@ bool CROCaptureControl::GetTileValue(const std::string& name, std::uint32_t* val
         *value = static_cast<std::uint32_t>(m_tileMap[name]);
         return true;
     } catch (const std::exception& error) {
-        CToolLog::Instance()->Error
-            << "CRegCaptureControl::ReadROData() - cannot find data for Ring = " << name
-            << ", exception = " << error.what() << std::endl;
+        Error() << "CRegCaptureControl::ReadROData() - cannot find data for Ring = " << name
+                << ", exception = " << error.what() << std::endl;
         return false;
     }
 }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/platform/files.h"
 #include "pravik/regdb/sm_asic_detect.h"
 #include "pravik/regdb/tovrel/chip_file_table.h"
@@ -149,8 +149,8 @@ bool CTovrelWrapper::GetRegisterOffset(const std::string& space, const std::stri
             }
         }
     }
-    CToolLog::Instance()->Warning << "CTovrelWrapper::GetRegisterOffset() - register in reg space \"" << space
-                                  << "\" and register name \"" << reg << "\" could not be identified" << std::endl;
+    Warning() << "CTovrelWrapper::GetRegisterOffset() - register in reg space \"" << space
+              << "\" and register name \"" << reg << "\" could not be identified" << std::endl;
     return false;
 }
 

@@ -31,8 +31,8 @@ bool PairAccess(CDeviceAccess& access, std::uint32_t address, std::uint32_t* dat
 
 void LogAccess(const Owner& owner, const char* operation, std::uint32_t address, std::uint32_t data)
 {
-    CToolLog::Instance()->Register << owner.className << "::" << operation << " - offset = 0x"
-                                   << Hex(address, 8) << ", data = 0x" << Hex(data, 8) << std::endl;
+    Register() << owner.className << "::" << operation << " - offset = 0x" << Hex(address, 8)
+               << ", data = 0x" << Hex(data, 8) << std::endl;
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <iterator>
 #include <ostream>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
 
 namespace {
@@ -45,9 +45,9 @@ void CCGClockObservationControl::SelectClock(unsigned low, std::uint32_t value)
 bool CCGClockObservationControl::SetCGClockOutputPinControl(std::uint32_t control,
                                                             std::uint32_t value)
 {
-    CToolLog::Instance()->Debug << std::hex << m_layout.owner
-                                << "::SetCGClockOutputPinControl --  control = " << control
-                                << " val = " << value << std::endl;
+    Debug() << std::hex << m_layout.owner
+            << "::SetCGClockOutputPinControl --  control = " << control << " val = " << value
+            << std::endl;
     switch (control) {
     case 0:
         Change(kOutputEnable, 0, kOutputs0And2);

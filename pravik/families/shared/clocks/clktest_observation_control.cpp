@@ -4,7 +4,7 @@
 #include <ostream>
 #include <utility>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
 
 namespace {
@@ -82,27 +82,26 @@ void CClkTestObservationControl::RouteSignal(std::uint32_t control, const Observ
 bool CClkTestObservationControl::SetCGClockOutputPinControl(std::uint32_t control,
                                                             std::uint32_t signalId)
 {
-    CToolLog* log = CToolLog::Instance();
-    log->Debug << std::hex << m_layout.owner
-               << "::SetCGClockOutputPinControl --  control = " << control << " val = " << signalId
-               << std::dec << std::endl;
+    Debug() << std::hex << m_layout.owner
+            << "::SetCGClockOutputPinControl --  control = " << control << " val = " << signalId
+            << std::dec << std::endl;
     if (signalId >= m_signals.size()) {
-        log->Error << m_layout.owner << "::SetCGClockOutputPinControl() - counter ID = " << signalId
-                   << " not supported." << std::endl;
+        Error() << m_layout.owner << "::SetCGClockOutputPinControl() - counter ID = " << signalId
+                << " not supported." << std::endl;
         return false;
     }
     if (control != kClkTestA && control != kClkTestB) {
-        log->Debug << m_layout.owner << "::SetCGClockOutputPinControl() - control ID = " << control
-                   << " not supported." << std::endl;
+        Debug() << m_layout.owner << "::SetCGClockOutputPinControl() - control ID = " << control
+                << " not supported." << std::endl;
         return false;
     }
     const ObservableClock& signal = m_signals[signalId];
     const bool pinA = control == kClkTestA;
     if (!ChannelsAgree(signal.channel, pinA ? m_clkTestBChannel : m_clkTestAChannel)) {
-        log->Debug << m_layout.owner
-                   << "::SetCGClockOutputPinControl() - select mode of CLKTESTA and CLKTESTB must "
-                      "be the same."
-                   << std::endl;
+        Debug() << m_layout.owner
+                << "::SetCGClockOutputPinControl() - select mode of CLKTESTA and CLKTESTB must "
+                   "be the same."
+                << std::endl;
         return false;
     }
     (pinA ? m_clkTestAChannel : m_clkTestBChannel) = signal.channel;
@@ -115,10 +114,9 @@ bool CClkTestObservationControl::GetCGOutputClockDescription(std::uint32_t /*pin
                                                              std::string& text)
 {
     if (signalId >= m_signals.size()) {
-        CToolLog::Instance()->Error
-            << m_layout.owner
-            << "::GetCGOutputClockDescription() - Scopable signal ID = " << signalId
-            << " not supported." << std::endl;
+        Error() << m_layout.owner
+                << "::GetCGOutputClockDescription() - Scopable signal ID = " << signalId
+                << " not supported." << std::endl;
         return false;
     }
     text = m_signals[signalId].name;
@@ -133,9 +131,8 @@ std::uint32_t CClkTestObservationControl::GetClockCounterCount()
 bool CClkTestObservationControl::GetClockCounterName(std::uint32_t counterId, char* name)
 {
     if (counterId >= m_counters.size()) {
-        CToolLog::Instance()->Error << m_layout.owner
-                                    << "::GetClockCounterName() - counter ID = " << counterId
-                                    << " not supported." << std::endl;
+        Error() << m_layout.owner << "::GetClockCounterName() - counter ID = " << counterId
+                << " not supported." << std::endl;
         return false;
     }
     const std::string& text = m_counters[counterId].name;
@@ -172,19 +169,17 @@ bool CClkTestObservationControl::SettledCount(std::uint32_t* count)
 
 bool CClkTestObservationControl::GetClockMeasured(std::uint32_t counterId, std::uint32_t* clock)
 {
-    CToolLog* log = CToolLog::Instance();
     const auto id = static_cast<std::uint16_t>(counterId);
     if (id >= m_counters.size()) {
-        log->Error << m_layout.owner << "::GetClockMeasured() - counter ID = " << id
-                   << " not supported." << std::endl;
+        Error() << m_layout.owner << "::GetClockMeasured() - counter ID = " << id
+                << " not supported." << std::endl;
         return false;
     }
     StartCount(m_counters[id]);
     std::uint32_t count = 0;
     if (!SettledCount(&count)) {
-        log->Error << m_layout.owner
-                   << "::GetClockMeasured() - timeout while waiting for counter to stop."
-                   << std::endl;
+        Error() << m_layout.owner
+                << "::GetClockMeasured() - timeout while waiting for counter to stop." << std::endl;
         return false;
     }
     *clock = count * kCountUnits / kCountPeriod;

@@ -38,7 +38,7 @@ std::uint32_t RefDivOf(std::uint32_t control)
 
 void LogHighLowDivider(const char* name, const UPLL_POST_DIV& divider)
 {
-    if (std::ostream& debug = Debug()) {
+    if (auto debug = Debug()) {
         debug << "m_POST_DIV_" << name << ".DIV_EN = " << unsigned{divider.DIV_EN} << std::endl;
         debug << "m_POST_DIV_" << name << ".HILEN  = " << divider.HILEN << std::endl;
         debug << "m_POST_DIV_" << name << ".LOLEN  = " << divider.LOLEN << std::endl;
@@ -61,20 +61,20 @@ CUPLLControl::CUPLLControl(CGraphicsDevice* device, const UPLLLayout& layout)
 
 void CUPLLControl::ReadAtConstruction(const std::function<void()>& logIdentity)
 {
-    if (std::ostream& debug = Debug()) {
+    if (auto debug = Debug()) {
         debug << m_layout.className << "()" << std::endl;
     }
     LogReference();
     logIdentity();
     UpdateUPLL(0);
-    if (std::ostream& debug = Debug()) {
+    if (auto debug = Debug()) {
         debug << m_layout.className << "() complete" << std::endl;
     }
 }
 
 void CUPLLControl::LogReference()
 {
-    if (std::ostream& debug = Debug()) {
+    if (auto debug = Debug()) {
         debug << "RefClock  = " << m_RefClock << std::endl;
         debug << "RefDiv  = " << m_layout.refDiv << std::endl;
     }
@@ -118,7 +118,7 @@ bool CUPLLControl::SetUPLLVCO(std::uint32_t vco)
 {
     vco = HoldDividersFor(vco);
     if (m_layout.logsSettings) {
-        if (std::ostream& debug = Debug()) {
+        if (auto debug = Debug()) {
             debug << "VCO = " << vco << ", REF_DIV = " << m_UPLL_REF_DIV
                   << ", FB_DIV = " << m_UPLL_FB_DIV << ", ref_div = " << m_layout.refDiv
                   << std::endl;
@@ -194,7 +194,7 @@ CUPLLControl::Clocks CUPLLControl::SearchPostDividers(const Clocks& targets, std
     const std::uint32_t dclkDivisor = pravik::upll::DivisorOf(form, m_POST_DIV_DCLK);
     const Clocks reached{vco / vclkDivisor, vco / dclkDivisor};
     if (m_layout.logsSettings) {
-        if (std::ostream& debug = Debug()) {
+        if (auto debug = Debug()) {
             debug << "new_vclk = " << reached.vclk << ", pd = " << vclkDivisor << std::endl;
             debug << "new_dclk = " << reached.dclk << ", pd = " << dclkDivisor << std::endl;
         }
@@ -204,7 +204,7 @@ CUPLLControl::Clocks CUPLLControl::SearchPostDividers(const Clocks& targets, std
 
 void CUPLLControl::LogSearchBounds()
 {
-    if (std::ostream& debug = Debug()) {
+    if (auto debug = Debug()) {
         debug << "m_ulMaxVCO = " << m_ulMaxVCO << std::endl;
         debug << "min_vco    = " << m_layout.minVCO << std::endl;
         debug << "VCO STEP   = " << m_layout.vcoStep << std::endl;
@@ -214,12 +214,12 @@ void CUPLLControl::LogSearchBounds()
 void CUPLLControl::LogChosenDividers()
 {
     const DividerLabels& labels = m_layout.compactDividerLines ? kCompactLabels : kAlignedLabels;
-    if (std::ostream& debug = Debug()) {
+    if (auto debug = Debug()) {
         debug << labels.feedback << m_UPLL_FB_DIV << std::endl;
         debug << labels.refDiv << m_UPLL_REF_DIV << std::endl;
     }
     if (m_layout.postDividers == PostDividerForm::kSingle) {
-        if (std::ostream& debug = Debug()) {
+        if (auto debug = Debug()) {
             debug << "m_POST_DIV_VCLK.PDIV  = " << m_POST_DIV_VCLK.PDIV << std::endl;
             debug << "m_POST_DIV_DCLK.PDIV  = " << m_POST_DIV_DCLK.PDIV << std::endl;
         }
@@ -232,7 +232,7 @@ void CUPLLControl::LogChosenDividers()
 void CUPLLControl::ReportClocks(std::uint32_t* vclk, std::uint32_t* dclk)
 {
     GetQVXCLK(vclk, dclk);
-    if (std::ostream& debug = Debug()) {
+    if (auto debug = Debug()) {
         debug << "current vclk = " << *vclk << std::endl;
         debug << "current dclk = " << *dclk << std::endl;
     }
@@ -246,7 +246,7 @@ bool CUPLLControl::SetClocks(std::uint32_t vclk, std::uint32_t* vclkReached, std
         return false;
     }
     const Clocks targets = *found;
-    if (std::ostream& debug = Debug()) {
+    if (auto debug = Debug()) {
         debug << "target vclk = " << targets.vclk << std::endl;
         debug << "target dclk = " << targets.dclk << std::endl;
     }
@@ -285,12 +285,12 @@ CUPLLControl::Values CUPLLControl::ReadValues()
     const std::uint32_t control = ReadPLL(registers.control);
     const std::uint32_t postDividers = ReadPLL(registers.postDividers);
     const std::uint32_t feedback = ownFeedback ? ReadPLL(registers.feedback) : control;
-    if (std::ostream& debug = Debug()) {
+    if (auto debug = Debug()) {
         debug << "upll_func_cntl  = 0x" << pravik::Hex(control, 8) << std::endl;
         debug << "upll_func_cntl2 = 0x" << pravik::Hex(postDividers, 8) << std::endl;
     }
     if (ownFeedback) {
-        if (std::ostream& debug = Debug()) {
+        if (auto debug = Debug()) {
             debug << "upll_func_cntl3 = 0x" << pravik::Hex(feedback, 8) << std::endl;
         }
     }
@@ -374,7 +374,7 @@ bool CUPLLControl::PollBits(std::uint32_t reg, std::uint32_t bits, std::uint32_t
 
 void CUPLLControl::Trace(const char* access, std::uint32_t label, std::uint32_t value)
 {
-    if (std::ostream& debug = Debug()) {
+    if (auto debug = Debug()) {
         debug << access << " : 0x" << pravik::Hex(label, 8) << " = 0x" << pravik::Hex(value, 8)
               << std::endl;
     }
@@ -386,7 +386,7 @@ bool CUPLLControl::SetMaxVCO(std::uint32_t vco)
         m_ulMaxVCO = vco;
         return true;
     }
-    if (std::ostream& debug = Debug()) {
+    if (auto debug = Debug()) {
         debug << m_layout.className << "::SetMaxVCO(), MaxVCO = " << vco << std::endl;
     }
     m_ulMaxVCO = std::max(vco, m_layout.minVCO);
@@ -439,7 +439,7 @@ bool CUPLLControl::SpreadStepsFor(const SpreadBase& base, std::uint32_t modulati
                                   double depthPercent, std::uint32_t* steps,
                                   std::uint32_t* stepSize)
 {
-    if (std::ostream& debug = Debug()) {
+    if (auto debug = Debug()) {
         debug << "SetSpreadSpectrum() : fs_in_kz       =  " << modulationKHz << std::endl;
         debug << "SetSpreadSpectrum() : d_in_percent   =  " << depthPercent << std::endl;
         debug << "SetSpreadSpectrum() : Fref           =  " << base.referenceKHz << std::endl;
@@ -457,7 +457,7 @@ bool CUPLLControl::SpreadStepsFor(const SpreadBase& base, std::uint32_t modulati
         return false;
     }
     *stepSize = static_cast<std::uint32_t>(size);
-    if (std::ostream& debug = Debug()) {
+    if (auto debug = Debug()) {
         debug << "SetSpreadSpectrum() : CLKS           = 0x" << std::hex << *steps << std::endl;
         debug << "SetSpreadSpectrum() : CLKV           = 0x" << std::hex << *stepSize << std::endl;
     }
@@ -504,7 +504,7 @@ bool CUPLLControl::GetUPLLSpreadSpectrum(std::uint32_t* modulationKHz, double* d
         (ReadPLL(registers.spreadControl) >> kStepCountShift) & kStepCountMask;
     const std::uint32_t stepSize = ReadPLL(registers.spreadStep) & kStepSizeMask;
     const SpreadBase base = ReadSpreadBase();
-    if (std::ostream& debug = Debug()) {
+    if (auto debug = Debug()) {
         debug << "GetSpreadSpectrum() : Fref           =  " << base.referenceKHz << std::endl;
         debug << "GetSpreadSpectrum() : REFDIV         =  " << base.refDiv << std::endl;
         debug << "GetSpreadSpectrum() : FBDIV          =  " << base.feedback << std::endl;
@@ -525,7 +525,7 @@ bool CUPLLControl::GetUPLLSpreadSpectrum(std::uint32_t* modulationKHz, double* d
     *modulationKHz = static_cast<std::uint32_t>(base.referenceKHz /
                                                 (2 * (base.refDiv + 1) * std::uint64_t{steps}));
     *depthPercent = stepSize / 65535.0 / whole * steps * 100;
-    if (std::ostream& debug = Debug()) {
+    if (auto debug = Debug()) {
         debug << "GetSpreadSpectrum() : fs_in_kz       =  " << *modulationKHz << std::endl;
         debug << "GetSpreadSpectrum() : d_in_percent   =  " << *depthPercent << std::endl;
     }

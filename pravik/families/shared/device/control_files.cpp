@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 
 namespace control_files {
 
@@ -11,13 +11,13 @@ namespace {
 std::string LogUse(std::string_view who, const std::string& path)
 {
     std::string absolute = AbsolutePath(path);
-    CToolLog::Instance()->Info << who << " - file = " << absolute << std::endl;
+    Info() << who << " - file = " << absolute << std::endl;
     return absolute;
 }
 
 bool Failed(std::string_view who, const std::string& reason)
 {
-    CToolLog::Instance()->Debug << who << " - " << reason << std::endl;
+    Debug() << who << " - " << reason << std::endl;
     return false;
 }
 

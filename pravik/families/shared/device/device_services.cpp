@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "pravik/base/device_access.h"
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
 #include "pravik/platform/clock.h"
@@ -214,7 +214,7 @@ bool PostIfNotPosted(CGraphicsDevice& device)
     if ((device.MMRegRead32(kSpllControl) & kNotPostedBit) == 0) {
         return true;
     }
-    std::ostream& debug = CToolLog::Instance()->Debug;
+    auto debug = Debug();
     debug << "Device not initialized.. calling VANTABIOS command tables" << std::endl;
     debug << "ROMBaseAddress = 0x" << std::hex << device.GetROMBaseAddress() << std::endl;
     return device.PostVBIOS();
@@ -224,8 +224,8 @@ std::unique_ptr<CWattmodeTable> BuildWattmodeTable(
     CGraphicsDevice& device, const std::uint8_t* image, const std::string& className,
     const char* tableName, WattmodeTableMaker makeTable, VoltageControlGetter voltageControl)
 {
-    std::ostream& debug = CToolLog::Instance()->Debug;
-    std::ostream& error = CToolLog::Instance()->Error;
+    auto debug = Debug();
+    auto error = Error();
     try {
         debug << className << "::GetWattmodeTable() - building " << tableName << " table"
               << std::endl;

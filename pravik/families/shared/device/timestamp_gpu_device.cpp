@@ -52,8 +52,8 @@ CTimestampGpuDevice::CTimestampGpuDevice(const TimestampGpuDeviceLayout& layout,
 bool CTimestampGpuDevice::OpenDevice(bool ulpsAllowed)
 {
     if (!DetectRegisterAperture()) {
-        CToolLog::Instance()->Error
-            << "register aperture not available (MM/IO mapped), device not available" << std::endl;
+        Error() << "register aperture not available (MM/IO mapped), device not available"
+                << std::endl;
         return false;
     }
     IsDuomarSecondary();
@@ -65,8 +65,7 @@ bool CTimestampGpuDevice::OpenDevice(bool ulpsAllowed)
         }
     }
     if (!ReadROM(kROMSourceAll, kValidateAll)) {
-        CToolLog::Instance()->Error << "Cannot obtain VBIOS ROM image. Device not available."
-                                    << std::endl;
+        Error() << "Cannot obtain VBIOS ROM image. Device not available." << std::endl;
         return false;
     }
     return true;
@@ -147,7 +146,7 @@ void CTimestampGpuDevice::MicroSecondDelay(std::uint32_t microseconds)
     const bool waited = pravik::device_services::WaitOnTimestamp(
         *this, microseconds, m_delayStalled ? 1 : pravik::device_services::kStalledTimestampReads);
     if (!waited && !m_delayStalled) {
-        CToolLog::Instance()->Error << m_layout.stalledDelayText << std::endl;
+        Error() << m_layout.stalledDelayText << std::endl;
     }
     m_delayStalled = !waited;
 }

@@ -1,6 +1,6 @@
 #include "pravik/families/shared/engines/qvx_status_control.h"
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
 
 namespace {
@@ -15,8 +15,8 @@ constexpr std::uint32_t kDecodeError = 1u << 3;
 std::uint32_t CUlmarQVXControl::ReadStatus(const char* operation)
 {
     const std::uint32_t status = m_pDevice->MMRegRead32(kStatus);
-    CToolLog::Instance()->Debug << " " << m_className << "::" << operation << std::hex << status
-                                << std::dec << std::endl;
+    Debug() << " " << m_className << "::" << operation << std::hex << status << std::dec
+            << std::endl;
     return status;
 }
 
@@ -28,8 +28,8 @@ void CUlmarQVXControl::ClearLatchedError(std::uint32_t status)
 bool CUlmarQVXControl::IsQVXActive()
 {
     const std::uint32_t status = ReadStatus("IsQVXActive = 0x");
-    CToolLog::Instance()->Debug << " CUlmarQVXControl::QVX_RBC_RB_RPTR = 0x" << std::hex
-                                << m_pDevice->MMRegRead32(kReadPointer) << std::dec << std::endl;
+    Debug() << " CUlmarQVXControl::QVX_RBC_RB_RPTR = 0x" << std::hex
+            << m_pDevice->MMRegRead32(kReadPointer) << std::dec << std::endl;
     return (status & kActive) != 0;
 }
 
@@ -45,8 +45,8 @@ bool CUlmarQVXControl::ClearDecodeError()
 {
     // Every family's status line names the Glent class here.
     const std::uint32_t status = m_pDevice->MMRegRead32(kStatus);
-    CToolLog::Instance()->Debug << " CGlentQVXControl::ClearDecodeError() QVX_STATUS = 0x"
-                                << std::hex << status << std::dec << std::endl;
+    Debug() << " CGlentQVXControl::ClearDecodeError() QVX_STATUS = 0x" << std::hex << status
+            << std::dec << std::endl;
     if ((status & kDecodeError) != 0) {
         ClearLatchedError(status);
     }

@@ -5,7 +5,6 @@
 #include <ostream>
 
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/vbios_image_layout.h"
 #include "pravik/device/vbios_locators.h"
@@ -154,7 +153,7 @@ void CDisplayI2CEngines::ReadOEMI2CLines()
     if (table == 0) {
         return;
     }
-    std::ostream& error = CToolLog::Instance()->Error;
+    auto error = Error();
     if (!vbios::Inside(imageSize, table, kOEMInfoEntriesOffset)) {
         error << m_Layout.className << "::" << m_Layout.className << "() - OEM I2C table at 0x"
               << std::hex << table << std::dec << " lies outside the image" << std::endl;
@@ -231,7 +230,7 @@ void CDisplayI2CEngines::LogTransferError(I2CResult status)
     if (status == 0) {
         return;
     }
-    std::ostream& warning = CToolLog::Instance()->Warning;
+    auto warning = Warning();
     warning << m_Layout.className << "::WriteI2CData() - I2C error occurred : ";
     if ((status & kI2CResultNak) != 0) {
         warning << "I2C_NAK ";
@@ -251,7 +250,7 @@ I2CResult CDisplayI2CEngines::GenericTransmit(std::uint8_t address, const std::u
                                               std::uint32_t count, I2CTransferMode mode)
 {
     m_pDevice->MicroSecondDelay(m_Layout.transmitDelay);
-    std::ostream& debug = Debug();
+    auto debug = Debug();
     debug << m_Layout.className << "::GENERIC_I2C_Transmit(), address = 0x" << std::hex
           << unsigned{address} << std::dec << ", bytes = " << count << ", data : ";
     LogData(debug, data, count);
@@ -351,7 +350,7 @@ I2CResult CDisplayI2CEngines::GenericReceive(std::uint8_t address, std::uint8_t*
         GenericReadBuffer(first ? 1 : 0, buffer + received, static_cast<std::int32_t>(bytes));
         received += bytes;
     }
-    std::ostream& debug = Debug();
+    auto debug = Debug();
     debug << m_Layout.className << "::GENERIC_I2C_Receive(), address = 0x" << std::hex
           << unsigned{address} << std::dec << ", bytes = " << received << ", data : ";
     LogData(debug, buffer, received);
@@ -486,8 +485,7 @@ I2CResult CDisplayI2CEngines::RunDCTransfer()
 std::uint32_t CDisplayI2CEngines::SetI2CClock(std::uint32_t clock)
 {
     if (clock == 0) {
-        CToolLog::Instance()->Error << m_Layout.className
-                                    << "::SetI2CClock - clock of 0 kHz refused" << std::endl;
+        Error() << m_Layout.className << "::SetI2CClock - clock of 0 kHz refused" << std::endl;
         return GetI2CClock();
     }
     if (m_nLine == kDCLine) {

@@ -248,8 +248,8 @@ void EditAcParameter(const AcDisplay& display, const char* name)
         }
         std::uint32_t value = 0;
         if (!Edited(display, row, r, v, value)) {
-            CToolLog::Instance()->Error << "Timing parameter [" << name << "]: " << v
-                                        << " does not fit its field" << std::endl;
+            Error() << "Timing parameter [" << name << "]: " << v << " does not fit its field"
+                    << std::endl;
             return;
         }
         display.access.write(r.regs[row.reg], value);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/platform/files.h"
@@ -89,8 +89,7 @@ bool LogDramTemperatures(CMcToolPort& port, const char* control,
     std::string error;
     const bool written = platform::WriteWholeFile(kTemperatureFile, text, &error);
     if (!written) {
-        CToolLog::Instance()->Error << control << " - cannot write " << kTemperatureFile << " : "
-                                    << error << std::endl;
+        Error() << control << " - cannot write " << kTemperatureFile << " : " << error << std::endl;
     }
     pravik::mc::Printf("%s\n", text.c_str());
     pravik::mc::FlushConsole();

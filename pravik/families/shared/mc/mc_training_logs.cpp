@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/families/shared/mc/registers_sorlen.h"
 #include "pravik/platform/files.h"
@@ -162,8 +162,7 @@ bool WriteLogFile(const char* name, const std::string& text, const char* control
 {
     std::string error;
     if (!platform::WriteWholeFile(name, text, &error)) {
-        CToolLog::Instance()->Error << control << " - cannot write " << name << " : " << error
-                                    << std::endl;
+        Error() << control << " - cannot write " << name << " : " << error << std::endl;
         return false;
     }
     return true;

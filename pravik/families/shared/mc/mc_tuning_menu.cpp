@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/families/shared/mc/mc_control_fields.h"
 #include "pravik/platform/files.h"
 #include "pravik/platform/programs.h"
@@ -235,9 +235,9 @@ bool LinesFit(const std::vector<std::string>& options, const char* programName, 
 {
     for (const std::string& option : options) {
         if (std::char_traits<char>::length(programName) + 1 + option.size() > kMostLineCharacters) {
-            CToolLog::Instance()->Error << control << "::TuningMenu() - the command line "
-                                        << programName << " " << option << " is longer than "
-                                        << kMostLineCharacters << " characters" << std::endl;
+            Error() << control << "::TuningMenu() - the command line " << programName << " "
+                    << option << " is longer than " << kMostLineCharacters << " characters"
+                    << std::endl;
             return false;
         }
     }
@@ -262,10 +262,10 @@ bool RunTuningMenu(const TuningMenuSeams& seams, const TuningMenuBoard& board,
                    const char* programName, const char* control)
 {
     if (!IsPlainProgramName(programName)) {
-        CToolLog::Instance()->Error << control
-                                    << "::TuningMenu() - the program name is no path to an "
-                                       "executable file"
-                                    << std::endl;
+        Error() << control
+                << "::TuningMenu() - the program name is no path to an "
+                   "executable file"
+                << std::endl;
         return false;
     }
     PrintMenu(board.offsetItems);
@@ -287,8 +287,8 @@ bool RunTuningMenu(const TuningMenuSeams& seams, const TuningMenuBoard& board,
         lines += std::string(programName) + " " + option + "\n";
         std::string error;
         if (!platform::WriteWholeFile(kMenuFile, lines, &error)) {
-            CToolLog::Instance()->Error << control << "::TuningMenu() - cannot write " << kMenuFile
-                                        << " : " << error << std::endl;
+            Error() << control << "::TuningMenu() - cannot write " << kMenuFile << " : " << error
+                    << std::endl;
             written = false;
         }
         seams.runner({programName, option});

@@ -1,6 +1,6 @@
 #include "pravik/families/shared/mc/tiled_mc_control.h"
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/mc/mc_channel_map.h"
 #include "pravik/families/shared/mc/mc_control_fields.h"
@@ -121,8 +121,8 @@ bool CTiledMcControl::WaitForMcIdle(const char* operation) const
             return true;
         }
     }
-    CToolLog::Instance()->Error << m_owner << "::" << operation
-                                << "() - memory controller not idle, giving up" << std::endl;
+    Error() << m_owner << "::" << operation << "() - memory controller not idle, giving up"
+            << std::endl;
     return false;
 }
 

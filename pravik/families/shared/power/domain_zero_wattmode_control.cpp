@@ -1,7 +1,7 @@
 #include "pravik/families/shared/power/domain_zero_wattmode_control.h"
 
+#include "pravik/base/log_streams.h"
 #include "pravik/base/text_copy.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/device/wattmode_table.h"
 
@@ -27,7 +27,7 @@ bool CDomainZeroWattmodeControl::QueryWattmodeMode(char* buffer, std::uint32_t s
     if (table == nullptr) {
         return false;
     }
-    LogTable(CToolLog::Instance()->Debug, *table);
+    LogTable(Debug(), *table);
     return table->QueryWMMode(buffer, size, mode, detail);
 }
 

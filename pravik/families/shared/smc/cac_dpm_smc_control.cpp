@@ -37,7 +37,7 @@ bool CTamselSMCControl::get_firmware_header(std::uint32_t* buffer, std::uint32_t
     }
     const FirmwareHeader header = ReadHeader();
     std::copy_n(header.begin(), kHeaderWords, buffer);
-    std::ostream& debug = Debug();
+    auto debug = Debug();
     debug << "CTamselSMCControl::get_firmware_header() - Smc_Firmware_Header" << std::endl;
     debug << std::string(87, '=') << std::endl;
     for (std::size_t i = 0; i < kLoggedHeaderWords; ++i) {

@@ -32,7 +32,7 @@ RingHeader DecodeRingHeader(std::span<const std::uint32_t> w)
 
 void LogRingHeader(const char* who, const char* table, const RingHeader& h, bool cacFields)
 {
-    std::ostream& debug = Debug();
+    auto debug = Debug();
     debug << who << " - Dumping " << table << std::endl;
     debug << std::string(87, '=') << std::endl;
     debug << std::hex << "dpm_hist_active = " << h.dpmActive << std::endl;

@@ -6,7 +6,6 @@
 
 #include "pravik/base/byte_swap.h"
 #include "pravik/base/log_streams.h"
-#include "pravik/base/tool_log.h"
 #include "pravik/device/graphics_device.h"
 #include "pravik/families/shared/device/control_files.h"
 #include "pravik/families/shared/smc/smc_table_files.h"
@@ -165,7 +164,7 @@ bool CSMCMailboxControl::AnswerAccepted(std::uint32_t message, std::uint32_t res
         return false;
     }
     if (response == kResponseUnknown) {
-        std::ostream& error = Error();
+        auto error = Error();
         error << who << " - Unknown message!";
         if (m_layout.unknownNamesMessage) {
             error << ", id = 0x" << std::hex << message;
@@ -195,7 +194,7 @@ bool CSMCMailboxControl::send_cmd(std::uint32_t message)
                 << std::endl;
     }
     if (response == 0) {
-        std::ostream& error = Error();
+        auto error = Error();
         error << who << " - Timed out waiting for SMC response";
         if (m_layout.timeoutNamesMessage) {
             error << ", command id = 0x" << std::hex << message;
@@ -301,8 +300,7 @@ void CSMCMailboxControl::DumpSMCRAM(std::uint32_t address, std::uint32_t count)
 bool CSMCMailboxControl::WaitForCacEnabled()
 {
     const std::string who = Who("enable_cac_monitor");
-    CToolLog::Instance()->Info << who << " - stop file = " << control_files::AbsolutePath(kStopFile)
-                               << std::endl;
+    Info() << who << " - stop file = " << control_files::AbsolutePath(kStopFile) << std::endl;
     for (std::uint32_t tries = 0; tries < kCacEnableTries; ++tries) {
         if (IsCACSMCEnabled() || control_files::CanRead(kStopFile)) {
             return true;

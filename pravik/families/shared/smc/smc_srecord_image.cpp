@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 
 namespace {
 
@@ -58,13 +58,12 @@ public:
     bool Place(std::uint32_t address, const std::uint8_t* data, std::uint32_t count,
                std::string* reason)
     {
-        CToolLog* log = CToolLog::Instance();
         const char* prefix = m_layout.readerPrefix;
-        log->Debug << prefix << "address = 0x" << std::hex << address
-                   << ", byte count = " << std::dec << count << std::endl;
+        Debug() << prefix << "address = 0x" << std::hex << address << ", byte count = " << std::dec
+                << count << std::endl;
         if (address >= m_layout.ramBytes) {
-            log->Warning << prefix << "discarded " << std::dec << count << " bytes at address 0x"
-                         << std::hex << address << std::endl;
+            Warning() << prefix << "discarded " << std::dec << count << " bytes at address 0x"
+                      << std::hex << address << std::endl;
             return true;
         }
         const bool vectors = address >= m_layout.vectorStart;
@@ -75,8 +74,8 @@ public:
             return false;
         }
         if (vectors) {
-            log->Warning << prefix << "Interrupt vector " << std::dec << count
-                         << " bytes at address 0x" << std::hex << address << std::endl;
+            Warning() << prefix << "Interrupt vector " << std::dec << count
+                      << " bytes at address 0x" << std::hex << address << std::endl;
         }
         SmcSRecordImage::Span& span = vectors ? m_image->vectors : m_image->firmware;
         if (count > 0) {
@@ -99,17 +98,16 @@ enum class LineOutcome { kNext, kEnd, kRefused };
 
 LineOutcome ReadRecord(std::string_view line, RecordPlacer& placer, std::string* error)
 {
-    CToolLog* log = CToolLog::Instance();
     const SmcSRecordLayout& layout = placer.Layout();
     if (line.size() < 2 || line[0] != 'S') {
-        log->Warning << layout.readerPrefix << "line not recognized - " << line << std::endl;
+        Warning() << layout.readerPrefix << "line not recognized - " << line << std::endl;
         *error = "not a record";
         return LineOutcome::kRefused;
     }
     std::array<std::uint8_t, kSRecordBytes> record{};
     std::uint32_t count = 0;
     if (!ParseSRecordLine(line.substr(2), record, &count, layout.recordPrefix)) {
-        log->Warning << layout.readerPrefix << "checksum error in line = " << line << std::endl;
+        Warning() << layout.readerPrefix << "checksum error in line = " << line << std::endl;
         *error = "checksum error or malformed record";
         return LineOutcome::kRefused;
     }
@@ -118,8 +116,7 @@ LineOutcome ReadRecord(std::string_view line, RecordPlacer& placer, std::string*
         // The header's text: the bytes after its address, up to the checksum or a 0.
         const auto first = record.begin() + std::min<std::uint32_t>(3, count);
         const auto text = std::find(first, record.begin() + count, std::uint8_t{0});
-        log->Debug << layout.readerPrefix << "S0 string : " << std::string(first, text)
-                   << std::endl;
+        Debug() << layout.readerPrefix << "S0 string : " << std::string(first, text) << std::endl;
         return LineOutcome::kNext;
     }
     if (type >= '1' && type <= '3') {
@@ -140,7 +137,7 @@ LineOutcome ReadRecord(std::string_view line, RecordPlacer& placer, std::string*
     if (type >= '7' && type <= '9') {
         return LineOutcome::kEnd;
     }
-    log->Warning << layout.readerPrefix << "unknown S code = " << type << std::endl;
+    Warning() << layout.readerPrefix << "unknown S code = " << type << std::endl;
     return LineOutcome::kNext;
 }
 
@@ -164,8 +161,8 @@ bool ParseSRecordLine(std::string_view text, std::span<std::uint8_t, kSRecordByt
         sum += static_cast<unsigned>(byte);
     }
     *count = static_cast<std::uint32_t>(countByte);
-    CToolLog::Instance()->Debug << prefix << "line = " << text << ", checksum = " << std::dec
-                                << (sum & 0xFF) << std::endl;
+    Debug() << prefix << "line = " << text << ", checksum = " << std::dec << (sum & 0xFF)
+            << std::endl;
     return (sum & 0xFF) == 0xFF && OnlyBlanks(text.substr(2 * (std::size_t{*count} + 1)));
 }
 

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "pravik/base/tool_log.h"
+#include "pravik/base/log_streams.h"
 #include "pravik/board/current_sensors/ads1112.h"
 #include "pravik/board/regulators/vid_volt_jostra.h"
 #include "pravik/device/graphics_device.h"
@@ -20,9 +20,8 @@ CSorlenVoltageControl::CSorlenVoltageControl(CGraphicsDevice* device)
     if (device->GetDeviceID() != kVIDBoard) {
         return;
     }
-    CToolLog::Instance()->Debug
-        << "CSorlenVoltageControl::CSorlenVoltageControl() - VDDC change via VID available"
-        << std::endl;
+    Debug() << "CSorlenVoltageControl::CSorlenVoltageControl() - VDDC change via VID available"
+            << std::endl;
     m_pRegulator = std::make_unique<CVIDVoltJostra>(&m_RegAccess);
     VDDCSupported = true;
     m_pConverter = DetectADS1112(*device, kConverterLine);
@@ -48,8 +47,7 @@ CSorlenVoltageControl::~CSorlenVoltageControl() = default;
 double CSorlenVoltageControl::GetVDDC()
 {
     if (m_pConverter != nullptr) {
-        CToolLog::Instance()->Debug
-            << "CSorlenVoltageControl::GetVDDC() - reading VDDC from ADS1112" << std::endl;
+        Debug() << "CSorlenVoltageControl::GetVDDC() - reading VDDC from ADS1112" << std::endl;
         return m_pConverter->ReadInput3();
     }
     double volts = 0.0;
