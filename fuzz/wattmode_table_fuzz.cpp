@@ -193,7 +193,7 @@ void UseQuilletStates(ZYM_HwMgr* hwMgr)
     if (ZylJostra_AllocatePrivateData(hwMgr, sizeof(ZylJostraPrivateData)) == nullptr) {
         std::abort();
     }
-    hwMgr->unInitialize = ZylJostra_UnInitialize;
+    hwMgr->functions.unInitialize = ZylJostra_UnInitialize;
     ZylJostra_FillStateSlots(hwMgr);
 }
 
@@ -207,9 +207,9 @@ void UseFarvaleStates(ZYM_HwMgr* hwMgr, bool knowsMaxVddc)
     ZylFarvale_PrivateDataOf(hwMgr)->jostra.maxVDDC = knowsMaxVddc ? 1150 : 0;
     hwMgr->platformDescriptor.hardwareActivityPerformanceLevels = 3;
     hwMgr->platformDescriptor.hardwarePerformanceLevels = 3;
-    hwMgr->unInitialize = ZylJostra_UnInitialize;
-    hwMgr->getPowerStateSize = ZylFarvale_GetPowerStateSize;
-    hwMgr->getWattmodeTableEntry = ZylFarvale_GetWattmodeTableEntry;
+    hwMgr->functions.unInitialize = ZylJostra_UnInitialize;
+    hwMgr->functions.getPowerStateSize = ZylFarvale_GetPowerStateSize;
+    hwMgr->functions.getWattmodeTableEntry = ZylFarvale_GetWattmodeTableEntry;
 }
 
 // A zeroed private record of the size in place of the dummy's.
@@ -228,7 +228,7 @@ void UseGorvaleStates(ZYM_HwMgr* hwMgr)
 {
     ReplacePrivateData(hwMgr, sizeof(ZylGorvalePrivateData));
     hwMgr->platformDescriptor.hardwareActivityPerformanceLevels = GORVALE_MAX_HARDWARE_POWERLEVELS;
-    hwMgr->unInitialize = ZylGorvale_UnInitialize;
+    hwMgr->functions.unInitialize = ZylGorvale_UnInitialize;
     ZylGorvale_FillStateSlots(hwMgr);
     ZylGorvale_InitLeakageVoltages(hwMgr);
     ZylGorvale_PatchDependencyTablesBasedOnLeakage(hwMgr);
@@ -258,7 +258,7 @@ void ReadHirvaleEntries(ZYM_HwMgr* hwMgr)
     ReplacePrivateData(hwMgr, sizeof(ZylHirvalePrivateData));
     ZylHirvale_InitStateDefaults(ZylHirvale_PrivateDataOf(hwMgr));
     hwMgr->platformDescriptor.hardwareActivityPerformanceLevels = ZylHirvale_MaxLevels;
-    hwMgr->unInitialize = ZylHirvale_UnInitialize;
+    hwMgr->functions.unInitialize = ZylHirvale_UnInitialize;
     ZylHirvale_FillStateSlots(hwMgr);
     ReadBoundedEntries(
         hwMgr, ZylHirvale_PowerStateSize,
@@ -272,7 +272,7 @@ void ReadHirvaleEntries(ZYM_HwMgr* hwMgr)
 void ReadGlentEntries(ZYM_HwMgr* hwMgr)
 {
     ReplacePrivateData(hwMgr, sizeof(ZylGlentPrivateData));
-    hwMgr->unInitialize = ZylGlent_UnInitialize;
+    hwMgr->functions.unInitialize = ZylGlent_UnInitialize;
     ZylGlent_FillStateSlots(hwMgr);
     ReadBoundedEntries(
         hwMgr, ZylGlent_PowerStateSize,
