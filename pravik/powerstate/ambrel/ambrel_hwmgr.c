@@ -8,6 +8,7 @@
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmkeys.h"
 #include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/wmtrace.h"
 #include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/jostra/jostra_dynamicpm.h"
 #include "pravik/powerstate/jostra/jostra_firmware.h"
@@ -17,9 +18,6 @@ static const char kModule[] = "ambrel_hwmgr";
 
 #define REPORT(condition, message) \
     WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-#define TRACE(text)                                                                                \
-    WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule, WM_Severity_Information, \
-                  text)
 #define COUNT(array) (sizeof(array) / sizeof((array)[0]))
 
 enum {
@@ -143,7 +141,7 @@ WM_Result ZylAmbrel_GetWattmodeTableEntry(ZYM_HwMgr* hwMgr, uint32_t index, ZYM_
     levels = ZylJostra_ConstStateOf(state);
     if ((state->classification & ZYM_Classification_UltraLowVoltage) != 0) {
         data->ulvLevel = levels->low;
-        TRACE("ULV State Found in WMTable\n");
+        ZYM_TRACE("ULV State Found in WMTable\n");
     }
     if (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 6)) &&
         (state->classification & ZYM_Classification_Boot) == 0 &&

@@ -1,6 +1,7 @@
 /* The Calvik display clock ratio and bandwidth, BAPM, the low engine-clock flag and the
  * setup's cleanup. */
 #include "pravik/powerstate/calvik/calvik_hwmgr.h"
+#include "pravik/powerstate/common/apu_low_clock.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/thermal/plimb_abm.h"
 #include "pravik/powerstate/common/wmregaccess.h"
@@ -14,7 +15,6 @@ enum {
     kBandwidthShift = 0x1F920,
     kBandwidth = 0x1F908,
     kBandwidthFactor = 14213,
-    kLowEngineClock = 10000,
     kMessageBapmOn = 288,
     kMessageBapmOff = 289,
     kMessageBacklightRestored = 285
@@ -98,14 +98,7 @@ WM_Result ZylCalvik_EnableBAPM(ZYM_HwMgr* hwMgr, uint32_t enable)
 WM_Result ZylCalvik_SetLowEngineClockFlag(ZYM_HwMgr* hwMgr, uint32_t engineClock)
 {
     ZylCalvikPrivateData* data = ZylCalvik_PrivateDataOf(hwMgr);
-    if (engineClock <= kLowEngineClock) {
-        if (data->lowSclkActive == 0) {
-            data->lowSclkPending = 1;
-        }
-    } else if (data->lowSclkActive != 0) {
-        data->lowSclkPending = 0;
-        data->lowSclkActive = 0;
-    }
+    ZYM_TrackLowEngineClock(&data->lowSclkActive, &data->lowSclkPending, engineClock);
     return WM_Result_OK;
 }
 

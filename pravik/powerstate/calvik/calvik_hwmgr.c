@@ -4,6 +4,7 @@
 
 #include "pravik/powerstate/calvik/calvik_gating.h"
 #include "pravik/powerstate/calvik/calvik_smu.h"
+#include "pravik/powerstate/common/apu_startup.h"
 #include "pravik/powerstate/common/backend_lifecycle.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/slot_answers.h"
@@ -182,25 +183,14 @@ static WM_Result AllocateRecords(ZYM_HwMgr* hwMgr)
     return ZYM_AllocateApuRecords(hwMgr, (uint32_t)sizeof(ZylCalvikPrivateData));
 }
 
-/* The steps in order; the first failure ends the start-up. */
-static WM_Result StartUp(ZYM_HwMgr* hwMgr)
+WM_Result ZylCalvik_Initialize(ZYM_HwMgr* hwMgr)
 {
     static const ZYM_Slot kSteps[] = {AllocateRecords, ZylCalvik_InitializeDefaults,
                                       ZylCalvik_GetSystemInfoData, ZylCalvik_ConstructBootState,
                                       BuildTables};
-    WM_Result result = WM_Result_OK;
-    size_t i;
-    for (i = 0; i < COUNT(kSteps) && result == WM_Result_OK; ++i) {
-        result = kSteps[i](hwMgr);
-    }
-    return result;
-}
-
-WM_Result ZylCalvik_Initialize(ZYM_HwMgr* hwMgr)
-{
-    const WM_Result result = StartUp(hwMgr);
+    const WM_Result result =
+        ZYM_RunApuStartUpSteps(hwMgr, kSteps, COUNT(kSteps), ZylCalvik_UnInitialize);
     if (result != WM_Result_OK) {
-        ZylCalvik_UnInitialize(hwMgr);
         return result;
     }
     FillSlots(hwMgr);

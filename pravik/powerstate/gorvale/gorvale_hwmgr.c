@@ -3,6 +3,7 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/sclk_deep_sleep_keys.h"
 #include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/common/wmarithmetic.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
@@ -146,13 +147,7 @@ static void ReadStartUpKeys(ZYM_HwMgr* hwMgr)
     data->smcGpioDebug = ZYM_ReadKey(hwMgr, "WM_SMCGPIODebug", 0);
     data->engineClockMarginSigned = (int32_t)ZYM_ReadKey(hwMgr, "WM_EngineClockMarginSigned", 0);
     data->memoryClockMarginSigned = (int32_t)ZYM_ReadKey(hwMgr, "WM_MemoryClockMarginSigned", 0);
-    if (ZYM_ReadKey(hwMgr, "WM_SclkDeepSleepDisable", 0) == 0) {
-        ZYM_SetCap(hwMgr, ZYM_CAP(2, 6));
-        ZYM_SetCapWhen(hwMgr, ZYM_CAP(3, 0),
-                       ZYM_ReadKey(hwMgr, "WM_EnableSclkDeepSleepAboveLow", 0) == 1);
-    }
-    ZYM_SetCapWhen(hwMgr, ZYM_CAP(2, 7),
-                   ZYM_ReadKey(hwMgr, "WM_DisableDynamicStatePatching", 0) == 0);
+    ZYM_ReadSclkDeepSleepKeys(hwMgr);
     ZYM_SetCap(hwMgr, ZYM_CAP(2, 15));
 }
 

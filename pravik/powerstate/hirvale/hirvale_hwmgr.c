@@ -2,10 +2,12 @@
 
 #include "pravik/powerstate/common/backend_lifecycle.h"
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/sclk_deep_sleep_keys.h"
 #include "pravik/powerstate/common/smu_mailbox.h"
 #include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmkeys.h"
+#include "pravik/powerstate/common/wmmastertables.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/dummy/dummy_hwmgr.h"
@@ -569,15 +571,13 @@ static const ZYM_MasterTableEntry kAnswerThree[] = {
     {NULL, NULL},
 };
 
-#define MASTER(name, list) static const ZYM_MasterTable name = {0, 0, list}
-MASTER(kSetupAsicTable, kSetupAsic);
-MASTER(kEnableTable, kEnableDynamicStateManagement);
-MASTER(kDisableTable, kDisableDynamicStateManagement);
-MASTER(kSetPowerStateTable, kSetPowerState);
-MASTER(kResetAsicTable, kResetAsic);
-MASTER(kDisplayConfigurationTable, kDisplayConfigurationChanged);
-MASTER(kUpdateMMClockGatingTable, kAnswerThree);
-#undef MASTER
+ZYM_PLAIN_MASTER_TABLE(kSetupAsicTable, kSetupAsic);
+ZYM_PLAIN_MASTER_TABLE(kEnableTable, kEnableDynamicStateManagement);
+ZYM_PLAIN_MASTER_TABLE(kDisableTable, kDisableDynamicStateManagement);
+ZYM_PLAIN_MASTER_TABLE(kSetPowerStateTable, kSetPowerState);
+ZYM_PLAIN_MASTER_TABLE(kResetAsicTable, kResetAsic);
+ZYM_PLAIN_MASTER_TABLE(kDisplayConfigurationTable, kDisplayConfigurationChanged);
+ZYM_PLAIN_MASTER_TABLE(kUpdateMMClockGatingTable, kAnswerThree);
 
 static WM_Result BuildTables(ZYM_HwMgr* hwMgr)
 {
@@ -609,13 +609,7 @@ static void ReadDpmKeys(ZYM_HwMgr* hwMgr, ZylHirvalePrivateData* data)
     data->pcieDpmDisabled = ZYM_ReadKey(hwMgr, "WM_PcieDpmDisabled", 0);
     ZYM_SetCap(hwMgr, ZYM_CAP(3, 24));
     ZylHirvale_ReadStartUpKeys(hwMgr);
-    if (ZYM_ReadKey(hwMgr, "WM_SclkDeepSleepDisable", 0) == 0) {
-        ZYM_SetCap(hwMgr, ZYM_CAP(2, 6));
-        ZYM_SetCapWhen(hwMgr, ZYM_CAP(3, 0),
-                       ZYM_ReadKey(hwMgr, "WM_EnableSclkDeepSleepAboveLow", 0) == 1);
-    }
-    ZYM_SetCapWhen(hwMgr, ZYM_CAP(2, 7),
-                   ZYM_ReadKey(hwMgr, "WM_DisableDynamicStatePatching", 0) == 0);
+    ZYM_ReadSclkDeepSleepKeys(hwMgr);
 }
 
 static void ReadRegistrySettings(ZYM_HwMgr* hwMgr, ZylHirvalePrivateData* data)

@@ -7,6 +7,7 @@
 #include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/common/wmarithmetic.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmtrace.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
 #include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/mx/mx_hwmgr.h"
@@ -16,9 +17,6 @@ static const char kModule[] = "mx_hwmgr";
 
 #define REPORT(condition, message) \
     WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-#define TRACE(text)                                                                                \
-    WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule, WM_Severity_Information, \
-                  text)
 #define COUNT(array) (sizeof(array) / sizeof((array)[0]))
 #define TASK ZYLJOSTRA_TASK
 #define UNUSED ZYLJOSTRA_UNUSED_TASK_ARGUMENTS
@@ -842,14 +840,14 @@ static TASK(TF_ZylMx_ProgramGraphicsBootLevel)
 static TASK(TF_ZylMx_EnableULV)
 {
     UNUSED();
-    TRACE("ULV State Enabled");
+    ZYM_TRACE("ULV State Enabled");
     return ZylMx_NotifyMessageToSmu(hwMgr, MxSmu_EnableUlv);
 }
 
 static TASK(TF_ZylMx_DisableULV)
 {
     UNUSED();
-    TRACE("ULV State Disabled");
+    ZYM_TRACE("ULV State Disabled");
     return ZylMx_NotifyMessageToSmu(hwMgr, MxSmu_DisableUlv);
 }
 

@@ -2,6 +2,8 @@
 
 #include <stddef.h>
 
+#include "pravik/powerstate/common/apu_low_clock.h"
+#include "pravik/powerstate/common/apu_startup.h"
 #include "pravik/powerstate/common/backend_lifecycle.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/slot_answers.h"
@@ -21,7 +23,7 @@
 #define TASK ZYLJOSTRA_TASK
 #define UNUSED ZYLJOSTRA_UNUSED_TASK_ARGUMENTS
 
-enum { kSmcRamLimit = 0x40000, kLowClock = 10000, kSetupControl = 6215 };
+enum { kSmcRamLimit = 0x40000, kSetupControl = 6215 };
 
 #define kFpsCap ZYM_CAP(3, 15)
 #define kBacklightRestoreSkipCap ZYM_CAP(2, 21)
@@ -150,14 +152,7 @@ static WM_Result BuildTables(ZYM_HwMgr* hwMgr)
 static WM_Result SetLowEngineClockFlag(ZYM_HwMgr* hwMgr, uint32_t engineClock)
 {
     ZylMxPrivateData* data = ZylMx_PrivateDataOf(hwMgr);
-    if (engineClock <= kLowClock) {
-        if (data->lowSclkActive == 0) {
-            data->lowSclkPending = 1;
-        }
-    } else if (data->lowSclkActive != 0) {
-        data->lowSclkPending = 0;
-        data->lowSclkActive = 0;
-    }
+    ZYM_TrackLowEngineClock(&data->lowSclkActive, &data->lowSclkPending, engineClock);
     return WM_Result_OK;
 }
 
@@ -340,8 +335,7 @@ static WM_Result ReadSettings(ZYM_HwMgr* hwMgr)
     return WM_Result_OK;
 }
 
-/* The steps in order; the first failure ends the start-up. */
-static WM_Result StartUp(ZYM_HwMgr* hwMgr)
+WM_Result ZylMx_Initialize(ZYM_HwMgr* hwMgr)
 {
     static const ZYM_Slot kSteps[] = {AllocateRecords,
                                       ZylMx_InitializeDefaults,
@@ -350,19 +344,9 @@ static WM_Result StartUp(ZYM_HwMgr* hwMgr)
                                       ZylMx_PatchDependencyVoltages,
                                       ZylMx_ConstructBootState,
                                       BuildTables};
-    WM_Result result = WM_Result_OK;
-    size_t i;
-    for (i = 0; i < COUNT(kSteps) && result == WM_Result_OK; ++i) {
-        result = kSteps[i](hwMgr);
-    }
-    return result;
-}
-
-WM_Result ZylMx_Initialize(ZYM_HwMgr* hwMgr)
-{
-    const WM_Result result = StartUp(hwMgr);
+    const WM_Result result =
+        ZYM_RunApuStartUpSteps(hwMgr, kSteps, COUNT(kSteps), ZylMx_UnInitialize);
     if (result != WM_Result_OK) {
-        ZylMx_UnInitialize(hwMgr);
         return result;
     }
     FillSlots(hwMgr);
