@@ -169,7 +169,6 @@ WM_Result ZylJostra_PopulateActivityThresholds(ZYM_HwMgr* hwMgr, const ZylJostra
 void ZylJostra_PopulateSamplePeriods(ZYM_HwMgr* hwMgr, uint32_t samplePeriod[ZylJostra_LevelCount]);
 WM_Result ZylJostra_WriteSoftRegister(ZYM_HwMgr* hwMgr, uint16_t offset, uint32_t value);
 WM_Result ZylJostra_ProgramTimingSoftRegisters(ZYM_HwMgr* hwMgr);
-uint32_t ZylJostra_ByteSwap(uint32_t value);
 
 /* Tasks. */
 #define ZYLJOSTRA_TASK(name)                                                   \
