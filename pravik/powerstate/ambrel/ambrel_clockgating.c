@@ -6,7 +6,6 @@
 
 #include "pravik/powerstate/ambrel/ambrel_hwmgr.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
-#include "pravik/powerstate/common/wmregaccess.h"
 
 static const char kModule[] = "ambrel_clockgating";
 
