@@ -5,6 +5,7 @@
 #include "pravik/powerstate/ambrel/ambrel_hwmgr.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/common/slot_answers.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmkeys.h"
 #include "pravik/powerstate/common/wmpciebus.h"
@@ -800,7 +801,7 @@ static void FillThermalInterruptSlots(ZYM_HwMgr* hwMgr)
 static const ZYM_HwMgrFunctions kFarvaleFunctions = {
     .getPowerStateSize = ZylFarvale_GetPowerStateSize,
     .comparePowerStates = ZylFarvale_ComparePowerStates,
-    .reservedQuery = ZylJostra_ReservedQuery,
+    .reservedQuery = ZYM_AnswerZero,
     .getNumberOfWattmodeTableEntries = ZylFarvale_GetNumberOfWattmodeTableEntries,
     .getWattmodeTableEntry = ZylFarvale_GetWattmodeTableEntry,
     .setPerformanceLevel = ZylFarvale_SetPerformanceLevel,

@@ -10,6 +10,7 @@
 #include "pravik/powerstate/common/wmpcielanes.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmsetup_numbers.h"
+#include "pravik/powerstate/common/wmsetup_qvx.h"
 #include "pravik/powerstate/common/wmthermalctrl.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
 #include "pravik/powerstate/common/zym_frontend.h"
@@ -511,34 +512,13 @@ ZYLJOSTRA_TASK(TF_ZylJostra_RestrictPerformanceLevels)
     return SendMessages(hwMgr, JostraSmc_ReleaseForcedLevel, (uint8_t)(19 + *count));
 }
 
-WM_Result ZylJostra_ChangeQvxClocks(ZYM_HwMgr* hwMgr, const ZylJostraQvxChange* change, int before)
-{
-    const ZylJostraQvxClocks* current = &change->currentClocks;
-    const ZylJostraQvxClocks* next = &change->newClocks;
-    if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 14)) || (next->VCLK == 0 && next->DCLK == 0) ||
-        (next->VCLK == current->VCLK && next->DCLK == current->DCLK)) {
-        return WM_Result_OK;
-    }
-    if ((change->newEngineClock < change->currentEngineClock) != before) {
-        return WM_Result_OK;
-    }
-    WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule, WM_Severity_Information,
-                  before ? "SetQVXClocksBeforeSetEngClock: Curr->SCLK=%d, VCLK=%d, DCLK=%d  "
-                           "New->SCLK=%d, VCLK=%d, DCLK=%d\n"
-                         : "SetQVXClocksAfterSetEngClock: Curr->SCLK=%d, VCLK=%d, DCLK=%d  "
-                           "New->SCLK=%d, VCLK=%d, DCLK=%d\n",
-                  (int)change->currentEngineClock, (int)current->VCLK, (int)current->DCLK,
-                  (int)change->newEngineClock, (int)next->VCLK, (int)next->DCLK);
-    return KIVO_SetupQvxClocks(hwMgr->pKIVO, next->VCLK, next->DCLK);
-}
-
 /* The QVX clocks of the new state when it has some, they differ from the current state's and
  * the engine clock goes down (before) or not (after). */
 static WM_Result SetQvxClocks(ZYM_HwMgr* hwMgr, const ZYM_PowerStatePair* pair, int before)
 {
     const ZylJostraPowerState* current;
     const ZylJostraPowerState* next;
-    ZylJostraQvxChange change;
+    ZYM_QvxChange change;
     if (pair == NULL) {
         return WM_Result_OK;
     }
@@ -548,7 +528,7 @@ static WM_Result SetQvxClocks(ZYM_HwMgr* hwMgr, const ZYM_PowerStatePair* pair, 
     change.newClocks = next->QvxClocks;
     change.currentEngineClock = current->high.engineClock;
     change.newEngineClock = next->high.engineClock;
-    return ZylJostra_ChangeQvxClocks(hwMgr, &change, before);
+    return ZYM_ChangeQvxClocks(hwMgr, &change, before);
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_SetQVXClocksBeforeSetEngClock)

@@ -209,16 +209,6 @@ ZYLJOSTRA_TASK(TF_ZylJostra_SwitchToInitialState);
 ZYLJOSTRA_TASK(TF_ZylJostra_ForceLowLevel);
 /* The input points to a u16 level count. */
 ZYLJOSTRA_TASK(TF_ZylJostra_RestrictPerformanceLevels);
-/* A state change's QVX clocks and the engine clocks that order the change. */
-typedef struct ZylJostraQvxChange {
-    ZylJostraQvxClocks currentClocks;
-    ZylJostraQvxClocks newClocks;
-    uint32_t currentEngineClock;
-    uint32_t newEngineClock;
-} ZylJostraQvxChange;
-/* With capability 1:14, new QVX clocks that differ from the current ones are set before the
- * engine clock goes down (before) or after it goes up or stays (not before); else 1. */
-WM_Result ZylJostra_ChangeQvxClocks(ZYM_HwMgr* hwMgr, const ZylJostraQvxChange* change, int before);
 /* The input is the ZYM_PowerStatePair of the state change. */
 ZYLJOSTRA_TASK(TF_ZylJostra_SetQVXClocksBeforeSetEngClock);
 ZYLJOSTRA_TASK(TF_ZylJostra_SetQVXClocksAfterSetEngClock);
