@@ -255,3 +255,18 @@ WM_Result ZYM_ThermalBuildTablesAndSlots(ZYM_HwMgr* hwMgr, const ZYM_MasterTable
     ZYM_InstallFunctions(hwMgr, functions);
     return WM_Result_OK;
 }
+
+int32_t ZYM_ThermalTemperatureOfReading(uint32_t reading)
+{
+    int32_t halfDegrees;
+    if (reading > 0x3FFu) {
+        WM_Warning("FALSE", "Too Low Temperature Reading!", kModule, __LINE__, __func__);
+        halfDegrees = -256;
+    } else if ((reading & 0x200u) != 0) {
+        WM_Warning("FALSE", "Too High Temperature Reading!", kModule, __LINE__, __func__);
+        halfDegrees = 255;
+    } else {
+        halfDegrees = (int32_t)(reading & 0x1FFu) - ((reading & 0x100u) != 0 ? 512 : 0);
+    }
+    return halfDegrees * 1000 / 2;
+}

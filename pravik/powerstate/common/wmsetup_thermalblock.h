@@ -1,7 +1,7 @@
 /* The internal thermal controller block of the Pindle generation and later, over a layout of
  * its registers: the alarm range and its masks, the fan duty in percent, the fan speed by
- * tachometer and the return to the hardware's automatic fan control. Temperatures are in
- * millidegrees Celsius. */
+ * tachometer, the return to the hardware's automatic fan control and the sensor's reading.
+ * Temperatures are in millidegrees Celsius. */
 #ifndef PRAVIK_POWERSTATE_WMSETUP_THERMALBLOCK_H
 #define PRAVIK_POWERSTATE_WMSETUP_THERMALBLOCK_H
 
@@ -59,6 +59,10 @@ uint32_t ZYM_FanPercentOfDuty(uint32_t duty, uint32_t duty100);
 WM_Result ZYM_ThermalBuildTablesAndSlots(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* start,
                                          const ZYM_MasterTable* range,
                                          const ZYM_HwMgrFunctions* functions);
+
+/* Thousandths of a degree from a reading of the sensor in half degrees: 9-bit two's
+ * complement, bit 9 too high (255), any bit above too low (-256). */
+int32_t ZYM_ThermalTemperatureOfReading(uint32_t reading);
 
 #ifdef __cplusplus
 }

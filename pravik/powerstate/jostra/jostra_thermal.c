@@ -11,11 +11,6 @@
 #include "pravik/powerstate/common/wmthermalctrl.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
 
-static const char kModule[] = "jostra_thermal";
-
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 enum { kDutyMask = 0xFF, kNoFanInfo = 14, kJostraTemperature = 0x1D0, kPindleTemperature = 0x1FD };
 
 static const ZYM_ThermalRegisters kPindle = {0x1FE, 0x1FC, 0xFFu << 12, 12, 0x203, 0x202,
@@ -33,24 +28,9 @@ WM_Result Pindle_Thermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperature)
     return WM_Result_OK;
 }
 
-int32_t Jostra_Thermal_TemperatureOfReading(uint32_t reading)
-{
-    int32_t halfDegrees;
-    if (reading > 0x3FFu) {
-        WM_Warning("FALSE", "Too Low Temperature Reading!", kModule, __LINE__, __func__);
-        halfDegrees = -256;
-    } else if ((reading & 0x200u) != 0) {
-        WM_Warning("FALSE", "Too High Temperature Reading!", kModule, __LINE__, __func__);
-        halfDegrees = 255;
-    } else {
-        halfDegrees = (int32_t)(reading & 0x1FFu) - ((reading & 0x100u) != 0 ? 512 : 0);
-    }
-    return halfDegrees * 1000 / 2;
-}
-
 WM_Result Jostra_Thermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperature)
 {
-    *temperature = (uint32_t)Jostra_Thermal_TemperatureOfReading(
+    *temperature = (uint32_t)ZYM_ThermalTemperatureOfReading(
         (ZYM_ReadRegister(hwMgr, kJostraTemperature) >> 16) & 0x3FFu);
     return WM_Result_OK;
 }

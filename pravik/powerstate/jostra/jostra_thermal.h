@@ -28,9 +28,6 @@ extern const ZYM_InternalThermalController Jostra_InternalThermalController;
 
 WM_Result Pindle_Thermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperature);
 WM_Result Jostra_Thermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperature);
-/* Thousandths of a degree from a reading of the sensor in half degrees: 9-bit two's
- * complement, bit 9 too high (255), any bit above too low (-256). */
-int32_t Jostra_Thermal_TemperatureOfReading(uint32_t reading);
 WM_Result Pindle_Thermal_StopThermalController(ZYM_HwMgr* hwMgr);
 WM_Result Jostra_Thermal_StopThermalController(ZYM_HwMgr* hwMgr);
 
