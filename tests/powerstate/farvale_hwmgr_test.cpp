@@ -18,6 +18,7 @@
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/wmclockwords.h"
+#include "pravik/powerstate/common/wmsetup_numbers.h"
 #include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/farvale/farvale_hwmgr.h"
 #include "pravik/powerstate/wattmode.h"
@@ -394,7 +395,7 @@ TEST_F(FarvaleBackEnd, MemoryWordsFollowTheDataRate)
                           Case{10750, 1}, Case{90000, 15}}) {
         ZylOrlinMclkValue value{};
         ASSERT_EQ(ZylFarvale_PopulateMCLKValue(Manager(), c.memoryClock, &value, 0, 1), 1u);
-        EXPECT_EQ(ZylJostra_ByteSwap(value.vMCLK_PWRMGT_CNTL) & 0x1Fu, c.code) << c.memoryClock;
+        EXPECT_EQ(ZYM_ByteSwap32(value.vMCLK_PWRMGT_CNTL) & 0x1Fu, c.code) << c.memoryClock;
     }
     EXPECT_THAT(LogLines("Target MCLK greater than largest MCLK in DLLSpeed list!"), SizeIs(2));
 

@@ -14,6 +14,7 @@
 #include "pravik/platform/sim/vbios/vram_info_table.h"
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "pravik/powerstate/common/tasktables.h"
+#include "pravik/powerstate/common/wmsetup_numbers.h"
 #include "pravik/powerstate/common/wmthermalctrl.h"
 #include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/farvale/farvale_cacleakage.h"
@@ -407,8 +408,8 @@ TEST_F(FarvaleDriverLeakage, RowsBelowTheFloorAreEqual)
     }
     EXPECT_NE(Ram(Cac(16 + 64 * 10), 64), row0);
     EXPECT_NE(RamWord(Cac(16)), 0u);
-    EXPECT_EQ(ZylFarvale_Exp(0.0), 1.0);
-    EXPECT_EQ(ZylFarvale_Exp(-1.5), 1.0 / ZylFarvale_Exp(1.5));
+    EXPECT_EQ(ZYM_Exp(0.0), 1.0);
+    EXPECT_EQ(ZYM_Exp(-1.5), 1.0 / ZYM_Exp(1.5));
 }
 
 }  // namespace

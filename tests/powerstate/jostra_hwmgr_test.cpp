@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pravik/base/registry_store.h"
+#include "pravik/powerstate/common/wmsetup_numbers.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
 #include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/jostra/jostra_clockgating.h"
@@ -68,12 +69,12 @@ TEST_F(JostraSclk, EngineClockWordsComeFromTheDividersAndTheSavedRegisters)
     ASSERT_EQ(TF_ZylJostra_SaveClockRegisters(Manager(), nullptr, nullptr, nullptr, 1), 1u);
     ZylJostraSclkValue value{};
     ASSERT_EQ(ZylIlvar_PopulateSCLKValue(Manager(), 50000, &value), 1u);
-    EXPECT_EQ(value.vCG_SPLL_FUNC_CNTL, ZylJostra_ByteSwap(0xF82FFC3F));
-    EXPECT_EQ(value.vCG_SPLL_FUNC_CNTL_2, ZylJostra_ByteSwap(0xFFFFFE02));
-    EXPECT_EQ(value.vCG_SPLL_FUNC_CNTL_3, ZylJostra_ByteSwap(0x10640000));
+    EXPECT_EQ(value.vCG_SPLL_FUNC_CNTL, ZYM_ByteSwap32(0xF82FFC3F));
+    EXPECT_EQ(value.vCG_SPLL_FUNC_CNTL_2, ZYM_ByteSwap32(0xFFFFFE02));
+    EXPECT_EQ(value.vCG_SPLL_FUNC_CNTL_3, ZYM_ByteSwap32(0x10640000));
     EXPECT_EQ(value.vCG_SPLL_SPREAD_SPECTRUM, 0xFFFFFFFFu);
     EXPECT_EQ(value.vCG_SPLL_SPREAD_SPECTRUM_2, 0xFFFFFFFFu);
-    EXPECT_EQ(value.sclk_value, ZylJostra_ByteSwap(50000));
+    EXPECT_EQ(value.sclk_value, ZYM_ByteSwap32(50000));
 }
 
 class JostraSclkWithoutDividers : public JostraServices {
@@ -106,9 +107,8 @@ TEST_F(JostraValues, ActivityThresholdsOfThreeLevelsAndTheirZeroDenominator)
     std::array<std::uint32_t, 3> thresholds{};
     ASSERT_EQ(ZylJostra_PopulateActivityThresholds(Manager(), &state, thresholds.data()), 1u);
     // r0 36, l1 16, r1 30, l2 18.
-    EXPECT_THAT(thresholds,
-                ElementsAre(ZylJostra_ByteSwap(180), ZylJostra_ByteSwap(80u << 16 | 150),
-                            ZylJostra_ByteSwap(180u << 16 | 1000)));
+    EXPECT_THAT(thresholds, ElementsAre(ZYM_ByteSwap32(180), ZYM_ByteSwap32(80u << 16 | 150),
+                                        ZYM_ByteSwap32(180u << 16 | 1000)));
 
     ZylJostraPowerState idle{};
     thresholds = {7, 7, 7};
@@ -125,8 +125,8 @@ TEST_F(JostraValues, SamplePeriodsGoToTheRegisterAndTheSmcLevels)
     EXPECT_EQ(GpuOn().Peek(Byte(0x1B4)), 10000u);
     std::array<std::uint32_t, 3> periods{};
     ZylJostra_PopulateSamplePeriods(Manager(), periods.data());
-    EXPECT_THAT(periods, ElementsAre(ZylJostra_ByteSwap(10000), ZylJostra_ByteSwap(10000),
-                                     ZylJostra_ByteSwap(3u << 16 | 62500)));
+    EXPECT_THAT(periods, ElementsAre(ZYM_ByteSwap32(10000), ZYM_ByteSwap32(10000),
+                                     ZYM_ByteSwap32(3u << 16 | 62500)));
 }
 
 // The table's voltage time 300 and back-bias time 20 with a reference clock of 1000.

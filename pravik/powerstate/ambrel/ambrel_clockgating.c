@@ -6,7 +6,6 @@
 
 #include "pravik/powerstate/ambrel/ambrel_hwmgr.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
-#include "pravik/powerstate/common/wmregaccess.h"
 
 static const char kModule[] = "ambrel_clockgating";
 
@@ -109,17 +108,6 @@ const ZylAmbrelRegisterTable* ZylAmbrel_ClockGatingTable(uint32_t operation, uin
     return &kTables[operation][revision < 40 ? 0 : revision < 60 ? 1 : 2];
 }
 
-void ZylAmbrel_ProgramRegisterTriples(ZYM_HwMgr* hwMgr, const ZylAmbrelRegisterTable* table)
-{
-    uint32_t i;
-    for (i = 0; i < table->count; ++i) {
-        const ZylAmbrelRegisterTriple* triple = &table->triples[i];
-        ZYM_WriteRegister(hwMgr, triple->dword,
-                          (ZYM_ReadRegister(hwMgr, triple->dword) & ~triple->mask) |
-                              (triple->value & triple->mask));
-    }
-}
-
 static WM_Result ApplyClockGating(ZYM_HwMgr* hwMgr, uint32_t operation)
 {
     const ZylAmbrelRegisterTable* table = ZylAmbrel_ClockGatingTable(operation, hwMgr->hwRevision);
@@ -127,7 +115,7 @@ static WM_Result ApplyClockGating(ZYM_HwMgr* hwMgr, uint32_t operation)
         WM_AssertionFailed("pPS != NULL", "Invalid ASIC family!", kModule, __LINE__, __func__);
         return WM_Result_Failed;
     }
-    ZylAmbrel_ProgramRegisterTriples(hwMgr, table);
+    ZYM_ProgramRegisterTriples(hwMgr, table);
     return WM_Result_OK;
 }
 

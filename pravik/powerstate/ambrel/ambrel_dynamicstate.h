@@ -31,19 +31,6 @@ typedef struct ZylAmbrelAdjustSettings {
     uint32_t minimumVddc;
 } ZylAmbrelAdjustSettings;
 
-enum { ZylAmbrel_NORDOLevels = 4 };
-
-/* The rules' lists in the manager, an old list released first: the engine clocks every 50 MHz
- * up to 2 GHz, and the VDDC of the four NORDO power levels. 12 when a list cannot be had. */
-WM_Result ZylAmbrel_InstallValidSclkValues(ZYM_HwMgr* hwMgr);
-/* The VDDC of the NORDO table's entry for the manager's NORDO level: the first entry at that
- * level (or above it, with atOrAbove), the last entry's when none is, 0 without a table. */
-uint32_t ZylAmbrel_NORDOVoltage(ZYM_HwMgr* hwMgr, int atOrAbove);
-WM_Result ZylAmbrel_InstallNORDOVoltages(
-    ZYM_HwMgr* hwMgr, const ZYM_NORDOPowerLevelEntry voltages[ZylAmbrel_NORDOLevels]);
-/* Both lists released, with a message for each that cannot be. */
-void ZylAmbrel_ReleaseAdjustmentLists(ZYM_HwMgr* hwMgr);
-
 /* The levels the rules work on, lowest first, and how they fix the memory clock while
  * switching it would disturb the displays: the lowest level takes the memory clock and VDDCI
  * of level memorySource, then every level the highest memory clock of the first pooledLevels

@@ -8,6 +8,9 @@
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmkeys.h"
 #include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/wmsetup_adjustlists.h"
+#include "pravik/powerstate/common/wmsetup_dramtiming.h"
+#include "pravik/powerstate/common/wmsetup_vblank.h"
 #include "pravik/powerstate/common/wmtrace.h"
 #include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/jostra/jostra_dynamicpm.h"
@@ -46,9 +49,6 @@ enum {
     kQvxOnlyLoweringHigh = 100,
     kQvxOnlyLoweringMedium = 10
 };
-
-static const uint32_t kDramTimingRegisters[ZylAmbrel_SavedDramTimings] = {0x9DD, 0x9DE, 0x9EC,
-                                                                          0xA02};
 
 ZylAmbrelPrivateData* ZylAmbrel_PrivateDataOf(ZYM_HwMgr* hwMgr)
 {
@@ -102,12 +102,12 @@ void ZylAmbrel_ReadDynamicStateParameters(ZYM_HwMgr* hwMgr)
 
 WM_Result ZylAmbrel_InitializeDynamicStateAdjustmentRuleSettings(ZYM_HwMgr* hwMgr)
 {
-    static const ZYM_NORDOPowerLevelEntry kNORDOLevelVoltages[ZylAmbrel_NORDOLevels] = {
+    static const ZYM_NORDOPowerLevelEntry kNORDOLevelVoltages[ZYM_NORDOLevels] = {
         {1, 0}, {2, 800}, {3, 800}, {4, 800}};
     ZylAmbrelPrivateData* data = ZylAmbrel_PrivateDataOf(hwMgr);
     ZylAmbrelAdjustSettings* settings = &data->adjustSettings;
     const uint32_t revision = hwMgr->hwRevision;
-    WM_Result result = ZylAmbrel_InstallValidSclkValues(hwMgr);
+    WM_Result result = ZYM_InstallValidSclkValues(hwMgr);
     if (result != WM_Result_OK) {
         return result;
     }
@@ -118,7 +118,7 @@ WM_Result ZylAmbrel_InitializeDynamicStateAdjustmentRuleSettings(ZYM_HwMgr* hwMg
     settings->vddcTable = &data->orlin.vddcTable;
     settings->vddciTable = &data->orlin.vddciTable;
     settings->minimumVddc = 0;
-    return ZylAmbrel_InstallNORDOVoltages(hwMgr, kNORDOLevelVoltages);
+    return ZYM_InstallNORDOVoltages(hwMgr, kNORDOLevelVoltages);
 }
 
 /* Table entries. */
@@ -180,9 +180,8 @@ WM_Result ZylAmbrel_GetChipVariant(ZYM_HwMgr* hwMgr, uint32_t* variant)
 
 WM_Result ZylAmbrel_CheckVBlankTime(ZYM_HwMgr* hwMgr, uint32_t* flag)
 {
-    const uint32_t needed = ZylJostra_PrivateDataOf(hwMgr)->gddr5 ? 450 : 100;
-    *flag = hwMgr->pKIVO->vblankTime < needed;
-    return WM_Result_OK;
+    return ZYM_FlagVBlankShorterThan(hwMgr, ZylJostra_PrivateDataOf(hwMgr)->gddr5 ? 450 : 100,
+                                     flag);
 }
 
 WM_Result ZylAmbrel_GetNORDOPowerLevel(ZYM_HwMgr* hwMgr, ZYM_NORDOPowerLimits* limits)
@@ -239,7 +238,7 @@ WM_Result ZylAmbrel_UnInitialize(ZYM_HwMgr* hwMgr)
     if (ZylOrlin_UnInitialize(hwMgr) != WM_Result_OK) {
         REPORT("(WM_Result_OK == result)", "Release memory is failed!");
     }
-    ZylAmbrel_ReleaseAdjustmentLists(hwMgr);
+    ZYM_ReleaseAdjustmentLists(hwMgr);
     return WM_Result_OK;
 }
 
@@ -289,12 +288,8 @@ ZYLJOSTRA_TASK(TF_ZylAmbrel_ProgramTimingSoftRegisters)
 
 ZYLJOSTRA_TASK(TF_ZylAmbrel_SaveDRAMTiming)
 {
-    ZylAmbrelPrivateData* data = ZylAmbrel_PrivateDataOf(hwMgr);
-    uint32_t i;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    for (i = 0; i < ZylAmbrel_SavedDramTimings; ++i) {
-        data->savedDramTiming[i] = ZYM_ReadRegister(hwMgr, kDramTimingRegisters[i]);
-    }
+    ZYM_SaveDramTimings(hwMgr, ZylAmbrel_PrivateDataOf(hwMgr)->savedDramTiming);
     return WM_Result_OK;
 }
 
@@ -305,10 +300,12 @@ ZYLJOSTRA_TASK(TF_ZylAmbrel_RestoreULVDramTiming)
     if (!data->ulvSupported) {
         return WM_Result_OK;
     }
-    ZYM_WriteRegister(hwMgr, kDramTimingRegisters[0], data->savedDramTiming[0]);
-    ZYM_WriteRegister(hwMgr, kDramTimingRegisters[1], data->savedDramTiming[1]);
-    ZYM_WriteRegisterField(hwMgr, kDramTimingRegisters[2], 0xFFu, data->savedDramTiming[2] & 0xFFu);
-    ZYM_WriteRegisterField(hwMgr, kDramTimingRegisters[3], 0x1Fu, data->savedDramTiming[3] & 0x1Fu);
+    ZYM_WriteRegister(hwMgr, ZYM_DramTimingRegisters[0], data->savedDramTiming[0]);
+    ZYM_WriteRegister(hwMgr, ZYM_DramTimingRegisters[1], data->savedDramTiming[1]);
+    ZYM_WriteRegisterField(hwMgr, ZYM_DramTimingRegisters[2], 0xFFu,
+                           data->savedDramTiming[2] & 0xFFu);
+    ZYM_WriteRegisterField(hwMgr, ZYM_DramTimingRegisters[3], 0x1Fu,
+                           data->savedDramTiming[3] & 0x1Fu);
     return WM_Result_OK;
 }
 

@@ -13,6 +13,7 @@
 #include "pravik/powerstate/common/cg_register_triples.h"
 #include "pravik/powerstate/common/hardwaremanager.h"
 #include "pravik/powerstate/common/wm_results.h"
+#include "pravik/powerstate/common/wmsetup_dramtiming.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
 #include "pravik/powerstate/orlin/orlin_hwmgr.h"
 
@@ -20,14 +21,14 @@
 extern "C" {
 #endif
 
-enum { ZylAmbrel_SavedDramTimings = 4, ZylAmbrel_ActivityThresholds = 4 };
+enum { ZylAmbrel_ActivityThresholds = 4 };
 
 typedef struct ZylAmbrelPrivateData {
     ZylOrlinPrivateData orlin;
     /* The SMC initial state's level 0 with the BACO level's PCIe gen2 flag. */
     ZylOrlinSmcLevel bootLevelCopy;
     uint32_t chipVariant;
-    uint32_t savedDramTiming[ZylAmbrel_SavedDramTimings]; /* 0x9DD, 0x9DE, 0x9EC, 0xA02 */
+    uint32_t savedDramTiming[ZYM_SavedDramTimings]; /* 0x9DD, 0x9DE, 0x9EC, 0xA02 */
     uint32_t ulvSupported;
     ZylJostraPerformanceLevel ulvLevel;
     uint32_t ulvControl;

@@ -6,6 +6,7 @@
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmmcregtable.h"
 #include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/wmsetup_adjustlists.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
 #include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/jostra/jostra_smc.h"
@@ -94,7 +95,7 @@ uint32_t ZylAmbrel_IsStateULVCompatible(ZYM_HwMgr* hwMgr, const ZylJostraPowerSt
                "NORDOPowerLevel = WM_NORDO_POWERLEVEL_INVALID");
         return 0;
     }
-    if (ZylAmbrel_NORDOVoltage(hwMgr, 1) > ulv->vddc) {
+    if (ZYM_NORDOVoltage(hwMgr, 1) > ulv->vddc) {
         return Incompatible("Minimum voltage by NORDO exceeds ULV voltage!\n");
     }
     if (state->QvxClocks.VCLK != 0 || state->QvxClocks.DCLK != 0) {

@@ -8,6 +8,7 @@
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmsetup_adjustlists.h"
 
 static const char kModule[] = "calvik_hwmgr";
 
@@ -74,7 +75,7 @@ static uint32_t Larger(uint32_t a, uint32_t b)
 static Minimums LoadMinimums(ZYM_HwMgr* hwMgr)
 {
     Minimums minimums;
-    minimums.host = ZylApu_LoadMinimums(hwMgr, ZylAmbrel_NORDOVoltage(hwMgr, 0));
+    minimums.host = ZylApu_LoadMinimums(hwMgr, ZYM_NORDOVoltage(hwMgr, 0));
     minimums.host.engineClock = Larger(minimums.host.engineClock, hwMgr->gfxArbiter.sclk);
     minimums.host.memoryClock = Larger(minimums.host.memoryClock, hwMgr->gfxArbiter.mclk);
     minimums.displays = 0;

@@ -170,7 +170,7 @@ static const ZylAmbrelRegisterTriple kMGClockGatingOff[] = {
 
 static WM_Result ProgramList(ZYM_HwMgr* hwMgr, const ZylAmbrelRegisterTable table)
 {
-    ZylAmbrel_ProgramRegisterTriples(hwMgr, &table);
+    ZYM_ProgramRegisterTriples(hwMgr, &table);
     return WM_Result_OK;
 }
 

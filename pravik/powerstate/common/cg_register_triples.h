@@ -22,7 +22,7 @@ typedef struct ZylAmbrelRegisterTable {
     uint32_t count;
 } ZylAmbrelRegisterTable;
 
-void ZylAmbrel_ProgramRegisterTriples(ZYM_HwMgr* hwMgr, const ZylAmbrelRegisterTable* table);
+void ZYM_ProgramRegisterTriples(ZYM_HwMgr* hwMgr, const ZylAmbrelRegisterTable* table);
 
 #define CG_INDEX 0x23Eu
 #define CG_DATA 0x23Fu

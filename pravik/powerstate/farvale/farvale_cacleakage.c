@@ -7,6 +7,7 @@
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmfloatingpoint.h"
 #include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/wmsetup_numbers.h"
 #include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
 #include "pravik/powerstate/jostra/jostra_smc.h"
@@ -54,7 +55,7 @@ static void PutBig32(uint8_t* bytes, uint32_t offset, uint32_t value)
 
 static uint32_t Big32(uint32_t value)
 {
-    return ZylJostra_ByteSwap(value);
+    return ZYM_ByteSwap32(value);
 }
 
 /* Scaling and the TDP limits. */
@@ -221,22 +222,6 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_PopulateSmcTDPLimits)
 
 /* Leakage. */
 
-double ZylFarvale_Exp(double x)
-{
-    const double magnitude = x < 0 ? -x : x;
-    double sum = 1.0;
-    double term = 1.0;
-    uint32_t n;
-    for (n = 1;; ++n) {
-        term = term * magnitude / n;
-        if (term < 1e-9) {
-            break;
-        }
-        sum += term;
-    }
-    return x < 0 ? 1.0 / sum : sum;
-}
-
 typedef struct LeakageInputs {
     const uint32_t* coefficients;
     uint32_t voltage;
@@ -248,8 +233,8 @@ static double LeakageForVandT(const void* inputs)
 {
     const LeakageInputs* in = (const LeakageInputs*)inputs;
     const uint32_t* c = in->coefficients;
-    return 1000.0 * (c[0] / 1000.0) * ZylFarvale_Exp((c[1] / 1000.0) * (in->temperature / 1000.0)) *
-           (c[2] / 1000.0) * ZylFarvale_Exp((c[3] / 1000.0) * (in->voltage / 1000.0)) *
+    return 1000.0 * (c[0] / 1000.0) * ZYM_Exp((c[1] / 1000.0) * (in->temperature / 1000.0)) *
+           (c[2] / 1000.0) * ZYM_Exp((c[3] / 1000.0) * (in->voltage / 1000.0)) *
            (in->current / 1000.0) * (in->voltage / 1000.0);
 }
 

@@ -32,8 +32,6 @@ WM_Result ZylFarvale_ValidatePowerLevelRequest(ZYM_HwMgr* hwMgr, uint32_t adjust
 WM_Result ZylFarvale_CalculateAdjustedTDPLimits(ZYM_HwMgr* hwMgr, uint32_t adjustment,
                                                 uint32_t positive, uint32_t* tdpLimit,
                                                 uint32_t* nearTdpLimit);
-/* e^x by its series, terms added while at least 1e-9; 1 / e^|x| for negative x. */
-double ZylFarvale_Exp(double x);
 /* The leakage of the coefficients at voltage (mV) and temperature (thousandths of a degree)
  * with leakage current current, truncated; 2 when the floating-point state cannot be saved. */
 WM_Result ZylFarvale_CalculateLeakageForVandT(ZYM_HwMgr* hwMgr, const uint32_t coefficients[4],

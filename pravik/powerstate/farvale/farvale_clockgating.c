@@ -112,12 +112,12 @@ const ZylAmbrelRegisterTable* ZylFarvale_ClockGatingTable(uint32_t which)
     return which < ZylFarvale_ClockGatingTables ? &kTables[which] : NULL;
 }
 
-#define CLOCK_GATING_TASK(name, which)                            \
-    ZYLJOSTRA_TASK(name)                                          \
-    {                                                             \
-        ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();                        \
-        ZylAmbrel_ProgramRegisterTriples(hwMgr, &kTables[which]); \
-        return WM_Result_OK;                                      \
+#define CLOCK_GATING_TASK(name, which)                      \
+    ZYLJOSTRA_TASK(name)                                    \
+    {                                                       \
+        ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();                  \
+        ZYM_ProgramRegisterTriples(hwMgr, &kTables[which]); \
+        return WM_Result_OK;                                \
     }
 
 CLOCK_GATING_TASK(TF_ZylFarvale_ProgramCGCGDefaults, ZylFarvale_CGCGDefaults)

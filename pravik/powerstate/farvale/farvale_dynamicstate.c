@@ -3,6 +3,8 @@
 #include "pravik/powerstate/ambrel/ambrel_dynamicstate.h"
 #include "pravik/powerstate/common/wmarithmetic.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmsetup_adjustlists.h"
+#include "pravik/powerstate/common/wmsetup_numbers.h"
 
 static const char kModule[] = "farvale_dynamicstate";
 
@@ -16,11 +18,10 @@ enum {
 
 WM_Result ZylFarvale_InitializeDynamicStateAdjustmentRuleSettings(ZYM_HwMgr* hwMgr)
 {
-    static const ZYM_NORDOPowerLevelEntry kNORDOLevelVoltages[ZylAmbrel_NORDOLevels] = {
+    static const ZYM_NORDOPowerLevelEntry kNORDOLevelVoltages[ZYM_NORDOLevels] = {
         {1, 0}, {2, 720}, {3, 810}, {4, 900}};
-    const WM_Result result = ZylAmbrel_InstallValidSclkValues(hwMgr);
-    return result != WM_Result_OK ? result
-                                  : ZylAmbrel_InstallNORDOVoltages(hwMgr, kNORDOLevelVoltages);
+    const WM_Result result = ZYM_InstallValidSclkValues(hwMgr);
+    return result != WM_Result_OK ? result : ZYM_InstallNORDOVoltages(hwMgr, kNORDOLevelVoltages);
 }
 
 static ZylJostraPerformanceLevel RuleLevelOf(const ZylFarvalePerformanceLevel* level)
@@ -127,7 +128,7 @@ WM_Result ZylFarvale_PopulateSMCThresholds(ZYM_HwMgr* hwMgr, const ZylFarvalePow
         return WM_Result_Failed;
     }
     if (count < 2) {
-        smcState->levels[0].aT = ZylJostra_ByteSwap(0x0000FFFFu);
+        smcState->levels[0].aT = ZYM_ByteSwap32(0x0000FFFFu);
         return WM_Result_OK;
     }
     for (i = 0; i < count; ++i) {
@@ -140,7 +141,7 @@ WM_Result ZylFarvale_PopulateSMCThresholds(ZYM_HwMgr* hwMgr, const ZylFarvalePow
                    __LINE__, __func__);
     }
     for (i = 0; i < count; ++i) {
-        smcState->levels[i].aT = ZylJostra_ByteSwap(words[i]);
+        smcState->levels[i].aT = ZYM_ByteSwap32(words[i]);
     }
     return WM_Result_OK;
 }

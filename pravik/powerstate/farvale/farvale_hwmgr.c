@@ -5,11 +5,13 @@
 #include "pravik/powerstate/ambrel/ambrel_hwmgr.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/common/slot_answers.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmkeys.h"
 #include "pravik/powerstate/common/wmpciebus.h"
 #include "pravik/powerstate/common/wmpcielanes.h"
 #include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/wmsetup_dramtiming.h"
 #include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/dummy/dummy_hwmgr.h"
 #include "pravik/powerstate/farvale/farvale_cacleakage.h"
@@ -63,8 +65,6 @@ enum {
     kMessageSetLevels = 130,
     kMessageRestrictLevels = 131,
     kMessageHardwareDC = 23,
-    kMessageLimitLevel1 = 24,
-    kMessageLimitLevel2 = 25,
     kHaltDelay = 25000,
     kResumeDelay = 7000,
     kResumePollInterval = 1000,
@@ -73,9 +73,6 @@ enum {
     kResponseMask = 0xFF,
     kBootInfoTable = 4
 };
-
-static const uint32_t kSavedArbRegisterIndices[ZylFarvale_SavedArbRegisters] = {0x9DD, 0x9DE, 0x9EC,
-                                                                                0xA02};
 
 ZylFarvalePrivateData* ZylFarvale_PrivateDataOf(ZYM_HwMgr* hwMgr)
 {
@@ -313,16 +310,7 @@ WM_Result ZylFarvale_ResumeSmc(ZYM_HwMgr* hwMgr)
 
 WM_Result ZylFarvale_SetPerformanceLevelLimit(ZYM_HwMgr* hwMgr, uint32_t which, uint32_t flag)
 {
-    if (flag > 1) {
-        return WM_Result_Failed;
-    }
-    if ((ZYM_ReadRegister(hwMgr, kGeneralPMControl) & kDPMOn) != 0) {
-        ZYM_ChangeRegisterBits(hwMgr, kGeneralPMControl, kDPMOn, 0);
-    }
-    if (which != 1 && which != 2) {
-        return WM_Result_NotImplemented;
-    }
-    return ZylJostra_SendMessage(hwMgr, which == 1 ? kMessageLimitLevel1 : kMessageLimitLevel2);
+    return ZylJostra_StepPerformanceLevel(hwMgr, which, flag);
 }
 
 WM_Result ZylFarvale_CheckVBlankTime(ZYM_HwMgr* hwMgr, uint32_t* tooShort)
@@ -533,12 +521,8 @@ static ZYLJOSTRA_TASK(TF_ZylFarvale_SaveClockRegisters)
 
 static ZYLJOSTRA_TASK(TF_ZylFarvale_SaveArbRegisters)
 {
-    ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
-    uint32_t i;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    for (i = 0; i < ZylFarvale_SavedArbRegisters; ++i) {
-        data->savedArbRegisters[i] = ZYM_ReadRegister(hwMgr, kSavedArbRegisterIndices[i]);
-    }
+    ZYM_SaveDramTimings(hwMgr, ZylFarvale_PrivateDataOf(hwMgr)->savedArbRegisters);
     return WM_Result_OK;
 }
 
@@ -817,7 +801,7 @@ static void FillThermalInterruptSlots(ZYM_HwMgr* hwMgr)
 static const ZYM_HwMgrFunctions kFarvaleFunctions = {
     .getPowerStateSize = ZylFarvale_GetPowerStateSize,
     .comparePowerStates = ZylFarvale_ComparePowerStates,
-    .reservedQuery = ZylJostra_ReservedQuery,
+    .reservedQuery = ZYM_AnswerZero,
     .getNumberOfWattmodeTableEntries = ZylFarvale_GetNumberOfWattmodeTableEntries,
     .getWattmodeTableEntry = ZylFarvale_GetWattmodeTableEntry,
     .setPerformanceLevel = ZylFarvale_SetPerformanceLevel,

@@ -11,6 +11,7 @@
 
 #include "pravik/powerstate/common/hardwaremanager.h"
 #include "pravik/powerstate/common/wm_results.h"
+#include "pravik/powerstate/common/wmsetup_dramtiming.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
 #include "pravik/powerstate/orlin/orlin_hwmgr.h"
@@ -34,7 +35,6 @@ enum {
     ZylFarvale_CacWeightWords = 74,
     ZylFarvale_DcCacValues = 8,
     ZylFarvale_LeakageCoefficients = 4,
-    ZylFarvale_SavedArbRegisters = 4,
     ZylFarvale_SmcRamLimit = 0xC000,
     ZylFarvale_StateTableSize = 3028,
     ZylFarvale_DriverStateOffset = 656,
@@ -259,7 +259,7 @@ typedef struct ZylFarvalePrivateData {
     uint8_t mvddHighIndex;
     uint8_t mvddLowIndex;
     uint32_t mcDllState;
-    uint32_t savedArbRegisters[ZylFarvale_SavedArbRegisters]; /* 0x9DD, 0x9DE, 0x9EC, 0xA02 */
+    uint32_t savedArbRegisters[ZYM_SavedDramTimings]; /* 0x9DD, 0x9DE, 0x9EC, 0xA02 */
     uint32_t pcieNotified;
     uint32_t leakageCoefficients[ZylFarvale_LeakageCoefficients];
     uint32_t cacLeakage;

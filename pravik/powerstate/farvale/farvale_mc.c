@@ -4,6 +4,7 @@
 
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/wmsetup_numbers.h"
 #include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
 #include "pravik/powerstate/jostra/jostra_smc.h"
@@ -89,7 +90,7 @@ void ZylFarvale_ConvertMCRegisters(const ZylFarvaleMCRegisterEntry* set, uint32_
     uint32_t i;
     for (i = 0; i < last && i < ZylFarvale_MCValidFlagBits; ++i) {
         if ((validFlags & (1u << i)) != 0) {
-            out[used++] = ZylJostra_ByteSwap(set->values[i]);
+            out[used++] = ZYM_ByteSwap32(set->values[i]);
         }
     }
 }

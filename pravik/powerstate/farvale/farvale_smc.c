@@ -5,6 +5,7 @@
 #include "pravik/powerstate/common/wmclockwords.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/wmsetup_numbers.h"
 #include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/farvale/farvale_cacleakage.h"
 #include "pravik/powerstate/farvale/farvale_dynamicstate.h"
@@ -70,7 +71,7 @@ static uint16_t Swap16(uint16_t value)
 
 static uint32_t Swap32(uint32_t value)
 {
-    return ZylJostra_ByteSwap(value);
+    return ZYM_ByteSwap32(value);
 }
 
 static uint16_t RamLimit(ZYM_HwMgr* hwMgr)

@@ -4,6 +4,7 @@
 
 #include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/wmsetup_thermalblock.h"
 #include "pravik/powerstate/common/wmthermalctrl.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
 #include "pravik/powerstate/jostra/jostra_thermal.h"
@@ -29,7 +30,7 @@ static int SmcRunsTheFan(ZYM_HwMgr* hwMgr)
 
 WM_Result Farvale_Thermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperature)
 {
-    *temperature = (uint32_t)Jostra_Thermal_TemperatureOfReading(
+    *temperature = (uint32_t)ZYM_ThermalTemperatureOfReading(
         (ZYM_ReadRegister(hwMgr, kTemperature) >> 16) & kReadingBits);
     return WM_Result_OK;
 }

@@ -2,6 +2,7 @@
 
 #include "pravik/powerstate/ambrel/ambrel_dynamicstate.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmsetup_adjustlists.h"
 #include "pravik/powerstate/common/zym_frontend.h"
 
 static const char kModule[] = "gorvale_dynamicstate";
@@ -10,9 +11,9 @@ enum { kMclkSclkRatio = 4, kSclkMclkDelta = 15000, kVddcVddciDelta = 200 };
 
 WM_Result ZylGorvale_InitializeDynamicStateAdjustmentRuleSettings(ZYM_HwMgr* hwMgr)
 {
-    static const ZYM_NORDOPowerLevelEntry kNORDOLevelVoltages[ZylAmbrel_NORDOLevels] = {
+    static const ZYM_NORDOPowerLevelEntry kNORDOLevelVoltages[ZYM_NORDOLevels] = {
         {1, 0}, {2, 720}, {3, 810}, {4, 900}};
-    return ZylAmbrel_InstallNORDOVoltages(hwMgr, kNORDOLevelVoltages);
+    return ZYM_InstallNORDOVoltages(hwMgr, kNORDOLevelVoltages);
 }
 
 /* A higher level never has a lower VDDC than the one below: from the top down, a level above

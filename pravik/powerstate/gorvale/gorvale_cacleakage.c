@@ -5,6 +5,7 @@
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmfloatingpoint.h"
+#include "pravik/powerstate/common/wmsetup_numbers.h"
 #include "pravik/powerstate/farvale/farvale_cacleakage.h"
 
 static const char kModule[] = "gorvale_cacleakage";
@@ -49,7 +50,7 @@ static double SignedScaled(int32_t value)
 
 static double VoltageTerm(const LeakageInputs* in)
 {
-    return Scaled((uint32_t)in->c[2]) * ZylFarvale_Exp(Scaled((uint32_t)in->c[3]) * in->volts);
+    return Scaled((uint32_t)in->c[2]) * ZYM_Exp(Scaled((uint32_t)in->c[3]) * in->volts);
 }
 
 static double LeakageForVandT(const void* inputs)
@@ -57,8 +58,7 @@ static double LeakageForVandT(const void* inputs)
     const LeakageInputs* in = (const LeakageInputs*)inputs;
     const double kt = SignedScaled(in->c[4]) * in->volts + SignedScaled(in->c[5]);
     return VoltageTerm(in) * (in->current / 100.0) *
-           (ZylFarvale_Exp(kt * in->degrees) / ZylFarvale_Exp(kt * (uint32_t)in->c[6])) *
-           in->volts * 1000.0;
+           (ZYM_Exp(kt * in->degrees) / ZYM_Exp(kt * (uint32_t)in->c[6])) * in->volts * 1000.0;
 }
 
 static double LeakageForV(const void* inputs)

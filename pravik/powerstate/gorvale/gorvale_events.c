@@ -10,6 +10,7 @@
 #include "pravik/powerstate/common/wmpcielanes.h"
 #include "pravik/powerstate/common/wmpciespeed.h"
 #include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/wmsetup_qvx.h"
 #include "pravik/powerstate/common/wmthermalctrl.h"
 #include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/gorvale/gorvale_smc.h"
@@ -503,7 +504,7 @@ static WM_Result SetQvxClocks(ZYM_HwMgr* hwMgr, const void* input, int before)
     const ZYM_PowerStatePair* pair = (const ZYM_PowerStatePair*)input;
     const ZylGorvalePowerState* current;
     const ZylGorvalePowerState* next;
-    ZylJostraQvxChange change;
+    ZYM_QvxChange change;
     if (pair == NULL) {
         return WM_Result_BadInput;
     }
@@ -515,7 +516,7 @@ static WM_Result SetQvxClocks(ZYM_HwMgr* hwMgr, const void* input, int before)
     change.newClocks.DCLK = next->QvxClocks.DCLK;
     change.currentEngineClock = current->performanceLevels[0].engineClock;
     change.newEngineClock = next->performanceLevels[0].engineClock;
-    return ZylJostra_ChangeQvxClocks(hwMgr, &change, before);
+    return ZYM_ChangeQvxClocks(hwMgr, &change, before);
 }
 
 ZYLJOSTRA_TASK(TF_ZylGorvale_SetQVXClocksBeforeSetEngClock)

@@ -7,6 +7,7 @@
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmmcregtable.h"
 #include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/wmsetup_numbers.h"
 #include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/farvale/farvale_hwmgr.h"
 #include "pravik/powerstate/gorvale/gorvale_smc.h"
@@ -40,7 +41,7 @@ enum {
 
 static uint32_t Swap32(uint32_t value)
 {
-    return ZylJostra_ByteSwap(value);
+    return ZYM_ByteSwap32(value);
 }
 
 static uint16_t Swap16(uint16_t value)

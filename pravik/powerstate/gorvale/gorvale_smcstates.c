@@ -4,6 +4,7 @@
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/wmsetup_numbers.h"
 #include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/gorvale/gorvale_hwmgr.h"
 #include "pravik/powerstate/gorvale/gorvale_mc.h"
@@ -16,7 +17,7 @@ static const char kModule[] = "gorvale_hwmgr";
 #define PRINT(...)                                                                                 \
     WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule, WM_Severity_Information, \
                   __VA_ARGS__)
-#define ByteSwap ZylJostra_ByteSwap
+#define ByteSwap ZYM_ByteSwap32
 
 enum {
     kNoThermalProtection = 0xFF,

@@ -7,6 +7,7 @@
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmkeys.h"
 #include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/wmsetup_numbers.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
 #include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/gorvale/gorvale_cac.h"
@@ -32,7 +33,7 @@ enum {
     kPhaseLookupMode = 4
 };
 
-#define ByteSwap ZylJostra_ByteSwap
+#define ByteSwap ZYM_ByteSwap32
 
 uint32_t ZylGorvale_GetXCLK(ZYM_HwMgr* hwMgr)
 {

@@ -4,6 +4,7 @@
 
 #include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/wmsetup_thermalblock.h"
 #include "pravik/powerstate/gorvale/gorvale_hwmgr.h"
 #include "pravik/powerstate/gorvale/gorvale_smc.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
@@ -19,8 +20,8 @@ enum {
     kStaticMode = 1
 };
 
-static const Jostra_ThermalRegisters kGorvale = {0x1C2, 0x1C0, 0xFFu << 14, 14,    0x1D7, 0x1D6,
-                                                 0x1D5, 0x1C1, 0x1DC,       0x1DD, 0,     NULL};
+static const ZYM_ThermalRegisters kGorvale = {0x1C2, 0x1C0, 0xFFu << 14, 14,    0x1D7, 0x1D6,
+                                              0x1D5, 0x1C1, 0x1DC,       0x1DD, 0,     NULL};
 
 static int SmcRunsTheFan(ZYM_HwMgr* hwMgr)
 {
@@ -40,7 +41,7 @@ WM_Result Gorvale_Thermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperature
 
 WM_Result Gorvale_Thermal_SetTemperatureRange(ZYM_HwMgr* hwMgr, const WM_TemperatureRange* range)
 {
-    return Jostra_Thermal_SetRangeOn(hwMgr, &kGorvale, range, 0);
+    return ZYM_ThermalSetRange(hwMgr, &kGorvale, range, 0);
 }
 
 #define UNUSED_OUTPUTS() \
@@ -52,7 +53,7 @@ ZYLJOSTRA_TASK(TF_Gorvale_Thermal_Initialize)
 {
     (void)input;
     UNUSED_OUTPUTS();
-    Jostra_Thermal_InitializeFanControlOn(hwMgr, &kGorvale);
+    ZYM_ThermalInitializeFanControl(hwMgr, &kGorvale);
     return WM_Result_OK;
 }
 
@@ -66,7 +67,7 @@ ZYLJOSTRA_TASK(TF_Gorvale_Thermal_EnableAlert)
 {
     (void)input;
     UNUSED_OUTPUTS();
-    Jostra_Thermal_MaskAlarmsOn(hwMgr, &kGorvale, 0);
+    ZYM_ThermalMaskAlarms(hwMgr, &kGorvale, 0);
     return Message(hwMgr, kUnmaskThermalInterrupts);
 }
 
@@ -74,7 +75,7 @@ ZYLJOSTRA_TASK(TF_Gorvale_Thermal_DisableAlert)
 {
     (void)input;
     UNUSED_OUTPUTS();
-    Jostra_Thermal_MaskAlarmsOn(hwMgr, &kGorvale, 1);
+    ZYM_ThermalMaskAlarms(hwMgr, &kGorvale, 1);
     return WM_Result_OK;
 }
 
@@ -112,7 +113,7 @@ ZYLJOSTRA_TASK(TF_Gorvale_Thermal_StartSmcFanControl)
     UNUSED_OUTPUTS();
     if (SmcRunsTheFan(hwMgr)) {
         Message(hwMgr, kStartFanControl);
-        Jostra_FanCtrl_SetStaticModeOn(hwMgr, &kGorvale, kStaticMode);
+        ZYM_FanSetStaticMode(hwMgr, &kGorvale, kStaticMode);
     }
     return WM_Result_OK;
 }
@@ -128,12 +129,12 @@ static void StopSmcFanControl(ZYM_HwMgr* hwMgr)
 
 WM_Result Gorvale_FanCtrl_GetFanSpeedInfo(ZYM_HwMgr* hwMgr, ZYM_FanSpeedInfo* info)
 {
-    return Jostra_FanCtrl_GetFanSpeedInfoWith(hwMgr, info, WM_Result_OK);
+    return ZYM_FanGetSpeedInfo(hwMgr, info, WM_Result_OK);
 }
 
 WM_Result Gorvale_FanCtrl_GetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t* percent)
 {
-    return Jostra_FanCtrl_GetFanSpeedPercentOn(hwMgr, &kGorvale, percent);
+    return ZYM_FanGetSpeedPercent(hwMgr, &kGorvale, percent);
 }
 
 WM_Result Gorvale_FanCtrl_SetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t percent)
@@ -141,12 +142,12 @@ WM_Result Gorvale_FanCtrl_SetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t percent)
     if (!hwMgr->thermalController.noFan && percent <= 100) {
         StopSmcFanControl(hwMgr);
     }
-    return Jostra_FanCtrl_SetFanSpeedPercentOn(hwMgr, &kGorvale, percent, 0);
+    return ZYM_FanSetSpeedPercent(hwMgr, &kGorvale, percent, 0);
 }
 
 WM_Result Gorvale_FanCtrl_GetFanSpeedRPM(ZYM_HwMgr* hwMgr, uint32_t* rpm)
 {
-    return Jostra_FanCtrl_GetFanSpeedRPMOn(hwMgr, &kGorvale, ZylGorvale_GetXCLK(hwMgr), rpm);
+    return ZYM_FanGetSpeedRPM(hwMgr, &kGorvale, ZylGorvale_GetXCLK(hwMgr), rpm);
 }
 
 WM_Result Gorvale_FanCtrl_SetFanSpeedRPM(ZYM_HwMgr* hwMgr, uint32_t rpm)
@@ -156,7 +157,7 @@ WM_Result Gorvale_FanCtrl_SetFanSpeedRPM(ZYM_HwMgr* hwMgr, uint32_t rpm)
         rpm <= fan->fanMaxRPM) {
         StopSmcFanControl(hwMgr);
     }
-    return Jostra_FanCtrl_SetFanSpeedRPMOn(hwMgr, &kGorvale, ZylGorvale_GetXCLK(hwMgr), rpm);
+    return ZYM_FanSetSpeedRPM(hwMgr, &kGorvale, ZylGorvale_GetXCLK(hwMgr), rpm);
 }
 
 WM_Result Gorvale_FanCtrl_ResetFanSpeedToDefault(ZYM_HwMgr* hwMgr)
@@ -165,18 +166,18 @@ WM_Result Gorvale_FanCtrl_ResetFanSpeedToDefault(ZYM_HwMgr* hwMgr)
         return WM_Result_OK;
     }
     if (!SmcRunsTheFan(hwMgr)) {
-        Jostra_FanCtrl_SetDefaultModeOn(hwMgr, &kGorvale);
+        ZYM_FanSetDefaultMode(hwMgr, &kGorvale);
         return WM_Result_OK;
     }
-    Jostra_FanCtrl_SetStaticModeOn(hwMgr, &kGorvale, kStaticMode);
+    ZYM_FanSetStaticMode(hwMgr, &kGorvale, kStaticMode);
     return Message(hwMgr, kStartFanControl);
 }
 
 WM_Result Gorvale_Thermal_StopThermalController(ZYM_HwMgr* hwMgr)
 {
-    Jostra_Thermal_MaskAlarmsOn(hwMgr, &kGorvale, 1);
+    ZYM_ThermalMaskAlarms(hwMgr, &kGorvale, 1);
     if (!hwMgr->thermalController.noFan) {
-        Jostra_FanCtrl_SetDefaultModeOn(hwMgr, &kGorvale);
+        ZYM_FanSetDefaultMode(hwMgr, &kGorvale);
     }
     return WM_Result_OK;
 }
@@ -186,7 +187,7 @@ WM_Result Gorvale_Thermal_UninitializeThermalController(ZYM_HwMgr* hwMgr)
     if (hwMgr->thermalController.noFan) {
         return WM_Result_OK;
     }
-    Jostra_FanCtrl_SetDefaultModeOn(hwMgr, &kGorvale);
+    ZYM_FanSetDefaultMode(hwMgr, &kGorvale);
     Message(hwMgr, kStopFanControl);
     return WM_Result_OK;
 }
@@ -219,7 +220,7 @@ WM_Result Gorvale_Thermal_InitializeThermalController(ZYM_HwMgr* hwMgr)
         .resetFanSpeedToDefault = Gorvale_FanCtrl_ResetFanSpeedToDefault,
         .uninitializeThermalController = Gorvale_Thermal_UninitializeThermalController,
     };
-    return Jostra_Thermal_BuildTablesAndSlots(hwMgr, &kStartTable, &kRangeTable, &kFunctions);
+    return ZYM_ThermalBuildTablesAndSlots(hwMgr, &kStartTable, &kRangeTable, &kFunctions);
 }
 
 const ZYM_InternalThermalController Gorvale_InternalThermalController = {

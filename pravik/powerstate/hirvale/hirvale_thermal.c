@@ -6,6 +6,7 @@
 #include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/wmsetup_thermalblock.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
 #include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
 #include "pravik/powerstate/hirvale/hirvale_smc.h"
@@ -42,7 +43,7 @@ static void WriteSmc(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t value)
 }
 
 const ZYM_RegisterAccess ZylHirvale_SmcRegisters = {ReadSmc, WriteSmc};
-static const Jostra_ThermalRegisters kHirvale = {
+static const ZYM_ThermalRegisters kHirvale = {
     0xC030000C, 0xC0300004, 0xFFu << 14, 14,         0xC030006C, 0xC0300068,
     0xC0300064, 0xC0300008, 0xC0300070,  0xC0300074, 0,          &ZylHirvale_SmcRegisters};
 
@@ -74,18 +75,18 @@ WM_Result Hirvale_Thermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperature
 
 WM_Result Hirvale_Thermal_SetTemperatureRange(ZYM_HwMgr* hwMgr, const WM_TemperatureRange* range)
 {
-    return Jostra_Thermal_SetRangeOn(hwMgr, &kHirvale, range, 0);
+    return ZYM_ThermalSetRange(hwMgr, &kHirvale, range, 0);
 }
 
 WM_Result Hirvale_Thermal_EnableAlert(ZYM_HwMgr* hwMgr)
 {
-    Jostra_Thermal_MaskAlarmsOn(hwMgr, &kHirvale, 0);
+    ZYM_ThermalMaskAlarms(hwMgr, &kHirvale, 0);
     return Message(hwMgr, kEnableAlertMessage);
 }
 
 WM_Result Hirvale_Thermal_DisableAlert(ZYM_HwMgr* hwMgr)
 {
-    Jostra_Thermal_MaskAlarmsOn(hwMgr, &kHirvale, 1);
+    ZYM_ThermalMaskAlarms(hwMgr, &kHirvale, 1);
     return Message(hwMgr, kDisableAlertMessage);
 }
 
@@ -98,7 +99,7 @@ ZYLJOSTRA_TASK(TF_Hirvale_Thermal_Initialize)
 {
     (void)input;
     UNUSED_OUTPUTS();
-    Jostra_Thermal_InitializeFanControlOn(hwMgr, &kHirvale);
+    ZYM_ThermalInitializeFanControl(hwMgr, &kHirvale);
     return WM_Result_OK;
 }
 
@@ -155,7 +156,7 @@ ZYLJOSTRA_TASK(TF_Hirvale_Thermal_StartSmcFanControl)
     UNUSED_OUTPUTS();
     if (SmcRunsTheFan(hwMgr)) {
         Message(hwMgr, kStartFanControl);
-        Jostra_FanCtrl_SetStaticModeOn(hwMgr, &kHirvale, kStaticMode);
+        ZYM_FanSetStaticMode(hwMgr, &kHirvale, kStaticMode);
     }
     return WM_Result_OK;
 }
@@ -171,12 +172,12 @@ static void StopSmcFanControl(ZYM_HwMgr* hwMgr)
 
 WM_Result Hirvale_FanCtrl_GetFanSpeedInfo(ZYM_HwMgr* hwMgr, ZYM_FanSpeedInfo* info)
 {
-    return Jostra_FanCtrl_GetFanSpeedInfoWith(hwMgr, info, WM_Result_OK);
+    return ZYM_FanGetSpeedInfo(hwMgr, info, WM_Result_OK);
 }
 
 WM_Result Hirvale_FanCtrl_GetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t* percent)
 {
-    return Jostra_FanCtrl_GetFanSpeedPercentOn(hwMgr, &kHirvale, percent);
+    return ZYM_FanGetSpeedPercent(hwMgr, &kHirvale, percent);
 }
 
 WM_Result Hirvale_FanCtrl_SetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t percent)
@@ -184,12 +185,12 @@ WM_Result Hirvale_FanCtrl_SetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t percent)
     if (!hwMgr->thermalController.noFan && percent <= 100) {
         StopSmcFanControl(hwMgr);
     }
-    return Jostra_FanCtrl_SetFanSpeedPercentOn(hwMgr, &kHirvale, percent, 0);
+    return ZYM_FanSetSpeedPercent(hwMgr, &kHirvale, percent, 0);
 }
 
 WM_Result Hirvale_FanCtrl_GetFanSpeedRPM(ZYM_HwMgr* hwMgr, uint32_t* rpm)
 {
-    return Jostra_FanCtrl_GetFanSpeedRPMOn(hwMgr, &kHirvale, ZylHirvale_GetXclk(hwMgr), rpm);
+    return ZYM_FanGetSpeedRPM(hwMgr, &kHirvale, ZylHirvale_GetXclk(hwMgr), rpm);
 }
 
 WM_Result Hirvale_FanCtrl_SetFanSpeedRPM(ZYM_HwMgr* hwMgr, uint32_t rpm)
@@ -199,7 +200,7 @@ WM_Result Hirvale_FanCtrl_SetFanSpeedRPM(ZYM_HwMgr* hwMgr, uint32_t rpm)
         rpm <= fan->fanMaxRPM) {
         StopSmcFanControl(hwMgr);
     }
-    return Jostra_FanCtrl_SetFanSpeedRPMOn(hwMgr, &kHirvale, ZylHirvale_GetXclk(hwMgr), rpm);
+    return ZYM_FanSetSpeedRPM(hwMgr, &kHirvale, ZylHirvale_GetXclk(hwMgr), rpm);
 }
 
 WM_Result Hirvale_FanCtrl_ResetFanSpeedToDefault(ZYM_HwMgr* hwMgr)
@@ -208,10 +209,10 @@ WM_Result Hirvale_FanCtrl_ResetFanSpeedToDefault(ZYM_HwMgr* hwMgr)
         return WM_Result_OK;
     }
     if (!SmcRunsTheFan(hwMgr)) {
-        Jostra_FanCtrl_SetDefaultModeOn(hwMgr, &kHirvale);
+        ZYM_FanSetDefaultMode(hwMgr, &kHirvale);
         return WM_Result_OK;
     }
-    Jostra_FanCtrl_SetStaticModeOn(hwMgr, &kHirvale, kStaticMode);
+    ZYM_FanSetStaticMode(hwMgr, &kHirvale, kStaticMode);
     return Message(hwMgr, kStartFanControl);
 }
 
@@ -223,7 +224,7 @@ WM_Result Hirvale_Thermal_StopThermalController(ZYM_HwMgr* hwMgr)
                    __LINE__, __func__);
     }
     if (!hwMgr->thermalController.noFan) {
-        Jostra_FanCtrl_SetDefaultModeOn(hwMgr, &kHirvale);
+        ZYM_FanSetDefaultMode(hwMgr, &kHirvale);
     }
     return result;
 }
@@ -231,7 +232,7 @@ WM_Result Hirvale_Thermal_StopThermalController(ZYM_HwMgr* hwMgr)
 WM_Result Hirvale_Thermal_UninitializeThermalController(ZYM_HwMgr* hwMgr)
 {
     if (!hwMgr->thermalController.noFan) {
-        Jostra_FanCtrl_SetDefaultModeOn(hwMgr, &kHirvale);
+        ZYM_FanSetDefaultMode(hwMgr, &kHirvale);
     }
     return WM_Result_OK;
 }
@@ -262,5 +263,5 @@ WM_Result Hirvale_Thermal_InitializeThermalController(ZYM_HwMgr* hwMgr)
         .resetFanSpeedToDefault = Hirvale_FanCtrl_ResetFanSpeedToDefault,
         .uninitializeThermalController = Hirvale_Thermal_UninitializeThermalController,
     };
-    return Jostra_Thermal_BuildTablesAndSlots(hwMgr, &kStartTable, &kRangeTable, &kFunctions);
+    return ZYM_ThermalBuildTablesAndSlots(hwMgr, &kStartTable, &kRangeTable, &kFunctions);
 }

@@ -9,6 +9,8 @@
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmpcielanes.h"
 #include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/wmsetup_numbers.h"
+#include "pravik/powerstate/common/wmsetup_qvx.h"
 #include "pravik/powerstate/common/wmthermalctrl.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
 #include "pravik/powerstate/common/zym_frontend.h"
@@ -94,11 +96,6 @@ WM_Result ZylJostra_SendMessage(ZYM_HwMgr* hwMgr, uint8_t message)
     return jostra_SendMsgToSmc(hwMgr, message) == WMSMC_Result_OK ? WM_Result_OK : WM_Result_Failed;
 }
 
-uint32_t ZylJostra_ByteSwap(uint32_t value)
-{
-    return (value >> 24) | ((value >> 8) & 0xFF00u) | ((value << 8) & 0xFF0000u) | (value << 24);
-}
-
 ZylJostraPrivateData* ZylJostra_PrivateDataOf(ZYM_HwMgr* hwMgr)
 {
     return (ZylJostraPrivateData*)hwMgr->pBackEndPrivateData;
@@ -162,12 +159,12 @@ WM_Result ZylIlvar_PopulateSCLKValue(ZYM_HwMgr* hwMgr, uint32_t engineClock,
     WM_EngineSpreadSpectrum(hwMgr, engineClock, reference, &dividers, fbdiv,
                             &value->vCG_SPLL_SPREAD_SPECTRUM, &value->vCG_SPLL_SPREAD_SPECTRUM_2);
     value->sclk_value = engineClock;
-    value->vCG_SPLL_FUNC_CNTL = ZylJostra_ByteSwap(value->vCG_SPLL_FUNC_CNTL);
-    value->vCG_SPLL_FUNC_CNTL_2 = ZylJostra_ByteSwap(value->vCG_SPLL_FUNC_CNTL_2);
-    value->vCG_SPLL_FUNC_CNTL_3 = ZylJostra_ByteSwap(value->vCG_SPLL_FUNC_CNTL_3);
-    value->vCG_SPLL_SPREAD_SPECTRUM = ZylJostra_ByteSwap(value->vCG_SPLL_SPREAD_SPECTRUM);
-    value->vCG_SPLL_SPREAD_SPECTRUM_2 = ZylJostra_ByteSwap(value->vCG_SPLL_SPREAD_SPECTRUM_2);
-    value->sclk_value = ZylJostra_ByteSwap(value->sclk_value);
+    value->vCG_SPLL_FUNC_CNTL = ZYM_ByteSwap32(value->vCG_SPLL_FUNC_CNTL);
+    value->vCG_SPLL_FUNC_CNTL_2 = ZYM_ByteSwap32(value->vCG_SPLL_FUNC_CNTL_2);
+    value->vCG_SPLL_FUNC_CNTL_3 = ZYM_ByteSwap32(value->vCG_SPLL_FUNC_CNTL_3);
+    value->vCG_SPLL_SPREAD_SPECTRUM = ZYM_ByteSwap32(value->vCG_SPLL_SPREAD_SPECTRUM);
+    value->vCG_SPLL_SPREAD_SPECTRUM_2 = ZYM_ByteSwap32(value->vCG_SPLL_SPREAD_SPECTRUM_2);
+    value->sclk_value = ZYM_ByteSwap32(value->sclk_value);
     return WM_Result_OK;
 }
 
@@ -203,20 +200,20 @@ WM_Result ZylJostra_PopulateActivityThresholds(ZYM_HwMgr* hwMgr, const ZylJostra
     r0 = (uint8_t)(rlp + (100 - rlp) * aN / aD);
     l2 = (uint8_t)(lhp - lhp * bN / bD);
     r1 = (uint8_t)(rmp + (100 - rmp) * bN / bD);
-    activityThreshold[0] = ZylJostra_ByteSwap((r0 * data->bsp / 200) & 0xFFFFu);
+    activityThreshold[0] = ZYM_ByteSwap32((r0 * data->bsp / 200) & 0xFFFFu);
     activityThreshold[1] =
-        ZylJostra_ByteSwap(((r1 * data->bsp / 200) & 0xFFFFu) | (l1 * data->bsp / 200) << 16);
+        ZYM_ByteSwap32(((r1 * data->bsp / 200) & 0xFFFFu) | (l1 * data->bsp / 200) << 16);
     activityThreshold[2] =
-        ZylJostra_ByteSwap(((100 * data->pbsp / 200) & 0xFFFFu) | (l2 * data->pbsp / 200) << 16);
+        ZYM_ByteSwap32(((100 * data->pbsp / 200) & 0xFFFFu) | (l2 * data->pbsp / 200) << 16);
     return WM_Result_OK;
 }
 
 void ZylJostra_PopulateSamplePeriods(ZYM_HwMgr* hwMgr, uint32_t samplePeriod[ZylJostra_LevelCount])
 {
     const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
-    samplePeriod[0] = ZylJostra_ByteSwap(data->samplePeriodWord);
-    samplePeriod[1] = ZylJostra_ByteSwap(data->samplePeriodWord);
-    samplePeriod[2] = ZylJostra_ByteSwap(data->highSamplePeriodWord);
+    samplePeriod[0] = ZYM_ByteSwap32(data->samplePeriodWord);
+    samplePeriod[1] = ZYM_ByteSwap32(data->samplePeriodWord);
+    samplePeriod[2] = ZYM_ByteSwap32(data->highSamplePeriodWord);
 }
 
 WM_Result ZylJostra_WriteSoftRegister(ZYM_HwMgr* hwMgr, uint16_t offset, uint32_t value)
@@ -515,34 +512,13 @@ ZYLJOSTRA_TASK(TF_ZylJostra_RestrictPerformanceLevels)
     return SendMessages(hwMgr, JostraSmc_ReleaseForcedLevel, (uint8_t)(19 + *count));
 }
 
-WM_Result ZylJostra_ChangeQvxClocks(ZYM_HwMgr* hwMgr, const ZylJostraQvxChange* change, int before)
-{
-    const ZylJostraQvxClocks* current = &change->currentClocks;
-    const ZylJostraQvxClocks* next = &change->newClocks;
-    if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 14)) || (next->VCLK == 0 && next->DCLK == 0) ||
-        (next->VCLK == current->VCLK && next->DCLK == current->DCLK)) {
-        return WM_Result_OK;
-    }
-    if ((change->newEngineClock < change->currentEngineClock) != before) {
-        return WM_Result_OK;
-    }
-    WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule, WM_Severity_Information,
-                  before ? "SetQVXClocksBeforeSetEngClock: Curr->SCLK=%d, VCLK=%d, DCLK=%d  "
-                           "New->SCLK=%d, VCLK=%d, DCLK=%d\n"
-                         : "SetQVXClocksAfterSetEngClock: Curr->SCLK=%d, VCLK=%d, DCLK=%d  "
-                           "New->SCLK=%d, VCLK=%d, DCLK=%d\n",
-                  (int)change->currentEngineClock, (int)current->VCLK, (int)current->DCLK,
-                  (int)change->newEngineClock, (int)next->VCLK, (int)next->DCLK);
-    return KIVO_SetupQvxClocks(hwMgr->pKIVO, next->VCLK, next->DCLK);
-}
-
 /* The QVX clocks of the new state when it has some, they differ from the current state's and
  * the engine clock goes down (before) or not (after). */
 static WM_Result SetQvxClocks(ZYM_HwMgr* hwMgr, const ZYM_PowerStatePair* pair, int before)
 {
     const ZylJostraPowerState* current;
     const ZylJostraPowerState* next;
-    ZylJostraQvxChange change;
+    ZYM_QvxChange change;
     if (pair == NULL) {
         return WM_Result_OK;
     }
@@ -552,7 +528,7 @@ static WM_Result SetQvxClocks(ZYM_HwMgr* hwMgr, const ZYM_PowerStatePair* pair, 
     change.newClocks = next->QvxClocks;
     change.currentEngineClock = current->high.engineClock;
     change.newEngineClock = next->high.engineClock;
-    return ZylJostra_ChangeQvxClocks(hwMgr, &change, before);
+    return ZYM_ChangeQvxClocks(hwMgr, &change, before);
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_SetQVXClocksBeforeSetEngClock)

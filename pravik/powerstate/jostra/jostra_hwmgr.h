@@ -169,7 +169,6 @@ WM_Result ZylJostra_PopulateActivityThresholds(ZYM_HwMgr* hwMgr, const ZylJostra
 void ZylJostra_PopulateSamplePeriods(ZYM_HwMgr* hwMgr, uint32_t samplePeriod[ZylJostra_LevelCount]);
 WM_Result ZylJostra_WriteSoftRegister(ZYM_HwMgr* hwMgr, uint16_t offset, uint32_t value);
 WM_Result ZylJostra_ProgramTimingSoftRegisters(ZYM_HwMgr* hwMgr);
-uint32_t ZylJostra_ByteSwap(uint32_t value);
 
 /* Tasks. */
 #define ZYLJOSTRA_TASK(name)                                                   \
@@ -210,16 +209,6 @@ ZYLJOSTRA_TASK(TF_ZylJostra_SwitchToInitialState);
 ZYLJOSTRA_TASK(TF_ZylJostra_ForceLowLevel);
 /* The input points to a u16 level count. */
 ZYLJOSTRA_TASK(TF_ZylJostra_RestrictPerformanceLevels);
-/* A state change's QVX clocks and the engine clocks that order the change. */
-typedef struct ZylJostraQvxChange {
-    ZylJostraQvxClocks currentClocks;
-    ZylJostraQvxClocks newClocks;
-    uint32_t currentEngineClock;
-    uint32_t newEngineClock;
-} ZylJostraQvxChange;
-/* With capability 1:14, new QVX clocks that differ from the current ones are set before the
- * engine clock goes down (before) or after it goes up or stays (not before); else 1. */
-WM_Result ZylJostra_ChangeQvxClocks(ZYM_HwMgr* hwMgr, const ZylJostraQvxChange* change, int before);
 /* The input is the ZYM_PowerStatePair of the state change. */
 ZYLJOSTRA_TASK(TF_ZylJostra_SetQVXClocksBeforeSetEngClock);
 ZYLJOSTRA_TASK(TF_ZylJostra_SetQVXClocksAfterSetEngClock);

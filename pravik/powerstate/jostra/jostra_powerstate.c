@@ -4,6 +4,7 @@
 
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/common/slot_answers.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmtableview.h"
@@ -69,12 +70,6 @@ uint32_t ZylJostra_GetNumberOfWattmodeTableEntries(ZYM_HwMgr* hwMgr)
 {
     uint32_t count = 0;
     return WM_Tables_GetNumberOfWattmodeTableEntries(hwMgr, &count) == WM_Result_OK ? count : 0;
-}
-
-WM_Result ZylJostra_ReservedQuery(ZYM_HwMgr* hwMgr)
-{
-    (void)hwMgr;
-    return 0;
 }
 
 /* Reading table entries. */
@@ -349,7 +344,7 @@ WM_Result ZylJostra_GetCurrentPerformanceLevel(ZYM_HwMgr* hwMgr, const ZYM_BackE
 static const ZYM_HwMgrFunctions kStateFunctions = {
     .getPowerStateSize = ZylJostra_GetPowerStateSize,
     .comparePowerStates = ZylJostra_ComparePowerStates,
-    .reservedQuery = ZylJostra_ReservedQuery,
+    .reservedQuery = ZYM_AnswerZero,
     .getNumberOfWattmodeTableEntries = ZylJostra_GetNumberOfWattmodeTableEntries,
     .setPerformanceLevel = ZylJostra_SetPerformanceLevel,
     .getPerformanceLevel = ZylJostra_GetPerformanceLevel,

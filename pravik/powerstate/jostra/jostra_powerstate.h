@@ -8,6 +8,7 @@
 
 #include "pravik/powerstate/common/hardwaremanager.h"
 #include "pravik/powerstate/common/wm_results.h"
+#include "pravik/powerstate/common/wmsetup_qvx.h"
 #include "pravik/powerstate/common/wmtableview.h"
 
 #ifdef __cplusplus
@@ -27,11 +28,6 @@ typedef struct ZylJostraPerformanceLevel {
     uint32_t lowPower;
 } ZylJostraPerformanceLevel;
 
-typedef struct ZylJostraQvxClocks {
-    uint32_t VCLK; /* 10 kHz; 0: the state has no QVX clocks */
-    uint32_t DCLK;
-} ZylJostraQvxClocks;
-
 /* The levels in memory: high, medium, low. */
 typedef struct ZylJostraPowerState {
     uint32_t magic;
@@ -39,7 +35,7 @@ typedef struct ZylJostraPowerState {
     ZylJostraPerformanceLevel medium;
     ZylJostraPerformanceLevel low;
     uint32_t dcCompatible;
-    ZylJostraQvxClocks QvxClocks;
+    ZYM_QvxClocks QvxClocks;
 } ZylJostraPowerState;
 
 /* A clock-info entry of the Tamsel layout, which the Farvale back end reads too: 24-bit engine
@@ -83,7 +79,6 @@ WM_Result ZylJostra_ArePowerStatesEqual(ZYM_HwMgr* hwMgr, const ZYM_BackEndState
 WM_Result ZylJostra_GetCurrentPerformanceLevel(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* state,
                                                ZYM_PerformanceLevel* level, uint32_t* designation,
                                                uint32_t* levelIndex);
-WM_Result ZylJostra_ReservedQuery(ZYM_HwMgr* hwMgr);
 /* The state slots of the Orlin back end: the operations above, with the Orlin table entry and
  * boot-state patch. */
 void ZylJostra_FillStateSlots(ZYM_HwMgr* hwMgr);

@@ -9,56 +9,12 @@
 
 #include "pravik/powerstate/common/hardwaremanager.h"
 #include "pravik/powerstate/common/wm_results.h"
-#include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmthermalctrl.h"
 #include "pravik/powerstate/common/zym_modules.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-/* The registers of one generation's controller. */
-typedef struct Jostra_ThermalRegisters {
-    uint32_t alarm;      /* high bits 15:8, low 23:16, masks 25:24 */
-    uint32_t highMirror; /* the high threshold again */
-    uint32_t highMirrorMask;
-    uint32_t highMirrorShift;
-    uint32_t fanMode;                 /* mode 13:11, minimum 7:0, fixed value 31:25 */
-    uint32_t duty100;                 /* bits 7:0 */
-    uint32_t staticDuty;              /* bits 7:0 */
-    uint32_t currentDuty;             /* bits 16:9 */
-    uint32_t tachometer;              /* edges - 1 in 2:0, target period above */
-    uint32_t tachometerPeriod;        /* measured */
-    int fieldWrites;                  /* field writes repeated under capability 2:20 */
-    const ZYM_RegisterAccess* access; /* NULL: MMIO dwords */
-} Jostra_ThermalRegisters;
-
-/* The operations over a generation's registers; RPM from the reference clock given. */
-WM_Result Jostra_Thermal_SetRangeOn(ZYM_HwMgr* hwMgr, const Jostra_ThermalRegisters* registers,
-                                    const WM_TemperatureRange* range, int highInterruptOff);
-void Jostra_Thermal_MaskAlarmsOn(ZYM_HwMgr* hwMgr, const Jostra_ThermalRegisters* registers,
-                                 int mask);
-void Jostra_Thermal_InitializeFanControlOn(ZYM_HwMgr* hwMgr,
-                                           const Jostra_ThermalRegisters* registers);
-void Jostra_FanCtrl_SetStaticModeOn(ZYM_HwMgr* hwMgr, const Jostra_ThermalRegisters* registers,
-                                    uint32_t mode);
-void Jostra_FanCtrl_SetDefaultModeOn(ZYM_HwMgr* hwMgr, const Jostra_ThermalRegisters* registers);
-WM_Result Jostra_FanCtrl_GetFanSpeedPercentOn(ZYM_HwMgr* hwMgr,
-                                              const Jostra_ThermalRegisters* registers,
-                                              uint32_t* percent);
-/* modeFirst: the static mode before the duty. */
-WM_Result Jostra_FanCtrl_SetFanSpeedPercentOn(ZYM_HwMgr* hwMgr,
-                                              const Jostra_ThermalRegisters* registers,
-                                              uint32_t percent, int modeFirst);
-WM_Result Jostra_FanCtrl_GetFanSpeedRPMOn(ZYM_HwMgr* hwMgr,
-                                          const Jostra_ThermalRegisters* registers,
-                                          uint32_t referenceClock, uint32_t* rpm);
-WM_Result Jostra_FanCtrl_SetFanSpeedRPMOn(ZYM_HwMgr* hwMgr,
-                                          const Jostra_ThermalRegisters* registers,
-                                          uint32_t referenceClock, uint32_t rpm);
-/* The fan information; a board without fan gets the zeroed record and noFanResult. */
-WM_Result Jostra_FanCtrl_GetFanSpeedInfoWith(ZYM_HwMgr* hwMgr, ZYM_FanSpeedInfo* info,
-                                             WM_Result noFanResult);
 
 WM_Result Pindle_Thermal_Initialize(ZYM_HwMgr* hwMgr);
 WM_Result Jostra_Thermal_Initialize(ZYM_HwMgr* hwMgr);
@@ -67,19 +23,11 @@ WM_Result Jostra_Thermal_BuildTables(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* st
 /* The same with a range table of the caller's. */
 WM_Result Jostra_Thermal_BuildTablesWith(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* start,
                                          const ZYM_MasterTable* range);
-/* Both tables, the fan's automatic setting marked as the default, and the controller's thermal
- * and fan slots from its table. */
-WM_Result Jostra_Thermal_BuildTablesAndSlots(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* start,
-                                             const ZYM_MasterTable* range,
-                                             const ZYM_HwMgrFunctions* functions);
 /* The Jostra controller beside an external fan chip. */
 extern const ZYM_InternalThermalController Jostra_InternalThermalController;
 
 WM_Result Pindle_Thermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperature);
 WM_Result Jostra_Thermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperature);
-/* Thousandths of a degree from a reading of the sensor in half degrees: 9-bit two's
- * complement, bit 9 too high (255), any bit above too low (-256). */
-int32_t Jostra_Thermal_TemperatureOfReading(uint32_t reading);
 WM_Result Pindle_Thermal_StopThermalController(ZYM_HwMgr* hwMgr);
 WM_Result Jostra_Thermal_StopThermalController(ZYM_HwMgr* hwMgr);
 

@@ -9,6 +9,7 @@
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmkeys.h"
+#include "pravik/powerstate/common/wmsetup_adjustlists.h"
 #include "pravik/powerstate/common/wmsysteminfo.h"
 #include "pravik/powerstate/common/wmtableview.h"
 #include "pravik/powerstate/common/zym_frontend.h"
@@ -152,9 +153,9 @@ static void CheckSystemInfo(ZylMxPrivateData* data)
 
 static WM_Result InstallNordoVoltages(ZYM_HwMgr* hwMgr)
 {
-    static const ZYM_NORDOPowerLevelEntry kVoltageIndices[ZylAmbrel_NORDOLevels] = {
+    static const ZYM_NORDOPowerLevelEntry kVoltageIndices[ZYM_NORDOLevels] = {
         {1, 0}, {2, 1}, {3, 2}, {4, 3}};
-    return ZylAmbrel_InstallNORDOVoltages(hwMgr, kVoltageIndices);
+    return ZYM_InstallNORDOVoltages(hwMgr, kVoltageIndices);
 }
 
 WM_Result ZylMx_GetSystemInfoData(ZYM_HwMgr* hwMgr)

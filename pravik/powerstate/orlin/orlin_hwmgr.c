@@ -12,6 +12,7 @@
 #include "pravik/powerstate/common/wmpciebus.h"
 #include "pravik/powerstate/common/wmpcielanes.h"
 #include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/wmsetup_vblank.h"
 #include "pravik/powerstate/common/wmthermalctrl.h"
 #include "pravik/powerstate/common/zym_families.h"
 #include "pravik/powerstate/common/zym_frontend.h"
@@ -187,9 +188,7 @@ WM_Result ZylOrlin_GetChipVariant(ZYM_HwMgr* hwMgr, uint32_t* variant)
 
 WM_Result ZylOrlin_CheckVBlankTime(ZYM_HwMgr* hwMgr, uint32_t* flag)
 {
-    const uint32_t needed = ZylJostra_PrivateDataOf(hwMgr)->gddr5 ? 450 : 0;
-    *flag = hwMgr->pKIVO->vblankTime < needed;
-    return WM_Result_OK;
+    return ZYM_FlagVBlankShorterThan(hwMgr, ZylJostra_PrivateDataOf(hwMgr)->gddr5 ? 450 : 0, flag);
 }
 
 WM_Result ZylOrlin_GetNORDOPowerLevel(ZYM_HwMgr* hwMgr, ZYM_NORDOPowerLimits* limits)

@@ -4,6 +4,7 @@
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmmcregtable.h"
 #include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/wmsetup_numbers.h"
 #include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/jostra/jostra_smc.h"
 #include "pravik/powerstate/orlin/orlin_hwmgr.h"
@@ -55,7 +56,7 @@ enum {
 
 static uint32_t Swap32(uint32_t value)
 {
-    return ZylJostra_ByteSwap(value);
+    return ZYM_ByteSwap32(value);
 }
 
 static uint8_t MemoryModule(ZYM_HwMgr* hwMgr)

@@ -4,6 +4,7 @@
 #include "pravik/powerstate/common/wmclockwords.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/wmsetup_numbers.h"
 #include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/jostra/jostra_smc.h"
 #include "pravik/powerstate/orlin/orlin_hwmgr.h"
@@ -53,7 +54,7 @@ static uint16_t Swap16(uint16_t value)
 
 static uint32_t Swap32(uint32_t value)
 {
-    return ZylJostra_ByteSwap(value);
+    return ZYM_ByteSwap32(value);
 }
 
 uint8_t ZylIlvar_GetDLLSpeed(uint32_t gddr5, uint32_t memoryClock)
