@@ -24,7 +24,6 @@ enum {
     kCurrentLevelShift = 4,
     kCurrentLevelMask = 0xF,
     kBacoVoltage = 1000,
-    kNoBacoMatch = 65535,
     kClassificationACPI = 1u << 11,
     /* Tamsel clock-info layout. */
     kEngineClockLow = 0,
