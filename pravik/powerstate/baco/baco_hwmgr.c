@@ -25,8 +25,7 @@ enum {
     kSclkSwitch = 1u << 7,
     kStatusPolls = 5000,
     kStatusPollDelay = 100,
-    kAmbrelCapability = 194,
-    kNoBacoMatch = 65535
+    kAmbrelCapability = 194
 };
 
 /* One step of a sequence: its register, and what it reads once the step took. */
@@ -272,7 +271,7 @@ WM_Result ZylTamsel_PatchBACOState(ZYM_HwMgr* hwMgr, ZYM_PowerState* state)
     jostra->magic = ZylJostra_Magic;
     state->pcieLanes = (data->bacoFlags >> 16) & 0xFFu;
     data->bacoLevel.pcieGen2 = ((data->bacoFlags >> 24) & 0xFFu) == 2;
-    if (data->bacoDistance == kNoBacoMatch) {
+    if (data->bacoDistance == ZylJostra_NoBacoMatch) {
         return WM_Result_Failed;
     }
     jostra->low = data->bacoLevel;

@@ -76,8 +76,7 @@ enum {
     kSoftSettleTime = 0x2C,
     kMinimumPowerEnter = 0x51,
     kMinimumPowerExit = 0x52,
-    kMinimumPowerPolls = 3000,
-    kNoBacoMatch = 65535
+    kMinimumPowerPolls = 3000
 };
 
 /* Interrupt sources. */
@@ -112,7 +111,7 @@ ZylJostraPrivateData* ZylJostra_AllocatePrivateData(ZYM_HwMgr* hwMgr, uint32_t s
         return NULL;
     }
     KIVO_ZeroMemory(hwMgr->pKIVO, data, size);
-    data->bacoDistance = kNoBacoMatch;
+    data->bacoDistance = ZylJostra_NoBacoMatch;
     hwMgr->pBackEndPrivateData = data;
     return data;
 }

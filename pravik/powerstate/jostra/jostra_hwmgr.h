@@ -20,6 +20,9 @@ extern "C" {
 
 enum { ZylJostra_TrendCoefficients = 15, ZylJostra_SavedClockRegisters = 13 };
 
+/* The BACO distance before the table gave a state near the BACO level. */
+enum { ZylJostra_NoBacoMatch = 65535 };
+
 /* The saved clock registers, in the order of ZylJostra_SavedClockRegisterIndices. */
 enum {
     ZylJostra_Saved180,

@@ -33,7 +33,6 @@ enum {
     kAllocationFailed = 9,
     kABMBlockSize = 40,
     kSmcRamLimit = 0x8000,
-    kNoBacoMatch = 65535,
     kInternalThermalController = 12,
     kGeneralPMControl = 0x18F,
     kGlobalPowerManagement = 1u << 0,
@@ -846,7 +845,7 @@ void ZylOrlin_ReadBacoAndMemoryKeys(ZYM_HwMgr* hwMgr)
     const uint32_t skipHardware = ZYM_ReadKey(hwMgr, "WM_BACOSkipHardware", 0) != 0;
     data->jostra.bacoFlags =
         (gen & 0xFFu) << 24 | (lanes & 0xFFu) << 16 | skipHardware << 1 | ioAccess;
-    data->jostra.bacoDistance = kNoBacoMatch;
+    data->jostra.bacoDistance = ZylJostra_NoBacoMatch;
     if (WM_VantaCtrl_GetMaximumVDDC(hwMgr, &data->jostra.maxVDDC) != WM_Result_OK) {
         data->jostra.maxVDDC = 0;
     }
