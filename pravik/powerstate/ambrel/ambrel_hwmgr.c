@@ -7,6 +7,7 @@
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmkeys.h"
+#include "pravik/powerstate/common/wmmastertables.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmsetup_adjustlists.h"
 #include "pravik/powerstate/common/wmsetup_dramtiming.h"
@@ -496,13 +497,11 @@ static const ZYM_MasterTableEntry kDisableDynamicStateManagement[] = {
     {NULL, NULL},
 };
 
-#define MASTER(name, list) static const ZYM_MasterTable name = {0, 0, list}
-MASTER(kSetupAsicTable, kSetupAsic);
-MASTER(kSetPowerStateTable, kSetPowerState);
-MASTER(kResetAsicTable, kResetAsic);
-MASTER(kEnableDynamicStateManagementTable, kEnableDynamicStateManagement);
-MASTER(kDisableDynamicStateManagementTable, kDisableDynamicStateManagement);
-#undef MASTER
+ZYM_PLAIN_MASTER_TABLE(kSetupAsicTable, kSetupAsic);
+ZYM_PLAIN_MASTER_TABLE(kSetPowerStateTable, kSetPowerState);
+ZYM_PLAIN_MASTER_TABLE(kResetAsicTable, kResetAsic);
+ZYM_PLAIN_MASTER_TABLE(kEnableDynamicStateManagementTable, kEnableDynamicStateManagement);
+ZYM_PLAIN_MASTER_TABLE(kDisableDynamicStateManagementTable, kDisableDynamicStateManagement);
 
 static const ZylOrlinMasterTables kOwnTables = {
     &kSetupAsicTable,

@@ -8,6 +8,7 @@
 #include "pravik/powerstate/common/wmarithmetic.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmkeys.h"
+#include "pravik/powerstate/common/wmmastertables.h"
 #include "pravik/powerstate/common/wmpcielanes.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
@@ -683,19 +684,17 @@ TDP_LIST(kTdpLimit, TF_ZylGorvale_PopulateSmcTDPLimits);
 TDP_LIST(kNearTdpLimit, TF_ZylGorvale_PopulateSmcTDPLimits_2);
 #undef TDP_LIST
 
-#define MASTER(name, list) static const ZYM_MasterTable name = {0, 0, list}
-MASTER(kSetupAsicTable, kSetupAsic);
-MASTER(kEnableTable, kEnableDynamicStateManagement);
-MASTER(kDisableTable, kDisableDynamicStateManagement);
-MASTER(kSetPowerStateTable, kSetPowerState);
-MASTER(kResetAsicTable, kResetAsic);
-MASTER(kOneTaskTable, kOneTask);
-MASTER(kTdpLimitTable, kTdpLimit);
-MASTER(kNearTdpLimitTable, kNearTdpLimit);
-MASTER(kDisplayConfigurationChangedTable, kDisplayConfigurationChanged);
-MASTER(kDisableClockPowerGatingsTable, kDisableClockPowerGatings);
-MASTER(kUpdateMMClockGatingTable, kUpdateMMClockGating);
-#undef MASTER
+ZYM_PLAIN_MASTER_TABLE(kSetupAsicTable, kSetupAsic);
+ZYM_PLAIN_MASTER_TABLE(kEnableTable, kEnableDynamicStateManagement);
+ZYM_PLAIN_MASTER_TABLE(kDisableTable, kDisableDynamicStateManagement);
+ZYM_PLAIN_MASTER_TABLE(kSetPowerStateTable, kSetPowerState);
+ZYM_PLAIN_MASTER_TABLE(kResetAsicTable, kResetAsic);
+ZYM_PLAIN_MASTER_TABLE(kOneTaskTable, kOneTask);
+ZYM_PLAIN_MASTER_TABLE(kTdpLimitTable, kTdpLimit);
+ZYM_PLAIN_MASTER_TABLE(kNearTdpLimitTable, kNearTdpLimit);
+ZYM_PLAIN_MASTER_TABLE(kDisplayConfigurationChangedTable, kDisplayConfigurationChanged);
+ZYM_PLAIN_MASTER_TABLE(kDisableClockPowerGatingsTable, kDisableClockPowerGatings);
+ZYM_PLAIN_MASTER_TABLE(kUpdateMMClockGatingTable, kUpdateMMClockGating);
 
 typedef struct TableChoice {
     uint32_t table;

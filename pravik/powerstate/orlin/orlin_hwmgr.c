@@ -9,6 +9,7 @@
 #include "pravik/powerstate/common/wmclockwords.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmkeys.h"
+#include "pravik/powerstate/common/wmmastertables.h"
 #include "pravik/powerstate/common/wmpciebus.h"
 #include "pravik/powerstate/common/wmpcielanes.h"
 #include "pravik/powerstate/common/wmregaccess.h"
@@ -619,16 +620,14 @@ static const ZYM_MasterTableEntry kDisableDynamicStateManagement[] = {
     {NULL, NULL},
 };
 
-#define MASTER(name, list) static const ZYM_MasterTable name = {0, 0, list}
-MASTER(kSetupAsicTable, kSetupAsic);
-MASTER(kSetPowerStateTable, kSetPowerState);
-MASTER(kResetAsicTable, kResetAsic);
-MASTER(kSetPCIeLaneWidthTable, kSetPCIeLaneWidth);
-MASTER(kUpdateMMClockGatingTable, kUpdateMMClockGating);
-MASTER(kDisplayConfigurationChangedTable, kDisplayConfigurationChanged);
-MASTER(kEnableDynamicStateManagementTable, kEnableDynamicStateManagement);
-MASTER(kDisableDynamicStateManagementTable, kDisableDynamicStateManagement);
-#undef MASTER
+ZYM_PLAIN_MASTER_TABLE(kSetupAsicTable, kSetupAsic);
+ZYM_PLAIN_MASTER_TABLE(kSetPowerStateTable, kSetPowerState);
+ZYM_PLAIN_MASTER_TABLE(kResetAsicTable, kResetAsic);
+ZYM_PLAIN_MASTER_TABLE(kSetPCIeLaneWidthTable, kSetPCIeLaneWidth);
+ZYM_PLAIN_MASTER_TABLE(kUpdateMMClockGatingTable, kUpdateMMClockGating);
+ZYM_PLAIN_MASTER_TABLE(kDisplayConfigurationChangedTable, kDisplayConfigurationChanged);
+ZYM_PLAIN_MASTER_TABLE(kEnableDynamicStateManagementTable, kEnableDynamicStateManagement);
+ZYM_PLAIN_MASTER_TABLE(kDisableDynamicStateManagementTable, kDisableDynamicStateManagement);
 
 static const ZylOrlinMasterTables kOwnTables = {
     &kSetupAsicTable,
