@@ -269,7 +269,7 @@ TEST_F(CalvikDpm, BapmOffWithAVideoStateSendsOn)
         ASSERT_EQ(ZylCalvik_EnableBAPM(hwMgr, enable), 1u);
         EXPECT_EQ(Messages().back(), message) << enable << " " << video;
     }
-    Private().enableBAPM = 0;
+    Private().keys.enableBAPM = 0;
     const std::size_t sent = Messages().size();
     ASSERT_EQ(ZylCalvik_EnableBAPM(hwMgr, 1), 1u);
     EXPECT_EQ(Messages().size(), sent);
@@ -334,7 +334,7 @@ TEST_F(CalvikDpm, ADisplayChangeProgramsTheBandwidth)
     ASSERT_EQ(KIVO_GetNumberOfActiveDisplays(hwMgr->pKIVO, &displays), 1u);
     EXPECT_EQ(SmuWord(0x1F908), displays * 100u * 14213u);
     const std::vector<std::uint32_t> before = Messages();
-    Private().voltageDropInDCEPowerGating = 1;
+    Private().keys.voltageDropInDCEPowerGating = 1;
     ASSERT_EQ(ZYM_DisplayConfigurationChanged(hwMgr), 1u);
     EXPECT_EQ(Messages().size(), before.size() + 1);
     EXPECT_EQ(Messages().back(), 286u);

@@ -232,7 +232,7 @@ TEST_F(CalvikGating, AnUnknownTargetOrDisabledGatingSendsNothing)
     EXPECT_EQ(Register(kGfxGating), 0u);
     EXPECT_THAT(LogLines("unknown pcie power gating target ."), SizeIs(1));
 
-    Private().ddiPowerGatingDisable = 1;
+    Private().keys.ddiPowerGatingDisable = 1;
     SetRegister(kGfxGating, kGfxPowerGatingOn | kCgcgOn);
     const std::size_t from = TraceLines().size();
     EXPECT_EQ(ZylCalvik_SMU_PowerUpDownPCIe(hwMgr, 1, 1, 0), 1u);
@@ -365,11 +365,11 @@ using CalvikClockGating = CalvikGating;
 TEST_F(CalvikClockGating, TheTimingsAreScaledValues)
 {
     Private().gfxIdleThreshold = 19;
-    Private().gfxPowerGatingThreshold = 500;
-    Private().cgcgRampDelay = 1;
-    Private().cgcgRampPercent = 64;
-    Private().skipClockSlowDown = 1;
-    Private().clockSlowDownFrequency = 30000;
+    Private().keys.gfxPowerGatingThreshold = 500;
+    Private().keys.cgcgRampDelay = 1;
+    Private().keys.cgcgRampPercent = 64;
+    Private().keys.skipClockSlowDown = 1;
+    Private().keys.clockSlowDownFrequency = 30000;
     SetRegister(kGfxIdle, 0xABCD0000);
     SmuRegisters().Write(0x1F38C, 0x1234FFFF);
     ASSERT_EQ(ZylCalvik_InitializeGfxClockGating(hwMgr), 1u);
@@ -380,7 +380,7 @@ TEST_F(CalvikClockGating, TheTimingsAreScaledValues)
     EXPECT_EQ(Register(kGfxIdle), 0xC350076Cu);
     EXPECT_EQ(SmuRegisters().Read(0x1F38C), 0x1234010Cu);
 
-    Private().gfxPowerGatingThreshold = 70000;  // exponent 4, value 27343
+    Private().keys.gfxPowerGatingThreshold = 70000;  // exponent 4, value 27343
     ASSERT_EQ(ZylCalvik_InitializeGfxPowerGating(hwMgr), 1u);
     EXPECT_EQ(Register(0x1B8), 0x46ACFu);
 }
@@ -398,7 +398,7 @@ TEST_F(CalvikClockGating, TheDynamicMGPGSettingsNeedTheOverrideAndARevision)
                  {0x41, 0, false}, {0x02, 1, false}, {0x31, 1, false}};
     for (const auto& c : cases) {
         hwMgr->hwRevision = c.revision;
-        Private().overrideDynamicMGPG = c.override;
+        Private().keys.overrideDynamicMGPG = c.override;
         SmuRegisters().Write(0xE030032C, 0x5);
         SmuRegisters().Write(0x1F19C, 0);
         const std::size_t from = TraceLines().size();
@@ -484,8 +484,8 @@ TEST_F(CalvikClockGating, TheGatingBitsOf0x19E)
 // sets all the others.
 TEST_F(CalvikClockGating, TheLocalsKeepTheirBits)
 {
-    Private().mgcgCgttLocal0 = 0x12345678;
-    Private().mgcgCgttLocal1 = 0x0;
+    Private().keys.mgcgCgttLocal0 = 0x12345678;
+    Private().keys.mgcgCgttLocal1 = 0x0;
     const auto local = [this](std::uint32_t address) {
         return ZYM_ReadIndirectRegister(hwMgr, 0x23E, address);
     };

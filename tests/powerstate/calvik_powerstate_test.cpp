@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "pravik/platform/sim/calvik/calvik_device_blocks.h"
 #include "pravik/powerstate/common/wmtableview.h"
@@ -35,7 +38,7 @@ TEST_F(CalvikStates, StartUpReadsTheSystemInfoAndBuildsTheBootState)
     const ZylCalvikPrivateData& data = Private();
     EXPECT_EQ(data.sysinfo.bootUpEngineClock, 20000u);
     EXPECT_EQ(data.sysinfo.dentistVcoFreq, 360000u);
-    EXPECT_EQ(data.thermalLimit, 90u);
+    EXPECT_EQ(data.keys.thermalLimit, 90u);
     // Without the NB p-state flag every NB p-state takes entry 0's values.
     EXPECT_EQ(data.nbPStateSupported, 0u);
     EXPECT_EQ(data.sysinfo.nbPStateMemoryClock[3], 53300u);
@@ -61,11 +64,11 @@ TEST_F(CalvikStates, KeysTakeTheirDefaults)
 {
     const ZylCalvikPrivateData& data = Private();
     EXPECT_EQ(data.activityTarget[4], 30u);
-    EXPECT_EQ(data.dpmInterval, 400u);
-    EXPECT_EQ(data.votingRightsClients, 0xC00033u);
-    EXPECT_EQ(data.cgcgRampPercent, 25u * 256 / 100);
-    EXPECT_EQ(data.qvxDpmInterval, 3000u);
-    EXPECT_EQ(data.dceSlowSclkThreshold, 30000u);
+    EXPECT_EQ(data.keys.dpmInterval, 400u);
+    EXPECT_EQ(data.keys.votingRightsClients, 0xC00033u);
+    EXPECT_EQ(data.keys.cgcgRampPercent, 25u * 256 / 100);
+    EXPECT_EQ(data.keys.qvxDpmInterval, 3000u);
+    EXPECT_EQ(data.keys.dceSlowSclkThreshold, 30000u);
     EXPECT_TRUE(ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 6)));
     EXPECT_FALSE(ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 17)));
     EXPECT_TRUE(ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 12)));
@@ -78,6 +81,55 @@ TEST_F(CalvikRecords, ActivityTargetsFallBackToTheCommonKey)
     ASSERT_EQ(Initialise({{"WM_ActivityTarget", 50}, {"WM_ActivityTarget2", 70}}), 1u);
     EXPECT_EQ(Private().activityTarget[0], 50u);
     EXPECT_EQ(Private().activityTarget[2], 70u);
+}
+
+// Calvik's own keys and the ramp percent go in among the shared keys, each in its place.
+TEST_F(CalvikRecords, OwnKeysAreReadInTheirPlacesAmongTheSharedOnes)
+{
+    ASSERT_NE(CalvikPowerBoard().Start(), 0u);
+    ASSERT_EQ(Initialise({{"WM_GlentGfxIdleThreshold", 7},
+                          {"WM_QVXDPM", 1},
+                          {"WM_DriverEnableNBDPM", 0},
+                          {"WM_GlentCGCGRampPercent", 50}}),
+              1u);
+    EXPECT_EQ(Private().gfxIdleThreshold, 7u);
+    EXPECT_EQ(Private().qvxDpm, 1u);
+    EXPECT_EQ(Private().driverEnableNBDPM, 0u);
+    EXPECT_EQ(Private().keys.cgcgRampPercent, 128u);
+    const std::vector<std::string> expected = {"WM_DPMInterval",
+                                               "WM_VoltageDropThreshold",
+                                               "WM_GlentVotgingRightsClients",
+                                               "WM_DisableDriverThermalPolicy",
+                                               "WM_GlentStaticScreenThreshold",
+                                               "WM_GlentGfxIdleThreshold",
+                                               "WM_GlentGfxPowerGatingThreshold",
+                                               "WM_GlentCGCGRampDelay",
+                                               "WM_GlentThermalAutoThrottlingThreshold",
+                                               "WM_MGCGCGTTLocal0",
+                                               "WM_MGCGCGTTLocal1",
+                                               "WM_TDRClockFrequency",
+                                               "WM_Glent_DDIPowerGatingDisable",
+                                               "WM_Glent_DisableGfxPowerGatingInQVX",
+                                               "WM_QVNSlowSclkThreshold",
+                                               "WM_DCESlowSclkThreshold",
+                                               "WM_GlentCGCGRampPercent",
+                                               "WM_EnableBAPM",
+                                               "WM_ClockSlowDownFrequency",
+                                               "WM_SkipClockSlowDown",
+                                               "WM_EnableNBPSPolicy",
+                                               "WM_VoltageDropInDCEPowerGating",
+                                               "WM_QVXDPM",
+                                               "WM_QVXDPMInterval",
+                                               "WM_OverrideDynamicMGPG",
+                                               "WM_DisableNBPS3InBattery",
+                                               "WM_DriverEnableNBDPM"};
+    std::vector<std::string> read;
+    for (const std::string& line : LogLines("reading key = WM_")) {
+        read.push_back(line.substr(line.find("WM_")));
+    }
+    const auto first = std::find(read.begin(), read.end(), expected.front());
+    ASSERT_LE(expected.size(), static_cast<std::size_t>(read.end() - first));
+    EXPECT_EQ(std::vector<std::string>(first, first + expected.size()), expected);
 }
 
 TEST(CalvikClocks, DividerCodesGiveClocksAtTheVco)

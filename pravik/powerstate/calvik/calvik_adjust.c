@@ -93,7 +93,7 @@ static void SetSleepDividers(ZYM_HwMgr* hwMgr, ZylCalvikPerformanceLevel* level,
 
 static uint8_t QvnSlowSclk(const ZylCalvikPrivateData* data, const ZylCalvikPowerState* state)
 {
-    return state->levels[0].engineClock < data->qvnSlowSclkThreshold;
+    return state->levels[0].engineClock < data->keys.qvnSlowSclkThreshold;
 }
 
 /* A single-level state runs the current low level, or the boot level before any state. */
@@ -155,7 +155,8 @@ static uint8_t DisplayWatermark(const ZylCalvikPrivateData* data, const ZylCalvi
     if (index == 0 || state->levelCount < 2) {
         return 0;
     }
-    return state->levelCount == 2 || state->levels[index].engineClock >= data->dceSlowSclkThreshold;
+    return state->levelCount == 2 ||
+           state->levels[index].engineClock >= data->keys.dceSlowSclkThreshold;
 }
 
 static void FitLevel(ZYM_HwMgr* hwMgr, ZylCalvikPowerState* state, uint32_t index,
@@ -209,7 +210,7 @@ static int DeepNbPStates(const ZylCalvikPrivateData* data, const ZYM_PowerState*
              (whole->classification & kNbHighClass) != 0 ||
              minimums->displays > kMaxDisplaysForDeepNbPStates ||
              (multimedia && data->sysinfo.extraSystemInfo == 1) ||
-             data->disableNBPS3InBattery != 0);
+             data->keys.disableNBPS3InBattery != 0);
 }
 
 static void ApplyNbPStateRules(const ZylCalvikPrivateData* data, const ZYM_PowerState* whole,

@@ -52,7 +52,7 @@ uint32_t ZylCalvik_DisplayClockRatio(uint32_t fuseDid, uint32_t did)
 WM_Result ZylCalvik_SetDisplayClockRatio(ZYM_HwMgr* hwMgr, uint32_t useTdrClock)
 {
     const ZylCalvikPrivateData* data = ZylCalvik_PrivateDataOf(hwMgr);
-    const uint32_t clock = useTdrClock ? data->tdrClockFrequency : data->bootLevel.engineClock;
+    const uint32_t clock = useTdrClock ? data->keys.tdrClockFrequency : data->bootLevel.engineClock;
     uint32_t did;
     if (clock != 0) {
         WM_VantaCtrl_SetEngineClock(hwMgr, clock);
@@ -87,7 +87,7 @@ WM_Result ZylCalvik_ProgramDisplayBandwidth(ZYM_HwMgr* hwMgr)
 WM_Result ZylCalvik_EnableBAPM(ZYM_HwMgr* hwMgr, uint32_t enable)
 {
     const ZylCalvikPrivateData* data = ZylCalvik_PrivateDataOf(hwMgr);
-    if (ZYM_IsCapSet(hwMgr, kDpmDisabledCap) || data->enableBAPM == 0) {
+    if (ZYM_IsCapSet(hwMgr, kDpmDisabledCap) || data->keys.enableBAPM == 0) {
         return WM_Result_OK;
     }
     return ZylCalvik_SendMessage(
@@ -112,7 +112,7 @@ WM_Result ZylCalvik_DisplayConfigurationBacklightUpdate(ZYM_HwMgr* hwMgr)
             return result;
         }
     }
-    return ZylCalvik_PrivateDataOf(hwMgr)->voltageDropInDCEPowerGating != 0
+    return ZylCalvik_PrivateDataOf(hwMgr)->keys.voltageDropInDCEPowerGating != 0
                ? ZylCalvik_SendMessage(hwMgr, kMessageBacklightRestored)
                : WM_Result_OK;
 }

@@ -95,7 +95,7 @@ WM_Result ZylCalvik_ProgramPowerLevel(ZYM_HwMgr* hwMgr, const ZylCalvikPerforman
     SetField(hwMgr, block, 8, PostDivider(hwMgr, level->engineClock));
     SetField(hwMgr, block + 0x14, 16, PostDivider(hwMgr, level->engineClock / 2));
     SetField(hwMgr, block, 16, ZylCalvik_ConvertVoltageIndexToVid(hwMgr, level->vddcIndex));
-    SetField(hwMgr, block, 24, data->voltageDropThreshold);
+    SetField(hwMgr, block, 24, data->keys.voltageDropThreshold);
     SetField(hwMgr, block + 0x04, 8, level->ssDividerId);
     SetField(hwMgr, block + 0x04, 0, level->dsDividerId);
     SetField(hwMgr, block + 0x0C, 0, level->nbSlowAllowed);
@@ -227,7 +227,7 @@ static TASK(TF_ZylCalvik_ProgramStaticScreen)
     uint32_t value = 0;
     uint32_t exponent = 0;
     UNUSED();
-    WM_CalculatePeriodAndUnit(ZylCalvik_PrivateDataOf(hwMgr)->staticScreenThreshold,
+    WM_CalculatePeriodAndUnit(ZylCalvik_PrivateDataOf(hwMgr)->keys.staticScreenThreshold,
                               kReferenceClock, kPeriodShift, &value, &exponent);
     ZYM_WriteRegister(hwMgr, kStaticScreen, exponent << 16 | value);
     return WM_Result_OK;
@@ -334,7 +334,7 @@ static WM_Result SetQvxClocksWithDpm(ZYM_HwMgr* hwMgr, const ZylCalvikPowerState
         if (!HasQvxClocks(current)) {
             ZYM_ChangeRegisterBits(hwMgr, kQvxControl, BIT(1), 0);
             KIVO_SetupQvxClocks(hwMgr->pKIVO, next->qvxVclk, next->qvxDclk);
-            SetQvxDpmInterval(hwMgr, ZylCalvik_PrivateDataOf(hwMgr)->qvxDpmInterval);
+            SetQvxDpmInterval(hwMgr, ZylCalvik_PrivateDataOf(hwMgr)->keys.qvxDpmInterval);
         }
     }
     return ZylCalvik_SendMessage(hwMgr, kMessageQvxDpm);
@@ -490,7 +490,8 @@ static TASK(TF_ZylCalvik_CheckDpmOff)
 static TASK(TF_ZylCalvik_EnableVotingRights)
 {
     UNUSED();
-    ZYM_WriteRegister(hwMgr, kVotingRights, ZylCalvik_PrivateDataOf(hwMgr)->votingRightsClients);
+    ZYM_WriteRegister(hwMgr, kVotingRights,
+                      ZylCalvik_PrivateDataOf(hwMgr)->keys.votingRightsClients);
     ZYM_ChangeRegisterBits(hwMgr, kDpmEvents, BIT(4) | BIT(5), 0);
     return WM_Result_OK;
 }
@@ -513,7 +514,8 @@ static TASK(TF_ZylCalvik_EnableThermalThrottling)
 {
     const ZylCalvikPrivateData* data = ZylCalvik_PrivateDataOf(hwMgr);
     UNUSED();
-    ZylCalvik_SMU_ProgramThermalThrottling(hwMgr, data->thermalLimit, data->sysinfo.htcHystLmt);
+    ZylCalvik_SMU_ProgramThermalThrottling(hwMgr, data->keys.thermalLimit,
+                                           data->sysinfo.htcHystLmt);
     return WM_Result_OK;
 }
 
@@ -521,7 +523,7 @@ static TASK(TF_ZylCalvik_ProgramDpmInterval)
 {
     UNUSED();
     SetField(hwMgr, kDpmInterval, 0,
-             IntervalCount(hwMgr, ZylCalvik_PrivateDataOf(hwMgr)->dpmInterval));
+             IntervalCount(hwMgr, ZylCalvik_PrivateDataOf(hwMgr)->keys.dpmInterval));
     return WM_Result_OK;
 }
 
@@ -592,7 +594,7 @@ static TASK(TF_ZylCalvik_LowEngineClock)
 static TASK(TF_ZylCalvik_NotifyDisplayVoltageDrop)
 {
     UNUSED();
-    return ZylCalvik_PrivateDataOf(hwMgr)->voltageDropInDCEPowerGating != 0
+    return ZylCalvik_PrivateDataOf(hwMgr)->keys.voltageDropInDCEPowerGating != 0
                ? ZylCalvik_SendMessage(hwMgr, kMessageDisplayVoltageDrop)
                : WM_Result_OK;
 }

@@ -209,10 +209,10 @@ WM_Result ZylCalvik_InitializeGfxClockGating(ZYM_HwMgr* hwMgr)
     uint32_t exponent;
     Scaled(Data(hwMgr)->gfxIdleThreshold, 16, &value, &exponent);
     ChangeRegister(hwMgr, kGfxIdle, 0xFFFF, value & 0xFFFF);
-    Scaled(Data(hwMgr)->cgcgRampDelay, 14, &value, &exponent);
-    ZYM_WriteRegister(
-        hwMgr, kCgcgRamp,
-        (exponent & 0xF) << 23 | (value & 0x3FFF) << 9 | (Data(hwMgr)->cgcgRampPercent & 0x1FF));
+    Scaled(Data(hwMgr)->keys.cgcgRampDelay, 14, &value, &exponent);
+    ZYM_WriteRegister(hwMgr, kCgcgRamp,
+                      (exponent & 0xF) << 23 | (value & 0x3FFF) << 9 |
+                          (Data(hwMgr)->keys.cgcgRampPercent & 0x1FF));
     return WM_Result_OK;
 }
 
@@ -262,7 +262,7 @@ static const uint32_t kDynamicMGPG[][2] = {
 static int HasDynamicMGPG(ZYM_HwMgr* hwMgr)
 {
     const uint32_t revision = hwMgr->hwRevision;
-    return Data(hwMgr)->overrideDynamicMGPG &&
+    return Data(hwMgr)->keys.overrideDynamicMGPG &&
            (revision == 0x01 || revision == 0x11 || revision == 0x21 || revision == 0x41);
 }
 
@@ -272,15 +272,15 @@ static WM_Result SetUpGfxPowerGating(ZYM_HwMgr* hwMgr)
     uint32_t value;
     uint32_t exponent;
     size_t i;
-    const WM_Result result =
-        WM_VantaCtrl_ComputeClockDividers(hwMgr, Data(hwMgr)->clockSlowDownFrequency, &dividers);
+    const WM_Result result = WM_VantaCtrl_ComputeClockDividers(
+        hwMgr, Data(hwMgr)->keys.clockSlowDownFrequency, &dividers);
     if (result != WM_Result_OK) {
         return result;
     }
     ZylCalvik_ChangeSmu(
         hwMgr, kClockSlowDown, 0xFFFF,
-        (dividers.postDivider & 0xFF) | (Data(hwMgr)->skipClockSlowDown ? kSkipSlowDown : 0));
-    Scaled(Data(hwMgr)->gfxPowerGatingThreshold, 16, &value, &exponent);
+        (dividers.postDivider & 0xFF) | (Data(hwMgr)->keys.skipClockSlowDown ? kSkipSlowDown : 0));
+    Scaled(Data(hwMgr)->keys.gfxPowerGatingThreshold, 16, &value, &exponent);
     ZYM_WriteRegister(hwMgr, kGfxPowerGatingThreshold, (exponent & 0xF) << 16 | (value & 0xFFFF));
     ChangeRegister(hwMgr, kGfxIdle, 0xFFFF0000u, value << 16);
     if (HasDynamicMGPG(hwMgr)) {
@@ -310,8 +310,8 @@ WM_Result ZylCalvik_ProgramCgttLocal(ZYM_HwMgr* hwMgr)
 {
     const uint32_t local0 = ReadLocal(hwMgr, 0);
     const uint32_t local1 = ReadLocal(hwMgr, 1);
-    WriteLocal(hwMgr, 0, (local0 & kCgttKept0) | (Data(hwMgr)->mgcgCgttLocal0 & ~kCgttKept0));
-    WriteLocal(hwMgr, 1, (local1 & kCgttKept1) | (Data(hwMgr)->mgcgCgttLocal1 & ~kCgttKept1));
+    WriteLocal(hwMgr, 0, (local0 & kCgttKept0) | (Data(hwMgr)->keys.mgcgCgttLocal0 & ~kCgttKept0));
+    WriteLocal(hwMgr, 1, (local1 & kCgttKept1) | (Data(hwMgr)->keys.mgcgCgttLocal1 & ~kCgttKept1));
     ZYM_WriteRegister(hwMgr, kCgtsSmControl, 0x96944200u);
     return WM_Result_OK;
 }
@@ -577,7 +577,7 @@ WM_Result ZylCalvik_SMU_PowerUpDownPCIe(ZYM_HwMgr* hwMgr, uint32_t target, uint3
     } kTargets[3] = {{0x1F478, CalvikSmu_PCIeTarget1Down, CalvikSmu_PCIeTarget1Up},
                      {0x1F47C, CalvikSmu_PCIeTarget2Down, CalvikSmu_PCIeTarget2Up},
                      {0x1F478, CalvikSmu_PCIeTarget3Down, CalvikSmu_PCIeTarget3Up}};
-    if (Data(hwMgr)->ddiPowerGatingDisable) {
+    if (Data(hwMgr)->keys.ddiPowerGatingDisable) {
         return WM_Result_OK;
     }
     if (HasGfxPowerGating(hwMgr)) {

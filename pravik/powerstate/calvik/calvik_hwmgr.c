@@ -62,15 +62,15 @@ static WM_Result RegisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr,
                                                   const ZYM_InterruptCallback* callback)
 {
     ZylCalvikPrivateData* data = ZylCalvik_PrivateDataOf(hwMgr);
-    return ZylJostra_RegisterPolicyTemperatureInterrupts(hwMgr, data->disableDriverThermalPolicy,
-                                                         &data->thermalInterruptHigh,
-                                                         &data->thermalInterruptLow, callback);
+    return ZylJostra_RegisterPolicyTemperatureInterrupts(
+        hwMgr, data->keys.disableDriverThermalPolicy, &data->thermalInterruptHigh,
+        &data->thermalInterruptLow, callback);
 }
 
 static WM_Result UnregisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr)
 {
     return ZylJostra_UnregisterPolicyTemperatureInterrupts(
-        hwMgr, ZylCalvik_PrivateDataOf(hwMgr)->disableDriverThermalPolicy);
+        hwMgr, ZylCalvik_PrivateDataOf(hwMgr)->keys.disableDriverThermalPolicy);
 }
 
 static const ZYM_HwMgrFunctions kDpmFunctions = {
@@ -110,45 +110,18 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
 
 #define FIELD(name) offsetof(ZylCalvikPrivateData, name)
 
-static void ReadPolicyKeys(ZYM_HwMgr* hwMgr, ZylCalvikPrivateData* data)
+/* Calvik's own keys go in among the shared ones (the gfx idle threshold, QVX DPM, NB DPM); the
+ * ramp percent follows the thresholds. */
+static void ReadKeys(ZYM_HwMgr* hwMgr, ZylCalvikPrivateData* data)
 {
-    static const ZYM_KeyDefault kKeys[] = {
-        {"WM_DPMInterval", 400, FIELD(dpmInterval)},
-        {"WM_VoltageDropThreshold", 0, FIELD(voltageDropThreshold)},
-        {"WM_GlentVotgingRightsClients", 0xC00033, FIELD(votingRightsClients)},
-        {"WM_DisableDriverThermalPolicy", 1, FIELD(disableDriverThermalPolicy)},
-        {"WM_GlentStaticScreenThreshold", 8, FIELD(staticScreenThreshold)},
-        {"WM_GlentGfxIdleThreshold", 19, FIELD(gfxIdleThreshold)},
-        {"WM_GlentGfxPowerGatingThreshold", 500, FIELD(gfxPowerGatingThreshold)},
-        {"WM_GlentCGCGRampDelay", 1, FIELD(cgcgRampDelay)},
-        {"WM_GlentThermalAutoThrottlingThreshold", 0, FIELD(thermalLimit)},
-        {"WM_MGCGCGTTLocal0", 0, FIELD(mgcgCgttLocal0)},
-        {"WM_MGCGCGTTLocal1", 0, FIELD(mgcgCgttLocal1)},
-        {"WM_TDRClockFrequency", 0, FIELD(tdrClockFrequency)},
-        {"WM_Glent_DDIPowerGatingDisable", 0, FIELD(ddiPowerGatingDisable)},
-        {"WM_Glent_DisableGfxPowerGatingInQVX", 0, FIELD(disableGfxPowerGatingInQVX)},
-        {"WM_QVNSlowSclkThreshold", 20000, FIELD(qvnSlowSclkThreshold)},
-        {"WM_DCESlowSclkThreshold", 30000, FIELD(dceSlowSclkThreshold)},
+    static const ZYM_ApuOwnKey kOwnKeys[] = {
+        {"WM_GlentStaticScreenThreshold",
+         {"WM_GlentGfxIdleThreshold", 19, FIELD(gfxIdleThreshold)}},
+        {"WM_VoltageDropInDCEPowerGating", {"WM_QVXDPM", 0, FIELD(qvxDpm)}},
+        {"WM_DisableNBPS3InBattery", {"WM_DriverEnableNBDPM", 1, FIELD(driverEnableNBDPM)}},
     };
-    ZYM_ReadKeyTable(hwMgr, data, kKeys, COUNT(kKeys));
-    data->cgcgRampPercent = ZYM_ReadKey(hwMgr, "WM_GlentCGCGRampPercent", 25) * 256 / 100;
-}
-
-static void ReadFeatureKeys(ZYM_HwMgr* hwMgr, ZylCalvikPrivateData* data)
-{
-    static const ZYM_KeyDefault kKeys[] = {
-        {"WM_EnableBAPM", 1, FIELD(enableBAPM)},
-        {"WM_ClockSlowDownFrequency", 25000, FIELD(clockSlowDownFrequency)},
-        {"WM_SkipClockSlowDown", 1, FIELD(skipClockSlowDown)},
-        {"WM_EnableNBPSPolicy", 1, FIELD(enableNBPSPolicy)},
-        {"WM_VoltageDropInDCEPowerGating", 0, FIELD(voltageDropInDCEPowerGating)},
-        {"WM_QVXDPM", 0, FIELD(qvxDpm)},
-        {"WM_QVXDPMInterval", 3000, FIELD(qvxDpmInterval)},
-        {"WM_OverrideDynamicMGPG", 1, FIELD(overrideDynamicMGPG)},
-        {"WM_DisableNBPS3InBattery", 0, FIELD(disableNBPS3InBattery)},
-        {"WM_DriverEnableNBDPM", 1, FIELD(driverEnableNBDPM)},
-    };
-    ZYM_ReadKeyTable(hwMgr, data, kKeys, COUNT(kKeys));
+    static const ZYM_ApuKeyOrder kOrder = {"WM_DCESlowSclkThreshold", kOwnKeys, COUNT(kOwnKeys)};
+    ZYM_ReadApuPolicyKeys(hwMgr, &data->keys, data, &kOrder);
 }
 
 static void SetCapabilities(ZYM_HwMgr* hwMgr)
@@ -168,8 +141,7 @@ WM_Result ZylCalvik_InitializeDefaults(ZYM_HwMgr* hwMgr)
 {
     ZylCalvikPrivateData* data = ZylCalvik_PrivateDataOf(hwMgr);
     ZYM_ReadActivityTargets(hwMgr, data->activityTarget);
-    ReadPolicyKeys(hwMgr, data);
-    ReadFeatureKeys(hwMgr, data);
+    ReadKeys(hwMgr, data);
     SetCapabilities(hwMgr);
     return WM_Result_OK;
 }

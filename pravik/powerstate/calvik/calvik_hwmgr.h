@@ -7,6 +7,8 @@
 
 #include <stdint.h>
 
+#include "pravik/powerstate/common/apu_policy_keys.h"
+#include "pravik/powerstate/common/apu_state.h"
 #include "pravik/powerstate/common/apu_voltage_map.h"
 #include "pravik/powerstate/common/hardwaremanager.h"
 #include "pravik/powerstate/common/tasktables.h"
@@ -104,17 +106,10 @@ typedef struct ZylCalvikDisplayPhy {
 } ZylCalvikDisplayPhy;
 
 typedef struct ZylCalvikPrivateData {
+    ApuPrivateHead head; /* first: the floor's state slots find the layout here */
     uint32_t activityTarget[ZylCalvik_MaxLevels];
-    uint32_t dpmInterval;
-    uint32_t voltageDropThreshold;
-    uint32_t votingRightsClients;
-    uint32_t disableDriverThermalPolicy;
-    uint32_t staticScreenThreshold;
+    ZYM_ApuPolicyKeys keys;
     uint32_t gfxIdleThreshold;
-    uint32_t gfxPowerGatingThreshold;
-    uint32_t cgcgRampPercent; /* of 256 */
-    uint32_t cgcgRampDelay;
-    uint32_t thermalLimit; /* degrees Celsius */
     uint32_t nbPStateSupported;
     ZylCalvikSystemInfo sysinfo;
     ZylCalvikQvxClockSetting qvxClockSettings[ZylCalvik_QvxSettings];
@@ -125,30 +120,15 @@ typedef struct ZylCalvikPrivateData {
     ZylJostraInterruptRecord thermalInterruptLow;
     ZylJostraInterruptRecord gfxBusyInterrupt;
     ZylJostraInterruptRecord gfxIdleInterrupt;
-    uint32_t mgcgCgttLocal0;
-    uint32_t mgcgCgttLocal1;
-    uint32_t tdrClockFrequency;
-    uint32_t ddiPowerGatingDisable;
-    uint32_t disableGfxPowerGatingInQVX;
     uint32_t displayPhyFlag;
     ZylCalvikDisplayPhy displayPhy[ZylCalvik_DisplayPhys];
-    uint32_t qvnSlowSclkThreshold;
-    uint32_t dceSlowSclkThreshold;
     uint32_t fuseDid;
     uint32_t lowSclkActive;
     uint32_t lowSclkPending;
-    uint32_t enableBAPM;
-    uint32_t clockSlowDownFrequency;
-    uint32_t skipClockSlowDown;
-    uint32_t enableNBPSPolicy;
-    uint32_t voltageDropInDCEPowerGating;
     uint32_t qvxDpm;
-    uint32_t qvxDpmInterval;
-    uint32_t overrideDynamicMGPG;
     uint32_t gfxBusyAtSetup;
     uint32_t qvxGateWithQvn;
     uint32_t videoState;
-    uint32_t disableNBPS3InBattery;
     uint32_t nbDpmEnabled;
     uint32_t driverEnableNBDPM;
 } ZylCalvikPrivateData;

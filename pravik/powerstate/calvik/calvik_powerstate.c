@@ -29,12 +29,20 @@ enum {
 
 #define kSvi2Bit (1u << 29)
 
-static const ApuStateLayout kStateLayout = {ZylCalvik_Magic,
-                                            "(ZylCalvik_Magic == pPowerState->magic)",
-                                            sizeof(ZylCalvikPowerState),
-                                            offsetof(ZylCalvikPowerState, levels),
-                                            sizeof(ZylCalvikPerformanceLevel),
-                                            ZylCalvik_MaxLevels};
+static const ApuStateLayout kStateLayout = {
+    .magic = ZylCalvik_Magic,
+    .magicCondition = "(ZylCalvik_Magic == pPowerState->magic)",
+    .size = sizeof(ZylCalvikPowerState),
+    .answeredSize = ZylCalvik_PowerStateSize,
+    .levels = offsetof(ZylCalvikPowerState, levels),
+    .levelSize = sizeof(ZylCalvikPerformanceLevel),
+    .maxLevels = ZylCalvik_MaxLevels,
+    .lastState = offsetof(ZylCalvikPrivateData, lastState),
+    .memoryClocks = offsetof(ZylCalvikPrivateData, sysinfo.nbPStateMemoryClock),
+    .nbPStates = ZylCalvik_NbPStates,
+    .htcTmpLmt = offsetof(ZylCalvikPrivateData, sysinfo.htcTmpLmt),
+    .htcHystLmt = offsetof(ZylCalvikPrivateData, sysinfo.htcHystLmt),
+};
 
 ZylCalvikPowerState* cast_ZylCalvikPowerState(ZYM_BackEndState* state)
 {
@@ -158,14 +166,14 @@ WM_Result ZylCalvik_GetSystemInfoData(ZYM_HwMgr* hwMgr)
     if (result != WM_Result_OK) {
         return result;
     }
-    if (data->thermalLimit == 0) {
-        data->thermalLimit = info->htcTmpLmt;
+    if (data->keys.thermalLimit == 0) {
+        data->keys.thermalLimit = info->htcTmpLmt;
     }
     if (info->htcTmpLmt <= info->htcHystLmt) {
         REPORT("(pPrivateData->sysinfo.htcTmpLmt > pPrivateData->sysinfo.htcHystLmt)",
                "The htcTmpLmt should be larger than htcHystLmt.");
     }
-    data->nbPStateSupported = data->enableNBPSPolicy != 0 && info->nbPStateFlag != 0;
+    data->nbPStateSupported = data->keys.enableNBPSPolicy != 0 && info->nbPStateFlag != 0;
     if (!data->nbPStateSupported) {
         CollapseNbPStates(info);
     }
@@ -217,32 +225,6 @@ uint32_t ZylCalvik_GetVoltageFromVid(ZYM_HwMgr* hwMgr, uint32_t voltageIndex)
 }
 
 /* State slots. */
-
-static uint32_t PowerStateSize(ZYM_HwMgr* hwMgr)
-{
-    (void)hwMgr;
-    return ZylCalvik_PowerStateSize;
-}
-
-static WM_Result CheckPowerState(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* first,
-                                 const ZYM_BackEndState* second)
-{
-    (void)hwMgr;
-    cast_const_ZylCalvikPowerState(first);
-    cast_const_ZylCalvikPowerState(second);
-    return WM_Result_OK;
-}
-
-static WM_Result SetClockInfoToLevel(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state, uint32_t index,
-                                     const WM_TableView* clockInfo)
-{
-    return ApuState_SetClockInfoToLevel(hwMgr, &kStateLayout, state, index, clockInfo);
-}
-
-static WM_Result GetWattmodeTableEntry(ZYM_HwMgr* hwMgr, uint32_t index, ZYM_PowerState* state)
-{
-    return ApuState_GetWattmodeTableEntry(hwMgr, &kStateLayout, index, state, SetClockInfoToLevel);
-}
 
 static WM_Result PatchBootState(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state)
 {
@@ -318,7 +300,7 @@ static WM_Result GetPerformanceLevel(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* s
     if (designation == ZYM_PerformanceLevelDesignation_PowerContainment && count >= 2) {
         clock = ApuState_PowerContainmentClock(
             &kStateLayout, (const ApuStateHead*)(const void*)calvik,
-            ZylCalvik_PrivateDataOf(hwMgr)->dceSlowSclkThreshold, index);
+            ZylCalvik_PrivateDataOf(hwMgr)->keys.dceSlowSclkThreshold, index);
     }
     FillGenericLevel(hwMgr, calvik, index, clock, level);
     return WM_Result_OK;
@@ -341,31 +323,6 @@ static WM_Result GetCurrentPerformanceSettings(ZYM_HwMgr* hwMgr, const ZYM_BackE
     return WM_Result_OK;
 }
 
-static WM_Result GetDeepSleepClocks(ZYM_HwMgr* hwMgr, uint32_t* record)
-{
-    const ZylCalvikPowerState* state = &ZylCalvik_PrivateDataOf(hwMgr)->lastState;
-    ApuState_SleepClocks(&kStateLayout, (const ApuStateHead*)(const void*)state, record);
-    return WM_Result_OK;
-}
-
-/* The entry's engine clock; the memory clock of NB p-state 3 with the flag, else of state 0. */
-static WM_Result GetClockInfoForLevel(ZYM_HwMgr* hwMgr, uint32_t* record,
-                                      const WM_TableView* clockInfoEntry, uint32_t flag)
-{
-    ApuState_ClockInfoForLevel(record, clockInfoEntry,
-                               ZylCalvik_PrivateDataOf(hwMgr)->sysinfo.nbPStateMemoryClock,
-                               ZylCalvik_NbPStates, flag);
-    return WM_Result_OK;
-}
-
-static WM_Result GetThermalLimits(ZYM_HwMgr* hwMgr, uint32_t* first, uint32_t* second)
-{
-    const ZylCalvikPrivateData* data = ZylCalvik_PrivateDataOf(hwMgr);
-    *first = data->sysinfo.htcTmpLmt;
-    *second = data->sysinfo.htcHystLmt;
-    return WM_Result_OK;
-}
-
 static WM_Result GetCurrentActivityPercent(ZYM_HwMgr* hwMgr, uint32_t* percent)
 {
     *percent = ZylCalvik_ReadSmu(hwMgr, kActivity) & 0xFFu;
@@ -373,21 +330,15 @@ static WM_Result GetCurrentActivityPercent(ZYM_HwMgr* hwMgr, uint32_t* percent)
 }
 
 static const ZYM_HwMgrFunctions kStateFunctions = {
-    .getPowerStateSize = PowerStateSize,
-    .comparePowerStates = CheckPowerState,
-    .getNumberOfWattmodeTableEntries = ApuState_NumberOfTableEntries,
-    .getWattmodeTableEntry = GetWattmodeTableEntry,
-    .patchBootState = PatchBootState,
-    .arePowerStatesEqual = ArePowerStatesEqual,
     .getPerformanceLevel = GetPerformanceLevel,
-    .getCurrentPerformanceSettings = GetCurrentPerformanceSettings,
-    .getSleepClockRange = GetDeepSleepClocks,
-    .getClockInfoFromTable = GetClockInfoForLevel,
-    .getThermalLimits = GetThermalLimits,
     .getCurrentActivityPercent = GetCurrentActivityPercent,
+    .getCurrentPerformanceSettings = GetCurrentPerformanceSettings,
+    .arePowerStatesEqual = ArePowerStatesEqual,
+    .patchBootState = PatchBootState,
 };
 
 void ZylCalvik_FillStateSlots(ZYM_HwMgr* hwMgr)
 {
+    ApuState_FillSlots(hwMgr, &kStateLayout);
     ZYM_InstallFunctions(hwMgr, &kStateFunctions);
 }

@@ -24,7 +24,7 @@ static WM_Result FollowPolicy(ZYM_HwMgr* hwMgr,
                               void (*change)(ZYM_HwMgr*, const ApuThermal_Layout*))
 {
     return ApuThermal_FollowPolicy(
-        hwMgr, &kLayout, ZylCalvik_PrivateDataOf(hwMgr)->disableDriverThermalPolicy, change);
+        hwMgr, &kLayout, ZylCalvik_PrivateDataOf(hwMgr)->keys.disableDriverThermalPolicy, change);
 }
 
 ZYLJOSTRA_TASK(Calvik_Thermal_TF_DisableThermalInterrupt)

@@ -52,10 +52,48 @@ uint32_t ApuState_LevelCount(const ApuStateLayout* layout, const ApuStateHead* s
     return state->levelCount < layout->maxLevels ? state->levelCount : layout->maxLevels;
 }
 
-WM_Result ApuState_SetClockInfoToLevel(ZYM_HwMgr* hwMgr, const ApuStateLayout* layout,
-                                       ZYM_BackEndState* state, uint32_t index,
-                                       const WM_TableView* clockInfo)
+uint32_t ApuState_PowerContainmentClock(const ApuStateLayout* layout, const ApuStateHead* state,
+                                        uint32_t threshold, uint32_t index)
 {
+    uint32_t i;
+    for (i = 1; i < state->levelCount && i < layout->maxLevels; ++i) {
+        const uint32_t clock = ApuState_ConstLevel(layout, state, i)->engineClock;
+        if (clock > threshold) {
+            return clock;
+        }
+    }
+    return ApuState_ConstLevel(layout, state, index)->engineClock;
+}
+
+static const ApuStateLayout* LayoutOf(ZYM_HwMgr* hwMgr)
+{
+    return ((const ApuPrivateHead*)hwMgr->pBackEndPrivateData)->stateLayout;
+}
+
+static const uint8_t* PrivateField(ZYM_HwMgr* hwMgr, size_t offset)
+{
+    return (const uint8_t*)hwMgr->pBackEndPrivateData + offset;
+}
+
+static uint32_t PowerStateSize(ZYM_HwMgr* hwMgr)
+{
+    return LayoutOf(hwMgr)->answeredSize;
+}
+
+static WM_Result CheckPowerStates(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* first,
+                                  const ZYM_BackEndState* second)
+{
+    ApuState_ConstHead(LayoutOf(hwMgr), first);
+    ApuState_ConstHead(LayoutOf(hwMgr), second);
+    return WM_Result_OK;
+}
+
+/* Clock, voltage index and, with engine-clock deep sleep, divider ids 5; a level past the last
+ * the part holds is refused with 2. */
+static WM_Result SetClockInfoToLevel(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state, uint32_t index,
+                                     const WM_TableView* clockInfo)
+{
+    const ApuStateLayout* layout = LayoutOf(hwMgr);
     ApuStateHead* head = ApuState_Head(layout, state);
     ApuLevelHead* level;
     if (index >= layout->maxLevels) {
@@ -74,38 +112,26 @@ WM_Result ApuState_SetClockInfoToLevel(ZYM_HwMgr* hwMgr, const ApuStateLayout* l
     return WM_Result_OK;
 }
 
-WM_Result ApuState_GetWattmodeTableEntry(ZYM_HwMgr* hwMgr, const ApuStateLayout* layout,
-                                         uint32_t index, ZYM_PowerState* state,
-                                         WM_Result (*decoder)(ZYM_HwMgr*, ZYM_BackEndState*,
-                                                              uint32_t, const WM_TableView*))
+/* The part zeroed with its magic, the entry's clock-info entries into its levels, the QVX
+ * clocks. */
+static WM_Result GetWattmodeTableEntry(ZYM_HwMgr* hwMgr, uint32_t index, ZYM_PowerState* state)
 {
+    const ApuStateLayout* layout = LayoutOf(hwMgr);
     ApuStateHead* head = (ApuStateHead*)(void*)ZYM_BackEndPartOf(state);
     WM_Result result;
     KIVO_ZeroMemory(hwMgr->pKIVO, head, layout->size);
     head->magic = layout->magic;
-    result = WM_Tables_GetWattmodeTableEntry(hwMgr, index, state, decoder);
+    result = WM_Tables_GetWattmodeTableEntry(hwMgr, index, state, SetClockInfoToLevel);
     head->qvxVclk = state->extraClock1;
     head->qvxDclk = state->extraClock2;
     return result;
 }
 
-uint32_t ApuState_NumberOfTableEntries(ZYM_HwMgr* hwMgr)
+/* 0 when the table cannot be read. */
+static uint32_t NumberOfTableEntries(ZYM_HwMgr* hwMgr)
 {
     uint32_t count = 0;
     return WM_Tables_GetNumberOfWattmodeTableEntries(hwMgr, &count) == WM_Result_OK ? count : 0;
-}
-
-uint32_t ApuState_PowerContainmentClock(const ApuStateLayout* layout, const ApuStateHead* state,
-                                        uint32_t threshold, uint32_t index)
-{
-    uint32_t i;
-    for (i = 1; i < state->levelCount && i < layout->maxLevels; ++i) {
-        const uint32_t clock = ApuState_ConstLevel(layout, state, i)->engineClock;
-        if (clock > threshold) {
-            return clock;
-        }
-    }
-    return ApuState_ConstLevel(layout, state, index)->engineClock;
 }
 
 static uint32_t SleepClock(const ApuLevelHead* level)
@@ -113,16 +139,52 @@ static uint32_t SleepClock(const ApuLevelHead* level)
     return level->engineClock >> (level->ssDividerId & 31u);
 }
 
-void ApuState_SleepClocks(const ApuStateLayout* layout, const ApuStateHead* state, uint32_t* record)
+/* Level 0's and the last level's engine clock over their deep-sleep dividers, of the last state
+ * set (the boot level before the first). */
+static WM_Result GetSleepClocks(ZYM_HwMgr* hwMgr, uint32_t* record)
 {
-    record[2] = SleepClock(ApuState_ConstLevel(layout, state, 0));
+    const ApuStateLayout* layout = LayoutOf(hwMgr);
+    const ApuStateHead* last =
+        (const ApuStateHead*)(const void*)PrivateField(hwMgr, layout->lastState);
+    record[2] = SleepClock(ApuState_ConstLevel(layout, last, 0));
     record[3] =
-        SleepClock(ApuState_ConstLevel(layout, state, ApuState_LevelCount(layout, state) - 1));
+        SleepClock(ApuState_ConstLevel(layout, last, ApuState_LevelCount(layout, last) - 1));
+    return WM_Result_OK;
 }
 
-void ApuState_ClockInfoForLevel(uint32_t* record, const WM_TableView* clockInfoEntry,
-                                const uint32_t* memoryClocks, uint32_t count, uint32_t flag)
+/* The entry's 24-bit engine clock into the record's third word, and the memory clock of the
+ * first NB p-state, or with the flag of the last, into its fourth. */
+static WM_Result GetClockInfoFromTable(ZYM_HwMgr* hwMgr, uint32_t* record,
+                                       const WM_TableView* clockInfoEntry, uint32_t flag)
 {
+    const ApuStateLayout* layout = LayoutOf(hwMgr);
+    const uint32_t* memoryClocks =
+        (const uint32_t*)(const void*)PrivateField(hwMgr, layout->memoryClocks);
     record[2] = WM_ViewClock24(clockInfoEntry, 0);
-    record[3] = memoryClocks[flag != 0 ? count - 1 : 0];
+    record[3] = memoryClocks[flag != 0 ? layout->nbPStates - 1 : 0];
+    return WM_Result_OK;
+}
+
+static WM_Result GetThermalLimits(ZYM_HwMgr* hwMgr, uint32_t* first, uint32_t* second)
+{
+    const ApuStateLayout* layout = LayoutOf(hwMgr);
+    *first = *PrivateField(hwMgr, layout->htcTmpLmt);
+    *second = *PrivateField(hwMgr, layout->htcHystLmt);
+    return WM_Result_OK;
+}
+
+static const ZYM_HwMgrFunctions kStateFunctions = {
+    .getPowerStateSize = PowerStateSize,
+    .comparePowerStates = CheckPowerStates,
+    .getNumberOfWattmodeTableEntries = NumberOfTableEntries,
+    .getWattmodeTableEntry = GetWattmodeTableEntry,
+    .getSleepClockRange = GetSleepClocks,
+    .getClockInfoFromTable = GetClockInfoFromTable,
+    .getThermalLimits = GetThermalLimits,
+};
+
+void ApuState_FillSlots(ZYM_HwMgr* hwMgr, const ApuStateLayout* layout)
+{
+    ((ApuPrivateHead*)hwMgr->pBackEndPrivateData)->stateLayout = layout;
+    ZYM_InstallFunctions(hwMgr, &kStateFunctions);
 }

@@ -63,7 +63,7 @@ static void AdjustNbPStates(ZYM_HwMgr* hwMgr, ZylMxPowerState* state, uint32_t m
     }
     (void)KIVO_GetNumberOfActiveDisplays(hwMgr->pKIVO, &displays);
     if (minMemoryClock < data->sysinfo.nbPStateMemoryClock[3] && !data->videoActive &&
-        displays < kFewDisplays && data->disableNBPS3InBattery == 0) {
+        displays < kFewDisplays && data->keys.disableNBPS3InBattery == 0) {
         SetNbPStates(state, 3, 2, 3, 2);
     } else {
         SetNbPStates(state, 2, 2, 2, 2);

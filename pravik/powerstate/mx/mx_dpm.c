@@ -127,7 +127,7 @@ static void FillGraphicsLevel(ZYM_HwMgr* hwMgr, uint32_t i)
     const uint32_t clock = SourceClock(hwMgr, i);
     (void)PostDivider(hwMgr, clock, LevelByte(data, i, MxLevel_SclkDivider));
     ZylMx_PutDpmDword(data, LevelField(i, MxLevel_SclkFrequency), clock);
-    *LevelByte(data, i, MxLevel_VoltageDownHysteresis) = (uint8_t)data->voltageDropThreshold;
+    *LevelByte(data, i, MxLevel_VoltageDownHysteresis) = (uint8_t)data->keys.voltageDropThreshold;
     ZylMx_PutDpmDword(data, LevelField(i, MxLevel_MinNbVoltage), SourceMinNbVoltage(hwMgr, i));
     ZylMx_PutDpmWord(data, LevelField(i, MxLevel_ActivityTarget), (uint16_t)target);
     *LevelByte(data, i, MxLevel_EnabledForThrottle) = 1;

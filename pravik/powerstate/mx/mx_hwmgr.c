@@ -110,7 +110,7 @@ static TASK(TF_ZylMx_LowEngineClock)
 static TASK(TF_ZylMx_NotifyDisplayVoltageDrop)
 {
     UNUSED();
-    return ZylMx_PrivateDataOf(hwMgr)->voltageDropInDCEPowerGating != 0
+    return ZylMx_PrivateDataOf(hwMgr)->keys.voltageDropInDCEPowerGating != 0
                ? ZylMx_NotifyMessageToSmu(hwMgr, MxSmu_DisplayConfigurationChanged)
                : WM_Result_OK;
 }
@@ -190,7 +190,7 @@ static WM_Result DisplayConfigurationBacklightUpdate(ZYM_HwMgr* hwMgr)
             return restored;
         }
     }
-    return ZylMx_PrivateDataOf(hwMgr)->voltageDropInDCEPowerGating != 0
+    return ZylMx_PrivateDataOf(hwMgr)->keys.voltageDropInDCEPowerGating != 0
                ? ZylMx_NotifyMessageToSmu(hwMgr, MxSmu_BacklightRestored)
                : WM_Result_OK;
 }
@@ -199,7 +199,7 @@ static WM_Result DisplayConfigurationBacklightUpdate(ZYM_HwMgr* hwMgr)
 static WM_Result EnableBapm(ZYM_HwMgr* hwMgr, uint32_t enable)
 {
     const ZylMxPrivateData* data = ZylMx_PrivateDataOf(hwMgr);
-    if (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 4)) || data->enableBAPM == 0) {
+    if (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 4)) || data->keys.enableBAPM == 0) {
         return WM_Result_OK;
     }
     (void)ZylMx_NotifyMessageToSmu(
@@ -216,15 +216,15 @@ static WM_Result RegisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr,
                                                   const ZYM_InterruptCallback* callback)
 {
     ZylMxPrivateData* data = ZylMx_PrivateDataOf(hwMgr);
-    return ZylJostra_RegisterPolicyTemperatureInterrupts(hwMgr, data->disableDriverThermalPolicy,
-                                                         &data->thermalInterruptHigh,
-                                                         &data->thermalInterruptLow, callback);
+    return ZylJostra_RegisterPolicyTemperatureInterrupts(
+        hwMgr, data->keys.disableDriverThermalPolicy, &data->thermalInterruptHigh,
+        &data->thermalInterruptLow, callback);
 }
 
 static WM_Result UnregisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr)
 {
     return ZylJostra_UnregisterPolicyTemperatureInterrupts(
-        hwMgr, ZylMx_PrivateDataOf(hwMgr)->disableDriverThermalPolicy);
+        hwMgr, ZylMx_PrivateDataOf(hwMgr)->keys.disableDriverThermalPolicy);
 }
 
 static WM_Result RegisterSmcToHostInterrupt(ZYM_HwMgr* hwMgr, ZYM_InterruptFunction callback,

@@ -8,6 +8,8 @@
 
 #include <stdint.h>
 
+#include "pravik/powerstate/common/apu_policy_keys.h"
+#include "pravik/powerstate/common/apu_state.h"
 #include "pravik/powerstate/common/apu_voltage_map.h"
 #include "pravik/powerstate/common/hardwaremanager.h"
 #include "pravik/powerstate/common/tasktables.h"
@@ -132,16 +134,9 @@ typedef struct ZylMxDisplayPhy {
 } ZylMxDisplayPhy;
 
 typedef struct ZylMxPrivateData {
+    ApuPrivateHead head; /* first: the floor's state slots find the layout here */
     uint32_t activityTarget[ZylMx_MaxLevels];
-    uint32_t dpmInterval;
-    uint32_t voltageDropThreshold;
-    uint32_t votingRightsClients;
-    uint32_t disableDriverThermalPolicy;
-    uint32_t staticScreenThreshold;
-    uint32_t gfxPowerGatingThreshold;
-    uint32_t cgcgRampPercent; /* of 256 */
-    uint32_t cgcgRampDelay;
-    uint32_t thermalLimit; /* degrees Celsius */
+    ZYM_ApuPolicyKeys keys;
     uint32_t nbPStateSupported;
     ZylMxSystemInfo sysinfo;
     ZylMxPerformanceLevel bootLevel;
@@ -149,26 +144,11 @@ typedef struct ZylMxPrivateData {
     ZylJostraInterruptRecord thermalInterruptHigh;
     ZylJostraInterruptRecord thermalInterruptLow;
     ZylJostraInterruptRecord smcToHostInterrupt;
-    uint32_t mgcgCgttLocal0;
-    uint32_t mgcgCgttLocal1;
-    uint32_t tdrClockFrequency;
-    uint32_t ddiPowerGatingDisable;
-    uint32_t disableGfxPowerGatingInQVX;
     ZylMxDisplayPhy displayPhy[ZylMx_DisplayPhys];
-    uint32_t qvnSlowSclkThreshold;
-    uint32_t dceSlowSclkThreshold;
     uint32_t fuseValue;
     uint32_t lowSclkActive;
     uint32_t lowSclkPending;
-    uint32_t enableBAPM;
-    uint32_t clockSlowDownFrequency;
-    uint32_t skipClockSlowDown;
-    uint32_t enableNBPSPolicy;
-    uint32_t voltageDropInDCEPowerGating;
-    uint32_t qvxDpmInterval;
-    uint32_t overrideDynamicMGPG;
     uint32_t bapmOverride;
-    uint32_t disableNBPS3InBattery;
     uint32_t videoActive;
     uint32_t onBattery;
     uint32_t lowestValid;

@@ -21,7 +21,6 @@ static const char kModule[] = "mx_hwmgr";
 
 #define REPORT(condition, message) \
     WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-#define COUNT(array) (sizeof(array) / sizeof((array)[0]))
 
 enum {
     kSystemInfoSize = 370,
@@ -36,12 +35,20 @@ enum {
 
 #define kDfsBypassCap ZYM_CAP(3, 20)
 
-static const ApuStateLayout kStateLayout = {ZylMx_Magic,
-                                            "(ZylMx_Magic == pPowerState->magic)",
-                                            sizeof(ZylMxPowerState),
-                                            offsetof(ZylMxPowerState, levels),
-                                            sizeof(ZylMxPerformanceLevel),
-                                            ZylMx_MaxLevels};
+static const ApuStateLayout kStateLayout = {
+    .magic = ZylMx_Magic,
+    .magicCondition = "(ZylMx_Magic == pPowerState->magic)",
+    .size = sizeof(ZylMxPowerState),
+    .answeredSize = ZylMx_PowerStateSize,
+    .levels = offsetof(ZylMxPowerState, levels),
+    .levelSize = sizeof(ZylMxPerformanceLevel),
+    .maxLevels = ZylMx_MaxLevels,
+    .lastState = offsetof(ZylMxPrivateData, lastState),
+    .memoryClocks = offsetof(ZylMxPrivateData, sysinfo.nbPStateMemoryClock),
+    .nbPStates = ZylMx_NbPStates,
+    .htcTmpLmt = offsetof(ZylMxPrivateData, sysinfo.htcTmpLmt),
+    .htcHystLmt = offsetof(ZylMxPrivateData, sysinfo.htcHystLmt),
+};
 
 ZylMxPowerState* cast_ZylMxPowerState(ZYM_BackEndState* state)
 {
@@ -167,10 +174,11 @@ WM_Result ZylMx_GetSystemInfoData(ZYM_HwMgr* hwMgr)
     if (result != WM_Result_OK) {
         return result;
     }
-    if (data->thermalLimit == 0) {
-        data->thermalLimit = info->htcTmpLmt;
+    if (data->keys.thermalLimit == 0) {
+        data->keys.thermalLimit = info->htcTmpLmt;
     }
-    data->nbPStateSupported = data->enableNBPSPolicy != 0 && (info->systemConfig & kNbPStateBit);
+    data->nbPStateSupported =
+        data->keys.enableNBPSPolicy != 0 && (info->systemConfig & kNbPStateBit);
     if (!data->nbPStateSupported) {
         CollapseNbPStates(info);
     }
@@ -234,37 +242,10 @@ WM_Result ZylMx_ConstructBootState(ZYM_HwMgr* hwMgr)
 
 /* Defaults. */
 
-#define FIELD(name) offsetof(ZylMxPrivateData, name)
-
 static void ReadKeys(ZYM_HwMgr* hwMgr, ZylMxPrivateData* data)
 {
-    static const ZYM_KeyDefault kKeys[] = {
-        {"WM_DPMInterval", 400, FIELD(dpmInterval)},
-        {"WM_VoltageDropThreshold", 0, FIELD(voltageDropThreshold)},
-        {"WM_GlentVotgingRightsClients", 0xC00033, FIELD(votingRightsClients)},
-        {"WM_DisableDriverThermalPolicy", 1, FIELD(disableDriverThermalPolicy)},
-        {"WM_GlentStaticScreenThreshold", 8, FIELD(staticScreenThreshold)},
-        {"WM_GlentGfxPowerGatingThreshold", 500, FIELD(gfxPowerGatingThreshold)},
-        {"WM_GlentCGCGRampDelay", 1, FIELD(cgcgRampDelay)},
-        {"WM_GlentThermalAutoThrottlingThreshold", 0, FIELD(thermalLimit)},
-        {"WM_MGCGCGTTLocal0", 0, FIELD(mgcgCgttLocal0)},
-        {"WM_MGCGCGTTLocal1", 0, FIELD(mgcgCgttLocal1)},
-        {"WM_TDRClockFrequency", 0, FIELD(tdrClockFrequency)},
-        {"WM_Glent_DDIPowerGatingDisable", 0, FIELD(ddiPowerGatingDisable)},
-        {"WM_Glent_DisableGfxPowerGatingInQVX", 0, FIELD(disableGfxPowerGatingInQVX)},
-        {"WM_QVNSlowSclkThreshold", 20000, FIELD(qvnSlowSclkThreshold)},
-        {"WM_DCESlowSclkThreshold", 30000, FIELD(dceSlowSclkThreshold)},
-        {"WM_EnableBAPM", 1, FIELD(enableBAPM)},
-        {"WM_ClockSlowDownFrequency", 25000, FIELD(clockSlowDownFrequency)},
-        {"WM_SkipClockSlowDown", 1, FIELD(skipClockSlowDown)},
-        {"WM_EnableNBPSPolicy", 1, FIELD(enableNBPSPolicy)},
-        {"WM_VoltageDropInDCEPowerGating", 0, FIELD(voltageDropInDCEPowerGating)},
-        {"WM_QVXDPMInterval", 3000, FIELD(qvxDpmInterval)},
-        {"WM_OverrideDynamicMGPG", 1, FIELD(overrideDynamicMGPG)},
-        {"WM_DisableNBPS3InBattery", 0, FIELD(disableNBPS3InBattery)},
-    };
-    ZYM_ReadKeyTable(hwMgr, data, kKeys, COUNT(kKeys));
-    data->cgcgRampPercent = ZYM_ReadKey(hwMgr, "WM_GlentCGCGRampPercent", 25) * 256 / 100;
+    static const ZYM_ApuKeyOrder kOrder = {"WM_DisableNBPS3InBattery", NULL, 0};
+    ZYM_ReadApuPolicyKeys(hwMgr, &data->keys, data, &kOrder);
 }
 
 /* The SAMU query answers a result: only a success means SAMU gating. */
@@ -295,35 +276,7 @@ WM_Result ZylMx_InitializeDefaults(ZYM_HwMgr* hwMgr)
     return WM_Result_OK;
 }
 
-#undef FIELD
-
 /* State slots. */
-
-static uint32_t PowerStateSize(ZYM_HwMgr* hwMgr)
-{
-    (void)hwMgr;
-    return ZylMx_PowerStateSize;
-}
-
-static WM_Result CheckPowerState(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* first,
-                                 const ZYM_BackEndState* second)
-{
-    (void)hwMgr;
-    cast_const_ZylMxPowerState(first);
-    cast_const_ZylMxPowerState(second);
-    return WM_Result_OK;
-}
-
-static WM_Result SetClockInfoToLevel(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state, uint32_t index,
-                                     const WM_TableView* clockInfo)
-{
-    return ApuState_SetClockInfoToLevel(hwMgr, &kStateLayout, state, index, clockInfo);
-}
-
-static WM_Result GetWattmodeTableEntry(ZYM_HwMgr* hwMgr, uint32_t index, ZYM_PowerState* state)
-{
-    return ApuState_GetWattmodeTableEntry(hwMgr, &kStateLayout, index, state, SetClockInfoToLevel);
-}
 
 static WM_Result PatchBootState(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state)
 {
@@ -391,7 +344,7 @@ static WM_Result GetPerformanceLevel(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* s
     uint32_t clock = mx->levels[index].engineClock;
     if (designation == ZYM_PerformanceLevelDesignation_PowerContainment && count >= 2) {
         clock = ApuState_PowerContainmentClock(&kStateLayout, (const ApuStateHead*)(const void*)mx,
-                                               data->dceSlowSclkThreshold, index);
+                                               data->keys.dceSlowSclkThreshold, index);
     }
     level->engineClock = clock;
     level->memoryClock = MemoryClockOfLevel(data, mx, index);
@@ -424,33 +377,6 @@ static WM_Result GetCurrentPerformanceSettings(ZYM_HwMgr* hwMgr, const ZYM_BackE
     return WM_Result_OK;
 }
 
-/* Of the last state set, the boot level before the first. */
-static WM_Result GetDeepSleepClocks(ZYM_HwMgr* hwMgr, uint32_t* record)
-{
-    const ZylMxPowerState* mx = &ZylMx_PrivateDataOf(hwMgr)->lastState;
-    ApuState_SleepClocks(&kStateLayout, (const ApuStateHead*)(const void*)mx, record);
-    return WM_Result_OK;
-}
-
-/* The entry's engine clock and the memory clock of the lowest or, with the flag, the highest
- * NB p-state. */
-static WM_Result GetClockInfoForLevel(ZYM_HwMgr* hwMgr, uint32_t* record,
-                                      const WM_TableView* clockInfoEntry, uint32_t flag)
-{
-    ApuState_ClockInfoForLevel(record, clockInfoEntry,
-                               ZylMx_PrivateDataOf(hwMgr)->sysinfo.nbPStateMemoryClock,
-                               ZylMx_NbPStates, flag);
-    return WM_Result_OK;
-}
-
-static WM_Result GetThermalLimits(ZYM_HwMgr* hwMgr, uint32_t* first, uint32_t* second)
-{
-    const ZylMxPrivateData* data = ZylMx_PrivateDataOf(hwMgr);
-    *first = data->sysinfo.htcTmpLmt;
-    *second = data->sysinfo.htcHystLmt;
-    return WM_Result_OK;
-}
-
 /* Millidegrees: the limit less and plus the hysteresis, and the maximum again. */
 static WM_Result GetThermalTemperatureRange(ZYM_HwMgr* hwMgr, uint32_t* range)
 {
@@ -459,29 +385,23 @@ static WM_Result GetThermalTemperatureRange(ZYM_HwMgr* hwMgr, uint32_t* range)
         REPORT("(NULL != pData)", "Invalid pData");
         return WM_Result_Failed;
     }
-    range[0] = (data->thermalLimit - data->sysinfo.htcHystLmt) * 1000;
-    range[1] = (data->thermalLimit + data->sysinfo.htcHystLmt) * 1000;
+    range[0] = (data->keys.thermalLimit - data->sysinfo.htcHystLmt) * 1000;
+    range[1] = (data->keys.thermalLimit + data->sysinfo.htcHystLmt) * 1000;
     range[2] = range[1];
     return WM_Result_OK;
 }
 
 static const ZYM_HwMgrFunctions kStateFunctions = {
-    .getPowerStateSize = PowerStateSize,
-    .comparePowerStates = CheckPowerState,
-    .getNumberOfWattmodeTableEntries = ApuState_NumberOfTableEntries,
-    .getWattmodeTableEntry = GetWattmodeTableEntry,
-    .patchBootState = PatchBootState,
-    .arePowerStatesEqual = ArePowerStatesEqual,
     .getPerformanceLevel = GetPerformanceLevel,
-    .getCurrentPerformanceSettings = GetCurrentPerformanceSettings,
-    .getSleepClockRange = GetDeepSleepClocks,
-    .getClockInfoFromTable = GetClockInfoForLevel,
-    .getThermalLimits = GetThermalLimits,
-    .getThermalTemperatureRange = GetThermalTemperatureRange,
     .getCurrentActivityPercent = ZylMx_GetCurrentActivityPercent,
+    .getCurrentPerformanceSettings = GetCurrentPerformanceSettings,
+    .arePowerStatesEqual = ArePowerStatesEqual,
+    .patchBootState = PatchBootState,
+    .getThermalTemperatureRange = GetThermalTemperatureRange,
 };
 
 void ZylMx_FillStateSlots(ZYM_HwMgr* hwMgr)
 {
+    ApuState_FillSlots(hwMgr, &kStateLayout);
     ZYM_InstallFunctions(hwMgr, &kStateFunctions);
 }

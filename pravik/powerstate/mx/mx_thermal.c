@@ -24,8 +24,8 @@ static const ApuThermal_Layout kLayout = {.controlAccess = &ZylMx_SmuRegisters,
 static WM_Result FollowPolicy(ZYM_HwMgr* hwMgr,
                               void (*change)(ZYM_HwMgr*, const ApuThermal_Layout*))
 {
-    return ApuThermal_FollowPolicy(hwMgr, &kLayout,
-                                   ZylMx_PrivateDataOf(hwMgr)->disableDriverThermalPolicy, change);
+    return ApuThermal_FollowPolicy(
+        hwMgr, &kLayout, ZylMx_PrivateDataOf(hwMgr)->keys.disableDriverThermalPolicy, change);
 }
 
 static ZYLJOSTRA_TASK(Mx_Thermal_TF_DisableThermalInterrupt)
