@@ -3,8 +3,10 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/baco/baco_hwmgr.h"
+#include "pravik/powerstate/common/backend_lifecycle.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/common/voltage_control.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmkeys.h"
 #include "pravik/powerstate/common/wmmastertables.h"
@@ -573,6 +575,7 @@ static void ReadFeatureKeys(ZYM_HwMgr* hwMgr, uint32_t deepSleepDisableDefault)
 
 static WM_Result StartUp(ZYM_HwMgr* hwMgr)
 {
+    ZylAmbrelPrivateData* data;
     uint32_t deepSleepDisableDefault;
     WM_Result result = ZylOrlin_AllocateRecords(hwMgr, (uint32_t)sizeof(ZylAmbrelPrivateData),
                                                 ZylAmbrel_GetMclkFrequencyRatio);
@@ -589,19 +592,21 @@ static WM_Result StartUp(ZYM_HwMgr* hwMgr)
     if (result != WM_Result_OK) {
         return result;
     }
-    ZylAmbrel_PrivateDataOf(hwMgr)->ulvSupported = ZYM_ReadKey(hwMgr, "WM_DisableULV", 0) == 0;
-    ZylOrlin_ReadVoltageControl(hwMgr);
+    data = ZylAmbrel_PrivateDataOf(hwMgr);
+    data->ulvSupported = ZYM_ReadKey(hwMgr, "WM_DisableULV", 0) == 0;
+    ZYM_ReadVoltageControl(hwMgr, &data->orlin.jostra.vddcControlledByGPIO,
+                           &data->orlin.jostra.vddciControlled);
     return ZylOrlin_BuildRuntimeTables(hwMgr, &kOwnTables);
 }
 
 WM_Result ZylAmbrel_Initialize(ZYM_HwMgr* hwMgr)
 {
-    const WM_Result result = ZylOrlin_StartUpOrTearDown(hwMgr, StartUp, ZylAmbrel_UnInitialize);
+    const WM_Result result = ZYM_StartUpOrTearDown(hwMgr, StartUp, ZylAmbrel_UnInitialize);
     if (result != WM_Result_OK) {
         return result;
     }
     FillSlots(hwMgr);
-    ZylOrlin_WriteSettings(hwMgr);
+    ZYM_WriteSmcPlatformSettings(hwMgr, ZylJostra_LevelCount);
     ZylOrlin_ReadBacoAndMemoryKeys(hwMgr);
     return WM_Result_OK;
 }

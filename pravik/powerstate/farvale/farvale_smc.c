@@ -2,6 +2,7 @@
 
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/common/voltage_control.h"
 #include "pravik/powerstate/common/wmclockwords.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
@@ -144,9 +145,8 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_ConstructVoltageTables)
 {
     ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return ZylOrlin_ReadVoltageTables(
-        hwMgr, &data->vddcVoltageTable,
-        data->vddciControlledByGPIO ? &data->vddciVoltageTable : NULL);
+    return ZYM_ReadVoltageTables(hwMgr, &data->vddcVoltageTable,
+                                 data->vddciControlledByGPIO ? &data->vddciVoltageTable : NULL);
 }
 
 WM_Result ZylFarvale_PopulateVoltageValue(const WM_VantaCtrl_VoltageTable* table, uint16_t voltage,

@@ -11,6 +11,7 @@
 #include <stdint.h>
 
 #include "pravik/powerstate/common/hardwaremanager.h"
+#include "pravik/powerstate/common/mc_firmware.h"
 #include "pravik/powerstate/common/wm_results.h"
 #include "pravik/powerstate/common/wmmcregtable.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
@@ -136,9 +137,6 @@ typedef struct ZylOrlinMCRegisterTable {
 
 typedef uint8_t (*ZylOrlinStrobeRatioFunction)(uint32_t memoryClock, uint32_t strobe);
 
-/* Bits of the MC programming flags. */
-enum { ZylOrlin_MCDownloadDisabled = 1, ZylOrlin_MCConfigurationDisabled = 2 };
-
 /* The Orlin record; the Ambrel record begins with it. */
 typedef struct ZylOrlinPrivateData {
     ZylJostraPrivateData jostra;
@@ -184,18 +182,11 @@ void ZylOrlin_ReadDynamicStateParameters(ZYM_HwMgr* hwMgr);
 uint8_t ZylOrlin_GetMclkFrequencyRatio(uint32_t memoryClock, uint32_t strobe);
 
 /* Pieces of the start-up the Ambrel back end shares. */
-void ZylOrlin_CheckThrottlingSources(ZYM_HwMgr* hwMgr);
-/* The opening of an SMC back end's initialise: a null manager reported ("Invalid Parameter!",
- * 2), the throttling sources checked, then the start-up, torn down by unInitialize when it
- * fails; the start-up's result. */
-WM_Result ZylOrlin_StartUpOrTearDown(ZYM_HwMgr* hwMgr, ZYM_Slot startUp, ZYM_Slot unInitialize);
 /* The back end's record of size bytes with the strobe ratio function, the DLL default, MVDD
  * control, the ABM block, the SMC RAM limit and the GPIO debug key; 9 when out of memory. */
 WM_Result ZylOrlin_AllocateRecords(ZYM_HwMgr* hwMgr, uint32_t size,
                                    ZylOrlinStrobeRatioFunction strobeRatio);
-void ZylOrlin_ReadVoltageControl(ZYM_HwMgr* hwMgr);
 void ZylOrlin_FillSlots(ZYM_HwMgr* hwMgr);
-void ZylOrlin_WriteSettings(ZYM_HwMgr* hwMgr);
 void ZylOrlin_ReadBacoAndMemoryKeys(ZYM_HwMgr* hwMgr);
 /* Master-list predicate: VDDC is controlled through GPIO. */
 uint32_t ZylOrlin_IfVddcByGPIO(ZYM_HwMgr* hwMgr);
@@ -246,9 +237,6 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_DisplayConfigurationChanged);
 ZYLJOSTRA_TASK(TF_ZylOrlin_InitSMCTable);
 ZYLJOSTRA_TASK(TF_ZylOrlin_UploadDriverState);
 ZYLJOSTRA_TASK(TF_ZylOrlin_ConstructVoltageTables);
-/* The VDDC table of the voltage objects, then the VDDCI table when one is given. */
-WM_Result ZylOrlin_ReadVoltageTables(ZYM_HwMgr* hwMgr, WM_VantaCtrl_VoltageTable* vddc,
-                                     WM_VantaCtrl_VoltageTable* vddci);
 ZYLJOSTRA_TASK(TF_ZylOrlin_InitializeMVDDSplit);
 /* The MVDD split with the split frequency (0: no split) the function gives. */
 WM_Result ZylOrlin_InitializeMVDDSplitWith(ZYM_HwMgr* hwMgr,
@@ -306,44 +294,10 @@ WM_Result ZylHemro_ProgramMemoryTimingParameters(ZYM_HwMgr* hwMgr,
 WM_Result ZylOrlin_WaitForVBlank(ZYM_HwMgr* hwMgr, uint32_t controllerMask);
 WM_Result ZylOrlin_WaitForMCSequencer(ZYM_HwMgr* hwMgr, uint8_t command);
 
-/* The MC sequencer firmware: the I/O settings by memory clock, register pairs and microcode. */
-typedef struct ZylOrlinMCIoEntry {
-    uint32_t index;
-    uint32_t keepMask;
-    uint32_t belowThreshold;
-    uint32_t atOrAboveThreshold;
-} ZylOrlinMCIoEntry;
-
-typedef struct ZylOrlinMCRegisterPair {
-    uint32_t index;
-    uint32_t value;
-} ZylOrlinMCRegisterPair;
-
-typedef struct ZylOrlinMCFirmware {
-    uint32_t clockThreshold;
-    const ZylOrlinMCIoEntry* ioTable;
-    uint32_t ioCount;
-    const ZylOrlinMCRegisterPair* pairs;
-    uint32_t pairCount;
-    const uint32_t* microcode;
-    uint32_t microcodeCount;
-} ZylOrlinMCFirmware;
-
-const ZylOrlinMCFirmware* ZylOrlin_GetMCFirmware(void);
-WM_Result ZylOrlin_LoadMCFirmware(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware* firmware);
-/* The load with the MC programming flags given (ZylOrlin_MCDownloadDisabled and
- * ZylOrlin_MCConfigurationDisabled). */
-WM_Result ZylOrlin_LoadMCFirmwareWith(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware* firmware,
-                                      uint32_t flags);
-/* What a back end's load takes: its flags, the highest memory clock choosing the I/O values,
- * and the wait for the sequencer to report the microcode loaded. */
-typedef struct ZylOrlinMCLoad {
-    uint32_t flags;
-    uint32_t highestMemoryClock;
-    WM_Result (*waitLoaded)(ZYM_HwMgr* hwMgr);
-} ZylOrlinMCLoad;
-WM_Result ZylOrlin_LoadMCFirmwareFor(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware* firmware,
-                                     const ZylOrlinMCLoad* load);
+/* The placeholder MC sequencer firmware, and its load with the record's MC programming flags
+ * and highest memory clock. */
+const ZYM_MCFirmware* ZylOrlin_GetMCFirmware(void);
+WM_Result ZylOrlin_LoadMCFirmware(ZYM_HwMgr* hwMgr, const ZYM_MCFirmware* firmware);
 
 /* PCIe gen2 performance requests (orlin_pcie.c). */
 ZYLJOSTRA_TASK(TF_ZylOrlin_ClearPCIePerformanceRequest);

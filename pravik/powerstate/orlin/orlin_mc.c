@@ -1,6 +1,7 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/mc_firmware.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmmcregtable.h"
 #include "pravik/powerstate/common/wmregaccess.h"
@@ -44,14 +45,7 @@ enum {
     kMCUcodeVersionIndex = 0x9F,
     kFirstFirmwareVersion = 0x7E02,
     kMemoryType = 0xA80,
-    kGDDR5 = 5,
-    kSequencerControl = 0xA32,
-    kSequencerRunning = 1u << 0,
-    kMicrocodePort = 0xA33,
-    kSequencerStatus = 0xA74,
-    kSkipIoSettings = 1u << 10,
-    kFirmwareLoaded = 1u << 8,
-    kSequencerChannels = 0x82B
+    kGDDR5 = 5
 };
 
 static uint32_t Swap32(uint32_t value)
@@ -422,83 +416,12 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_ProgramMemoryTimingParameters)
 
 /* MC firmware. */
 
-static void WriteMCIndexed(ZYM_HwMgr* hwMgr, uint32_t index, uint32_t value)
+WM_Result ZylOrlin_LoadMCFirmware(ZYM_HwMgr* hwMgr, const ZYM_MCFirmware* firmware)
 {
-    ZYM_WriteRegister(hwMgr, kMCIndex, index);
-    ZYM_WriteRegister(hwMgr, kMCData, value);
-}
-
-static void ProgramIoSettings(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware* firmware,
-                              uint32_t highest)
-{
-    uint32_t i;
-    for (i = 0; i < firmware->ioCount; ++i) {
-        const ZylOrlinMCIoEntry* entry = &firmware->ioTable[i];
-        const uint32_t chosen =
-            highest < firmware->clockThreshold ? entry->belowThreshold : entry->atOrAboveThreshold;
-        uint32_t current;
-        ZYM_WriteRegister(hwMgr, kMCIndex, entry->index);
-        current = ZYM_ReadRegister(hwMgr, kMCData);
-        ZYM_WriteRegister(hwMgr, kMCData,
-                          (chosen & ~entry->keepMask) | (current & entry->keepMask));
-    }
-}
-
-WM_Result ZylOrlin_LoadMCFirmware(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware* firmware)
-{
-    return ZylOrlin_LoadMCFirmwareWith(hwMgr, firmware,
-                                       ZylOrlin_PrivateDataOf(hwMgr)->mcProgrammingFlags);
-}
-
-static WM_Result WaitFirmwareLoaded(ZYM_HwMgr* hwMgr)
-{
-    return ZYM_WaitOnRegister(hwMgr, kSequencerStatus, kFirmwareLoaded, kFirmwareLoaded);
-}
-
-WM_Result ZylOrlin_LoadMCFirmwareWith(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware* firmware,
-                                      uint32_t flags)
-{
-    const ZylOrlinMCLoad load = {flags, ZylJostra_PrivateDataOf(hwMgr)->highestMemoryClock,
-                                 WaitFirmwareLoaded};
-    return ZylOrlin_LoadMCFirmwareFor(hwMgr, firmware, &load);
-}
-
-WM_Result ZylOrlin_LoadMCFirmwareFor(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware* firmware,
-                                     const ZylOrlinMCLoad* load)
-{
-    const uint32_t flags = load->flags;
-    uint32_t channels = 0;
-    int channelsChanged = 0;
-    WM_Result result;
-    uint32_t i;
-    if ((flags & ZylOrlin_MCDownloadDisabled) != 0) {
-        return WM_Result_OK;
-    }
-    if ((ZYM_ReadRegister(hwMgr, kSequencerControl) & kSequencerRunning) != 0) {
-        channels = ZYM_ReadRegister(hwMgr, kSequencerChannels);
-        ZYM_WriteRegisterField(hwMgr, kSequencerChannels, 7u, 1u);
-        channelsChanged = 1;
-    }
-    if ((flags & ZylOrlin_MCConfigurationDisabled) == 0 && firmware->ioCount != 0 &&
-        (ZYM_ReadRegister(hwMgr, kSequencerStatus) & kSkipIoSettings) == 0) {
-        ProgramIoSettings(hwMgr, firmware, load->highestMemoryClock);
-    }
-    ZYM_WriteRegister(hwMgr, kSequencerControl, 8);
-    ZYM_WriteRegister(hwMgr, kSequencerControl, 16);
-    for (i = 0; i < firmware->pairCount; ++i) {
-        WriteMCIndexed(hwMgr, firmware->pairs[i].index, firmware->pairs[i].value);
-    }
-    for (i = 0; i < firmware->microcodeCount; ++i) {
-        ZYM_WriteRegister(hwMgr, kMicrocodePort, firmware->microcode[i]);
-    }
-    ZYM_WriteRegister(hwMgr, kSequencerControl, 8);
-    ZYM_WriteRegister(hwMgr, kSequencerControl, 4);
-    ZYM_WriteRegister(hwMgr, kSequencerControl, 1);
-    result = load->waitLoaded(hwMgr);
-    if (channelsChanged) {
-        ZYM_WriteRegisterField(hwMgr, kSequencerChannels, 7u, channels);
-    }
-    return result;
+    const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    const ZYM_MCLoad load = {data->mcProgrammingFlags, data->jostra.highestMemoryClock,
+                             ZYM_WaitMCFirmwareLoaded};
+    return ZYM_LoadMCFirmware(hwMgr, firmware, &load);
 }
 
 ZYLJOSTRA_TASK(TF_ZylOrlin_UploadMCFirmware)

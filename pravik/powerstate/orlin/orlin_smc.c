@@ -1,6 +1,7 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/voltage_control.h"
 #include "pravik/powerstate/common/wmclockwords.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
@@ -535,34 +536,12 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_UploadDriverState)
 
 /* Voltage tables and the MVDD split. */
 
-static WM_Result ReadVoltageTable(ZYM_HwMgr* hwMgr, uint32_t type, const char* failure,
-                                  WM_VantaCtrl_VoltageTable* table)
-{
-    const WM_Result result = WM_VantaCtrl_GetVoltageTable_V2(hwMgr, type, table);
-    if (result != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", failure);
-    }
-    return result;
-}
-
-WM_Result ZylOrlin_ReadVoltageTables(ZYM_HwMgr* hwMgr, WM_VantaCtrl_VoltageTable* vddc,
-                                     WM_VantaCtrl_VoltageTable* vddci)
-{
-    WM_Result result =
-        ReadVoltageTable(hwMgr, WM_VoltageType_VDDC, "Failed to retrieve VDDC table.", vddc);
-    if (result == WM_Result_OK && vddci != NULL) {
-        result =
-            ReadVoltageTable(hwMgr, WM_VoltageType_VDDCI, "Failed to retrieve VDDCI table.", vddci);
-    }
-    return result;
-}
-
 ZYLJOSTRA_TASK(TF_ZylOrlin_ConstructVoltageTables)
 {
     ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return ZylOrlin_ReadVoltageTables(hwMgr, &data->vddcTable,
-                                      data->jostra.vddciControlled ? &data->vddciTable : NULL);
+    return ZYM_ReadVoltageTables(hwMgr, &data->vddcTable,
+                                 data->jostra.vddciControlled ? &data->vddciTable : NULL);
 }
 
 static uint32_t QuilletSplitFrequency(ZYM_HwMgr* hwMgr)
