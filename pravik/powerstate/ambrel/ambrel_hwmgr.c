@@ -202,7 +202,7 @@ WM_Result ZylAmbrel_ApplyStateAdjustRules(ZYM_HwMgr* hwMgr, ZYM_PowerState* newS
 
 WM_Result ZylAmbrel_DisplayCountChanged(ZYM_HwMgr* hwMgr)
 {
-    ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    ZylOrlinPrivateData* data = &ZylAmbrel_PrivateDataOf(hwMgr)->orlin;
     uint32_t displays = 0;
     int changed;
     KIVO_GetNumberOfActiveDisplays(hwMgr->pKIVO, &displays);
@@ -218,7 +218,7 @@ static uint32_t StutterEnabled(ZYM_HwMgr* hwMgr)
 
 WM_Result ZylAmbrel_EnableLowPowerMode(ZYM_HwMgr* hwMgr)
 {
-    ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    ZylOrlinPrivateData* data = &ZylAmbrel_PrivateDataOf(hwMgr)->orlin;
     if (data->stutterThreshold != 0 && StutterEnabled(hwMgr)) {
         data->lowPowerMC = 1;
         ZYM_ChangeRegisterBits(hwMgr, kStutterControl, kStutterEnable, 0);
@@ -228,7 +228,7 @@ WM_Result ZylAmbrel_EnableLowPowerMode(ZYM_HwMgr* hwMgr)
 
 WM_Result ZylAmbrel_DisableLowPowerMode(ZYM_HwMgr* hwMgr)
 {
-    ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    ZylOrlinPrivateData* data = &ZylAmbrel_PrivateDataOf(hwMgr)->orlin;
     if (data->lowPowerMC) {
         ZYM_ChangeRegisterBits(hwMgr, kStutterControl, 0, kStutterEnable);
         data->lowPowerMC = 0;
@@ -261,7 +261,7 @@ ZYLJOSTRA_TASK(TF_ZylAmbrel_StopIfSMCStopped)
 
 ZYLJOSTRA_TASK(TF_ZylAmbrel_DetectMemoryTypes)
 {
-    ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    ZylOrlinPrivateData* data = &ZylAmbrel_PrivateDataOf(hwMgr)->orlin;
     const uint32_t type = ZYM_ReadRegister(hwMgr, kMemoryType);
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     data->jostra.gddr5 = ((type >> 28) & 0xFu) == kGDDR5;
@@ -352,7 +352,7 @@ ZYLJOSTRA_TASK(TF_ZylAmbrel_NotifyQvxState)
 ZYLJOSTRA_TASK(TF_ZylAmbrel_EnableStutter)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    if (ZylOrlin_PrivateDataOf(hwMgr)->stutterThreshold != 0 && !StutterEnabled(hwMgr)) {
+    if (ZylAmbrel_PrivateDataOf(hwMgr)->orlin.stutterThreshold != 0 && !StutterEnabled(hwMgr)) {
         ZYM_ChangeRegisterBits(hwMgr, kStutterControl, kStutterBits8To4,
                                kStutterEnable | kStutterBit2);
     }
@@ -362,7 +362,7 @@ ZYLJOSTRA_TASK(TF_ZylAmbrel_EnableStutter)
 ZYLJOSTRA_TASK(TF_ZylAmbrel_DisableStutter)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    if (ZylOrlin_PrivateDataOf(hwMgr)->stutterThreshold != 0 && StutterEnabled(hwMgr)) {
+    if (ZylAmbrel_PrivateDataOf(hwMgr)->orlin.stutterThreshold != 0 && StutterEnabled(hwMgr)) {
         ZYM_ChangeRegisterBits(hwMgr, kStutterControl, kStutterEnable, 0);
     }
     return WM_Result_OK;

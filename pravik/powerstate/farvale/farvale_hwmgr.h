@@ -10,6 +10,7 @@
 #include <stdint.h>
 
 #include "pravik/powerstate/common/hardwaremanager.h"
+#include "pravik/powerstate/common/mc_register_table.h"
 #include "pravik/powerstate/common/wm_results.h"
 #include "pravik/powerstate/common/wmsetup_dramtiming.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
@@ -168,7 +169,7 @@ typedef struct ZylFarvaleSmcMCRegisterSet {
 typedef struct ZylFarvaleSmcMCRegisterTable {
     uint8_t last; /* registers listed */
     uint8_t padding[3];
-    ZylOrlinSmcMCAddress addresses[SMC_FARVALE_MC_REGISTER_ARRAY_SIZE]; /* {s0, s1} */
+    ZYM_SmcMCAddress addresses[SMC_FARVALE_MC_REGISTER_ARRAY_SIZE]; /* {s0, s1} */
     ZylFarvaleSmcMCRegisterSet sets[ZylFarvale_SmcMCValueSets];
 } ZylFarvaleSmcMCRegisterTable;
 
@@ -184,7 +185,7 @@ typedef struct ZylFarvaleMCRegisterTable {
     uint8_t entryCount;
     uint16_t validFlags; /* registers 16 to 31 have no bit */
     ZylFarvaleMCRegisterEntry entries[ZylFarvale_MaxACTimingEntries];
-    ZylOrlinSmcMCAddress addresses[SMC_FARVALE_MC_REGISTER_ARRAY_SIZE]; /* host byte order */
+    ZYM_SmcMCAddress addresses[SMC_FARVALE_MC_REGISTER_ARRAY_SIZE]; /* host byte order */
 } ZylFarvaleMCRegisterTable;
 
 /* A CAC weight set: words 0-52 hardware CAC weights, 53-55 a packed register value, bytes 224

@@ -12,6 +12,7 @@
 
 #include "pravik/powerstate/common/hardwaremanager.h"
 #include "pravik/powerstate/common/mc_firmware.h"
+#include "pravik/powerstate/common/mc_register_table.h"
 #include "pravik/powerstate/common/wm_results.h"
 #include "pravik/powerstate/common/wmmcregtable.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
@@ -22,13 +23,7 @@
 extern "C" {
 #endif
 
-enum {
-    ZylOrlin_SmcVoltageEntries = 32,
-    ZylOrlin_MCRegisters = 16,
-    ZylOrlin_MCRanges = 16,
-    ZylOrlin_MCRegisterSets = 5,
-    ZylOrlin_MCAddressPairs = 14
-};
+enum { ZylOrlin_SmcVoltageEntries = 32, ZylOrlin_MCRegisterSets = 5 };
 
 /* One SMC level, 92 bytes; every multi-byte field big-endian. */
 typedef struct ZylOrlinSmcVoltage {
@@ -109,31 +104,12 @@ typedef struct ZylOrlinSmcStateTable {
 } ZylOrlinSmcStateTable;
 
 /* The SMC MC register table, 388 bytes at the MC register table start. */
-typedef struct ZylOrlinSmcMCAddress {
-    uint16_t smc;
-    uint16_t live;
-} ZylOrlinSmcMCAddress;
-
 typedef struct ZylOrlinSmcMCRegisterTable {
     uint8_t last; /* registers in use */
     uint8_t padding[3];
-    ZylOrlinSmcMCAddress addresses[ZylOrlin_MCRegisters];
-    uint32_t data[ZylOrlin_MCRegisterSets][ZylOrlin_MCRegisters];
+    ZYM_SmcMCAddress addresses[ZYM_MCRegisters];
+    uint32_t data[ZylOrlin_MCRegisterSets][ZYM_MCRegisters];
 } ZylOrlinSmcMCRegisterTable;
-
-/* The library's MC register table: every address and the values of each memory-clock range. */
-typedef struct ZylOrlinMCRegisterEntry {
-    uint32_t mclkMax;
-    uint32_t values[ZylOrlin_MCRegisters];
-} ZylOrlinMCRegisterEntry;
-
-typedef struct ZylOrlinMCRegisterTable {
-    uint8_t addressCount;
-    uint8_t entryCount;
-    uint16_t validMask; /* registers whose value differs between neighbouring ranges */
-    ZylOrlinMCRegisterEntry entries[ZylOrlin_MCRanges];
-    ZylOrlinSmcMCAddress addresses[ZylOrlin_MCRegisters]; /* host byte order */
-} ZylOrlinMCRegisterTable;
 
 typedef uint8_t (*ZylOrlinStrobeRatioFunction)(uint32_t memoryClock, uint32_t strobe);
 
@@ -148,7 +124,7 @@ typedef struct ZylOrlinPrivateData {
     uint32_t edcWriteThreshold;
     uint8_t lowPowerMC;
     ZylOrlinSmcStateTable stateTable;
-    ZylOrlinMCRegisterTable mcRegisterTable;
+    ZYM_MCRegisterTable mcRegisterTable;
     WM_VantaCtrl_VoltageTable vddcTable;
     WM_VantaCtrl_VoltageTable vddciTable;
     uint32_t smcGpioDebug;
@@ -274,12 +250,6 @@ uint32_t ZylOrlin_GetMPLLBias(ZYM_HwMgr* hwMgr, uint32_t feedbackInteger);
 
 /* Memory controller (orlin_mc.c). The inputs are the boot state, or the state pair of a
  * change. */
-/* {SMC-side, live} addresses of the MC registers; a register without a partner is its own. */
-extern const ZylOrlinSmcMCAddress ZylOrlin_MCRegisterPartners[ZylOrlin_MCAddressPairs];
-/* The table as the shared MC register table code sees it. */
-WM_MCRegisterTableView ZylOrlin_MCRegisterTableView(ZylOrlinMCRegisterTable* table);
-/* The registers whose value differs between neighbouring ranges. */
-uint16_t ZylOrlin_MCInUseMask(ZylOrlinMCRegisterTable* table);
 ZYLJOSTRA_TASK(TF_ZylOrlin_InitializeMCRegAddresses);
 ZYLJOSTRA_TASK(TF_ZylOrlin_ReadVBIOSMCRegTable);
 ZYLJOSTRA_TASK(TF_ZylOrlin_PopulateMCRegTable);
