@@ -11,6 +11,7 @@
 
 #include "pravik/powerstate/common/hardwaremanager.h"
 #include "pravik/powerstate/common/mc_register_table.h"
+#include "pravik/powerstate/common/smc_mclk_value.h"
 #include "pravik/powerstate/common/wm_results.h"
 #include "pravik/powerstate/common/wmsetup_dramtiming.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
@@ -86,7 +87,7 @@ typedef struct ZylFarvaleSclkValue {
 
 typedef struct ZylFarvaleMclkBlock {
     uint32_t reserved[3];
-    ZylOrlinMclkValue value;
+    ZYM_SmcMclkValue value;
 } ZylFarvaleMclkBlock;
 
 /* One SMC level, 148 bytes. */
@@ -340,7 +341,7 @@ WM_Result ZylFarvale_PopulateVoltageValue(const WM_VantaCtrl_VoltageTable* table
 WM_Result ZylFarvale_CalculateSCLKParams(ZYM_HwMgr* hwMgr, uint32_t engineClock,
                                          ZylFarvaleSclkValue* value);
 WM_Result ZylFarvale_PopulateMCLKValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
-                                       ZylOrlinMclkValue* value, uint32_t strobe, uint32_t dllOn);
+                                       ZYM_SmcMclkValue* value, uint32_t strobe, uint32_t dllOn);
 WM_Result ZylFarvale_ConvertPowerStateToSMC(ZYM_HwMgr* hwMgr, const ZylFarvalePowerState* state,
                                             ZylFarvaleSmcSwState* smcState);
 WM_Result ZylFarvale_CopyArbSettings(ZYM_HwMgr* hwMgr, uint32_t from, uint32_t to);

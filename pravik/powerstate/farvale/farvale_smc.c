@@ -2,6 +2,7 @@
 
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/common/smc_mclk_value.h"
 #include "pravik/powerstate/common/voltage_control.h"
 #include "pravik/powerstate/common/wmclockwords.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
@@ -247,7 +248,7 @@ static uint8_t GetDLLSpeed(uint32_t gddr5, uint32_t memoryClock)
 }
 
 WM_Result ZylFarvale_PopulateMCLKValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
-                                       ZylOrlinMclkValue* value, uint32_t strobe, uint32_t dllOn)
+                                       ZYM_SmcMclkValue* value, uint32_t strobe, uint32_t dllOn)
 {
     return ZylOrlin_PopulateMCLKValueWith(hwMgr, memoryClock, value, strobe, dllOn, GetDLLSpeed);
 }
@@ -440,8 +441,9 @@ static WM_Result PopulateInitialState(ZYM_HwMgr* hwMgr, const ZylFarvalePerforma
     ZylFarvaleSmcLevel* level = &state->level;
     WM_Result result;
     SavedSclkValue(data, first->engineClock, &level->sclk);
-    ZylOrlin_SavedMclkValue(&data->jostra, first->memoryClock, &level->mclk.value);
-    ZylOrlin_SwapMclkValue(&level->mclk.value);
+    ZYM_SavedMclkValue(&data->jostra.savedClockRegisters[ZylJostra_Saved189], first->memoryClock,
+                       &level->mclk.value);
+    ZYM_SwapMclkValue(&level->mclk.value);
     result = PopulateVddc(hwMgr, first->vddc, level);
     if (result == WM_Result_OK) {
         result = PopulateVddci(hwMgr, first->vddci, level);
@@ -485,7 +487,8 @@ static WM_Result PopulateAcpiState(ZYM_HwMgr* hwMgr, ZylFarvaleSmcSingleState* s
     if (result == WM_Result_OK && jostra->acpiVddci != 0) {
         result = PopulateVddci(hwMgr, jostra->acpiVddci, level);
     }
-    ZylOrlin_AcpiMclkValue(hwMgr, &level->mclk.value);
+    ZYM_AcpiMclkValue(&jostra->savedClockRegisters[ZylJostra_Saved189], jostra->gddr5,
+                      &level->mclk.value);
     AcpiSclkValue(&level->sclk);
     PopulateMvdd(hwMgr, 0, &level->mvdd);
     level->mcRegisterSet = ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 25)) ? kAcpiMCRegisterSet : 0;

@@ -29,7 +29,6 @@ static const char kModule[] = "orlin_hwmgr";
 
 #define REPORT(condition, message) \
     WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-#define WARN(condition, message) WM_Warning(condition, message, kModule, __LINE__, __func__)
 #define COUNT(array) (sizeof(array) / sizeof((array)[0]))
 
 enum {
@@ -642,12 +641,6 @@ static const ZylOrlinMasterTables kOwnTables = {
     NULL,
 };
 
-typedef struct TableChoice {
-    uint32_t table;
-    const ZYM_MasterTable* master;
-    const ZYM_MasterTable* stayInBoot; /* with capability 1:12 */
-} TableChoice;
-
 static const ZYM_MasterTable* OwnOr(const ZYM_MasterTable* own, const ZYM_MasterTable* orlin)
 {
     return own != NULL ? own : orlin;
@@ -660,7 +653,7 @@ WM_Result ZylOrlin_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZylOrlinMasterTabl
     const ZYM_MasterTable* displayConfigurationChanged =
         OwnOr(own->displayConfigurationChanged, &kDisplayConfigurationChangedTable);
     const ZYM_MasterTable* setTDPLimit = OwnOr(own->setTDPLimit, &ZYM_EmptyMasterTable);
-    const TableChoice kTables[] = {
+    const ZYM_TableChoice kTables[] = {
         {ZYM_Table_SetupAsic, own->setupAsic, own->setupAsic},
         {ZYM_Table_PowerDownAsic, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
         {ZYM_Table_SetPowerState, own->setPowerState, &ZYM_StayInBootMasterTable},
@@ -679,17 +672,8 @@ WM_Result ZylOrlin_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZylOrlinMasterTabl
         {ZYM_Table_SetNearTDPLimit, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
         {ZYM_Table_UpdateMMClockGating, updateMMClockGating, &ZYM_EmptyMasterTable},
     };
-    const int stayInBoot = ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 12)) != 0;
-    size_t i;
-    for (i = 0; i < COUNT(kTables); ++i) {
-        const WM_Result result =
-            ZYM_ConstructTable(hwMgr, stayInBoot ? kTables[i].stayInBoot : kTables[i].master,
-                               ZYM_RuntimeTableAt(hwMgr, kTables[i].table));
-        if (result != WM_Result_OK) {
-            return result;
-        }
-    }
-    return ZylJostra_ConstructMMClockTables(hwMgr);
+    const WM_Result result = ZYM_BuildRuntimeTables(hwMgr, kTables, COUNT(kTables));
+    return result != WM_Result_OK ? result : ZylJostra_ConstructMMClockTables(hwMgr);
 }
 
 /* Slots. */

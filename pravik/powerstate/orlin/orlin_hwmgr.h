@@ -13,6 +13,7 @@
 #include "pravik/powerstate/common/hardwaremanager.h"
 #include "pravik/powerstate/common/mc_firmware.h"
 #include "pravik/powerstate/common/mc_register_table.h"
+#include "pravik/powerstate/common/smc_mclk_value.h"
 #include "pravik/powerstate/common/wm_results.h"
 #include "pravik/powerstate/common/wmmcregtable.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
@@ -32,18 +33,6 @@ typedef struct ZylOrlinSmcVoltage {
     uint8_t padding;
 } ZylOrlinSmcVoltage;
 
-typedef struct ZylOrlinMclkValue {
-    uint32_t vMPLL_AD_FUNC_CNTL;   /* 0x189 */
-    uint32_t vMPLL_AD_FUNC_CNTL_2; /* 0x18A */
-    uint32_t vMPLL_DQ_FUNC_CNTL;   /* 0x18B */
-    uint32_t vMPLL_DQ_FUNC_CNTL_2; /* 0x18C */
-    uint32_t vMCLK_PWRMGT_CNTL;    /* 0x192 */
-    uint32_t vDLL_CNTL;            /* 0x193 */
-    uint32_t vMPLL_SS1;            /* 0x217 */
-    uint32_t vMPLL_SS2;            /* 0x218 */
-    uint32_t mclk_value;
-} ZylOrlinMclkValue;
-
 typedef struct ZylOrlinSmcLevel {
     uint8_t mcArbiterSet;
     uint8_t mcRegisterSet;
@@ -56,7 +45,7 @@ typedef struct ZylOrlinSmcLevel {
     uint32_t aT;
     uint32_t bSP;
     ZylJostraSclkValue sclk;
-    ZylOrlinMclkValue mclk;
+    ZYM_SmcMclkValue mclk;
     ZylOrlinSmcVoltage vddc;
     ZylOrlinSmcVoltage mvdd;
     ZylOrlinSmcVoltage vddci;
@@ -226,20 +215,12 @@ WM_Result ZylOrlin_UploadStateTable(ZYM_HwMgr* hwMgr);
 WM_Result ZylOrlin_ConvertPowerLevelToSMC(ZYM_HwMgr* hwMgr, const ZylJostraPerformanceLevel* level,
                                           ZylOrlinSmcLevel* smcLevel, uint8_t watermark);
 WM_Result ZylROrlin_PopulateMCLKValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
-                                      ZylOrlinMclkValue* value, uint32_t strobe, uint32_t dllOn);
+                                      ZYM_SmcMclkValue* value, uint32_t strobe, uint32_t dllOn);
 /* The same with the DLL speed code of (GDDR5, memory clock) the function gives. */
 typedef uint8_t (*ZylOrlinDllSpeedFunction)(uint32_t gddr5, uint32_t memoryClock);
 WM_Result ZylOrlin_PopulateMCLKValueWith(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
-                                         ZylOrlinMclkValue* value, uint32_t strobe, uint32_t dllOn,
+                                         ZYM_SmcMclkValue* value, uint32_t strobe, uint32_t dllOn,
                                          ZylOrlinDllSpeedFunction dllSpeed);
-/* The saved MCLK register images with the clock, in host byte order, and the swap of all nine
- * words to the SMC's byte order. */
-void ZylOrlin_SavedMclkValue(const ZylJostraPrivateData* data, uint32_t memoryClock,
-                             ZylOrlinMclkValue* value);
-void ZylOrlin_SwapMclkValue(ZylOrlinMclkValue* value);
-/* The MCLK words of the ACPI level (SMC byte order): the saved images with the PLLs reset and
- * bypassed, the DLLs off and clock 0. */
-void ZylOrlin_AcpiMclkValue(ZYM_HwMgr* hwMgr, ZylOrlinMclkValue* mclk);
 WM_Result ZylOrlin_PopulateVoltageValue(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_VoltageTable* table,
                                         uint16_t voltage, ZylOrlinSmcVoltage* smcVoltage);
 void ZylOrlin_PopulateMVDDValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,

@@ -1,6 +1,7 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/smc_mclk_value.h"
 #include "pravik/powerstate/common/voltage_control.h"
 #include "pravik/powerstate/common/wmclockwords.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
@@ -20,6 +21,7 @@ _Static_assert(sizeof(ZylOrlinSmcState) == 280, "an SMC state is 280 bytes");
 _Static_assert(sizeof(ZylOrlinSmcStateTable) == 1304, "the SMC state table is 1304 bytes");
 _Static_assert(offsetof(ZylOrlinSmcStateTable, initialState) == 184, "initial state at 184");
 _Static_assert(offsetof(ZylOrlinSmcStateTable, driverState) == 744, "driver state at 744");
+_Static_assert(ZylJostra_Saved218 - ZylJostra_Saved189 == 7, "the saved MCLK images in a row");
 
 enum {
     kNoThermalProtection = 0xFF,
@@ -114,46 +116,15 @@ void ZylOrlin_PopulateMVDDValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
     }
 }
 
-/* MCLK words. */
-
-void ZylOrlin_SwapMclkValue(ZylOrlinMclkValue* value)
-{
-    value->vMPLL_AD_FUNC_CNTL = Swap32(value->vMPLL_AD_FUNC_CNTL);
-    value->vMPLL_AD_FUNC_CNTL_2 = Swap32(value->vMPLL_AD_FUNC_CNTL_2);
-    value->vMPLL_DQ_FUNC_CNTL = Swap32(value->vMPLL_DQ_FUNC_CNTL);
-    value->vMPLL_DQ_FUNC_CNTL_2 = Swap32(value->vMPLL_DQ_FUNC_CNTL_2);
-    value->vMCLK_PWRMGT_CNTL = Swap32(value->vMCLK_PWRMGT_CNTL);
-    value->vDLL_CNTL = Swap32(value->vDLL_CNTL);
-    value->vMPLL_SS1 = Swap32(value->vMPLL_SS1);
-    value->vMPLL_SS2 = Swap32(value->vMPLL_SS2);
-    value->mclk_value = Swap32(value->mclk_value);
-}
-
-/* The saved images of the MCLK registers and the clock, in host byte order. */
-void ZylOrlin_SavedMclkValue(const ZylJostraPrivateData* data, uint32_t memoryClock,
-                             ZylOrlinMclkValue* value)
-{
-    const uint32_t* saved = data->savedClockRegisters;
-    value->vMPLL_AD_FUNC_CNTL = saved[ZylJostra_Saved189];
-    value->vMPLL_AD_FUNC_CNTL_2 = saved[ZylJostra_Saved18A];
-    value->vMPLL_DQ_FUNC_CNTL = saved[ZylJostra_Saved18B];
-    value->vMPLL_DQ_FUNC_CNTL_2 = saved[ZylJostra_Saved18C];
-    value->vMCLK_PWRMGT_CNTL = saved[ZylJostra_Saved192];
-    value->vDLL_CNTL = saved[ZylJostra_Saved193];
-    value->vMPLL_SS1 = saved[ZylJostra_Saved217];
-    value->vMPLL_SS2 = saved[ZylJostra_Saved218];
-    value->mclk_value = memoryClock;
-}
-
 WM_Result ZylROrlin_PopulateMCLKValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
-                                      ZylOrlinMclkValue* value, uint32_t strobe, uint32_t dllOn)
+                                      ZYM_SmcMclkValue* value, uint32_t strobe, uint32_t dllOn)
 {
     return ZylOrlin_PopulateMCLKValueWith(hwMgr, memoryClock, value, strobe, dllOn,
                                           ZylIlvar_GetDLLSpeed);
 }
 
 WM_Result ZylOrlin_PopulateMCLKValueWith(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
-                                         ZylOrlinMclkValue* value, uint32_t strobe, uint32_t dllOn,
+                                         ZYM_SmcMclkValue* value, uint32_t strobe, uint32_t dllOn,
                                          ZylOrlinDllSpeedFunction dllSpeed)
 {
     const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
@@ -171,7 +142,7 @@ WM_Result ZylOrlin_PopulateMCLKValueWith(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
         postDivider = 1;
     }
     bias = ZylOrlin_GetMPLLBias(hwMgr, WM_MpllFeedbackInteger(&dividers));
-    ZylOrlin_SavedMclkValue(data, memoryClock, value);
+    ZYM_SavedMclkValue(&data->savedClockRegisters[ZylJostra_Saved189], memoryClock, value);
     value->vMPLL_AD_FUNC_CNTL = WM_MpllFunctionControl(value->vMPLL_AD_FUNC_CNTL & 0xC0000000u,
                                                        &dividers, postDivider, bias);
     value->vMPLL_AD_FUNC_CNTL_2 =
@@ -187,7 +158,7 @@ WM_Result ZylOrlin_PopulateMCLKValueWith(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
                             &value->vMPLL_SS2);
     value->vMCLK_PWRMGT_CNTL = (value->vMCLK_PWRMGT_CNTL & ~0xFF1Fu) |
                                dllSpeed(data->gddr5, memoryClock) | (dllOn ? 0xFF00u : 0u);
-    ZylOrlin_SwapMclkValue(value);
+    ZYM_SwapMclkValue(value);
     return WM_Result_OK;
 }
 
@@ -341,8 +312,9 @@ static WM_Result PopulateInitialState(ZYM_HwMgr* hwMgr, const ZylJostraPerforman
     ZylOrlinSmcLevel* level = &state->levels[0];
     WM_Result result;
     SavedSclkValue(&data->jostra, low->engineClock, &level->sclk);
-    ZylOrlin_SavedMclkValue(&data->jostra, low->memoryClock, &level->mclk);
-    ZylOrlin_SwapMclkValue(&level->mclk);
+    ZYM_SavedMclkValue(&data->jostra.savedClockRegisters[ZylJostra_Saved189], low->memoryClock,
+                       &level->mclk);
+    ZYM_SwapMclkValue(&level->mclk);
     level->mcArbiterSet = kInitialArbiterSet;
     level->mcRegisterSet = 0;
     result = ZylOrlin_PopulateVoltageValue(hwMgr, &data->vddcTable, low->vddc, &level->vddc);
@@ -378,23 +350,6 @@ static void AcpiSclkValue(ZYM_HwMgr* hwMgr, ZylJostraSclkValue* sclk)
     sclk->sclk_value = 0;
 }
 
-void ZylOrlin_AcpiMclkValue(ZYM_HwMgr* hwMgr, ZylOrlinMclkValue* mclk)
-{
-    const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
-    ZylOrlinMclkValue value;
-    ZylOrlin_SavedMclkValue(data, 0, &value);
-    value.vMPLL_AD_FUNC_CNTL &= ~(1u << 31);
-    value.vMPLL_AD_FUNC_CNTL_2 |= 1u << 24 | 1u << 25;
-    if (data->gddr5) {
-        value.vMPLL_DQ_FUNC_CNTL &= ~(1u << 31);
-    }
-    value.vMPLL_DQ_FUNC_CNTL_2 |= 1u << 19 | 1u << 24 | 1u << 25;
-    value.vMCLK_PWRMGT_CNTL = (value.vMCLK_PWRMGT_CNTL & ~0xFF00u) | 0xFF0000u;
-    value.vDLL_CNTL |= 0xFF000000u;
-    ZylOrlin_SwapMclkValue(&value);
-    *mclk = value;
-}
-
 static WM_Result PopulateAcpiState(ZYM_HwMgr* hwMgr, ZylOrlinSmcState* state)
 {
     const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
@@ -416,7 +371,8 @@ static WM_Result PopulateAcpiState(ZYM_HwMgr* hwMgr, ZylOrlinSmcState* state)
                                                &level->vddci);
     }
     AcpiSclkValue(hwMgr, &level->sclk);
-    ZylOrlin_AcpiMclkValue(hwMgr, &level->mclk);
+    ZYM_AcpiMclkValue(&jostra->savedClockRegisters[ZylJostra_Saved189], jostra->gddr5,
+                      &level->mclk);
     ZylOrlin_PopulateMVDDValue(hwMgr, 0, &level->mvdd);
     if (ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 25))) {
         level->mcRegisterSet = kAcpiMCRegisterSet;
