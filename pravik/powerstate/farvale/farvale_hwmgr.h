@@ -12,6 +12,7 @@
 #include "pravik/powerstate/common/hardwaremanager.h"
 #include "pravik/powerstate/common/mc_register_table.h"
 #include "pravik/powerstate/common/smc_mclk_value.h"
+#include "pravik/powerstate/common/smc_table_header.h"
 #include "pravik/powerstate/common/wm_results.h"
 #include "pravik/powerstate/common/wmsetup_dramtiming.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
@@ -154,7 +155,7 @@ typedef struct ZylFarvaleDpm2Limits {
 } ZylFarvaleDpm2Limits;
 
 typedef struct ZylFarvaleSmcStateTable {
-    ZylOrlinSmcTableHeader header;
+    ZYM_SmcTableHeader header;
     ZylFarvaleDpm2Limits dpm2Limits;
     ZylFarvaleSmcSingleState initialState;
     ZylFarvaleSmcSingleState acpiState;

@@ -3,6 +3,7 @@
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/smc_mclk_value.h"
+#include "pravik/powerstate/common/smc_table_header.h"
 #include "pravik/powerstate/common/voltage_control.h"
 #include "pravik/powerstate/common/wmclockwords.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
@@ -522,8 +523,9 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_InitSMCTable)
     }
     state = ZylFarvale_ConstStateOf((const ZYM_PowerState*)input);
     KIVO_ZeroMemory(hwMgr->pKIVO, image, (uint32_t)sizeof *image);
-    ZylOrlin_PopulateSmcTableHeader(hwMgr, kInternalThermalController, &data->vddcVoltageTable,
-                                    &data->vddciVoltageTable, &image->header);
+    ZYM_PopulateSmcTableHeader(hwMgr, kInternalThermalController, data->jostra.highestVddc,
+                               data->jostra.gddr5, &data->vddcVoltageTable,
+                               &data->vddciVoltageTable, &image->header);
     result = PopulateInitialState(hwMgr, &state->performanceLevels[0], &image->initialState);
     if (result != WM_Result_OK) {
         REPORT("WM_Result_OK == result", "Failed to initialize Boot State!");

@@ -14,6 +14,7 @@
 #include "pravik/powerstate/common/mc_firmware.h"
 #include "pravik/powerstate/common/mc_register_table.h"
 #include "pravik/powerstate/common/smc_mclk_value.h"
+#include "pravik/powerstate/common/smc_table_header.h"
 #include "pravik/powerstate/common/wm_results.h"
 #include "pravik/powerstate/common/wmmcregtable.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
@@ -24,7 +25,7 @@
 extern "C" {
 #endif
 
-enum { ZylOrlin_SmcVoltageEntries = 32, ZylOrlin_MCRegisterSets = 5 };
+enum { ZylOrlin_MCRegisterSets = 5 };
 
 /* One SMC level, 92 bytes; every multi-byte field big-endian. */
 typedef struct ZylOrlinSmcVoltage {
@@ -61,31 +62,9 @@ typedef struct ZylOrlinSmcState {
     ZylOrlinSmcLevel levels[ZylJostra_LevelCount];
 } ZylOrlinSmcState;
 
-/* The first 184 bytes of the Orlin and Farvale SMC state tables: thermal protection, system
- * flags, the VDDC index of the highest top-level VDDC, and the SMIO bits and masks of the VDDC
- * and VDDCI tables. */
-typedef struct ZylOrlinSmcTableHeader {
-    uint8_t thermalProtectType;
-    uint8_t systemFlags;
-    uint8_t maxVddcIndex;
-    uint8_t padding;
-    uint8_t highSmio[ZylOrlin_SmcVoltageEntries];
-    uint32_t lowSmio[ZylOrlin_SmcVoltageEntries];
-    uint8_t highMask[4]; /* [0] VDDC, [2] VDDCI */
-    uint32_t lowMask[4];
-} ZylOrlinSmcTableHeader;
-
-/* The header for the back end's internal thermal controller type (its SMC protects itself
- * with it and with type 141, and with none when the table names none) and voltage tables (a
- * table without entries adds nothing). */
-void ZylOrlin_PopulateSmcTableHeader(ZYM_HwMgr* hwMgr, uint8_t internalThermalController,
-                                     const WM_VantaCtrl_VoltageTable* vddc,
-                                     const WM_VantaCtrl_VoltageTable* vddci,
-                                     ZylOrlinSmcTableHeader* header);
-
 /* The SMC state table, 1304 bytes at the state table start of the firmware header. */
 typedef struct ZylOrlinSmcStateTable {
-    ZylOrlinSmcTableHeader header;
+    ZYM_SmcTableHeader header;
     ZylOrlinSmcState initialState;
     ZylOrlinSmcState acpiState;
     ZylOrlinSmcState driverState;

@@ -2,6 +2,7 @@
 
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/smc_mclk_value.h"
+#include "pravik/powerstate/common/smc_table_header.h"
 #include "pravik/powerstate/common/voltage_control.h"
 #include "pravik/powerstate/common/wmclockwords.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
@@ -24,15 +25,7 @@ _Static_assert(offsetof(ZylOrlinSmcStateTable, driverState) == 744, "driver stat
 _Static_assert(ZylJostra_Saved218 - ZylJostra_Saved189 == 7, "the saved MCLK images in a row");
 
 enum {
-    kNoThermalProtection = 0xFF,
     kInternalThermalController = 12,
-    kInternalThermalController141 = 141,
-    kSystemFlagACDC = 1u << 0,
-    kSystemFlagStepVddc = 1u << 1,
-    kSystemFlagGDDR5 = 1u << 2,
-    kSystemFlagRegulatorHot = 1u << 4,
-    kVddcMask = 0,
-    kVddciMask = 2,
     kInitialArbiterSet = 10,
     kFirstDriverArbiterSet = 11,
     kAcpiMCRegisterSet = 1,
@@ -244,49 +237,6 @@ WM_Result ZylOrlin_ConvertPowerLevelToSMC(ZYM_HwMgr* hwMgr, const ZylJostraPerfo
 
 /* The state table. */
 
-static void PopulateVoltageHeader(const WM_VantaCtrl_VoltageTable* table, uint32_t mask,
-                                  ZylOrlinSmcTableHeader* header)
-{
-    uint32_t i;
-    for (i = 0; i < table->count && i < ZylOrlin_SmcVoltageEntries; ++i) {
-        header->highSmio[i] = 0;
-        header->lowSmio[i] |= Swap32(table->entries[i].smio);
-    }
-    header->lowMask[mask] = Swap32(table->mask);
-}
-
-void ZylOrlin_PopulateSmcTableHeader(ZYM_HwMgr* hwMgr, uint8_t internalThermalController,
-                                     const WM_VantaCtrl_VoltageTable* vddc,
-                                     const WM_VantaCtrl_VoltageTable* vddci,
-                                     ZylOrlinSmcTableHeader* header)
-{
-    const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
-    const uint8_t type = hwMgr->thermalController.type;
-    uint32_t i;
-    if (vddc->count != 0) {
-        PopulateVoltageHeader(vddc, kVddcMask, header);
-        for (i = 0; i < vddc->count; ++i) {
-            if (vddc->entries[i].voltage >= data->highestVddc) {
-                header->maxVddcIndex = (uint8_t)i;
-                break;
-            }
-        }
-    }
-    if (vddci->count != 0) {
-        PopulateVoltageHeader(vddci, kVddciMask, header);
-    }
-    if (type == 0) {
-        header->thermalProtectType = kNoThermalProtection;
-    } else {
-        header->thermalProtectType =
-            type == internalThermalController || type == kInternalThermalController141 ? 0 : 1;
-    }
-    header->systemFlags = (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24)) ? kSystemFlagACDC : 0) |
-                          (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 28)) ? kSystemFlagStepVddc : 0) |
-                          (data->gddr5 ? kSystemFlagGDDR5 : 0) |
-                          (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 2)) ? kSystemFlagRegulatorHot : 0);
-}
-
 static void SavedSclkValue(const ZylJostraPrivateData* data, uint32_t engineClock,
                            ZylJostraSclkValue* value)
 {
@@ -396,8 +346,9 @@ WM_Result ZylOrlin_PopulateHeaderAndInitialState(ZYM_HwMgr* hwMgr, const ZylJost
     ZylOrlinSmcStateTable* image = &data->stateTable;
     WM_Result result;
     KIVO_ZeroMemory(hwMgr->pKIVO, image, (uint32_t)sizeof *image);
-    ZylOrlin_PopulateSmcTableHeader(hwMgr, kInternalThermalController, &data->vddcTable,
-                                    &data->vddciTable, &image->header);
+    ZYM_PopulateSmcTableHeader(hwMgr, kInternalThermalController, data->jostra.highestVddc,
+                               data->jostra.gddr5, &data->vddcTable, &data->vddciTable,
+                               &image->header);
     result = PopulateInitialState(hwMgr, &boot->low, &image->initialState);
     if (result != WM_Result_OK) {
         REPORT("WM_Result_OK == result", "Failed to initialize Boot State!");
