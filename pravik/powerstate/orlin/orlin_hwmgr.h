@@ -16,7 +16,6 @@
 #include "pravik/powerstate/common/smc_mclk_value.h"
 #include "pravik/powerstate/common/smc_table_header.h"
 #include "pravik/powerstate/common/wm_results.h"
-#include "pravik/powerstate/common/wmmcregtable.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
 #include "pravik/powerstate/jostra/jostra_powerstate.h"
