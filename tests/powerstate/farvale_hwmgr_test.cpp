@@ -393,7 +393,7 @@ TEST_F(FarvaleBackEnd, MemoryWordsFollowTheDataRate)
     };
     for (const Case& c : {Case{80000, 15}, Case{67500, 14}, Case{67750, 15}, Case{10500, 0},
                           Case{10750, 1}, Case{90000, 15}}) {
-        ZylOrlinMclkValue value{};
+        ZYM_SmcMclkValue value{};
         ASSERT_EQ(ZylFarvale_PopulateMCLKValue(Manager(), c.memoryClock, &value, 0, 1), 1u);
         EXPECT_EQ(ZYM_ByteSwap32(value.vMCLK_PWRMGT_CNTL) & 0x1Fu, c.code) << c.memoryClock;
     }

@@ -231,7 +231,7 @@ protected:
 TEST_F(OrlinWithoutMCDownload, LoadsNoSequencerFirmware)
 {
     EXPECT_EQ(ZylOrlin_PrivateDataOf(Manager())->mcProgrammingFlags,
-              std::uint32_t{ZylOrlin_MCDownloadDisabled});
+              std::uint32_t{ZYM_MCDownloadDisabled});
     ASSERT_EQ(ZYM_SetupAsic(Manager()), 1u);
     EXPECT_EQ(firmwareLoaded->Requests(), 0u);
     EXPECT_EQ(GpuOn().Peek(Byte(0xA33)), 0u);

@@ -395,7 +395,7 @@ bool IsAmbrelDevice(CGraphicsDevice* device)
 
 // The power-state manager's descriptor of the chip, as its Ambrel back end chooses it: the
 // second GDDR5 variant (bits 31:24 of the memory type 0x58), else by the chip's revision range.
-const ZylOrlinMCFirmware& AmbrelMcUcodeOf(CGraphicsDevice* device)
+const ZYM_MCFirmware& AmbrelMcUcodeOf(CGraphicsDevice* device)
 {
     constexpr std::uint32_t kSecondGddr5 = 0x58;
     if ((device->MMRegRead32(kMcSeqMisc0) >> 24) == kSecondGddr5) {
@@ -408,12 +408,12 @@ const ZylOrlinMCFirmware& AmbrelMcUcodeOf(CGraphicsDevice* device)
                                                                    : ZylAmbrel_MCFirmware40);
 }
 
-McUcodeSet BuiltInSet(const ZylOrlinMCFirmware& firmware)
+McUcodeSet BuiltInSet(const ZYM_MCFirmware& firmware)
 {
     McUcodeSet set;
     set.threshold = firmware.clockThreshold;
     for (std::uint32_t i = 0; i < firmware.ioCount; ++i) {
-        const ZylOrlinMCIoEntry& entry = firmware.ioTable[i];
+        const ZYM_MCIoEntry& entry = firmware.ioTable[i];
         set.configEntries.push_back(
             {entry.index, entry.keepMask, entry.belowThreshold, entry.atOrAboveThreshold});
     }

@@ -3,8 +3,10 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/baco/baco_hwmgr.h"
+#include "pravik/powerstate/common/backend_lifecycle.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/common/voltage_control.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmkeys.h"
 #include "pravik/powerstate/common/wmmastertables.h"
@@ -200,7 +202,7 @@ WM_Result ZylAmbrel_ApplyStateAdjustRules(ZYM_HwMgr* hwMgr, ZYM_PowerState* newS
 
 WM_Result ZylAmbrel_DisplayCountChanged(ZYM_HwMgr* hwMgr)
 {
-    ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    ZylOrlinPrivateData* data = &ZylAmbrel_PrivateDataOf(hwMgr)->orlin;
     uint32_t displays = 0;
     int changed;
     KIVO_GetNumberOfActiveDisplays(hwMgr->pKIVO, &displays);
@@ -216,7 +218,7 @@ static uint32_t StutterEnabled(ZYM_HwMgr* hwMgr)
 
 WM_Result ZylAmbrel_EnableLowPowerMode(ZYM_HwMgr* hwMgr)
 {
-    ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    ZylOrlinPrivateData* data = &ZylAmbrel_PrivateDataOf(hwMgr)->orlin;
     if (data->stutterThreshold != 0 && StutterEnabled(hwMgr)) {
         data->lowPowerMC = 1;
         ZYM_ChangeRegisterBits(hwMgr, kStutterControl, kStutterEnable, 0);
@@ -226,7 +228,7 @@ WM_Result ZylAmbrel_EnableLowPowerMode(ZYM_HwMgr* hwMgr)
 
 WM_Result ZylAmbrel_DisableLowPowerMode(ZYM_HwMgr* hwMgr)
 {
-    ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    ZylOrlinPrivateData* data = &ZylAmbrel_PrivateDataOf(hwMgr)->orlin;
     if (data->lowPowerMC) {
         ZYM_ChangeRegisterBits(hwMgr, kStutterControl, 0, kStutterEnable);
         data->lowPowerMC = 0;
@@ -259,7 +261,7 @@ ZYLJOSTRA_TASK(TF_ZylAmbrel_StopIfSMCStopped)
 
 ZYLJOSTRA_TASK(TF_ZylAmbrel_DetectMemoryTypes)
 {
-    ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    ZylOrlinPrivateData* data = &ZylAmbrel_PrivateDataOf(hwMgr)->orlin;
     const uint32_t type = ZYM_ReadRegister(hwMgr, kMemoryType);
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     data->jostra.gddr5 = ((type >> 28) & 0xFu) == kGDDR5;
@@ -350,7 +352,7 @@ ZYLJOSTRA_TASK(TF_ZylAmbrel_NotifyQvxState)
 ZYLJOSTRA_TASK(TF_ZylAmbrel_EnableStutter)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    if (ZylOrlin_PrivateDataOf(hwMgr)->stutterThreshold != 0 && !StutterEnabled(hwMgr)) {
+    if (ZylAmbrel_PrivateDataOf(hwMgr)->orlin.stutterThreshold != 0 && !StutterEnabled(hwMgr)) {
         ZYM_ChangeRegisterBits(hwMgr, kStutterControl, kStutterBits8To4,
                                kStutterEnable | kStutterBit2);
     }
@@ -360,7 +362,7 @@ ZYLJOSTRA_TASK(TF_ZylAmbrel_EnableStutter)
 ZYLJOSTRA_TASK(TF_ZylAmbrel_DisableStutter)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    if (ZylOrlin_PrivateDataOf(hwMgr)->stutterThreshold != 0 && StutterEnabled(hwMgr)) {
+    if (ZylAmbrel_PrivateDataOf(hwMgr)->orlin.stutterThreshold != 0 && StutterEnabled(hwMgr)) {
         ZYM_ChangeRegisterBits(hwMgr, kStutterControl, kStutterEnable, 0);
     }
     return WM_Result_OK;
@@ -573,6 +575,7 @@ static void ReadFeatureKeys(ZYM_HwMgr* hwMgr, uint32_t deepSleepDisableDefault)
 
 static WM_Result StartUp(ZYM_HwMgr* hwMgr)
 {
+    ZylAmbrelPrivateData* data;
     uint32_t deepSleepDisableDefault;
     WM_Result result = ZylOrlin_AllocateRecords(hwMgr, (uint32_t)sizeof(ZylAmbrelPrivateData),
                                                 ZylAmbrel_GetMclkFrequencyRatio);
@@ -589,19 +592,21 @@ static WM_Result StartUp(ZYM_HwMgr* hwMgr)
     if (result != WM_Result_OK) {
         return result;
     }
-    ZylAmbrel_PrivateDataOf(hwMgr)->ulvSupported = ZYM_ReadKey(hwMgr, "WM_DisableULV", 0) == 0;
-    ZylOrlin_ReadVoltageControl(hwMgr);
+    data = ZylAmbrel_PrivateDataOf(hwMgr);
+    data->ulvSupported = ZYM_ReadKey(hwMgr, "WM_DisableULV", 0) == 0;
+    ZYM_ReadVoltageControl(hwMgr, &data->orlin.jostra.vddcControlledByGPIO,
+                           &data->orlin.jostra.vddciControlled);
     return ZylOrlin_BuildRuntimeTables(hwMgr, &kOwnTables);
 }
 
 WM_Result ZylAmbrel_Initialize(ZYM_HwMgr* hwMgr)
 {
-    const WM_Result result = ZylOrlin_StartUpOrTearDown(hwMgr, StartUp, ZylAmbrel_UnInitialize);
+    const WM_Result result = ZYM_StartUpOrTearDown(hwMgr, StartUp, ZylAmbrel_UnInitialize);
     if (result != WM_Result_OK) {
         return result;
     }
     FillSlots(hwMgr);
-    ZylOrlin_WriteSettings(hwMgr);
+    ZYM_WriteSmcPlatformSettings(hwMgr, ZylJostra_LevelCount);
     ZylOrlin_ReadBacoAndMemoryKeys(hwMgr);
     return WM_Result_OK;
 }

@@ -12,6 +12,7 @@
 #include "pravik/powerstate/ambrel/ambrel_dynamicstate.h"
 #include "pravik/powerstate/common/cg_register_triples.h"
 #include "pravik/powerstate/common/hardwaremanager.h"
+#include "pravik/powerstate/common/mc_firmware.h"
 #include "pravik/powerstate/common/wm_results.h"
 #include "pravik/powerstate/common/wmsetup_dramtiming.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
@@ -130,7 +131,7 @@ enum {
     ZylAmbrel_MCFirmwareMorvane, /* the Farvale back end's */
     ZylAmbrel_MCFirmwares
 };
-const ZylOrlinMCFirmware* ZylAmbrel_GetMCFirmware(uint32_t which);
+const ZYM_MCFirmware* ZylAmbrel_GetMCFirmware(uint32_t which);
 
 #ifdef __cplusplus
 }

@@ -4,6 +4,7 @@
  * pairs and 6036 words for the second GDDR5 variant, 29 pairs and 6037 words for the Morvane
  * chips). */
 #include "pravik/powerstate/ambrel/ambrel_hwmgr.h"
+#include "pravik/powerstate/common/mc_firmware.h"
 
 enum {
     kChipPairs = 29,
@@ -17,9 +18,9 @@ enum {
 };
 
 typedef struct PlaceholderFirmware {
-    ZylOrlinMCRegisterPair pairs[kMostPairs];
+    ZYM_MCRegisterPair pairs[kMostPairs];
     uint32_t microcode[kMostWords];
-    ZylOrlinMCFirmware firmware;
+    ZYM_MCFirmware firmware;
 } PlaceholderFirmware;
 
 static PlaceholderFirmware g_firmware[ZylAmbrel_MCFirmwares];
@@ -47,7 +48,7 @@ static void Build(uint32_t which, PlaceholderFirmware* image)
     image->firmware.microcodeCount = words;
 }
 
-const ZylOrlinMCFirmware* ZylAmbrel_GetMCFirmware(uint32_t which)
+const ZYM_MCFirmware* ZylAmbrel_GetMCFirmware(uint32_t which)
 {
     if (which >= ZylAmbrel_MCFirmwares) {
         return 0;

@@ -3,6 +3,7 @@
 #include "pravik/powerstate/ambrel/ambrel_dynamicstate.h"
 #include "pravik/powerstate/ambrel/ambrel_hwmgr.h"
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/mc_register_table.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmmcregtable.h"
 #include "pravik/powerstate/common/wmregaccess.h"
@@ -37,8 +38,8 @@ enum {
     kBacoBootLevelGen2 = 1u << 3,
     kMemoryModuleRegister = 0x5CD,
     kDefaultSplitFrequency = 30000,
-    kMCRegisterLimit = ZylOrlin_MCRegisters,
-    kMCEntryLimit = ZylOrlin_MCRanges,
+    kMCRegisterLimit = ZYM_MCRegisters,
+    kMCEntryLimit = ZYM_MCRanges,
     kSequencerControl = 0xA32,
     kSequencerRunning = 1u << 0
 };
@@ -245,9 +246,9 @@ ZYLJOSTRA_TASK(TF_ZylAmbrel_InitializeMVDDSplit)
 static uint16_t PartnerOf(uint16_t live)
 {
     size_t i;
-    for (i = 0; i < COUNT(ZylOrlin_MCRegisterPartners); ++i) {
-        if (ZylOrlin_MCRegisterPartners[i].live == live) {
-            return ZylOrlin_MCRegisterPartners[i].smc;
+    for (i = 0; i < COUNT(ZYM_MCRegisterPartners); ++i) {
+        if (ZYM_MCRegisterPartners[i].live == live) {
+            return ZYM_MCRegisterPartners[i].smc;
         }
     }
     return live;
@@ -256,8 +257,8 @@ static uint16_t PartnerOf(uint16_t live)
 static void CopyLiveRegistersToPartners(ZYM_HwMgr* hwMgr)
 {
     size_t i;
-    for (i = 0; i < COUNT(ZylOrlin_MCRegisterPartners); ++i) {
-        const ZylOrlinSmcMCAddress* pair = &ZylOrlin_MCRegisterPartners[i];
+    for (i = 0; i < COUNT(ZYM_MCRegisterPartners); ++i) {
+        const ZYM_SmcMCAddress* pair = &ZYM_MCRegisterPartners[i];
         if (pair->smc != pair->live) {
             ZYM_WriteRegister(hwMgr, pair->smc, ZYM_ReadRegister(hwMgr, pair->live));
         }
@@ -315,14 +316,14 @@ static WM_Result ZylAmbrel_SetMCSpecialRegisters(ZYM_HwMgr* hwMgr,
 
 static WM_Result BuildFromVBIOS(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_MCRegisterTable* vbios)
 {
-    ZylOrlinMCRegisterTable* table = &ZylAmbrel_PrivateDataOf(hwMgr)->orlin.mcRegisterTable;
-    const WM_MCRegisterTableView view = ZylOrlin_MCRegisterTableView(table);
+    ZYM_MCRegisterTable* table = &ZylAmbrel_PrivateDataOf(hwMgr)->orlin.mcRegisterTable;
+    const WM_MCRegisterTableView view = ZYM_MCRegisterTableView(table);
     WM_Result result = WM_MCRegisterTable_Copy(vbios, &kMCTableShape, &view);
     if (result == WM_Result_OK) {
         result = ZylAmbrel_SetMCSpecialRegisters(hwMgr, vbios, &view);
     }
     if (result == WM_Result_OK) {
-        table->validMask = ZylOrlin_MCInUseMask(table);
+        table->validMask = ZYM_MCInUseMask(table);
     }
     return result;
 }

@@ -2,8 +2,36 @@
 
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmkeys.h"
 
 static const char kModule[] = "backend_lifecycle";
+
+void ZYM_CheckThrottlingSources(ZYM_HwMgr* hwMgr)
+{
+    if (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24)) && ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 2))) {
+        ZYM_ClearCap(hwMgr, ZYM_CAP(0, 24));
+        ZYM_ClearCap(hwMgr, ZYM_CAP(2, 2));
+        WM_Warning("FALSE",
+                   "Misconfiguration: Throttling was enabled on both AC->DC and 'Regulator "
+                   "Hot' events. Disabling both!",
+                   kModule, __LINE__, __func__);
+    }
+}
+
+WM_Result ZYM_StartUpOrTearDown(ZYM_HwMgr* hwMgr, ZYM_Slot startUp, ZYM_Slot unInitialize)
+{
+    WM_Result result;
+    if (hwMgr == NULL) {
+        WM_AssertionFailed("(NULL != pHwMgr)", "Invalid Parameter!", kModule, __LINE__, __func__);
+        return WM_Result_Failed;
+    }
+    ZYM_CheckThrottlingSources(hwMgr);
+    result = startUp(hwMgr);
+    if (result != WM_Result_OK) {
+        unInitialize(hwMgr);
+    }
+    return result;
+}
 
 WM_Result ZYM_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZYM_TableChoice* tables, size_t count)
 {
@@ -61,15 +89,30 @@ void ZYM_WriteApuPlatformSettings(ZYM_HwMgr* hwMgr)
 
 void ZYM_WriteApuPlatformWords(ZYM_HwMgr* hwMgr)
 {
+    ZYM_WritePlatformWords(hwMgr, kApuLevels);
+}
+
+void ZYM_WritePlatformWords(ZYM_HwMgr* hwMgr, uint32_t levels)
+{
     ZYM_PlatformDescriptor* platform = &hwMgr->platformDescriptor;
     ZYM_SetCap(hwMgr, ZYM_CAP(0, 17));
     ZYM_SetCap(hwMgr, ZYM_CAP(0, 9));
-    platform->hardwareActivityPerformanceLevels = kApuLevels;
-    platform->hardwarePerformanceLevels = kApuLevels;
+    platform->hardwareActivityPerformanceLevels = levels;
+    platform->hardwarePerformanceLevels = levels;
     platform->platformSetting3 = 50;
     platform->platformSetting2[0] = 500;
     platform->platformSetting2[1] = 500;
     platform->platformSetting1 = 0x20000400;
+}
+
+void ZYM_WriteSmcPlatformSettings(ZYM_HwMgr* hwMgr, uint32_t levels)
+{
+    ZYM_SetCap(hwMgr, ZYM_CAP(0, 12));
+    if (ZYM_ReadKey(hwMgr, "WM_DisableUPRStateInDC", 1) == 0) {
+        ZYM_SetCap(hwMgr, ZYM_CAP(0, 13));
+    }
+    ZYM_WritePlatformWords(hwMgr, levels);
+    ZYM_SetCap(hwMgr, ZYM_CAP(0, 30));
 }
 
 static WM_Result Release(ZYM_HwMgr* hwMgr, void* block, const char* failure, const char* function)

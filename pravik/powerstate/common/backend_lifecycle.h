@@ -1,5 +1,6 @@
-/* Start-up and tear-down pieces the family back ends share: the runtime tables built from a
- * back end's list of master tables, and the release of its private record and NORDO table. */
+/* Start-up and tear-down pieces the family back ends share: the opening of an SMC back end's
+ * initialise, the runtime tables built from a back end's list of master tables, the platform
+ * words, and the release of its private record and NORDO table. */
 #ifndef PRAVIK_POWERSTATE_BACKEND_LIFECYCLE_H
 #define PRAVIK_POWERSTATE_BACKEND_LIFECYCLE_H
 
@@ -21,6 +22,14 @@ typedef struct ZYM_TableChoice {
     const ZYM_MasterTable* master;
     const ZYM_MasterTable* stayInBoot;
 } ZYM_TableChoice;
+
+/* Throttling on both the AC-to-DC switch and a regulator-hot event (capabilities 0:24 and 2:2)
+ * is a misconfiguration: both are cleared with a warning. */
+void ZYM_CheckThrottlingSources(ZYM_HwMgr* hwMgr);
+/* The opening of an SMC back end's initialise: a null manager reported ("Invalid Parameter!",
+ * 2), the throttling sources checked, then the start-up, torn down by unInitialize when it
+ * fails; the start-up's result. */
+WM_Result ZYM_StartUpOrTearDown(ZYM_HwMgr* hwMgr, ZYM_Slot startUp, ZYM_Slot unInitialize);
 
 /* Builds the tables in order; the first failure ends the build with its result. */
 WM_Result ZYM_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZYM_TableChoice* tables, size_t count);
@@ -52,6 +61,12 @@ WM_Result ZYM_AllocateApuRecords(ZYM_HwMgr* hwMgr, uint32_t privateSize);
 void ZYM_WriteApuPlatformSettings(ZYM_HwMgr* hwMgr);
 /* The same without capability 2:9. */
 void ZYM_WriteApuPlatformWords(ZYM_HwMgr* hwMgr);
+/* The platform words with the number of hardware levels (settings 50, 500, 500, 0x20000400)
+ * and capabilities 0:17 and 0:9. */
+void ZYM_WritePlatformWords(ZYM_HwMgr* hwMgr, uint32_t levels);
+/* The SMC back ends' settings: the platform words with the levels of their states, capabilities
+ * 0:12 and 0:30, and 0:13 unless "WM_DisableUPRStateInDC" (default 1) is set. */
+void ZYM_WriteSmcPlatformSettings(ZYM_HwMgr* hwMgr, uint32_t levels);
 /* Releases the private record and the NORDO voltage table, clearing both pointers; 2 with its
  * report when the host refuses one. */
 WM_Result ZYM_ReleaseBackEndRecords(ZYM_HwMgr* hwMgr);

@@ -3,9 +3,12 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/ambrel/ambrel_hwmgr.h"
+#include "pravik/powerstate/common/backend_lifecycle.h"
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/mc_firmware.h"
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/slot_answers.h"
+#include "pravik/powerstate/common/voltage_control.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmkeys.h"
 #include "pravik/powerstate/common/wmmastertables.h"
@@ -504,13 +507,15 @@ static ZYLJOSTRA_TASK(TF_ZylFarvale_SetQVXClocksAfterSetEngClock)
 
 static ZYLJOSTRA_TASK(TF_ZylFarvale_LoadMCMicrocode)
 {
+    const ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
+    const ZYM_MCLoad load = {data->mcFlags, data->jostra.highestMemoryClock,
+                             ZYM_WaitMCFirmwareLoaded};
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     if (((ZYM_ReadRegister(hwMgr, kMemoryType) >> 28) & 0xFu) != kGDDR5 ||
         (ZYM_ReadRegister(hwMgr, kSequencerControl) & kSequencerRunning) != 0) {
         return WM_Result_OK;
     }
-    return ZylOrlin_LoadMCFirmwareWith(hwMgr, ZylAmbrel_GetMCFirmware(ZylAmbrel_MCFirmwareMorvane),
-                                       ZylFarvale_PrivateDataOf(hwMgr)->mcFlags);
+    return ZYM_LoadMCFirmware(hwMgr, ZylAmbrel_GetMCFirmware(ZylAmbrel_MCFirmwareMorvane), &load);
 }
 
 static ZYLJOSTRA_TASK(TF_ZylFarvale_SaveClockRegisters)
@@ -892,7 +897,8 @@ static void ReadStartUpKeys(ZYM_HwMgr* hwMgr)
 static void ReadVoltageControl(ZYM_HwMgr* hwMgr)
 {
     ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
-    ZylOrlin_ReadVoltageControl(hwMgr);
+    ZYM_ReadVoltageControl(hwMgr, &data->jostra.vddcControlledByGPIO,
+                           &data->jostra.vddciControlled);
     data->vddciControlledByGPIO = data->jostra.vddciControlled;
 }
 
@@ -949,12 +955,12 @@ static WM_Result StartUp(ZYM_HwMgr* hwMgr)
 
 WM_Result ZylFarvale_Initialize(ZYM_HwMgr* hwMgr)
 {
-    const WM_Result result = ZylOrlin_StartUpOrTearDown(hwMgr, StartUp, ZylFarvale_UnInitialize);
+    const WM_Result result = ZYM_StartUpOrTearDown(hwMgr, StartUp, ZylFarvale_UnInitialize);
     if (result != WM_Result_OK) {
         return result;
     }
     FillSlots(hwMgr);
-    ZylOrlin_WriteSettings(hwMgr);
+    ZYM_WriteSmcPlatformSettings(hwMgr, ZylJostra_LevelCount);
     PatchDependencyTables(hwMgr);
     if (ZYM_ReadKey(hwMgr, "WM_DisableULPS", 0) == 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(1, 20));

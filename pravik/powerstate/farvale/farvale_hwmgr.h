@@ -10,6 +10,9 @@
 #include <stdint.h>
 
 #include "pravik/powerstate/common/hardwaremanager.h"
+#include "pravik/powerstate/common/mc_register_table.h"
+#include "pravik/powerstate/common/smc_mclk_value.h"
+#include "pravik/powerstate/common/smc_table_header.h"
 #include "pravik/powerstate/common/wm_results.h"
 #include "pravik/powerstate/common/wmsetup_dramtiming.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
@@ -85,7 +88,7 @@ typedef struct ZylFarvaleSclkValue {
 
 typedef struct ZylFarvaleMclkBlock {
     uint32_t reserved[3];
-    ZylOrlinMclkValue value;
+    ZYM_SmcMclkValue value;
 } ZylFarvaleMclkBlock;
 
 /* One SMC level, 148 bytes. */
@@ -152,7 +155,7 @@ typedef struct ZylFarvaleDpm2Limits {
 } ZylFarvaleDpm2Limits;
 
 typedef struct ZylFarvaleSmcStateTable {
-    ZylOrlinSmcTableHeader header;
+    ZYM_SmcTableHeader header;
     ZylFarvaleDpm2Limits dpm2Limits;
     ZylFarvaleSmcSingleState initialState;
     ZylFarvaleSmcSingleState acpiState;
@@ -168,7 +171,7 @@ typedef struct ZylFarvaleSmcMCRegisterSet {
 typedef struct ZylFarvaleSmcMCRegisterTable {
     uint8_t last; /* registers listed */
     uint8_t padding[3];
-    ZylOrlinSmcMCAddress addresses[SMC_FARVALE_MC_REGISTER_ARRAY_SIZE]; /* {s0, s1} */
+    ZYM_SmcMCAddress addresses[SMC_FARVALE_MC_REGISTER_ARRAY_SIZE]; /* {s0, s1} */
     ZylFarvaleSmcMCRegisterSet sets[ZylFarvale_SmcMCValueSets];
 } ZylFarvaleSmcMCRegisterTable;
 
@@ -184,7 +187,7 @@ typedef struct ZylFarvaleMCRegisterTable {
     uint8_t entryCount;
     uint16_t validFlags; /* registers 16 to 31 have no bit */
     ZylFarvaleMCRegisterEntry entries[ZylFarvale_MaxACTimingEntries];
-    ZylOrlinSmcMCAddress addresses[SMC_FARVALE_MC_REGISTER_ARRAY_SIZE]; /* host byte order */
+    ZYM_SmcMCAddress addresses[SMC_FARVALE_MC_REGISTER_ARRAY_SIZE]; /* host byte order */
 } ZylFarvaleMCRegisterTable;
 
 /* A CAC weight set: words 0-52 hardware CAC weights, 53-55 a packed register value, bytes 224
@@ -339,7 +342,7 @@ WM_Result ZylFarvale_PopulateVoltageValue(const WM_VantaCtrl_VoltageTable* table
 WM_Result ZylFarvale_CalculateSCLKParams(ZYM_HwMgr* hwMgr, uint32_t engineClock,
                                          ZylFarvaleSclkValue* value);
 WM_Result ZylFarvale_PopulateMCLKValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
-                                       ZylOrlinMclkValue* value, uint32_t strobe, uint32_t dllOn);
+                                       ZYM_SmcMclkValue* value, uint32_t strobe, uint32_t dllOn);
 WM_Result ZylFarvale_ConvertPowerStateToSMC(ZYM_HwMgr* hwMgr, const ZylFarvalePowerState* state,
                                             ZylFarvaleSmcSwState* smcState);
 WM_Result ZylFarvale_CopyArbSettings(ZYM_HwMgr* hwMgr, uint32_t from, uint32_t to);

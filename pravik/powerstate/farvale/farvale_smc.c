@@ -2,6 +2,9 @@
 
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/common/smc_mclk_value.h"
+#include "pravik/powerstate/common/smc_table_header.h"
+#include "pravik/powerstate/common/voltage_control.h"
 #include "pravik/powerstate/common/wmclockwords.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
@@ -144,9 +147,8 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_ConstructVoltageTables)
 {
     ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return ZylOrlin_ReadVoltageTables(
-        hwMgr, &data->vddcVoltageTable,
-        data->vddciControlledByGPIO ? &data->vddciVoltageTable : NULL);
+    return ZYM_ReadVoltageTables(hwMgr, &data->vddcVoltageTable,
+                                 data->vddciControlledByGPIO ? &data->vddciVoltageTable : NULL);
 }
 
 WM_Result ZylFarvale_PopulateVoltageValue(const WM_VantaCtrl_VoltageTable* table, uint16_t voltage,
@@ -247,7 +249,7 @@ static uint8_t GetDLLSpeed(uint32_t gddr5, uint32_t memoryClock)
 }
 
 WM_Result ZylFarvale_PopulateMCLKValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
-                                       ZylOrlinMclkValue* value, uint32_t strobe, uint32_t dllOn)
+                                       ZYM_SmcMclkValue* value, uint32_t strobe, uint32_t dllOn)
 {
     return ZylOrlin_PopulateMCLKValueWith(hwMgr, memoryClock, value, strobe, dllOn, GetDLLSpeed);
 }
@@ -440,8 +442,9 @@ static WM_Result PopulateInitialState(ZYM_HwMgr* hwMgr, const ZylFarvalePerforma
     ZylFarvaleSmcLevel* level = &state->level;
     WM_Result result;
     SavedSclkValue(data, first->engineClock, &level->sclk);
-    ZylOrlin_SavedMclkValue(&data->jostra, first->memoryClock, &level->mclk.value);
-    ZylOrlin_SwapMclkValue(&level->mclk.value);
+    ZYM_SavedMclkValue(&data->jostra.savedClockRegisters[ZylJostra_Saved189], first->memoryClock,
+                       &level->mclk.value);
+    ZYM_SwapMclkValue(&level->mclk.value);
     result = PopulateVddc(hwMgr, first->vddc, level);
     if (result == WM_Result_OK) {
         result = PopulateVddci(hwMgr, first->vddci, level);
@@ -485,7 +488,8 @@ static WM_Result PopulateAcpiState(ZYM_HwMgr* hwMgr, ZylFarvaleSmcSingleState* s
     if (result == WM_Result_OK && jostra->acpiVddci != 0) {
         result = PopulateVddci(hwMgr, jostra->acpiVddci, level);
     }
-    ZylOrlin_AcpiMclkValue(hwMgr, &level->mclk.value);
+    ZYM_AcpiMclkValue(&jostra->savedClockRegisters[ZylJostra_Saved189], jostra->gddr5,
+                      &level->mclk.value);
     AcpiSclkValue(&level->sclk);
     PopulateMvdd(hwMgr, 0, &level->mvdd);
     level->mcRegisterSet = ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 25)) ? kAcpiMCRegisterSet : 0;
@@ -519,8 +523,9 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_InitSMCTable)
     }
     state = ZylFarvale_ConstStateOf((const ZYM_PowerState*)input);
     KIVO_ZeroMemory(hwMgr->pKIVO, image, (uint32_t)sizeof *image);
-    ZylOrlin_PopulateSmcTableHeader(hwMgr, kInternalThermalController, &data->vddcVoltageTable,
-                                    &data->vddciVoltageTable, &image->header);
+    ZYM_PopulateSmcTableHeader(hwMgr, kInternalThermalController, data->jostra.highestVddc,
+                               data->jostra.gddr5, &data->vddcVoltageTable,
+                               &data->vddciVoltageTable, &image->header);
     result = PopulateInitialState(hwMgr, &state->performanceLevels[0], &image->initialState);
     if (result != WM_Result_OK) {
         REPORT("WM_Result_OK == result", "Failed to initialize Boot State!");

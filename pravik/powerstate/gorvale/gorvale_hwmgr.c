@@ -2,6 +2,7 @@
 
 #include <stddef.h>
 
+#include "pravik/powerstate/common/backend_lifecycle.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/sclk_deep_sleep_keys.h"
 #include "pravik/powerstate/common/tasktables.h"
@@ -853,7 +854,7 @@ static WM_Result StartUp(ZYM_HwMgr* hwMgr)
 
 WM_Result ZylGorvale_Initialize(ZYM_HwMgr* hwMgr)
 {
-    const WM_Result result = ZylOrlin_StartUpOrTearDown(hwMgr, StartUp, ZylGorvale_UnInitialize);
+    const WM_Result result = ZYM_StartUpOrTearDown(hwMgr, StartUp, ZylGorvale_UnInitialize);
     if (result != WM_Result_OK) {
         return result;
     }

@@ -3,6 +3,7 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/mc_firmware.h"
 #include "pravik/powerstate/common/wmclockwords.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmmcregtable.h"
@@ -507,15 +508,14 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_UploadMCRegTable)
 ZYLJOSTRA_TASK(TF_ZylGorvale_UploadMCFirmware)
 {
     const ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
-    const ZylOrlinMCFirmware* firmware = ZylGorvale_GetMcFirmware(hwMgr->hwRevision);
-    const ZylOrlinMCLoad load = {data->mcDownloadFlags, data->maxMemoryClock,
-                                 ZYM_WaitMcSequencerDone};
+    const ZYM_MCFirmware* firmware = ZylGorvale_GetMcFirmware(hwMgr->hwRevision);
+    const ZYM_MCLoad load = {data->mcDownloadFlags, data->maxMemoryClock, ZYM_WaitMcSequencerDone};
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     if ((ZYM_ReadRegister(hwMgr, kSequencerControl) & kSequencerRunning) != 0) {
         return WM_Result_OK;
     }
     /* A sequencer that never reports done leaves the levels' MC sets to the SMC; the list goes
      * on. */
-    ZylOrlin_LoadMCFirmwareFor(hwMgr, firmware, &load);
+    ZYM_LoadMCFirmware(hwMgr, firmware, &load);
     return WM_Result_OK;
 }

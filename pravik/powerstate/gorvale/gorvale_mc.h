@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include "pravik/powerstate/common/hardwaremanager.h"
+#include "pravik/powerstate/common/mc_firmware.h"
 #include "pravik/powerstate/common/wm_results.h"
 #include "pravik/powerstate/common/wmmcregtable.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
@@ -78,7 +79,7 @@ void ZylGorvale_ConvertMcRegisters(const ZylGorvaleMcRegisterTable* table, uint3
                                    GorvaleSmcMcRegisterSet* out);
 
 /* The MC sequencer microcode of a chip by hwRevision (placeholders of the real sizes). */
-const ZylOrlinMCFirmware* ZylGorvale_GetMcFirmware(uint32_t hwRevision);
+const ZYM_MCFirmware* ZylGorvale_GetMcFirmware(uint32_t hwRevision);
 
 ZYLJOSTRA_TASK(TF_ZylGorvale_UploadMCFirmware);
 ZYLJOSTRA_TASK(TF_ZylGorvale_InitializeMcRegTable);

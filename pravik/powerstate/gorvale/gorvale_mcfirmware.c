@@ -2,6 +2,7 @@
  * and microcode are not part of this library: these are placeholders of their shape (no
  * configuration table; 36 IO-debug pairs each, and 7775 microcode words for Borrak and Lumet,
  * 7875 for Ostrel, 7863 for Quarn and Ziben). */
+#include "pravik/powerstate/common/mc_firmware.h"
 #include "pravik/powerstate/gorvale/gorvale_mc.h"
 
 enum { kChips = 5, kPairs = 36, kMostWords = 7875 };
@@ -10,9 +11,9 @@ enum { kChips = 5, kPairs = 36, kMostWords = 7875 };
 static const uint32_t kWords[kChips] = {7775, 7775, 7875, 7863, 7863};
 
 typedef struct PlaceholderFirmware {
-    ZylOrlinMCRegisterPair pairs[kPairs];
+    ZYM_MCRegisterPair pairs[kPairs];
     uint32_t microcode[kMostWords];
-    ZylOrlinMCFirmware firmware;
+    ZYM_MCFirmware firmware;
 } PlaceholderFirmware;
 
 static PlaceholderFirmware g_firmware[kChips];
@@ -42,7 +43,7 @@ static void Build(uint32_t chip, PlaceholderFirmware* image)
     image->firmware.microcodeCount = kWords[chip];
 }
 
-const ZylOrlinMCFirmware* ZylGorvale_GetMcFirmware(uint32_t hwRevision)
+const ZYM_MCFirmware* ZylGorvale_GetMcFirmware(uint32_t hwRevision)
 {
     const uint32_t chip = ChipOfRevision(hwRevision);
     if (g_firmware[chip].firmware.microcode == 0) {

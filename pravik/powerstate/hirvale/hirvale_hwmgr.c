@@ -725,7 +725,7 @@ static WM_Result StartUp(ZYM_HwMgr* hwMgr)
 WM_Result ZylHirvale_Initialize(ZYM_HwMgr* hwMgr)
 {
     ZylHirvalePrivateData* data;
-    WM_Result result = ZylOrlin_StartUpOrTearDown(hwMgr, StartUp, ZylHirvale_UnInitialize);
+    WM_Result result = ZYM_StartUpOrTearDown(hwMgr, StartUp, ZylHirvale_UnInitialize);
     if (result != WM_Result_OK) {
         return result;
     }

@@ -3,6 +3,7 @@
 #include <stddef.h>
 #include <string.h>
 
+#include "pravik/powerstate/common/mc_firmware.h"
 #include "pravik/powerstate/gorvale/gorvale_mc.h"
 
 #include "pravik/powerstate/common/host.h"
@@ -139,7 +140,7 @@ ZYLJOSTRA_TASK(TF_ZylHirvale_ResetToDefaultArbSet)
 ZYLJOSTRA_TASK(TF_ZylHirvale_UploadMCFirmware)
 {
     const ZylHirvalePrivateData* data = ZylHirvale_PrivateDataOf(hwMgr);
-    const ZylOrlinMCLoad load = {data->mcFlags, data->maxTableMemoryClock, ZYM_WaitMcSequencerDone};
+    const ZYM_MCLoad load = {data->mcFlags, data->maxTableMemoryClock, ZYM_WaitMcSequencerDone};
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     if (hwMgr->hwRevision < ZylHirvale_FirstRevision ||
         hwMgr->hwRevision >= ZylHirvale_RevisionEnd) {
@@ -150,7 +151,7 @@ ZYLJOSTRA_TASK(TF_ZylHirvale_UploadMCFirmware)
         return WM_Result_OK;
     }
     /* A sequencer that never reports done leaves the MC sets to the SMC; the list goes on. */
-    (void)ZylOrlin_LoadMCFirmwareFor(hwMgr, ZylHirvale_GetMcFirmware(), &load);
+    (void)ZYM_LoadMCFirmware(hwMgr, ZylHirvale_GetMcFirmware(), &load);
     return WM_Result_OK;
 }
 

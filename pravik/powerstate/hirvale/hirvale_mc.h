@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include "pravik/powerstate/common/hardwaremanager.h"
+#include "pravik/powerstate/common/mc_firmware.h"
 #include "pravik/powerstate/common/wm_results.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
 #include "pravik/powerstate/gorvale/gorvale_hwmgr.h"
@@ -43,7 +44,7 @@ uint16_t ZylHirvale_GetLowPowerMcRegister(uint16_t reg);
  * fit. */
 WM_Result ZylHirvale_BuildMcRegTable(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_MCRegisterTable* vbios);
 /* The MC sequencer microcode (placeholder of the real size: 36 pairs, 8067 words). */
-const ZylOrlinMCFirmware* ZylHirvale_GetMcFirmware(void);
+const ZYM_MCFirmware* ZylHirvale_GetMcFirmware(void);
 
 /* The 12-byte arbiter record of a level pair: DRAM timings (big-endian) and the burst time. */
 WM_Result ZylHirvale_PopulateMemoryTimingParameters(ZYM_HwMgr* hwMgr, uint32_t engineClock,

@@ -3,9 +3,11 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/baco/baco_hwmgr.h"
+#include "pravik/powerstate/common/backend_lifecycle.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/thermal/plimb_abm.h"
+#include "pravik/powerstate/common/voltage_control.h"
 #include "pravik/powerstate/common/wmclockwords.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmkeys.h"
@@ -27,7 +29,6 @@ static const char kModule[] = "orlin_hwmgr";
 
 #define REPORT(condition, message) \
     WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-#define WARN(condition, message) WM_Warning(condition, message, kModule, __LINE__, __func__)
 #define COUNT(array) (sizeof(array) / sizeof((array)[0]))
 
 enum {
@@ -640,12 +641,6 @@ static const ZylOrlinMasterTables kOwnTables = {
     NULL,
 };
 
-typedef struct TableChoice {
-    uint32_t table;
-    const ZYM_MasterTable* master;
-    const ZYM_MasterTable* stayInBoot; /* with capability 1:12 */
-} TableChoice;
-
 static const ZYM_MasterTable* OwnOr(const ZYM_MasterTable* own, const ZYM_MasterTable* orlin)
 {
     return own != NULL ? own : orlin;
@@ -658,7 +653,7 @@ WM_Result ZylOrlin_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZylOrlinMasterTabl
     const ZYM_MasterTable* displayConfigurationChanged =
         OwnOr(own->displayConfigurationChanged, &kDisplayConfigurationChangedTable);
     const ZYM_MasterTable* setTDPLimit = OwnOr(own->setTDPLimit, &ZYM_EmptyMasterTable);
-    const TableChoice kTables[] = {
+    const ZYM_TableChoice kTables[] = {
         {ZYM_Table_SetupAsic, own->setupAsic, own->setupAsic},
         {ZYM_Table_PowerDownAsic, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
         {ZYM_Table_SetPowerState, own->setPowerState, &ZYM_StayInBootMasterTable},
@@ -677,17 +672,8 @@ WM_Result ZylOrlin_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZylOrlinMasterTabl
         {ZYM_Table_SetNearTDPLimit, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
         {ZYM_Table_UpdateMMClockGating, updateMMClockGating, &ZYM_EmptyMasterTable},
     };
-    const int stayInBoot = ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 12)) != 0;
-    size_t i;
-    for (i = 0; i < COUNT(kTables); ++i) {
-        const WM_Result result =
-            ZYM_ConstructTable(hwMgr, stayInBoot ? kTables[i].stayInBoot : kTables[i].master,
-                               ZYM_RuntimeTableAt(hwMgr, kTables[i].table));
-        if (result != WM_Result_OK) {
-            return result;
-        }
-    }
-    return ZylJostra_ConstructMMClockTables(hwMgr);
+    const WM_Result result = ZYM_BuildRuntimeTables(hwMgr, kTables, COUNT(kTables));
+    return result != WM_Result_OK ? result : ZylJostra_ConstructMMClockTables(hwMgr);
 }
 
 /* Slots. */
@@ -756,32 +742,6 @@ void ZylOrlin_FillSlots(ZYM_HwMgr* hwMgr)
 
 /* Start-up. */
 
-void ZylOrlin_CheckThrottlingSources(ZYM_HwMgr* hwMgr)
-{
-    if (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24)) && ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 2))) {
-        ZYM_ClearCap(hwMgr, ZYM_CAP(0, 24));
-        ZYM_ClearCap(hwMgr, ZYM_CAP(2, 2));
-        WARN("FALSE",
-             "Misconfiguration: Throttling was enabled on both AC->DC and 'Regulator "
-             "Hot' events. Disabling both!");
-    }
-}
-
-WM_Result ZylOrlin_StartUpOrTearDown(ZYM_HwMgr* hwMgr, ZYM_Slot startUp, ZYM_Slot unInitialize)
-{
-    WM_Result result;
-    if (hwMgr == NULL) {
-        REPORT("(NULL != pHwMgr)", "Invalid Parameter!");
-        return WM_Result_Failed;
-    }
-    ZylOrlin_CheckThrottlingSources(hwMgr);
-    result = startUp(hwMgr);
-    if (result != WM_Result_OK) {
-        unInitialize(hwMgr);
-    }
-    return result;
-}
-
 WM_Result ZylOrlin_AllocateRecords(ZYM_HwMgr* hwMgr, uint32_t size,
                                    ZylOrlinStrobeRatioFunction strobeRatio)
 {
@@ -803,38 +763,6 @@ WM_Result ZylOrlin_AllocateRecords(ZYM_HwMgr* hwMgr, uint32_t size,
     return WM_Result_OK;
 }
 
-void ZylOrlin_ReadVoltageControl(ZYM_HwMgr* hwMgr)
-{
-    ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
-    data->vddcControlledByGPIO =
-        WM_VantaCtrl_IsVoltageControlledByGPIO_V2(hwMgr, WM_VoltageType_VDDC) != 0;
-    if (ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 23))) {
-        data->vddciControlled =
-            WM_VantaCtrl_IsVoltageControlledByGPIO_V2(hwMgr, WM_VoltageType_VDDCI) != 0;
-        if (!data->vddciControlled) {
-            ZYM_ClearCap(hwMgr, ZYM_CAP(1, 23));
-        }
-    }
-}
-
-void ZylOrlin_WriteSettings(ZYM_HwMgr* hwMgr)
-{
-    ZYM_PlatformDescriptor* platform = &hwMgr->platformDescriptor;
-    ZYM_SetCap(hwMgr, ZYM_CAP(0, 12));
-    ZYM_SetCap(hwMgr, ZYM_CAP(0, 17));
-    if (ZYM_ReadKey(hwMgr, "WM_DisableUPRStateInDC", 1) == 0) {
-        ZYM_SetCap(hwMgr, ZYM_CAP(0, 13));
-    }
-    platform->hardwareActivityPerformanceLevels = ZylJostra_LevelCount;
-    platform->hardwarePerformanceLevels = ZylJostra_LevelCount;
-    platform->platformSetting3 = 50;
-    platform->platformSetting1 = 0x20000400u;
-    platform->platformSetting2[0] = 500;
-    platform->platformSetting2[1] = 500;
-    ZYM_SetCap(hwMgr, ZYM_CAP(0, 9));
-    ZYM_SetCap(hwMgr, ZYM_CAP(0, 30));
-}
-
 void ZylOrlin_ReadBacoAndMemoryKeys(ZYM_HwMgr* hwMgr)
 {
     ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
@@ -853,11 +781,11 @@ void ZylOrlin_ReadBacoAndMemoryKeys(ZYM_HwMgr* hwMgr)
         ZYM_SetCap(hwMgr, ZYM_CAP(1, 20));
     }
     if (ZYM_ReadKey(hwMgr, "WM_DisableMCDownLoadFeature", 0) != 0) {
-        data->mcProgrammingFlags = ZylOrlin_MCDownloadDisabled;
+        data->mcProgrammingFlags = ZYM_MCDownloadDisabled;
     } else if (ZYM_ReadKey(hwMgr, "WM_DisableMCCfgProgramming", 0) != 0) {
-        data->mcProgrammingFlags = ZylOrlin_MCConfigurationDisabled;
+        data->mcProgrammingFlags = ZYM_MCConfigurationDisabled;
     }
-    data->jostra.mcDownloadDisabled = (data->mcProgrammingFlags & ZylOrlin_MCDownloadDisabled) != 0;
+    data->jostra.mcDownloadDisabled = (data->mcProgrammingFlags & ZYM_MCDownloadDisabled) != 0;
 }
 
 WM_Result ZylOrlin_Initialize(ZYM_HwMgr* hwMgr)
@@ -870,12 +798,13 @@ WM_Result ZylOrlin_Initialize(ZYM_HwMgr* hwMgr)
     if (hwMgr->hwRevision < 20) {
         ZYM_ClearCap(hwMgr, ZYM_CAP(0, 22));
     }
-    ZylOrlin_CheckThrottlingSources(hwMgr);
+    ZYM_CheckThrottlingSources(hwMgr);
     result = ZylOrlin_AllocateRecords(hwMgr, (uint32_t)sizeof(ZylOrlinPrivateData),
                                       ZylOrlin_GetMclkFrequencyRatio);
     if (result == WM_Result_OK) {
+        ZylJostraPrivateData* jostra = ZylJostra_PrivateDataOf(hwMgr);
         ZylOrlin_ReadDynamicStateParameters(hwMgr);
-        ZylOrlin_ReadVoltageControl(hwMgr);
+        ZYM_ReadVoltageControl(hwMgr, &jostra->vddcControlledByGPIO, &jostra->vddciControlled);
         result = ZylOrlin_BuildRuntimeTables(hwMgr, &kOwnTables);
     }
     if (result != WM_Result_OK) {
@@ -883,7 +812,7 @@ WM_Result ZylOrlin_Initialize(ZYM_HwMgr* hwMgr)
         return result;
     }
     ZylOrlin_FillSlots(hwMgr);
-    ZylOrlin_WriteSettings(hwMgr);
+    ZYM_WriteSmcPlatformSettings(hwMgr, ZylJostra_LevelCount);
     ZylOrlin_ReadBacoAndMemoryKeys(hwMgr);
     return WM_Result_OK;
 }

@@ -1,6 +1,8 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/mc_firmware.h"
+#include "pravik/powerstate/common/mc_register_table.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmmcregtable.h"
 #include "pravik/powerstate/common/wmregaccess.h"
@@ -44,14 +46,7 @@ enum {
     kMCUcodeVersionIndex = 0x9F,
     kFirstFirmwareVersion = 0x7E02,
     kMemoryType = 0xA80,
-    kGDDR5 = 5,
-    kSequencerControl = 0xA32,
-    kSequencerRunning = 1u << 0,
-    kMicrocodePort = 0xA33,
-    kSequencerStatus = 0xA74,
-    kSkipIoSettings = 1u << 10,
-    kFirmwareLoaded = 1u << 8,
-    kSequencerChannels = 0x82B
+    kGDDR5 = 5
 };
 
 static uint32_t Swap32(uint32_t value)
@@ -66,42 +61,21 @@ static uint8_t MemoryModule(ZYM_HwMgr* hwMgr)
 
 /* The register table's addresses. */
 
-const ZylOrlinSmcMCAddress ZylOrlin_MCRegisterPartners[ZylOrlin_MCAddressPairs] = {
-    {0xA9B, 0xA28}, {0xA9C, 0xA29}, {0xA9D, 0xA2A}, {0xA9E, 0xA2B}, {0xAC7, 0xA2D},
-    {0xAC8, 0xA2E}, {0xA9F, 0xA2F}, {0xAA0, 0xA30}, {0xAA1, 0xA83}, {0xAA2, 0xAAB},
-    {0xAD2, 0xAD1}, {0xA81, 0xA81}, {0xA82, 0xA82}, {0xA8B, 0xA8B},
-};
-
 ZYLJOSTRA_TASK(TF_ZylOrlin_InitializeMCRegAddresses)
 {
-    ZylOrlinMCRegisterTable* table = &ZylOrlin_PrivateDataOf(hwMgr)->mcRegisterTable;
+    ZYM_MCRegisterTable* table = &ZylOrlin_PrivateDataOf(hwMgr)->mcRegisterTable;
     uint32_t i;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    for (i = 0; i < ZylOrlin_MCAddressPairs; ++i) {
-        table->addresses[i] = ZylOrlin_MCRegisterPartners[i];
+    for (i = 0; i < ZYM_MCAddressPairs; ++i) {
+        table->addresses[i] = ZYM_MCRegisterPartners[i];
     }
-    table->addressCount = ZylOrlin_MCAddressPairs;
+    table->addressCount = ZYM_MCAddressPairs;
     return WM_Result_OK;
-}
-
-WM_MCRegisterTableView ZylOrlin_MCRegisterTableView(ZylOrlinMCRegisterTable* table)
-{
-    const WM_MCRegisterTableView view = {
-        &table->addressCount, &table->entryCount,        &table->validMask,
-        table->entries,       sizeof table->entries[0],  offsetof(ZylOrlinMCRegisterEntry, values),
-        table->addresses,     sizeof table->addresses[0]};
-    return view;
-}
-
-uint16_t ZylOrlin_MCInUseMask(ZylOrlinMCRegisterTable* table)
-{
-    const WM_MCRegisterTableView view = ZylOrlin_MCRegisterTableView(table);
-    return (uint16_t)WM_MCRegisterTable_DifferingRegisters(&view, ZylOrlin_MCRegisters);
 }
 
 ZYLJOSTRA_TASK(TF_ZylOrlin_ReadVBIOSMCRegTable)
 {
-    ZylOrlinMCRegisterTable* table = &ZylOrlin_PrivateDataOf(hwMgr)->mcRegisterTable;
+    ZYM_MCRegisterTable* table = &ZylOrlin_PrivateDataOf(hwMgr)->mcRegisterTable;
     WM_VantaCtrl_MClkRangeTable ranges;
     WM_Result result;
     uint32_t entry;
@@ -110,9 +84,9 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_ReadVBIOSMCRegTable)
     if (result != WM_Result_OK) {
         return result;
     }
-    table->entryCount = ranges.count < ZylOrlin_MCRanges ? ranges.count : ZylOrlin_MCRanges;
+    table->entryCount = ranges.count < ZYM_MCRanges ? ranges.count : ZYM_MCRanges;
     for (entry = 0; entry < table->entryCount; ++entry) {
-        ZylOrlinMCRegisterEntry* values = &table->entries[entry];
+        ZYM_MCRegisterEntry* values = &table->entries[entry];
         uint32_t i;
         values->mclkMax = ranges.rangeWords[entry] & 0xFFFFFFu;
         WM_VantaCtrl_ProgramMemorySettings(hwMgr, values->mclkMax);
@@ -120,13 +94,12 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_ReadVBIOSMCRegTable)
             values->values[i] = ZYM_ReadRegister(hwMgr, table->addresses[i].live);
         }
     }
-    table->validMask = ZylOrlin_MCInUseMask(table);
+    table->validMask = ZYM_MCInUseMask(table);
     return WM_Result_OK;
 }
 
 /* The range of a clock: the first whose maximum is at or above it, else the last. */
-static const ZylOrlinMCRegisterEntry* RangeOf(const ZylOrlinMCRegisterTable* table,
-                                              uint32_t memoryClock)
+static const ZYM_MCRegisterEntry* RangeOf(const ZYM_MCRegisterTable* table, uint32_t memoryClock)
 {
     uint32_t i;
     for (i = 0; i < table->entryCount; ++i) {
@@ -138,7 +111,7 @@ static const ZylOrlinMCRegisterEntry* RangeOf(const ZylOrlinMCRegisterTable* tab
 }
 
 /* The values of the registers in use, big-endian, from the set's first word. */
-static void FillSet(const ZylOrlinMCRegisterTable* table, const ZylOrlinMCRegisterEntry* entry,
+static void FillSet(const ZYM_MCRegisterTable* table, const ZYM_MCRegisterEntry* entry,
                     uint32_t* set)
 {
     uint32_t used = 0;
@@ -150,7 +123,7 @@ static void FillSet(const ZylOrlinMCRegisterTable* table, const ZylOrlinMCRegist
     }
 }
 
-static void FillDriverSets(const ZylOrlinMCRegisterTable* table, const ZylJostraPowerState* state,
+static void FillDriverSets(const ZYM_MCRegisterTable* table, const ZylJostraPowerState* state,
                            ZylOrlinSmcMCRegisterTable* image)
 {
     FillSet(table, RangeOf(table, state->low.memoryClock), image->data[2]);
@@ -158,7 +131,7 @@ static void FillDriverSets(const ZylOrlinMCRegisterTable* table, const ZylJostra
     FillSet(table, RangeOf(table, state->high.memoryClock), image->data[4]);
 }
 
-static int HasRanges(const ZylOrlinMCRegisterTable* table, const char* failure)
+static int HasRanges(const ZYM_MCRegisterTable* table, const char* failure)
 {
     if (table->entryCount == 0) {
         REPORT("(0 != pTable->num_entries)", failure);
@@ -170,7 +143,7 @@ static int HasRanges(const ZylOrlinMCRegisterTable* table, const char* failure)
 ZYLJOSTRA_TASK(TF_ZylOrlin_PopulateMCRegTable)
 {
     const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
-    const ZylOrlinMCRegisterTable* table = &data->mcRegisterTable;
+    const ZYM_MCRegisterTable* table = &data->mcRegisterTable;
     ZylOrlinSmcMCRegisterTable image;
     const ZylJostraPowerState* boot;
     uint32_t i;
@@ -203,7 +176,7 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_PopulateMCRegTable)
 ZYLJOSTRA_TASK(TF_ZylOrlin_UploadDriverMCRegisters)
 {
     const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
-    const ZylOrlinMCRegisterTable* table = &data->mcRegisterTable;
+    const ZYM_MCRegisterTable* table = &data->mcRegisterTable;
     const ZYM_PowerStatePair* pair = (const ZYM_PowerStatePair*)input;
     ZylOrlinSmcMCRegisterTable image;
     ZYLORLIN_INPUT_TASK_ARGUMENTS();
@@ -322,7 +295,7 @@ static WM_Result SwitchRegisterSet(ZYM_HwMgr* hwMgr, const ZylJostraPowerState* 
 
 ZYLJOSTRA_TASK(TF_ZylOrlin_SelectMCRegisterSet0)
 {
-    const ZylOrlinMCRegisterTable* table = &ZylOrlin_PrivateDataOf(hwMgr)->mcRegisterTable;
+    const ZYM_MCRegisterTable* table = &ZylOrlin_PrivateDataOf(hwMgr)->mcRegisterTable;
     uint32_t i;
     ZYLORLIN_INPUT_TASK_ARGUMENTS();
     if (input == NULL) {
@@ -422,83 +395,12 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_ProgramMemoryTimingParameters)
 
 /* MC firmware. */
 
-static void WriteMCIndexed(ZYM_HwMgr* hwMgr, uint32_t index, uint32_t value)
+WM_Result ZylOrlin_LoadMCFirmware(ZYM_HwMgr* hwMgr, const ZYM_MCFirmware* firmware)
 {
-    ZYM_WriteRegister(hwMgr, kMCIndex, index);
-    ZYM_WriteRegister(hwMgr, kMCData, value);
-}
-
-static void ProgramIoSettings(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware* firmware,
-                              uint32_t highest)
-{
-    uint32_t i;
-    for (i = 0; i < firmware->ioCount; ++i) {
-        const ZylOrlinMCIoEntry* entry = &firmware->ioTable[i];
-        const uint32_t chosen =
-            highest < firmware->clockThreshold ? entry->belowThreshold : entry->atOrAboveThreshold;
-        uint32_t current;
-        ZYM_WriteRegister(hwMgr, kMCIndex, entry->index);
-        current = ZYM_ReadRegister(hwMgr, kMCData);
-        ZYM_WriteRegister(hwMgr, kMCData,
-                          (chosen & ~entry->keepMask) | (current & entry->keepMask));
-    }
-}
-
-WM_Result ZylOrlin_LoadMCFirmware(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware* firmware)
-{
-    return ZylOrlin_LoadMCFirmwareWith(hwMgr, firmware,
-                                       ZylOrlin_PrivateDataOf(hwMgr)->mcProgrammingFlags);
-}
-
-static WM_Result WaitFirmwareLoaded(ZYM_HwMgr* hwMgr)
-{
-    return ZYM_WaitOnRegister(hwMgr, kSequencerStatus, kFirmwareLoaded, kFirmwareLoaded);
-}
-
-WM_Result ZylOrlin_LoadMCFirmwareWith(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware* firmware,
-                                      uint32_t flags)
-{
-    const ZylOrlinMCLoad load = {flags, ZylJostra_PrivateDataOf(hwMgr)->highestMemoryClock,
-                                 WaitFirmwareLoaded};
-    return ZylOrlin_LoadMCFirmwareFor(hwMgr, firmware, &load);
-}
-
-WM_Result ZylOrlin_LoadMCFirmwareFor(ZYM_HwMgr* hwMgr, const ZylOrlinMCFirmware* firmware,
-                                     const ZylOrlinMCLoad* load)
-{
-    const uint32_t flags = load->flags;
-    uint32_t channels = 0;
-    int channelsChanged = 0;
-    WM_Result result;
-    uint32_t i;
-    if ((flags & ZylOrlin_MCDownloadDisabled) != 0) {
-        return WM_Result_OK;
-    }
-    if ((ZYM_ReadRegister(hwMgr, kSequencerControl) & kSequencerRunning) != 0) {
-        channels = ZYM_ReadRegister(hwMgr, kSequencerChannels);
-        ZYM_WriteRegisterField(hwMgr, kSequencerChannels, 7u, 1u);
-        channelsChanged = 1;
-    }
-    if ((flags & ZylOrlin_MCConfigurationDisabled) == 0 && firmware->ioCount != 0 &&
-        (ZYM_ReadRegister(hwMgr, kSequencerStatus) & kSkipIoSettings) == 0) {
-        ProgramIoSettings(hwMgr, firmware, load->highestMemoryClock);
-    }
-    ZYM_WriteRegister(hwMgr, kSequencerControl, 8);
-    ZYM_WriteRegister(hwMgr, kSequencerControl, 16);
-    for (i = 0; i < firmware->pairCount; ++i) {
-        WriteMCIndexed(hwMgr, firmware->pairs[i].index, firmware->pairs[i].value);
-    }
-    for (i = 0; i < firmware->microcodeCount; ++i) {
-        ZYM_WriteRegister(hwMgr, kMicrocodePort, firmware->microcode[i]);
-    }
-    ZYM_WriteRegister(hwMgr, kSequencerControl, 8);
-    ZYM_WriteRegister(hwMgr, kSequencerControl, 4);
-    ZYM_WriteRegister(hwMgr, kSequencerControl, 1);
-    result = load->waitLoaded(hwMgr);
-    if (channelsChanged) {
-        ZYM_WriteRegisterField(hwMgr, kSequencerChannels, 7u, channels);
-    }
-    return result;
+    const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    const ZYM_MCLoad load = {data->mcProgrammingFlags, data->jostra.highestMemoryClock,
+                             ZYM_WaitMCFirmwareLoaded};
+    return ZYM_LoadMCFirmware(hwMgr, firmware, &load);
 }
 
 ZYLJOSTRA_TASK(TF_ZylOrlin_UploadMCFirmware)

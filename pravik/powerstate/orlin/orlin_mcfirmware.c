@@ -1,15 +1,16 @@
 /* The memory-controller sequencer firmware the Orlin back end loads. The real I/O settings,
  * register pairs and microcode are not part of this library: these are placeholders of their
  * shape (6 I/O settings, 26 register pairs, 4189 microcode words). */
+#include "pravik/powerstate/common/mc_firmware.h"
 #include "pravik/powerstate/orlin/orlin_hwmgr.h"
 
 enum { kIoEntries = 6, kPairs = 26, kMicrocodeWords = 4189, kClockThreshold = 115000 };
 
 typedef struct PlaceholderFirmware {
-    ZylOrlinMCIoEntry io[kIoEntries];
-    ZylOrlinMCRegisterPair pairs[kPairs];
+    ZYM_MCIoEntry io[kIoEntries];
+    ZYM_MCRegisterPair pairs[kPairs];
     uint32_t microcode[kMicrocodeWords];
-    ZylOrlinMCFirmware firmware;
+    ZYM_MCFirmware firmware;
 } PlaceholderFirmware;
 
 static PlaceholderFirmware g_firmware;
@@ -39,7 +40,7 @@ static void Build(PlaceholderFirmware* image)
     image->firmware.microcodeCount = kMicrocodeWords;
 }
 
-const ZylOrlinMCFirmware* ZylOrlin_GetMCFirmware(void)
+const ZYM_MCFirmware* ZylOrlin_GetMCFirmware(void)
 {
     if (g_firmware.firmware.microcode == 0) {
         Build(&g_firmware);

@@ -1,6 +1,9 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/smc_mclk_value.h"
+#include "pravik/powerstate/common/smc_table_header.h"
+#include "pravik/powerstate/common/voltage_control.h"
 #include "pravik/powerstate/common/wmclockwords.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
@@ -19,17 +22,10 @@ _Static_assert(sizeof(ZylOrlinSmcState) == 280, "an SMC state is 280 bytes");
 _Static_assert(sizeof(ZylOrlinSmcStateTable) == 1304, "the SMC state table is 1304 bytes");
 _Static_assert(offsetof(ZylOrlinSmcStateTable, initialState) == 184, "initial state at 184");
 _Static_assert(offsetof(ZylOrlinSmcStateTable, driverState) == 744, "driver state at 744");
+_Static_assert(ZylJostra_Saved218 - ZylJostra_Saved189 == 7, "the saved MCLK images in a row");
 
 enum {
-    kNoThermalProtection = 0xFF,
     kInternalThermalController = 12,
-    kInternalThermalController141 = 141,
-    kSystemFlagACDC = 1u << 0,
-    kSystemFlagStepVddc = 1u << 1,
-    kSystemFlagGDDR5 = 1u << 2,
-    kSystemFlagRegulatorHot = 1u << 4,
-    kVddcMask = 0,
-    kVddciMask = 2,
     kInitialArbiterSet = 10,
     kFirstDriverArbiterSet = 11,
     kAcpiMCRegisterSet = 1,
@@ -113,46 +109,15 @@ void ZylOrlin_PopulateMVDDValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
     }
 }
 
-/* MCLK words. */
-
-void ZylOrlin_SwapMclkValue(ZylOrlinMclkValue* value)
-{
-    value->vMPLL_AD_FUNC_CNTL = Swap32(value->vMPLL_AD_FUNC_CNTL);
-    value->vMPLL_AD_FUNC_CNTL_2 = Swap32(value->vMPLL_AD_FUNC_CNTL_2);
-    value->vMPLL_DQ_FUNC_CNTL = Swap32(value->vMPLL_DQ_FUNC_CNTL);
-    value->vMPLL_DQ_FUNC_CNTL_2 = Swap32(value->vMPLL_DQ_FUNC_CNTL_2);
-    value->vMCLK_PWRMGT_CNTL = Swap32(value->vMCLK_PWRMGT_CNTL);
-    value->vDLL_CNTL = Swap32(value->vDLL_CNTL);
-    value->vMPLL_SS1 = Swap32(value->vMPLL_SS1);
-    value->vMPLL_SS2 = Swap32(value->vMPLL_SS2);
-    value->mclk_value = Swap32(value->mclk_value);
-}
-
-/* The saved images of the MCLK registers and the clock, in host byte order. */
-void ZylOrlin_SavedMclkValue(const ZylJostraPrivateData* data, uint32_t memoryClock,
-                             ZylOrlinMclkValue* value)
-{
-    const uint32_t* saved = data->savedClockRegisters;
-    value->vMPLL_AD_FUNC_CNTL = saved[ZylJostra_Saved189];
-    value->vMPLL_AD_FUNC_CNTL_2 = saved[ZylJostra_Saved18A];
-    value->vMPLL_DQ_FUNC_CNTL = saved[ZylJostra_Saved18B];
-    value->vMPLL_DQ_FUNC_CNTL_2 = saved[ZylJostra_Saved18C];
-    value->vMCLK_PWRMGT_CNTL = saved[ZylJostra_Saved192];
-    value->vDLL_CNTL = saved[ZylJostra_Saved193];
-    value->vMPLL_SS1 = saved[ZylJostra_Saved217];
-    value->vMPLL_SS2 = saved[ZylJostra_Saved218];
-    value->mclk_value = memoryClock;
-}
-
 WM_Result ZylROrlin_PopulateMCLKValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
-                                      ZylOrlinMclkValue* value, uint32_t strobe, uint32_t dllOn)
+                                      ZYM_SmcMclkValue* value, uint32_t strobe, uint32_t dllOn)
 {
     return ZylOrlin_PopulateMCLKValueWith(hwMgr, memoryClock, value, strobe, dllOn,
                                           ZylIlvar_GetDLLSpeed);
 }
 
 WM_Result ZylOrlin_PopulateMCLKValueWith(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
-                                         ZylOrlinMclkValue* value, uint32_t strobe, uint32_t dllOn,
+                                         ZYM_SmcMclkValue* value, uint32_t strobe, uint32_t dllOn,
                                          ZylOrlinDllSpeedFunction dllSpeed)
 {
     const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
@@ -170,7 +135,7 @@ WM_Result ZylOrlin_PopulateMCLKValueWith(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
         postDivider = 1;
     }
     bias = ZylOrlin_GetMPLLBias(hwMgr, WM_MpllFeedbackInteger(&dividers));
-    ZylOrlin_SavedMclkValue(data, memoryClock, value);
+    ZYM_SavedMclkValue(&data->savedClockRegisters[ZylJostra_Saved189], memoryClock, value);
     value->vMPLL_AD_FUNC_CNTL = WM_MpllFunctionControl(value->vMPLL_AD_FUNC_CNTL & 0xC0000000u,
                                                        &dividers, postDivider, bias);
     value->vMPLL_AD_FUNC_CNTL_2 =
@@ -186,7 +151,7 @@ WM_Result ZylOrlin_PopulateMCLKValueWith(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
                             &value->vMPLL_SS2);
     value->vMCLK_PWRMGT_CNTL = (value->vMCLK_PWRMGT_CNTL & ~0xFF1Fu) |
                                dllSpeed(data->gddr5, memoryClock) | (dllOn ? 0xFF00u : 0u);
-    ZylOrlin_SwapMclkValue(value);
+    ZYM_SwapMclkValue(value);
     return WM_Result_OK;
 }
 
@@ -272,49 +237,6 @@ WM_Result ZylOrlin_ConvertPowerLevelToSMC(ZYM_HwMgr* hwMgr, const ZylJostraPerfo
 
 /* The state table. */
 
-static void PopulateVoltageHeader(const WM_VantaCtrl_VoltageTable* table, uint32_t mask,
-                                  ZylOrlinSmcTableHeader* header)
-{
-    uint32_t i;
-    for (i = 0; i < table->count && i < ZylOrlin_SmcVoltageEntries; ++i) {
-        header->highSmio[i] = 0;
-        header->lowSmio[i] |= Swap32(table->entries[i].smio);
-    }
-    header->lowMask[mask] = Swap32(table->mask);
-}
-
-void ZylOrlin_PopulateSmcTableHeader(ZYM_HwMgr* hwMgr, uint8_t internalThermalController,
-                                     const WM_VantaCtrl_VoltageTable* vddc,
-                                     const WM_VantaCtrl_VoltageTable* vddci,
-                                     ZylOrlinSmcTableHeader* header)
-{
-    const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
-    const uint8_t type = hwMgr->thermalController.type;
-    uint32_t i;
-    if (vddc->count != 0) {
-        PopulateVoltageHeader(vddc, kVddcMask, header);
-        for (i = 0; i < vddc->count; ++i) {
-            if (vddc->entries[i].voltage >= data->highestVddc) {
-                header->maxVddcIndex = (uint8_t)i;
-                break;
-            }
-        }
-    }
-    if (vddci->count != 0) {
-        PopulateVoltageHeader(vddci, kVddciMask, header);
-    }
-    if (type == 0) {
-        header->thermalProtectType = kNoThermalProtection;
-    } else {
-        header->thermalProtectType =
-            type == internalThermalController || type == kInternalThermalController141 ? 0 : 1;
-    }
-    header->systemFlags = (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24)) ? kSystemFlagACDC : 0) |
-                          (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 28)) ? kSystemFlagStepVddc : 0) |
-                          (data->gddr5 ? kSystemFlagGDDR5 : 0) |
-                          (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 2)) ? kSystemFlagRegulatorHot : 0);
-}
-
 static void SavedSclkValue(const ZylJostraPrivateData* data, uint32_t engineClock,
                            ZylJostraSclkValue* value)
 {
@@ -340,8 +262,9 @@ static WM_Result PopulateInitialState(ZYM_HwMgr* hwMgr, const ZylJostraPerforman
     ZylOrlinSmcLevel* level = &state->levels[0];
     WM_Result result;
     SavedSclkValue(&data->jostra, low->engineClock, &level->sclk);
-    ZylOrlin_SavedMclkValue(&data->jostra, low->memoryClock, &level->mclk);
-    ZylOrlin_SwapMclkValue(&level->mclk);
+    ZYM_SavedMclkValue(&data->jostra.savedClockRegisters[ZylJostra_Saved189], low->memoryClock,
+                       &level->mclk);
+    ZYM_SwapMclkValue(&level->mclk);
     level->mcArbiterSet = kInitialArbiterSet;
     level->mcRegisterSet = 0;
     result = ZylOrlin_PopulateVoltageValue(hwMgr, &data->vddcTable, low->vddc, &level->vddc);
@@ -377,23 +300,6 @@ static void AcpiSclkValue(ZYM_HwMgr* hwMgr, ZylJostraSclkValue* sclk)
     sclk->sclk_value = 0;
 }
 
-void ZylOrlin_AcpiMclkValue(ZYM_HwMgr* hwMgr, ZylOrlinMclkValue* mclk)
-{
-    const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
-    ZylOrlinMclkValue value;
-    ZylOrlin_SavedMclkValue(data, 0, &value);
-    value.vMPLL_AD_FUNC_CNTL &= ~(1u << 31);
-    value.vMPLL_AD_FUNC_CNTL_2 |= 1u << 24 | 1u << 25;
-    if (data->gddr5) {
-        value.vMPLL_DQ_FUNC_CNTL &= ~(1u << 31);
-    }
-    value.vMPLL_DQ_FUNC_CNTL_2 |= 1u << 19 | 1u << 24 | 1u << 25;
-    value.vMCLK_PWRMGT_CNTL = (value.vMCLK_PWRMGT_CNTL & ~0xFF00u) | 0xFF0000u;
-    value.vDLL_CNTL |= 0xFF000000u;
-    ZylOrlin_SwapMclkValue(&value);
-    *mclk = value;
-}
-
 static WM_Result PopulateAcpiState(ZYM_HwMgr* hwMgr, ZylOrlinSmcState* state)
 {
     const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
@@ -415,7 +321,8 @@ static WM_Result PopulateAcpiState(ZYM_HwMgr* hwMgr, ZylOrlinSmcState* state)
                                                &level->vddci);
     }
     AcpiSclkValue(hwMgr, &level->sclk);
-    ZylOrlin_AcpiMclkValue(hwMgr, &level->mclk);
+    ZYM_AcpiMclkValue(&jostra->savedClockRegisters[ZylJostra_Saved189], jostra->gddr5,
+                      &level->mclk);
     ZylOrlin_PopulateMVDDValue(hwMgr, 0, &level->mvdd);
     if (ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 25))) {
         level->mcRegisterSet = kAcpiMCRegisterSet;
@@ -439,8 +346,9 @@ WM_Result ZylOrlin_PopulateHeaderAndInitialState(ZYM_HwMgr* hwMgr, const ZylJost
     ZylOrlinSmcStateTable* image = &data->stateTable;
     WM_Result result;
     KIVO_ZeroMemory(hwMgr->pKIVO, image, (uint32_t)sizeof *image);
-    ZylOrlin_PopulateSmcTableHeader(hwMgr, kInternalThermalController, &data->vddcTable,
-                                    &data->vddciTable, &image->header);
+    ZYM_PopulateSmcTableHeader(hwMgr, kInternalThermalController, data->jostra.highestVddc,
+                               data->jostra.gddr5, &data->vddcTable, &data->vddciTable,
+                               &image->header);
     result = PopulateInitialState(hwMgr, &boot->low, &image->initialState);
     if (result != WM_Result_OK) {
         REPORT("WM_Result_OK == result", "Failed to initialize Boot State!");
@@ -535,34 +443,12 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_UploadDriverState)
 
 /* Voltage tables and the MVDD split. */
 
-static WM_Result ReadVoltageTable(ZYM_HwMgr* hwMgr, uint32_t type, const char* failure,
-                                  WM_VantaCtrl_VoltageTable* table)
-{
-    const WM_Result result = WM_VantaCtrl_GetVoltageTable_V2(hwMgr, type, table);
-    if (result != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", failure);
-    }
-    return result;
-}
-
-WM_Result ZylOrlin_ReadVoltageTables(ZYM_HwMgr* hwMgr, WM_VantaCtrl_VoltageTable* vddc,
-                                     WM_VantaCtrl_VoltageTable* vddci)
-{
-    WM_Result result =
-        ReadVoltageTable(hwMgr, WM_VoltageType_VDDC, "Failed to retrieve VDDC table.", vddc);
-    if (result == WM_Result_OK && vddci != NULL) {
-        result =
-            ReadVoltageTable(hwMgr, WM_VoltageType_VDDCI, "Failed to retrieve VDDCI table.", vddci);
-    }
-    return result;
-}
-
 ZYLJOSTRA_TASK(TF_ZylOrlin_ConstructVoltageTables)
 {
     ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return ZylOrlin_ReadVoltageTables(hwMgr, &data->vddcTable,
-                                      data->jostra.vddciControlled ? &data->vddciTable : NULL);
+    return ZYM_ReadVoltageTables(hwMgr, &data->vddcTable,
+                                 data->jostra.vddciControlled ? &data->vddciTable : NULL);
 }
 
 static uint32_t QuilletSplitFrequency(ZYM_HwMgr* hwMgr)

@@ -56,7 +56,7 @@ TEST_P(AmbrelMcUcode, TheBuiltInLoadWritesTheChipsDescriptor)
         "static const unsigned aMC_ME_UCODE[] = {0xDEADBEEF,};\n");
     ASSERT_TRUE(control.OverrideMCUcode("mcucode.h"));
     ASSERT_TRUE(control.LoadWMLibMcUcode());
-    const ZylOrlinMCFirmware& firmware = *ZylAmbrel_GetMCFirmware(GetParam().descriptor);
+    const ZYM_MCFirmware& firmware = *ZylAmbrel_GetMCFirmware(GetParam().descriptor);
     std::vector<std::uint32_t> words = RegisterWrites(kSequencerData);
     ASSERT_EQ(words.size(), 1 + firmware.microcodeCount);
     EXPECT_EQ(words[1], firmware.microcode[0]);
