@@ -233,7 +233,7 @@ enum { ZylFarvale_MCDownloadDisabled = 1, ZylFarvale_MCConfigurationDisabled = 2
  * the lowest first-level and highest top-level VDDC, the highest memory clock and the SMC
  * firmware and MC microcode versions. */
 typedef struct ZylFarvalePrivateData {
-    ZylJostraPrivateData jostra;
+    ZYM_DpmRecord jostra;
     uint32_t savedSpllFuncCntl4; /* 0x214 */
     uint32_t pcieGen2Active;
     uint32_t mvddControl;

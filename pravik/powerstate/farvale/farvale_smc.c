@@ -114,7 +114,7 @@ static WM_Result ReadHeaderAddress(ZYM_HwMgr* hwMgr, uint16_t offset, uint16_t* 
 ZYLJOSTRA_TASK(TF_ZylFarvale_ReadFirmwareHeader)
 {
     ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
-    ZylJostraPrivateData* jostra = &data->jostra;
+    ZYM_DpmRecord* jostra = &data->jostra;
     const struct {
         uint16_t offset;
         uint16_t* field;
@@ -224,12 +224,12 @@ static void SavedSclkValue(const ZylFarvalePrivateData* data, uint32_t engineClo
                            ZylFarvaleSclkValue* value)
 {
     const uint32_t* saved = data->jostra.savedClockRegisters;
-    value->vCG_SPLL_FUNC_CNTL = Swap32(saved[ZylJostra_Saved180]);
-    value->vCG_SPLL_FUNC_CNTL_2 = Swap32(saved[ZylJostra_Saved181]);
-    value->vCG_SPLL_FUNC_CNTL_3 = Swap32(saved[ZylJostra_Saved182]);
+    value->vCG_SPLL_FUNC_CNTL = Swap32(saved[ZYM_Saved180]);
+    value->vCG_SPLL_FUNC_CNTL_2 = Swap32(saved[ZYM_Saved181]);
+    value->vCG_SPLL_FUNC_CNTL_3 = Swap32(saved[ZYM_Saved182]);
     value->vCG_SPLL_FUNC_CNTL_4 = Swap32(data->savedSpllFuncCntl4);
-    value->vCG_SPLL_SPREAD_SPECTRUM = Swap32(saved[ZylJostra_Saved1E4]);
-    value->vCG_SPLL_SPREAD_SPECTRUM_2 = Swap32(saved[ZylJostra_Saved1E5]);
+    value->vCG_SPLL_SPREAD_SPECTRUM = Swap32(saved[ZYM_Saved1E4]);
+    value->vCG_SPLL_SPREAD_SPECTRUM_2 = Swap32(saved[ZYM_Saved1E5]);
     value->sclk_value = Swap32(engineClock);
 }
 
@@ -472,7 +472,7 @@ static void AcpiSclkValue(ZylFarvaleSclkValue* sclk)
 static WM_Result PopulateAcpiState(ZYM_HwMgr* hwMgr, ZylFarvaleSmcSingleState* state)
 {
     const ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
-    const ZylJostraPrivateData* jostra = &data->jostra;
+    const ZYM_DpmRecord* jostra = &data->jostra;
     ZylFarvaleSmcLevel* level = &state->level;
     WM_Result result;
     if (jostra->acpiVddc != 0) {

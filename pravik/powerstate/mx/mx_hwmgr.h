@@ -146,9 +146,9 @@ typedef struct ZylMxPrivateData {
     ZylMxSystemInfo sysinfo;
     ZylMxPerformanceLevel bootLevel;
     ZylMxPowerState lastState; /* the boot level until a state is set */
-    ZylJostraInterruptRecord thermalInterruptHigh;
-    ZylJostraInterruptRecord thermalInterruptLow;
-    ZylJostraInterruptRecord smcToHostInterrupt;
+    ZYM_InterruptRecord thermalInterruptHigh;
+    ZYM_InterruptRecord thermalInterruptLow;
+    ZYM_InterruptRecord smcToHostInterrupt;
     uint32_t mgcgCgttLocal0;
     uint32_t mgcgCgttLocal1;
     uint32_t tdrClockFrequency;

@@ -3,8 +3,13 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/baco/baco_hwmgr.h"
+#include "pravik/powerstate/common/dpm_record.h"
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/interrupt_records.h"
 #include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/common/slot_answers.h"
+#include "pravik/powerstate/common/smu_mailbox.h"
+#include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/common/thermal/plimb_abm.h"
 #include "pravik/powerstate/common/wmclockwords.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
@@ -21,6 +26,7 @@
 #include "pravik/powerstate/jostra/jostra_clockgating.h"
 #include "pravik/powerstate/jostra/jostra_dynamicpm.h"
 #include "pravik/powerstate/jostra/jostra_firmware.h"
+#include "pravik/powerstate/jostra/jostra_powerstate.h"
 #include "pravik/powerstate/jostra/jostra_smc.h"
 
 static const char kModule[] = "orlin_hwmgr";
@@ -93,7 +99,7 @@ typedef struct KeyDefault {
     size_t field; /* offset in the Jostra record */
 } KeyDefault;
 
-#define JOSTRA_FIELD(name) offsetof(ZylJostraPrivateData, name)
+#define JOSTRA_FIELD(name) offsetof(ZYM_DpmRecord, name)
 
 static void ReadJostraKeys(ZYM_HwMgr* hwMgr)
 {
@@ -116,7 +122,7 @@ static void ReadJostraKeys(ZYM_HwMgr* hwMgr)
         {"WM_MGCGCGTTLocal0", 0, JOSTRA_FIELD(mgcgCgttLocal0)},
         {"WM_MGCGCGTTLocal1", 0, JOSTRA_FIELD(mgcgCgttLocal1)},
     };
-    ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
     size_t i;
     for (i = 0; i < COUNT(kKeys); ++i) {
         *(uint32_t*)(void*)((uint8_t*)data + kKeys[i].field) =
@@ -142,7 +148,7 @@ static void ReadMemoryThresholdKeys(ZYM_HwMgr* hwMgr, ZylOrlinPrivateData* data)
 void ZylOrlin_ReadDynamicStateParameters(ZYM_HwMgr* hwMgr)
 {
     ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
-    ZylJostraPrivateData* jostra = &data->jostra;
+    ZYM_DpmRecord* jostra = &data->jostra;
     ReadJostraKeys(hwMgr);
     data->mgcgCgttLocal2 = ZYM_ReadKey(hwMgr, "WM_MGCGCGTTLocal2", 0);
     data->mgcgCgttLocal3 = ZYM_ReadKey(hwMgr, "WM_MGCGCGTTLocal3", 0);
@@ -188,12 +194,12 @@ WM_Result ZylOrlin_GetChipVariant(ZYM_HwMgr* hwMgr, uint32_t* variant)
 
 WM_Result ZylOrlin_CheckVBlankTime(ZYM_HwMgr* hwMgr, uint32_t* flag)
 {
-    return ZYM_FlagVBlankShorterThan(hwMgr, ZylJostra_PrivateDataOf(hwMgr)->gddr5 ? 450 : 0, flag);
+    return ZYM_FlagVBlankShorterThan(hwMgr, ZYM_DpmRecordOf(hwMgr)->gddr5 ? 450 : 0, flag);
 }
 
 WM_Result ZylOrlin_GetNORDOPowerLevel(ZYM_HwMgr* hwMgr, ZYM_NORDOPowerLimits* limits)
 {
-    *limits = ZylJostra_PrivateDataOf(hwMgr)->nordoPowerLimits;
+    *limits = ZYM_DpmRecordOf(hwMgr)->nordoPowerLimits;
     return WM_Result_OK;
 }
 
@@ -264,7 +270,7 @@ WM_Result ZylOrlin_UploadSMCImage(ZYM_HwMgr* hwMgr, uint32_t image)
     jostra_ResetSmc(hwMgr);
     jostra_StopSmcClock(hwMgr);
     return jostra_UploadSMCFirmware(hwMgr, ZylJostra_GetFirmware(image),
-                                    ZylJostra_PrivateDataOf(hwMgr)->smcRamLimit);
+                                    ZYM_DpmRecordOf(hwMgr)->smcRamLimit);
 }
 
 ZYLJOSTRA_TASK(TF_ZylOrlin_UploadSMCFirmware)
@@ -288,7 +294,7 @@ static WM_Result ReadHeaderWord(ZYM_HwMgr* hwMgr, uint16_t offset, uint16_t* fie
     uint32_t value = 0;
     const WM_Result result =
         jostra_ReadSmcSramDword(hwMgr, (uint16_t)(JostraSmc_FirmwareHeader + offset), &value,
-                                ZylJostra_PrivateDataOf(hwMgr)->smcRamLimit);
+                                ZYM_DpmRecordOf(hwMgr)->smcRamLimit);
     if (result == WM_Result_OK) {
         *field = (uint16_t)value;
     }
@@ -297,7 +303,7 @@ static WM_Result ReadHeaderWord(ZYM_HwMgr* hwMgr, uint16_t offset, uint16_t* fie
 
 ZYLJOSTRA_TASK(TF_ZylOrlin_ReadSMCFirmwareHeader)
 {
-    ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
     const WM_Result stateTable =
         ReadHeaderWord(hwMgr, JostraSmc_HeaderStateTable, &data->stateTableStart);
     const WM_Result softRegisters =
@@ -473,7 +479,7 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_EnableGlobalPowerManagement)
 ZYLJOSTRA_TASK(TF_ZylOrlin_NotifyNoDisplay)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_SendMessage(hwMgr, kNoDisplayMessage);
+    ZylSmuMailbox_OkResult(jostra_SendMsgToSmc(hwMgr, kNoDisplayMessage));
     return WM_Result_OK;
 }
 
@@ -492,7 +498,8 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_DisplayConfigurationChanged)
         KIVO_GetActiveControllerIndex(hwMgr->pKIVO, &controller);
         ZYM_WriteRegisterField(hwMgr, kCrtcSelect, 7u, controller);
     }
-    ZylJostra_SendMessage(hwMgr, displays > 0 ? kDisplayMessage : kNoDisplayMessage);
+    ZylSmuMailbox_OkResult(
+        jostra_SendMsgToSmc(hwMgr, displays > 0 ? kDisplayMessage : kNoDisplayMessage));
     return WM_Result_OK;
 }
 
@@ -507,14 +514,14 @@ static ZYLJOSTRA_TASK(UpdateABMPipe)
 
 uint32_t ZylOrlin_IfVddcByGPIO(ZYM_HwMgr* hwMgr)
 {
-    return ZylJostra_PrivateDataOf(hwMgr)->vddcControlledByGPIO;
+    return ZYM_DpmRecordOf(hwMgr)->vddcControlledByGPIO;
 }
 
 /* Task tables. */
 
 static const ZYM_MasterTableEntry kSetupAsic[] = {
     {NULL, TF_ZylOrlin_UploadMCFirmware},
-    {NULL, TF_ZylJostra_SaveClockRegisters},
+    {NULL, TF_ZYM_SaveClockRegisters},
     {NULL, TF_ZylJostra_SaveProfileRegister},
     {NULL, TF_ZylJostra_DetectMemoryType},
     {ZYM_IfCap_2_10, TF_ZylOrlin_ClearPCIePerformanceRequest},
@@ -651,6 +658,29 @@ static const ZYM_MasterTable* OwnOr(const ZYM_MasterTable* own, const ZYM_Master
     return own != NULL ? own : orlin;
 }
 
+WM_Result ZylOrlin_ConstructMMClockTables(ZYM_HwMgr* hwMgr)
+{
+#define MM_CLOCK_TABLE(name, task)                                                              \
+    static const ZYM_MasterTableEntry name##Entries[] = {{ZYM_IfCap_0_23, task}, {NULL, NULL}}; \
+    static const ZYM_MasterTable name = {0, 0, name##Entries}
+    MM_CLOCK_TABLE(kAVPOn, TF_ZylJostra_AVPClockOn);
+    MM_CLOCK_TABLE(kAVPOff, TF_ZylJostra_AVPClockOff);
+    MM_CLOCK_TABLE(kIDCTOn, TF_ZylJostra_IDCTClockOn);
+    MM_CLOCK_TABLE(kIDCTOff, TF_ZylJostra_IDCTClockOff);
+    MM_CLOCK_TABLE(kQVXOn, TF_ZylJostra_QVXClockOn);
+    MM_CLOCK_TABLE(kQVXOff, TF_ZylJostra_QVXClockOff);
+#undef MM_CLOCK_TABLE
+    static const ZYM_MasterTable* const kTables[ZYM_MMClockTables] = {
+        &kAVPOn, &kAVPOff, &kIDCTOn, &kIDCTOff, &kQVXOn, &kQVXOff};
+    ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
+    WM_Result result = WM_Result_OK;
+    uint32_t i;
+    for (i = 0; i < ZYM_MMClockTables && result == WM_Result_OK; ++i) {
+        result = ZYM_ConstructTable(hwMgr, kTables[i], &data->mmClockTables[i]);
+    }
+    return result;
+}
+
 WM_Result ZylOrlin_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZylOrlinMasterTables* own)
 {
     const ZYM_MasterTable* updateMMClockGating =
@@ -687,16 +717,17 @@ WM_Result ZylOrlin_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZylOrlinMasterTabl
             return result;
         }
     }
-    return ZylJostra_ConstructMMClockTables(hwMgr);
+    return ZylOrlin_ConstructMMClockTables(hwMgr);
 }
 
 /* Slots. */
 
 static void FillThermalInterruptSlots(ZYM_HwMgr* hwMgr)
 {
-    static const ZylJostraThermalInterruptSlots kSlots = {
-        ZylJostra_RegisterInternalThermalInterrupt, RegisterExternalThermalInterrupt};
-    ZylJostra_FillThermalInterruptSlots(hwMgr, kInternalThermalController, &kSlots);
+    static const ZYM_ThermalInterruptSlots kSlots = {
+        ZylJostra_RegisterInternalThermalInterrupt, ZylJostra_UnregisterInternalThermalInterrupt,
+        RegisterExternalThermalInterrupt, ZylJostra_UnregisterExternalThermalInterrupt};
+    ZYM_FillThermalInterruptSlots(hwMgr, kInternalThermalController, &kSlots);
 }
 
 static const ZYM_HwMgrFunctions kOrlinFunctions = {
@@ -741,10 +772,28 @@ static const ZYM_HwMgrFunctions kBacoFunctions = {
     .isHwBACOPresent = IsHwBACOPresent,
 };
 
+static const ZYM_HwMgrFunctions kStateFunctions = {
+    .getPowerStateSize = ZylJostra_GetPowerStateSize,
+    .comparePowerStates = ZylJostra_ComparePowerStates,
+    .reservedQuery = ZYM_AnswerZero,
+    .getNumberOfWattmodeTableEntries = ZylJostra_GetNumberOfWattmodeTableEntries,
+    .setPerformanceLevel = ZylJostra_SetPerformanceLevel,
+    .getPerformanceLevel = ZylJostra_GetPerformanceLevel,
+    .getCurrentPerformanceSettings = ZylJostra_GetCurrentPerformanceLevel,
+    .arePowerStatesEqual = ZylJostra_ArePowerStatesEqual,
+    .getWattmodeTableEntry = ZylOrlin_GetWattmodeTableEntry,
+    .patchBootState = ZylOrlin_PatchBootState,
+};
+
+void ZylOrlin_FillStateSlots(ZYM_HwMgr* hwMgr)
+{
+    ZYM_InstallFunctions(hwMgr, &kStateFunctions);
+}
+
 void ZylOrlin_FillSlots(ZYM_HwMgr* hwMgr)
 {
     ZylDummy_FillDefaultSlots(hwMgr);
-    ZylJostra_FillStateSlots(hwMgr);
+    ZylOrlin_FillStateSlots(hwMgr);
     ZYM_InstallFunctions(hwMgr, &kOrlinFunctions);
     ZYM_InstallFunctions(hwMgr, ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24)) ? &kHardwareDCFunctions
                                                                     : &kNoHardwareDCFunctions);
@@ -786,7 +835,7 @@ WM_Result ZylOrlin_AllocateRecords(ZYM_HwMgr* hwMgr, uint32_t size,
                                    ZylOrlinStrobeRatioFunction strobeRatio)
 {
     ZylOrlinPrivateData* data;
-    if (ZylJostra_AllocatePrivateData(hwMgr, size) == NULL) {
+    if (ZYM_AllocateDpmRecord(hwMgr, size) == NULL) {
         return kAllocationFailed;
     }
     data = ZylOrlin_PrivateDataOf(hwMgr);
@@ -805,7 +854,7 @@ WM_Result ZylOrlin_AllocateRecords(ZYM_HwMgr* hwMgr, uint32_t size,
 
 void ZylOrlin_ReadVoltageControl(ZYM_HwMgr* hwMgr)
 {
-    ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
     data->vddcControlledByGPIO =
         WM_VantaCtrl_IsVoltageControlledByGPIO_V2(hwMgr, WM_VoltageType_VDDC) != 0;
     if (ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 23))) {
@@ -844,7 +893,7 @@ void ZylOrlin_ReadBacoAndMemoryKeys(ZYM_HwMgr* hwMgr)
     const uint32_t skipHardware = ZYM_ReadKey(hwMgr, "WM_BACOSkipHardware", 0) != 0;
     data->jostra.bacoFlags =
         (gen & 0xFFu) << 24 | (lanes & 0xFFu) << 16 | skipHardware << 1 | ioAccess;
-    data->jostra.bacoDistance = ZylJostra_NoBacoMatch;
+    data->jostra.bacoDistance = ZYM_NoBacoMatch;
     if (WM_VantaCtrl_GetMaximumVDDC(hwMgr, &data->jostra.maxVDDC) != WM_Result_OK) {
         data->jostra.maxVDDC = 0;
     }

@@ -141,7 +141,7 @@ enum { ZylOrlin_MCDownloadDisabled = 1, ZylOrlin_MCConfigurationDisabled = 2 };
 
 /* The Orlin record; the Ambrel record begins with it. */
 typedef struct ZylOrlinPrivateData {
-    ZylJostraPrivateData jostra;
+    ZYM_DpmRecord jostra;
     uint32_t mvddControl;
     uint32_t mvddSplitFrequency;
     uint32_t strobeThreshold;
@@ -194,6 +194,9 @@ WM_Result ZylOrlin_StartUpOrTearDown(ZYM_HwMgr* hwMgr, ZYM_Slot startUp, ZYM_Slo
 WM_Result ZylOrlin_AllocateRecords(ZYM_HwMgr* hwMgr, uint32_t size,
                                    ZylOrlinStrobeRatioFunction strobeRatio);
 void ZylOrlin_ReadVoltageControl(ZYM_HwMgr* hwMgr);
+/* The state slots: the Quillet power-state operations with the Orlin table entry and boot-state
+ * patch. */
+void ZylOrlin_FillStateSlots(ZYM_HwMgr* hwMgr);
 void ZylOrlin_FillSlots(ZYM_HwMgr* hwMgr);
 void ZylOrlin_WriteSettings(ZYM_HwMgr* hwMgr);
 void ZylOrlin_ReadBacoAndMemoryKeys(ZYM_HwMgr* hwMgr);
@@ -211,6 +214,9 @@ typedef struct ZylOrlinMasterTables {
     const ZYM_MasterTable* displayConfigurationChanged;
     const ZYM_MasterTable* setTDPLimit;
 } ZylOrlinMasterTables;
+
+/* Builds the six multimedia clock tables of the DPM record. */
+WM_Result ZylOrlin_ConstructMMClockTables(ZYM_HwMgr* hwMgr);
 WM_Result ZylOrlin_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZylOrlinMasterTables* own);
 /* The SMC reset, its clock stopped and the image uploaded. */
 WM_Result ZylOrlin_UploadSMCImage(ZYM_HwMgr* hwMgr, uint32_t image);
@@ -270,7 +276,7 @@ WM_Result ZylOrlin_PopulateMCLKValueWith(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
                                          ZylOrlinDllSpeedFunction dllSpeed);
 /* The saved MCLK register images with the clock, in host byte order, and the swap of all nine
  * words to the SMC's byte order. */
-void ZylOrlin_SavedMclkValue(const ZylJostraPrivateData* data, uint32_t memoryClock,
+void ZylOrlin_SavedMclkValue(const ZYM_DpmRecord* data, uint32_t memoryClock,
                              ZylOrlinMclkValue* value);
 void ZylOrlin_SwapMclkValue(ZylOrlinMclkValue* value);
 /* The MCLK words of the ACPI level (SMC byte order): the saved images with the PLLs reset and

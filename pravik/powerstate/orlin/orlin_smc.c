@@ -1,6 +1,8 @@
 #include <stddef.h>
 
+#include "pravik/powerstate/common/dpm_record.h"
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/wmclockwords.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
@@ -129,18 +131,18 @@ void ZylOrlin_SwapMclkValue(ZylOrlinMclkValue* value)
 }
 
 /* The saved images of the MCLK registers and the clock, in host byte order. */
-void ZylOrlin_SavedMclkValue(const ZylJostraPrivateData* data, uint32_t memoryClock,
+void ZylOrlin_SavedMclkValue(const ZYM_DpmRecord* data, uint32_t memoryClock,
                              ZylOrlinMclkValue* value)
 {
     const uint32_t* saved = data->savedClockRegisters;
-    value->vMPLL_AD_FUNC_CNTL = saved[ZylJostra_Saved189];
-    value->vMPLL_AD_FUNC_CNTL_2 = saved[ZylJostra_Saved18A];
-    value->vMPLL_DQ_FUNC_CNTL = saved[ZylJostra_Saved18B];
-    value->vMPLL_DQ_FUNC_CNTL_2 = saved[ZylJostra_Saved18C];
-    value->vMCLK_PWRMGT_CNTL = saved[ZylJostra_Saved192];
-    value->vDLL_CNTL = saved[ZylJostra_Saved193];
-    value->vMPLL_SS1 = saved[ZylJostra_Saved217];
-    value->vMPLL_SS2 = saved[ZylJostra_Saved218];
+    value->vMPLL_AD_FUNC_CNTL = saved[ZYM_Saved189];
+    value->vMPLL_AD_FUNC_CNTL_2 = saved[ZYM_Saved18A];
+    value->vMPLL_DQ_FUNC_CNTL = saved[ZYM_Saved18B];
+    value->vMPLL_DQ_FUNC_CNTL_2 = saved[ZYM_Saved18C];
+    value->vMCLK_PWRMGT_CNTL = saved[ZYM_Saved192];
+    value->vDLL_CNTL = saved[ZYM_Saved193];
+    value->vMPLL_SS1 = saved[ZYM_Saved217];
+    value->vMPLL_SS2 = saved[ZYM_Saved218];
     value->mclk_value = memoryClock;
 }
 
@@ -155,7 +157,7 @@ WM_Result ZylOrlin_PopulateMCLKValueWith(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
                                          ZylOrlinMclkValue* value, uint32_t strobe, uint32_t dllOn,
                                          ZylOrlinDllSpeedFunction dllSpeed)
 {
-    const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    const ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
     WM_VantaCtrl_MemoryClockDividers dividers;
     uint32_t postDivider;
     uint32_t bias;
@@ -288,7 +290,7 @@ void ZylOrlin_PopulateSmcTableHeader(ZYM_HwMgr* hwMgr, uint8_t internalThermalCo
                                      const WM_VantaCtrl_VoltageTable* vddci,
                                      ZylOrlinSmcTableHeader* header)
 {
-    const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    const ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
     const uint8_t type = hwMgr->thermalController.type;
     uint32_t i;
     if (vddc->count != 0) {
@@ -315,15 +317,15 @@ void ZylOrlin_PopulateSmcTableHeader(ZYM_HwMgr* hwMgr, uint8_t internalThermalCo
                           (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 2)) ? kSystemFlagRegulatorHot : 0);
 }
 
-static void SavedSclkValue(const ZylJostraPrivateData* data, uint32_t engineClock,
+static void SavedSclkValue(const ZYM_DpmRecord* data, uint32_t engineClock,
                            ZylJostraSclkValue* value)
 {
     const uint32_t* saved = data->savedClockRegisters;
-    value->vCG_SPLL_FUNC_CNTL = Swap32(saved[ZylJostra_Saved180]);
-    value->vCG_SPLL_FUNC_CNTL_2 = Swap32(saved[ZylJostra_Saved181]);
-    value->vCG_SPLL_FUNC_CNTL_3 = Swap32(saved[ZylJostra_Saved182]);
-    value->vCG_SPLL_SPREAD_SPECTRUM = Swap32(saved[ZylJostra_Saved1E4]);
-    value->vCG_SPLL_SPREAD_SPECTRUM_2 = Swap32(saved[ZylJostra_Saved1E5]);
+    value->vCG_SPLL_FUNC_CNTL = Swap32(saved[ZYM_Saved180]);
+    value->vCG_SPLL_FUNC_CNTL_2 = Swap32(saved[ZYM_Saved181]);
+    value->vCG_SPLL_FUNC_CNTL_3 = Swap32(saved[ZYM_Saved182]);
+    value->vCG_SPLL_SPREAD_SPECTRUM = Swap32(saved[ZYM_Saved1E4]);
+    value->vCG_SPLL_SPREAD_SPECTRUM_2 = Swap32(saved[ZYM_Saved1E5]);
     value->sclk_value = Swap32(engineClock);
 }
 
@@ -367,19 +369,19 @@ static WM_Result PopulateInitialState(ZYM_HwMgr* hwMgr, const ZylJostraPerforman
 
 static void AcpiSclkValue(ZYM_HwMgr* hwMgr, ZylJostraSclkValue* sclk)
 {
-    const uint32_t* saved = ZylJostra_PrivateDataOf(hwMgr)->savedClockRegisters;
-    uint32_t spll = saved[ZylJostra_Saved180];
+    const uint32_t* saved = ZYM_DpmRecordOf(hwMgr)->savedClockRegisters;
+    uint32_t spll = saved[ZYM_Saved180];
     if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 15))) {
         spll |= 1u << 0 | 1u << 1 | 1u << 3;
     }
     sclk->vCG_SPLL_FUNC_CNTL = Swap32(spll);
-    sclk->vCG_SPLL_FUNC_CNTL_2 = Swap32((saved[ZylJostra_Saved181] & ~0x1FFu) | 4u);
+    sclk->vCG_SPLL_FUNC_CNTL_2 = Swap32((saved[ZYM_Saved181] & ~0x1FFu) | 4u);
     sclk->sclk_value = 0;
 }
 
 void ZylOrlin_AcpiMclkValue(ZYM_HwMgr* hwMgr, ZylOrlinMclkValue* mclk)
 {
-    const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    const ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
     ZylOrlinMclkValue value;
     ZylOrlin_SavedMclkValue(data, 0, &value);
     value.vMPLL_AD_FUNC_CNTL &= ~(1u << 31);
@@ -397,7 +399,7 @@ void ZylOrlin_AcpiMclkValue(ZYM_HwMgr* hwMgr, ZylOrlinMclkValue* mclk)
 static WM_Result PopulateAcpiState(ZYM_HwMgr* hwMgr, ZylOrlinSmcState* state)
 {
     const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
-    const ZylJostraPrivateData* jostra = &data->jostra;
+    const ZYM_DpmRecord* jostra = &data->jostra;
     ZylOrlinSmcLevel* level = &state->levels[0];
     WM_Result result;
     if (jostra->acpiVddc != 0) {
@@ -475,7 +477,8 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_InitSMCTable)
         return WM_Result_BadInput;
     }
     result = ZylOrlin_PopulateHeaderAndInitialState(
-        hwMgr, ZylJostra_ConstStateOf((const ZYM_PowerState*)input));
+        hwMgr,
+        cast_const_ZylJostraPowerState(ZYM_ConstBackEndPartOf((const ZYM_PowerState*)input)));
     if (result == WM_Result_OK) {
         result = ZylOrlin_PopulateACPIState(hwMgr);
     }
@@ -524,8 +527,9 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_UploadDriverState)
     if (pair == NULL) {
         return WM_Result_BadInput;
     }
-    result = PopulateDriverState(hwMgr, ZylJostra_ConstStateOf(pair->newState),
-                                 &data->stateTable.driverState);
+    result = PopulateDriverState(
+        hwMgr, cast_const_ZylJostraPowerState(ZYM_ConstBackEndPartOf(pair->newState)),
+        &data->stateTable.driverState);
     if (result != WM_Result_OK) {
         return result;
     }
