@@ -6,6 +6,7 @@
 #include "pravik/powerstate/common/dpm_record.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/common/smc_firmware.h"
 #include "pravik/powerstate/common/smu_mailbox.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmkeys.h"
@@ -17,7 +18,6 @@
 #include "pravik/powerstate/common/wmtrace.h"
 #include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/jostra/jostra_dynamicpm.h"
-#include "pravik/powerstate/jostra/jostra_firmware.h"
 #include "pravik/powerstate/jostra/jostra_smc.h"
 
 static const char kModule[] = "ambrel_hwmgr";
@@ -273,9 +273,9 @@ ZYLJOSTRA_TASK(TF_ZylAmbrel_UploadSMCFirmware)
 {
     const uint32_t revision = hwMgr->hwRevision;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return ZylOrlin_UploadSMCImage(hwMgr, revision >= 60   ? ZylJostra_AmbrelImage60
-                                          : revision >= 40 ? ZylJostra_AmbrelImage40
-                                                           : ZylJostra_AmbrelImage20);
+    return ZylOrlin_UploadSMCImage(hwMgr, revision >= 60   ? ZYM_AmbrelImage60
+                                          : revision >= 40 ? ZYM_AmbrelImage40
+                                                           : ZYM_AmbrelImage20);
 }
 
 ZYLJOSTRA_TASK(TF_ZylAmbrel_ProgramTimingSoftRegisters)

@@ -17,6 +17,7 @@
 extern "C" {
 #endif
 
+/* A level of the Quillet power states; the record keeps the one nearest the BACO voltage. */
 typedef struct ZylJostraPerformanceLevel {
     uint32_t memoryClock; /* 10 kHz */
     uint32_t engineClock;
@@ -138,9 +139,9 @@ typedef struct ZYM_DpmRecord {
 
 /* The record of the manager's back end. */
 ZYM_DpmRecord* ZYM_DpmRecordOf(ZYM_HwMgr* hwMgr);
-/* Allocates and zeroes the back end's record (size bytes, at least the shared part), sets
- * the defaults of the shared part that do not come from keys and hangs it from the manager;
- * null when the pool has no room. */
+/* Allocates and zeroes the back end's record (size bytes, at least the DPM record), sets the
+ * defaults of the DPM record that do not come from keys and hangs it from the manager; null
+ * when the pool has no room. */
 ZYM_DpmRecord* ZYM_AllocateDpmRecord(ZYM_HwMgr* hwMgr, uint32_t size);
 
 /* Reads the engine clock registers into the record. */

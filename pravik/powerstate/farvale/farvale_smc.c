@@ -2,6 +2,7 @@
 
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/common/smc_firmware.h"
 #include "pravik/powerstate/common/wmclockwords.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
@@ -10,7 +11,6 @@
 #include "pravik/powerstate/farvale/farvale_cacleakage.h"
 #include "pravik/powerstate/farvale/farvale_dynamicstate.h"
 #include "pravik/powerstate/farvale/farvale_hwmgr.h"
-#include "pravik/powerstate/jostra/jostra_firmware.h"
 #include "pravik/powerstate/jostra/jostra_smc.h"
 
 static const char kModule[] = "farvale_hwmgr";
@@ -89,14 +89,14 @@ WM_Result ZylFarvale_WriteSoftRegister(ZYM_HwMgr* hwMgr, uint16_t offset, uint32
 ZYLJOSTRA_TASK(TF_ZylFarvale_UploadFirmware)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return ZylOrlin_UploadSMCImage(hwMgr, ZylJostra_FarvaleImage);
+    return ZylOrlin_UploadSMCImage(hwMgr, ZYM_FarvaleImage);
 }
 
 static WM_Result ReadHeaderWord(ZYM_HwMgr* hwMgr, uint16_t offset, uint32_t* field)
 {
     uint32_t value = 0;
     const WM_Result result = jostra_ReadSmcSramDword(
-        hwMgr, (uint16_t)(JostraSmc_FirmwareHeader + offset), &value, RamLimit(hwMgr));
+        hwMgr, (uint16_t)(ZYM_SmcFirmwareHeader + offset), &value, RamLimit(hwMgr));
     if (result == WM_Result_OK) {
         *field = value;
     }
@@ -119,14 +119,14 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_ReadFirmwareHeader)
         uint16_t offset;
         uint16_t* field;
     } kAddresses[] = {
-        {JostraSmc_HeaderSoftRegisters, &jostra->softRegisterStart},
-        {JostraSmc_HeaderStateTable, &jostra->stateTableStart},
-        {JostraSmc_HeaderFanTable, &jostra->fanTableStart},
-        {JostraSmc_HeaderCacConfigTable, &data->cacConfigTableStart},
-        {JostraSmc_HeaderArbTable, &data->arbTableStart},
-        {JostraSmc_HeaderSpllTable, &data->spllTableStart},
+        {ZYM_SmcHeaderSoftRegisters, &jostra->softRegisterStart},
+        {ZYM_SmcHeaderStateTable, &jostra->stateTableStart},
+        {ZYM_SmcHeaderFanTable, &jostra->fanTableStart},
+        {ZYM_SmcHeaderCacConfigTable, &data->cacConfigTableStart},
+        {ZYM_SmcHeaderArbTable, &data->arbTableStart},
+        {ZYM_SmcHeaderSpllTable, &data->spllTableStart},
     };
-    WM_Result result = ReadHeaderWord(hwMgr, JostraSmc_HeaderVersion, &jostra->smcFirmwareVersion);
+    WM_Result result = ReadHeaderWord(hwMgr, ZYM_SmcHeaderVersion, &jostra->smcFirmwareVersion);
     size_t i;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     for (i = 0; i < sizeof kAddresses / sizeof kAddresses[0]; ++i) {
@@ -134,7 +134,7 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_ReadFirmwareHeader)
             result = WM_Result_Failed;
         }
     }
-    ReadHeaderAddress(hwMgr, JostraSmc_HeaderMCRegisterTable, &jostra->mcRegisterTableStart);
+    ReadHeaderAddress(hwMgr, ZYM_SmcHeaderMCRegisterTable, &jostra->mcRegisterTableStart);
     return result == WM_Result_OK ? WM_Result_OK : WM_Result_Failed;
 }
 

@@ -3,7 +3,6 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/dpm_record.h"
-#include "pravik/powerstate/common/smu_mailbox.h"
 #include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmsetup_thermalblock.h"
@@ -54,7 +53,7 @@ ZYLJOSTRA_TASK(TF_Farvale_Thermal_StartSmcFanControl)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     if (SmcRunsTheFan(hwMgr)) {
-        ZylSmuMailbox_OkResult(jostra_SendMsgToSmc(hwMgr, kStartFanControl));
+        jostra_SendMsgToSmc(hwMgr, kStartFanControl);
         Jostra_FanCtrl_SetStaticMode(hwMgr, kStaticMode);
     }
     return WM_Result_OK;

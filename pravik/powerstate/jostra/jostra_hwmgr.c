@@ -33,7 +33,6 @@ enum {
     kLinkGen2Bits = (1u << 0) | (1u << 12) | (1u << 13),
     kGeneralPMControl = 0x18F,
     kDPMOn = 1u << 0,
-    kThermalProtectionOff = 1u << 2,
     kDynamicPCIeGen2 = 1u << 4,
     kProfileSelectShift = 6,
     kProfileSelect = 3u << kProfileSelectShift,
@@ -58,7 +57,6 @@ enum {
     kGfxIdleThreshold = 0x1B6,
     kStaticScreenThreshold = 0x1BA,
     kThermalControl = 0x1CB,
-    kThrottleSourceMask = 7,
     kThrottlePolarityInverted = 1u << 25,
     kPowerSourcePolarity = 1u << 26,
     kGpioPins = 0x5E9,
@@ -390,7 +388,7 @@ ZYLJOSTRA_TASK(TF_ZylJostra_ReadSMCFirmwareVersion)
 {
     ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return jostra_ReadSmcSramDword(hwMgr, JostraSmc_FirmwareHeader + JostraSmc_HeaderVersion,
+    return jostra_ReadSmcSramDword(hwMgr, ZYM_SmcFirmwareHeader + ZYM_SmcHeaderVersion,
                                    &data->smcFirmwareVersion, data->smcRamLimit);
 }
 

@@ -161,7 +161,7 @@ WM_Result Tamsel_Thermal_TF_StartSMCFanControl(ZYM_HwMgr* hwMgr, void* input, vo
     if (SmcRunsTheFan(hwMgr)) {
         ZYM_WriteRegisterField(hwMgr, kStaticDuty, 0xFFu,
                                (ZYM_ReadRegister(hwMgr, kCurrentDuty) >> 9) & 0xFFu);
-        ZylSmuMailbox_OkResult(jostra_SendMsgToSmc(hwMgr, kStartFanControl));
+        jostra_SendMsgToSmc(hwMgr, kStartFanControl);
         Jostra_FanCtrl_SetStaticMode(hwMgr, kStaticMode);
     }
     return WM_Result_OK;
@@ -172,7 +172,7 @@ WM_Result Tamsel_Thermal_TF_StartSMCFanControl(ZYM_HwMgr* hwMgr, void* input, vo
 WM_Result Tamsel_FanCtrl_SetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t percent)
 {
     if (SmcRunsTheFan(hwMgr)) {
-        ZylSmuMailbox_OkResult(jostra_SendMsgToSmc(hwMgr, kStopFanControl));
+        jostra_SendMsgToSmc(hwMgr, kStopFanControl);
     }
     return Jostra_FanCtrl_SetFanSpeedPercent(hwMgr, percent);
 }
@@ -180,7 +180,7 @@ WM_Result Tamsel_FanCtrl_SetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t percent)
 WM_Result Tamsel_FanCtrl_SetFanSpeedRPM(ZYM_HwMgr* hwMgr, uint32_t rpm)
 {
     if (SmcRunsTheFan(hwMgr)) {
-        ZylSmuMailbox_OkResult(jostra_SendMsgToSmc(hwMgr, kStopFanControl));
+        jostra_SendMsgToSmc(hwMgr, kStopFanControl);
     }
     return Jostra_FanCtrl_SetFanSpeedRPM(hwMgr, rpm);
 }
@@ -197,7 +197,7 @@ WM_Result Tamsel_FanCtrl_ResetFanSpeedToDefault(ZYM_HwMgr* hwMgr)
 WM_Result Tamsel_Thermal_Uninitialize(ZYM_HwMgr* hwMgr)
 {
     Jostra_FanCtrl_ResetFanSpeedToDefault(hwMgr);
-    ZylSmuMailbox_OkResult(jostra_SendMsgToSmc(hwMgr, kStopFanControl));
+    jostra_SendMsgToSmc(hwMgr, kStopFanControl);
     return WM_Result_OK;
 }
 

@@ -8,7 +8,7 @@
 #include "pravik/powerstate/common/interrupt_records.h"
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/slot_answers.h"
-#include "pravik/powerstate/common/smu_mailbox.h"
+#include "pravik/powerstate/common/smc_firmware.h"
 #include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/common/thermal/plimb_abm.h"
 #include "pravik/powerstate/common/wmclockwords.h"
@@ -25,7 +25,6 @@
 #include "pravik/powerstate/dummy/dummy_hwmgr.h"
 #include "pravik/powerstate/jostra/jostra_clockgating.h"
 #include "pravik/powerstate/jostra/jostra_dynamicpm.h"
-#include "pravik/powerstate/jostra/jostra_firmware.h"
 #include "pravik/powerstate/jostra/jostra_powerstate.h"
 #include "pravik/powerstate/jostra/jostra_smc.h"
 
@@ -269,21 +268,21 @@ WM_Result ZylOrlin_UploadSMCImage(ZYM_HwMgr* hwMgr, uint32_t image)
 {
     jostra_ResetSmc(hwMgr);
     jostra_StopSmcClock(hwMgr);
-    return jostra_UploadSMCFirmware(hwMgr, ZylJostra_GetFirmware(image),
+    return jostra_UploadSMCFirmware(hwMgr, ZYM_GetSmcFirmware(image),
                                     ZYM_DpmRecordOf(hwMgr)->smcRamLimit);
 }
 
 ZYLJOSTRA_TASK(TF_ZylOrlin_UploadSMCFirmware)
 {
     const uint32_t revision = hwMgr->hwRevision;
-    uint32_t image = ZylJostra_OrlinImage0;
+    uint32_t image = ZYM_OrlinImage0;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     if (revision >= 60) {
-        image = ZylJostra_OrlinImage60;
+        image = ZYM_OrlinImage60;
     } else if (revision >= 40) {
-        image = ZylJostra_OrlinImage40;
+        image = ZYM_OrlinImage40;
     } else if (revision >= 20) {
-        image = ZylJostra_OrlinImage20;
+        image = ZYM_OrlinImage20;
     }
     return ZylOrlin_UploadSMCImage(hwMgr, image);
 }
@@ -293,7 +292,7 @@ static WM_Result ReadHeaderWord(ZYM_HwMgr* hwMgr, uint16_t offset, uint16_t* fie
 {
     uint32_t value = 0;
     const WM_Result result =
-        jostra_ReadSmcSramDword(hwMgr, (uint16_t)(JostraSmc_FirmwareHeader + offset), &value,
+        jostra_ReadSmcSramDword(hwMgr, (uint16_t)(ZYM_SmcFirmwareHeader + offset), &value,
                                 ZYM_DpmRecordOf(hwMgr)->smcRamLimit);
     if (result == WM_Result_OK) {
         *field = (uint16_t)value;
@@ -305,13 +304,12 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_ReadSMCFirmwareHeader)
 {
     ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
     const WM_Result stateTable =
-        ReadHeaderWord(hwMgr, JostraSmc_HeaderStateTable, &data->stateTableStart);
+        ReadHeaderWord(hwMgr, ZYM_SmcHeaderStateTable, &data->stateTableStart);
     const WM_Result softRegisters =
-        ReadHeaderWord(hwMgr, JostraSmc_HeaderSoftRegisters, &data->softRegisterStart);
-    const WM_Result fanTable =
-        ReadHeaderWord(hwMgr, JostraSmc_HeaderFanTable, &data->fanTableStart);
+        ReadHeaderWord(hwMgr, ZYM_SmcHeaderSoftRegisters, &data->softRegisterStart);
+    const WM_Result fanTable = ReadHeaderWord(hwMgr, ZYM_SmcHeaderFanTable, &data->fanTableStart);
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ReadHeaderWord(hwMgr, JostraSmc_HeaderMCRegisterTable, &data->mcRegisterTableStart);
+    ReadHeaderWord(hwMgr, ZYM_SmcHeaderMCRegisterTable, &data->mcRegisterTableStart);
     return stateTable == WM_Result_OK && softRegisters == WM_Result_OK && fanTable == WM_Result_OK
                ? WM_Result_OK
                : WM_Result_Failed;
@@ -479,7 +477,7 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_EnableGlobalPowerManagement)
 ZYLJOSTRA_TASK(TF_ZylOrlin_NotifyNoDisplay)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylSmuMailbox_OkResult(jostra_SendMsgToSmc(hwMgr, kNoDisplayMessage));
+    jostra_SendMsgToSmc(hwMgr, kNoDisplayMessage);
     return WM_Result_OK;
 }
 
@@ -498,8 +496,7 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_DisplayConfigurationChanged)
         KIVO_GetActiveControllerIndex(hwMgr->pKIVO, &controller);
         ZYM_WriteRegisterField(hwMgr, kCrtcSelect, 7u, controller);
     }
-    ZylSmuMailbox_OkResult(
-        jostra_SendMsgToSmc(hwMgr, displays > 0 ? kDisplayMessage : kNoDisplayMessage));
+    jostra_SendMsgToSmc(hwMgr, displays > 0 ? kDisplayMessage : kNoDisplayMessage);
     return WM_Result_OK;
 }
 
