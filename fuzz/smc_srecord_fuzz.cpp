@@ -10,14 +10,14 @@
 
 #include "pravik/families/shared/smc/smc_srecord_image.h"
 #include "pravik/families/varrow/varrow_wattmode_control.h"
+#include "pravik/powerstate/common/smc_firmware.h"
 #include "pravik/powerstate/hirvale/hirvale_smc.h"
-#include "pravik/powerstate/jostra/jostra_firmware.h"
 
 namespace {
 
 constexpr SmcSRecordLayout kLayout = {0x10000, 0xFFC0, 254, "", ""};
 
-bool SameSection(const ZylJostraFirmwareSection& a, const ZylJostraFirmwareSection& b)
+bool SameSection(const ZYM_SmcFirmwareSection& a, const ZYM_SmcFirmwareSection& b)
 {
     return a.startAddress == b.startAddress && a.length == b.length && a.bytes == b.bytes;
 }
@@ -33,15 +33,14 @@ bool PlacedInside(const SmcSRecordImage& image)
 // The Ambrel records hold the image's code section after the repoint.
 bool Repointed(const SmcSRecordImage& image)
 {
-    const ZylJostraFirmwareSection code = {image.firmware.start, image.firmware.Length(),
-                                           image.bytes.data() + image.firmware.start};
-    ZylJostra_OverrideAmbrelAndFarvaleFirmware(&code, nullptr);
+    const ZYM_SmcFirmwareSection code = {image.firmware.start, image.firmware.Length(),
+                                         image.bytes.data() + image.firmware.start};
+    ZYM_OverrideAmbrelAndFarvaleFirmware(&code, nullptr);
     bool held = true;
-    for (std::uint32_t record = ZylJostra_AmbrelImage20; record < ZylJostra_FirmwareImages;
-         ++record) {
-        held = held && SameSection(ZylJostra_GetFirmware(record)->sections[0], code);
+    for (std::uint32_t record = ZYM_AmbrelImage20; record < ZYM_SmcFirmwareImages; ++record) {
+        held = held && SameSection(ZYM_GetSmcFirmware(record)->sections[0], code);
     }
-    ZylJostra_RestoreAmbrelAndFarvaleFirmware();
+    ZYM_RestoreAmbrelAndFarvaleFirmware();
     return held;
 }
 
@@ -71,15 +70,13 @@ bool VarrowOverridesFit(std::string_view text)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const ZylJostraFirmwareSection before =
-        ZylJostra_GetFirmware(ZylJostra_AmbrelImage20)->sections[0];
+    const ZYM_SmcFirmwareSection before = ZYM_GetSmcFirmware(ZYM_AmbrelImage20)->sections[0];
     SmcSRecordImage image;
     std::string error;
     const bool accepted = ReadSmcSRecordImage(
         std::string_view(reinterpret_cast<const char*>(data), size), kLayout, &image, &error);
-    if (accepted
-            ? !PlacedInside(image) || !Repointed(image)
-            : !SameSection(before, ZylJostra_GetFirmware(ZylJostra_AmbrelImage20)->sections[0])) {
+    if (accepted ? !PlacedInside(image) || !Repointed(image)
+                 : !SameSection(before, ZYM_GetSmcFirmware(ZYM_AmbrelImage20)->sections[0])) {
         __builtin_trap();
     }
     if (!VarrowOverridesFit(std::string_view(reinterpret_cast<const char*>(data), size))) {

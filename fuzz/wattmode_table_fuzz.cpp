@@ -34,6 +34,7 @@
 #include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
 #include "pravik/powerstate/jostra/jostra_powerstate.h"
+#include "pravik/powerstate/orlin/orlin_hwmgr.h"
 #include "pravik/powerstate/wattmode.h"
 
 namespace {
@@ -190,18 +191,18 @@ void UseQuilletStates(ZYM_HwMgr* hwMgr)
 {
     Release(hwMgr->pKIVO, hwMgr->pBackEndPrivateData);
     hwMgr->pBackEndPrivateData = nullptr;
-    if (ZylJostra_AllocatePrivateData(hwMgr, sizeof(ZylJostraPrivateData)) == nullptr) {
+    if (ZYM_AllocateDpmRecord(hwMgr, sizeof(ZYM_DpmRecord)) == nullptr) {
         std::abort();
     }
     hwMgr->functions.unInitialize = ZylJostra_UnInitialize;
-    ZylJostra_FillStateSlots(hwMgr);
+    ZylOrlin_FillStateSlots(hwMgr);
 }
 
 void UseFarvaleStates(ZYM_HwMgr* hwMgr, bool knowsMaxVddc)
 {
     Release(hwMgr->pKIVO, hwMgr->pBackEndPrivateData);
     hwMgr->pBackEndPrivateData = nullptr;
-    if (ZylJostra_AllocatePrivateData(hwMgr, sizeof(ZylFarvalePrivateData)) == nullptr) {
+    if (ZYM_AllocateDpmRecord(hwMgr, sizeof(ZylFarvalePrivateData)) == nullptr) {
         std::abort();
     }
     ZylFarvale_PrivateDataOf(hwMgr)->jostra.maxVDDC = knowsMaxVddc ? 1150 : 0;

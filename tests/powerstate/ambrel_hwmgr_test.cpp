@@ -18,8 +18,8 @@
 #include "pravik/platform/sim/vbios/wattmode_table_builder.h"
 #include "pravik/powerstate/ambrel/ambrel_hwmgr.h"
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/smc_firmware.h"
 #include "pravik/powerstate/common/zym_frontend.h"
-#include "pravik/powerstate/jostra/jostra_firmware.h"
 #include "pravik/powerstate/wattmode.h"
 #include "tests/powerstate/quillet_backend_fixture.h"
 #include "tests/support/sim_machine.h"
@@ -184,19 +184,18 @@ TEST_F(AmbrelBackEnd, RunsFromSetupToTearDown)
 // firmware records is what the next upload writes into SMC RAM.
 TEST_F(AmbrelBackEnd, TheNextUploadWritesAnOverride)
 {
-    const ZylJostraFirmwareSection own =
-        ZylJostra_GetFirmware(ZylJostra_AmbrelImage20)->sections[0];
+    const ZYM_SmcFirmwareSection own = ZYM_GetSmcFirmware(ZYM_AmbrelImage20)->sections[0];
     std::vector<std::uint8_t> image(0x10000, 0);
     std::copy(own.bytes, own.bytes + own.length, image.begin() + own.startAddress);
     constexpr std::uint32_t kMarked = 0x2100;
     image[kMarked] = 0xA5;
-    const ZylJostraFirmwareSection code = {own.startAddress, own.length,
-                                           image.data() + own.startAddress};
-    ZylJostra_OverrideAmbrelAndFarvaleFirmware(&code, nullptr);
+    const ZYM_SmcFirmwareSection code = {own.startAddress, own.length,
+                                         image.data() + own.startAddress};
+    ZYM_OverrideAmbrelAndFarvaleFirmware(&code, nullptr);
     Enable();
-    ZylJostra_RestoreAmbrelAndFarvaleFirmware();
+    ZYM_RestoreAmbrelAndFarvaleFirmware();
     EXPECT_EQ(Ram(kMarked, 1)[0], 0xA5);
-    EXPECT_EQ(ZylJostra_GetFirmware(ZylJostra_AmbrelImage20)->sections[0].bytes, own.bytes);
+    EXPECT_EQ(ZYM_GetSmcFirmware(ZYM_AmbrelImage20)->sections[0].bytes, own.bytes);
 }
 
 TEST_F(AmbrelBackEnd, UlvRunsOnlyWithCompatibleStates)

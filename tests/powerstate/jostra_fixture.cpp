@@ -8,6 +8,7 @@
 #include "pravik/powerstate/dummy/dummy_hwmgr.h"
 #include "pravik/powerstate/jostra/jostra_powerstate.h"
 #include "pravik/powerstate/jostra/jostra_smc.h"
+#include "pravik/powerstate/orlin/orlin_hwmgr.h"
 #include "pravik/powerstate/wattmode.h"
 #include "tests/powerstate/fan_curve.h"
 #include "tests/support/graphics_test_family.h"
@@ -36,13 +37,13 @@ WM_Result QuilletTestBackEnd(ZYM_HwMgr* hwMgr)
         return result;
     }
     KIVO_ReleaseMemory(hwMgr->pKIVO, hwMgr->pBackEndPrivateData);
-    ZylJostraPrivateData* data = ZylJostra_AllocatePrivateData(hwMgr, sizeof(ZylJostraPrivateData));
+    ZYM_DpmRecord* data = ZYM_AllocateDpmRecord(hwMgr, sizeof(ZYM_DpmRecord));
     if (data == nullptr) {
         return WM_Result_OutOfMemory;
     }
     data->smcRamLimit = kJostraSmcRamLimit;
     hwMgr->functions.unInitialize = ZylJostra_UnInitialize;
-    ZylJostra_FillStateSlots(hwMgr);
+    ZylOrlin_FillStateSlots(hwMgr);
     return WM_Result_OK;
 }
 

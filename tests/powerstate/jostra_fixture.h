@@ -44,7 +44,7 @@ protected:
     void RunSmc();
 
     sim::Mailbox& Smc() { return *smc; }
-    ZylJostraPrivateData& Private() { return *ZylJostra_PrivateDataOf(Manager()); }
+    ZYM_DpmRecord& Private() { return *ZYM_DpmRecordOf(Manager()); }
     std::vector<std::uint32_t> Messages() const;
     // A power state of the Quillet size read from table entry index.
     std::vector<std::uint8_t> Entry(std::uint32_t index, WM_Result* result);

@@ -15,6 +15,7 @@
 #include "pravik/powerstate/jostra/jostra_clockgating.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
 #include "pravik/powerstate/jostra/jostra_smc.h"
+#include "pravik/powerstate/orlin/orlin_hwmgr.h"
 #include "pravik/powerstate/wattmode.h"
 #include "tests/powerstate/jostra_fixture.h"
 #include "tests/support/sim_machine.h"
@@ -61,12 +62,12 @@ protected:
 
 TEST_F(JostraSclk, EngineClockWordsComeFromTheDividersAndTheSavedRegisters)
 {
-    for (const std::uint32_t index : ZylJostra_SavedClockRegisterIndices) {
+    for (const std::uint32_t index : ZYM_SavedClockRegisterIndices) {
         GpuOn().Poke(Byte(index), 0xFFFFFFFF);
     }
     GpuOn().Poke(Byte(0x182), 0);
     GpuOn().Poke(Byte(kReferenceSelect), 1u << 8);
-    ASSERT_EQ(TF_ZylJostra_SaveClockRegisters(Manager(), nullptr, nullptr, nullptr, 1), 1u);
+    ASSERT_EQ(TF_ZYM_SaveClockRegisters(Manager(), nullptr, nullptr, nullptr, 1), 1u);
     ZylJostraSclkValue value{};
     ASSERT_EQ(ZylIlvar_PopulateSCLKValue(Manager(), 50000, &value), 1u);
     EXPECT_EQ(value.vCG_SPLL_FUNC_CNTL, ZYM_ByteSwap32(0xF82FFC3F));
@@ -91,7 +92,7 @@ TEST_F(JostraSclkWithoutDividers, AFailedDividerQueryIsReported)
 
 TEST_F(JostraValues, ActivityThresholdsOfThreeLevelsAndTheirZeroDenominator)
 {
-    ZylJostraPrivateData& data = Private();
+    ZYM_DpmRecord& data = Private();
     data.activityHysteresis = 5;
     data.raisingLowPercent = 20;
     data.raisingMediumPercent = 20;
@@ -263,7 +264,7 @@ TEST_F(JostraValues, ClockGatingStatusReadsAndClearsItsBits)
 TEST_F(JostraValues, MultimediaClockTablesRunOnlyWithMultimediaGating)
 {
     ZYM_SetCap(Manager(), ZYM_CAP(0, 23));
-    ASSERT_EQ(ZylJostra_ConstructMMClockTables(Manager()), 1u);
+    ASSERT_EQ(ZylOrlin_ConstructMMClockTables(Manager()), 1u);
     ASSERT_EQ(ZylJostra_SetMMClockGating(Manager(), 1, 0), 1u);
     ASSERT_EQ(ZylJostra_SetMMClockGating(Manager(), 6, 0), 1u);
     EXPECT_EQ(GpuOn().Peek(Byte(0x18F)) & 0x3000, 0x3000u);

@@ -103,7 +103,7 @@ TEST_F(QuilletPowerState, ThePrivateRecordKeepsWhatAllStatesShow)
         Entry(i, &result);
         ASSERT_EQ(result, 1u);
     }
-    const ZylJostraPrivateData& data = Private();
+    const ZYM_DpmRecord& data = Private();
     EXPECT_EQ(data.acpiVddc, 850);
     EXPECT_EQ(data.acpiVddci, 950);
     EXPECT_EQ(data.acpiPcieGen2, 0u);

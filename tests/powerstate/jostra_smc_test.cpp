@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
+#include "pravik/powerstate/common/smc_firmware.h"
 #include "pravik/powerstate/jostra/jostra_dynamicpm.h"
-#include "pravik/powerstate/jostra/jostra_firmware.h"
 #include "pravik/powerstate/jostra/jostra_smc.h"
 #include "tests/powerstate/jostra_fixture.h"
 #include "tests/support/sim_machine.h"
@@ -80,11 +80,11 @@ TEST_F(JostraSmc, UploadClearsTheRamThenPlacesEachSection)
     for (std::uint32_t i = 0; i < 40; ++i) {
         vectors[24 + i] = static_cast<std::uint8_t>(i);
     }
-    const ZylJostraFirmwareSection sections[] = {
+    const ZYM_SmcFirmwareSection sections[] = {
         {0x100, static_cast<std::uint32_t>(code.size()), code.data()},
         {0xFFC0, 64, vectors.data()},
     };
-    const ZylJostraFirmware firmware = {2, sections};
+    const ZYM_SmcFirmware firmware = {2, sections};
     ASSERT_EQ(jostra_UploadSMCFirmware(Manager(), &firmware, 0x8000), 1u);
     EXPECT_EQ(Smc().Memory().Read(0x4000), 0u);
     EXPECT_EQ(SmcRamBytes(Smc(), 0x100, 20), code);
@@ -97,7 +97,7 @@ TEST_F(JostraSmc, UploadClearsTheRamThenPlacesEachSection)
 // The placeholder images: the real image's size and header words, vectors at the code.
 TEST_F(JostraSmc, PlaceholderImagesCarryTheirHeaderWords)
 {
-    const ZylJostraFirmware* firmware = ZylJostra_GetFirmware(ZylJostra_OrlinImage0);
+    const ZYM_SmcFirmware* firmware = ZYM_GetSmcFirmware(ZYM_OrlinImage0);
     ASSERT_NE(firmware, nullptr);
     ASSERT_EQ(jostra_UploadSMCFirmware(Manager(), firmware, 0x8000), 1u);
     EXPECT_THAT(SmcRamBytes(Smc(), 0x100, 0x24),
@@ -109,11 +109,11 @@ TEST_F(JostraSmc, PlaceholderImagesCarryTheirHeaderWords)
     EXPECT_EQ(GpuOn().Peek(0x86 * 4), 0x100u);
     EXPECT_EQ(GpuOn().Peek(0x8F * 4), 0x100u);
 
-    const ZylJostraFirmware* ambrel = ZylJostra_GetFirmware(ZylJostra_AmbrelImage60);
+    const ZYM_SmcFirmware* ambrel = ZYM_GetSmcFirmware(ZYM_AmbrelImage60);
     ASSERT_NE(ambrel, nullptr);
     EXPECT_EQ(ambrel->sections[0].length, 24509u);
     EXPECT_EQ(ambrel->sections[0].bytes[3], 0x17);
-    EXPECT_EQ(ZylJostra_GetFirmware(ZylJostra_FirmwareImages), nullptr);
+    EXPECT_EQ(ZYM_GetSmcFirmware(ZYM_SmcFirmwareImages), nullptr);
 }
 
 TEST_F(JostraSmc, VectorSectionsOfABadSizeAreRefused)
@@ -128,8 +128,8 @@ TEST_F(JostraSmc, VectorSectionsOfABadSizeAreRefused)
     EXPECT_EQ(jostra_ProgramInterruptVectors(Manager(), 0xFF00, bytes.data(), 64), 1u);
     EXPECT_EQ(GpuOn().Peek(0x86 * 4), 0u);
 
-    const ZylJostraFirmwareSection section = {0xFFC0, 62, bytes.data()};
-    const ZylJostraFirmware firmware = {1, &section};
+    const ZYM_SmcFirmwareSection section = {0xFFC0, 62, bytes.data()};
+    const ZYM_SmcFirmware firmware = {1, &section};
     EXPECT_EQ(jostra_UploadSMCFirmware(Manager(), &firmware, 0x8000), 2u);
     EXPECT_THAT(LogLines("Failed to load SMC interrupt vectors!"), SizeIs(1));
 }

@@ -250,7 +250,7 @@ TEST_F(OldestOrlin, TakesTheOldestChipsSettingsAndImage)
     ASSERT_EQ(Manager()->functions.getMaximumDisplays(Manager(), &variant), 1u);
     EXPECT_EQ(variant, 2u);
     EXPECT_FALSE(ZYM_IsCapSet(Manager(), ZYM_CAP(0, 22)));
-    EXPECT_EQ(ZylJostra_PrivateDataOf(Manager())->cgtsSmControl, 0x81944BC0u);
+    EXPECT_EQ(ZYM_DpmRecordOf(Manager())->cgtsSmControl, 0x81944BC0u);
     ASSERT_EQ(ZYM_SetupAsic(Manager()), 1u);
     ASSERT_EQ(ZYM_EnableDynamicStateManagement(Manager(), State(0)), 1u);
     // The image's last byte (its filler: offset x 7 + image 3) and nothing after it.

@@ -57,8 +57,8 @@ void QuilletBackEnd::StartBackEnd(std::uint16_t deviceId, const sim::VbiosImageB
         GetRegistryStore(0)->WriteValue(key.c_str(), value);
     }
     GpuOn().Poke(Byte(0xA80), 0x50000000);  // GDDR5
-    for (std::uint32_t i = 0; i < ZylJostra_SavedClockRegisters; ++i) {
-        GpuOn().Poke(Byte(ZylJostra_SavedClockRegisterIndices[i]), 0x01010101u * (i + 1));
+    for (std::uint32_t i = 0; i < ZYM_SavedClockRegisters; ++i) {
+        GpuOn().Poke(Byte(ZYM_SavedClockRegisterIndices[i]), 0x01010101u * (i + 1));
     }
     smc = &AddJostraSmc();
     sequencer = &GpuOn().AddBlock<sim::CommandAcknowledge>(

@@ -9,7 +9,7 @@
 #include "pravik/families/farvale/fv_microcode_images.h"
 #include "pravik/families/farvale/fv_wattmode_control.h"
 #include "pravik/families/shared/mc/registers_sorlen.h"
-#include "pravik/powerstate/jostra/jostra_firmware.h"
+#include "pravik/powerstate/common/smc_firmware.h"
 
 using namespace pravik::mc::sorlen_regs;
 
@@ -94,9 +94,9 @@ const CTamselWattmodeControl::SmcFirmwareTarget& CFVWattmodeControl::SmcFirmware
     static const SmcFirmwareTarget kTarget = {
         {0x10000, 0xFFC0, 254, "CFVWattmodeControl::OverrideSMCUcode() - ",
          "CTamselWattmodeControl::ParseS19LineToBuffer() - "},
-        ZylJostra_OverrideAmbrelAndFarvaleFirmware,
-        ZylJostra_RestoreAmbrelAndFarvaleFirmware,
-        [] { return ZylJostra_GetFirmware(ZylJostra_AmbrelImage20)->sections[0].bytes; }};
+        ZYM_OverrideAmbrelAndFarvaleFirmware,
+        ZYM_RestoreAmbrelAndFarvaleFirmware,
+        [] { return ZYM_GetSmcFirmware(ZYM_AmbrelImage20)->sections[0].bytes; }};
     return kTarget;
 }
 

@@ -35,8 +35,8 @@ std::optional<Chip> FirstChipOf(CGraphicsDevice* device, const Chip (&order)[N])
     return std::nullopt;
 }
 
-void RepointGorvaleFirmware(const ZylJostraFirmwareSection* code,
-                            const ZylJostraFirmwareSection* /*vectors*/)
+void RepointGorvaleFirmware(const ZYM_SmcFirmwareSection* code,
+                            const ZYM_SmcFirmwareSection* /*vectors*/)
 {
     const ZylGorvaleSmcFirmwareSection section = {code->startAddress, code->length, code->bytes};
     ZylGorvale_OverrideSmcFirmware(&section);

@@ -22,10 +22,10 @@
 #include "pravik/hwaccess/environment/environment.h"
 #include "pravik/powerstate/ambrel/ambrel_hwmgr.h"
 #include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/common/smc_firmware.h"
 #include "pravik/powerstate/common/wmpciebus.h"
 #include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
-#include "pravik/powerstate/jostra/jostra_firmware.h"
 #include "pravik/powerstate/wattmode.h"
 
 using namespace pravik::mc::sorlen_regs;
@@ -63,7 +63,7 @@ constexpr SmcSRecordLayout kSmcSRecordLayout = {
 
 void RestoreOrlinFirmware()
 {
-    ZylJostra_RestoreOrlinFirmware();
+    ZYM_RestoreOrlinFirmware();
 }
 
 constexpr std::size_t kDumpBytesPerLine = 16;
@@ -88,8 +88,8 @@ void DumpFirmware(const std::vector<std::uint8_t>& bytes, const SmcSRecordImage:
     }
 }
 
-ZylJostraFirmwareSection SectionOf(const std::vector<std::uint8_t>& bytes,
-                                   const SmcSRecordImage::Span& span)
+ZYM_SmcFirmwareSection SectionOf(const std::vector<std::uint8_t>& bytes,
+                                 const SmcSRecordImage::Span& span)
 {
     return {span.start, span.Length(), bytes.data() + span.start};
 }
@@ -116,8 +116,8 @@ CTamselWattmodeControl::~CTamselWattmodeControl()
 const CTamselWattmodeControl::SmcFirmwareTarget& CTamselWattmodeControl::SmcFirmware() const
 {
     static const SmcFirmwareTarget kOrlin = {
-        kSmcSRecordLayout, ZylJostra_OverrideOrlinFirmware, RestoreOrlinFirmware,
-        [] { return ZylJostra_GetFirmware(ZylJostra_OrlinImage60)->sections[0].bytes; }};
+        kSmcSRecordLayout, ZYM_OverrideOrlinFirmware, RestoreOrlinFirmware,
+        [] { return ZYM_GetSmcFirmware(ZYM_OrlinImage60)->sections[0].bytes; }};
     return kOrlin;
 }
 
@@ -340,9 +340,9 @@ void CTamselWattmodeControl::InstallSmcImage(std::vector<std::uint8_t> bytes,
 {
     const SmcFirmwareTarget& target = SmcFirmware();
     auto image = std::make_unique<std::vector<std::uint8_t>>(std::move(bytes));
-    ZylJostraFirmwareSection codeSection = SectionOf(*image, code);
+    ZYM_SmcFirmwareSection codeSection = SectionOf(*image, code);
     codeSection.startAddress = codeAddress.value_or(codeSection.startAddress);
-    const ZylJostraFirmwareSection vectorSection = SectionOf(*image, vectors);
+    const ZYM_SmcFirmwareSection vectorSection = SectionOf(*image, vectors);
     target.repoint(&codeSection, vectors.Empty() ? nullptr : &vectorSection);
     m_smcImage = std::move(image);
     m_smcTarget = &target;

@@ -64,8 +64,7 @@ protected:
     // them uses now, which shows whether the override is in use.
     struct SmcFirmwareTarget {
         SmcSRecordLayout layout;
-        void (*repoint)(const ZylJostraFirmwareSection* code,
-                        const ZylJostraFirmwareSection* vectors);
+        void (*repoint)(const ZYM_SmcFirmwareSection* code, const ZYM_SmcFirmwareSection* vectors);
         void (*restore)();
         const std::uint8_t* (*codeInUse)();
     };

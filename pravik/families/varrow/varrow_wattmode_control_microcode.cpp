@@ -78,8 +78,8 @@ const ZylHirvaleSmcFirmwareSection& BuiltInFirmware()
     return section;
 }
 
-void RepointHirvaleFirmware(const ZylJostraFirmwareSection* code,
-                            const ZylJostraFirmwareSection* /*vectors*/)
+void RepointHirvaleFirmware(const ZYM_SmcFirmwareSection* code,
+                            const ZYM_SmcFirmwareSection* /*vectors*/)
 {
     BuiltInFirmware();
     SmcFirmwareDescriptor.numberOfSections = 1;

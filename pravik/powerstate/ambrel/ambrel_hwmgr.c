@@ -4,8 +4,11 @@
 
 #include "pravik/powerstate/baco/baco_hwmgr.h"
 #include "pravik/powerstate/common/backend_lifecycle.h"
+#include "pravik/powerstate/common/dpm_record.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/common/smc_firmware.h"
+#include "pravik/powerstate/common/smu_mailbox.h"
 #include "pravik/powerstate/common/voltage_control.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmkeys.h"
@@ -17,7 +20,6 @@
 #include "pravik/powerstate/common/wmtrace.h"
 #include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/jostra/jostra_dynamicpm.h"
-#include "pravik/powerstate/jostra/jostra_firmware.h"
 #include "pravik/powerstate/jostra/jostra_smc.h"
 
 static const char kModule[] = "ambrel_hwmgr";
@@ -71,7 +73,7 @@ uint8_t ZylAmbrel_GetMclkFrequencyRatio(uint32_t memoryClock, uint32_t strobe)
 
 /* Activity thresholds: raising low, raising medium, lowering high, lowering medium. */
 
-static void ReadThresholds(const ZylJostraPrivateData* jostra, uint32_t* thresholds)
+static void ReadThresholds(const ZYM_DpmRecord* jostra, uint32_t* thresholds)
 {
     thresholds[0] = jostra->raisingLowPercent;
     thresholds[1] = jostra->raisingMediumPercent;
@@ -79,7 +81,7 @@ static void ReadThresholds(const ZylJostraPrivateData* jostra, uint32_t* thresho
     thresholds[3] = jostra->loweringMediumPercent;
 }
 
-static void UseThresholds(ZylJostraPrivateData* jostra, const uint32_t* thresholds)
+static void UseThresholds(ZYM_DpmRecord* jostra, const uint32_t* thresholds)
 {
     jostra->raisingLowPercent = thresholds[0];
     jostra->raisingMediumPercent = thresholds[1];
@@ -141,7 +143,7 @@ WM_Result ZylAmbrel_GetWattmodeTableEntry(ZYM_HwMgr* hwMgr, uint32_t index, ZYM_
     if (result != WM_Result_OK) {
         return result;
     }
-    levels = ZylJostra_ConstStateOf(state);
+    levels = cast_const_ZylJostraPowerState(ZYM_ConstBackEndPartOf(state));
     if ((state->classification & ZYM_Classification_UltraLowVoltage) != 0) {
         data->ulvLevel = levels->low;
         ZYM_TRACE("ULV State Found in WMTable\n");
@@ -183,8 +185,7 @@ WM_Result ZylAmbrel_GetChipVariant(ZYM_HwMgr* hwMgr, uint32_t* variant)
 
 WM_Result ZylAmbrel_CheckVBlankTime(ZYM_HwMgr* hwMgr, uint32_t* flag)
 {
-    return ZYM_FlagVBlankShorterThan(hwMgr, ZylJostra_PrivateDataOf(hwMgr)->gddr5 ? 450 : 100,
-                                     flag);
+    return ZYM_FlagVBlankShorterThan(hwMgr, ZYM_DpmRecordOf(hwMgr)->gddr5 ? 450 : 100, flag);
 }
 
 WM_Result ZylAmbrel_GetNORDOPowerLevel(ZYM_HwMgr* hwMgr, ZYM_NORDOPowerLimits* limits)
@@ -197,7 +198,8 @@ WM_Result ZylAmbrel_ApplyStateAdjustRules(ZYM_HwMgr* hwMgr, ZYM_PowerState* newS
 {
     (void)currentState;
     return ZylAmbrel_ApplyStateAdjustRulesWith(
-        hwMgr, &ZylAmbrel_PrivateDataOf(hwMgr)->adjustSettings, ZylJostra_StateOf(newState));
+        hwMgr, &ZylAmbrel_PrivateDataOf(hwMgr)->adjustSettings,
+        cast_ZylJostraPowerState(ZYM_BackEndPartOf(newState)));
 }
 
 WM_Result ZylAmbrel_DisplayCountChanged(ZYM_HwMgr* hwMgr)
@@ -273,9 +275,9 @@ ZYLJOSTRA_TASK(TF_ZylAmbrel_UploadSMCFirmware)
 {
     const uint32_t revision = hwMgr->hwRevision;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return ZylOrlin_UploadSMCImage(hwMgr, revision >= 60   ? ZylJostra_AmbrelImage60
-                                          : revision >= 40 ? ZylJostra_AmbrelImage40
-                                                           : ZylJostra_AmbrelImage20);
+    return ZylOrlin_UploadSMCImage(hwMgr, revision >= 60   ? ZYM_AmbrelImage60
+                                          : revision >= 40 ? ZYM_AmbrelImage40
+                                                           : ZYM_AmbrelImage20);
 }
 
 ZYLJOSTRA_TASK(TF_ZylAmbrel_ProgramTimingSoftRegisters)
@@ -314,7 +316,8 @@ ZYLJOSTRA_TASK(TF_ZylAmbrel_RestoreULVDramTiming)
 
 static int HasQvxClocks(const ZYM_PowerStatePair* pair)
 {
-    const ZylJostraPowerState* state = ZylJostra_ConstStateOf(pair->newState);
+    const ZylJostraPowerState* state =
+        cast_const_ZylJostraPowerState(ZYM_ConstBackEndPartOf(pair->newState));
     return state->QvxClocks.VCLK != 0 && state->QvxClocks.DCLK != 0;
 }
 
@@ -370,7 +373,7 @@ ZYLJOSTRA_TASK(TF_ZylAmbrel_DisableStutter)
 
 ZYLJOSTRA_TASK(TF_ZylAmbrel_DisableDynamicPCIeGen2)
 {
-    const ZylJostraPrivateData* jostra = ZylJostra_PrivateDataOf(hwMgr);
+    const ZYM_DpmRecord* jostra = ZYM_DpmRecordOf(hwMgr);
     if (jostra->pcieGen2Capable && !jostra->bootInGen2) {
         ZYM_ChangeRegisterBits(hwMgr, kPcieControl1FD, 0xF2u, 0x0Du);
     }
@@ -380,7 +383,7 @@ ZYLJOSTRA_TASK(TF_ZylAmbrel_DisableDynamicPCIeGen2)
 ZYLJOSTRA_TASK(TF_ZylAmbrel_RestoreBootLevel)
 {
     const ZylAmbrelPrivateData* data = ZylAmbrel_PrivateDataOf(hwMgr);
-    const ZylJostraPrivateData* jostra = &data->orlin.jostra;
+    const ZYM_DpmRecord* jostra = &data->orlin.jostra;
     const uint32_t both = kBacoRequested | kBacoBootLevelGen2;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     if ((jostra->bacoFlags & both) == both &&
@@ -390,7 +393,7 @@ ZYLJOSTRA_TASK(TF_ZylAmbrel_RestoreBootLevel)
                               (uint32_t)sizeof data->bootLevelCopy, jostra->smcRamLimit);
         TF_ZylJostra_ResumeSMC(hwMgr, NULL, NULL, NULL, WM_Result_OK);
     }
-    return ZylJostra_SendMessage(hwMgr, kRestoreBootLevelMessage);
+    return ZylSmuMailbox_OkResult(jostra_SendMsgToSmc(hwMgr, kRestoreBootLevelMessage));
 }
 
 ZYLJOSTRA_TASK(TF_ZylAmbrel_StopSMCWhenIdle)
@@ -404,7 +407,7 @@ ZYLJOSTRA_TASK(TF_ZylAmbrel_StopSMCWhenIdle)
 
 static const ZYM_MasterTableEntry kSetupAsic[] = {
     {NULL, TF_ZylAmbrel_DetectMemoryTypes},   {NULL, TF_ZylAmbrel_UploadMCFirmware},
-    {NULL, TF_ZylJostra_SaveClockRegisters},  {NULL, TF_ZylAmbrel_SaveDRAMTiming},
+    {NULL, TF_ZYM_SaveClockRegisters},        {NULL, TF_ZylAmbrel_SaveDRAMTiming},
     {NULL, TF_ZylJostra_SaveProfileRegister}, {ZYM_IfCap_2_10, TF_ZylOrlin_AdvertisePCIeGen2},
     {NULL, TF_ZylJostra_DetectPCIeGen2},      {NULL, TF_Jostradpm_EnableStaticPM},
     {NULL, TF_ZylJostra_ReadMCUcodeVersion},  {NULL, NULL},

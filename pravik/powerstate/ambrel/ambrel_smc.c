@@ -2,8 +2,11 @@
 
 #include "pravik/powerstate/ambrel/ambrel_dynamicstate.h"
 #include "pravik/powerstate/ambrel/ambrel_hwmgr.h"
+#include "pravik/powerstate/common/dpm_record.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/mc_register_table.h"
+#include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/common/smu_mailbox.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmmcregtable.h"
 #include "pravik/powerstate/common/wmregaccess.h"
@@ -58,13 +61,13 @@ ZYLJOSTRA_TASK(ZylAmbrel_DisableULV)
         return WM_Result_OK;
     }
     TRACE("ULV State Disabled\n");
-    return ZylJostra_SendMessage(hwMgr, kDisableULVMessage);
+    return ZylSmuMailbox_OkResult(jostra_SendMsgToSmc(hwMgr, kDisableULVMessage));
 }
 
 WM_Result ZylAmbrel_EnableULV(ZYM_HwMgr* hwMgr)
 {
     TRACE("ULV State Enabled\n");
-    return ZylJostra_SendMessage(hwMgr, kEnableULVMessage);
+    return ZylSmuMailbox_OkResult(jostra_SendMsgToSmc(hwMgr, kEnableULVMessage));
 }
 
 static uint32_t Incompatible(const char* reason)
@@ -131,7 +134,8 @@ ZYLJOSTRA_TASK(TF_ZylAmbrel_EnableULVIfCompatible)
         return WM_Result_BadInput;
     }
     if (!ZylAmbrel_PrivateDataOf(hwMgr)->ulvSupported ||
-        !ZylAmbrel_IsStateULVCompatible(hwMgr, ZylJostra_ConstStateOf(pair->newState))) {
+        !ZylAmbrel_IsStateULVCompatible(
+            hwMgr, cast_const_ZylJostraPowerState(ZYM_ConstBackEndPartOf(pair->newState)))) {
         return WM_Result_OK;
     }
     result = ZylAmbrel_SetULVDramTiming(hwMgr);
@@ -165,7 +169,7 @@ WM_Result ZylAmbrel_PopulateULVState(ZYM_HwMgr* hwMgr)
 
 static void KeepBootLevelForBaco(ZylAmbrelPrivateData* data)
 {
-    ZylJostraPrivateData* jostra = &data->orlin.jostra;
+    ZYM_DpmRecord* jostra = &data->orlin.jostra;
     const ZylOrlinSmcLevel* level = &data->orlin.stateTable.initialState.levels[0];
     const uint8_t bacoGen2 = (uint8_t)jostra->bacoLevel.pcieGen2;
     if (level->pcieGen2InUse != bacoGen2) {
@@ -202,7 +206,8 @@ ZYLJOSTRA_TASK(TF_AmbrelInitSMCTable)
         return WM_Result_BadInput;
     }
     result = ZylOrlin_PopulateHeaderAndInitialState(
-        hwMgr, ZylJostra_ConstStateOf((const ZYM_PowerState*)input));
+        hwMgr,
+        cast_const_ZylJostraPowerState(ZYM_ConstBackEndPartOf((const ZYM_PowerState*)input)));
     if (result != WM_Result_OK) {
         return result;
     }
@@ -286,7 +291,7 @@ static WM_Result AppendSpecial(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_MCRegisterTa
 {
     return WM_MCRegisterTable_AppendDerived(vbios, source, &kMCTableShape, special,
                                             ZYM_ReadRegister(hwMgr, special->reg),
-                                            ZylJostra_PrivateDataOf(hwMgr)->gddr5, view);
+                                            ZYM_DpmRecordOf(hwMgr)->gddr5, view);
 }
 
 static WM_Result ZylAmbrel_SetMCSpecialRegisters(ZYM_HwMgr* hwMgr,
@@ -297,7 +302,7 @@ static WM_Result ZylAmbrel_SetMCSpecialRegisters(ZYM_HwMgr* hwMgr,
                                                   {0xAA2, 0xAAB, WM_MCDerived_LowHalfIntoWithBit8},
                                                   {0xA34, 0xA34, HighHalf}};
     static const WM_MCDerivedRegister kOfA82 = {0xAD2, 0xAD1, WM_MCDerived_LowHalfInto};
-    const uint32_t gddr5 = ZylJostra_PrivateDataOf(hwMgr)->gddr5;
+    const uint32_t gddr5 = ZYM_DpmRecordOf(hwMgr)->gddr5;
     WM_Result result = WM_Result_OK;
     uint32_t i;
     for (i = 0; i < vbios->last && result == WM_Result_OK; ++i) {

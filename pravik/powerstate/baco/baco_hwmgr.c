@@ -3,6 +3,7 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/baco/baco_common.h"
+#include "pravik/powerstate/common/dpm_record.h"
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
@@ -73,7 +74,7 @@ static int PollBits(KIVO_Context* host, uint32_t flags, uint32_t index, uint32_t
 
 static uint32_t FlagsOf(ZYM_HwMgr* hwMgr)
 {
-    return ZylJostra_PrivateDataOf(hwMgr)->bacoFlags;
+    return ZYM_DpmRecordOf(hwMgr)->bacoFlags;
 }
 
 static void RestoreCommandWord(KIVO_Context* host, uint32_t flags, uint32_t saved,
@@ -266,12 +267,12 @@ uint32_t ZylTamsel_IsHwBACOPresent(ZYM_HwMgr* hwMgr)
 
 WM_Result ZylTamsel_PatchBACOState(ZYM_HwMgr* hwMgr, ZYM_PowerState* state)
 {
-    ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
     ZylJostraPowerState* jostra = (ZylJostraPowerState*)(void*)ZYM_BackEndPartOf(state);
     jostra->magic = ZylJostra_Magic;
     state->pcieLanes = (data->bacoFlags >> 16) & 0xFFu;
     data->bacoLevel.pcieGen2 = ((data->bacoFlags >> 24) & 0xFFu) == 2;
-    if (data->bacoDistance == ZylJostra_NoBacoMatch) {
+    if (data->bacoDistance == ZYM_NoBacoMatch) {
         return WM_Result_Failed;
     }
     jostra->low = data->bacoLevel;
@@ -282,7 +283,7 @@ WM_Result ZylTamsel_PatchBACOState(ZYM_HwMgr* hwMgr, ZYM_PowerState* state)
 
 WM_Result ZylTamsel_SetBACOFlag(ZYM_HwMgr* hwMgr, uint32_t flag)
 {
-    ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
     data->bacoFlags = flag != 0 ? data->bacoFlags | BACO_Flag_Requested
                                 : data->bacoFlags & ~(uint32_t)BACO_Flag_Requested;
     return WM_Result_OK;

@@ -1,6 +1,6 @@
 /* BACO of the Orlin and Ambrel back ends: entry and exit by a fixed register sequence on the
  * BACO control register 0x14E5 (bit 6 reads set while the chip is off), the support and state
- * queries, and the BACO power state. The flags are the Jostra record's BACO flags. */
+ * queries, and the BACO power state. The flags are the DPM record's BACO flags. */
 #ifndef PRAVIK_POWERSTATE_BACO_HWMGR_H
 #define PRAVIK_POWERSTATE_BACO_HWMGR_H
 

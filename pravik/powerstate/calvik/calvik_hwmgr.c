@@ -7,6 +7,7 @@
 #include "pravik/powerstate/common/apu_startup.h"
 #include "pravik/powerstate/common/backend_lifecycle.h"
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/interrupt_records.h"
 #include "pravik/powerstate/common/slot_answers.h"
 #include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
@@ -62,14 +63,14 @@ static WM_Result RegisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr,
                                                   const ZYM_InterruptCallback* callback)
 {
     ZylCalvikPrivateData* data = ZylCalvik_PrivateDataOf(hwMgr);
-    return ZylJostra_RegisterPolicyTemperatureInterrupts(
+    return ZYM_RegisterPolicyTemperatureInterrupts(
         hwMgr, data->keys.disableDriverThermalPolicy, &data->thermalInterruptHigh,
         &data->thermalInterruptLow, callback);
 }
 
 static WM_Result UnregisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr)
 {
-    return ZylJostra_UnregisterPolicyTemperatureInterrupts(
+    return ZYM_UnregisterPolicyTemperatureInterrupts(
         hwMgr, ZylCalvik_PrivateDataOf(hwMgr)->keys.disableDriverThermalPolicy);
 }
 

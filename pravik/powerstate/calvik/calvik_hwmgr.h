@@ -116,10 +116,10 @@ typedef struct ZylCalvikPrivateData {
     uint32_t forcedLevelMode;
     ZylCalvikPerformanceLevel bootLevel;
     ZylCalvikPowerState lastState;
-    ZylJostraInterruptRecord thermalInterruptHigh;
-    ZylJostraInterruptRecord thermalInterruptLow;
-    ZylJostraInterruptRecord gfxBusyInterrupt;
-    ZylJostraInterruptRecord gfxIdleInterrupt;
+    ZYM_InterruptRecord thermalInterruptHigh;
+    ZYM_InterruptRecord thermalInterruptLow;
+    ZYM_InterruptRecord gfxBusyInterrupt;
+    ZYM_InterruptRecord gfxIdleInterrupt;
     uint32_t displayPhyFlag;
     ZylCalvikDisplayPhy displayPhy[ZylCalvik_DisplayPhys];
     uint32_t fuseDid;

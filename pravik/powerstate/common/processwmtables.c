@@ -66,6 +66,11 @@ ZYM_BackEndState* ZYM_BackEndPartOf(ZYM_PowerState* state)
     return (ZYM_BackEndState*)(void*)(state + 1);
 }
 
+const ZYM_BackEndState* ZYM_ConstBackEndPartOf(const ZYM_PowerState* state)
+{
+    return (const ZYM_BackEndState*)(const void*)(state + 1);
+}
+
 void* ZYM_CountedEntries(const ZYM_CountedTable* table)
 {
     return (void*)(uintptr_t)(table + 1);

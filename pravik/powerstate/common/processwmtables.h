@@ -54,6 +54,7 @@ enum {
 
 /* The back end's part of a whole power state. */
 ZYM_BackEndState* ZYM_BackEndPartOf(ZYM_PowerState* state);
+const ZYM_BackEndState* ZYM_ConstBackEndPartOf(const ZYM_PowerState* state);
 
 /* What setPerformanceLevel and getPerformanceLevel exchange; clocks in 10 kHz, voltages in
  * mV. */

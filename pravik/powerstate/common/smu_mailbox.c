@@ -46,6 +46,11 @@ WM_Result ZylSmuMailbox_ResultOf(uint32_t response)
     }
 }
 
+WM_Result ZylSmuMailbox_OkResult(uint32_t response)
+{
+    return response == SmuMailbox_Ok ? WM_Result_OK : WM_Result_Failed;
+}
+
 void ZylSmuMailbox_Request(ZYM_HwMgr* hwMgr, const SmuMailbox_Handshake* mailbox, uint32_t message)
 {
     ZYM_WaitOnRegister(hwMgr, mailbox->status, kDoneBit, kDoneBit);

@@ -32,6 +32,8 @@ uint32_t ZylSmuMailbox_AwaitResponseAt(ZYM_HwMgr* hwMgr, uint32_t responseRegist
                                        uint32_t responseBits);
 /* 2 for an answer of 0xFF (the message failed) or 0xFE (unknown), each reported; else 1. */
 WM_Result ZylSmuMailbox_ResultOf(uint32_t response);
+/* 1 for an answer of 1, else 2, nothing reported. */
+WM_Result ZylSmuMailbox_OkResult(uint32_t response);
 
 typedef struct SmuMailbox_Handshake {
     uint32_t request; /* register */

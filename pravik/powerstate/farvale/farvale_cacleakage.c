@@ -177,7 +177,7 @@ static uint32_t PowerBoostLimit(ZYM_HwMgr* hwMgr, const ZylFarvalePowerState* st
 static WM_Result CopyToStateTable(ZYM_HwMgr* hwMgr, uint32_t offset, const void* bytes,
                                   uint32_t size)
 {
-    const ZylJostraPrivateData* jostra = &ZylFarvale_PrivateDataOf(hwMgr)->jostra;
+    const ZYM_DpmRecord* jostra = &ZylFarvale_PrivateDataOf(hwMgr)->jostra;
     return jostra_CopyBytesToSmc(hwMgr, (uint16_t)(jostra->stateTableStart + offset),
                                  (const uint8_t*)bytes, size, jostra->smcRamLimit);
 }

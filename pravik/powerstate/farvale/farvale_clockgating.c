@@ -1,4 +1,5 @@
 #include "pravik/powerstate/farvale/farvale_clockgating.h"
+#include "pravik/powerstate/common/dpm_record.h"
 
 #include <stddef.h>
 
@@ -136,12 +137,12 @@ CLOCK_GATING_TASK(TF_ZylFarvale_DisableLS, ZylFarvale_LSDisable)
 
 WM_Result ZylFarvale_AddDPMEventSource(ZYM_HwMgr* hwMgr, uint32_t bit)
 {
-    return ZylJostra_ChangeDPMEventSource(hwMgr, bit, 1, PROTECTION_CAP);
+    return ZYM_ChangeDPMEventSource(hwMgr, bit, 1, PROTECTION_CAP);
 }
 
 WM_Result ZylFarvale_RemoveDPMEventSource(ZYM_HwMgr* hwMgr, uint32_t bit)
 {
-    return ZylJostra_ChangeDPMEventSource(hwMgr, bit, 0, PROTECTION_CAP);
+    return ZYM_ChangeDPMEventSource(hwMgr, bit, 0, PROTECTION_CAP);
 }
 
 ZYLJOSTRA_TASK(TF_ZylFarvale_EnableThermalEventSource)

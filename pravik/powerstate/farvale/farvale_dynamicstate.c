@@ -112,7 +112,7 @@ static uint32_t TargetOf(ZYM_HwMgr* hwMgr, uint32_t i)
 WM_Result ZylFarvale_PopulateSMCThresholds(ZYM_HwMgr* hwMgr, const ZylFarvalePowerState* state,
                                            ZylFarvaleSmcSwState* smcState)
 {
-    const ZylJostraPrivateData* jostra = &ZylFarvale_PrivateDataOf(hwMgr)->jostra;
+    const ZYM_DpmRecord* jostra = &ZylFarvale_PrivateDataOf(hwMgr)->jostra;
     const uint32_t count = state->performanceLevelCount;
     const uint32_t hysteresis = jostra->activityHysteresis;
     uint32_t words[kMostThresholdLevels];

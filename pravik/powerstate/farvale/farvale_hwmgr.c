@@ -4,10 +4,12 @@
 
 #include "pravik/powerstate/ambrel/ambrel_hwmgr.h"
 #include "pravik/powerstate/common/backend_lifecycle.h"
+#include "pravik/powerstate/common/dpm_record.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/mc_firmware.h"
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/slot_answers.h"
+#include "pravik/powerstate/common/smu_mailbox.h"
 #include "pravik/powerstate/common/voltage_control.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmkeys.h"
@@ -108,7 +110,7 @@ static void ReadSamplingKeys(ZYM_HwMgr* hwMgr)
         {"WM_HalvoMPLLResetTime", 150, FIELD(jostra.mpllResetTime)},
         {"WM_HalvoActivityHysteresis", 5, FIELD(jostra.activityHysteresis)},
     };
-    ZylJostraPrivateData* jostra = &ZylFarvale_PrivateDataOf(hwMgr)->jostra;
+    ZYM_DpmRecord* jostra = &ZylFarvale_PrivateDataOf(hwMgr)->jostra;
     ZYM_ReadKeyTable(hwMgr, ZylFarvale_PrivateDataOf(hwMgr), kKeys, COUNT(kKeys));
     ZYM_ReadTrendCoefficients(hwMgr, "WM_HalvoUpTrendCoef", jostra->upTrendCoefficients);
     ZYM_ReadTrendCoefficients(hwMgr, "WM_HalvoDownTrendCoef", jostra->downTrendCoefficients);
@@ -360,7 +362,8 @@ static WM_Result IsHardwareDCActive(ZYM_HwMgr* hwMgr)
 
 static WM_Result SetHardwareDCThrottling(ZYM_HwMgr* hwMgr, uint32_t flag)
 {
-    return flag == 0 ? ZylJostra_SendMessage(hwMgr, kMessageHardwareDC) : WM_Result_OK;
+    return flag == 0 ? ZylSmuMailbox_OkResult(jostra_SendMsgToSmc(hwMgr, kMessageHardwareDC))
+                     : WM_Result_OK;
 }
 
 static WM_Result AnswerOne(ZYM_HwMgr* hwMgr, uint32_t first, uint32_t second)
@@ -427,7 +430,7 @@ WM_Result ZylFarvale_PatchBootState(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state)
 static WM_Result SendMessageAfterArgument(ZYM_HwMgr* hwMgr, uint32_t argument, uint8_t message)
 {
     ZYM_WriteRegister(hwMgr, kArgumentRegister, argument);
-    return ZylJostra_SendMessage(hwMgr, message);
+    return ZylSmuMailbox_OkResult(jostra_SendMsgToSmc(hwMgr, message));
 }
 
 static WM_Result Both(WM_Result first, WM_Result second)
@@ -437,7 +440,7 @@ static WM_Result Both(WM_Result first, WM_Result second)
 
 static ZYLJOSTRA_TASK(TF_ZylFarvale_SwitchToSwState)
 {
-    const WM_Result first = ZylJostra_SendMessage(hwMgr, kMessageSwitchToSw);
+    const WM_Result first = ZylSmuMailbox_OkResult(jostra_SendMsgToSmc(hwMgr, kMessageSwitchToSw));
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     return Both(first, SendMessageAfterArgument(hwMgr, 1, kMessageSetLevels));
 }
@@ -520,7 +523,7 @@ static ZYLJOSTRA_TASK(TF_ZylFarvale_LoadMCMicrocode)
 
 static ZYLJOSTRA_TASK(TF_ZylFarvale_SaveClockRegisters)
 {
-    TF_ZylJostra_SaveClockRegisters(hwMgr, input, output, scratch, resultSoFar);
+    TF_ZYM_SaveClockRegisters(hwMgr, input, output, scratch, resultSoFar);
     ZylFarvale_PrivateDataOf(hwMgr)->savedSpllFuncCntl4 = ZYM_ReadRegister(hwMgr, kSaved214);
     return WM_Result_OK;
 }
@@ -623,7 +626,7 @@ static ZYLJOSTRA_TASK(TF_ZylFarvale_StopDPM)
 static ZYLJOSTRA_TASK(TF_ZylFarvale_PrepareSmcStop)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return ZylJostra_SendMessage(hwMgr, 132);
+    return ZylSmuMailbox_OkResult(jostra_SendMsgToSmc(hwMgr, 132));
 }
 
 static ZYLJOSTRA_TASK(TF_ZylFarvale_StopSmc)
@@ -867,7 +870,7 @@ static void FillSlots(ZYM_HwMgr* hwMgr)
 static WM_Result AllocateRecords(ZYM_HwMgr* hwMgr)
 {
     ZylFarvalePrivateData* data;
-    if (ZylJostra_AllocatePrivateData(hwMgr, (uint32_t)sizeof(ZylFarvalePrivateData)) == NULL) {
+    if (ZYM_AllocateDpmRecord(hwMgr, (uint32_t)sizeof(ZylFarvalePrivateData)) == NULL) {
         return kAllocationFailed;
     }
     hwMgr->pABM = KIVO_AllocateMemory(hwMgr->pKIVO, kABMBlockSize, 2);

@@ -229,14 +229,14 @@ void ZylFarvale_ReadDpm2Parameters(ZYM_HwMgr* hwMgr, uint32_t incrementLimit,
 /* Bits of the MC flags. */
 enum { ZylFarvale_MCDownloadDisabled = 1, ZylFarvale_MCConfigurationDisabled = 2 };
 
-/* The private record. It begins with the Quillet record, which holds the sampling, trend and
+/* The private record. It begins with the DPM record, which holds the sampling, trend and
  * threshold keys, the interrupt records, the event-source mask, the saved PLL registers (all
  * but 0x214), the GDDR5 flag, the ACPI VDDC and VDDCI and PCIe gen 2 values, maxVDDC, the SMC
  * addresses of the state table, soft registers, MC register and fan tables, the SMC RAM limit,
  * the lowest first-level and highest top-level VDDC, the highest memory clock and the SMC
  * firmware and MC microcode versions. */
 typedef struct ZylFarvalePrivateData {
-    ZylJostraPrivateData jostra;
+    ZYM_DpmRecord jostra;
     uint32_t savedSpllFuncCntl4; /* 0x214 */
     uint32_t pcieGen2Active;
     uint32_t mvddControl;

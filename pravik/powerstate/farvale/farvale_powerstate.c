@@ -1,5 +1,6 @@
 #include <stddef.h>
 
+#include "pravik/powerstate/common/clock_info.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
@@ -86,16 +87,16 @@ static WM_Result DecodeClockInfo(ZYM_HwMgr* hwMgr, ZYM_BackEndState* backEnd, ui
 {
     ZylFarvalePowerState* state = cast_ZylFarvalePowerState(backEnd);
     ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
-    ZylJostraClockInfo info;
+    ZYM_ClockInfo info;
     ZylFarvalePerformanceLevel level;
     (void)levelIndex;
-    ZylJostra_ReadClockInfo(clockInfo, &info);
+    ZYM_ReadClockInfo(clockInfo, &info);
     level.engineClock = info.engineClock;
     level.memoryClock = info.memoryClock;
     level.vddc = info.vddc;
     level.vddci = info.vddci;
-    level.backBias = (info.flags & ZylJostra_ClockInfoBackBias) != 0;
-    level.pcieGen2 = (info.flags & ZylJostra_ClockInfoPcieGen2) != 0;
+    level.backBias = (info.flags & ZYM_ClockInfoBackBias) != 0;
+    level.pcieGen2 = (info.flags & ZYM_ClockInfoPcieGen2) != 0;
     if (level.vddc == kPatchedVddc) {
         if (data->jostra.maxVDDC == 0) {
             REPORT("0 != pPrivate->maxVDDC", "Cannot patch maxium VDDC value!");
@@ -130,7 +131,7 @@ static void RaiseLimit(uint32_t* limit, uint32_t value)
 static void RecordState(ZYM_HwMgr* hwMgr, const ZYM_PowerState* generic,
                         ZylFarvalePowerState* state)
 {
-    ZylJostraPrivateData* data = &ZylFarvale_PrivateDataOf(hwMgr)->jostra;
+    ZYM_DpmRecord* data = &ZylFarvale_PrivateDataOf(hwMgr)->jostra;
     const ZylFarvalePerformanceLevel* first = &state->performanceLevels[0];
     const ZylFarvalePerformanceLevel* top =
         &state->performanceLevels[state->performanceLevelCount - 1];

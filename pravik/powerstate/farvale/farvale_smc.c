@@ -2,6 +2,7 @@
 
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/common/smc_firmware.h"
 #include "pravik/powerstate/common/smc_mclk_value.h"
 #include "pravik/powerstate/common/smc_table_header.h"
 #include "pravik/powerstate/common/voltage_control.h"
@@ -13,7 +14,6 @@
 #include "pravik/powerstate/farvale/farvale_cacleakage.h"
 #include "pravik/powerstate/farvale/farvale_dynamicstate.h"
 #include "pravik/powerstate/farvale/farvale_hwmgr.h"
-#include "pravik/powerstate/jostra/jostra_firmware.h"
 #include "pravik/powerstate/jostra/jostra_smc.h"
 
 static const char kModule[] = "farvale_hwmgr";
@@ -92,14 +92,14 @@ WM_Result ZylFarvale_WriteSoftRegister(ZYM_HwMgr* hwMgr, uint16_t offset, uint32
 ZYLJOSTRA_TASK(TF_ZylFarvale_UploadFirmware)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return ZylOrlin_UploadSMCImage(hwMgr, ZylJostra_FarvaleImage);
+    return ZylOrlin_UploadSMCImage(hwMgr, ZYM_FarvaleImage);
 }
 
 static WM_Result ReadHeaderWord(ZYM_HwMgr* hwMgr, uint16_t offset, uint32_t* field)
 {
     uint32_t value = 0;
     const WM_Result result = jostra_ReadSmcSramDword(
-        hwMgr, (uint16_t)(JostraSmc_FirmwareHeader + offset), &value, RamLimit(hwMgr));
+        hwMgr, (uint16_t)(ZYM_SmcFirmwareHeader + offset), &value, RamLimit(hwMgr));
     if (result == WM_Result_OK) {
         *field = value;
     }
@@ -117,19 +117,19 @@ static WM_Result ReadHeaderAddress(ZYM_HwMgr* hwMgr, uint16_t offset, uint16_t* 
 ZYLJOSTRA_TASK(TF_ZylFarvale_ReadFirmwareHeader)
 {
     ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
-    ZylJostraPrivateData* jostra = &data->jostra;
+    ZYM_DpmRecord* jostra = &data->jostra;
     const struct {
         uint16_t offset;
         uint16_t* field;
     } kAddresses[] = {
-        {JostraSmc_HeaderSoftRegisters, &jostra->softRegisterStart},
-        {JostraSmc_HeaderStateTable, &jostra->stateTableStart},
-        {JostraSmc_HeaderFanTable, &jostra->fanTableStart},
-        {JostraSmc_HeaderCacConfigTable, &data->cacConfigTableStart},
-        {JostraSmc_HeaderArbTable, &data->arbTableStart},
-        {JostraSmc_HeaderSpllTable, &data->spllTableStart},
+        {ZYM_SmcHeaderSoftRegisters, &jostra->softRegisterStart},
+        {ZYM_SmcHeaderStateTable, &jostra->stateTableStart},
+        {ZYM_SmcHeaderFanTable, &jostra->fanTableStart},
+        {ZYM_SmcHeaderCacConfigTable, &data->cacConfigTableStart},
+        {ZYM_SmcHeaderArbTable, &data->arbTableStart},
+        {ZYM_SmcHeaderSpllTable, &data->spllTableStart},
     };
-    WM_Result result = ReadHeaderWord(hwMgr, JostraSmc_HeaderVersion, &jostra->smcFirmwareVersion);
+    WM_Result result = ReadHeaderWord(hwMgr, ZYM_SmcHeaderVersion, &jostra->smcFirmwareVersion);
     size_t i;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     for (i = 0; i < sizeof kAddresses / sizeof kAddresses[0]; ++i) {
@@ -137,7 +137,7 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_ReadFirmwareHeader)
             result = WM_Result_Failed;
         }
     }
-    ReadHeaderAddress(hwMgr, JostraSmc_HeaderMCRegisterTable, &jostra->mcRegisterTableStart);
+    ReadHeaderAddress(hwMgr, ZYM_SmcHeaderMCRegisterTable, &jostra->mcRegisterTableStart);
     return result == WM_Result_OK ? WM_Result_OK : WM_Result_Failed;
 }
 
@@ -226,12 +226,12 @@ static void SavedSclkValue(const ZylFarvalePrivateData* data, uint32_t engineClo
                            ZylFarvaleSclkValue* value)
 {
     const uint32_t* saved = data->jostra.savedClockRegisters;
-    value->vCG_SPLL_FUNC_CNTL = Swap32(saved[ZylJostra_Saved180]);
-    value->vCG_SPLL_FUNC_CNTL_2 = Swap32(saved[ZylJostra_Saved181]);
-    value->vCG_SPLL_FUNC_CNTL_3 = Swap32(saved[ZylJostra_Saved182]);
+    value->vCG_SPLL_FUNC_CNTL = Swap32(saved[ZYM_Saved180]);
+    value->vCG_SPLL_FUNC_CNTL_2 = Swap32(saved[ZYM_Saved181]);
+    value->vCG_SPLL_FUNC_CNTL_3 = Swap32(saved[ZYM_Saved182]);
     value->vCG_SPLL_FUNC_CNTL_4 = Swap32(data->savedSpllFuncCntl4);
-    value->vCG_SPLL_SPREAD_SPECTRUM = Swap32(saved[ZylJostra_Saved1E4]);
-    value->vCG_SPLL_SPREAD_SPECTRUM_2 = Swap32(saved[ZylJostra_Saved1E5]);
+    value->vCG_SPLL_SPREAD_SPECTRUM = Swap32(saved[ZYM_Saved1E4]);
+    value->vCG_SPLL_SPREAD_SPECTRUM_2 = Swap32(saved[ZYM_Saved1E5]);
     value->sclk_value = Swap32(engineClock);
 }
 
@@ -442,7 +442,7 @@ static WM_Result PopulateInitialState(ZYM_HwMgr* hwMgr, const ZylFarvalePerforma
     ZylFarvaleSmcLevel* level = &state->level;
     WM_Result result;
     SavedSclkValue(data, first->engineClock, &level->sclk);
-    ZYM_SavedMclkValue(&data->jostra.savedClockRegisters[ZylJostra_Saved189], first->memoryClock,
+    ZYM_SavedMclkValue(&data->jostra.savedClockRegisters[ZYM_Saved189], first->memoryClock,
                        &level->mclk.value);
     ZYM_SwapMclkValue(&level->mclk.value);
     result = PopulateVddc(hwMgr, first->vddc, level);
@@ -475,7 +475,7 @@ static void AcpiSclkValue(ZylFarvaleSclkValue* sclk)
 static WM_Result PopulateAcpiState(ZYM_HwMgr* hwMgr, ZylFarvaleSmcSingleState* state)
 {
     const ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
-    const ZylJostraPrivateData* jostra = &data->jostra;
+    const ZYM_DpmRecord* jostra = &data->jostra;
     ZylFarvaleSmcLevel* level = &state->level;
     WM_Result result;
     if (jostra->acpiVddc != 0) {
@@ -488,7 +488,7 @@ static WM_Result PopulateAcpiState(ZYM_HwMgr* hwMgr, ZylFarvaleSmcSingleState* s
     if (result == WM_Result_OK && jostra->acpiVddci != 0) {
         result = PopulateVddci(hwMgr, jostra->acpiVddci, level);
     }
-    ZYM_AcpiMclkValue(&jostra->savedClockRegisters[ZylJostra_Saved189], jostra->gddr5,
+    ZYM_AcpiMclkValue(&jostra->savedClockRegisters[ZYM_Saved189], jostra->gddr5,
                       &level->mclk.value);
     AcpiSclkValue(&level->sclk);
     PopulateMvdd(hwMgr, 0, &level->mvdd);

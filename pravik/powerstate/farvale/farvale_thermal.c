@@ -2,11 +2,13 @@
 
 #include <stddef.h>
 
+#include "pravik/powerstate/common/dpm_record.h"
 #include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmsetup_thermalblock.h"
 #include "pravik/powerstate/common/wmthermalctrl.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
+#include "pravik/powerstate/jostra/jostra_smc.h"
 #include "pravik/powerstate/jostra/jostra_thermal.h"
 #include "pravik/powerstate/jostra/tamsel_thermal.h"
 
@@ -37,7 +39,7 @@ WM_Result Farvale_Thermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperature
 
 ZYLJOSTRA_TASK(TF_Farvale_Thermal_SetupFanTable)
 {
-    const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    const ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
     const uint32_t highPoint = hwMgr->chipId == kLowHighPointDevice ? kLowHighPoint : kHighPoint;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     if (Tamsel_Thermal_UploadFanTable(hwMgr, data->fanTableStart, data->smcRamLimit, highPoint) !=
@@ -51,7 +53,7 @@ ZYLJOSTRA_TASK(TF_Farvale_Thermal_StartSmcFanControl)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     if (SmcRunsTheFan(hwMgr)) {
-        ZylJostra_SendMessage(hwMgr, kStartFanControl);
+        jostra_SendMsgToSmc(hwMgr, kStartFanControl);
         Jostra_FanCtrl_SetStaticMode(hwMgr, kStaticMode);
     }
     return WM_Result_OK;

@@ -4,6 +4,7 @@
 
 #include "pravik/powerstate/common/apu_level_rules.h"
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/interrupt_records.h"
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
@@ -192,8 +193,8 @@ WM_Result ZylGlent_RegisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr,
     if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 8))) {
         return WM_Result_OK;
     }
-    return ZylJostra_RegisterTemperatureInterrupts(hwMgr, &data->thermalHighInterrupt,
-                                                   &data->thermalLowInterrupt, callback);
+    return ZYM_RegisterTemperatureInterrupts(hwMgr, &data->thermalHighInterrupt,
+                                             &data->thermalLowInterrupt, callback);
 }
 
 WM_Result ZylGlent_UnregisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr)

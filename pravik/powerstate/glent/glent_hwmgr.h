@@ -143,10 +143,10 @@ typedef struct ZylGlentPrivateData {
     ZylGlentPerformanceLevel bootLevel;
     ZylGlentPerformanceLevel boostLevel;
     ZylGlentPowerState currentState; /* the state last applied */
-    ZylJostraInterruptRecord thermalHighInterrupt;
-    ZylJostraInterruptRecord thermalLowInterrupt;
-    ZylJostraInterruptRecord gfxBusyInterrupt;
-    ZylJostraInterruptRecord gfxIdleInterrupt;
+    ZYM_InterruptRecord thermalHighInterrupt;
+    ZYM_InterruptRecord thermalLowInterrupt;
+    ZYM_InterruptRecord gfxBusyInterrupt;
+    ZYM_InterruptRecord gfxIdleInterrupt;
     /* Multimedia power gating. */
     ZYM_RuntimeTable avpClockOnTable;
     ZYM_RuntimeTable avpClockOffTable;

@@ -2,7 +2,9 @@
 
 #include <stddef.h>
 
+#include "pravik/powerstate/common/dpm_record.h"
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/interrupt_records.h"
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/slot_answers.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
@@ -86,13 +88,13 @@ static WM_Result Message(ZYM_HwMgr* hwMgr, uint32_t message)
 
 /* Throttling event sources. */
 
-static const ZylJostraEventSourceRegisters kEventSourceRegisters = {kGeneralPMControl,
-                                                                    kThermalControl, NULL};
+static const ZYM_EventSourceRegisters kEventSourceRegisters = {kGeneralPMControl, kThermalControl,
+                                                               NULL};
 
 static WM_Result ChangeEventSource(ZYM_HwMgr* hwMgr, uint32_t bit, int on)
 {
-    return ZylJostra_ChangeDPMEventSourceIn(hwMgr, &kEventSourceRegisters,
-                                            &Data(hwMgr)->dpmEventSources, bit, on, ZYM_CAP(0, 4));
+    return ZYM_ChangeDPMEventSourceIn(hwMgr, &kEventSourceRegisters, &Data(hwMgr)->dpmEventSources,
+                                      bit, on, ZYM_CAP(0, 4));
 }
 
 WM_Result ZylGorvale_AddDPMEventSource(ZYM_HwMgr* hwMgr, uint32_t bit)
@@ -123,8 +125,8 @@ WM_Result ZylGorvale_RegisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr,
                                                       const ZYM_InterruptCallback* callback)
 {
     ZylGorvalePrivateData* data = Data(hwMgr);
-    return ZylJostra_RegisterTemperatureInterrupts(hwMgr, &data->highTemperatureInterrupt,
-                                                   &data->lowTemperatureInterrupt, callback);
+    return ZYM_RegisterTemperatureInterrupts(hwMgr, &data->highTemperatureInterrupt,
+                                             &data->lowTemperatureInterrupt, callback);
 }
 
 WM_Result ZylGorvale_UnregisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr)
@@ -136,8 +138,8 @@ WM_Result ZylGorvale_UnregisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr)
 WM_Result ZylGorvale_RegisterThermalInterrupt(ZYM_HwMgr* hwMgr,
                                               const ZYM_InterruptCallback* callback)
 {
-    return ZylJostra_RegisterThermalRecord(hwMgr, &Data(hwMgr)->externalThermalInterrupt, callback,
-                                           ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 26)));
+    return ZYM_RegisterExternalThermalRecord(hwMgr, &Data(hwMgr)->externalThermalInterrupt,
+                                             callback, ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 26)));
 }
 
 WM_Result ZylGorvale_IsHardwareDCActive(ZYM_HwMgr* hwMgr)
@@ -170,8 +172,8 @@ static int GpioAlertConfigured(ZYM_HwMgr* hwMgr)
 WM_Result ZylGorvale_RegisterGPIOInterrupt(ZYM_HwMgr* hwMgr, ZYM_InterruptFunction callback,
                                            void* context)
 {
-    return ZylJostra_RegisterClientInterrupt(hwMgr, &ZylGorvale_PrivateDataOf(hwMgr)->gpioInterrupt,
-                                             kGpioSource, 1, callback, context);
+    return ZYM_RegisterClientInterrupt(hwMgr, &ZylGorvale_PrivateDataOf(hwMgr)->gpioInterrupt,
+                                       kGpioSource, 1, callback, context);
 }
 
 WM_Result ZylGorvale_UnregisterGPIOInterrupt(ZYM_HwMgr* hwMgr)
@@ -185,9 +187,8 @@ WM_Result ZylGorvale_RegisterGPIOAlertInterrupt(ZYM_HwMgr* hwMgr, ZYM_InterruptF
     if (!GpioAlertConfigured(hwMgr)) {
         return WM_Result_OK;
     }
-    return ZylJostra_RegisterClientInterrupt(hwMgr,
-                                             &ZylGorvale_PrivateDataOf(hwMgr)->gpioAlertInterrupt,
-                                             kGpioAlertSource, 0, callback, context);
+    return ZYM_RegisterClientInterrupt(hwMgr, &ZylGorvale_PrivateDataOf(hwMgr)->gpioAlertInterrupt,
+                                       kGpioAlertSource, 0, callback, context);
 }
 
 WM_Result ZylGorvale_UnregisterGPIOAlertInterrupt(ZYM_HwMgr* hwMgr)
@@ -375,8 +376,9 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_PowerUpQVN)
     return KIVO_PowerUpDownQVN(hwMgr->pKIVO, 1);
 }
 
-static const ZylJostraThermalInterruptSlots kThermalSlots = {
-    ZylGorvale_RegisterInternalThermalInterrupt, ZylGorvale_RegisterThermalInterrupt};
+static const ZYM_ThermalInterruptSlots kThermalSlots = {
+    ZylGorvale_RegisterInternalThermalInterrupt, ZylJostra_UnregisterInternalThermalInterrupt,
+    ZylGorvale_RegisterThermalInterrupt, ZylJostra_UnregisterExternalThermalInterrupt};
 
 static const ZYM_HwMgrFunctions kEventFunctions = {
     .addDPMEventSource = ZylGorvale_AddDPMEventSource,
@@ -413,7 +415,7 @@ static const ZYM_HwMgrFunctions kHardwareDCFunctions = {
 void ZylGorvale_FillEventSlots(ZYM_HwMgr* hwMgr)
 {
     ZYM_InstallFunctions(hwMgr, &kEventFunctions);
-    ZylJostra_FillThermalInterruptSlots(hwMgr, WM_ThermalController_Gorvale, &kThermalSlots);
+    ZYM_FillThermalInterruptSlots(hwMgr, WM_ThermalController_Gorvale, &kThermalSlots);
     if (ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24))) {
         ZYM_InstallFunctions(hwMgr, &kHardwareDCFunctions);
     }

@@ -333,12 +333,12 @@ typedef struct ZylGorvalePrivateData {
     uint32_t activityHysteresis; /* percent */
     uint32_t upTrendCoef[GORVALE_TREND_COEFFICIENTS];
     uint32_t downTrendCoef[GORVALE_TREND_COEFFICIENTS];
-    ZylJostraInterruptRecord externalThermalInterrupt;
-    ZylJostraInterruptRecord highTemperatureInterrupt;
-    ZylJostraInterruptRecord lowTemperatureInterrupt;
+    ZYM_InterruptRecord externalThermalInterrupt;
+    ZYM_InterruptRecord highTemperatureInterrupt;
+    ZYM_InterruptRecord lowTemperatureInterrupt;
     uint32_t dpmEventSources;
-    ZylJostraClientInterrupt gpioInterrupt;
-    ZylJostraClientInterrupt gpioAlertInterrupt;
+    ZYM_ClientInterrupt gpioInterrupt;
+    ZYM_ClientInterrupt gpioAlertInterrupt;
     /* 0x180, 0x181, 0x182, 0x183, 0x188, 0x189, 0xAE9, 0xAE8, 0xAF0, 0xAF1, 0xAED, 0xAEE, 0xAEF,
      * 0xAF3, 0xAF4 */
     uint32_t savedClockRegisters[GORVALE_SAVED_CLOCK_REGISTERS];

@@ -2,7 +2,9 @@
 
 #include <stddef.h>
 
+#include "pravik/powerstate/common/dpm_record.h"
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/interrupt_records.h"
 #include "pravik/powerstate/common/slot_answers.h"
 #include "pravik/powerstate/common/smu_mailbox.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
@@ -68,13 +70,13 @@ static uint32_t SmcBit(ZYM_HwMgr* hwMgr, uint32_t address, unsigned bit)
 
 /* Throttling event sources. */
 
-static const ZylJostraEventSourceRegisters kEventSources = {kGeneralPm, kThermalControl,
-                                                            &ZylHirvale_SmcRegisters};
+static const ZYM_EventSourceRegisters kEventSources = {kGeneralPm, kThermalControl,
+                                                       &ZylHirvale_SmcRegisters};
 
 static WM_Result ChangeEventSource(ZYM_HwMgr* hwMgr, uint32_t source, int on)
 {
-    return ZylJostra_ChangeDPMEventSourceIn(
-        hwMgr, &kEventSources, &Data(hwMgr)->activeThrottleSources, source, on, ZYM_CAP(0, 4));
+    return ZYM_ChangeDPMEventSourceIn(hwMgr, &kEventSources, &Data(hwMgr)->activeThrottleSources,
+                                      source, on, ZYM_CAP(0, 4));
 }
 
 WM_Result ZylHirvale_AddDPMEventSource(ZYM_HwMgr* hwMgr, uint32_t source)
@@ -105,8 +107,8 @@ WM_Result ZylHirvale_RegisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr,
                                                       const ZYM_InterruptCallback* callback)
 {
     ZylHirvalePrivateData* data = Data(hwMgr);
-    return ZylJostra_RegisterTemperatureInterrupts(hwMgr, &data->highTemperatureInterrupt,
-                                                   &data->lowTemperatureInterrupt, callback);
+    return ZYM_RegisterTemperatureInterrupts(hwMgr, &data->highTemperatureInterrupt,
+                                             &data->lowTemperatureInterrupt, callback);
 }
 
 static uint32_t GpioSource(ZYM_HwMgr* hwMgr)
@@ -118,8 +120,8 @@ WM_Result ZylHirvale_RegisterGPIOInterrupt(ZYM_HwMgr* hwMgr, ZYM_InterruptFuncti
                                            void* context)
 {
     Message(hwMgr, kGpioInterruptMessage);
-    return ZylJostra_RegisterClientInterrupt(hwMgr, &Data(hwMgr)->gpioInterrupt, GpioSource(hwMgr),
-                                             1, callback, context);
+    return ZYM_RegisterClientInterrupt(hwMgr, &Data(hwMgr)->gpioInterrupt, GpioSource(hwMgr), 1,
+                                       callback, context);
 }
 
 WM_Result ZylHirvale_UnregisterGPIOInterrupt(ZYM_HwMgr* hwMgr)
@@ -130,8 +132,8 @@ WM_Result ZylHirvale_UnregisterGPIOInterrupt(ZYM_HwMgr* hwMgr)
 WM_Result ZylHirvale_RegisterSmcToHostInterrupt(ZYM_HwMgr* hwMgr, ZYM_InterruptFunction callback,
                                                 void* context)
 {
-    return ZylJostra_RegisterSmcToHostInterrupt(hwMgr, &Data(hwMgr)->smcToHostInterrupt, callback,
-                                                context);
+    return ZYM_RegisterSmcToHostInterrupt(hwMgr, &Data(hwMgr)->smcToHostInterrupt, callback,
+                                          context);
 }
 
 static int GpioAlertConfigured(ZYM_HwMgr* hwMgr)
@@ -146,8 +148,8 @@ WM_Result ZylHirvale_RegisterGPIOAlertInterrupt(ZYM_HwMgr* hwMgr, ZYM_InterruptF
     if (!GpioAlertConfigured(hwMgr)) {
         return WM_Result_OK;
     }
-    return ZylJostra_RegisterClientInterrupt(hwMgr, &Data(hwMgr)->gpioAlertInterrupt,
-                                             kGpioAlertSource, 0, callback, context);
+    return ZYM_RegisterClientInterrupt(hwMgr, &Data(hwMgr)->gpioAlertInterrupt, kGpioAlertSource, 0,
+                                       callback, context);
 }
 
 WM_Result ZylHirvale_UnregisterGPIOAlertInterrupt(ZYM_HwMgr* hwMgr)
@@ -313,7 +315,7 @@ static const ZYM_HwMgrFunctions kEventFunctions = {
     .registerGPIOInterrupt = ZylHirvale_RegisterGPIOInterrupt,
     .unregisterGPIOInterrupt = ZylHirvale_UnregisterGPIOInterrupt,
     .registerSmcToHostInterrupt = ZylHirvale_RegisterSmcToHostInterrupt,
-    .unregisterSmcToHostInterrupt = ZylJostra_UnregisterSmcToHostInterrupt,
+    .unregisterSmcToHostInterrupt = ZYM_UnregisterSmcToHostInterrupt,
     .registerGPIOAlertInterrupt = ZylHirvale_RegisterGPIOAlertInterrupt,
     .unregisterGPIOAlertInterrupt = ZylHirvale_UnregisterGPIOAlertInterrupt,
     .isThermalAlertActive = ZylHirvale_IsThermalAlertActive,

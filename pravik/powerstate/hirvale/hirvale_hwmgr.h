@@ -156,11 +156,11 @@ typedef struct ZylHirvalePrivateData {
     uint32_t savedMinEngineClockInSR;
     uint32_t savedCrtcIndex;
     uint32_t savedScanlineDivisor;
-    ZylJostraInterruptRecord highTemperatureInterrupt;
-    ZylJostraInterruptRecord lowTemperatureInterrupt;
-    ZylJostraInterruptRecord smcToHostInterrupt;
-    ZylJostraClientInterrupt gpioInterrupt;
-    ZylJostraClientInterrupt gpioAlertInterrupt;
+    ZYM_InterruptRecord highTemperatureInterrupt;
+    ZYM_InterruptRecord lowTemperatureInterrupt;
+    ZYM_InterruptRecord smcToHostInterrupt;
+    ZYM_ClientInterrupt gpioInterrupt;
+    ZYM_ClientInterrupt gpioAlertInterrupt;
 } ZylHirvalePrivateData;
 
 ZylHirvalePrivateData* ZylHirvale_PrivateDataOf(ZYM_HwMgr* hwMgr);

@@ -121,40 +121,16 @@ ZYLJOSTRA_TASK(TF_ZylJostra_QVXClockOff)
     return WM_Result_OK;
 }
 
-WM_Result ZylJostra_ConstructMMClockTables(ZYM_HwMgr* hwMgr)
-{
-#define MM_CLOCK_TABLE(name, task)                                                  \
-    static const ZYM_MasterTableEntry name##Entries[] = {{ZYM_IfCap_0_23, task}, \
-                                                         {NULL, NULL}};             \
-    static const ZYM_MasterTable name = {0, 0, name##Entries}
-    MM_CLOCK_TABLE(kAVPOn, TF_ZylJostra_AVPClockOn);
-    MM_CLOCK_TABLE(kAVPOff, TF_ZylJostra_AVPClockOff);
-    MM_CLOCK_TABLE(kIDCTOn, TF_ZylJostra_IDCTClockOn);
-    MM_CLOCK_TABLE(kIDCTOff, TF_ZylJostra_IDCTClockOff);
-    MM_CLOCK_TABLE(kQVXOn, TF_ZylJostra_QVXClockOn);
-    MM_CLOCK_TABLE(kQVXOff, TF_ZylJostra_QVXClockOff);
-#undef MM_CLOCK_TABLE
-    static const ZYM_MasterTable* const kTables[ZylJostra_MMClockTables] = {
-        &kAVPOn, &kAVPOff, &kIDCTOn, &kIDCTOff, &kQVXOn, &kQVXOff};
-    ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
-    WM_Result result = WM_Result_OK;
-    uint32_t i;
-    for (i = 0; i < ZylJostra_MMClockTables && result == WM_Result_OK; ++i) {
-        result = ZYM_ConstructTable(hwMgr, kTables[i], &data->mmClockTables[i]);
-    }
-    return result;
-}
-
 WM_Result ZylJostra_SetMMClockGating(ZYM_HwMgr* hwMgr, uint32_t block, uint32_t off)
 {
-    ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
     uint32_t onTable;
     if (block == 1) {
-        onTable = ZylJostra_AVPClockOnTable;
+        onTable = ZYM_AVPClockOnTable;
     } else if (block >= 2 && block <= 5) {
-        onTable = ZylJostra_QVXClockOnTable;
+        onTable = ZYM_QVXClockOnTable;
     } else if (block == 6) {
-        onTable = ZylJostra_IDCTClockOnTable;
+        onTable = ZYM_IDCTClockOnTable;
     } else {
         return WM_Result_OK;
     }
@@ -193,8 +169,8 @@ ZYLJOSTRA_TASK(TF_ZylJostra_ResumeDynamicClockGating)
 
 /* Graphics activity interrupts. */
 
-WM_Result ZylJostra_SetupGfxActivityInterrupts(ZYM_HwMgr* hwMgr, ZylJostraInterruptRecord* busy,
-                                               ZylJostraInterruptRecord* idle)
+WM_Result ZylJostra_SetupGfxActivityInterrupts(ZYM_HwMgr* hwMgr, ZYM_InterruptRecord* busy,
+                                               ZYM_InterruptRecord* idle)
 {
     WM_Result result;
     busy->callback = NULL;

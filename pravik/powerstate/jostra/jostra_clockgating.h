@@ -18,12 +18,10 @@ WM_Result ZylJostra_GetClockGatingStatus(ZYM_HwMgr* hwMgr, uint32_t* status);
 WM_Result ZylJostra_SetClockGatingOverride(ZYM_HwMgr* hwMgr, uint32_t flag);
 uint32_t ZylJostra_GetClockGatingLevel(ZYM_HwMgr* hwMgr);
 WM_Result ZylJostra_SetClockGatingLevel(ZYM_HwMgr* hwMgr, uint32_t value);
-/* Builds the six multimedia clock tables of the private record. */
-WM_Result ZylJostra_ConstructMMClockTables(ZYM_HwMgr* hwMgr);
 /* Block 1 AVP, 2 to 5 QVX, 6 IDCT; off 1 runs the off table. */
 WM_Result ZylJostra_SetMMClockGating(ZYM_HwMgr* hwMgr, uint32_t block, uint32_t off);
-WM_Result ZylJostra_SetupGfxActivityInterrupts(ZYM_HwMgr* hwMgr, ZylJostraInterruptRecord* busy,
-                                               ZylJostraInterruptRecord* idle);
+WM_Result ZylJostra_SetupGfxActivityInterrupts(ZYM_HwMgr* hwMgr, ZYM_InterruptRecord* busy,
+                                               ZYM_InterruptRecord* idle);
 WM_Result ZylJostra_CleanupGfxActivityInterrupts(ZYM_HwMgr* hwMgr);
 
 ZYLJOSTRA_TASK(TF_ZylJostra_AVPClockOn);

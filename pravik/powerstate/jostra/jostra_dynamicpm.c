@@ -1,5 +1,6 @@
 #include "pravik/powerstate/jostra/jostra_dynamicpm.h"
 
+#include "pravik/powerstate/common/smu_mailbox.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/jostra/jostra_smc.h"
@@ -23,7 +24,7 @@ static int DPMOn(ZYM_HwMgr* hwMgr)
 ZYLJOSTRA_TASK(TF_Jostradpm_StopDPM)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    if (ZylJostra_SendMessage(hwMgr, JostraSmc_ForceLowest) != WM_Result_OK) {
+    if (ZylSmuMailbox_OkResult(jostra_SendMsgToSmc(hwMgr, JostraSmc_ForceLowest)) != WM_Result_OK) {
         WM_Warning("WMSMC_Result_OK == result", "Could not force DPM to low.", kModule, __LINE__,
                    __func__);
     }

@@ -3,7 +3,9 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/interrupt_records.h"
 #include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/common/smu_mailbox.h"
 #include "pravik/powerstate/common/wmarithmetic.h"
 #include "pravik/powerstate/common/wmclockwords.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
@@ -31,7 +33,6 @@ enum {
     kLinkGen2Bits = (1u << 0) | (1u << 12) | (1u << 13),
     kGeneralPMControl = 0x18F,
     kDPMOn = 1u << 0,
-    kThermalProtectionOff = 1u << 2,
     kDynamicPCIeGen2 = 1u << 4,
     kProfileSelectShift = 6,
     kProfileSelect = 3u << kProfileSelectShift,
@@ -56,7 +57,6 @@ enum {
     kGfxIdleThreshold = 0x1B6,
     kStaticScreenThreshold = 0x1BA,
     kThermalControl = 0x1CB,
-    kThrottleSourceMask = 7,
     kThrottlePolarityInverted = 1u << 25,
     kPowerSourcePolarity = 1u << 26,
     kGpioPins = 0x5E9,
@@ -80,41 +80,8 @@ enum {
 };
 
 /* Interrupt sources. */
-#define kHighThermalSource 0xFF00002Cu
-#define kLowThermalSource 0xFF00002Du
-#define kExternalThermalSource 0x80020000u
 #define kThrottleSource 0x80000020u
 #define kPowerSourceSource 0xFF00004Eu
-
-const uint32_t ZylJostra_SavedClockRegisterIndices[ZylJostra_SavedClockRegisters] = {
-    0x180, 0x181, 0x182, 0x1E4, 0x1E5, 0x189, 0x18A, 0x18B, 0x18C, 0x192, 0x193, 0x217, 0x218,
-};
-
-WM_Result ZylJostra_SendMessage(ZYM_HwMgr* hwMgr, uint8_t message)
-{
-    return jostra_SendMsgToSmc(hwMgr, message) == WMSMC_Result_OK ? WM_Result_OK : WM_Result_Failed;
-}
-
-ZylJostraPrivateData* ZylJostra_PrivateDataOf(ZYM_HwMgr* hwMgr)
-{
-    return (ZylJostraPrivateData*)hwMgr->pBackEndPrivateData;
-}
-
-ZylJostraPrivateData* ZylJostra_AllocatePrivateData(ZYM_HwMgr* hwMgr, uint32_t size)
-{
-    ZylJostraPrivateData* data;
-    if (size < sizeof *data) {
-        return NULL;
-    }
-    data = (ZylJostraPrivateData*)KIVO_AllocateMemory(hwMgr->pKIVO, size, 1);
-    if (data == NULL) {
-        return NULL;
-    }
-    KIVO_ZeroMemory(hwMgr->pKIVO, data, size);
-    data->bacoDistance = ZylJostra_NoBacoMatch;
-    hwMgr->pBackEndPrivateData = data;
-    return data;
-}
 
 /* Values. */
 
@@ -132,7 +99,7 @@ uint32_t ZylJostra_GetReferenceClock(ZYM_HwMgr* hwMgr)
 WM_Result ZylIlvar_PopulateSCLKValue(ZYM_HwMgr* hwMgr, uint32_t engineClock,
                                      ZylJostraSclkValue* value)
 {
-    const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    const ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
     const uint32_t* saved = data->savedClockRegisters;
     const uint32_t reference = ZylJostra_GetReferenceClock(hwMgr);
     WM_VantaCtrl_EngineClockDividers dividers;
@@ -147,14 +114,14 @@ WM_Result ZylIlvar_PopulateSCLKValue(ZYM_HwMgr* hwMgr, uint32_t engineClock,
         return WM_Result_Failed;
     }
     fbdiv = WM_SpllFeedbackDivider(engineClock, &dividers, reference);
-    value->vCG_SPLL_FUNC_CNTL = (saved[ZylJostra_Saved180] & 0xF80FFC0Fu) |
+    value->vCG_SPLL_FUNC_CNTL = (saved[ZYM_Saved180] & 0xF80FFC0Fu) |
                                 (dividers.referenceDivider & 0x3Fu) << 4 |
                                 (dividers.postDivider & 0x7Fu) << 20;
-    value->vCG_SPLL_FUNC_CNTL_2 = (saved[ZylJostra_Saved181] & ~0x1FFu) | 2u;
+    value->vCG_SPLL_FUNC_CNTL_2 = (saved[ZYM_Saved181] & ~0x1FFu) | 2u;
     value->vCG_SPLL_FUNC_CNTL_3 =
-        (saved[ZylJostra_Saved182] & 0xFC000000u) | ((uint32_t)fbdiv & 0x3FFFFFFu) | 1u << 28;
-    value->vCG_SPLL_SPREAD_SPECTRUM = saved[ZylJostra_Saved1E4];
-    value->vCG_SPLL_SPREAD_SPECTRUM_2 = saved[ZylJostra_Saved1E5];
+        (saved[ZYM_Saved182] & 0xFC000000u) | ((uint32_t)fbdiv & 0x3FFFFFFu) | 1u << 28;
+    value->vCG_SPLL_SPREAD_SPECTRUM = saved[ZYM_Saved1E4];
+    value->vCG_SPLL_SPREAD_SPECTRUM_2 = saved[ZYM_Saved1E5];
     WM_EngineSpreadSpectrum(hwMgr, engineClock, reference, &dividers, fbdiv,
                             &value->vCG_SPLL_SPREAD_SPECTRUM, &value->vCG_SPLL_SPREAD_SPECTRUM_2);
     value->sclk_value = engineClock;
@@ -177,7 +144,7 @@ uint8_t ZylJostra_CalculateMemoryRefreshRate(ZYM_HwMgr* hwMgr, uint32_t engineCl
 WM_Result ZylJostra_PopulateActivityThresholds(ZYM_HwMgr* hwMgr, const ZylJostraPowerState* state,
                                                uint32_t activityThreshold[ZylJostra_LevelCount])
 {
-    const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    const ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
     const int64_t ah = data->activityHysteresis;
     const int64_t rlp = data->raisingLowPercent;
     const int64_t rmp = data->raisingMediumPercent;
@@ -209,7 +176,7 @@ WM_Result ZylJostra_PopulateActivityThresholds(ZYM_HwMgr* hwMgr, const ZylJostra
 
 void ZylJostra_PopulateSamplePeriods(ZYM_HwMgr* hwMgr, uint32_t samplePeriod[ZylJostra_LevelCount])
 {
-    const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    const ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
     samplePeriod[0] = ZYM_ByteSwap32(data->samplePeriodWord);
     samplePeriod[1] = ZYM_ByteSwap32(data->samplePeriodWord);
     samplePeriod[2] = ZYM_ByteSwap32(data->highSamplePeriodWord);
@@ -217,7 +184,7 @@ void ZylJostra_PopulateSamplePeriods(ZYM_HwMgr* hwMgr, uint32_t samplePeriod[Zyl
 
 WM_Result ZylJostra_WriteSoftRegister(ZYM_HwMgr* hwMgr, uint16_t offset, uint32_t value)
 {
-    const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    const ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
     return jostra_WriteSmcSramDword(hwMgr, (uint16_t)(data->softRegisterStart + offset), value,
                                     data->smcRamLimit);
 }
@@ -260,7 +227,7 @@ ZYLJOSTRA_TASK(TF_ZylJostra_EnableBackBias)
 
 ZYLJOSTRA_TASK(TF_ZylJostra_ProgramSamplePeriod)
 {
-    ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
     const uint32_t reference = ZylJostra_GetReferenceClock(hwMgr);
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     WM_CalculatePeriodAndUnit(data->activitySamplingInterval, reference, 16, &data->bsp,
@@ -276,16 +243,16 @@ ZYLJOSTRA_TASK(TF_ZylJostra_ProgramGfxIdleThreshold)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     ZYM_WriteRegisterField(hwMgr, kGfxIdleThreshold, 0xFFFFu,
-                           ZylJostra_PrivateDataOf(hwMgr)->gfxIdleThreshold);
+                           ZYM_DpmRecordOf(hwMgr)->gfxIdleThreshold);
     return WM_Result_OK;
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_ProgramTrendCoefficients)
 {
-    const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    const ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
     uint32_t i;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    for (i = 0; i < ZylJostra_TrendCoefficients; ++i) {
+    for (i = 0; i < ZYM_TrendCoefficients; ++i) {
         ZYM_WriteRegisterField(hwMgr, kFirstTrendCoefficient + i, 0xFFFFFu,
                                (data->upTrendCoefficients[i] & 0x3FFu) |
                                    (data->downTrendCoefficients[i] & 0x3FFu) << 10);
@@ -303,14 +270,13 @@ ZYLJOSTRA_TASK(TF_ZylJostra_ProgramTrendCoefficients)
 ZYLJOSTRA_TASK(TF_ZylJostra_ProgramThermalProtectCounter)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZYM_WriteRegister(hwMgr, kThermalProtectCounter,
-                      ZylJostra_PrivateDataOf(hwMgr)->thermalProtectCounter);
+    ZYM_WriteRegister(hwMgr, kThermalProtectCounter, ZYM_DpmRecordOf(hwMgr)->thermalProtectCounter);
     return WM_Result_OK;
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_ProgramStaticScreenThreshold)
 {
-    const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    const ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     ZYM_WriteRegisterField(
         hwMgr, kStaticScreenThreshold, 0xFFFFFu,
@@ -328,7 +294,7 @@ ZYLJOSTRA_TASK(TF_ZylJostra_SetDword184Bit5)
 ZYLJOSTRA_TASK(TF_ZylJostra_EnableVotingRights)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZYM_WriteRegister(hwMgr, kVotingRights, ZylJostra_PrivateDataOf(hwMgr)->votingRightsClients);
+    ZYM_WriteRegister(hwMgr, kVotingRights, ZYM_DpmRecordOf(hwMgr)->votingRightsClients);
     return WM_Result_OK;
 }
 
@@ -354,7 +320,7 @@ ZYLJOSTRA_TASK(TF_ZylJostra_DisableDynamicPCIeGen2)
     if ((link & kLinkGen2Supported) != 0) {
         ZYM_WriteIndirectRegister(
             hwMgr, kPciePortIndexRegister, kPciePortLinkControl,
-            ZylJostra_PrivateDataOf(hwMgr)->bootInGen2 ? link : link & ~(uint32_t)kLinkGen2Bits);
+            ZYM_DpmRecordOf(hwMgr)->bootInGen2 ? link : link & ~(uint32_t)kLinkGen2Bits);
     }
     ZYM_ChangeRegisterBits(hwMgr, kGeneralPMControl, kDynamicPCIeGen2, 0);
     return WM_Result_OK;
@@ -363,8 +329,7 @@ ZYLJOSTRA_TASK(TF_ZylJostra_DisableDynamicPCIeGen2)
 ZYLJOSTRA_TASK(TF_ZylJostra_SaveProfileRegister)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_PrivateDataOf(hwMgr)->savedProfileRegister =
-        ZYM_ReadRegister(hwMgr, kProfileRegister);
+    ZYM_DpmRecordOf(hwMgr)->savedProfileRegister = ZYM_ReadRegister(hwMgr, kProfileRegister);
     return WM_Result_OK;
 }
 
@@ -384,37 +349,24 @@ ZYLJOSTRA_TASK(TF_ZylJostra_RestoreProfileRegister)
 ZYLJOSTRA_TASK(TF_ZylJostra_DetectMemoryType)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_PrivateDataOf(hwMgr)->gddr5 =
-        ((ZYM_ReadRegister(hwMgr, kMemoryType) >> 28) & 0xFu) == kGDDR5;
+    ZYM_DpmRecordOf(hwMgr)->gddr5 = ((ZYM_ReadRegister(hwMgr, kMemoryType) >> 28) & 0xFu) == kGDDR5;
     return WM_Result_OK;
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_ReadMCUcodeVersion)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return jostra_ReadMCUcodeVersion(hwMgr, &ZylJostra_PrivateDataOf(hwMgr)->mcUcodeVersion);
+    return jostra_ReadMCUcodeVersion(hwMgr, &ZYM_DpmRecordOf(hwMgr)->mcUcodeVersion);
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_DetectPCIeGen2)
 {
-    ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
     const uint32_t link =
         ZYM_ReadIndirectRegister(hwMgr, kPciePortIndexRegister, kPciePortLinkControl);
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     data->pcieGen2Capable = (link & kLinkGen2Supported) == kLinkGen2Supported;
     data->bootInGen2 = data->pcieGen2Capable && (link & kLinkBootGen2) != 0;
-    return WM_Result_OK;
-}
-
-ZYLJOSTRA_TASK(TF_ZylJostra_SaveClockRegisters)
-{
-    ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
-    uint32_t i;
-    ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    for (i = 0; i < ZylJostra_SavedClockRegisters; ++i) {
-        data->savedClockRegisters[i] =
-            ZYM_ReadRegister(hwMgr, ZylJostra_SavedClockRegisterIndices[i]);
-    }
     return WM_Result_OK;
 }
 
@@ -434,15 +386,15 @@ ZYLJOSTRA_TASK(TF_ZylJostra_StopSMC)
 
 ZYLJOSTRA_TASK(TF_ZylJostra_ReadSMCFirmwareVersion)
 {
-    ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return jostra_ReadSmcSramDword(hwMgr, JostraSmc_FirmwareHeader + JostraSmc_HeaderVersion,
+    return jostra_ReadSmcSramDword(hwMgr, ZYM_SmcFirmwareHeader + ZYM_SmcHeaderVersion,
                                    &data->smcFirmwareVersion, data->smcRamLimit);
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_SetupGfxActivityInterrupts)
 {
-    ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     return ZylJostra_SetupGfxActivityInterrupts(hwMgr, &data->gfxBusyInterrupt,
                                                 &data->gfxIdleInterrupt);
@@ -456,7 +408,7 @@ ZYLJOSTRA_TASK(TF_ZylJostra_CleanupGfxActivityInterrupts)
 
 ZYLJOSTRA_TASK(TF_ZylJostra_HaltSMC)
 {
-    const WM_Result result = ZylJostra_SendMessage(hwMgr, JostraSmc_Halt);
+    const WM_Result result = ZylSmuMailbox_OkResult(jostra_SendMsgToSmc(hwMgr, JostraSmc_Halt));
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     jostra_WaitForSmcInactive(hwMgr);
     return result;
@@ -465,26 +417,27 @@ ZYLJOSTRA_TASK(TF_ZylJostra_HaltSMC)
 ZYLJOSTRA_TASK(TF_ZylJostra_ResumeSMC)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return ZylJostra_SendMessage(hwMgr, JostraSmc_Resume);
+    return ZylSmuMailbox_OkResult(jostra_SendMsgToSmc(hwMgr, JostraSmc_Resume));
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_SwitchToSwState)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return ZylJostra_SendMessage(hwMgr, JostraSmc_SwitchToSwState);
+    return ZylSmuMailbox_OkResult(jostra_SendMsgToSmc(hwMgr, JostraSmc_SwitchToSwState));
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_SwitchToInitialState)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return ZylJostra_SendMessage(hwMgr, JostraSmc_SwitchToInitialState);
+    return ZylSmuMailbox_OkResult(jostra_SendMsgToSmc(hwMgr, JostraSmc_SwitchToInitialState));
 }
 
 /* Two messages; the second is sent only when the first was answered. */
 static WM_Result SendMessages(ZYM_HwMgr* hwMgr, uint8_t first, uint8_t second)
 {
-    const WM_Result result = ZylJostra_SendMessage(hwMgr, first);
-    return result == WM_Result_OK ? ZylJostra_SendMessage(hwMgr, second) : result;
+    const WM_Result result = ZylSmuMailbox_OkResult(jostra_SendMsgToSmc(hwMgr, first));
+    return result == WM_Result_OK ? ZylSmuMailbox_OkResult(jostra_SendMsgToSmc(hwMgr, second))
+                                  : result;
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_ForceLowLevel)
@@ -521,8 +474,8 @@ static WM_Result SetQvxClocks(ZYM_HwMgr* hwMgr, const ZYM_PowerStatePair* pair, 
     if (pair == NULL) {
         return WM_Result_OK;
     }
-    current = ZylJostra_ConstStateOf(pair->currentState);
-    next = ZylJostra_ConstStateOf(pair->newState);
+    current = cast_const_ZylJostraPowerState(ZYM_ConstBackEndPartOf(pair->currentState));
+    next = cast_const_ZylJostraPowerState(ZYM_ConstBackEndPartOf(pair->newState));
     change.currentClocks = current->QvxClocks;
     change.newClocks = next->QvxClocks;
     change.currentEngineClock = current->high.engineClock;
@@ -561,209 +514,60 @@ ZYLJOSTRA_TASK(TF_ZylJostra_SetPCIeLaneWidth)
 
 #define kThermalControllerCap ZYM_CAP(0, 4)
 
-static const ZylJostraEventSourceRegisters kEventSourceRegisters = {kGeneralPMControl,
-                                                                    kThermalControl, NULL};
-
-static void SetDPMEventSources(ZYM_HwMgr* hwMgr, const ZylJostraEventSourceRegisters* registers,
-                               uint32_t sources, uint32_t protectionCap)
-{
-    static const uint32_t kThrottleModes[] = {0, 2, 1, 4};
-    const ZYM_RegisterAccess* access = registers->access;
-    if (sources == 0) {
-        ZYM_ChangeRegisterBy(hwMgr, access, registers->generalPMControl, 0, kThermalProtectionOff);
-        return;
-    }
-    if (sources > 3) {
-        REPORT("FALSE", "Unknown throttling event sources.");
-        ZYM_ChangeRegisterBy(hwMgr, access, registers->generalPMControl, 0, kThermalProtectionOff);
-        return;
-    }
-    ZYM_ChangeRegisterBy(hwMgr, access, registers->thermalControl, kThrottleSourceMask,
-                         kThrottleModes[sources]);
-    ZYM_ChangeRegisterBy(hwMgr, access, registers->generalPMControl, kThermalProtectionOff,
-                         ZYM_IsCapSet(hwMgr, protectionCap) ? 0 : kThermalProtectionOff);
-}
-
-WM_Result ZylJostra_ChangeDPMEventSourceIn(ZYM_HwMgr* hwMgr,
-                                           const ZylJostraEventSourceRegisters* registers,
-                                           uint32_t* sources, uint32_t source, int on,
-                                           uint32_t protectionCap)
-{
-    uint32_t changed;
-    if (source >= 32) {
-        return WM_Result_BadInput;
-    }
-    changed = on ? *sources | 1u << source : *sources & ~(1u << source);
-    if (changed != *sources) {
-        *sources = changed;
-        SetDPMEventSources(hwMgr, registers, changed, protectionCap);
-    }
-    return WM_Result_OK;
-}
-
-WM_Result ZylJostra_ChangeDPMEventSource(ZYM_HwMgr* hwMgr, uint32_t source, int on,
-                                         uint32_t protectionCap)
-{
-    return ZylJostra_ChangeDPMEventSourceIn(hwMgr, &kEventSourceRegisters,
-                                            &ZylJostra_PrivateDataOf(hwMgr)->dpmEventSources,
-                                            source, on, protectionCap);
-}
-
 WM_Result ZylJostra_EnableDPMEventSource(ZYM_HwMgr* hwMgr, uint32_t source)
 {
-    return ZylJostra_ChangeDPMEventSource(hwMgr, source, 1, kThermalControllerCap);
+    return ZYM_ChangeDPMEventSource(hwMgr, source, 1, kThermalControllerCap);
 }
 
 WM_Result ZylJostra_DisableDPMEventSource(ZYM_HwMgr* hwMgr, uint32_t source)
 {
-    return ZylJostra_ChangeDPMEventSource(hwMgr, source, 0, kThermalControllerCap);
+    return ZYM_ChangeDPMEventSource(hwMgr, source, 0, kThermalControllerCap);
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_EnableDPMEventSource)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return ZylJostra_ChangeDPMEventSource(hwMgr, 0, 1, kThermalControllerCap);
+    return ZYM_ChangeDPMEventSource(hwMgr, 0, 1, kThermalControllerCap);
 }
 
 ZYLJOSTRA_TASK(TF_ZylJostra_DisableDPMEventSource)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return ZylJostra_ChangeDPMEventSource(hwMgr, 0, 0, kThermalControllerCap);
+    return ZYM_ChangeDPMEventSource(hwMgr, 0, 0, kThermalControllerCap);
 }
 
 /* Interrupts. */
 
-WM_Result ZylJostra_RegisterTemperatureInterrupts(ZYM_HwMgr* hwMgr, ZylJostraInterruptRecord* high,
-                                                  ZylJostraInterruptRecord* low,
-                                                  const ZYM_InterruptCallback* callback)
-{
-    WM_Result result;
-    high->callback = callback->function;
-    high->context = callback->context;
-    result = KIVO_RegisterInterrupt(hwMgr->pKIVO, high, kHighThermalSource);
-    if (result != WM_Result_OK) {
-        return result;
-    }
-    low->callback = callback->function;
-    low->context = callback->context;
-    return KIVO_RegisterInterrupt(hwMgr->pKIVO, low, kLowThermalSource);
-}
-
 WM_Result ZylJostra_RegisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr,
                                                      const ZYM_InterruptCallback* callback)
 {
-    ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
-    return ZylJostra_RegisterTemperatureInterrupts(hwMgr, &data->highTemperatureInterrupt,
-                                                   &data->lowTemperatureInterrupt, callback);
+    ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
+    return ZYM_RegisterTemperatureInterrupts(hwMgr, &data->highTemperatureInterrupt,
+                                             &data->lowTemperatureInterrupt, callback);
 }
 
 WM_Result ZylJostra_UnregisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr)
 {
-    if (KIVO_UnregisterInterrupt(hwMgr->pKIVO, kHighThermalSource) != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Failed to unregister high thermal interrupt!");
-    }
-    if (KIVO_UnregisterInterrupt(hwMgr->pKIVO, kLowThermalSource) != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Failed to unregister low thermal interrupt!");
-    }
-    return WM_Result_OK;
-}
-
-WM_Result ZylJostra_RegisterPolicyTemperatureInterrupts(ZYM_HwMgr* hwMgr, uint32_t policyOff,
-                                                        ZylJostraInterruptRecord* high,
-                                                        ZylJostraInterruptRecord* low,
-                                                        const ZYM_InterruptCallback* callback)
-{
-    return policyOff != 0 ? WM_Result_OK
-                          : ZylJostra_RegisterTemperatureInterrupts(hwMgr, high, low, callback);
-}
-
-WM_Result ZylJostra_UnregisterPolicyTemperatureInterrupts(ZYM_HwMgr* hwMgr, uint32_t policyOff)
-{
-    return policyOff != 0 ? WM_Result_OK : ZylJostra_UnregisterInternalThermalInterrupt(hwMgr);
-}
-
-WM_Result ZylJostra_RegisterClientInterrupt(ZYM_HwMgr* hwMgr, ZylJostraClientInterrupt* record,
-                                            uint32_t source, int withPolarity,
-                                            ZYM_InterruptFunction callback, void* context)
-{
-    WM_Result result;
-    ZylJostra_FillClientRecord(hwMgr, record, ZylJostra_ThrottleInterruptHandler, callback,
-                               context);
-    result = withPolarity ? KIVO_RegisterInterruptWithPolarity(hwMgr->pKIVO, record, source, 0)
-                          : KIVO_RegisterInterrupt(hwMgr->pKIVO, record, source);
-    if (callback != NULL) {
-        callback(context);
-    }
-    return result;
-}
-
-#define kSmcToHostSource 0xFF000063u
-
-WM_Result ZylJostra_RegisterSmcToHostInterrupt(ZYM_HwMgr* hwMgr, ZylJostraInterruptRecord* record,
-                                               ZYM_InterruptFunction callback, void* context)
-{
-    record->callback = callback;
-    record->context = context;
-    KIVO_RegisterInterrupt(hwMgr->pKIVO, record, kSmcToHostSource);
-    return WM_Result_OK;
-}
-
-WM_Result ZylJostra_UnregisterSmcToHostInterrupt(ZYM_HwMgr* hwMgr)
-{
-    if (KIVO_UnregisterInterrupt(hwMgr->pKIVO, kSmcToHostSource) != WM_Result_OK) {
-        WARN("(WM_Result_OK == result)", "Failed to unregister smc to host interrupt!");
-    }
-    return WM_Result_OK;
-}
-
-WM_Result ZylJostra_RegisterThermalRecord(ZYM_HwMgr* hwMgr, ZylJostraInterruptRecord* record,
-                                          const ZYM_InterruptCallback* callback, int callAtOnce)
-{
-    WM_Result result;
-    record->callback = callback->function;
-    record->context = callback->context;
-    result = KIVO_RegisterInterrupt(hwMgr->pKIVO, record, kExternalThermalSource);
-    if (result == WM_Result_OK && callAtOnce && callback->function != NULL) {
-        callback->function(callback->context);
-    }
-    return result;
+    return ZYM_UnregisterTemperatureInterrupts(hwMgr);
 }
 
 WM_Result ZylJostra_RegisterExternalThermalInterrupt(ZYM_HwMgr* hwMgr,
                                                      ZYM_InterruptFunction callback, void* context)
 {
     const ZYM_InterruptCallback record = {callback, context};
-    return ZylJostra_RegisterThermalRecord(
-        hwMgr, &ZylJostra_PrivateDataOf(hwMgr)->externalThermalInterrupt, &record,
+    return ZYM_RegisterExternalThermalRecord(
+        hwMgr, &ZYM_DpmRecordOf(hwMgr)->externalThermalInterrupt, &record,
         hwMgr->thermalController.type == WM_ThermalController_ExternalGPIO);
-}
-
-void ZylJostra_FillThermalInterruptSlots(ZYM_HwMgr* hwMgr, uint8_t internalType,
-                                         const ZylJostraThermalInterruptSlots* slots)
-{
-    const uint8_t type = hwMgr->thermalController.type;
-    if (type == internalType || type == WM_ThermalController_EMC2103WithInternal) {
-        hwMgr->functions.registerInternalThermalInterrupt = slots->registerInternal;
-        hwMgr->functions.unregisterInternalThermalInterrupt =
-            ZylJostra_UnregisterInternalThermalInterrupt;
-    } else if (type != 0) {
-        hwMgr->functions.registerInternalThermalInterrupt = slots->registerExternal;
-        hwMgr->functions.unregisterInternalThermalInterrupt =
-            ZylJostra_UnregisterExternalThermalInterrupt;
-    }
 }
 
 WM_Result ZylJostra_UnregisterExternalThermalInterrupt(ZYM_HwMgr* hwMgr)
 {
-    return KIVO_UnregisterInterrupt(hwMgr->pKIVO, kExternalThermalSource);
+    return KIVO_UnregisterInterrupt(hwMgr->pKIVO, ZYM_ExternalThermalSource);
 }
 
 void ZylJostra_ThrottleInterruptHandler(void* record)
 {
-    const ZylJostraClientInterrupt* interrupt = (const ZylJostraClientInterrupt*)record;
-    if (interrupt->clientCallback != NULL) {
-        interrupt->clientCallback(interrupt->clientContext);
-    }
+    ZYM_ClientInterruptHandler(record);
 }
 
 void ZylJostra_PowerSourceInterruptHandler(void* record)
@@ -771,24 +575,12 @@ void ZylJostra_PowerSourceInterruptHandler(void* record)
     ZylJostra_ThrottleInterruptHandler(record);
 }
 
-void ZylJostra_FillClientRecord(ZYM_HwMgr* hwMgr, ZylJostraClientInterrupt* record,
-                                ZYM_InterruptFunction handler, ZYM_InterruptFunction callback,
-                                void* context)
-{
-    record->handler = handler;
-    record->hwMgr = hwMgr;
-    record->word = 0;
-    record->clientCallback = callback;
-    record->clientContext = context;
-}
-
 WM_Result ZylJostra_RegisterThrottleInterrupt(ZYM_HwMgr* hwMgr, ZYM_InterruptFunction callback,
                                               void* context)
 {
-    ZylJostraClientInterrupt* record = &ZylJostra_PrivateDataOf(hwMgr)->throttleInterrupt;
+    ZYM_ClientInterrupt* record = &ZYM_DpmRecordOf(hwMgr)->throttleInterrupt;
     WM_Result result;
-    ZylJostra_FillClientRecord(hwMgr, record, ZylJostra_ThrottleInterruptHandler, callback,
-                               context);
+    ZYM_FillClientRecord(hwMgr, record, ZylJostra_ThrottleInterruptHandler, callback, context);
     result = KIVO_RegisterInterruptWithPolarity(hwMgr->pKIVO, record, kThrottleSource, 0);
     if (callback != NULL) {
         callback(context);
@@ -811,13 +603,12 @@ static int PowerSourceSignalled(ZYM_HwMgr* hwMgr)
 WM_Result ZylJostra_RegisterPowerSourceInterrupt(ZYM_HwMgr* hwMgr, ZYM_InterruptFunction callback,
                                                  void* context)
 {
-    ZylJostraClientInterrupt* record = &ZylJostra_PrivateDataOf(hwMgr)->powerSourceInterrupt;
+    ZYM_ClientInterrupt* record = &ZYM_DpmRecordOf(hwMgr)->powerSourceInterrupt;
     WM_Result result;
     if (!PowerSourceSignalled(hwMgr)) {
         return WM_Result_OK;
     }
-    ZylJostra_FillClientRecord(hwMgr, record, ZylJostra_PowerSourceInterruptHandler, callback,
-                               context);
+    ZYM_FillClientRecord(hwMgr, record, ZylJostra_PowerSourceInterruptHandler, callback, context);
     result = KIVO_RegisterInterrupt(hwMgr->pKIVO, record, kPowerSourceSource);
     if (callback != NULL) {
         callback(context);
@@ -859,12 +650,12 @@ uint32_t ZylJostra_GetGPIOThrottleState(ZYM_HwMgr* hwMgr)
 
 WM_Result ZylJostra_NotifyPowerSource(ZYM_HwMgr* hwMgr, uint32_t onAC)
 {
-    return onAC == 0 ? ZylJostra_SendMessage(hwMgr, 23) : WM_Result_OK;
+    return onAC == 0 ? ZylSmuMailbox_OkResult(jostra_SendMsgToSmc(hwMgr, 23)) : WM_Result_OK;
 }
 
 WM_Result ZylJostra_NotifyThermalEvent(ZYM_HwMgr* hwMgr, uint32_t flag)
 {
-    return flag == 0 ? ZylJostra_SendMessage(hwMgr, 22) : WM_Result_OK;
+    return flag == 0 ? ZylSmuMailbox_OkResult(jostra_SendMsgToSmc(hwMgr, 22)) : WM_Result_OK;
 }
 
 WM_Result ZylJostra_GetCurrentActivity(ZYM_HwMgr* hwMgr, uint32_t* percent)
@@ -890,9 +681,9 @@ WM_Result ZylJostra_StepPerformanceLevel(ZYM_HwMgr* hwMgr, uint32_t direction, u
     }
     switch (direction) {
     case 1:
-        return ZylJostra_SendMessage(hwMgr, 24);
+        return ZylSmuMailbox_OkResult(jostra_SendMsgToSmc(hwMgr, 24));
     case 2:
-        return ZylJostra_SendMessage(hwMgr, 25);
+        return ZylSmuMailbox_OkResult(jostra_SendMsgToSmc(hwMgr, 25));
     default:
         return WM_Result_NotImplemented;
     }
@@ -942,17 +733,17 @@ WM_Result ZylJostra_SetPCIeLaneWidth(ZYM_HwMgr* hwMgr, uint32_t lanes)
 
 WM_Result ZylJostra_UnInitialize(ZYM_HwMgr* hwMgr)
 {
-    static const char* const kReleaseFailures[ZylJostra_MMClockTables] = {
+    static const char* const kReleaseFailures[ZYM_MMClockTables] = {
         "Failed to release AVP clock on memory!",  "Failed to release AVP clock off memory!",
         "Failed to release IDCT clock on memory!", "Failed to release IDCT clock off memory!",
         "Failed to release QVX clock on memory!",  "Failed to release QVX clock off memory!",
     };
-    ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
     uint32_t i;
     if (data == NULL) {
         return WM_Result_OK;
     }
-    for (i = 0; i < ZylJostra_MMClockTables; ++i) {
+    for (i = 0; i < ZYM_MMClockTables; ++i) {
         if (ZYM_DestroyTable(hwMgr, &data->mmClockTables[i]) != WM_Result_OK) {
             WARN("(WM_Result_OK == result)", kReleaseFailures[i]);
         }

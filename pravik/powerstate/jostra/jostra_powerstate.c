@@ -2,9 +2,9 @@
 
 #include <stddef.h>
 
+#include "pravik/powerstate/common/clock_info.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
-#include "pravik/powerstate/common/slot_answers.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmtableview.h"
@@ -24,15 +24,7 @@ enum {
     kCurrentLevelShift = 4,
     kCurrentLevelMask = 0xF,
     kBacoVoltage = 1000,
-    kClassificationACPI = 1u << 11,
-    /* Tamsel clock-info layout. */
-    kEngineClockLow = 0,
-    kEngineClockHigh = 2,
-    kMemoryClockLow = 3,
-    kMemoryClockHigh = 5,
-    kVddc = 6,
-    kVddci = 8,
-    kFlags = 12
+    kClassificationACPI = 1u << 11
 };
 
 ZylJostraPowerState* cast_ZylJostraPowerState(ZYM_BackEndState* state)
@@ -49,16 +41,6 @@ const ZylJostraPowerState* cast_const_ZylJostraPowerState(const ZYM_BackEndState
     return cast_ZylJostraPowerState((ZYM_BackEndState*)(uintptr_t)state);
 }
 
-ZylJostraPowerState* ZylJostra_StateOf(ZYM_PowerState* state)
-{
-    return cast_ZylJostraPowerState(ZYM_BackEndPartOf(state));
-}
-
-const ZylJostraPowerState* ZylJostra_ConstStateOf(const ZYM_PowerState* state)
-{
-    return ZylJostra_StateOf((ZYM_PowerState*)(uintptr_t)state);
-}
-
 uint32_t ZylJostra_GetPowerStateSize(ZYM_HwMgr* hwMgr)
 {
     (void)hwMgr;
@@ -73,39 +55,25 @@ uint32_t ZylJostra_GetNumberOfWattmodeTableEntries(ZYM_HwMgr* hwMgr)
 
 /* Reading table entries. */
 
-static uint32_t Clock(const WM_TableView* clockInfo, uint32_t low, uint32_t high)
-{
-    return (uint32_t)WM_ViewByte(clockInfo, high) << 16 | WM_ViewWord(clockInfo, low);
-}
-
-void ZylJostra_ReadClockInfo(const WM_TableView* clockInfo, ZylJostraClockInfo* info)
-{
-    info->engineClock = Clock(clockInfo, kEngineClockLow, kEngineClockHigh);
-    info->memoryClock = Clock(clockInfo, kMemoryClockLow, kMemoryClockHigh);
-    info->vddc = WM_ViewWord(clockInfo, kVddc);
-    info->vddci = WM_ViewWord(clockInfo, kVddci);
-    info->flags = WM_ViewDword(clockInfo, kFlags);
-}
-
 static WM_Result DecodeClockInfo(ZYM_HwMgr* hwMgr, ZYM_BackEndState* backEnd, uint32_t index,
                                  const WM_TableView* clockInfo)
 {
     ZylJostraPowerState* state = cast_ZylJostraPowerState(backEnd);
-    ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
-    ZylJostraClockInfo info;
+    ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
+    ZYM_ClockInfo info;
     ZylJostraPerformanceLevel level;
     if (index > 2) {
         REPORT("FALSE", "Wrong clock index.");
         return WM_Result_Failed;
     }
-    ZylJostra_ReadClockInfo(clockInfo, &info);
+    ZYM_ReadClockInfo(clockInfo, &info);
     level.engineClock = info.engineClock;
     level.memoryClock = info.memoryClock;
     level.vddc = info.vddc;
     level.vddci = info.vddci;
-    level.backbias = (info.flags & ZylJostra_ClockInfoBackBias) != 0;
-    level.pcieGen2 = (info.flags & ZylJostra_ClockInfoPcieGen2) != 0;
-    level.lowPower = (info.flags & ZylJostra_ClockInfoLowPower) != 0;
+    level.backbias = (info.flags & ZYM_ClockInfoBackBias) != 0;
+    level.pcieGen2 = (info.flags & ZYM_ClockInfoPcieGen2) != 0;
+    level.lowPower = (info.flags & ZYM_ClockInfoLowPower) != 0;
     if (!data->mcDownloadDisabled && data->highestMemoryClock < level.memoryClock) {
         data->highestMemoryClock = level.memoryClock;
     }
@@ -128,7 +96,7 @@ static WM_Result DecodeClockInfo(ZYM_HwMgr* hwMgr, ZYM_BackEndState* backEnd, ui
 
 /* The lowest distance from 1000 mV among the states' low levels (a level above 1000 mV
  * counts its whole voltage), with a copy of the level. */
-static void KeepBacoMatch(ZylJostraPrivateData* data, const ZylJostraPerformanceLevel* low)
+static void KeepBacoMatch(ZYM_DpmRecord* data, const ZylJostraPerformanceLevel* low)
 {
     const uint32_t distance = low->vddc <= kBacoVoltage ? kBacoVoltage - low->vddc : low->vddc;
     if (data->bacoDistance != 0 && distance < data->bacoDistance) {
@@ -139,7 +107,7 @@ static void KeepBacoMatch(ZylJostraPrivateData* data, const ZylJostraPerformance
 
 static void RecordState(ZYM_HwMgr* hwMgr, const ZYM_PowerState* generic, ZylJostraPowerState* state)
 {
-    ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
     ZYM_NORDOPowerLimits* nordo = &data->nordoPowerLimits;
     state->dcCompatible = generic->capabilityBit14 == 0;
     if ((generic->classification & kClassificationACPI) != 0) {
@@ -182,7 +150,7 @@ WM_Result ZylOrlin_PatchBootState(ZYM_HwMgr* hwMgr, ZYM_BackEndState* backEnd)
     ZylJostraPowerState* state = cast_ZylJostraPowerState(backEnd);
     uint32_t vddci = 0;
     const WM_Result result = WM_Tables_PatchBootState(hwMgr, backEnd);
-    if (result == WM_Result_OK && ZylJostra_PrivateDataOf(hwMgr)->vddciControlled &&
+    if (result == WM_Result_OK && ZYM_DpmRecordOf(hwMgr)->vddciControlled &&
         WM_VantaCtrl_GetMaximumVoltage(hwMgr, kVoltageTypeVddci, &vddci) == WM_Result_OK) {
         state->high.vddci = (uint16_t)vddci;
         state->medium.vddci = (uint16_t)vddci;
@@ -338,22 +306,4 @@ WM_Result ZylJostra_GetCurrentPerformanceLevel(ZYM_HwMgr* hwMgr, const ZYM_BackE
     *designation = ZYM_PerformanceLevelDesignation_Activity;
     *levelIndex = index;
     return WM_Result_OK;
-}
-
-static const ZYM_HwMgrFunctions kStateFunctions = {
-    .getPowerStateSize = ZylJostra_GetPowerStateSize,
-    .comparePowerStates = ZylJostra_ComparePowerStates,
-    .reservedQuery = ZYM_AnswerZero,
-    .getNumberOfWattmodeTableEntries = ZylJostra_GetNumberOfWattmodeTableEntries,
-    .setPerformanceLevel = ZylJostra_SetPerformanceLevel,
-    .getPerformanceLevel = ZylJostra_GetPerformanceLevel,
-    .getCurrentPerformanceSettings = ZylJostra_GetCurrentPerformanceLevel,
-    .arePowerStatesEqual = ZylJostra_ArePowerStatesEqual,
-    .getWattmodeTableEntry = ZylOrlin_GetWattmodeTableEntry,
-    .patchBootState = ZylOrlin_PatchBootState,
-};
-
-void ZylJostra_FillStateSlots(ZYM_HwMgr* hwMgr)
-{
-    ZYM_InstallFunctions(hwMgr, &kStateFunctions);
 }

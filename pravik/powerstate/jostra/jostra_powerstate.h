@@ -6,10 +6,10 @@
 
 #include <stdint.h>
 
+#include "pravik/powerstate/common/dpm_record.h"
 #include "pravik/powerstate/common/hardwaremanager.h"
 #include "pravik/powerstate/common/wm_results.h"
 #include "pravik/powerstate/common/wmsetup_qvx.h"
-#include "pravik/powerstate/common/wmtableview.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -17,16 +17,6 @@ extern "C" {
 
 #define ZylJostra_Magic 0xDCBAABCDu
 enum { ZylJostra_LevelCount = 3 };
-
-typedef struct ZylJostraPerformanceLevel {
-    uint32_t memoryClock; /* 10 kHz */
-    uint32_t engineClock;
-    uint16_t vddc; /* mV */
-    uint16_t vddci;
-    uint32_t backbias;
-    uint32_t pcieGen2;
-    uint32_t lowPower;
-} ZylJostraPerformanceLevel;
 
 /* The levels in memory: high, medium, low. */
 typedef struct ZylJostraPowerState {
@@ -38,27 +28,9 @@ typedef struct ZylJostraPowerState {
     ZYM_QvxClocks QvxClocks;
 } ZylJostraPowerState;
 
-/* A clock-info entry of the Tamsel layout, which the Farvale back end reads too: 24-bit engine
- * and memory clocks at bytes 0 and 3, VDDC and VDDCI at 6 and 8, flags at 12. */
-typedef struct ZylJostraClockInfo {
-    uint32_t engineClock;
-    uint32_t memoryClock;
-    uint16_t vddc;
-    uint16_t vddci;
-    uint32_t flags;
-} ZylJostraClockInfo;
-enum {
-    ZylJostra_ClockInfoPcieGen2 = 1u << 0,
-    ZylJostra_ClockInfoBackBias = 1u << 2,
-    ZylJostra_ClockInfoLowPower = 1u << 5
-};
-void ZylJostra_ReadClockInfo(const WM_TableView* clockInfo, ZylJostraClockInfo* info);
-
 /* The state's Quillet part; a part of another back end is reported and taken as it is. */
 ZylJostraPowerState* cast_ZylJostraPowerState(ZYM_BackEndState* state);
 const ZylJostraPowerState* cast_const_ZylJostraPowerState(const ZYM_BackEndState* state);
-ZylJostraPowerState* ZylJostra_StateOf(ZYM_PowerState* state);
-const ZylJostraPowerState* ZylJostra_ConstStateOf(const ZYM_PowerState* state);
 
 uint32_t ZylJostra_GetPowerStateSize(ZYM_HwMgr* hwMgr);
 uint32_t ZylJostra_GetNumberOfWattmodeTableEntries(ZYM_HwMgr* hwMgr);
@@ -79,9 +51,6 @@ WM_Result ZylJostra_ArePowerStatesEqual(ZYM_HwMgr* hwMgr, const ZYM_BackEndState
 WM_Result ZylJostra_GetCurrentPerformanceLevel(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* state,
                                                ZYM_PerformanceLevel* level, uint32_t* designation,
                                                uint32_t* levelIndex);
-/* The state slots of the Orlin back end: the operations above, with the Orlin table entry and
- * boot-state patch. */
-void ZylJostra_FillStateSlots(ZYM_HwMgr* hwMgr);
 
 #ifdef __cplusplus
 }

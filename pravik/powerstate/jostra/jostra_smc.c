@@ -98,7 +98,7 @@ WM_Result jostra_ClearSmcSram(ZYM_HwMgr* hwMgr, uint16_t limit)
     return WM_Result_OK;
 }
 
-static WM_Result UploadSection(ZYM_HwMgr* hwMgr, const ZylJostraFirmwareSection* section,
+static WM_Result UploadSection(ZYM_HwMgr* hwMgr, const ZYM_SmcFirmwareSection* section,
                                uint16_t limit)
 {
     WM_Result result;
@@ -118,7 +118,7 @@ static WM_Result UploadSection(ZYM_HwMgr* hwMgr, const ZylJostraFirmwareSection*
     return result;
 }
 
-WM_Result jostra_UploadSMCFirmware(ZYM_HwMgr* hwMgr, const ZylJostraFirmware* firmware,
+WM_Result jostra_UploadSMCFirmware(ZYM_HwMgr* hwMgr, const ZYM_SmcFirmware* firmware,
                                    uint16_t limit)
 {
     WM_Result result = jostra_ClearSmcSram(hwMgr, limit);

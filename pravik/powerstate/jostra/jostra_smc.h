@@ -10,6 +10,7 @@
 #include <stdint.h>
 
 #include "pravik/powerstate/common/hardwaremanager.h"
+#include "pravik/powerstate/common/smc_firmware.h"
 #include "pravik/powerstate/common/smc_ram.h"
 #include "pravik/powerstate/common/wm_results.h"
 
@@ -44,31 +45,6 @@ enum {
 
 enum { WMSMC_Result_OK = 1, WMSMC_Result_NotRunning = 0xFF };
 
-/* Firmware header words at this SMC address (big-endian). */
-enum {
-    JostraSmc_FirmwareHeader = 0x100,
-    JostraSmc_HeaderVersion = 0x00,
-    JostraSmc_HeaderSoftRegisters = 0x08,
-    JostraSmc_HeaderStateTable = 0x0C,
-    JostraSmc_HeaderFanTable = 0x10,
-    JostraSmc_HeaderMCRegisterTable = 0x20,
-    JostraSmc_HeaderCacConfigTable = 0x14,
-    JostraSmc_HeaderArbTable = 0x2C,
-    JostraSmc_HeaderSpllTable = 0x30
-};
-
-/* A firmware image: RAM sections, and a section at 0xFFC0 or above of interrupt vectors. */
-typedef struct ZylJostraFirmwareSection {
-    uint32_t startAddress;
-    uint32_t length; /* bytes */
-    const uint8_t* bytes;
-} ZylJostraFirmwareSection;
-
-typedef struct ZylJostraFirmware {
-    uint32_t numberOfSections;
-    const ZylJostraFirmwareSection* sections;
-} ZylJostraFirmware;
-
 WM_Result jostra_SetSmcSramAddress(ZYM_HwMgr* hwMgr, uint16_t smcAddress, uint16_t limit);
 WM_Result jostra_CopyBytesToSmc(ZYM_HwMgr* hwMgr, uint16_t smcStartAddress, const uint8_t* bytes,
                                 uint32_t byteCount, uint16_t limit);
@@ -78,7 +54,7 @@ WM_Result jostra_WriteSmcSramDword(ZYM_HwMgr* hwMgr, uint16_t smcAddress, uint32
                                    uint16_t limit);
 WM_Result jostra_ProgramInterruptVectors(ZYM_HwMgr* hwMgr, uint32_t smcStartAddress,
                                          const uint8_t* bytes, uint32_t byteCount);
-WM_Result jostra_UploadSMCFirmware(ZYM_HwMgr* hwMgr, const ZylJostraFirmware* firmware,
+WM_Result jostra_UploadSMCFirmware(ZYM_HwMgr* hwMgr, const ZYM_SmcFirmware* firmware,
                                    uint16_t limit);
 WM_Result jostra_ClearSmcSram(ZYM_HwMgr* hwMgr, uint16_t limit);
 

@@ -4,12 +4,14 @@
 
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/slot_answers.h"
+#include "pravik/powerstate/common/smu_mailbox.h"
 #include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmsetup_thermalblock.h"
 #include "pravik/powerstate/common/wmthermalctrl.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
+#include "pravik/powerstate/jostra/jostra_smc.h"
 
 enum { kDutyMask = 0xFF, kNoFanInfo = 14, kJostraTemperature = 0x1D0, kPindleTemperature = 0x1FD };
 
@@ -77,7 +79,7 @@ ZYLJOSTRA_TASK(TF_Jostra_Thermal_EnableAlarms)
     (void)input;
     UNUSED_OUTPUTS();
     ZYM_ThermalMaskAlarms(hwMgr, &kJostra, 0);
-    return ZylJostra_SendMessage(hwMgr, 22);
+    return ZylSmuMailbox_OkResult(jostra_SendMsgToSmc(hwMgr, 22));
 }
 
 ZYLJOSTRA_TASK(TF_Jostra_Thermal_SetTemperatureRange)

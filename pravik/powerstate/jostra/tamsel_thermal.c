@@ -2,6 +2,7 @@
 
 #include <stddef.h>
 
+#include "pravik/powerstate/common/smu_mailbox.h"
 #include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
@@ -131,7 +132,7 @@ WM_Result Tamsel_Thermal_UploadFanTable(ZYM_HwMgr* hwMgr, uint16_t fanTableStart
 
 static WM_Result UploadFanTable(ZYM_HwMgr* hwMgr)
 {
-    const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    const ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
     return Tamsel_Thermal_UploadFanTable(hwMgr, data == NULL ? 0 : data->fanTableStart,
                                          data == NULL ? 0 : data->smcRamLimit,
                                          kThirdTemperaturePoint);
@@ -160,7 +161,7 @@ WM_Result Tamsel_Thermal_TF_StartSMCFanControl(ZYM_HwMgr* hwMgr, void* input, vo
     if (SmcRunsTheFan(hwMgr)) {
         ZYM_WriteRegisterField(hwMgr, kStaticDuty, 0xFFu,
                                (ZYM_ReadRegister(hwMgr, kCurrentDuty) >> 9) & 0xFFu);
-        ZylJostra_SendMessage(hwMgr, kStartFanControl);
+        jostra_SendMsgToSmc(hwMgr, kStartFanControl);
         Jostra_FanCtrl_SetStaticMode(hwMgr, kStaticMode);
     }
     return WM_Result_OK;
@@ -171,7 +172,7 @@ WM_Result Tamsel_Thermal_TF_StartSMCFanControl(ZYM_HwMgr* hwMgr, void* input, vo
 WM_Result Tamsel_FanCtrl_SetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t percent)
 {
     if (SmcRunsTheFan(hwMgr)) {
-        ZylJostra_SendMessage(hwMgr, kStopFanControl);
+        jostra_SendMsgToSmc(hwMgr, kStopFanControl);
     }
     return Jostra_FanCtrl_SetFanSpeedPercent(hwMgr, percent);
 }
@@ -179,7 +180,7 @@ WM_Result Tamsel_FanCtrl_SetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t percent)
 WM_Result Tamsel_FanCtrl_SetFanSpeedRPM(ZYM_HwMgr* hwMgr, uint32_t rpm)
 {
     if (SmcRunsTheFan(hwMgr)) {
-        ZylJostra_SendMessage(hwMgr, kStopFanControl);
+        jostra_SendMsgToSmc(hwMgr, kStopFanControl);
     }
     return Jostra_FanCtrl_SetFanSpeedRPM(hwMgr, rpm);
 }
@@ -190,13 +191,13 @@ WM_Result Tamsel_FanCtrl_ResetFanSpeedToDefault(ZYM_HwMgr* hwMgr)
         return Jostra_FanCtrl_ResetFanSpeedToDefault(hwMgr);
     }
     Jostra_FanCtrl_SetStaticMode(hwMgr, kStaticMode);
-    return ZylJostra_SendMessage(hwMgr, kStartFanControl);
+    return ZylSmuMailbox_OkResult(jostra_SendMsgToSmc(hwMgr, kStartFanControl));
 }
 
 WM_Result Tamsel_Thermal_Uninitialize(ZYM_HwMgr* hwMgr)
 {
     Jostra_FanCtrl_ResetFanSpeedToDefault(hwMgr);
-    ZylJostra_SendMessage(hwMgr, kStopFanControl);
+    jostra_SendMsgToSmc(hwMgr, kStopFanControl);
     return WM_Result_OK;
 }
 

@@ -6,6 +6,7 @@
 #include "pravik/powerstate/common/apu_startup.h"
 #include "pravik/powerstate/common/backend_lifecycle.h"
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/interrupt_records.h"
 #include "pravik/powerstate/common/slot_answers.h"
 #include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/common/thermal/plimb_abm.h"
@@ -216,22 +217,22 @@ static WM_Result RegisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr,
                                                   const ZYM_InterruptCallback* callback)
 {
     ZylMxPrivateData* data = ZylMx_PrivateDataOf(hwMgr);
-    return ZylJostra_RegisterPolicyTemperatureInterrupts(
+    return ZYM_RegisterPolicyTemperatureInterrupts(
         hwMgr, data->keys.disableDriverThermalPolicy, &data->thermalInterruptHigh,
         &data->thermalInterruptLow, callback);
 }
 
 static WM_Result UnregisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr)
 {
-    return ZylJostra_UnregisterPolicyTemperatureInterrupts(
+    return ZYM_UnregisterPolicyTemperatureInterrupts(
         hwMgr, ZylMx_PrivateDataOf(hwMgr)->keys.disableDriverThermalPolicy);
 }
 
 static WM_Result RegisterSmcToHostInterrupt(ZYM_HwMgr* hwMgr, ZYM_InterruptFunction callback,
                                             void* context)
 {
-    return ZylJostra_RegisterSmcToHostInterrupt(
-        hwMgr, &ZylMx_PrivateDataOf(hwMgr)->smcToHostInterrupt, callback, context);
+    return ZYM_RegisterSmcToHostInterrupt(hwMgr, &ZylMx_PrivateDataOf(hwMgr)->smcToHostInterrupt,
+                                          callback, context);
 }
 
 /* FPS, with capability 3:15 only: on when forced, otherwise as the displays, the blocking
@@ -289,7 +290,7 @@ static const ZYM_HwMgrFunctions kMxFunctions = {
     .setCacInfo = ZylMx_SetLoadtrimParameters,
     .restoreABM = DisplayConfigurationBacklightUpdate,
     .registerSmcToHostInterrupt = RegisterSmcToHostInterrupt,
-    .unregisterSmcToHostInterrupt = ZylJostra_UnregisterSmcToHostInterrupt,
+    .unregisterSmcToHostInterrupt = ZYM_UnregisterSmcToHostInterrupt,
     .setFPSFeature = FpsFeatureForceOn,
     .clearFPSFeature = FpsFeatureOff,
     .setQVXBusy = ZYM_AnswerNotImplementedToValue,

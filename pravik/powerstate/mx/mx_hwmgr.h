@@ -141,9 +141,9 @@ typedef struct ZylMxPrivateData {
     ZylMxSystemInfo sysinfo;
     ZylMxPerformanceLevel bootLevel;
     ZylMxPowerState lastState; /* the boot level until a state is set */
-    ZylJostraInterruptRecord thermalInterruptHigh;
-    ZylJostraInterruptRecord thermalInterruptLow;
-    ZylJostraInterruptRecord smcToHostInterrupt;
+    ZYM_InterruptRecord thermalInterruptHigh;
+    ZYM_InterruptRecord thermalInterruptLow;
+    ZYM_InterruptRecord smcToHostInterrupt;
     ZylMxDisplayPhy displayPhy[ZylMx_DisplayPhys];
     uint32_t fuseValue;
     uint32_t lowSclkActive;

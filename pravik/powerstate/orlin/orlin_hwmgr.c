@@ -4,8 +4,13 @@
 
 #include "pravik/powerstate/baco/baco_hwmgr.h"
 #include "pravik/powerstate/common/backend_lifecycle.h"
+#include "pravik/powerstate/common/dpm_record.h"
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/interrupt_records.h"
 #include "pravik/powerstate/common/processwmtables.h"
+#include "pravik/powerstate/common/slot_answers.h"
+#include "pravik/powerstate/common/smc_firmware.h"
+#include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/common/thermal/plimb_abm.h"
 #include "pravik/powerstate/common/voltage_control.h"
 #include "pravik/powerstate/common/wmclockwords.h"
@@ -22,7 +27,7 @@
 #include "pravik/powerstate/dummy/dummy_hwmgr.h"
 #include "pravik/powerstate/jostra/jostra_clockgating.h"
 #include "pravik/powerstate/jostra/jostra_dynamicpm.h"
-#include "pravik/powerstate/jostra/jostra_firmware.h"
+#include "pravik/powerstate/jostra/jostra_powerstate.h"
 #include "pravik/powerstate/jostra/jostra_smc.h"
 
 static const char kModule[] = "orlin_hwmgr";
@@ -94,7 +99,7 @@ typedef struct KeyDefault {
     size_t field; /* offset in the Jostra record */
 } KeyDefault;
 
-#define JOSTRA_FIELD(name) offsetof(ZylJostraPrivateData, name)
+#define JOSTRA_FIELD(name) offsetof(ZYM_DpmRecord, name)
 
 static void ReadJostraKeys(ZYM_HwMgr* hwMgr)
 {
@@ -117,7 +122,7 @@ static void ReadJostraKeys(ZYM_HwMgr* hwMgr)
         {"WM_MGCGCGTTLocal0", 0, JOSTRA_FIELD(mgcgCgttLocal0)},
         {"WM_MGCGCGTTLocal1", 0, JOSTRA_FIELD(mgcgCgttLocal1)},
     };
-    ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
     size_t i;
     for (i = 0; i < COUNT(kKeys); ++i) {
         *(uint32_t*)(void*)((uint8_t*)data + kKeys[i].field) =
@@ -143,7 +148,7 @@ static void ReadMemoryThresholdKeys(ZYM_HwMgr* hwMgr, ZylOrlinPrivateData* data)
 void ZylOrlin_ReadDynamicStateParameters(ZYM_HwMgr* hwMgr)
 {
     ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
-    ZylJostraPrivateData* jostra = &data->jostra;
+    ZYM_DpmRecord* jostra = &data->jostra;
     ReadJostraKeys(hwMgr);
     data->mgcgCgttLocal2 = ZYM_ReadKey(hwMgr, "WM_MGCGCGTTLocal2", 0);
     data->mgcgCgttLocal3 = ZYM_ReadKey(hwMgr, "WM_MGCGCGTTLocal3", 0);
@@ -189,12 +194,12 @@ WM_Result ZylOrlin_GetChipVariant(ZYM_HwMgr* hwMgr, uint32_t* variant)
 
 WM_Result ZylOrlin_CheckVBlankTime(ZYM_HwMgr* hwMgr, uint32_t* flag)
 {
-    return ZYM_FlagVBlankShorterThan(hwMgr, ZylJostra_PrivateDataOf(hwMgr)->gddr5 ? 450 : 0, flag);
+    return ZYM_FlagVBlankShorterThan(hwMgr, ZYM_DpmRecordOf(hwMgr)->gddr5 ? 450 : 0, flag);
 }
 
 WM_Result ZylOrlin_GetNORDOPowerLevel(ZYM_HwMgr* hwMgr, ZYM_NORDOPowerLimits* limits)
 {
-    *limits = ZylJostra_PrivateDataOf(hwMgr)->nordoPowerLimits;
+    *limits = ZYM_DpmRecordOf(hwMgr)->nordoPowerLimits;
     return WM_Result_OK;
 }
 
@@ -264,21 +269,21 @@ WM_Result ZylOrlin_UploadSMCImage(ZYM_HwMgr* hwMgr, uint32_t image)
 {
     jostra_ResetSmc(hwMgr);
     jostra_StopSmcClock(hwMgr);
-    return jostra_UploadSMCFirmware(hwMgr, ZylJostra_GetFirmware(image),
-                                    ZylJostra_PrivateDataOf(hwMgr)->smcRamLimit);
+    return jostra_UploadSMCFirmware(hwMgr, ZYM_GetSmcFirmware(image),
+                                    ZYM_DpmRecordOf(hwMgr)->smcRamLimit);
 }
 
 ZYLJOSTRA_TASK(TF_ZylOrlin_UploadSMCFirmware)
 {
     const uint32_t revision = hwMgr->hwRevision;
-    uint32_t image = ZylJostra_OrlinImage0;
+    uint32_t image = ZYM_OrlinImage0;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     if (revision >= 60) {
-        image = ZylJostra_OrlinImage60;
+        image = ZYM_OrlinImage60;
     } else if (revision >= 40) {
-        image = ZylJostra_OrlinImage40;
+        image = ZYM_OrlinImage40;
     } else if (revision >= 20) {
-        image = ZylJostra_OrlinImage20;
+        image = ZYM_OrlinImage20;
     }
     return ZylOrlin_UploadSMCImage(hwMgr, image);
 }
@@ -288,8 +293,8 @@ static WM_Result ReadHeaderWord(ZYM_HwMgr* hwMgr, uint16_t offset, uint16_t* fie
 {
     uint32_t value = 0;
     const WM_Result result =
-        jostra_ReadSmcSramDword(hwMgr, (uint16_t)(JostraSmc_FirmwareHeader + offset), &value,
-                                ZylJostra_PrivateDataOf(hwMgr)->smcRamLimit);
+        jostra_ReadSmcSramDword(hwMgr, (uint16_t)(ZYM_SmcFirmwareHeader + offset), &value,
+                                ZYM_DpmRecordOf(hwMgr)->smcRamLimit);
     if (result == WM_Result_OK) {
         *field = (uint16_t)value;
     }
@@ -298,15 +303,14 @@ static WM_Result ReadHeaderWord(ZYM_HwMgr* hwMgr, uint16_t offset, uint16_t* fie
 
 ZYLJOSTRA_TASK(TF_ZylOrlin_ReadSMCFirmwareHeader)
 {
-    ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
     const WM_Result stateTable =
-        ReadHeaderWord(hwMgr, JostraSmc_HeaderStateTable, &data->stateTableStart);
+        ReadHeaderWord(hwMgr, ZYM_SmcHeaderStateTable, &data->stateTableStart);
     const WM_Result softRegisters =
-        ReadHeaderWord(hwMgr, JostraSmc_HeaderSoftRegisters, &data->softRegisterStart);
-    const WM_Result fanTable =
-        ReadHeaderWord(hwMgr, JostraSmc_HeaderFanTable, &data->fanTableStart);
+        ReadHeaderWord(hwMgr, ZYM_SmcHeaderSoftRegisters, &data->softRegisterStart);
+    const WM_Result fanTable = ReadHeaderWord(hwMgr, ZYM_SmcHeaderFanTable, &data->fanTableStart);
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ReadHeaderWord(hwMgr, JostraSmc_HeaderMCRegisterTable, &data->mcRegisterTableStart);
+    ReadHeaderWord(hwMgr, ZYM_SmcHeaderMCRegisterTable, &data->mcRegisterTableStart);
     return stateTable == WM_Result_OK && softRegisters == WM_Result_OK && fanTable == WM_Result_OK
                ? WM_Result_OK
                : WM_Result_Failed;
@@ -474,7 +478,7 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_EnableGlobalPowerManagement)
 ZYLJOSTRA_TASK(TF_ZylOrlin_NotifyNoDisplay)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylJostra_SendMessage(hwMgr, kNoDisplayMessage);
+    jostra_SendMsgToSmc(hwMgr, kNoDisplayMessage);
     return WM_Result_OK;
 }
 
@@ -493,7 +497,7 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_DisplayConfigurationChanged)
         KIVO_GetActiveControllerIndex(hwMgr->pKIVO, &controller);
         ZYM_WriteRegisterField(hwMgr, kCrtcSelect, 7u, controller);
     }
-    ZylJostra_SendMessage(hwMgr, displays > 0 ? kDisplayMessage : kNoDisplayMessage);
+    jostra_SendMsgToSmc(hwMgr, displays > 0 ? kDisplayMessage : kNoDisplayMessage);
     return WM_Result_OK;
 }
 
@@ -508,14 +512,14 @@ static ZYLJOSTRA_TASK(UpdateABMPipe)
 
 uint32_t ZylOrlin_IfVddcByGPIO(ZYM_HwMgr* hwMgr)
 {
-    return ZylJostra_PrivateDataOf(hwMgr)->vddcControlledByGPIO;
+    return ZYM_DpmRecordOf(hwMgr)->vddcControlledByGPIO;
 }
 
 /* Task tables. */
 
 static const ZYM_MasterTableEntry kSetupAsic[] = {
     {NULL, TF_ZylOrlin_UploadMCFirmware},
-    {NULL, TF_ZylJostra_SaveClockRegisters},
+    {NULL, TF_ZYM_SaveClockRegisters},
     {NULL, TF_ZylJostra_SaveProfileRegister},
     {NULL, TF_ZylJostra_DetectMemoryType},
     {ZYM_IfCap_2_10, TF_ZylOrlin_ClearPCIePerformanceRequest},
@@ -646,6 +650,29 @@ static const ZYM_MasterTable* OwnOr(const ZYM_MasterTable* own, const ZYM_Master
     return own != NULL ? own : orlin;
 }
 
+WM_Result ZylOrlin_ConstructMMClockTables(ZYM_HwMgr* hwMgr)
+{
+#define MM_CLOCK_TABLE(name, task)                                                              \
+    static const ZYM_MasterTableEntry name##Entries[] = {{ZYM_IfCap_0_23, task}, {NULL, NULL}}; \
+    static const ZYM_MasterTable name = {0, 0, name##Entries}
+    MM_CLOCK_TABLE(kAVPOn, TF_ZylJostra_AVPClockOn);
+    MM_CLOCK_TABLE(kAVPOff, TF_ZylJostra_AVPClockOff);
+    MM_CLOCK_TABLE(kIDCTOn, TF_ZylJostra_IDCTClockOn);
+    MM_CLOCK_TABLE(kIDCTOff, TF_ZylJostra_IDCTClockOff);
+    MM_CLOCK_TABLE(kQVXOn, TF_ZylJostra_QVXClockOn);
+    MM_CLOCK_TABLE(kQVXOff, TF_ZylJostra_QVXClockOff);
+#undef MM_CLOCK_TABLE
+    static const ZYM_MasterTable* const kTables[ZYM_MMClockTables] = {
+        &kAVPOn, &kAVPOff, &kIDCTOn, &kIDCTOff, &kQVXOn, &kQVXOff};
+    ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
+    WM_Result result = WM_Result_OK;
+    uint32_t i;
+    for (i = 0; i < ZYM_MMClockTables && result == WM_Result_OK; ++i) {
+        result = ZYM_ConstructTable(hwMgr, kTables[i], &data->mmClockTables[i]);
+    }
+    return result;
+}
+
 WM_Result ZylOrlin_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZylOrlinMasterTables* own)
 {
     const ZYM_MasterTable* updateMMClockGating =
@@ -673,16 +700,17 @@ WM_Result ZylOrlin_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZylOrlinMasterTabl
         {ZYM_Table_UpdateMMClockGating, updateMMClockGating, &ZYM_EmptyMasterTable},
     };
     const WM_Result result = ZYM_BuildRuntimeTables(hwMgr, kTables, COUNT(kTables));
-    return result != WM_Result_OK ? result : ZylJostra_ConstructMMClockTables(hwMgr);
+    return result != WM_Result_OK ? result : ZylOrlin_ConstructMMClockTables(hwMgr);
 }
 
 /* Slots. */
 
 static void FillThermalInterruptSlots(ZYM_HwMgr* hwMgr)
 {
-    static const ZylJostraThermalInterruptSlots kSlots = {
-        ZylJostra_RegisterInternalThermalInterrupt, RegisterExternalThermalInterrupt};
-    ZylJostra_FillThermalInterruptSlots(hwMgr, kInternalThermalController, &kSlots);
+    static const ZYM_ThermalInterruptSlots kSlots = {
+        ZylJostra_RegisterInternalThermalInterrupt, ZylJostra_UnregisterInternalThermalInterrupt,
+        RegisterExternalThermalInterrupt, ZylJostra_UnregisterExternalThermalInterrupt};
+    ZYM_FillThermalInterruptSlots(hwMgr, kInternalThermalController, &kSlots);
 }
 
 static const ZYM_HwMgrFunctions kOrlinFunctions = {
@@ -727,10 +755,28 @@ static const ZYM_HwMgrFunctions kBacoFunctions = {
     .isHwBACOPresent = IsHwBACOPresent,
 };
 
+static const ZYM_HwMgrFunctions kStateFunctions = {
+    .getPowerStateSize = ZylJostra_GetPowerStateSize,
+    .comparePowerStates = ZylJostra_ComparePowerStates,
+    .reservedQuery = ZYM_AnswerZero,
+    .getNumberOfWattmodeTableEntries = ZylJostra_GetNumberOfWattmodeTableEntries,
+    .setPerformanceLevel = ZylJostra_SetPerformanceLevel,
+    .getPerformanceLevel = ZylJostra_GetPerformanceLevel,
+    .getCurrentPerformanceSettings = ZylJostra_GetCurrentPerformanceLevel,
+    .arePowerStatesEqual = ZylJostra_ArePowerStatesEqual,
+    .getWattmodeTableEntry = ZylOrlin_GetWattmodeTableEntry,
+    .patchBootState = ZylOrlin_PatchBootState,
+};
+
+void ZylOrlin_FillStateSlots(ZYM_HwMgr* hwMgr)
+{
+    ZYM_InstallFunctions(hwMgr, &kStateFunctions);
+}
+
 void ZylOrlin_FillSlots(ZYM_HwMgr* hwMgr)
 {
     ZylDummy_FillDefaultSlots(hwMgr);
-    ZylJostra_FillStateSlots(hwMgr);
+    ZylOrlin_FillStateSlots(hwMgr);
     ZYM_InstallFunctions(hwMgr, &kOrlinFunctions);
     ZYM_InstallFunctions(hwMgr, ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24)) ? &kHardwareDCFunctions
                                                                     : &kNoHardwareDCFunctions);
@@ -746,7 +792,7 @@ WM_Result ZylOrlin_AllocateRecords(ZYM_HwMgr* hwMgr, uint32_t size,
                                    ZylOrlinStrobeRatioFunction strobeRatio)
 {
     ZylOrlinPrivateData* data;
-    if (ZylJostra_AllocatePrivateData(hwMgr, size) == NULL) {
+    if (ZYM_AllocateDpmRecord(hwMgr, size) == NULL) {
         return kAllocationFailed;
     }
     data = ZylOrlin_PrivateDataOf(hwMgr);
@@ -772,7 +818,7 @@ void ZylOrlin_ReadBacoAndMemoryKeys(ZYM_HwMgr* hwMgr)
     const uint32_t skipHardware = ZYM_ReadKey(hwMgr, "WM_BACOSkipHardware", 0) != 0;
     data->jostra.bacoFlags =
         (gen & 0xFFu) << 24 | (lanes & 0xFFu) << 16 | skipHardware << 1 | ioAccess;
-    data->jostra.bacoDistance = ZylJostra_NoBacoMatch;
+    data->jostra.bacoDistance = ZYM_NoBacoMatch;
     if (WM_VantaCtrl_GetMaximumVDDC(hwMgr, &data->jostra.maxVDDC) != WM_Result_OK) {
         data->jostra.maxVDDC = 0;
     }
@@ -802,7 +848,7 @@ WM_Result ZylOrlin_Initialize(ZYM_HwMgr* hwMgr)
     result = ZylOrlin_AllocateRecords(hwMgr, (uint32_t)sizeof(ZylOrlinPrivateData),
                                       ZylOrlin_GetMclkFrequencyRatio);
     if (result == WM_Result_OK) {
-        ZylJostraPrivateData* jostra = ZylJostra_PrivateDataOf(hwMgr);
+        ZYM_DpmRecord* jostra = ZYM_DpmRecordOf(hwMgr);
         ZylOrlin_ReadDynamicStateParameters(hwMgr);
         ZYM_ReadVoltageControl(hwMgr, &jostra->vddcControlledByGPIO, &jostra->vddciControlled);
         result = ZylOrlin_BuildRuntimeTables(hwMgr, &kOwnTables);

@@ -82,7 +82,7 @@ typedef uint8_t (*ZylOrlinStrobeRatioFunction)(uint32_t memoryClock, uint32_t st
 
 /* The Orlin record; the Ambrel record begins with it. */
 typedef struct ZylOrlinPrivateData {
-    ZylJostraPrivateData jostra;
+    ZYM_DpmRecord jostra;
     uint32_t mvddControl;
     uint32_t mvddSplitFrequency;
     uint32_t strobeThreshold;
@@ -129,6 +129,9 @@ uint8_t ZylOrlin_GetMclkFrequencyRatio(uint32_t memoryClock, uint32_t strobe);
  * control, the ABM block, the SMC RAM limit and the GPIO debug key; 9 when out of memory. */
 WM_Result ZylOrlin_AllocateRecords(ZYM_HwMgr* hwMgr, uint32_t size,
                                    ZylOrlinStrobeRatioFunction strobeRatio);
+/* The state slots: the Quillet power-state operations with the Orlin table entry and boot-state
+ * patch. */
+void ZylOrlin_FillStateSlots(ZYM_HwMgr* hwMgr);
 void ZylOrlin_FillSlots(ZYM_HwMgr* hwMgr);
 void ZylOrlin_ReadBacoAndMemoryKeys(ZYM_HwMgr* hwMgr);
 /* Master-list predicate: VDDC is controlled through GPIO. */
@@ -145,6 +148,9 @@ typedef struct ZylOrlinMasterTables {
     const ZYM_MasterTable* displayConfigurationChanged;
     const ZYM_MasterTable* setTDPLimit;
 } ZylOrlinMasterTables;
+
+/* Builds the six multimedia clock tables of the DPM record. */
+WM_Result ZylOrlin_ConstructMMClockTables(ZYM_HwMgr* hwMgr);
 WM_Result ZylOrlin_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZylOrlinMasterTables* own);
 /* The SMC reset, its clock stopped and the image uploaded. */
 WM_Result ZylOrlin_UploadSMCImage(ZYM_HwMgr* hwMgr, uint32_t image);

@@ -1,8 +1,10 @@
 #include <stddef.h>
 
+#include "pravik/powerstate/common/dpm_record.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/mc_firmware.h"
 #include "pravik/powerstate/common/mc_register_table.h"
+#include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmmcregtable.h"
 #include "pravik/powerstate/common/wmregaccess.h"
@@ -151,7 +153,7 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_PopulateMCRegTable)
     if (input == NULL) {
         return WM_Result_BadInput;
     }
-    boot = ZylJostra_ConstStateOf((const ZYM_PowerState*)input);
+    boot = cast_const_ZylJostraPowerState(ZYM_ConstBackEndPartOf((const ZYM_PowerState*)input));
     ZylJostra_WriteSoftRegister(hwMgr, kSoftMCRegisterTable, 1);
     KIVO_ZeroMemory(hwMgr->pKIVO, &image, (uint32_t)sizeof image);
     for (i = 0; i < table->addressCount; ++i) {
@@ -187,7 +189,8 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_UploadDriverMCRegisters)
         return WM_Result_Failed;
     }
     KIVO_ZeroMemory(hwMgr->pKIVO, &image, (uint32_t)sizeof image);
-    FillDriverSets(table, ZylJostra_ConstStateOf(pair->newState), &image);
+    FillDriverSets(table, cast_const_ZylJostraPowerState(ZYM_ConstBackEndPartOf(pair->newState)),
+                   &image);
     return jostra_CopyBytesToSmc(hwMgr,
                                  (uint16_t)(data->jostra.mcRegisterTableStart + kDriverSetsOffset),
                                  (const uint8_t*)&image + kDriverSetsOffset,
@@ -260,7 +263,7 @@ WM_Result ZylOrlin_WaitForVBlank(ZYM_HwMgr* hwMgr, uint32_t controllerMask)
 
 static uint32_t BootStrobe(ZYM_HwMgr* hwMgr, const ZylJostraPowerState* boot)
 {
-    return ZylJostra_PrivateDataOf(hwMgr)->gddr5
+    return ZYM_DpmRecordOf(hwMgr)->gddr5
                ? (uint32_t)ZylOrlin_GetStrobeModeFlags(hwMgr, boot->low.memoryClock) << 24
                : 0;
 }
@@ -305,8 +308,9 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_SelectMCRegisterSet0)
         ZYM_WriteRegister(hwMgr, table->addresses[i].smc,
                           ZYM_ReadRegister(hwMgr, table->addresses[i].live));
     }
-    return SwitchRegisterSet(hwMgr, ZylJostra_ConstStateOf((const ZYM_PowerState*)input),
-                             kSwitchToSet0, 0);
+    return SwitchRegisterSet(
+        hwMgr, cast_const_ZylJostraPowerState(ZYM_ConstBackEndPartOf((const ZYM_PowerState*)input)),
+        kSwitchToSet0, 0);
 }
 
 ZYLJOSTRA_TASK(TF_ZylOrlin_SelectMCRegisterSet1)
@@ -319,7 +323,7 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_SelectMCRegisterSet1)
     if ((ZYM_ReadRegister(hwMgr, kRegisterSetInUse) & kRegisterSetBit) != 0) {
         return WM_Result_OK;
     }
-    boot = ZylJostra_ConstStateOf((const ZYM_PowerState*)input);
+    boot = cast_const_ZylJostraPowerState(ZYM_ConstBackEndPartOf((const ZYM_PowerState*)input));
     WM_VantaCtrl_ProgramMemorySettings(hwMgr, boot->low.memoryClock);
     return SwitchRegisterSet(hwMgr, boot, kSwitchToSet1, kRegisterSetBit);
 }
@@ -374,14 +378,14 @@ WM_Result ZylHemro_ProgramMemoryTimingParameters(ZYM_HwMgr* hwMgr, const ZylJost
 ZYLJOSTRA_TASK(TF_ZylOrlin_ProgramMemoryTimingParameters)
 {
     const ZYM_PowerStatePair* pair = (const ZYM_PowerStatePair*)input;
-    const uint32_t gddr5 = ZylJostra_PrivateDataOf(hwMgr)->gddr5;
+    const uint32_t gddr5 = ZYM_DpmRecordOf(hwMgr)->gddr5;
     const ZylJostraPowerState* state;
     WM_Result result;
     ZYLORLIN_INPUT_TASK_ARGUMENTS();
     if (pair == NULL) {
         return WM_Result_BadInput;
     }
-    state = ZylJostra_ConstStateOf(pair->newState);
+    state = cast_const_ZylJostraPowerState(ZYM_ConstBackEndPartOf(pair->newState));
     result = ZylHemro_ProgramMemoryTimingParameters(hwMgr, state);
     ZYM_WriteRegisterField(
         hwMgr, kBurstRegister, 0xFFFFFu << 5,

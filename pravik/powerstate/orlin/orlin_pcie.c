@@ -1,6 +1,8 @@
 #include <stddef.h>
 
+#include "pravik/powerstate/common/dpm_record.h"
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/zym_frontend.h"
@@ -108,7 +110,7 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_AdvertisePCIeGen2)
 
 ZYLJOSTRA_TASK(TF_ZylOrlin_EnableDynamicPCIeGen2)
 {
-    const uint32_t bootInGen2 = ZylJostra_PrivateDataOf(hwMgr)->bootInGen2;
+    const uint32_t bootInGen2 = ZYM_DpmRecordOf(hwMgr)->bootInGen2;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     if (Gen2Capable(hwMgr)) {
         uint32_t link;
@@ -130,7 +132,7 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_EnableDynamicPCIeGen2)
 
 static uint32_t WantsGen2(const ZYM_PowerState* state)
 {
-    return ZylJostra_ConstStateOf(state)->high.pcieGen2 != 0;
+    return cast_const_ZylJostraPowerState(ZYM_ConstBackEndPartOf(state))->high.pcieGen2 != 0;
 }
 
 ZYLJOSTRA_TASK(TF_ZylOrlin_RequestPCIeGen2BeforeStateChange)

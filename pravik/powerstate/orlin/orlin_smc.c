@@ -1,6 +1,8 @@
 #include <stddef.h>
 
+#include "pravik/powerstate/common/dpm_record.h"
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/smc_mclk_value.h"
 #include "pravik/powerstate/common/smc_table_header.h"
 #include "pravik/powerstate/common/voltage_control.h"
@@ -22,7 +24,7 @@ _Static_assert(sizeof(ZylOrlinSmcState) == 280, "an SMC state is 280 bytes");
 _Static_assert(sizeof(ZylOrlinSmcStateTable) == 1304, "the SMC state table is 1304 bytes");
 _Static_assert(offsetof(ZylOrlinSmcStateTable, initialState) == 184, "initial state at 184");
 _Static_assert(offsetof(ZylOrlinSmcStateTable, driverState) == 744, "driver state at 744");
-_Static_assert(ZylJostra_Saved218 - ZylJostra_Saved189 == 7, "the saved MCLK images in a row");
+_Static_assert(ZYM_Saved218 - ZYM_Saved189 == 7, "the saved MCLK images in a row");
 
 enum {
     kInternalThermalController = 12,
@@ -120,7 +122,7 @@ WM_Result ZylOrlin_PopulateMCLKValueWith(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
                                          ZYM_SmcMclkValue* value, uint32_t strobe, uint32_t dllOn,
                                          ZylOrlinDllSpeedFunction dllSpeed)
 {
-    const ZylJostraPrivateData* data = ZylJostra_PrivateDataOf(hwMgr);
+    const ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
     WM_VantaCtrl_MemoryClockDividers dividers;
     uint32_t postDivider;
     uint32_t bias;
@@ -135,7 +137,7 @@ WM_Result ZylOrlin_PopulateMCLKValueWith(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
         postDivider = 1;
     }
     bias = ZylOrlin_GetMPLLBias(hwMgr, WM_MpllFeedbackInteger(&dividers));
-    ZYM_SavedMclkValue(&data->savedClockRegisters[ZylJostra_Saved189], memoryClock, value);
+    ZYM_SavedMclkValue(&data->savedClockRegisters[ZYM_Saved189], memoryClock, value);
     value->vMPLL_AD_FUNC_CNTL = WM_MpllFunctionControl(value->vMPLL_AD_FUNC_CNTL & 0xC0000000u,
                                                        &dividers, postDivider, bias);
     value->vMPLL_AD_FUNC_CNTL_2 =
@@ -237,15 +239,15 @@ WM_Result ZylOrlin_ConvertPowerLevelToSMC(ZYM_HwMgr* hwMgr, const ZylJostraPerfo
 
 /* The state table. */
 
-static void SavedSclkValue(const ZylJostraPrivateData* data, uint32_t engineClock,
+static void SavedSclkValue(const ZYM_DpmRecord* data, uint32_t engineClock,
                            ZylJostraSclkValue* value)
 {
     const uint32_t* saved = data->savedClockRegisters;
-    value->vCG_SPLL_FUNC_CNTL = Swap32(saved[ZylJostra_Saved180]);
-    value->vCG_SPLL_FUNC_CNTL_2 = Swap32(saved[ZylJostra_Saved181]);
-    value->vCG_SPLL_FUNC_CNTL_3 = Swap32(saved[ZylJostra_Saved182]);
-    value->vCG_SPLL_SPREAD_SPECTRUM = Swap32(saved[ZylJostra_Saved1E4]);
-    value->vCG_SPLL_SPREAD_SPECTRUM_2 = Swap32(saved[ZylJostra_Saved1E5]);
+    value->vCG_SPLL_FUNC_CNTL = Swap32(saved[ZYM_Saved180]);
+    value->vCG_SPLL_FUNC_CNTL_2 = Swap32(saved[ZYM_Saved181]);
+    value->vCG_SPLL_FUNC_CNTL_3 = Swap32(saved[ZYM_Saved182]);
+    value->vCG_SPLL_SPREAD_SPECTRUM = Swap32(saved[ZYM_Saved1E4]);
+    value->vCG_SPLL_SPREAD_SPECTRUM_2 = Swap32(saved[ZYM_Saved1E5]);
     value->sclk_value = Swap32(engineClock);
 }
 
@@ -262,7 +264,7 @@ static WM_Result PopulateInitialState(ZYM_HwMgr* hwMgr, const ZylJostraPerforman
     ZylOrlinSmcLevel* level = &state->levels[0];
     WM_Result result;
     SavedSclkValue(&data->jostra, low->engineClock, &level->sclk);
-    ZYM_SavedMclkValue(&data->jostra.savedClockRegisters[ZylJostra_Saved189], low->memoryClock,
+    ZYM_SavedMclkValue(&data->jostra.savedClockRegisters[ZYM_Saved189], low->memoryClock,
                        &level->mclk);
     ZYM_SwapMclkValue(&level->mclk);
     level->mcArbiterSet = kInitialArbiterSet;
@@ -290,20 +292,20 @@ static WM_Result PopulateInitialState(ZYM_HwMgr* hwMgr, const ZylJostraPerforman
 
 static void AcpiSclkValue(ZYM_HwMgr* hwMgr, ZylJostraSclkValue* sclk)
 {
-    const uint32_t* saved = ZylJostra_PrivateDataOf(hwMgr)->savedClockRegisters;
-    uint32_t spll = saved[ZylJostra_Saved180];
+    const uint32_t* saved = ZYM_DpmRecordOf(hwMgr)->savedClockRegisters;
+    uint32_t spll = saved[ZYM_Saved180];
     if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 15))) {
         spll |= 1u << 0 | 1u << 1 | 1u << 3;
     }
     sclk->vCG_SPLL_FUNC_CNTL = Swap32(spll);
-    sclk->vCG_SPLL_FUNC_CNTL_2 = Swap32((saved[ZylJostra_Saved181] & ~0x1FFu) | 4u);
+    sclk->vCG_SPLL_FUNC_CNTL_2 = Swap32((saved[ZYM_Saved181] & ~0x1FFu) | 4u);
     sclk->sclk_value = 0;
 }
 
 static WM_Result PopulateAcpiState(ZYM_HwMgr* hwMgr, ZylOrlinSmcState* state)
 {
     const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
-    const ZylJostraPrivateData* jostra = &data->jostra;
+    const ZYM_DpmRecord* jostra = &data->jostra;
     ZylOrlinSmcLevel* level = &state->levels[0];
     WM_Result result;
     if (jostra->acpiVddc != 0) {
@@ -321,7 +323,7 @@ static WM_Result PopulateAcpiState(ZYM_HwMgr* hwMgr, ZylOrlinSmcState* state)
                                                &level->vddci);
     }
     AcpiSclkValue(hwMgr, &level->sclk);
-    ZYM_AcpiMclkValue(&jostra->savedClockRegisters[ZylJostra_Saved189], jostra->gddr5,
+    ZYM_AcpiMclkValue(&jostra->savedClockRegisters[ZYM_Saved189], jostra->gddr5,
                       &level->mclk);
     ZylOrlin_PopulateMVDDValue(hwMgr, 0, &level->mvdd);
     if (ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 25))) {
@@ -383,7 +385,8 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_InitSMCTable)
         return WM_Result_BadInput;
     }
     result = ZylOrlin_PopulateHeaderAndInitialState(
-        hwMgr, ZylJostra_ConstStateOf((const ZYM_PowerState*)input));
+        hwMgr,
+        cast_const_ZylJostraPowerState(ZYM_ConstBackEndPartOf((const ZYM_PowerState*)input)));
     if (result == WM_Result_OK) {
         result = ZylOrlin_PopulateACPIState(hwMgr);
     }
@@ -432,8 +435,9 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_UploadDriverState)
     if (pair == NULL) {
         return WM_Result_BadInput;
     }
-    result = PopulateDriverState(hwMgr, ZylJostra_ConstStateOf(pair->newState),
-                                 &data->stateTable.driverState);
+    result = PopulateDriverState(
+        hwMgr, cast_const_ZylJostraPowerState(ZYM_ConstBackEndPartOf(pair->newState)),
+        &data->stateTable.driverState);
     if (result != WM_Result_OK) {
         return result;
     }

@@ -8,7 +8,7 @@
 
 #include "pravik/families/farvale/fv_wattmode_control.h"
 #include "pravik/frame/pravik.h"
-#include "pravik/powerstate/jostra/jostra_firmware.h"
+#include "pravik/powerstate/common/smc_firmware.h"
 #include "tests/families/farvale/farvale_board.h"
 #include "tests/support/power_state_board.h"
 #include "tests/support/scratch_dir.h"
@@ -196,9 +196,9 @@ TEST(FarvaleMcUcodeUse, ConfigurationPatchesNeedThePowerStateTable)
     EXPECT_EQ(RegisterWrites(kIoDebugData).size(), before + 1) << "only the IO-debug pair";
 }
 
-const ZylJostraFirmwareSection& Section(std::uint32_t image, std::uint32_t section)
+const ZYM_SmcFirmwareSection& Section(std::uint32_t image, std::uint32_t section)
 {
-    return ZylJostra_GetFirmware(image)->sections[section];
+    return ZYM_GetSmcFirmware(image)->sections[section];
 }
 
 // Code below 0xFFC0, interrupt vectors from it, records at 0x10000 dropped; every Ambrel
@@ -218,20 +218,20 @@ TEST(FarvaleSmcOverride, TheRecordsRepointTheManagersFirmware)
               "S5030002FA\n"
               "S9030000FC");
     ASSERT_EQ(PRAVIK_WM_OverrideSMCUcode(handle, "smc.s19", 0), PRAVIK_RESULT_OK);
-    for (std::uint32_t image = ZylJostra_AmbrelImage20; image < ZylJostra_FirmwareImages; ++image) {
-        const ZylJostraFirmwareSection& code = Section(image, 0);
+    for (std::uint32_t image = ZYM_AmbrelImage20; image < ZYM_SmcFirmwareImages; ++image) {
+        const ZYM_SmcFirmwareSection& code = Section(image, 0);
         EXPECT_EQ(code.startAddress, 0x100u);
         EXPECT_EQ(code.length, 0xFFC0u - 0x100u);
         EXPECT_EQ(code.bytes[0], 0xDE);
         EXPECT_EQ(code.bytes[4], 0x00) << "a gap reads 0";
         EXPECT_EQ(code.bytes[8], 0xAA);
         EXPECT_EQ(code.bytes[0xFFBF - 0x100], 0x11);
-        const ZylJostraFirmwareSection& vectors = Section(image, 1);
+        const ZYM_SmcFirmwareSection& vectors = Section(image, 1);
         EXPECT_EQ(vectors.startAddress, 0xFFC0u);
         EXPECT_EQ(vectors.length, 3u);
         EXPECT_EQ(vectors.bytes[2], 0xC3);
     }
-    EXPECT_NE(Section(ZylJostra_OrlinImage60, 0).length, 0xFFC0u - 0x100u)
+    EXPECT_NE(Section(ZYM_OrlinImage60, 0).length, 0xFFC0u - 0x100u)
         << "the Orlin records keep their own";
     EXPECT_EQ(LogLines("(Warning) CFVWattmodeControl::OverrideSMCUcode() - discarded 2 bytes at "
                        "address 0x10000")
@@ -251,8 +251,8 @@ TEST(FarvaleSmcOverride, TheRecordsRepointTheManagersFirmware)
     // A last data record without a line break is read.
     WriteFile("last.s19", "S1070100DEADBEEFBF");
     ASSERT_EQ(PRAVIK_WM_OverrideSMCUcode(handle, "last.s19", 0), PRAVIK_RESULT_OK);
-    EXPECT_EQ(Section(ZylJostra_FarvaleImage, 0).length, 4u);
-    EXPECT_EQ(Section(ZylJostra_FarvaleImage, 0).bytes[3], 0xEF);
+    EXPECT_EQ(Section(ZYM_FarvaleImage, 0).length, 4u);
+    EXPECT_EQ(Section(ZYM_FarvaleImage, 0).bytes[3], 0xEF);
 }
 
 // A refused file (a bad checksum, a record shorter than its address) changes no record.
@@ -260,13 +260,13 @@ TEST(FarvaleSmcOverride, ARefusedFileChangesNoRecord)
 {
     const DeviceHandle handle = StartWattmodeBoard(kNambreId);
     ASSERT_NE(handle, 0u);
-    const ZylJostraFirmwareSection before = Section(ZylJostra_AmbrelImage40, 0);
+    const ZYM_SmcFirmwareSection before = Section(ZYM_AmbrelImage40, 0);
     for (const char* text :
          {"S1070100DEADBEEFBE\nS9030000FC\n", "S101FE\nS9030000FC\n", "S1070100DEADBEEFBF\nX\n"}) {
         WriteFile("smc.s19", text);
         EXPECT_EQ(PRAVIK_WM_OverrideSMCUcode(handle, "smc.s19", 0), PRAVIK_RESULT_FAILED) << text;
-        EXPECT_EQ(Section(ZylJostra_AmbrelImage40, 0).bytes, before.bytes) << text;
-        EXPECT_EQ(Section(ZylJostra_AmbrelImage40, 0).length, before.length) << text;
+        EXPECT_EQ(Section(ZYM_AmbrelImage40, 0).bytes, before.bytes) << text;
+        EXPECT_EQ(Section(ZYM_AmbrelImage40, 0).length, before.length) << text;
     }
     EXPECT_EQ(PRAVIK_WM_OverrideSMCUcode(handle, "missing.s19", 0), PRAVIK_RESULT_FAILED);
     EXPECT_EQ(LogLines("(Error) CFVWattmodeControl::OverrideSMCUcode - File Open Error "

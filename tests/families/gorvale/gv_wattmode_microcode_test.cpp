@@ -9,8 +9,8 @@
 #include "pravik/families/gorvale/gv_wattmode_control.h"
 #include "pravik/frame/pravik.h"
 #include "pravik/platform/sim/gorvale/gorvale_wattmode_blocks.h"
+#include "pravik/powerstate/common/smc_firmware.h"
 #include "pravik/powerstate/gorvale/gorvale_smc.h"
-#include "pravik/powerstate/jostra/jostra_firmware.h"
 #include "tests/families/gorvale/gorvale_board.h"
 #include "tests/support/power_state_board.h"
 #include "tests/support/scratch_dir.h"
@@ -150,7 +150,7 @@ TEST_P(GorvaleRawSmcOverride, OnlyAnImageTheUploadTakesIsAccepted)
         EXPECT_EQ(code.byteCount == GetParam().bytes && code.bytes[0] == 0x5A, GetParam().taken)
             << revision;
     }
-    EXPECT_NE(ZylJostra_GetFirmware(ZylJostra_FarvaleImage)->sections[0].bytes[0], 0x5A);
+    EXPECT_NE(ZYM_GetSmcFirmware(ZYM_FarvaleImage)->sections[0].bytes[0], 0x5A);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, GorvaleRawSmcOverride,

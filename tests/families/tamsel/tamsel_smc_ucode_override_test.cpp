@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "pravik/families/tamsel/tamsel_wattmode_control.h"
-#include "pravik/powerstate/jostra/jostra_firmware.h"
+#include "pravik/powerstate/common/smc_firmware.h"
 #include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/external_programs.h"
 #include "tests/support/scratch_dir.h"
@@ -37,14 +37,14 @@ void WriteBinary(const std::string& path, const Bytes& bytes)
     WriteFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
-const ZylJostraFirmwareSection& Section(std::uint32_t image, std::uint32_t section)
+const ZYM_SmcFirmwareSection& Section(std::uint32_t image, std::uint32_t section)
 {
-    return ZylJostra_GetFirmware(image)->sections[section];
+    return ZYM_GetSmcFirmware(image)->sections[section];
 }
 
 Bytes SectionBytes(std::uint32_t image, std::uint32_t section)
 {
-    const ZylJostraFirmwareSection& s = Section(image, section);
+    const ZYM_SmcFirmwareSection& s = Section(image, section);
     return Bytes(s.bytes, s.bytes + s.length);
 }
 
@@ -100,7 +100,7 @@ protected:
         m_builtIn = OrlinDescriptors();
     }
 
-    void TearDown() override { ZylJostra_RestoreOrlinFirmware(); }
+    void TearDown() override { ZYM_RestoreOrlinFirmware(); }
 
     bool Override(const std::string& text)
     {
@@ -149,8 +149,8 @@ TEST_P(SmcUcodeFromSrecCat, RepointsEveryOrlinImageToTheFilesCodeAndVectors)
         EXPECT_EQ(SectionBytes(image, 1), vectors);
     }
     // The Ambrel images keep their own.
-    EXPECT_EQ(Section(ZylJostra_AmbrelImage20, 0).length,
-              ZylJostra_FirmwareImageTable[ZylJostra_AmbrelImage20].codeLength);
+    EXPECT_EQ(Section(ZYM_AmbrelImage20, 0).length,
+              ZYM_SmcImageShapes[ZYM_AmbrelImage20].codeLength);
     EXPECT_EQ(LogLines("OverrideSMCUcode() - total_bytes = 5000").size(), 1u);
     EXPECT_EQ(LogLines("OverrideSMCUcode() - Interrupt vector ").size(), 2u);
     EXPECT_EQ(LogLines("(Info) CTamselWattmodeControl::OverrideSMCUcode - file = " +

@@ -15,8 +15,8 @@
 #include "pravik/platform/sim/blocks/smc_mailbox.h"
 #include "pravik/platform/sim/machine.h"
 #include "pravik/platform/sim/sim_backend.h"
+#include "pravik/powerstate/common/smc_firmware.h"
 #include "pravik/powerstate/host/static_memory_pool_manager.h"
-#include "pravik/powerstate/jostra/jostra_firmware.h"
 #include "tests/families/tamsel/orlin_power_board_fixture.h"
 #include "tests/families/tamsel/tamsel_board.h"
 #include "tests/support/mc_io_debug.h"
@@ -346,8 +346,7 @@ TEST(TamselWattmode, TheSmcMicrocodeOverrideRepointsTheManagersFirmware)
     // Four bytes at 0x0100, the end record.
     WriteFile("smc.s19", "S1070100DEADBEEFBF\nS9030000FC\n");
     ASSERT_EQ(PRAVIK_WM_OverrideSMCUcode(handle, "smc.s19", 0), PRAVIK_RESULT_OK);
-    const ZylJostraFirmwareSection& code =
-        ZylJostra_GetFirmware(ZylJostra_OrlinImage60)->sections[0];
+    const ZYM_SmcFirmwareSection& code = ZYM_GetSmcFirmware(ZYM_OrlinImage60)->sections[0];
     ASSERT_EQ(code.length, 4u);
     EXPECT_EQ(code.startAddress, 0x100u);
     EXPECT_EQ(std::vector<std::uint8_t>(code.bytes, code.bytes + 4),

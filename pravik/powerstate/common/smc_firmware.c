@@ -1,4 +1,4 @@
-#include "pravik/powerstate/jostra/jostra_firmware.h"
+#include "pravik/powerstate/common/smc_firmware.h"
 
 #include <stddef.h>
 
@@ -20,10 +20,13 @@ enum {
 
 #define HEADER(version) {version, kSoftRegisters, kStateTable, kFanTable, kMCRegisterTable, 0, 0, 0}
 
-const ZylJostraFirmwareImage ZylJostra_FirmwareImageTable[ZylJostra_FirmwareImages] = {
-    {23888, HEADER(kOrlinVersion)},  {24330, HEADER(kOrlinVersion)},
-    {24351, HEADER(kOrlinVersion)},  {25079, HEADER(kOrlinVersion)},
-    {24839, HEADER(kAmbrelVersion)}, {24667, HEADER(kAmbrelVersion)},
+const ZYM_SmcImageShape ZYM_SmcImageShapes[ZYM_SmcFirmwareImages] = {
+    {23888, HEADER(kOrlinVersion)},
+    {24330, HEADER(kOrlinVersion)},
+    {24351, HEADER(kOrlinVersion)},
+    {25079, HEADER(kOrlinVersion)},
+    {24839, HEADER(kAmbrelVersion)},
+    {24667, HEADER(kAmbrelVersion)},
     {24509, HEADER(kAmbrelVersion)},
     {31212, {kFarvaleVersion, 0x138, 0xB284, 0x1F4, 0xA800, 0x218, 0x698, 0x70DC}},
 };
@@ -33,11 +36,11 @@ const ZylJostraFirmwareImage ZylJostra_FirmwareImageTable[ZylJostra_FirmwareImag
 typedef struct PlaceholderImage {
     uint8_t code[kLongestCode];
     uint8_t vectors[kVectorsLength];
-    ZylJostraFirmwareSection sections[2];
-    ZylJostraFirmware firmware;
+    ZYM_SmcFirmwareSection sections[2];
+    ZYM_SmcFirmware firmware;
 } PlaceholderImage;
 
-static PlaceholderImage g_images[ZylJostra_FirmwareImages];
+static PlaceholderImage g_images[ZYM_SmcFirmwareImages];
 
 static void PutDword(uint8_t* bytes, uint32_t offset, uint32_t value)
 {
@@ -68,7 +71,7 @@ static void PlaceOwnSections(PlaceholderImage* image, uint32_t codeLength)
 /* The header, then a filler that tells the images apart; every vector points at the code. */
 static void Build(PlaceholderImage* image, uint32_t index)
 {
-    const ZylJostraFirmwareImage* shape = &ZylJostra_FirmwareImageTable[index];
+    const ZYM_SmcImageShape* shape = &ZYM_SmcImageShapes[index];
     uint32_t i;
     for (i = 0; i < shape->codeLength; ++i) {
         image->code[i] = (uint8_t)(i * 7u + index);
@@ -76,14 +79,14 @@ static void Build(PlaceholderImage* image, uint32_t index)
     for (i = 0; i < 0x24; ++i) {
         image->code[i] = 0;
     }
-    PutDword(image->code, JostraSmc_HeaderVersion, shape->header.version);
-    PutDword(image->code, JostraSmc_HeaderSoftRegisters, shape->header.softRegisters);
-    PutDword(image->code, JostraSmc_HeaderStateTable, shape->header.stateTable);
-    PutDword(image->code, JostraSmc_HeaderFanTable, shape->header.fanTable);
-    PutDword(image->code, JostraSmc_HeaderMCRegisterTable, shape->header.mcRegisterTable);
-    PutWordGiven(image->code, JostraSmc_HeaderCacConfigTable, shape->header.cacConfigTable);
-    PutWordGiven(image->code, JostraSmc_HeaderArbTable, shape->header.arbTable);
-    PutWordGiven(image->code, JostraSmc_HeaderSpllTable, shape->header.spllTable);
+    PutDword(image->code, ZYM_SmcHeaderVersion, shape->header.version);
+    PutDword(image->code, ZYM_SmcHeaderSoftRegisters, shape->header.softRegisters);
+    PutDword(image->code, ZYM_SmcHeaderStateTable, shape->header.stateTable);
+    PutDword(image->code, ZYM_SmcHeaderFanTable, shape->header.fanTable);
+    PutDword(image->code, ZYM_SmcHeaderMCRegisterTable, shape->header.mcRegisterTable);
+    PutWordGiven(image->code, ZYM_SmcHeaderCacConfigTable, shape->header.cacConfigTable);
+    PutWordGiven(image->code, ZYM_SmcHeaderArbTable, shape->header.arbTable);
+    PutWordGiven(image->code, ZYM_SmcHeaderSpllTable, shape->header.spllTable);
     for (i = 0; i < kVectorsLength; i += 4) {
         PutDword(image->vectors, i, kCodeStart);
     }
@@ -92,9 +95,9 @@ static void Build(PlaceholderImage* image, uint32_t index)
     image->firmware.sections = image->sections;
 }
 
-const ZylJostraFirmware* ZylJostra_GetFirmware(uint32_t image)
+const ZYM_SmcFirmware* ZYM_GetSmcFirmware(uint32_t image)
 {
-    if (image >= ZylJostra_FirmwareImages) {
+    if (image >= ZYM_SmcFirmwareImages) {
         return NULL;
     }
     if (g_images[image].firmware.numberOfSections == 0) {
@@ -103,14 +106,14 @@ const ZylJostraFirmware* ZylJostra_GetFirmware(uint32_t image)
     return &g_images[image].firmware;
 }
 
-enum { kOrlinImages = ZylJostra_OrlinImage0 + 1, kFarvaleImages = ZylJostra_FarvaleImage + 1 };
+enum { kOrlinImages = ZYM_OrlinImage0 + 1, kFarvaleImages = ZYM_FarvaleImage + 1 };
 
-static void OverrideImages(uint32_t first, uint32_t end, const ZylJostraFirmwareSection* code,
-                           const ZylJostraFirmwareSection* vectors)
+static void OverrideImages(uint32_t first, uint32_t end, const ZYM_SmcFirmwareSection* code,
+                           const ZYM_SmcFirmwareSection* vectors)
 {
     uint32_t image;
     for (image = first; image < end; ++image) {
-        ZylJostra_GetFirmware(image);
+        ZYM_GetSmcFirmware(image);
         if (code != NULL) {
             g_images[image].sections[0] = *code;
         }
@@ -124,29 +127,29 @@ static void RestoreImages(uint32_t first, uint32_t end)
 {
     uint32_t image;
     for (image = first; image < end; ++image) {
-        ZylJostra_GetFirmware(image);
-        PlaceOwnSections(&g_images[image], ZylJostra_FirmwareImageTable[image].codeLength);
+        ZYM_GetSmcFirmware(image);
+        PlaceOwnSections(&g_images[image], ZYM_SmcImageShapes[image].codeLength);
     }
 }
 
-void ZylJostra_OverrideOrlinFirmware(const ZylJostraFirmwareSection* code,
-                                     const ZylJostraFirmwareSection* vectors)
+void ZYM_OverrideOrlinFirmware(const ZYM_SmcFirmwareSection* code,
+                               const ZYM_SmcFirmwareSection* vectors)
 {
     OverrideImages(0, kOrlinImages, code, vectors);
 }
 
-void ZylJostra_RestoreOrlinFirmware(void)
+void ZYM_RestoreOrlinFirmware(void)
 {
     RestoreImages(0, kOrlinImages);
 }
 
-void ZylJostra_OverrideAmbrelAndFarvaleFirmware(const ZylJostraFirmwareSection* code,
-                                                const ZylJostraFirmwareSection* vectors)
+void ZYM_OverrideAmbrelAndFarvaleFirmware(const ZYM_SmcFirmwareSection* code,
+                                          const ZYM_SmcFirmwareSection* vectors)
 {
-    OverrideImages(ZylJostra_AmbrelImage20, kFarvaleImages, code, vectors);
+    OverrideImages(ZYM_AmbrelImage20, kFarvaleImages, code, vectors);
 }
 
-void ZylJostra_RestoreAmbrelAndFarvaleFirmware(void)
+void ZYM_RestoreAmbrelAndFarvaleFirmware(void)
 {
-    RestoreImages(ZylJostra_AmbrelImage20, kFarvaleImages);
+    RestoreImages(ZYM_AmbrelImage20, kFarvaleImages);
 }
