@@ -179,7 +179,7 @@ static uint32_t RunTable(KIVO_Context* host, const BACO_CommandTable* table, uin
 }
 
 WM_Result ZYM_EnterBacoByTables(KIVO_Context* host, uint32_t flags, const BACO_CommandTable* tables,
-                             uint32_t count, uint32_t settleDelay)
+                                uint32_t count, uint32_t settleDelay)
 {
     if (Skipped(host, flags, 1)) {
         return WM_Result_OK;
@@ -196,7 +196,7 @@ WM_Result ZYM_EnterBacoByTables(KIVO_Context* host, uint32_t flags, const BACO_C
 }
 
 WM_Result ZYM_ExitBacoByTables(KIVO_Context* host, uint32_t flags, const BACO_CommandTable* exit,
-                            const BACO_CommandTable* after)
+                               const BACO_CommandTable* after)
 {
     if (Skipped(host, flags, 0)) {
         return WM_Result_OK;

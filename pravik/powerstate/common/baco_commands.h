@@ -113,12 +113,12 @@ uint32_t ZYM_IsBacoCapablePart(KIVO_Context* host, uint32_t capableBit);
  * delay (microseconds, none for 0); 1, or 2 when the last table stopped. A fake entry (the skip-
  * hardware flag) or one while in BACO is reported and touches nothing. */
 WM_Result ZYM_EnterBacoByTables(KIVO_Context* host, uint32_t flags, const BACO_CommandTable* tables,
-                             uint32_t count, uint32_t settleDelay);
+                                uint32_t count, uint32_t settleDelay);
 /* Exit: the exit table with all flags, then (when given) the after table with only the trace
  * flag; 1, or 2 when the exit table stopped. A fake exit or one while not in BACO is reported and
  * touches nothing. */
 WM_Result ZYM_ExitBacoByTables(KIVO_Context* host, uint32_t flags, const BACO_CommandTable* exit,
-                            const BACO_CommandTable* after);
+                               const BACO_CommandTable* after);
 
 #ifdef __cplusplus
 }

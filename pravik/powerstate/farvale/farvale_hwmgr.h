@@ -348,6 +348,10 @@ WM_Result ZylFarvale_ProgramMemoryTimingParameters(ZYM_HwMgr* hwMgr,
                                                    uint32_t firstEntry);
 uint8_t ZylFarvale_GetMclkFrequencyRatio(uint32_t memoryClock, uint32_t strobe);
 
+/* Bytes into SMC RAM below limit, in the copy's signature of the floor's tables. */
+WM_Result ZylFarvale_CopyBytesToSmc(ZYM_HwMgr* hwMgr, uint32_t start, const uint8_t* bytes,
+                                    uint32_t size, uint32_t limit);
+
 /* Tasks; the input of a set-power-state task is the ZYM_PowerStatePair of the change, of an
  * enable task the state given to ZYM_EnableDynamicStateManagement. */
 ZYLJOSTRA_TASK(TF_ZylFarvale_UploadFirmware);

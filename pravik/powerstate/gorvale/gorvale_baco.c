@@ -88,7 +88,7 @@ const BACO_CommandTable ZylGorvale_BacoExitTable = BACO_TABLE(kPowerOn);
 WM_Result ZylGorvale_EnterBACOWithFlags(KIVO_Context* host, uint32_t flags)
 {
     return ZYM_EnterBacoByTables(host, flags, ZylGorvale_BacoEntryTables,
-                              ZylGorvale_BacoEntryTableCount, 0);
+                                 ZylGorvale_BacoEntryTableCount, 0);
 }
 
 WM_Result ZylGorvale_ExitBACOWithFlags(KIVO_Context* host, uint32_t flags)

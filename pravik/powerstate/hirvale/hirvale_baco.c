@@ -200,13 +200,13 @@ void ZylHirvale_ReadBacoSettings(ZYM_HwMgr* hwMgr)
 WM_Result ZylHirvale_EnterBACOState(ZYM_HwMgr* hwMgr)
 {
     return ZYM_EnterBacoByTables(hwMgr->pKIVO, Baco(hwMgr)->flags, ZylHirvale_BacoEntryTables,
-                              ZylHirvale_BacoEntryTableCount, kSettleDelay);
+                                 ZylHirvale_BacoEntryTableCount, kSettleDelay);
 }
 
 WM_Result ZylHirvale_ExitBACOState(ZYM_HwMgr* hwMgr)
 {
     return ZYM_ExitBacoByTables(hwMgr->pKIVO, Baco(hwMgr)->flags, &ZylHirvale_BacoExitTable,
-                             &ZylHirvale_BacoExitScratchTable);
+                                &ZylHirvale_BacoExitScratchTable);
 }
 
 /* The BACO state and the queries. */
