@@ -11,6 +11,7 @@
 
 #include "pravik/powerstate/common/hardwaremanager.h"
 #include "pravik/powerstate/common/wm_results.h"
+#include "pravik/powerstate/common/wmkeys.h"
 #include "pravik/powerstate/common/wmsetup_dramtiming.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
@@ -206,23 +207,6 @@ enum {
 /* The weight set of a device id; an unknown id takes the Morvane Pro set with a warning. */
 const ZylFarvaleCacWeights* ZylFarvale_ChooseCacWeights(uint32_t deviceId);
 
-/* The six DPM2 bytes. */
-typedef struct ZylFarvaleDpm2Parameters {
-    uint8_t nearTdpDec;
-    uint8_t aboveSafeInc;
-    uint8_t belowSafeInc;
-    uint8_t tdpSafeLimitPercent;
-    uint8_t maxPSPercentH;
-    uint8_t maxPSPercentM;
-} ZylFarvaleDpm2Parameters;
-
-/* The six bytes from their keys ("WM_NearTDPDec" to "WM_MaxPSPercent_M"); an increment above
- * incrementLimit, a safe-limit percent outside 1 to 100 or a MaxPS percent above 255 falls back
- * to its default with its message. */
-void ZylFarvale_ReadDpm2Parameters(ZYM_HwMgr* hwMgr, uint32_t incrementLimit,
-                                   const ZylFarvaleDpm2Parameters* defaults,
-                                   ZylFarvaleDpm2Parameters* dpm2);
-
 /* Bits of the MC flags. */
 enum { ZylFarvale_MCDownloadDisabled = 1, ZylFarvale_MCConfigurationDisabled = 2 };
 
@@ -275,7 +259,7 @@ typedef struct ZylFarvalePrivateData {
     uint8_t ltsTruncate;
     const ZylFarvaleCacWeights* CACWeights;
     uint32_t cacEnabledInSmc;
-    ZylFarvaleDpm2Parameters dpm2;
+    ZYM_Dpm2Parameters dpm2;
     uint32_t usePowerBoostLimit;
     uint32_t powerContainmentEnabledInSmc;
     uint32_t fastWaterMarkThreshold; /* percent */
