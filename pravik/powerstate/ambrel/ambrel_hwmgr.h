@@ -127,7 +127,6 @@ enum {
     ZylAmbrel_MCFirmware40,
     ZylAmbrel_MCFirmware60,
     ZylAmbrel_MCFirmwareSecondGDDR5,
-    ZylAmbrel_MCFirmwareMorvane, /* the Farvale back end's */
     ZylAmbrel_MCFirmwares
 };
 const ZylOrlinMCFirmware* ZylAmbrel_GetMCFirmware(uint32_t which);

@@ -473,7 +473,7 @@ static ZYLJOSTRA_TASK(TF_ZylFarvale_LoadMCMicrocode)
         (ZYM_ReadRegister(hwMgr, kSequencerControl) & kSequencerRunning) != 0) {
         return WM_Result_OK;
     }
-    return ZylOrlin_LoadMCFirmwareWith(hwMgr, ZylAmbrel_GetMCFirmware(ZylAmbrel_MCFirmwareMorvane),
+    return ZylOrlin_LoadMCFirmwareWith(hwMgr, ZylFarvale_GetMcFirmware(),
                                        ZylFarvale_PrivateDataOf(hwMgr)->mcFlags);
 }
 

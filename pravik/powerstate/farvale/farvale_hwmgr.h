@@ -332,6 +332,9 @@ WM_Result ZylFarvale_ProgramMemoryTimingParameters(ZYM_HwMgr* hwMgr,
                                                    uint32_t firstEntry);
 uint8_t ZylFarvale_GetMclkFrequencyRatio(uint32_t memoryClock, uint32_t strobe);
 
+/* The MC sequencer microcode of the Morvane chips (placeholder of the real size). */
+const ZylOrlinMCFirmware* ZylFarvale_GetMcFirmware(void);
+
 /* Bytes into SMC RAM below limit, in the copy's signature of the floor's tables. */
 WM_Result ZylFarvale_CopyBytesToSmc(ZYM_HwMgr* hwMgr, uint32_t start, const uint8_t* bytes,
                                     uint32_t size, uint32_t limit);
