@@ -3,6 +3,7 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/ambrel/ambrel_hwmgr.h"
+#include "pravik/powerstate/common/default_slots.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/slot_answers.h"
@@ -14,7 +15,6 @@
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmsetup_dramtiming.h"
 #include "pravik/powerstate/common/zym_frontend.h"
-#include "pravik/powerstate/dummy/dummy_hwmgr.h"
 #include "pravik/powerstate/farvale/farvale_cacleakage.h"
 #include "pravik/powerstate/farvale/farvale_clockgating.h"
 #include "pravik/powerstate/farvale/farvale_dynamicstate.h"
@@ -814,7 +814,7 @@ static const ZYM_HwMgrFunctions kNoHardwareDCFunctions = {
 
 static void FillSlots(ZYM_HwMgr* hwMgr)
 {
-    ZylDummy_FillDefaultSlots(hwMgr);
+    ZYM_FillDefaultSlots(hwMgr);
     FillThermalInterruptSlots(hwMgr);
     ZYM_InstallFunctions(hwMgr, &kFarvaleFunctions);
     ZYM_InstallFunctions(hwMgr, ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24)) ? &kHardwareDCFunctions

@@ -3,6 +3,7 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/baco/baco_hwmgr.h"
+#include "pravik/powerstate/common/default_slots.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/thermal/plimb_abm.h"
@@ -17,7 +18,6 @@
 #include "pravik/powerstate/common/wmthermalctrl.h"
 #include "pravik/powerstate/common/zym_families.h"
 #include "pravik/powerstate/common/zym_frontend.h"
-#include "pravik/powerstate/dummy/dummy_hwmgr.h"
 #include "pravik/powerstate/jostra/jostra_clockgating.h"
 #include "pravik/powerstate/jostra/jostra_dynamicpm.h"
 #include "pravik/powerstate/jostra/jostra_firmware.h"
@@ -743,7 +743,7 @@ static const ZYM_HwMgrFunctions kBacoFunctions = {
 
 void ZylOrlin_FillSlots(ZYM_HwMgr* hwMgr)
 {
-    ZylDummy_FillDefaultSlots(hwMgr);
+    ZYM_FillDefaultSlots(hwMgr);
     ZylJostra_FillStateSlots(hwMgr);
     ZYM_InstallFunctions(hwMgr, &kOrlinFunctions);
     ZYM_InstallFunctions(hwMgr, ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24)) ? &kHardwareDCFunctions
