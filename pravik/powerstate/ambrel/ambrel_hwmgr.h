@@ -40,7 +40,7 @@ typedef struct ZylAmbrelPrivateData {
     uint32_t deepSleepMinimumKnown;
     uint32_t deepSleepMinimumEngineClock;
     uint32_t deepSleepMinimumMemoryClock;
-    ZylAmbrelAdjustSettings adjustSettings;
+    ZYM_LevelAdjustSettings adjustSettings;
 } ZylAmbrelPrivateData;
 
 ZylAmbrelPrivateData* ZylAmbrel_PrivateDataOf(ZYM_HwMgr* hwMgr);

@@ -7,6 +7,7 @@
 #include <stdint.h>
 
 #include "pravik/powerstate/common/hardwaremanager.h"
+#include "pravik/powerstate/common/level_adjust_rules.h"
 #include "pravik/powerstate/common/wm_results.h"
 #include "pravik/powerstate/common/wmsetup_qvx.h"
 #include "pravik/powerstate/common/wmtableview.h"
@@ -17,16 +18,6 @@ extern "C" {
 
 #define ZylJostra_Magic 0xDCBAABCDu
 enum { ZylJostra_LevelCount = 3 };
-
-typedef struct ZylJostraPerformanceLevel {
-    uint32_t memoryClock; /* 10 kHz */
-    uint32_t engineClock;
-    uint16_t vddc; /* mV */
-    uint16_t vddci;
-    uint32_t backbias;
-    uint32_t pcieGen2;
-    uint32_t lowPower;
-} ZylJostraPerformanceLevel;
 
 /* The levels in memory: high, medium, low. */
 typedef struct ZylJostraPowerState {
