@@ -55,7 +55,7 @@ void CheckTable(WM_Result result, const ZylFarvaleMCRegisterTable& table)
 }
 
 // The set of every memory clock up to 200000 lists at most the marked registers.
-void CheckGorvaleTable(WM_Result result, const ZylGorvaleMcRegisterTable& table)
+void CheckGorvaleTable(WM_Result result, const ZYM_McRegisterTable& table)
 {
     if ((result != WM_Result_OK && result != WM_Result_Failed) ||
         table.last > SMC_GORVALE_MC_REGISTER_ARRAY_SIZE ||
@@ -64,9 +64,9 @@ void CheckGorvaleTable(WM_Result result, const ZylGorvaleMcRegisterTable& table)
     }
     const int marked = std::popcount(static_cast<unsigned>(table.validFlag));
     for (std::uint32_t clock = 0; clock <= 200000; clock += 12500) {
-        GorvaleSmcMcRegisterSet set{};
+        ZYM_SmcMcRegisterSet set{};
         std::fill(std::begin(set.value), std::end(set.value), 0xFFFFFFFFu);
-        ZylGorvale_ConvertMcRegisters(&table, clock, &set);
+        ZYM_ConvertMcRegisters(&table, clock, &set);
         if (std::count(std::begin(set.value), std::end(set.value), 0xFFFFFFFFu) <
             SMC_GORVALE_MC_REGISTER_ARRAY_SIZE - marked) {
             std::abort();
@@ -75,12 +75,12 @@ void CheckGorvaleTable(WM_Result result, const ZylGorvaleMcRegisterTable& table)
 }
 
 // The Hirvale SMC image lists no more {shadow, register} pairs than were marked.
-void CheckHirvaleTable(WM_Result result, const ZylGorvaleMcRegisterTable& table)
+void CheckHirvaleTable(WM_Result result, const ZYM_McRegisterTable& table)
 {
     CheckGorvaleTable(result, table);
     std::uint8_t count = 0;
-    GorvaleSmcMcAddress addresses[ZylHirvale_McRegisters];
-    if (ZylGorvale_ListMcAddresses(&table, "fuzz", &count, addresses) == WM_Result_OK &&
+    ZYM_SmcMcAddress addresses[ZylHirvale_McRegisters];
+    if (ZYM_ListMcAddresses(&table, "fuzz", &count, addresses) == WM_Result_OK &&
         count != std::popcount(static_cast<unsigned>(table.validFlag))) {
         std::abort();
     }

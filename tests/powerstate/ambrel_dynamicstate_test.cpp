@@ -88,7 +88,7 @@ protected:
     std::vector<std::uint32_t> mclk = EveryStep(10000, 120000, 5000);
     WM_VantaCtrl_VoltageTable vddcTable{};
     WM_VantaCtrl_VoltageTable vddciTable{};
-    ZylAmbrelAdjustSettings settings{4, 10000, 200, 900, &vddcTable, &vddciTable, 0};
+    ZYM_LevelAdjustSettings settings{4, 10000, 200, 900, &vddcTable, &vddciTable, 0};
 };
 
 TEST_F(AmbrelAdjustRules, ABlacklistedPairRaisesTheEngineClockUntilItIsNoLongerListed)

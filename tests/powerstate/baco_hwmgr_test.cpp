@@ -10,8 +10,8 @@
 
 #include "pravik/platform/sim/blocks/baco.h"
 #include "pravik/platform/sim/sim_backend.h"
-#include "pravik/powerstate/baco/baco_common.h"
 #include "pravik/powerstate/baco/baco_hwmgr.h"
+#include "pravik/powerstate/common/baco_commands.h"
 #include "tests/powerstate/jostra_fixture.h"
 #include "tests/support/sim_machine.h"
 

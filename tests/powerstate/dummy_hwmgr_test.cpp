@@ -51,9 +51,10 @@ protected:
     {
         return *reinterpret_cast<const ZYM_PowerState*>(state.data());
     }
-    static const ZylDummyPowerState& Levels(const std::vector<std::uint8_t>& state)
+    static const ZYM_DefaultPowerState& Levels(const std::vector<std::uint8_t>& state)
     {
-        return *reinterpret_cast<const ZylDummyPowerState*>(state.data() + sizeof(ZYM_PowerState));
+        return *reinterpret_cast<const ZYM_DefaultPowerState*>(state.data() +
+                                                               sizeof(ZYM_PowerState));
     }
 };
 
@@ -70,7 +71,7 @@ TEST_F(DummyBackEnd, StartsOnAnApuAnswersFromTheTableAndReturnsEveryBlock)
     WM_Result result = 0;
     const std::vector<std::uint8_t> boot = Entry(0, &result);
     EXPECT_EQ(result, WM_Result_OK);
-    EXPECT_EQ(Levels(boot).magic, ZylDummy_Magic);
+    EXPECT_EQ(Levels(boot).magic, ZYM_DefaultStateMagic);
     // The boot state takes the firmware information's default clocks in every level.
     EXPECT_THAT(Levels(boot).engineClock, ElementsAre(60000u, 60000u, 60000u));
     EXPECT_THAT(Levels(boot).memoryClock, ElementsAre(90000u, 90000u, 90000u));

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pravik/powerstate/baco/baco_common.h"
+#include "pravik/powerstate/common/baco_commands.h"
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/gorvale/gorvale_baco_state.h"
 #include "pravik/powerstate/gorvale/gorvale_smc.h"

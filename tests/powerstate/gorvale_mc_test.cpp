@@ -215,7 +215,7 @@ TEST_F(GorvaleMemory, TheModeRegistersGiveShadowedRegistersAndTheChangingOnesAre
     ASSERT_EQ(BuildTable(Vram({0xA28, 0xA81, 0xA82, 0xAD5}, {20000, 40000})), 1u);
     // The live registers went to their shadows first.
     EXPECT_EQ(Reg(0xAD6), 0x55u);
-    const ZylGorvaleMcRegisterTable& table = data.mcRegisterTable;
+    const ZYM_McRegisterTable& table = data.mcRegisterTable;
     ASSERT_EQ(table.last, 8);
     std::vector<std::uint32_t> shadows;
     std::vector<std::uint32_t> registers;

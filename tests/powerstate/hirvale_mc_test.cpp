@@ -121,7 +121,7 @@ TEST_F(HirvaleMemory, ModeRegistersGrowTheTableByTheMemoryType)
         SCOPED_TRACE(c.gddr5);
         data->memoryIsGddr5 = c.gddr5;
         ASSERT_EQ(BuildTable(Vram({0xA28, 0xA81, 0xD81, 0xA50}, {20000, 40000})), 1u);
-        const ZylGorvaleMcRegisterTable& table = data->mc.mcRegTable;
+        const ZYM_McRegisterTable& table = data->mc.mcRegTable;
         std::vector<std::uint16_t> registers;
         std::vector<std::uint16_t> lowPower;
         for (std::uint32_t i = 0; i < table.last; ++i) {

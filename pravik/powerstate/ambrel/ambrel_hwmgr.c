@@ -110,7 +110,7 @@ WM_Result ZylAmbrel_InitializeDynamicStateAdjustmentRuleSettings(ZYM_HwMgr* hwMg
     static const ZYM_NORDOPowerLevelEntry kNORDOLevelVoltages[ZYM_NORDOLevels] = {
         {1, 0}, {2, 800}, {3, 800}, {4, 800}};
     ZylAmbrelPrivateData* data = ZylAmbrel_PrivateDataOf(hwMgr);
-    ZylAmbrelAdjustSettings* settings = &data->adjustSettings;
+    ZYM_LevelAdjustSettings* settings = &data->adjustSettings;
     const uint32_t revision = hwMgr->hwRevision;
     WM_Result result = ZYM_InstallValidSclkValues(hwMgr);
     if (result != WM_Result_OK) {

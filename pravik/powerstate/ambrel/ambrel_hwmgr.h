@@ -41,7 +41,7 @@ typedef struct ZylAmbrelPrivateData {
     uint32_t deepSleepMinimumKnown;
     uint32_t deepSleepMinimumEngineClock;
     uint32_t deepSleepMinimumMemoryClock;
-    ZylAmbrelAdjustSettings adjustSettings;
+    ZYM_LevelAdjustSettings adjustSettings;
 } ZylAmbrelPrivateData;
 
 ZylAmbrelPrivateData* ZylAmbrel_PrivateDataOf(ZYM_HwMgr* hwMgr);
@@ -128,7 +128,6 @@ enum {
     ZylAmbrel_MCFirmware40,
     ZylAmbrel_MCFirmware60,
     ZylAmbrel_MCFirmwareSecondGDDR5,
-    ZylAmbrel_MCFirmwareMorvane, /* the Farvale back end's */
     ZylAmbrel_MCFirmwares
 };
 const ZYM_MCFirmware* ZylAmbrel_GetMCFirmware(uint32_t which);

@@ -1,8 +1,7 @@
-/* The memory-controller sequencer firmware the Ambrel and Farvale back ends load. The real
- * register pairs and microcode are not part of this library: these are placeholders of their
- * shape (no I/O settings; 29 register pairs and 6024 microcode words for each Ambrel chip, 30
- * pairs and 6036 words for the second GDDR5 variant, 29 pairs and 6037 words for the Morvane
- * chips). */
+/* The memory-controller sequencer firmware the Ambrel back end loads. The real register pairs
+ * and microcode are not part of this library: these are placeholders of their shape (no I/O
+ * settings; 29 register pairs and 6024 microcode words for each Ambrel chip, 30 pairs and 6036
+ * words for the second GDDR5 variant). */
 #include "pravik/powerstate/ambrel/ambrel_hwmgr.h"
 #include "pravik/powerstate/common/mc_firmware.h"
 
@@ -11,10 +10,8 @@ enum {
     kChipWords = 6024,
     kVariantPairs = 30,
     kVariantWords = 6036,
-    kMorvanePairs = 29,
-    kMorvaneWords = 6037,
     kMostPairs = kVariantPairs,
-    kMostWords = kMorvaneWords
+    kMostWords = kVariantWords
 };
 
 typedef struct PlaceholderFirmware {
@@ -28,12 +25,8 @@ static PlaceholderFirmware g_firmware[ZylAmbrel_MCFirmwares];
 /* Pairs and words tell the descriptor apart by their top byte. */
 static void Build(uint32_t which, PlaceholderFirmware* image)
 {
-    const uint32_t pairs = which == ZylAmbrel_MCFirmwareSecondGDDR5 ? kVariantPairs
-                           : which == ZylAmbrel_MCFirmwareMorvane   ? kMorvanePairs
-                                                                    : kChipPairs;
-    const uint32_t words = which == ZylAmbrel_MCFirmwareSecondGDDR5 ? kVariantWords
-                           : which == ZylAmbrel_MCFirmwareMorvane   ? kMorvaneWords
-                                                                    : kChipWords;
+    const uint32_t pairs = which == ZylAmbrel_MCFirmwareSecondGDDR5 ? kVariantPairs : kChipPairs;
+    const uint32_t words = which == ZylAmbrel_MCFirmwareSecondGDDR5 ? kVariantWords : kChipWords;
     uint32_t i;
     for (i = 0; i < pairs; ++i) {
         image->pairs[i].index = 0xB0 + i;

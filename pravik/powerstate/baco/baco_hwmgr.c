@@ -2,7 +2,7 @@
 
 #include <stddef.h>
 
-#include "pravik/powerstate/baco/baco_common.h"
+#include "pravik/powerstate/common/baco_commands.h"
 #include "pravik/powerstate/common/dpm_record.h"
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"

@@ -2,7 +2,6 @@
  * the voltage floor, the sleep dividers, the QVX divider codes and the NB p-states. */
 #include <stddef.h>
 
-#include "pravik/powerstate/ambrel/ambrel_dynamicstate.h"
 #include "pravik/powerstate/calvik/calvik_hwmgr.h"
 #include "pravik/powerstate/common/apu_level_rules.h"
 #include "pravik/powerstate/common/host.h"

@@ -6,6 +6,7 @@
 #include "pravik/powerstate/calvik/calvik_smu.h"
 #include "pravik/powerstate/common/apu_startup.h"
 #include "pravik/powerstate/common/backend_lifecycle.h"
+#include "pravik/powerstate/common/default_slots.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/interrupt_records.h"
 #include "pravik/powerstate/common/slot_answers.h"
@@ -13,7 +14,6 @@
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmkeys.h"
 #include "pravik/powerstate/common/wmpcielanes.h"
-#include "pravik/powerstate/dummy/dummy_hwmgr.h"
 #include "pravik/powerstate/jostra/jostra_clockgating.h"
 #include "pravik/powerstate/orlin/orlin_hwmgr.h"
 
@@ -100,7 +100,7 @@ static const ZYM_HwMgrFunctions kCalvikFunctions = {
 
 static void FillSlots(ZYM_HwMgr* hwMgr)
 {
-    ZylDummy_FillDefaultSlots(hwMgr);
+    ZYM_FillDefaultSlots(hwMgr);
     ZylCalvik_FillStateSlots(hwMgr);
     ZYM_InstallFunctions(hwMgr, &kCalvikFunctions);
     ZYM_FillDpmSlots(hwMgr, &kDpmFunctions);

@@ -1,6 +1,5 @@
 #include <stddef.h>
 
-#include "pravik/powerstate/ambrel/ambrel_dynamicstate.h"
 #include "pravik/powerstate/calvik/calvik_hwmgr.h"
 #include "pravik/powerstate/common/apu_state.h"
 #include "pravik/powerstate/common/apu_voltage_map.h"

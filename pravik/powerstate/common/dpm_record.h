@@ -8,6 +8,7 @@
 
 #include "pravik/powerstate/common/hardwaremanager.h"
 #include "pravik/powerstate/common/interrupt_records.h"
+#include "pravik/powerstate/common/performance_level.h"
 #include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/common/wm_results.h"
 #include "pravik/powerstate/common/wmkeys.h"
@@ -16,17 +17,6 @@
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-/* A level of the Quillet power states; the record keeps the one nearest the BACO voltage. */
-typedef struct ZylJostraPerformanceLevel {
-    uint32_t memoryClock; /* 10 kHz */
-    uint32_t engineClock;
-    uint16_t vddc; /* mV */
-    uint16_t vddci;
-    uint32_t backbias;
-    uint32_t pcieGen2;
-    uint32_t lowPower;
-} ZylJostraPerformanceLevel;
 
 enum { ZYM_SavedClockRegisters = 13 };
 

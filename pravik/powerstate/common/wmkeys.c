@@ -1,6 +1,9 @@
 #include "pravik/powerstate/common/wmkeys.h"
 
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
+
+static const char kModule[] = "wmkeys";
 
 uint32_t ZYM_ReadKey(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue)
 {
@@ -50,4 +53,38 @@ void ZYM_ReadTrendCoefficientsOr(ZYM_HwMgr* hwMgr, const char* key, uint32_t* co
 void ZYM_ReadTrendCoefficients(ZYM_HwMgr* hwMgr, const char* key, uint32_t* coefficients)
 {
     ZYM_ReadTrendCoefficientsOr(hwMgr, key, coefficients, 36, 34);
+}
+
+uint8_t ZYM_ReadBoundedByteKey(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue,
+                               uint32_t low, uint32_t high, const char* invalid)
+{
+    const uint32_t value = ZYM_ReadKey(hwMgr, key, defaultValue);
+    if (value < low || value > high) {
+        WM_Warning("FALSE", invalid, kModule, __LINE__, __func__);
+        return (uint8_t)defaultValue;
+    }
+    return (uint8_t)value;
+}
+
+void ZYM_ReadDpm2Parameters(ZYM_HwMgr* hwMgr, uint32_t incrementLimit,
+                            const ZYM_Dpm2Parameters* defaults, ZYM_Dpm2Parameters* dpm2)
+{
+    dpm2->nearTdpDec =
+        ZYM_ReadBoundedByteKey(hwMgr, "WM_NearTDPDec", defaults->nearTdpDec, 0, incrementLimit,
+                               "Invalid NearTDPDec from registry, using default.");
+    dpm2->aboveSafeInc =
+        ZYM_ReadBoundedByteKey(hwMgr, "WM_AboveSafeInc", defaults->aboveSafeInc, 0, incrementLimit,
+                               "Invalid AboveSafeInc from registry, using default.");
+    dpm2->belowSafeInc =
+        ZYM_ReadBoundedByteKey(hwMgr, "WM_BelowSafeInc", defaults->belowSafeInc, 0, incrementLimit,
+                               "Invalid BelowSafeInc from registry, using default.");
+    dpm2->tdpSafeLimitPercent =
+        ZYM_ReadBoundedByteKey(hwMgr, "WM_TDPSafeLimitPercent", defaults->tdpSafeLimitPercent, 1,
+                               100, "Invalid TDPSafeLimitPercent from registry, using default.");
+    dpm2->maxPSPercentH =
+        ZYM_ReadBoundedByteKey(hwMgr, "WM_MaxPSPercent_H", defaults->maxPSPercentH, 0, 255,
+                               "Invalid MaxPSPercent_H from registry, using default.");
+    dpm2->maxPSPercentM =
+        ZYM_ReadBoundedByteKey(hwMgr, "WM_MaxPSPercent_M", defaults->maxPSPercentM, 0, 255,
+                               "Invalid MaxPSPercent_M from registry, using default.");
 }

@@ -35,6 +35,26 @@ void ZYM_ReadTrendCoefficientsOr(ZYM_HwMgr* hwMgr, const char* key, uint32_t* co
 /* The coefficients of the key; 36, then fourteen times 34 when it cannot be read. */
 void ZYM_ReadTrendCoefficients(ZYM_HwMgr* hwMgr, const char* key, uint32_t* coefficients);
 
+/* The key's value when it lies in [low, high], else the default with the message. */
+uint8_t ZYM_ReadBoundedByteKey(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue,
+                               uint32_t low, uint32_t high, const char* invalid);
+
+/* The six DPM2 bytes. */
+typedef struct ZYM_Dpm2Parameters {
+    uint8_t nearTdpDec;
+    uint8_t aboveSafeInc;
+    uint8_t belowSafeInc;
+    uint8_t tdpSafeLimitPercent;
+    uint8_t maxPSPercentH;
+    uint8_t maxPSPercentM;
+} ZYM_Dpm2Parameters;
+
+/* The six bytes from their keys ("WM_NearTDPDec" to "WM_MaxPSPercent_M"); an increment above
+ * incrementLimit, a safe-limit percent outside 1 to 100 or a MaxPS percent above 255 falls back
+ * to its default with its message. */
+void ZYM_ReadDpm2Parameters(ZYM_HwMgr* hwMgr, uint32_t incrementLimit,
+                            const ZYM_Dpm2Parameters* defaults, ZYM_Dpm2Parameters* dpm2);
+
 #ifdef __cplusplus
 }
 #endif

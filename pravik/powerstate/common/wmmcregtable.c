@@ -3,6 +3,7 @@
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
+#include "pravik/powerstate/common/wmsetup_numbers.h"
 
 static const char kModule[] = "wmmcregtable";
 
@@ -192,4 +193,85 @@ WM_Result ZYM_WaitMcSequencerDone(ZYM_HwMgr* hwMgr)
     return result != WM_Result_OK
                ? result
                : ZYM_WaitOnRegister(hwMgr, kSequencerHandshake, 1u << 31, 1u << 31);
+}
+
+static uint16_t Swap16(uint16_t value)
+{
+    return (uint16_t)(value >> 8 | value << 8);
+}
+
+static WM_MCRegisterTableView ViewOf(ZYM_McRegisterTable* table)
+{
+    const WM_MCRegisterTableView view = {&table->last,
+                                         &table->num_entries,
+                                         &table->validFlag,
+                                         table->mc_reg_table_entry,
+                                         sizeof table->mc_reg_table_entry[0],
+                                         offsetof(ZYM_McRegisterEntry, mc_data),
+                                         table->mc_reg_address,
+                                         sizeof table->mc_reg_address[0]};
+    return view;
+}
+
+WM_Result ZYM_BuildMcRegisterTable(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_MCRegisterTable* vbios,
+                                   const WM_MCRegisterTableShape* shape, uint32_t gddr5,
+                                   ZYM_McRegisterTable* table)
+{
+    const WM_MCDerivedRule rules[] = {
+        {0xA81, {0xAA1, 0xA83, WM_MCDerived_HighHalfInto}, ZYM_ReadRegister(hwMgr, 0xA83), 0},
+        {0xA81,
+         {0xAA2, 0xAAB, WM_MCDerived_LowHalfIntoWithBit8},
+         ZYM_ReadRegister(hwMgr, 0xAAB),
+         0},
+        {0xA81, {0xA34, 0xA34, WM_MCDerived_HighHalf}, 0, 1},
+        {0xA82, {0xAD2, 0xAD1, WM_MCDerived_LowHalfInto}, ZYM_ReadRegister(hwMgr, 0xAD1), 0},
+    };
+    const WM_MCRegisterTableView view = ViewOf(table);
+    WM_Result result = WM_MCRegisterTable_Copy(vbios, shape, &view);
+    if (result == WM_Result_OK) {
+        result = WM_MCRegisterTable_AppendDerivedRules(
+            vbios, shape, rules, sizeof rules / sizeof rules[0], gddr5, &view);
+    }
+    if (result == WM_Result_OK) {
+        table->validFlag = (uint16_t)WM_MCRegisterTable_DifferingRegisters(&view, ZYM_McRegisters);
+    }
+    return result;
+}
+
+void ZYM_ConvertMcRegisters(const ZYM_McRegisterTable* table, uint32_t memoryClock,
+                            ZYM_SmcMcRegisterSet* out)
+{
+    const ZYM_McRegisterEntry* entry;
+    uint32_t used = 0;
+    uint32_t k = 0;
+    uint32_t j;
+    while (k + 1 < table->num_entries && table->mc_reg_table_entry[k].mclk_max < memoryClock) {
+        ++k;
+    }
+    entry = &table->mc_reg_table_entry[k];
+    for (j = 0; j < table->last && j < ZYM_McRegisters; ++j) {
+        if ((table->validFlag & (1u << j)) != 0) {
+            out->value[used++] = ZYM_ByteSwap32(entry->mc_data[j]);
+        }
+    }
+}
+
+WM_Result ZYM_ListMcAddresses(const ZYM_McRegisterTable* table, const char* condition,
+                              uint8_t* count, ZYM_SmcMcAddress* addresses)
+{
+    uint32_t j;
+    for (j = 0; j < table->last && j < ZYM_McRegisters; ++j) {
+        if ((table->validFlag & (1u << j)) != 0) {
+            if (*count >= ZYM_McRegisters) {
+                WM_AssertionFailed(condition,
+                                   "Index of mc_reg_table->address[] array out of boundary",
+                                   kModule, __LINE__, __func__);
+                return WM_Result_Failed;
+            }
+            addresses[*count].s0 = Swap16(table->mc_reg_address[j].s0);
+            addresses[*count].s1 = Swap16(table->mc_reg_address[j].s1);
+            ++*count;
+        }
+    }
+    return WM_Result_OK;
 }

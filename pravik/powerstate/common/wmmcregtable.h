@@ -113,6 +113,46 @@ uint32_t WM_MCRegisterTable_DifferingRegisters(const WM_MCRegisterTableView* tab
 /* Waits for the sequencer's two done bits, 30 then 31, of 0xA3A. */
 WM_Result ZYM_WaitMcSequencerDone(ZYM_HwMgr* hwMgr);
 
+/* The driver's MC register table of the Gorvale and later back ends: up to 16 registers, entry k
+ * applying up to mclk_max, and the SMC's halves of it (big-endian there). */
+enum { ZYM_McRegisters = 16, ZYM_McEntries = 16 };
+
+typedef struct ZYM_SmcMcAddress {
+    uint16_t s0; /* shadow */
+    uint16_t s1; /* register */
+} ZYM_SmcMcAddress;
+
+typedef struct ZYM_SmcMcRegisterSet {
+    uint32_t value[ZYM_McRegisters];
+} ZYM_SmcMcRegisterSet;
+
+typedef struct ZYM_McRegisterEntry {
+    uint32_t mclk_max;
+    uint32_t mc_data[ZYM_McRegisters];
+} ZYM_McRegisterEntry;
+
+typedef struct ZYM_McRegisterTable {
+    uint8_t last;
+    uint8_t num_entries;
+    uint16_t validFlag;
+    ZYM_McRegisterEntry mc_reg_table_entry[ZYM_McEntries];
+    ZYM_SmcMcAddress mc_reg_address[ZYM_McRegisters]; /* host order */
+} ZYM_McRegisterTable;
+
+/* The table from the video BIOS's for a back end's limits and shadows and its memory type:
+ * copied, shadows set, the registers derived from 0xA81 and 0xA82 appended and the registers
+ * that change between entries marked. */
+WM_Result ZYM_BuildMcRegisterTable(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_MCRegisterTable* vbios,
+                                   const WM_MCRegisterTableShape* shape, uint32_t gddr5,
+                                   ZYM_McRegisterTable* table);
+/* The {shadow, register} pairs of the marked registers appended big-endian after *count; 2 with
+ * the message when more than 16 are marked. */
+WM_Result ZYM_ListMcAddresses(const ZYM_McRegisterTable* table, const char* condition,
+                              uint8_t* count, ZYM_SmcMcAddress* addresses);
+/* The present registers' values of the entry of a memory clock into out, big-endian. */
+void ZYM_ConvertMcRegisters(const ZYM_McRegisterTable* table, uint32_t memoryClock,
+                            ZYM_SmcMcRegisterSet* out);
+
 #ifdef __cplusplus
 }
 #endif

@@ -27,6 +27,9 @@ enum {
 /* Bits 31:25 of the fan-mode register, which hold a fixed value. */
 #define kFixedFanBits 0xFE000000u
 
+const ZYM_ThermalRegisters ZYM_JostraThermalRegisters = {
+    0x1CD, 0x1CB, 0xFFu << 14, 14, 0x1DD, 0x1DC, 0x1DB, 0x1CC, 0x1E2, 0x1E3, 1, NULL};
+
 static uint32_t Read(ZYM_HwMgr* hwMgr, const ZYM_ThermalRegisters* registers, uint32_t index)
 {
     return ZYM_ReadRegisterBy(hwMgr, registers->access, index);
@@ -130,6 +133,15 @@ uint32_t ZYM_FanPercentOfDuty(uint32_t duty, uint32_t duty100)
 {
     const uint32_t percent = duty * 100 / duty100 + ((duty * 200 / duty100) & 1u);
     return percent > 100 ? 100 : percent;
+}
+
+void ZYM_FanReadDefaultPercent(ZYM_HwMgr* hwMgr, const ZYM_ThermalRegisters* registers)
+{
+    const uint32_t value = Read(hwMgr, registers, registers->duty100);
+    if (hwMgr->thermalController.noFan || (value & kDutyMask) == 0) {
+        return;
+    }
+    hwMgr->defaultFanPercent = ZYM_FanPercentOfDuty((value >> 8) & kDutyMask, value & kDutyMask);
 }
 
 WM_Result ZYM_FanGetSpeedPercent(ZYM_HwMgr* hwMgr, const ZYM_ThermalRegisters* registers,

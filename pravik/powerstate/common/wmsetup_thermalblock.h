@@ -32,6 +32,9 @@ typedef struct ZYM_ThermalRegisters {
     const ZYM_RegisterAccess* access; /* NULL: MMIO dwords */
 } ZYM_ThermalRegisters;
 
+/* The Jostra generation's layout, which the Tamsel and Farvale chips keep. */
+extern const ZYM_ThermalRegisters ZYM_JostraThermalRegisters;
+
 /* The operations over a generation's registers; RPM from the reference clock given. */
 WM_Result ZYM_ThermalSetRange(ZYM_HwMgr* hwMgr, const ZYM_ThermalRegisters* registers,
                               const WM_TemperatureRange* range, int highInterruptOff);
@@ -54,6 +57,9 @@ WM_Result ZYM_FanGetSpeedInfo(ZYM_HwMgr* hwMgr, ZYM_FanSpeedInfo* info, WM_Resul
 WM_Result ZYM_ClearFanSpeedInfo(ZYM_HwMgr* hwMgr, ZYM_FanSpeedInfo* info);
 /* duty x 100 / duty100, rounded up from the half, at most 100. */
 uint32_t ZYM_FanPercentOfDuty(uint32_t duty, uint32_t duty100);
+/* The automatic duty (bits 15:8 of the 100 % register) as the lowest percent; nothing without a
+ * fan or a 100 % duty. */
+void ZYM_FanReadDefaultPercent(ZYM_HwMgr* hwMgr, const ZYM_ThermalRegisters* registers);
 /* Both tables, the fan's automatic setting marked as the default, and the controller's thermal
  * and fan slots from its table. */
 WM_Result ZYM_ThermalBuildTablesAndSlots(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* start,

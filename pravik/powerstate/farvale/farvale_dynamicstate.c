@@ -1,6 +1,6 @@
 #include "pravik/powerstate/farvale/farvale_dynamicstate.h"
 
-#include "pravik/powerstate/ambrel/ambrel_dynamicstate.h"
+#include "pravik/powerstate/common/level_adjust_rules.h"
 #include "pravik/powerstate/common/wmarithmetic.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmsetup_adjustlists.h"
@@ -51,7 +51,7 @@ void ZylFarvale_AdjustLevels(ZYM_HwMgr* hwMgr, ZylFarvalePowerState* state)
     const uint32_t count = state->performanceLevelCount < ZylFarvale_MaxLevels
                                ? state->performanceLevelCount
                                : ZylFarvale_MaxLevels;
-    const ZylAmbrelAdjustSettings settings = {kMclkSclkRatio,
+    const ZYM_LevelAdjustSettings settings = {kMclkSclkRatio,
                                               kSclkMclkDelta,
                                               kVddcVddciDelta,
                                               kMinimumVddcForPCIeGen2,
@@ -66,7 +66,7 @@ void ZylFarvale_AdjustLevels(ZYM_HwMgr* hwMgr, ZylFarvalePowerState* state)
     for (i = 0; i < count; ++i) {
         levels[i] = RuleLevelOf(&state->performanceLevels[i]);
     }
-    state->dcCompatible = ZylAmbrel_ApplyAdjustRulesToAllLevels(hwMgr, &settings, levels, count, 1);
+    state->dcCompatible = ZYM_ApplyLevelAdjustRulesToAll(hwMgr, &settings, levels, count, 1);
     for (i = 0; i < count; ++i) {
         TakeRuleLevel(&levels[i], &state->performanceLevels[i]);
     }

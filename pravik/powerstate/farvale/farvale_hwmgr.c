@@ -4,6 +4,7 @@
 
 #include "pravik/powerstate/ambrel/ambrel_hwmgr.h"
 #include "pravik/powerstate/common/backend_lifecycle.h"
+#include "pravik/powerstate/common/default_slots.h"
 #include "pravik/powerstate/common/dpm_record.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/mc_firmware.h"
@@ -19,7 +20,6 @@
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmsetup_dramtiming.h"
 #include "pravik/powerstate/common/zym_frontend.h"
-#include "pravik/powerstate/dummy/dummy_hwmgr.h"
 #include "pravik/powerstate/farvale/farvale_cacleakage.h"
 #include "pravik/powerstate/farvale/farvale_clockgating.h"
 #include "pravik/powerstate/farvale/farvale_dynamicstate.h"
@@ -167,18 +167,6 @@ static void SetCapTo(ZYM_HwMgr* hwMgr, uint32_t cap, int on)
     }
 }
 
-/* The key's value when it lies in [low, high], else the default with the message. */
-static uint8_t ReadBoundedByte(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultValue,
-                               uint32_t low, uint32_t high, const char* invalid)
-{
-    const uint32_t value = ZYM_ReadKey(hwMgr, key, defaultValue);
-    if (value < low || value > high) {
-        WM_Warning("FALSE", invalid, kModule, __LINE__, __func__);
-        return (uint8_t)defaultValue;
-    }
-    return (uint8_t)value;
-}
-
 static void ReadPowerContainmentKeys(ZYM_HwMgr* hwMgr, const ZylFarvaleCacWeights* weights)
 {
     const uint32_t disabledDefault = weights->words[ZylFarvale_CacPowerContainmentWord] == 0;
@@ -193,34 +181,10 @@ static void ReadPowerContainmentKeys(ZYM_HwMgr* hwMgr, const ZylFarvaleCacWeight
     }
 }
 
-void ZylFarvale_ReadDpm2Parameters(ZYM_HwMgr* hwMgr, uint32_t incrementLimit,
-                                   const ZylFarvaleDpm2Parameters* defaults,
-                                   ZylFarvaleDpm2Parameters* dpm2)
+static void ReadDpm2Parameters(ZYM_HwMgr* hwMgr, ZYM_Dpm2Parameters* dpm2)
 {
-    dpm2->nearTdpDec =
-        ReadBoundedByte(hwMgr, "WM_NearTDPDec", defaults->nearTdpDec, 0, incrementLimit,
-                        "Invalid NearTDPDec from registry, using default.");
-    dpm2->aboveSafeInc =
-        ReadBoundedByte(hwMgr, "WM_AboveSafeInc", defaults->aboveSafeInc, 0, incrementLimit,
-                        "Invalid AboveSafeInc from registry, using default.");
-    dpm2->belowSafeInc =
-        ReadBoundedByte(hwMgr, "WM_BelowSafeInc", defaults->belowSafeInc, 0, incrementLimit,
-                        "Invalid BelowSafeInc from registry, using default.");
-    dpm2->tdpSafeLimitPercent =
-        ReadBoundedByte(hwMgr, "WM_TDPSafeLimitPercent", defaults->tdpSafeLimitPercent, 1, 100,
-                        "Invalid TDPSafeLimitPercent from registry, using default.");
-    dpm2->maxPSPercentH =
-        ReadBoundedByte(hwMgr, "WM_MaxPSPercent_H", defaults->maxPSPercentH, 0, 255,
-                        "Invalid MaxPSPercent_H from registry, using default.");
-    dpm2->maxPSPercentM =
-        ReadBoundedByte(hwMgr, "WM_MaxPSPercent_M", defaults->maxPSPercentM, 0, 255,
-                        "Invalid MaxPSPercent_M from registry, using default.");
-}
-
-static void ReadDpm2Parameters(ZYM_HwMgr* hwMgr, ZylFarvaleDpm2Parameters* dpm2)
-{
-    static const ZylFarvaleDpm2Parameters kDefaults = {10, 5, 20, 80, 90, 0};
-    ZylFarvale_ReadDpm2Parameters(hwMgr, FARVALE_DPM2_MAX_PULSE_SKIP - 1, &kDefaults, dpm2);
+    static const ZYM_Dpm2Parameters kDefaults = {10, 5, 20, 80, 90, 0};
+    ZYM_ReadDpm2Parameters(hwMgr, FARVALE_DPM2_MAX_PULSE_SKIP - 1, &kDefaults, dpm2);
 }
 
 static void ReadCacKeys(ZYM_HwMgr* hwMgr, ZylFarvalePrivateData* data)
@@ -236,11 +200,11 @@ static void ReadCacKeys(ZYM_HwMgr* hwMgr, ZylFarvalePrivateData* data)
     }
     data->cacLongTermAverage = ZYM_ReadKey(hwMgr, "WM_EnableCACLongTermAverage", 1) != 0;
     data->ltaWindowSize =
-        ReadBoundedByte(hwMgr, "WM_LTAWindowSize", words[ZylFarvale_CacLtaWindowWord], 1, 255,
-                        "Invalid LTA window size from registry, using default.");
+        ZYM_ReadBoundedByteKey(hwMgr, "WM_LTAWindowSize", words[ZylFarvale_CacLtaWindowWord], 1,
+                               255, "Invalid LTA window size from registry, using default.");
     data->ltsTruncate =
-        ReadBoundedByte(hwMgr, "WM_LTSTruncate", words[ZylFarvale_CacLtsTruncateWord], 0, 255,
-                        "Invalid LTS Truncate from registry, using default.");
+        ZYM_ReadBoundedByteKey(hwMgr, "WM_LTSTruncate", words[ZylFarvale_CacLtsTruncateWord], 0,
+                               255, "Invalid LTS Truncate from registry, using default.");
 }
 
 void ZylFarvale_InitializeDPM2Defaults(ZYM_HwMgr* hwMgr)
@@ -518,7 +482,7 @@ static ZYLJOSTRA_TASK(TF_ZylFarvale_LoadMCMicrocode)
         (ZYM_ReadRegister(hwMgr, kSequencerControl) & kSequencerRunning) != 0) {
         return WM_Result_OK;
     }
-    return ZYM_LoadMCFirmware(hwMgr, ZylAmbrel_GetMCFirmware(ZylAmbrel_MCFirmwareMorvane), &load);
+    return ZYM_LoadMCFirmware(hwMgr, ZylFarvale_GetMcFirmware(), &load);
 }
 
 static ZYLJOSTRA_TASK(TF_ZylFarvale_SaveClockRegisters)
@@ -858,7 +822,7 @@ static const ZYM_HwMgrFunctions kNoHardwareDCFunctions = {
 
 static void FillSlots(ZYM_HwMgr* hwMgr)
 {
-    ZylDummy_FillDefaultSlots(hwMgr);
+    ZYM_FillDefaultSlots(hwMgr);
     FillThermalInterruptSlots(hwMgr);
     ZYM_InstallFunctions(hwMgr, &kFarvaleFunctions);
     ZYM_InstallFunctions(hwMgr, ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24)) ? &kHardwareDCFunctions

@@ -14,6 +14,7 @@
 #include "pravik/powerstate/common/smc_mclk_value.h"
 #include "pravik/powerstate/common/smc_table_header.h"
 #include "pravik/powerstate/common/wm_results.h"
+#include "pravik/powerstate/common/wmkeys.h"
 #include "pravik/powerstate/common/wmsetup_dramtiming.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
@@ -209,23 +210,6 @@ enum {
 /* The weight set of a device id; an unknown id takes the Morvane Pro set with a warning. */
 const ZylFarvaleCacWeights* ZylFarvale_ChooseCacWeights(uint32_t deviceId);
 
-/* The six DPM2 bytes. */
-typedef struct ZylFarvaleDpm2Parameters {
-    uint8_t nearTdpDec;
-    uint8_t aboveSafeInc;
-    uint8_t belowSafeInc;
-    uint8_t tdpSafeLimitPercent;
-    uint8_t maxPSPercentH;
-    uint8_t maxPSPercentM;
-} ZylFarvaleDpm2Parameters;
-
-/* The six bytes from their keys ("WM_NearTDPDec" to "WM_MaxPSPercent_M"); an increment above
- * incrementLimit, a safe-limit percent outside 1 to 100 or a MaxPS percent above 255 falls back
- * to its default with its message. */
-void ZylFarvale_ReadDpm2Parameters(ZYM_HwMgr* hwMgr, uint32_t incrementLimit,
-                                   const ZylFarvaleDpm2Parameters* defaults,
-                                   ZylFarvaleDpm2Parameters* dpm2);
-
 /* Bits of the MC flags. */
 enum { ZylFarvale_MCDownloadDisabled = 1, ZylFarvale_MCConfigurationDisabled = 2 };
 
@@ -278,7 +262,7 @@ typedef struct ZylFarvalePrivateData {
     uint8_t ltsTruncate;
     const ZylFarvaleCacWeights* CACWeights;
     uint32_t cacEnabledInSmc;
-    ZylFarvaleDpm2Parameters dpm2;
+    ZYM_Dpm2Parameters dpm2;
     uint32_t usePowerBoostLimit;
     uint32_t powerContainmentEnabledInSmc;
     uint32_t fastWaterMarkThreshold; /* percent */
@@ -350,6 +334,13 @@ WM_Result ZylFarvale_ProgramMemoryTimingParameters(ZYM_HwMgr* hwMgr,
                                                    const ZylFarvalePowerState* state,
                                                    uint32_t firstEntry);
 uint8_t ZylFarvale_GetMclkFrequencyRatio(uint32_t memoryClock, uint32_t strobe);
+
+/* The MC sequencer microcode of the Morvane chips (placeholder of the real size). */
+const ZYM_MCFirmware* ZylFarvale_GetMcFirmware(void);
+
+/* Bytes into SMC RAM below limit, in the copy's signature of the floor's tables. */
+WM_Result ZylFarvale_CopyBytesToSmc(ZYM_HwMgr* hwMgr, uint32_t start, const uint8_t* bytes,
+                                    uint32_t size, uint32_t limit);
 
 /* Tasks; the input of a set-power-state task is the ZYM_PowerStatePair of the change, of an
  * enable task the state given to ZYM_EnableDynamicStateManagement. */

@@ -560,8 +560,8 @@ static WM_Result SpllWordsOf(ZYM_HwMgr* hwMgr, uint32_t engineClock, uint32_t wo
     return result;
 }
 
-static WM_Result CopyToSmc(ZYM_HwMgr* hwMgr, uint32_t start, const uint8_t* bytes, uint32_t size,
-                           uint32_t limit)
+WM_Result ZylFarvale_CopyBytesToSmc(ZYM_HwMgr* hwMgr, uint32_t start, const uint8_t* bytes,
+                                    uint32_t size, uint32_t limit)
 {
     return jostra_CopyBytesToSmc(hwMgr, (uint16_t)start, bytes, size, (uint16_t)limit);
 }
@@ -569,7 +569,7 @@ static WM_Result CopyToSmc(ZYM_HwMgr* hwMgr, uint32_t start, const uint8_t* byte
 ZYLJOSTRA_TASK(TF_ZylFarvale_InitSmcSpllTable)
 {
     const WM_SpllTableTarget target = {kModule, ZylFarvale_PrivateDataOf(hwMgr)->spllTableStart,
-                                       RamLimit(hwMgr), SpllWordsOf, CopyToSmc};
+                                       RamLimit(hwMgr), SpllWordsOf, ZylFarvale_CopyBytesToSmc};
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     return WM_InitSmcSpllTable(hwMgr, &target);
 }

@@ -3,13 +3,13 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/backend_lifecycle.h"
+#include "pravik/powerstate/common/default_slots.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/slot_answers.h"
 #include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmkeys.h"
 #include "pravik/powerstate/common/wmpcielanes.h"
-#include "pravik/powerstate/dummy/dummy_hwmgr.h"
 #include "pravik/powerstate/glent/glent_dpm.h"
 #include "pravik/powerstate/jostra/jostra_clockgating.h"
 #include "pravik/powerstate/orlin/orlin_hwmgr.h"
@@ -127,7 +127,7 @@ static const ZYM_HwMgrFunctions kGlentFunctions = {
 
 static void FillSlots(ZYM_HwMgr* hwMgr)
 {
-    ZylDummy_FillDefaultSlots(hwMgr);
+    ZYM_FillDefaultSlots(hwMgr);
     ZylGlent_FillStateSlots(hwMgr);
     ZYM_InstallFunctions(hwMgr, &kGlentFunctions);
     ZYM_FillDpmSlots(hwMgr, &kDpmFunctions);

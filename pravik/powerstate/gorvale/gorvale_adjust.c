@@ -1,6 +1,6 @@
 #include "pravik/powerstate/gorvale/gorvale_adjust.h"
 
-#include "pravik/powerstate/ambrel/ambrel_dynamicstate.h"
+#include "pravik/powerstate/common/level_adjust_rules.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmsetup_adjustlists.h"
 #include "pravik/powerstate/common/zym_frontend.h"
@@ -70,7 +70,7 @@ void ZylGorvale_AdjustLevels(ZYM_HwMgr* hwMgr, ZylGorvalePowerState* state)
     const uint32_t count = state->performanceLevelCount < GORVALE_MAX_HARDWARE_POWERLEVELS
                                ? state->performanceLevelCount
                                : GORVALE_MAX_HARDWARE_POWERLEVELS;
-    ZylAmbrelAdjustSettings settings = {kMclkSclkRatio,
+    ZYM_LevelAdjustSettings settings = {kMclkSclkRatio,
                                         kSclkMclkDelta,
                                         kVddcVddciDelta,
                                         0,
@@ -87,7 +87,7 @@ void ZylGorvale_AdjustLevels(ZYM_HwMgr* hwMgr, ZylGorvalePowerState* state)
     for (i = 0; i < count; ++i) {
         levels[i] = RuleLevelOf(&state->performanceLevels[i]);
     }
-    state->dcCompatible = ZylAmbrel_ApplyAdjustRulesToAllLevels(hwMgr, &settings, levels, count, 0);
+    state->dcCompatible = ZYM_ApplyLevelAdjustRulesToAll(hwMgr, &settings, levels, count, 0);
     for (i = 0; i < count; ++i) {
         TakeRuleLevel(&levels[i], &state->performanceLevels[i]);
     }

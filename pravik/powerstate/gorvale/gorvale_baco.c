@@ -87,21 +87,21 @@ const BACO_CommandTable ZylGorvale_BacoExitTable = BACO_TABLE(kPowerOn);
 
 WM_Result ZylGorvale_EnterBACOWithFlags(KIVO_Context* host, uint32_t flags)
 {
-    return BACO_EnterByTables(host, flags, ZylGorvale_BacoEntryTables,
-                              ZylGorvale_BacoEntryTableCount, 0);
+    return ZYM_EnterBacoByTables(host, flags, ZylGorvale_BacoEntryTables,
+                                 ZylGorvale_BacoEntryTableCount, 0);
 }
 
 WM_Result ZylGorvale_ExitBACOWithFlags(KIVO_Context* host, uint32_t flags)
 {
-    return BACO_ExitByTables(host, flags, &ZylGorvale_BacoExitTable, NULL);
+    return ZYM_ExitBacoByTables(host, flags, &ZylGorvale_BacoExitTable, NULL);
 }
 
 uint32_t ZylGorvale_IsInBACO(KIVO_Context* host)
 {
-    return BACO_IsInBaco(host, 0);
+    return ZYM_IsInBaco(host, 0);
 }
 
 uint32_t ZylGorvale_IsHwBACOPresentOn(KIVO_Context* host)
 {
-    return BACO_IsCapablePart(host, kBacoCapable);
+    return ZYM_IsBacoCapablePart(host, kBacoCapable);
 }

@@ -6,7 +6,7 @@
 
 #include <stdint.h>
 
-#include "pravik/powerstate/baco/baco_common.h"
+#include "pravik/powerstate/common/baco_commands.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/wm_results.h"
 

@@ -3,6 +3,7 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/backend_lifecycle.h"
+#include "pravik/powerstate/common/default_slots.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/sclk_deep_sleep_keys.h"
 #include "pravik/powerstate/common/tasktables.h"
@@ -14,7 +15,6 @@
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
 #include "pravik/powerstate/common/zym_frontend.h"
-#include "pravik/powerstate/dummy/dummy_hwmgr.h"
 #include "pravik/powerstate/gorvale/gorvale_adjust.h"
 #include "pravik/powerstate/gorvale/gorvale_baco_state.h"
 #include "pravik/powerstate/gorvale/gorvale_cac.h"
@@ -749,7 +749,7 @@ static const ZYM_HwMgrFunctions kGorvaleFunctions = {
 
 static void FillSlots(ZYM_HwMgr* hwMgr)
 {
-    ZylDummy_FillDefaultSlots(hwMgr);
+    ZYM_FillDefaultSlots(hwMgr);
     ZylGorvale_FillStateSlots(hwMgr);
     ZylGorvale_FillEventSlots(hwMgr);
     ZylGorvale_FillBacoSlots(hwMgr);

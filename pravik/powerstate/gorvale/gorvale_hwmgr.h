@@ -9,6 +9,7 @@
 
 #include "pravik/powerstate/common/hardwaremanager.h"
 #include "pravik/powerstate/common/wm_results.h"
+#include "pravik/powerstate/common/wmmcregtable.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
 #include "pravik/powerstate/gorvale/gorvale_variant.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
@@ -224,35 +225,12 @@ enum {
 };
 
 /* The SMC MC register table, 1348 bytes at the firmware header's mcRegisterTable. */
-typedef struct GorvaleSmcMcAddress {
-    uint16_t s0; /* shadow */
-    uint16_t s1; /* register */
-} GorvaleSmcMcAddress;
-
-typedef struct GorvaleSmcMcRegisterSet {
-    uint32_t value[SMC_GORVALE_MC_REGISTER_ARRAY_SIZE];
-} GorvaleSmcMcRegisterSet;
-
 typedef struct GorvaleSmcMcRegisterTable {
     uint8_t last;
     uint8_t reserved[3];
-    GorvaleSmcMcAddress address[SMC_GORVALE_MC_REGISTER_ARRAY_SIZE];
-    GorvaleSmcMcRegisterSet data[GORVALE_SMC_MC_REGISTER_SETS];
+    ZYM_SmcMcAddress address[SMC_GORVALE_MC_REGISTER_ARRAY_SIZE];
+    ZYM_SmcMcRegisterSet data[GORVALE_SMC_MC_REGISTER_SETS];
 } GorvaleSmcMcRegisterTable;
-
-/* The driver's MC register table: entry k applies up to mclk_max. */
-typedef struct ZylGorvaleMcRegisterEntry {
-    uint32_t mclk_max;
-    uint32_t mc_data[SMC_GORVALE_MC_REGISTER_ARRAY_SIZE];
-} ZylGorvaleMcRegisterEntry;
-
-typedef struct ZylGorvaleMcRegisterTable {
-    uint8_t last;
-    uint8_t num_entries;
-    uint16_t validFlag;
-    ZylGorvaleMcRegisterEntry mc_reg_table_entry[GORVALE_MAX_AC_TIMING_ENTRIES];
-    GorvaleSmcMcAddress mc_reg_address[SMC_GORVALE_MC_REGISTER_ARRAY_SIZE]; /* host order */
-} ZylGorvaleMcRegisterTable;
 
 /* Leakage voltages of the board, from the video BIOS. */
 typedef struct ZylGorvaleLeakageVoltage {
@@ -371,7 +349,7 @@ typedef struct ZylGorvalePrivateData {
     ZylGorvalePowerState bootState;
     GorvaleSmcStateTable smcStateTable;
     GorvaleSmcMcRegisterTable smcMcRegisterTable;
-    ZylGorvaleMcRegisterTable mcRegisterTable;
+    ZYM_McRegisterTable mcRegisterTable;
     uint32_t vddciControl;
     WM_VantaCtrl_VoltageTable vddcVoltageTable;
     WM_VantaCtrl_VoltageTable vddciVoltageTable;

@@ -45,11 +45,6 @@ static uint32_t Swap32(uint32_t value)
     return ZYM_ByteSwap32(value);
 }
 
-static uint16_t Swap16(uint16_t value)
-{
-    return (uint16_t)(value >> 8 | value << 8);
-}
-
 /* Memory half of a level. */
 
 static int StrobeMode(const ZylGorvalePrivateData* data, uint32_t memoryClock)
@@ -335,71 +330,13 @@ static const WM_MCRegisterTableShape kShape = {
     "(j < SMC_GORVALE_MC_REGISTER_ARRAY_SIZE)",
     ZylGorvale_GetShadowMCRegister};
 
-static WM_MCRegisterTableView ViewOf(ZylGorvaleMcRegisterTable* table)
-{
-    const WM_MCRegisterTableView view = {&table->last,
-                                         &table->num_entries,
-                                         &table->validFlag,
-                                         table->mc_reg_table_entry,
-                                         sizeof table->mc_reg_table_entry[0],
-                                         offsetof(ZylGorvaleMcRegisterEntry, mc_data),
-                                         table->mc_reg_address,
-                                         sizeof table->mc_reg_address[0]};
-    return view;
-}
-
 /* 0xA81 gives 0xA83 its high half and 0xAAB its low half (and, without GDDR5, 0xA34 its high
  * half alone); 0xA82 gives 0xAD1 its low half. */
 WM_Result ZylGorvale_BuildMcRegTable(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_MCRegisterTable* vbios,
-                                     ZylGorvaleMcRegisterTable* table)
+                                     ZYM_McRegisterTable* table)
 {
-    return ZylGorvale_BuildMcRegTableWith(hwMgr, vbios, &kShape,
-                                          ZylGorvale_PrivateDataOf(hwMgr)->isGddr5, table);
-}
-
-WM_Result ZylGorvale_BuildMcRegTableWith(ZYM_HwMgr* hwMgr,
-                                         const WM_VantaCtrl_MCRegisterTable* vbios,
-                                         const WM_MCRegisterTableShape* shape, uint32_t gddr5,
-                                         ZylGorvaleMcRegisterTable* table)
-{
-    const WM_MCDerivedRule rules[] = {
-        {0xA81, {0xAA1, 0xA83, WM_MCDerived_HighHalfInto}, ZYM_ReadRegister(hwMgr, 0xA83), 0},
-        {0xA81,
-         {0xAA2, 0xAAB, WM_MCDerived_LowHalfIntoWithBit8},
-         ZYM_ReadRegister(hwMgr, 0xAAB),
-         0},
-        {0xA81, {0xA34, 0xA34, WM_MCDerived_HighHalf}, 0, 1},
-        {0xA82, {0xAD2, 0xAD1, WM_MCDerived_LowHalfInto}, ZYM_ReadRegister(hwMgr, 0xAD1), 0},
-    };
-    const WM_MCRegisterTableView view = ViewOf(table);
-    WM_Result result = WM_MCRegisterTable_Copy(vbios, shape, &view);
-    if (result == WM_Result_OK) {
-        result =
-            WM_MCRegisterTable_AppendDerivedRules(vbios, shape, rules, COUNT(rules), gddr5, &view);
-    }
-    if (result == WM_Result_OK) {
-        table->validFlag = (uint16_t)WM_MCRegisterTable_DifferingRegisters(
-            &view, SMC_GORVALE_MC_REGISTER_ARRAY_SIZE);
-    }
-    return result;
-}
-
-void ZylGorvale_ConvertMcRegisters(const ZylGorvaleMcRegisterTable* table, uint32_t memoryClock,
-                                   GorvaleSmcMcRegisterSet* out)
-{
-    const ZylGorvaleMcRegisterEntry* entry;
-    uint32_t used = 0;
-    uint32_t k = 0;
-    uint32_t j;
-    while (k + 1 < table->num_entries && table->mc_reg_table_entry[k].mclk_max < memoryClock) {
-        ++k;
-    }
-    entry = &table->mc_reg_table_entry[k];
-    for (j = 0; j < table->last && j < SMC_GORVALE_MC_REGISTER_ARRAY_SIZE; ++j) {
-        if ((table->validFlag & (1u << j)) != 0) {
-            out->value[used++] = Swap32(entry->mc_data[j]);
-        }
-    }
+    return ZYM_BuildMcRegisterTable(hwMgr, vbios, &kShape, ZylGorvale_PrivateDataOf(hwMgr)->isGddr5,
+                                    table);
 }
 
 static WM_Result BuildFromVBIOS(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_MCRegisterTable* vbios)
@@ -414,31 +351,13 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_InitializeMcRegTable)
     return WM_MCRegisterTable_ReadAndBuild(hwMgr, CopyRegistersToShadows, BuildFromVBIOS);
 }
 
-WM_Result ZylGorvale_ListMcAddresses(const ZylGorvaleMcRegisterTable* table, const char* condition,
-                                     uint8_t* count, GorvaleSmcMcAddress* addresses)
-{
-    uint32_t j;
-    for (j = 0; j < table->last && j < SMC_GORVALE_MC_REGISTER_ARRAY_SIZE; ++j) {
-        if ((table->validFlag & (1u << j)) != 0) {
-            if (*count >= SMC_GORVALE_MC_REGISTER_ARRAY_SIZE) {
-                REPORT(condition, "Index of mc_reg_table->address[] array out of boundary");
-                return WM_Result_Failed;
-            }
-            addresses[*count].s0 = Swap16(table->mc_reg_address[j].s0);
-            addresses[*count].s1 = Swap16(table->mc_reg_address[j].s1);
-            ++*count;
-        }
-    }
-    return WM_Result_OK;
-}
-
-static void ConvertDriverLevels(const ZylGorvaleMcRegisterTable* table,
-                                const ZylGorvalePowerState* state, GorvaleSmcMcRegisterTable* image)
+static void ConvertDriverLevels(const ZYM_McRegisterTable* table, const ZylGorvalePowerState* state,
+                                GorvaleSmcMcRegisterTable* image)
 {
     uint32_t i;
     for (i = 0; i < state->performanceLevelCount && i < GORVALE_MAX_HARDWARE_POWERLEVELS; ++i) {
-        ZylGorvale_ConvertMcRegisters(table, state->performanceLevels[i].memoryClock,
-                                      &image->data[ZylGorvale_McDriverSets + i]);
+        ZYM_ConvertMcRegisters(table, state->performanceLevels[i].memoryClock,
+                               &image->data[ZylGorvale_McDriverSets + i]);
     }
 }
 
@@ -460,7 +379,7 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_PopulateMCRegTable)
 {
     ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
     GorvaleSmcMcRegisterTable* image = &data->smcMcRegisterTable;
-    const ZylGorvaleMcRegisterTable* table = &data->mcRegisterTable;
+    const ZYM_McRegisterTable* table = &data->mcRegisterTable;
     const ZylGorvalePowerState* state;
     (void)output;
     (void)scratch;
@@ -471,15 +390,15 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_PopulateMCRegTable)
     state = ZylGorvale_ConstStateOf((const ZYM_PowerState*)input);
     KIVO_ZeroMemory(hwMgr->pKIVO, image, (uint32_t)sizeof *image);
     ZylGorvale_WriteSoftRegister(hwMgr, kSoftMcRegisterTable, 1);
-    if (ZylGorvale_ListMcAddresses(table, "(i < SMC_GORVALE_MC_REGISTER_ARRAY_SIZE)", &image->last,
-                                   image->address) != WM_Result_OK) {
+    if (ZYM_ListMcAddresses(table, "(i < SMC_GORVALE_MC_REGISTER_ARRAY_SIZE)", &image->last,
+                            image->address) != WM_Result_OK) {
         REPORT("(WM_Result_OK == result)",
                "Failed to initialize MCRegTable for the MC register addresses!");
         return WM_Result_Failed;
     }
-    ZylGorvale_ConvertMcRegisters(table, state->performanceLevels[0].memoryClock, &image->data[0]);
-    ZylGorvale_ConvertMcRegisters(table, 0, &image->data[1]);
-    ZylGorvale_ConvertMcRegisters(table, UlvMemoryClock(data), &image->data[2]);
+    ZYM_ConvertMcRegisters(table, state->performanceLevels[0].memoryClock, &image->data[0]);
+    ZYM_ConvertMcRegisters(table, 0, &image->data[1]);
+    ZYM_ConvertMcRegisters(table, UlvMemoryClock(data), &image->data[2]);
     ConvertDriverLevels(table, state, image);
     return CopyImageToSmc(hwMgr, 0, (uint32_t)sizeof *image);
 }
@@ -500,7 +419,7 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_UploadMCRegTable)
                     (uint32_t)sizeof data->smcMcRegisterTable);
     ConvertDriverLevels(&data->mcRegisterTable, state, &data->smcMcRegisterTable);
     return CopyImageToSmc(hwMgr, kDriverSetsOffset,
-                          state->performanceLevelCount * (uint32_t)sizeof(GorvaleSmcMcRegisterSet));
+                          state->performanceLevelCount * (uint32_t)sizeof(ZYM_SmcMcRegisterSet));
 }
 
 /* MC sequencer microcode. */

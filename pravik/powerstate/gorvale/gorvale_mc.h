@@ -63,21 +63,7 @@ uint16_t ZylGorvale_GetShadowMCRegister(uint16_t reg);
  * 0xA81 and 0xA82 appended and the registers that change between entries marked; 2 with
  * "Invalid VramInfo table." when it does not fit in 16 registers and 16 entries. */
 WM_Result ZylGorvale_BuildMcRegTable(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_MCRegisterTable* vbios,
-                                     ZylGorvaleMcRegisterTable* table);
-/* The same build for a back end of the same table shape: its limits and shadows, its memory
- * type. */
-WM_Result ZylGorvale_BuildMcRegTableWith(ZYM_HwMgr* hwMgr,
-                                         const WM_VantaCtrl_MCRegisterTable* vbios,
-                                         const WM_MCRegisterTableShape* shape, uint32_t gddr5,
-                                         ZylGorvaleMcRegisterTable* table);
-/* The {shadow, register} pairs of the marked registers appended big-endian after *count; 2 with
- * the message when more than 16 are marked. */
-WM_Result ZylGorvale_ListMcAddresses(const ZylGorvaleMcRegisterTable* table, const char* condition,
-                                     uint8_t* count, GorvaleSmcMcAddress* addresses);
-/* The present registers' values of the entry of a memory clock into out, big-endian. */
-void ZylGorvale_ConvertMcRegisters(const ZylGorvaleMcRegisterTable* table, uint32_t memoryClock,
-                                   GorvaleSmcMcRegisterSet* out);
-
+                                     ZYM_McRegisterTable* table);
 /* The MC sequencer microcode of a chip by hwRevision (placeholders of the real sizes). */
 const ZYM_MCFirmware* ZylGorvale_GetMcFirmware(uint32_t hwRevision);
 

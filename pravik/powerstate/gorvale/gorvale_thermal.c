@@ -3,13 +3,13 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/tasktables.h"
+#include "pravik/powerstate/common/thermal/smc_fan_table.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmsetup_thermalblock.h"
 #include "pravik/powerstate/gorvale/gorvale_hwmgr.h"
 #include "pravik/powerstate/gorvale/gorvale_smc.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
 #include "pravik/powerstate/jostra/jostra_thermal.h"
-#include "pravik/powerstate/jostra/tamsel_thermal.h"
 
 enum {
     kTemperature = 0x1C5,
@@ -90,7 +90,7 @@ static WM_Result CopyToSmc(ZYM_HwMgr* hwMgr, uint32_t start, const uint8_t* byte
 ZYLJOSTRA_TASK(TF_Gorvale_Thermal_SetupFanTable)
 {
     const ZylGorvalePrivateData* data = ZylGorvale_PrivateDataOf(hwMgr);
-    const Tamsel_FanTableTarget target = {
+    const ZYM_SmcFanTableTarget target = {
         data->fanTableStart,
         data->smcRamLimit,
         kGorvale.duty100,
@@ -101,7 +101,7 @@ ZYLJOSTRA_TASK(TF_Gorvale_Thermal_SetupFanTable)
         NULL};
     (void)input;
     UNUSED_OUTPUTS();
-    if (Tamsel_Thermal_UploadFanTableTo(hwMgr, &target) != WM_Result_OK) {
+    if (ZYM_UploadSmcFanTable(hwMgr, &target) != WM_Result_OK) {
         ZYM_ClearCap(hwMgr, ZYM_CAP(1, 30));
     }
     return WM_Result_OK;

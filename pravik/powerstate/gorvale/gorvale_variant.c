@@ -1278,9 +1278,9 @@ static void ReadContainmentKeys(ZYM_HwMgr* hwMgr, ZylGorvaleVariant* variant)
 
 static void ReadLimitKeys(ZYM_HwMgr* hwMgr, ZylGorvaleLoadtrimSettings* loadtrim)
 {
-    static const ZylFarvaleDpm2Parameters kDefaults = {10, 5, 20, 80, 99, 99};
-    ZylFarvaleDpm2Parameters limits;
-    ZylFarvale_ReadDpm2Parameters(hwMgr, 255, &kDefaults, &limits);
+    static const ZYM_Dpm2Parameters kDefaults = {10, 5, 20, 80, 99, 99};
+    ZYM_Dpm2Parameters limits;
+    ZYM_ReadDpm2Parameters(hwMgr, 255, &kDefaults, &limits);
     loadtrim->nearTdpDec = limits.nearTdpDec;
     loadtrim->aboveSafeInc = limits.aboveSafeInc;
     loadtrim->belowSafeInc = limits.belowSafeInc;

@@ -2,8 +2,8 @@
 
 #include <stddef.h>
 
-#include "pravik/powerstate/ambrel/ambrel_dynamicstate.h"
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/level_adjust_rules.h"
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/zym_frontend.h"

@@ -199,14 +199,14 @@ void ZylHirvale_ReadBacoSettings(ZYM_HwMgr* hwMgr)
 
 WM_Result ZylHirvale_EnterBACOState(ZYM_HwMgr* hwMgr)
 {
-    return BACO_EnterByTables(hwMgr->pKIVO, Baco(hwMgr)->flags, ZylHirvale_BacoEntryTables,
-                              ZylHirvale_BacoEntryTableCount, kSettleDelay);
+    return ZYM_EnterBacoByTables(hwMgr->pKIVO, Baco(hwMgr)->flags, ZylHirvale_BacoEntryTables,
+                                 ZylHirvale_BacoEntryTableCount, kSettleDelay);
 }
 
 WM_Result ZylHirvale_ExitBACOState(ZYM_HwMgr* hwMgr)
 {
-    return BACO_ExitByTables(hwMgr->pKIVO, Baco(hwMgr)->flags, &ZylHirvale_BacoExitTable,
-                             &ZylHirvale_BacoExitScratchTable);
+    return ZYM_ExitBacoByTables(hwMgr->pKIVO, Baco(hwMgr)->flags, &ZylHirvale_BacoExitTable,
+                                &ZylHirvale_BacoExitScratchTable);
 }
 
 /* The BACO state and the queries. */
@@ -235,12 +235,12 @@ WM_Result ZylHirvale_PatchBACOState(ZYM_HwMgr* hwMgr, ZYM_PowerState* state)
 
 WM_Result ZylHirvale_IsInBACOState(ZYM_HwMgr* hwMgr)
 {
-    return BACO_IsInBaco(hwMgr->pKIVO, 0);
+    return ZYM_IsInBaco(hwMgr->pKIVO, 0);
 }
 
 WM_Result ZylHirvale_IsHwBACOPresent(ZYM_HwMgr* hwMgr)
 {
-    return BACO_IsCapablePart(hwMgr->pKIVO, kBacoCapable);
+    return ZYM_IsBacoCapablePart(hwMgr->pKIVO, kBacoCapable);
 }
 
 WM_Result ZylHirvale_SetBACOFlag(ZYM_HwMgr* hwMgr, uint32_t flag)

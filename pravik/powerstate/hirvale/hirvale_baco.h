@@ -8,7 +8,7 @@
 
 #include <stdint.h>
 
-#include "pravik/powerstate/baco/baco_common.h"
+#include "pravik/powerstate/common/baco_commands.h"
 #include "pravik/powerstate/hirvale/hirvale_hwmgr.h"
 
 #ifdef __cplusplus

@@ -1,6 +1,7 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/backend_lifecycle.h"
+#include "pravik/powerstate/common/default_slots.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/sclk_deep_sleep_keys.h"
 #include "pravik/powerstate/common/smu_mailbox.h"
@@ -10,7 +11,6 @@
 #include "pravik/powerstate/common/wmmastertables.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/zym_frontend.h"
-#include "pravik/powerstate/dummy/dummy_hwmgr.h"
 #include "pravik/powerstate/gorvale/gorvale_adjust.h"
 #include "pravik/powerstate/hirvale/hirvale_adjust.h"
 #include "pravik/powerstate/hirvale/hirvale_baco.h"
@@ -653,7 +653,7 @@ static const ZYM_HwMgrFunctions kHirvaleFunctions = {
 
 static void FillSlots(ZYM_HwMgr* hwMgr)
 {
-    ZylDummy_FillDefaultSlots(hwMgr);
+    ZYM_FillDefaultSlots(hwMgr);
     ZylHirvale_FillStateSlots(hwMgr);
     ZylHirvale_FillDpmControlSlots(hwMgr);
     ZylHirvale_FillEventSlots(hwMgr);

@@ -5,7 +5,6 @@
 
 #include "pravik/powerstate/common/mc_firmware.h"
 #include "pravik/powerstate/gorvale/gorvale_mc.h"
-
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmmcregtable.h"
@@ -185,8 +184,8 @@ WM_Result ZylHirvale_BuildMcRegTable(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_MCRegi
         "(j < SMU7_DISCRETE_MC_REGISTER_ARRAY_SIZE)",
         ZylHirvale_GetLowPowerMcRegister};
     ZylHirvalePrivateData* data = ZylHirvale_PrivateDataOf(hwMgr);
-    return ZylGorvale_BuildMcRegTableWith(hwMgr, vbios, &kShape, data->memoryIsGddr5,
-                                          &data->mc.mcRegTable);
+    return ZYM_BuildMcRegisterTable(hwMgr, vbios, &kShape, data->memoryIsGddr5,
+                                    &data->mc.mcRegTable);
 }
 
 ZYLJOSTRA_TASK(TF_ZylHirvale_InitializeMcRegTable)
@@ -204,9 +203,9 @@ static uint32_t ConvertMemoryLevels(ZylHirvalePrivateData* data)
         mclk->count < ZylHirvale_MaxMemoryLevels ? mclk->count : ZylHirvale_MaxMemoryLevels;
     uint32_t i;
     for (i = 0; i < count; ++i) {
-        GorvaleSmcMcRegisterSet set;
+        ZYM_SmcMcRegisterSet set;
         memset(&set, 0, sizeof(set));
-        ZylGorvale_ConvertMcRegisters(&data->mc.mcRegTable, mclk->dpmLevels[i].value, &set);
+        ZYM_ConvertMcRegisters(&data->mc.mcRegTable, mclk->dpmLevels[i].value, &set);
         memcpy(data->mc.smcMcRegisterTable + ZylHirvale_McBlocksOffset + ZylHirvale_McBlockSize * i,
                &set, ZylHirvale_McBlockSize);
     }
@@ -224,11 +223,11 @@ ZYLJOSTRA_TASK(TF_ZylHirvale_PopulateMCRegTable)
 {
     ZylHirvalePrivateData* data = ZylHirvale_PrivateDataOf(hwMgr);
     uint8_t* image = data->mc.smcMcRegisterTable;
-    GorvaleSmcMcAddress addresses[ZylHirvale_McRegisters];
+    ZYM_SmcMcAddress addresses[ZylHirvale_McRegisters];
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     memset(image, 0, ZylHirvale_McTableSize);
-    if (ZylGorvale_ListMcAddresses(&data->mc.mcRegTable, "i < SMU7_DISCRETE_MC_REGISTER_ARRAY_SIZE",
-                                   &image[0], addresses) != WM_Result_OK) {
+    if (ZYM_ListMcAddresses(&data->mc.mcRegTable, "i < SMU7_DISCRETE_MC_REGISTER_ARRAY_SIZE",
+                            &image[0], addresses) != WM_Result_OK) {
         REPORT("(WM_Result_OK == result)",
                "Failed to initialize MCRegTable for the MC register addresses!");
         return WM_Result_Failed;

@@ -33,7 +33,7 @@ enum {
  * and a block of 16 values per memory level at byte 68. */
 enum { ZylHirvale_McBlocksOffset = 68, ZylHirvale_McBlockSize = 64 };
 typedef struct ZylHirvaleMcData {
-    ZylGorvaleMcRegisterTable mcRegTable;
+    ZYM_McRegisterTable mcRegTable;
     uint8_t smcMcRegisterTable[ZylHirvale_McTableSize];
 } ZylHirvaleMcData;
 

@@ -4,6 +4,7 @@
 
 #include "pravik/powerstate/common/smu_mailbox.h"
 #include "pravik/powerstate/common/tasktables.h"
+#include "pravik/powerstate/common/thermal/smc_fan_table.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmsetup_thermalblock.h"
@@ -12,7 +13,6 @@
 #include "pravik/powerstate/hirvale/hirvale_smc.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
 #include "pravik/powerstate/jostra/jostra_thermal.h"
-#include "pravik/powerstate/jostra/tamsel_thermal.h"
 
 static const char kModule[] = "hirvale_thermal";
 
@@ -134,7 +134,7 @@ static WM_Result CopyToSmc(ZYM_HwMgr* hwMgr, uint32_t start, const uint8_t* byte
 ZYLJOSTRA_TASK(TF_Hirvale_Thermal_SetupFanTable)
 {
     const ZylHirvalePrivateData* data = ZylHirvale_PrivateDataOf(hwMgr);
-    const Tamsel_FanTableTarget target = {data->fanTableStart,
+    const ZYM_SmcFanTableTarget target = {data->fanTableStart,
                                           data->sramEnd,
                                           kHirvale.duty100,
                                           (hwMgr->thermalController.tMax + 50u) / 100,
@@ -144,7 +144,7 @@ ZYLJOSTRA_TASK(TF_Hirvale_Thermal_SetupFanTable)
                                           &ZylHirvale_SmcRegisters};
     (void)input;
     UNUSED_OUTPUTS();
-    if (Tamsel_Thermal_UploadFanTableTo(hwMgr, &target) != WM_Result_OK) {
+    if (ZYM_UploadSmcFanTable(hwMgr, &target) != WM_Result_OK) {
         ZYM_ClearCap(hwMgr, ZYM_CAP(1, 30));
     }
     return WM_Result_OK;

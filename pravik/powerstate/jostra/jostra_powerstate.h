@@ -8,6 +8,7 @@
 
 #include "pravik/powerstate/common/dpm_record.h"
 #include "pravik/powerstate/common/hardwaremanager.h"
+#include "pravik/powerstate/common/level_adjust_rules.h"
 #include "pravik/powerstate/common/wm_results.h"
 #include "pravik/powerstate/common/wmsetup_qvx.h"
 

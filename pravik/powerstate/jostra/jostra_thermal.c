@@ -13,12 +13,10 @@
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
 #include "pravik/powerstate/jostra/jostra_smc.h"
 
-enum { kDutyMask = 0xFF, kNoFanInfo = 14, kJostraTemperature = 0x1D0, kPindleTemperature = 0x1FD };
+enum { kNoFanInfo = 14, kJostraTemperature = 0x1D0, kPindleTemperature = 0x1FD };
 
 static const ZYM_ThermalRegisters kPindle = {0x1FE, 0x1FC, 0xFFu << 12, 12, 0x203, 0x202,
                                              0x201, 0x1FD, 0,           0,  0,     NULL};
-static const ZYM_ThermalRegisters kJostra = {0x1CD, 0x1CB, 0xFFu << 14, 14,    0x1DD, 0x1DC,
-                                             0x1DB, 0x1CC, 0x1E2,       0x1E3, 1,     NULL};
 
 /* Temperatures. */
 
@@ -70,7 +68,7 @@ ZYLJOSTRA_TASK(TF_Jostra_Thermal_MaskAlarms)
 {
     (void)input;
     UNUSED_OUTPUTS();
-    ZYM_ThermalMaskAlarms(hwMgr, &kJostra, 1);
+    ZYM_ThermalMaskAlarms(hwMgr, &ZYM_JostraThermalRegisters, 1);
     return WM_Result_OK;
 }
 
@@ -78,33 +76,23 @@ ZYLJOSTRA_TASK(TF_Jostra_Thermal_EnableAlarms)
 {
     (void)input;
     UNUSED_OUTPUTS();
-    ZYM_ThermalMaskAlarms(hwMgr, &kJostra, 0);
+    ZYM_ThermalMaskAlarms(hwMgr, &ZYM_JostraThermalRegisters, 0);
     return ZylSmuMailbox_OkResult(jostra_SendMsgToSmc(hwMgr, 22));
 }
 
 ZYLJOSTRA_TASK(TF_Jostra_Thermal_SetTemperatureRange)
 {
     UNUSED_OUTPUTS();
-    return ZYM_ThermalSetRange(hwMgr, &kJostra, (const WM_TemperatureRange*)input, 0);
-}
-
-ZYLJOSTRA_TASK(TF_Jostra_Thermal_SetRangeWithoutHighInterrupt)
-{
-    UNUSED_OUTPUTS();
-    return ZYM_ThermalSetRange(hwMgr, &kJostra, (const WM_TemperatureRange*)input, 1);
+    return ZYM_ThermalSetRange(hwMgr, &ZYM_JostraThermalRegisters,
+                               (const WM_TemperatureRange*)input, 0);
 }
 
 ZYLJOSTRA_TASK(TF_Jostra_Thermal_InitializeFanControl)
 {
     (void)input;
     UNUSED_OUTPUTS();
-    ZYM_ThermalInitializeFanControl(hwMgr, &kJostra);
+    ZYM_ThermalInitializeFanControl(hwMgr, &ZYM_JostraThermalRegisters);
     return WM_Result_OK;
-}
-
-void Jostra_FanCtrl_SetStaticMode(ZYM_HwMgr* hwMgr, uint32_t mode)
-{
-    ZYM_FanSetStaticMode(hwMgr, &kJostra, mode);
 }
 
 static WM_Result ResetFanSpeedToDefault(ZYM_HwMgr* hwMgr, const ZYM_ThermalRegisters* registers)
@@ -122,7 +110,7 @@ WM_Result Pindle_FanCtrl_GetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t* percent)
 
 WM_Result Jostra_FanCtrl_GetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t* percent)
 {
-    return ZYM_FanGetSpeedPercent(hwMgr, &kJostra, percent);
+    return ZYM_FanGetSpeedPercent(hwMgr, &ZYM_JostraThermalRegisters, percent);
 }
 
 WM_Result Pindle_FanCtrl_SetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t percent)
@@ -132,7 +120,7 @@ WM_Result Pindle_FanCtrl_SetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t percent)
 
 WM_Result Jostra_FanCtrl_SetFanSpeedPercent(ZYM_HwMgr* hwMgr, uint32_t percent)
 {
-    return ZYM_FanSetSpeedPercent(hwMgr, &kJostra, percent, 0);
+    return ZYM_FanSetSpeedPercent(hwMgr, &ZYM_JostraThermalRegisters, percent, 0);
 }
 
 WM_Result Pindle_FanCtrl_ResetFanSpeedToDefault(ZYM_HwMgr* hwMgr)
@@ -142,19 +130,21 @@ WM_Result Pindle_FanCtrl_ResetFanSpeedToDefault(ZYM_HwMgr* hwMgr)
 
 WM_Result Jostra_FanCtrl_ResetFanSpeedToDefault(ZYM_HwMgr* hwMgr)
 {
-    return ResetFanSpeedToDefault(hwMgr, &kJostra);
+    return ResetFanSpeedToDefault(hwMgr, &ZYM_JostraThermalRegisters);
 }
 
 /* Fan speed by tachometer. */
 
 WM_Result Jostra_FanCtrl_GetFanSpeedRPM(ZYM_HwMgr* hwMgr, uint32_t* rpm)
 {
-    return ZYM_FanGetSpeedRPM(hwMgr, &kJostra, ZylJostra_GetReferenceClock(hwMgr), rpm);
+    return ZYM_FanGetSpeedRPM(hwMgr, &ZYM_JostraThermalRegisters,
+                              ZylJostra_GetReferenceClock(hwMgr), rpm);
 }
 
 WM_Result Jostra_FanCtrl_SetFanSpeedRPM(ZYM_HwMgr* hwMgr, uint32_t rpm)
 {
-    return ZYM_FanSetSpeedRPM(hwMgr, &kJostra, ZylJostra_GetReferenceClock(hwMgr), rpm);
+    return ZYM_FanSetSpeedRPM(hwMgr, &ZYM_JostraThermalRegisters,
+                              ZylJostra_GetReferenceClock(hwMgr), rpm);
 }
 
 /* Fan information. */
@@ -191,20 +181,10 @@ WM_Result Pindle_Thermal_StopThermalController(ZYM_HwMgr* hwMgr)
 
 WM_Result Jostra_Thermal_StopThermalController(ZYM_HwMgr* hwMgr)
 {
-    return StopThermalController(hwMgr, &kJostra);
+    return StopThermalController(hwMgr, &ZYM_JostraThermalRegisters);
 }
 
 /* Start-up. */
-
-/* The automatic duty (bits 15:8 of the 100 % register) as the lowest percent. */
-static void ReadDefaultFanPercent(ZYM_HwMgr* hwMgr)
-{
-    const uint32_t value = ZYM_ReadRegister(hwMgr, kJostra.duty100);
-    if (hwMgr->thermalController.noFan || (value & kDutyMask) == 0) {
-        return;
-    }
-    hwMgr->defaultFanPercent = ZYM_FanPercentOfDuty((value >> 8) & kDutyMask, value & kDutyMask);
-}
 
 static const ZYM_HwMgrFunctions kPindleFunctions = {
     .getTemperature = Pindle_Thermal_GetTemperature,
@@ -245,12 +225,6 @@ static const ZYM_MasterTable kJostraRangeTable = {0, 0, kJostraRange};
 
 WM_Result Jostra_Thermal_BuildTables(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* start)
 {
-    return Jostra_Thermal_BuildTablesWith(hwMgr, start, &kJostraRangeTable);
-}
-
-WM_Result Jostra_Thermal_BuildTablesWith(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* start,
-                                         const ZYM_MasterTable* range)
-{
     static const ZYM_HwMgrFunctions kFunctions = {
         .getTemperature = Jostra_Thermal_GetTemperature,
         .stopThermalController = Jostra_Thermal_StopThermalController,
@@ -262,9 +236,10 @@ WM_Result Jostra_Thermal_BuildTablesWith(ZYM_HwMgr* hwMgr, const ZYM_MasterTable
         .resetFanSpeedToDefault = Jostra_FanCtrl_ResetFanSpeedToDefault,
         .uninitializeThermalController = ZYM_AnswerOK,
     };
-    const WM_Result result = ZYM_ThermalBuildTablesAndSlots(hwMgr, start, range, &kFunctions);
+    const WM_Result result =
+        ZYM_ThermalBuildTablesAndSlots(hwMgr, start, &kJostraRangeTable, &kFunctions);
     if (result == WM_Result_OK) {
-        ReadDefaultFanPercent(hwMgr);
+        ZYM_FanReadDefaultPercent(hwMgr, &ZYM_JostraThermalRegisters);
     }
     return result;
 }

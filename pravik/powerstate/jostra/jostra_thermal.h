@@ -20,9 +20,6 @@ WM_Result Pindle_Thermal_Initialize(ZYM_HwMgr* hwMgr);
 WM_Result Jostra_Thermal_Initialize(ZYM_HwMgr* hwMgr);
 /* The Jostra range table with the given start table, and the Jostra thermal and fan slots. */
 WM_Result Jostra_Thermal_BuildTables(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* start);
-/* The same with a range table of the caller's. */
-WM_Result Jostra_Thermal_BuildTablesWith(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* start,
-                                         const ZYM_MasterTable* range);
 /* The Jostra controller beside an external fan chip. */
 extern const ZYM_InternalThermalController Jostra_InternalThermalController;
 
@@ -45,10 +42,6 @@ WM_Result TF_Jostra_Thermal_EnableAlarms(ZYM_HwMgr* hwMgr, void* input, void* ou
                                          WM_Result resultSoFar);
 WM_Result TF_Jostra_Thermal_SetTemperatureRange(ZYM_HwMgr* hwMgr, void* input, void* output,
                                                 void* scratch, WM_Result resultSoFar);
-/* The range with the high-temperature interrupt field at 0xFF (never raised). */
-WM_Result TF_Jostra_Thermal_SetRangeWithoutHighInterrupt(ZYM_HwMgr* hwMgr, void* input,
-                                                         void* output, void* scratch,
-                                                         WM_Result resultSoFar);
 WM_Result TF_Jostra_Thermal_InitializeFanControl(ZYM_HwMgr* hwMgr, void* input, void* output,
                                                  void* scratch, WM_Result resultSoFar);
 
@@ -62,8 +55,6 @@ WM_Result Jostra_FanCtrl_GetFanSpeedRPM(ZYM_HwMgr* hwMgr, uint32_t* rpm);
 WM_Result Jostra_FanCtrl_SetFanSpeedRPM(ZYM_HwMgr* hwMgr, uint32_t rpm);
 WM_Result Pindle_FanCtrl_ResetFanSpeedToDefault(ZYM_HwMgr* hwMgr);
 WM_Result Jostra_FanCtrl_ResetFanSpeedToDefault(ZYM_HwMgr* hwMgr);
-/* The fan's static mode (Jostra dword 0x1DD bits 13:11) after saving the automatic setting. */
-void Jostra_FanCtrl_SetStaticMode(ZYM_HwMgr* hwMgr, uint32_t mode);
 
 #ifdef __cplusplus
 }

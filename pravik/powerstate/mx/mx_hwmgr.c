@@ -5,6 +5,7 @@
 #include "pravik/powerstate/common/apu_low_clock.h"
 #include "pravik/powerstate/common/apu_startup.h"
 #include "pravik/powerstate/common/backend_lifecycle.h"
+#include "pravik/powerstate/common/default_slots.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/interrupt_records.h"
 #include "pravik/powerstate/common/slot_answers.h"
@@ -15,7 +16,6 @@
 #include "pravik/powerstate/common/wmkeys.h"
 #include "pravik/powerstate/common/wmpcielanes.h"
 #include "pravik/powerstate/common/zym_frontend.h"
-#include "pravik/powerstate/dummy/dummy_hwmgr.h"
 #include "pravik/powerstate/jostra/jostra_clockgating.h"
 #include "pravik/powerstate/mx/mx_smu.h"
 #include "pravik/powerstate/orlin/orlin_hwmgr.h"
@@ -307,7 +307,7 @@ static const ZYM_HwMgrFunctions kMxFunctions = {
 
 static void FillSlots(ZYM_HwMgr* hwMgr)
 {
-    ZylDummy_FillDefaultSlots(hwMgr);
+    ZYM_FillDefaultSlots(hwMgr);
     ZylMx_FillStateSlots(hwMgr);
     ZYM_InstallFunctions(hwMgr, &kMxFunctions);
     ZYM_FillDpmSlots(hwMgr, &kDpmFunctions);

@@ -2,7 +2,6 @@
  * state queries. */
 #include <stddef.h>
 
-#include "pravik/powerstate/ambrel/ambrel_dynamicstate.h"
 #include "pravik/powerstate/common/apu_state.h"
 #include "pravik/powerstate/common/apu_voltage_map.h"
 #include "pravik/powerstate/common/host.h"

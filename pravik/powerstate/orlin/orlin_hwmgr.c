@@ -4,6 +4,7 @@
 
 #include "pravik/powerstate/baco/baco_hwmgr.h"
 #include "pravik/powerstate/common/backend_lifecycle.h"
+#include "pravik/powerstate/common/default_slots.h"
 #include "pravik/powerstate/common/dpm_record.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/interrupt_records.h"
@@ -24,7 +25,6 @@
 #include "pravik/powerstate/common/wmthermalctrl.h"
 #include "pravik/powerstate/common/zym_families.h"
 #include "pravik/powerstate/common/zym_frontend.h"
-#include "pravik/powerstate/dummy/dummy_hwmgr.h"
 #include "pravik/powerstate/jostra/jostra_clockgating.h"
 #include "pravik/powerstate/jostra/jostra_dynamicpm.h"
 #include "pravik/powerstate/jostra/jostra_powerstate.h"
@@ -775,7 +775,7 @@ void ZylOrlin_FillStateSlots(ZYM_HwMgr* hwMgr)
 
 void ZylOrlin_FillSlots(ZYM_HwMgr* hwMgr)
 {
-    ZylDummy_FillDefaultSlots(hwMgr);
+    ZYM_FillDefaultSlots(hwMgr);
     ZylOrlin_FillStateSlots(hwMgr);
     ZYM_InstallFunctions(hwMgr, &kOrlinFunctions);
     ZYM_InstallFunctions(hwMgr, ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24)) ? &kHardwareDCFunctions

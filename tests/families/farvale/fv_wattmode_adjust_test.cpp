@@ -64,7 +64,7 @@ WM_Result PatchByPowerLevel(ZYM_HwMgr* manager, ZYM_PowerState* state, const ZYM
     KIVO_SwapVBlankTime(manager->pKIVO, &vblank);
     g_vblankSeen = vblank;
     KIVO_SwapVBlankTime(manager->pKIVO, &vblank);
-    auto* part = reinterpret_cast<ZylDummyPowerState*>(ZYM_BackEndPartOf(state));
+    auto* part = reinterpret_cast<ZYM_DefaultPowerState*>(ZYM_BackEndPartOf(state));
     part->memoryClock[0] = manager->NORDOPowerLevel * 1000;
     return WM_Result_OK;
 }

@@ -1,8 +1,8 @@
 /* BACO (bus active, chip off) services every back end shares: register access through I/O
  * space instead of memory space, the PCI I/O-space enable around it, and the table-driven BACO
  * command processor. Registers are dword indices; all access goes to the host directly. */
-#ifndef PRAVIK_POWERSTATE_BACO_COMMON_H
-#define PRAVIK_POWERSTATE_BACO_COMMON_H
+#ifndef PRAVIK_POWERSTATE_BACO_COMMANDS_H
+#define PRAVIK_POWERSTATE_BACO_COMMANDS_H
 
 #include <stdint.h>
 
@@ -106,19 +106,19 @@ uint32_t BACO_ProcessCommandTables(KIVO_Context* host, uint32_t count,
                                    const BACO_CommandTable* tables, uint32_t flags);
 
 /* 1 while BACO_CNTL's mode bit (6) reads set. */
-uint32_t BACO_IsInBaco(KIVO_Context* host, uint32_t flags);
+uint32_t ZYM_IsInBaco(KIVO_Context* host, uint32_t flags);
 /* 1 when the strap register 0x14D7 has the capable bit; else reported and 0. */
-uint32_t BACO_IsCapablePart(KIVO_Context* host, uint32_t capableBit);
+uint32_t ZYM_IsBacoCapablePart(KIVO_Context* host, uint32_t capableBit);
 /* Entry: the tables but the last with only the trace flag, the last with all, then the settle
  * delay (microseconds, none for 0); 1, or 2 when the last table stopped. A fake entry (the skip-
  * hardware flag) or one while in BACO is reported and touches nothing. */
-WM_Result BACO_EnterByTables(KIVO_Context* host, uint32_t flags, const BACO_CommandTable* tables,
-                             uint32_t count, uint32_t settleDelay);
+WM_Result ZYM_EnterBacoByTables(KIVO_Context* host, uint32_t flags, const BACO_CommandTable* tables,
+                                uint32_t count, uint32_t settleDelay);
 /* Exit: the exit table with all flags, then (when given) the after table with only the trace
  * flag; 1, or 2 when the exit table stopped. A fake exit or one while not in BACO is reported and
  * touches nothing. */
-WM_Result BACO_ExitByTables(KIVO_Context* host, uint32_t flags, const BACO_CommandTable* exit,
-                            const BACO_CommandTable* after);
+WM_Result ZYM_ExitBacoByTables(KIVO_Context* host, uint32_t flags, const BACO_CommandTable* exit,
+                               const BACO_CommandTable* after);
 
 #ifdef __cplusplus
 }

@@ -1,10 +1,10 @@
-#include "pravik/powerstate/baco/baco_common.h"
+#include "pravik/powerstate/common/baco_commands.h"
 
 #include <stddef.h>
 
 #include "pravik/powerstate/common/wmdiagnostics.h"
 
-static const char kModule[] = "baco_common";
+static const char kModule[] = "baco_commands";
 
 enum {
     kInBaco = 1u << 6,
@@ -135,12 +135,12 @@ uint32_t BACO_ProcessCommandTables(KIVO_Context* host, uint32_t count,
     return done;
 }
 
-uint32_t BACO_IsInBaco(KIVO_Context* host, uint32_t flags)
+uint32_t ZYM_IsInBaco(KIVO_Context* host, uint32_t flags)
 {
     return (BACO_ReadRegister(flags, host, kBacoControl) & kInBaco) != 0 ? 1 : 0;
 }
 
-uint32_t BACO_IsCapablePart(KIVO_Context* host, uint32_t capableBit)
+uint32_t ZYM_IsBacoCapablePart(KIVO_Context* host, uint32_t capableBit)
 {
     if ((KIVO_ReadRegister(host, kStrap) & capableBit) != 0) {
         return 1;
@@ -165,7 +165,7 @@ static int Skipped(KIVO_Context* host, uint32_t flags, int entering)
                            kModule, __LINE__, __func__);
         return 1;
     }
-    if (BACO_IsInBaco(host, flags) == (entering ? 1u : 0u)) {
+    if (ZYM_IsInBaco(host, flags) == (entering ? 1u : 0u)) {
         WM_AssertionFailed("0", entering ? "Attempt to re-enter BACO." : "Attempt to re-exit BACO.",
                            kModule, __LINE__, __func__);
         return 1;
@@ -178,8 +178,8 @@ static uint32_t RunTable(KIVO_Context* host, const BACO_CommandTable* table, uin
     return BACO_ProcessCommandTable(host, table->count, table->commands, flags);
 }
 
-WM_Result BACO_EnterByTables(KIVO_Context* host, uint32_t flags, const BACO_CommandTable* tables,
-                             uint32_t count, uint32_t settleDelay)
+WM_Result ZYM_EnterBacoByTables(KIVO_Context* host, uint32_t flags, const BACO_CommandTable* tables,
+                                uint32_t count, uint32_t settleDelay)
 {
     if (Skipped(host, flags, 1)) {
         return WM_Result_OK;
@@ -195,8 +195,8 @@ WM_Result BACO_EnterByTables(KIVO_Context* host, uint32_t flags, const BACO_Comm
     return WM_Result_OK;
 }
 
-WM_Result BACO_ExitByTables(KIVO_Context* host, uint32_t flags, const BACO_CommandTable* exit,
-                            const BACO_CommandTable* after)
+WM_Result ZYM_ExitBacoByTables(KIVO_Context* host, uint32_t flags, const BACO_CommandTable* exit,
+                               const BACO_CommandTable* after)
 {
     if (Skipped(host, flags, 0)) {
         return WM_Result_OK;
