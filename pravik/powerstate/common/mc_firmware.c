@@ -1,5 +1,7 @@
 #include "pravik/powerstate/common/mc_firmware.h"
 
+#include <stddef.h>
+
 #include "pravik/powerstate/common/wmregaccess.h"
 
 enum {
@@ -76,4 +78,25 @@ WM_Result ZYM_LoadMCFirmware(ZYM_HwMgr* hwMgr, const ZYM_MCFirmware* firmware,
         ZYM_WriteRegisterField(hwMgr, kSequencerChannels, 7u, channels);
     }
     return result;
+}
+
+const ZYM_MCFirmware* ZYM_BuiltPlaceholderMCFirmware(ZYM_PlaceholderMCImage* image,
+                                                     const ZYM_PlaceholderMCShape* shape)
+{
+    uint32_t i;
+    if (image->firmware.microcode != NULL) {
+        return &image->firmware;
+    }
+    for (i = 0; i < shape->pairCount; ++i) {
+        image->pairs[i].index = 0xB0 + i;
+        image->pairs[i].value = (uint32_t)shape->pairMarker << 24 | (i + 1);
+    }
+    for (i = 0; i < shape->wordCount; ++i) {
+        image->microcode[i] = (uint32_t)shape->wordMarker << 24 | i;
+    }
+    image->firmware.pairs = image->pairs;
+    image->firmware.pairCount = shape->pairCount;
+    image->firmware.microcode = image->microcode;
+    image->firmware.microcodeCount = shape->wordCount;
+    return &image->firmware;
 }

@@ -54,6 +54,29 @@ WM_Result ZYM_LoadMCFirmware(ZYM_HwMgr* hwMgr, const ZYM_MCFirmware* firmware,
 /* The wait of the Quillet-generation sequencer: bit 8 of 0xA74. */
 WM_Result ZYM_WaitMCFirmwareLoaded(ZYM_HwMgr* hwMgr);
 
+/* Placeholder firmware of the shape the Ambrel and Farvale images have (the real register pairs
+ * and microcode are not part of this library): no I/O settings, pairs from index 0xB0 whose
+ * values are the pair marker byte over their number from 1, and microcode words the word marker
+ * byte over their index; pairs and words tell the descriptor apart by that top byte. */
+enum { ZYM_PlaceholderMCMostPairs = 30, ZYM_PlaceholderMCMostWords = 6037 };
+
+typedef struct ZYM_PlaceholderMCShape {
+    uint32_t pairCount;
+    uint32_t wordCount;
+    uint8_t pairMarker;
+    uint8_t wordMarker;
+} ZYM_PlaceholderMCShape;
+
+typedef struct ZYM_PlaceholderMCImage {
+    ZYM_MCRegisterPair pairs[ZYM_PlaceholderMCMostPairs];
+    uint32_t microcode[ZYM_PlaceholderMCMostWords];
+    ZYM_MCFirmware firmware;
+} ZYM_PlaceholderMCImage;
+
+/* The firmware of the shape, built in the image on first use. */
+const ZYM_MCFirmware* ZYM_BuiltPlaceholderMCFirmware(ZYM_PlaceholderMCImage* image,
+                                                     const ZYM_PlaceholderMCShape* shape);
+
 #ifdef __cplusplus
 }
 #endif
