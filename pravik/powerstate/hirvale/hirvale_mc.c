@@ -3,9 +3,8 @@
 #include <stddef.h>
 #include <string.h>
 
-#include "pravik/powerstate/common/mc_firmware.h"
-#include "pravik/powerstate/gorvale/gorvale_mc.h"
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/mc_firmware.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmmcregtable.h"
 #include "pravik/powerstate/common/wmregaccess.h"

@@ -217,9 +217,9 @@ static WM_Result RegisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr,
                                                   const ZYM_InterruptCallback* callback)
 {
     ZylMxPrivateData* data = ZylMx_PrivateDataOf(hwMgr);
-    return ZYM_RegisterPolicyTemperatureInterrupts(
-        hwMgr, data->keys.disableDriverThermalPolicy, &data->thermalInterruptHigh,
-        &data->thermalInterruptLow, callback);
+    return ZYM_RegisterPolicyTemperatureInterrupts(hwMgr, data->keys.disableDriverThermalPolicy,
+                                                   &data->thermalInterruptHigh,
+                                                   &data->thermalInterruptLow, callback);
 }
 
 static WM_Result UnregisterInternalThermalInterrupt(ZYM_HwMgr* hwMgr)

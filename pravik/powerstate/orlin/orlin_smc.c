@@ -323,8 +323,7 @@ static WM_Result PopulateAcpiState(ZYM_HwMgr* hwMgr, ZylOrlinSmcState* state)
                                                &level->vddci);
     }
     AcpiSclkValue(hwMgr, &level->sclk);
-    ZYM_AcpiMclkValue(&jostra->savedClockRegisters[ZYM_Saved189], jostra->gddr5,
-                      &level->mclk);
+    ZYM_AcpiMclkValue(&jostra->savedClockRegisters[ZYM_Saved189], jostra->gddr5, &level->mclk);
     ZylOrlin_PopulateMVDDValue(hwMgr, 0, &level->mvdd);
     if (ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 25))) {
         level->mcRegisterSet = kAcpiMCRegisterSet;
