@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "pravik/powerstate/common/smc_firmware.h"
+#include "pravik/powerstate/common/smc_gpio_debug.h"
 #include "pravik/powerstate/jostra/jostra_dynamicpm.h"
 #include "pravik/powerstate/jostra/jostra_smc.h"
 #include "tests/powerstate/jostra_fixture.h"
@@ -192,6 +193,27 @@ TEST_F(JostraSmc, RestrictingLevelsSendsItsMessagePairs)
     EXPECT_EQ(restrict(2), 2u);
     EXPECT_EQ(TF_ZylJostra_ForceLowLevel(Manager(), nullptr, nullptr, nullptr, 1), 2u);
     EXPECT_EQ(Messages(), (std::vector<std::uint32_t>{19, 66, 65, 20, 65, 65}));
+}
+
+// The GPIO debug value goes to soft register 0x6C; each pin group it names (0x33, 0x3300)
+// enables its pins in dword 0x19C (bits 3 and 4). A value of 0 touches nothing.
+TEST_F(JostraSmc, GpioDebugEnablesThePinGroupsItNames)
+{
+    struct Case {
+        std::uint32_t debug;
+        std::uint32_t pins;
+    };
+    constexpr std::uint16_t kSoftRegisters = 0x400;
+    Private().softRegisterStart = kSoftRegisters;
+    for (const Case c : {Case{0, 0}, Case{0x20, 1u << 3}, Case{0x1000, 1u << 4},
+                         Case{0x0201, 1u << 3 | 1u << 4}, Case{0x4C, 0}}) {
+        GpuOn().Poke(0x19C * 4, 0x80000000u);
+        Smc().Memory().Write(kSoftRegisters + 0x6C, 0xDEADBEEF);
+        EXPECT_EQ(ZYM_ProgramSmcGpioDebug(Manager(), c.debug, ZylJostra_WriteSoftRegister), 1u);
+        EXPECT_EQ(Smc().Memory().Read(kSoftRegisters + 0x6C), c.debug != 0 ? c.debug : 0xDEADBEEF)
+            << c.debug;
+        EXPECT_EQ(GpuOn().Peek(0x19C * 4), 0x80000000u | c.pins) << c.debug;
+    }
 }
 
 }  // namespace

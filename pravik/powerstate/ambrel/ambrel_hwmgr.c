@@ -271,13 +271,17 @@ ZYLJOSTRA_TASK(TF_ZylAmbrel_DetectMemoryTypes)
     return WM_Result_OK;
 }
 
+static const ZYM_SmcLoader kSmcLoader = {jostra_ResetSmc, jostra_StopSmcClock,
+                                         jostra_UploadSMCFirmware};
+
 ZYLJOSTRA_TASK(TF_ZylAmbrel_UploadSMCFirmware)
 {
     const uint32_t revision = hwMgr->hwRevision;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return ZylOrlin_UploadSMCImage(hwMgr, revision >= 60   ? ZYM_AmbrelImage60
-                                          : revision >= 40 ? ZYM_AmbrelImage40
-                                                           : ZYM_AmbrelImage20);
+    return ZYM_UploadSmcImage(hwMgr, &kSmcLoader,
+                              revision >= 60   ? ZYM_AmbrelImage60
+                              : revision >= 40 ? ZYM_AmbrelImage40
+                                               : ZYM_AmbrelImage20);
 }
 
 ZYLJOSTRA_TASK(TF_ZylAmbrel_ProgramTimingSoftRegisters)
@@ -446,8 +450,8 @@ static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {NULL, TF_ZylAmbrel_StopIfSMCRunning},
     {ZYM_IfNotCap_1_7, ZylAmbrel_MGClockGatingDefault},
     {ZYM_IfNotCap_2_17, ZylAmbrel_LSClockGatingDefault},
-    {ZylOrlin_IfVddcByGPIO, TF_ZylJostra_EnableVoltageControl},
-    {ZylOrlin_IfVddcByGPIO, TF_ZylOrlin_ConstructVoltageTables},
+    {ZYM_IfVddcByGPIO, TF_ZylJostra_EnableVoltageControl},
+    {ZYM_IfVddcByGPIO, TF_ZylOrlin_ConstructVoltageTables},
     {ZYM_IfCap_1_22, TF_ZylAmbrel_InitializeMVDDSplit},
     {ZYM_IfCap_1_25, TF_ZylAmbrel_InitializeMCRegTable},
     {ZYM_IfCap_0_18, TF_ZylJostra_EnableBackBias},
@@ -610,6 +614,6 @@ WM_Result ZylAmbrel_Initialize(ZYM_HwMgr* hwMgr)
     }
     FillSlots(hwMgr);
     ZYM_WriteSmcPlatformSettings(hwMgr, ZylJostra_LevelCount);
-    ZylOrlin_ReadBacoAndMemoryKeys(hwMgr);
+    ZYM_ReadBacoAndMemoryKeys(hwMgr, &ZylAmbrel_PrivateDataOf(hwMgr)->orlin.mcProgrammingFlags);
     return WM_Result_OK;
 }

@@ -243,7 +243,8 @@ static uint32_t SplitFrequency(ZYM_HwMgr* hwMgr)
 ZYLJOSTRA_TASK(TF_ZylAmbrel_InitializeMVDDSplit)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return ZylOrlin_InitializeMVDDSplitWith(hwMgr, SplitFrequency);
+    return ZYM_InitializeMvddSplit(hwMgr, &ZylAmbrel_PrivateDataOf(hwMgr)->orlin.mvdd,
+                                   SplitFrequency);
 }
 
 /* The MC register table from the video BIOS. */

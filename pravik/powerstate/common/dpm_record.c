@@ -3,7 +3,9 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/mc_firmware.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmvantactrl.h"
 
 static const char kModule[] = "dpm_record";
 
@@ -26,6 +28,11 @@ ZYM_DpmRecord* ZYM_DpmRecordOf(ZYM_HwMgr* hwMgr)
     return (ZYM_DpmRecord*)hwMgr->pBackEndPrivateData;
 }
 
+uint32_t ZYM_IfVddcByGPIO(ZYM_HwMgr* hwMgr)
+{
+    return ZYM_DpmRecordOf(hwMgr)->vddcControlledByGPIO;
+}
+
 ZYM_DpmRecord* ZYM_AllocateDpmRecord(ZYM_HwMgr* hwMgr, uint32_t size)
 {
     ZYM_DpmRecord* data;
@@ -43,6 +50,29 @@ ZYM_DpmRecord* ZYM_AllocateDpmRecord(ZYM_HwMgr* hwMgr, uint32_t size)
 }
 
 /* Saved engine clock registers. */
+
+void ZYM_ReadBacoAndMemoryKeys(ZYM_HwMgr* hwMgr, uint32_t* mcProgrammingFlags)
+{
+    ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
+    const uint32_t gen = ZYM_ReadKey(hwMgr, "WM_BACOPcieGen", 1);
+    const uint32_t lanes = ZYM_ReadKey(hwMgr, "WM_BACOPcieLanes", 1);
+    const uint32_t ioAccess = ZYM_ReadKey(hwMgr, "WM_BACOUseIOAccess", 0) != 0;
+    const uint32_t skipHardware = ZYM_ReadKey(hwMgr, "WM_BACOSkipHardware", 0) != 0;
+    data->bacoFlags = (gen & 0xFFu) << 24 | (lanes & 0xFFu) << 16 | skipHardware << 1 | ioAccess;
+    data->bacoDistance = ZYM_NoBacoMatch;
+    if (WM_VantaCtrl_GetMaximumVDDC(hwMgr, &data->maxVDDC) != WM_Result_OK) {
+        data->maxVDDC = 0;
+    }
+    if (ZYM_ReadKey(hwMgr, "WM_DisableULPS", 0) == 0) {
+        ZYM_SetCap(hwMgr, ZYM_CAP(1, 20));
+    }
+    if (ZYM_ReadKey(hwMgr, "WM_DisableMCDownLoadFeature", 0) != 0) {
+        *mcProgrammingFlags = ZYM_MCDownloadDisabled;
+    } else if (ZYM_ReadKey(hwMgr, "WM_DisableMCCfgProgramming", 0) != 0) {
+        *mcProgrammingFlags = ZYM_MCConfigurationDisabled;
+    }
+    data->mcDownloadDisabled = (*mcProgrammingFlags & ZYM_MCDownloadDisabled) != 0;
+}
 
 WM_Result TF_ZYM_SaveClockRegisters(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch,
                                     WM_Result resultSoFar)

@@ -134,6 +134,13 @@ ZYM_DpmRecord* ZYM_DpmRecordOf(ZYM_HwMgr* hwMgr);
  * when the pool has no room. */
 ZYM_DpmRecord* ZYM_AllocateDpmRecord(ZYM_HwMgr* hwMgr, uint32_t size);
 
+/* The BACO keys into the record's BACO flags (the BACO distance reset), the highest VDDC, the
+ * ULPS capability, and the MC programming keys into the flags (kept when neither key is set)
+ * and the record's MC download bit. */
+void ZYM_ReadBacoAndMemoryKeys(ZYM_HwMgr* hwMgr, uint32_t* mcProgrammingFlags);
+/* Master-list predicate: VDDC is controlled through GPIO. */
+uint32_t ZYM_IfVddcByGPIO(ZYM_HwMgr* hwMgr);
+
 /* Reads the engine clock registers into the record. */
 WM_Result TF_ZYM_SaveClockRegisters(ZYM_HwMgr* hwMgr, void* input, void* output, void* scratch,
                                     WM_Result resultSoFar);

@@ -2,6 +2,8 @@
 
 #include <stddef.h>
 
+#include "pravik/powerstate/common/dpm_record.h"
+
 enum {
     kCodeStart = 0x100,
     kVectorsStart = 0xFFC0,
@@ -104,6 +106,13 @@ const ZYM_SmcFirmware* ZYM_GetSmcFirmware(uint32_t image)
         Build(&g_images[image], image);
     }
     return &g_images[image].firmware;
+}
+
+WM_Result ZYM_UploadSmcImage(ZYM_HwMgr* hwMgr, const ZYM_SmcLoader* loader, uint32_t image)
+{
+    loader->reset(hwMgr);
+    loader->stopClock(hwMgr);
+    return loader->upload(hwMgr, ZYM_GetSmcFirmware(image), ZYM_DpmRecordOf(hwMgr)->smcRamLimit);
 }
 
 enum { kOrlinImages = ZYM_OrlinImage0 + 1, kFarvaleImages = ZYM_FarvaleImage + 1 };

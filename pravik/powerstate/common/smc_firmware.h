@@ -8,6 +8,9 @@
 
 #include <stdint.h>
 
+#include "pravik/powerstate/common/hardwaremanager.h"
+#include "pravik/powerstate/common/wm_results.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -73,6 +76,18 @@ extern const ZYM_SmcImageShape ZYM_SmcImageShapes[ZYM_SmcFirmwareImages];
 
 /* The image's two sections; null for an index past the table. */
 const ZYM_SmcFirmware* ZYM_GetSmcFirmware(uint32_t image);
+
+/* How a back end takes its SMC out of run, stops its clock and loads an image into its RAM
+ * below the limit. */
+typedef struct ZYM_SmcLoader {
+    WM_Result (*reset)(ZYM_HwMgr* hwMgr);
+    WM_Result (*stopClock)(ZYM_HwMgr* hwMgr);
+    WM_Result (*upload)(ZYM_HwMgr* hwMgr, const ZYM_SmcFirmware* firmware, uint16_t limit);
+} ZYM_SmcLoader;
+
+/* The SMC reset, its clock stopped and the image uploaded below the DPM record's SMC RAM
+ * limit. */
+WM_Result ZYM_UploadSmcImage(ZYM_HwMgr* hwMgr, const ZYM_SmcLoader* loader, uint32_t image);
 
 /* The four Orlin images' sections are replaced by an override's (the SMC microcode of a file):
  * a null section keeps the one in place. The bytes must stay until the override is restored. */

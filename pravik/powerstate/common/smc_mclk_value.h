@@ -5,6 +5,9 @@
 
 #include <stdint.h>
 
+#include "pravik/powerstate/common/hardwaremanager.h"
+#include "pravik/powerstate/common/wm_results.h"
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -29,6 +32,14 @@ void ZYM_SwapMclkValue(ZYM_SmcMclkValue* value);
 /* The words of the ACPI level (SMC byte order): the saved images with the PLLs reset and
  * bypassed (the DQ PLL's reset bit only with GDDR5), the DLLs off and clock 0. */
 void ZYM_AcpiMclkValue(const uint32_t* savedImages, uint32_t gddr5, ZYM_SmcMclkValue* mclk);
+
+/* The DLL speed code of (GDDR5, memory clock). */
+typedef uint8_t (*ZYM_DllSpeedFunction)(uint32_t gddr5, uint32_t memoryClock);
+/* The words of a level at the memory clock (SMC byte order): the saved images with the MPLL
+ * dividers of the clock and strobe mode, the memory spread spectrum, the DLL speed code the
+ * function gives and the DLLs on when asked. */
+WM_Result ZYM_PopulateSmcMclkValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock, ZYM_SmcMclkValue* value,
+                                   uint32_t strobe, uint32_t dllOn, ZYM_DllSpeedFunction dllSpeed);
 
 #ifdef __cplusplus
 }

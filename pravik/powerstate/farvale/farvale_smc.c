@@ -3,6 +3,7 @@
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/smc_firmware.h"
+#include "pravik/powerstate/common/smc_gpio_debug.h"
 #include "pravik/powerstate/common/smc_mclk_value.h"
 #include "pravik/powerstate/common/smc_table_header.h"
 #include "pravik/powerstate/common/voltage_control.h"
@@ -89,10 +90,13 @@ WM_Result ZylFarvale_WriteSoftRegister(ZYM_HwMgr* hwMgr, uint16_t offset, uint32
 
 /* Firmware and its header. */
 
+static const ZYM_SmcLoader kSmcLoader = {jostra_ResetSmc, jostra_StopSmcClock,
+                                         jostra_UploadSMCFirmware};
+
 ZYLJOSTRA_TASK(TF_ZylFarvale_UploadFirmware)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return ZylOrlin_UploadSMCImage(hwMgr, ZYM_FarvaleImage);
+    return ZYM_UploadSmcImage(hwMgr, &kSmcLoader, ZYM_FarvaleImage);
 }
 
 static WM_Result ReadHeaderWord(ZYM_HwMgr* hwMgr, uint16_t offset, uint32_t* field)
@@ -251,7 +255,7 @@ static uint8_t GetDLLSpeed(uint32_t gddr5, uint32_t memoryClock)
 WM_Result ZylFarvale_PopulateMCLKValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
                                        ZYM_SmcMclkValue* value, uint32_t strobe, uint32_t dllOn)
 {
-    return ZylOrlin_PopulateMCLKValueWith(hwMgr, memoryClock, value, strobe, dllOn, GetDLLSpeed);
+    return ZYM_PopulateSmcMclkValue(hwMgr, memoryClock, value, strobe, dllOn, GetDLLSpeed);
 }
 
 uint8_t ZylFarvale_GetMclkFrequencyRatio(uint32_t memoryClock, uint32_t strobe)
@@ -593,7 +597,8 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_ProgramSoftRegisters)
 ZYLJOSTRA_TASK(TF_ZylFarvale_ProgramGPIODebug)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return ZylOrlin_ProgramSMCGPIODebugValue(hwMgr, ZylFarvale_PrivateDataOf(hwMgr)->smcGpioDebug);
+    return ZYM_ProgramSmcGpioDebug(hwMgr, ZylFarvale_PrivateDataOf(hwMgr)->smcGpioDebug,
+                                   ZylFarvale_WriteSoftRegister);
 }
 
 /* Memory arbiter. */

@@ -11,6 +11,7 @@
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/slot_answers.h"
 #include "pravik/powerstate/common/smc_firmware.h"
+#include "pravik/powerstate/common/smc_gpio_debug.h"
 #include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/common/thermal/plimb_abm.h"
 #include "pravik/powerstate/common/voltage_control.h"
@@ -53,7 +54,6 @@ enum {
     kSpreadSpectrumEnable = 0x1E4,
     kDword1C5 = 0x1C5,
     kDisplayLevelBits = 0xFu,
-    kGpioDebug = 0x19C,
     kCrtcSelect = 0x13F,
     kCgIndex = 0x23E,
     kBroadcastSelect = 0x200B,
@@ -61,7 +61,6 @@ enum {
     kCgcgDummyRead = 0x263E,
     kFirstCgcgIndex = 32,
     kLastCgcgIndex = 43,
-    kSoftGpioDebug = 0x6C,
     kSoftMemoryTime = 0x78,
     kSoftUnknown68 = 0x68,
     kSoftUnknown90 = 0x90,
@@ -265,13 +264,8 @@ static WM_Result IsHwBACOPresent(ZYM_HwMgr* hwMgr)
 
 /* Tasks of the back end's own. */
 
-WM_Result ZylOrlin_UploadSMCImage(ZYM_HwMgr* hwMgr, uint32_t image)
-{
-    jostra_ResetSmc(hwMgr);
-    jostra_StopSmcClock(hwMgr);
-    return jostra_UploadSMCFirmware(hwMgr, ZYM_GetSmcFirmware(image),
-                                    ZYM_DpmRecordOf(hwMgr)->smcRamLimit);
-}
+static const ZYM_SmcLoader kSmcLoader = {jostra_ResetSmc, jostra_StopSmcClock,
+                                         jostra_UploadSMCFirmware};
 
 ZYLJOSTRA_TASK(TF_ZylOrlin_UploadSMCFirmware)
 {
@@ -285,7 +279,7 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_UploadSMCFirmware)
     } else if (revision >= 20) {
         image = ZYM_OrlinImage20;
     }
-    return ZylOrlin_UploadSMCImage(hwMgr, image);
+    return ZYM_UploadSmcImage(hwMgr, &kSmcLoader, image);
 }
 
 /* The header word at the offset, kept only when it was read. */
@@ -333,23 +327,8 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_ProgramTimingSoftRegisters)
 ZYLJOSTRA_TASK(TF_ZylOrlin_ProgramSMCGPIODebug)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return ZylOrlin_ProgramSMCGPIODebugValue(hwMgr, ZylOrlin_PrivateDataOf(hwMgr)->smcGpioDebug);
-}
-
-WM_Result ZylOrlin_ProgramSMCGPIODebugValue(ZYM_HwMgr* hwMgr, uint32_t debug)
-{
-    WM_Result result;
-    if (debug == 0) {
-        return WM_Result_OK;
-    }
-    result = ZylJostra_WriteSoftRegister(hwMgr, kSoftGpioDebug, debug);
-    if ((debug & 0x33u) != 0) {
-        ZYM_ChangeRegisterBits(hwMgr, kGpioDebug, 0, 8);
-    }
-    if ((debug & 0x3300u) != 0) {
-        ZYM_ChangeRegisterBits(hwMgr, kGpioDebug, 0, 16);
-    }
-    return result;
+    return ZYM_ProgramSmcGpioDebug(hwMgr, ZylOrlin_PrivateDataOf(hwMgr)->smcGpioDebug,
+                                   ZylJostra_WriteSoftRegister);
 }
 
 ZYLJOSTRA_TASK(TF_ZylOrlin_ProgramDword1C5)
@@ -508,13 +487,6 @@ static ZYLJOSTRA_TASK(UpdateABMPipe)
     return WM_Result_OK;
 }
 
-/* Predicates of the back end, shared with the Ambrel one. */
-
-uint32_t ZylOrlin_IfVddcByGPIO(ZYM_HwMgr* hwMgr)
-{
-    return ZYM_DpmRecordOf(hwMgr)->vddcControlledByGPIO;
-}
-
 /* Task tables. */
 
 static const ZYM_MasterTableEntry kSetupAsic[] = {
@@ -570,8 +542,8 @@ static const ZYM_MasterTableEntry kDisplayConfigurationChanged[] = {
 static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {ZYM_IfCap_0_22, TF_ZylJostra_ResumeDynamicClockGating},
     {NULL, TF_Jostradpm_StopIfDPMOn},
-    {ZylOrlin_IfVddcByGPIO, TF_ZylJostra_EnableVoltageControl},
-    {ZylOrlin_IfVddcByGPIO, TF_ZylOrlin_ConstructVoltageTables},
+    {ZYM_IfVddcByGPIO, TF_ZylJostra_EnableVoltageControl},
+    {ZYM_IfVddcByGPIO, TF_ZylOrlin_ConstructVoltageTables},
     {ZYM_IfCap_1_22, TF_ZylOrlin_InitializeMVDDSplit},
     {ZYM_IfCap_1_25, TF_ZylOrlin_InitializeMCRegAddresses},
     {ZYM_IfCap_1_25, TF_ZylOrlin_SelectMCRegisterSet0},
@@ -798,7 +770,7 @@ WM_Result ZylOrlin_AllocateRecords(ZYM_HwMgr* hwMgr, uint32_t size,
     data = ZylOrlin_PrivateDataOf(hwMgr);
     data->strobeRatio = strobeRatio;
     data->dllDefault = hwMgr->hwRevision < 40;
-    data->mvddControl = ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 22)) != 0;
+    data->mvdd.control = ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 22)) != 0;
     hwMgr->pABM = KIVO_AllocateMemory(hwMgr->pKIVO, kABMBlockSize, 1);
     if (hwMgr->pABM == NULL) {
         return kAllocationFailed;
@@ -807,31 +779,6 @@ WM_Result ZylOrlin_AllocateRecords(ZYM_HwMgr* hwMgr, uint32_t size,
     data->jostra.smcRamLimit = kSmcRamLimit;
     data->smcGpioDebug = ZYM_ReadKey(hwMgr, "WM_SMCGPIODebug", 0);
     return WM_Result_OK;
-}
-
-void ZylOrlin_ReadBacoAndMemoryKeys(ZYM_HwMgr* hwMgr)
-{
-    ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
-    const uint32_t gen = ZYM_ReadKey(hwMgr, "WM_BACOPcieGen", 1);
-    const uint32_t lanes = ZYM_ReadKey(hwMgr, "WM_BACOPcieLanes", 1);
-    const uint32_t ioAccess = ZYM_ReadKey(hwMgr, "WM_BACOUseIOAccess", 0) != 0;
-    const uint32_t skipHardware = ZYM_ReadKey(hwMgr, "WM_BACOSkipHardware", 0) != 0;
-    data->jostra.bacoFlags =
-        (gen & 0xFFu) << 24 | (lanes & 0xFFu) << 16 | skipHardware << 1 | ioAccess;
-    data->jostra.bacoDistance = ZYM_NoBacoMatch;
-    if (WM_VantaCtrl_GetMaximumVDDC(hwMgr, &data->jostra.maxVDDC) != WM_Result_OK) {
-        data->jostra.maxVDDC = 0;
-    }
-    data->secondGddr5Variant = 0;
-    if (ZYM_ReadKey(hwMgr, "WM_DisableULPS", 0) == 0) {
-        ZYM_SetCap(hwMgr, ZYM_CAP(1, 20));
-    }
-    if (ZYM_ReadKey(hwMgr, "WM_DisableMCDownLoadFeature", 0) != 0) {
-        data->mcProgrammingFlags = ZYM_MCDownloadDisabled;
-    } else if (ZYM_ReadKey(hwMgr, "WM_DisableMCCfgProgramming", 0) != 0) {
-        data->mcProgrammingFlags = ZYM_MCConfigurationDisabled;
-    }
-    data->jostra.mcDownloadDisabled = (data->mcProgrammingFlags & ZYM_MCDownloadDisabled) != 0;
 }
 
 WM_Result ZylOrlin_Initialize(ZYM_HwMgr* hwMgr)
@@ -859,7 +806,7 @@ WM_Result ZylOrlin_Initialize(ZYM_HwMgr* hwMgr)
     }
     ZylOrlin_FillSlots(hwMgr);
     ZYM_WriteSmcPlatformSettings(hwMgr, ZylJostra_LevelCount);
-    ZylOrlin_ReadBacoAndMemoryKeys(hwMgr);
+    ZYM_ReadBacoAndMemoryKeys(hwMgr, &ZylOrlin_PrivateDataOf(hwMgr)->mcProgrammingFlags);
     return WM_Result_OK;
 }
 

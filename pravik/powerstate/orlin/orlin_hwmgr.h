@@ -13,6 +13,7 @@
 #include "pravik/powerstate/common/hardwaremanager.h"
 #include "pravik/powerstate/common/mc_firmware.h"
 #include "pravik/powerstate/common/mc_register_table.h"
+#include "pravik/powerstate/common/mvdd_split.h"
 #include "pravik/powerstate/common/smc_mclk_value.h"
 #include "pravik/powerstate/common/smc_table_header.h"
 #include "pravik/powerstate/common/wm_results.h"
@@ -83,8 +84,7 @@ typedef uint8_t (*ZylOrlinStrobeRatioFunction)(uint32_t memoryClock, uint32_t st
 /* The Orlin record; the Ambrel record begins with it. */
 typedef struct ZylOrlinPrivateData {
     ZYM_DpmRecord jostra;
-    uint32_t mvddControl;
-    uint32_t mvddSplitFrequency;
+    ZYM_MvddSplit mvdd;
     uint32_t strobeThreshold;
     uint32_t stutterThreshold;
     uint32_t edcReadThreshold;
@@ -97,8 +97,6 @@ typedef struct ZylOrlinPrivateData {
     uint32_t smcGpioDebug;
     uint32_t mcProgrammingFlags;
     ZylJostraPerformanceLevel bootLevel;
-    uint8_t mvddHighIndex;
-    uint8_t mvddLowIndex;
     uint32_t dllDefault;
     ZylOrlinStrobeRatioFunction strobeRatio;
     uint32_t mgcgCgttLocal2;
@@ -133,9 +131,6 @@ WM_Result ZylOrlin_AllocateRecords(ZYM_HwMgr* hwMgr, uint32_t size,
  * patch. */
 void ZylOrlin_FillStateSlots(ZYM_HwMgr* hwMgr);
 void ZylOrlin_FillSlots(ZYM_HwMgr* hwMgr);
-void ZylOrlin_ReadBacoAndMemoryKeys(ZYM_HwMgr* hwMgr);
-/* Master-list predicate: VDDC is controlled through GPIO. */
-uint32_t ZylOrlin_IfVddcByGPIO(ZYM_HwMgr* hwMgr);
 /* The master lists a back end has of its own; the other runtime tables are Orlin's, and so are
  * the last four when left null. */
 typedef struct ZylOrlinMasterTables {
@@ -152,8 +147,6 @@ typedef struct ZylOrlinMasterTables {
 /* Builds the six multimedia clock tables of the DPM record. */
 WM_Result ZylOrlin_ConstructMMClockTables(ZYM_HwMgr* hwMgr);
 WM_Result ZylOrlin_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZylOrlinMasterTables* own);
-/* The SMC reset, its clock stopped and the image uploaded. */
-WM_Result ZylOrlin_UploadSMCImage(ZYM_HwMgr* hwMgr, uint32_t image);
 
 /* Slots. */
 WM_Result ZylOrlin_GetChipVariant(ZYM_HwMgr* hwMgr, uint32_t* variant);
@@ -166,8 +159,6 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_UploadSMCFirmware);
 ZYLJOSTRA_TASK(TF_ZylOrlin_ReadSMCFirmwareHeader);
 ZYLJOSTRA_TASK(TF_ZylOrlin_ProgramTimingSoftRegisters);
 ZYLJOSTRA_TASK(TF_ZylOrlin_ProgramSMCGPIODebug);
-/* Soft register 0x6C and the GPIO debug pins of dword 0x19C for the debug value (0: nothing). */
-WM_Result ZylOrlin_ProgramSMCGPIODebugValue(ZYM_HwMgr* hwMgr, uint32_t debug);
 ZYLJOSTRA_TASK(TF_ZylOrlin_ProgramDword1C5);
 ZYLJOSTRA_TASK(TF_ZylOrlin_EnableSpreadSpectrum);
 ZYLJOSTRA_TASK(TF_ZylOrlin_DisableSpreadSpectrum);
@@ -187,9 +178,6 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_InitSMCTable);
 ZYLJOSTRA_TASK(TF_ZylOrlin_UploadDriverState);
 ZYLJOSTRA_TASK(TF_ZylOrlin_ConstructVoltageTables);
 ZYLJOSTRA_TASK(TF_ZylOrlin_InitializeMVDDSplit);
-/* The MVDD split with the split frequency (0: no split) the function gives. */
-WM_Result ZylOrlin_InitializeMVDDSplitWith(ZYM_HwMgr* hwMgr,
-                                           uint32_t (*splitFrequency)(ZYM_HwMgr* hwMgr));
 /* The steps of InitSMCTable: the header and the initial state from the boot state's low level,
  * the ACPI state from the initial state, and the driver state as the initial state with the
  * whole table uploaded. */
@@ -200,11 +188,6 @@ WM_Result ZylOrlin_ConvertPowerLevelToSMC(ZYM_HwMgr* hwMgr, const ZylJostraPerfo
                                           ZylOrlinSmcLevel* smcLevel, uint8_t watermark);
 WM_Result ZylROrlin_PopulateMCLKValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
                                       ZYM_SmcMclkValue* value, uint32_t strobe, uint32_t dllOn);
-/* The same with the DLL speed code of (GDDR5, memory clock) the function gives. */
-typedef uint8_t (*ZylOrlinDllSpeedFunction)(uint32_t gddr5, uint32_t memoryClock);
-WM_Result ZylOrlin_PopulateMCLKValueWith(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
-                                         ZYM_SmcMclkValue* value, uint32_t strobe, uint32_t dllOn,
-                                         ZylOrlinDllSpeedFunction dllSpeed);
 WM_Result ZylOrlin_PopulateVoltageValue(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_VoltageTable* table,
                                         uint16_t voltage, ZylOrlinSmcVoltage* smcVoltage);
 void ZylOrlin_PopulateMVDDValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,

@@ -37,11 +37,7 @@ enum {
     kDllControlA96 = 0xA96,
     kMemoryTiming = 0xA99,
     kDllEnable = 1u << 1,
-    kFullPostDivider = 1u << 27,
     kUsableOnDC = 1,
-    kMvddRegister = 0x18F,
-    kMvddSplitPresent = 1u << 18,
-    kMvddHighBit = 1u << 19,
     kMemoryModuleRegister = 0x5CD
 };
 
@@ -102,11 +98,11 @@ void ZylOrlin_PopulateMVDDValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
                                 ZylOrlinSmcVoltage* smcVoltage)
 {
     const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
-    if (!data->mvddControl || memoryClock > data->mvddSplitFrequency) {
-        smcVoltage->index = data->mvddHighIndex;
+    if (!data->mvdd.control || memoryClock > data->mvdd.splitFrequency) {
+        smcVoltage->index = data->mvdd.highIndex;
         smcVoltage->value = 0xFFFF;
     } else {
-        smcVoltage->index = data->mvddLowIndex;
+        smcVoltage->index = data->mvdd.lowIndex;
         smcVoltage->value = 0;
     }
 }
@@ -114,47 +110,7 @@ void ZylOrlin_PopulateMVDDValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
 WM_Result ZylROrlin_PopulateMCLKValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
                                       ZYM_SmcMclkValue* value, uint32_t strobe, uint32_t dllOn)
 {
-    return ZylOrlin_PopulateMCLKValueWith(hwMgr, memoryClock, value, strobe, dllOn,
-                                          ZylIlvar_GetDLLSpeed);
-}
-
-WM_Result ZylOrlin_PopulateMCLKValueWith(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
-                                         ZYM_SmcMclkValue* value, uint32_t strobe, uint32_t dllOn,
-                                         ZylOrlinDllSpeedFunction dllSpeed)
-{
-    const ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
-    WM_VantaCtrl_MemoryClockDividers dividers;
-    uint32_t postDivider;
-    uint32_t bias;
-    const WM_Result result =
-        WM_VantaCtrl_ComputeMemoryClockDividers(hwMgr, memoryClock, strobe, &dividers);
-    if (result != WM_Result_OK) {
-        REPORT("WM_Result_OK == result", "Error retrieving Memory Clock dividers (AD) from VBIOS.");
-        return result;
-    }
-    postDivider = dividers.postDivider;
-    if (strobe == 0 && (ZYM_ReadRegister(hwMgr, kMemoryTiming) & kFullPostDivider) != 0) {
-        postDivider = 1;
-    }
-    bias = ZylOrlin_GetMPLLBias(hwMgr, WM_MpllFeedbackInteger(&dividers));
-    ZYM_SavedMclkValue(&data->savedClockRegisters[ZYM_Saved189], memoryClock, value);
-    value->vMPLL_AD_FUNC_CNTL = WM_MpllFunctionControl(value->vMPLL_AD_FUNC_CNTL & 0xC0000000u,
-                                                       &dividers, postDivider, bias);
-    value->vMPLL_AD_FUNC_CNTL_2 =
-        (value->vMPLL_AD_FUNC_CNTL_2 & ~(1u << 29)) | (dividers.vcoMode & 1u) << 29;
-    if (data->gddr5) {
-        value->vMPLL_DQ_FUNC_CNTL = WM_MpllFunctionControl(value->vMPLL_DQ_FUNC_CNTL & 0x40000000u,
-                                                           &dividers, postDivider, bias) |
-                                    (uint32_t)(strobe == 0) << 31;
-        value->vMPLL_DQ_FUNC_CNTL_2 =
-            (value->vMPLL_DQ_FUNC_CNTL_2 & ~(1u << 29)) | (dividers.vcoMode & 1u) << 29;
-    }
-    WM_MemorySpreadSpectrum(hwMgr, memoryClock, postDivider, &dividers, &value->vMPLL_SS1,
-                            &value->vMPLL_SS2);
-    value->vMCLK_PWRMGT_CNTL = (value->vMCLK_PWRMGT_CNTL & ~0xFF1Fu) |
-                               dllSpeed(data->gddr5, memoryClock) | (dllOn ? 0xFF00u : 0u);
-    ZYM_SwapMclkValue(value);
-    return WM_Result_OK;
+    return ZYM_PopulateSmcMclkValue(hwMgr, memoryClock, value, strobe, dllOn, ZylIlvar_GetDLLSpeed);
 }
 
 /* Levels. */
@@ -273,7 +229,7 @@ static WM_Result PopulateInitialState(ZYM_HwMgr* hwMgr, const ZylJostraPerforman
     if (result == WM_Result_OK && data->jostra.vddciControlled) {
         result = ZylOrlin_PopulateVoltageValue(hwMgr, &data->vddciTable, low->vddci, &level->vddci);
     }
-    level->mvdd.index = data->mvddHighIndex;
+    level->mvdd.index = data->mvdd.highIndex;
     level->mvdd.value = 0xFFFF;
     level->aT = Swap32(0x0000FFFFu);
     level->bSP = Swap32(data->jostra.samplePeriodWord);
@@ -467,28 +423,9 @@ static uint32_t QuilletSplitFrequency(ZYM_HwMgr* hwMgr)
     return frequency;
 }
 
-WM_Result ZylOrlin_InitializeMVDDSplitWith(ZYM_HwMgr* hwMgr,
-                                           uint32_t (*splitFrequency)(ZYM_HwMgr* hwMgr))
-{
-    ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
-    const uint32_t control = ZYM_ReadRegister(hwMgr, kMvddRegister);
-    if ((control & kMvddSplitPresent) == 0) {
-        data->mvddHighIndex = 0;
-        data->mvddLowIndex = 1;
-        data->mvddControl = 0;
-        return WM_Result_OK;
-    }
-    data->mvddHighIndex = (control & kMvddHighBit) != 0;
-    data->mvddLowIndex = (uint8_t)!data->mvddHighIndex;
-    data->mvddSplitFrequency = splitFrequency(hwMgr);
-    if (data->mvddSplitFrequency == 0) {
-        data->mvddControl = 0;
-    }
-    return WM_Result_OK;
-}
-
 ZYLJOSTRA_TASK(TF_ZylOrlin_InitializeMVDDSplit)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return ZylOrlin_InitializeMVDDSplitWith(hwMgr, QuilletSplitFrequency);
+    return ZYM_InitializeMvddSplit(hwMgr, &ZylOrlin_PrivateDataOf(hwMgr)->mvdd,
+                                   QuilletSplitFrequency);
 }
