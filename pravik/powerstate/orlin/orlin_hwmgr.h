@@ -194,7 +194,6 @@ void ZylOrlin_PopulateMVDDValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
                                 ZylOrlinSmcVoltage* smcVoltage);
 uint8_t ZylOrlin_GetStrobeModeFlags(ZYM_HwMgr* hwMgr, uint32_t memoryClock);
 uint8_t ZylIlvar_GetDLLSpeed(uint32_t gddr5, uint32_t memoryClock);
-uint32_t ZylOrlin_GetMPLLBias(ZYM_HwMgr* hwMgr, uint32_t feedbackInteger);
 
 /* Memory controller (orlin_mc.c). The inputs are the boot state, or the state pair of a
  * change. */

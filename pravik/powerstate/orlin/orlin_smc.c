@@ -61,11 +61,6 @@ uint8_t ZylIlvar_GetDLLSpeed(uint32_t gddr5, uint32_t memoryClock)
     return WM_DllSpeedCode(rate);
 }
 
-uint32_t ZylOrlin_GetMPLLBias(ZYM_HwMgr* hwMgr, uint32_t feedbackInteger)
-{
-    return WM_MpllBias(WM_VantaCtrl_GetMemoryReferenceClock(hwMgr), feedbackInteger);
-}
-
 uint8_t ZylOrlin_GetStrobeModeFlags(ZYM_HwMgr* hwMgr, uint32_t memoryClock)
 {
     const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
