@@ -9,8 +9,6 @@
 
 static const char kModule[] = "ambrel_clockgating";
 
-#define COUNT(array) (sizeof(array) / sizeof((array)[0]))
-
 enum { kCgtsSmControl = 0x2454 };
 
 /* Coarse grain: indices 0x10 to 0x1B and 0x20 to 0x2B. */
@@ -93,12 +91,16 @@ static const ZylAmbrelRegisterTable kTables[ZylAmbrel_ClockGatingOperations][3] 
     {CG_TABLE(kLSDisable), CG_TABLE(kLSDisable), CG_TABLE(kLSDisable60)},
 };
 
-_Static_assert(COUNT(kCGDefault) == 48 && COUNT(kCGEnable) == 49 && COUNT(kCGDisable) == 50,
+_Static_assert(WM_COUNT(kCGDefault) == 48 && WM_COUNT(kCGEnable) == 49 &&
+                   WM_COUNT(kCGDisable) == 50,
                "the coarse-grain tables");
-_Static_assert(COUNT(kMGDefault20) == 144 && COUNT(kMGDefault40) == 95 && COUNT(kMGDefault60) == 75,
+_Static_assert(WM_COUNT(kMGDefault20) == 144 && WM_COUNT(kMGDefault40) == 95 &&
+                   WM_COUNT(kMGDefault60) == 75,
                "the medium-grain default tables");
-_Static_assert(COUNT(kMGEnable20) == 10 && COUNT(kMGDisable) == 10, "the medium-grain tables");
-_Static_assert(COUNT(kLSDefault) == 15 && COUNT(kLSDefault60) == 14, "the light-sleep tables");
+_Static_assert(WM_COUNT(kMGEnable20) == 10 && WM_COUNT(kMGDisable) == 10,
+               "the medium-grain tables");
+_Static_assert(WM_COUNT(kLSDefault) == 15 && WM_COUNT(kLSDefault60) == 14,
+               "the light-sleep tables");
 
 const ZylAmbrelRegisterTable* ZylAmbrel_ClockGatingTable(uint32_t operation, uint32_t revision)
 {

@@ -24,10 +24,6 @@
 
 static const char kModule[] = "ambrel_hwmgr";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-#define COUNT(array) (sizeof(array) / sizeof((array)[0]))
-
 enum {
     kAllocationFailed = 9,
     kPerformanceUiClass = 5,
@@ -241,7 +237,7 @@ WM_Result ZylAmbrel_DisableLowPowerMode(ZYM_HwMgr* hwMgr)
 WM_Result ZylAmbrel_UnInitialize(ZYM_HwMgr* hwMgr)
 {
     if (ZylOrlin_UnInitialize(hwMgr) != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Release memory is failed!");
+        WM_REPORT("(WM_Result_OK == result)", "Release memory is failed!");
     }
     ZYM_ReleaseAdjustmentLists(hwMgr);
     return WM_Result_OK;

@@ -17,12 +17,9 @@
 
 static const char kModule[] = "ambrel_smc";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
 #define TRACE(...)                                                                                 \
     WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule, WM_Severity_Information, \
                   __VA_ARGS__)
-#define COUNT(array) (sizeof(array) / sizeof((array)[0]))
 
 _Static_assert(offsetof(ZylOrlinSmcStateTable, ulvState) == 1024, "ULV state at 1024");
 
@@ -95,8 +92,8 @@ uint32_t ZylAmbrel_IsStateULVCompatible(ZYM_HwMgr* hwMgr, const ZylJostraPowerSt
             "Minimum clock settings by NORDO are higher than ULV clock settings!\n");
     }
     if (hwMgr->NORDOPowerLevel == 0) {
-        REPORT("pHwMgr->NORDOPowerLevel != WM_NORDO_POWERLEVEL_INVALID",
-               "NORDOPowerLevel = WM_NORDO_POWERLEVEL_INVALID");
+        WM_REPORT("pHwMgr->NORDOPowerLevel != WM_NORDO_POWERLEVEL_INVALID",
+                  "NORDOPowerLevel = WM_NORDO_POWERLEVEL_INVALID");
         return 0;
     }
     if (ZYM_NORDOVoltage(hwMgr, 1) > ulv->vddc) {
@@ -114,7 +111,7 @@ WM_Result ZylAmbrel_SetULVDramTiming(ZYM_HwMgr* hwMgr)
     const ZylJostraPerformanceLevel* ulv = &data->ulvLevel;
     const WM_Result result = WM_VantaCtrl_SetDRAMTiming(hwMgr, ulv->engineClock, ulv->memoryClock);
     if (result != WM_Result_OK) {
-        REPORT("result == WM_Result_OK", "VBIOS failed to set DRAM_TIMING for ULV state.");
+        WM_REPORT("result == WM_Result_OK", "VBIOS failed to set DRAM_TIMING for ULV state.");
         return result;
     }
     ZYM_WriteRegisterField(hwMgr, kRefreshRegister, 0xFFu,
@@ -252,7 +249,7 @@ ZYLJOSTRA_TASK(TF_ZylAmbrel_InitializeMVDDSplit)
 static uint16_t PartnerOf(uint16_t live)
 {
     size_t i;
-    for (i = 0; i < COUNT(ZYM_MCRegisterPartners); ++i) {
+    for (i = 0; i < WM_COUNT(ZYM_MCRegisterPartners); ++i) {
         if (ZYM_MCRegisterPartners[i].live == live) {
             return ZYM_MCRegisterPartners[i].smc;
         }
@@ -263,7 +260,7 @@ static uint16_t PartnerOf(uint16_t live)
 static void CopyLiveRegistersToPartners(ZYM_HwMgr* hwMgr)
 {
     size_t i;
-    for (i = 0; i < COUNT(ZYM_MCRegisterPartners); ++i) {
+    for (i = 0; i < WM_COUNT(ZYM_MCRegisterPartners); ++i) {
         const ZYM_SmcMCAddress* pair = &ZYM_MCRegisterPartners[i];
         if (pair->smc != pair->live) {
             ZYM_WriteRegister(hwMgr, pair->smc, ZYM_ReadRegister(hwMgr, pair->live));
@@ -357,7 +354,7 @@ ZYLJOSTRA_TASK(TF_ZylAmbrel_UploadMCFirmware)
     } else if (revision >= 60 && revision < 80) {
         which = ZylAmbrel_MCFirmware60;
     } else {
-        REPORT("FALSE", "Invalid ASIC family!");
+        WM_REPORT("FALSE", "Invalid ASIC family!");
         return WM_Result_Failed;
     }
     if (!data->orlin.jostra.gddr5 ||

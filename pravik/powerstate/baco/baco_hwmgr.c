@@ -11,10 +11,6 @@
 
 static const char kModule[] = "baco_hwmgr";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-#define WARN(condition, message) WM_Warning(condition, message, kModule, __LINE__, __func__)
-
 enum {
     kBacoControl = 0x14E5,
     kBacoEnable = 1u << 0,
@@ -40,7 +36,7 @@ typedef struct Check {
 static void CheckRegister(KIVO_Context* host, uint32_t flags, uint32_t index, const Check* check)
 {
     if ((BACO_ReadRegister(flags, host, index) & check->mask) != check->value) {
-        REPORT(check->condition, check->message);
+        WM_REPORT(check->condition, check->message);
     }
 }
 
@@ -82,7 +78,7 @@ static void RestoreCommandWord(KIVO_Context* host, uint32_t flags, uint32_t save
 {
     if ((flags & BACO_Flag_UseIOAccess) != 0 && saved != 0xFFFFFFFFu &&
         KIVO_WritePCIeConfigDwords(host, 0, 4, &saved, 1) != WM_Result_OK) {
-        WARN("FALSE", failure);
+        WM_WARN("FALSE", failure);
     }
 }
 
@@ -119,7 +115,7 @@ static void UseBCLKasSCLKandMCLK(KIVO_Context* host)
     ChangeAndCheck(host, 0, 0x181, 0x1FEu, 1, &kMux);
     ChangeAndCheck(host, 0, 0x181, 0, 0x4000000u, &kUpdateOn);
     if (KIVO_WaitOnRegister(host, 0x183, 0x2, 0x2) != WM_Result_OK) {
-        REPORT("(Data & 0x2) == 0x2", "Timed out waiting for the SCLK switch.");
+        WM_REPORT("(Data & 0x2) == 0x2", "Timed out waiting for the SCLK switch.");
     }
     ChangeAndCheck(host, 0, 0x181, 0x4000000u, 0, &kUpdateOff);
     Change(host, 0x185, 0xFD00u, 0x200u);
@@ -169,14 +165,14 @@ static void EnterByControlRegister(KIVO_Context* host, uint32_t flags)
     ChangeAndCheck(host, flags, kBacoControl, 0, kBusClockOff, &kClockOff);
     ChangeAndCheck(host, flags, kBacoControl, kIsolationDisable, 0, NULL);
     if (!PollBits(host, flags, kBacoControl, kIsolationDisable, 0)) {
-        REPORT("(Data & 0x4) == 0", "Failed to set BACO_ISO_DIS.");
+        WM_REPORT("(Data & 0x4) == 0", "Failed to set BACO_ISO_DIS.");
     }
     ChangeAndCheck(host, flags, kBacoControl, 0, kPowerOff, NULL);
     if (!PollBits(host, flags, kBacoControl, kPowerOff, kPowerOff)) {
-        REPORT("(Data & 0x8) == 0x8", "Failed to set BACO_POWER_OFF.");
+        WM_REPORT("(Data & 0x8) == 0x8", "Failed to set BACO_POWER_OFF.");
     }
     if (!PollBits(host, flags, kBacoControl, kInBaco, kInBaco)) {
-        REPORT("(Data & 0x40) == 0x40", "Failed to set BACO_ENTRY.");
+        WM_REPORT("(Data & 0x40) == 0x40", "Failed to set BACO_ENTRY.");
     }
 }
 
@@ -186,14 +182,14 @@ WM_Result ZylTamsel_EnterBACOState(ZYM_HwMgr* hwMgr)
     const uint32_t flags = FlagsOf(hwMgr);
     uint32_t saved = 0xFFFFFFFFu;
     if ((flags & BACO_Flag_SkipHardware) != 0) {
-        WARN("FALSE", "Fake Hardware BACO Entry.");
+        WM_WARN("FALSE", "Fake Hardware BACO Entry.");
         return WM_Result_OK;
     }
     if ((flags & BACO_Flag_UseIOAccess) != 0) {
         saved = BACO_EnableIOSpaceEn(host);
     }
     if ((KIVO_ReadRegister(host, kBacoControl) & kInBaco) != 0) {
-        WARN("FALSE", "Attempt to re-enter BACO.");
+        WM_WARN("FALSE", "Attempt to re-enter BACO.");
         return WM_Result_OK;
     }
     QuiesceAndSetLink(host);
@@ -220,14 +216,14 @@ WM_Result ZylTamsel_ExitBACOState(ZYM_HwMgr* hwMgr)
     const uint32_t flags = FlagsOf(hwMgr);
     uint32_t saved = 0xFFFFFFFFu;
     if ((flags & BACO_Flag_SkipHardware) != 0) {
-        WARN("FALSE", "Fake Hardware BACO Exit.");
+        WM_WARN("FALSE", "Fake Hardware BACO Exit.");
         return WM_Result_OK;
     }
     if ((flags & BACO_Flag_UseIOAccess) != 0) {
         saved = BACO_EnableIOSpaceEn(host);
     }
     if ((KIVO_ReadRegister(host, kBacoControl) & kInBaco) == 0) {
-        WARN("FALSE", "Attempt to re-exit BACO.");
+        WM_WARN("FALSE", "Attempt to re-exit BACO.");
         return WM_Result_OK;
     }
     ChangeAndCheck(host, flags, kBacoControl, 0, kReset, &kResetOn);
@@ -240,7 +236,7 @@ WM_Result ZylTamsel_ExitBACOState(ZYM_HwMgr* hwMgr)
     KIVO_Delay(host, 5000);
     ChangeAndCheck(host, flags, kBacoControl, kBacoEnable, 0, NULL);
     if (!PollBits(host, flags, kBacoControl, kInBaco, 0)) {
-        REPORT("(Data & 0x40) == 0", "Failed to set BACO_EXIT.");
+        WM_REPORT("(Data & 0x40) == 0", "Failed to set BACO_EXIT.");
     }
     RestoreCommandWord(host, flags, saved, "Failed to Restore IOSpaceEn on BACO exit.");
     return WM_Result_OK;
@@ -261,7 +257,7 @@ uint32_t ZylTamsel_IsHwBACOPresent(ZYM_HwMgr* hwMgr)
         (KIVO_ReadRegister(host, 0x1515) & 1u) != 0) {
         return 1;
     }
-    WARN("FALSE", "Chip is not BACO Capable part.");
+    WM_WARN("FALSE", "Chip is not BACO Capable part.");
     return 0;
 }
 

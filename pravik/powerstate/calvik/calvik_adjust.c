@@ -11,8 +11,6 @@
 
 static const char kModule[] = "calvik_hwmgr";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
 #define BIT(n) (1u << (n))
 
 enum {
@@ -40,7 +38,7 @@ static const ZylCalvikSclkVoltageEntry* FirstMappingAtLeast(ZYM_HwMgr* hwMgr, ui
             return &data->sysinfo.sclkVoltageMappingTable.entries[i];
         }
     }
-    REPORT("FALSE", "engine clock out of range!");
+    WM_REPORT("FALSE", "engine clock out of range!");
     return NULL;
 }
 
@@ -134,7 +132,7 @@ static uint32_t QvxClockIndex(const ZylCalvikPrivateData* data, uint32_t vclk, u
             return k;
         }
     }
-    REPORT("FALSE", "V/D clock Setting not found!");
+    WM_REPORT("FALSE", "V/D clock Setting not found!");
     return ZylCalvik_QvxSettings - 1;
 }
 

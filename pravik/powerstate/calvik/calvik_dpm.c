@@ -9,6 +9,7 @@
 #include "pravik/powerstate/common/thermal/plimb_abm.h"
 #include "pravik/powerstate/common/wmarithmetic.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmmastertables.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
 #include "pravik/powerstate/common/zym_frontend.h"
@@ -16,8 +17,6 @@
 
 static const char kModule[] = "calvik_hwmgr";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
 #define TASK ZYLJOSTRA_TASK
 #define UNUSED ZYLJOSTRA_UNUSED_TASK_ARGUMENTS
 #define BIT(n) (1u << (n))
@@ -88,7 +87,7 @@ WM_Result ZylCalvik_ProgramPowerLevel(ZYM_HwMgr* hwMgr, const ZylCalvikPerforman
     const ZylCalvikPrivateData* data = ZylCalvik_PrivateDataOf(hwMgr);
     uint32_t block;
     if (index >= ZylCalvik_MaxLevels) {
-        REPORT("index < GLENT_MAX_HARDWARE_POWERLEVELS", "invalid dpm level index");
+        WM_REPORT("index < GLENT_MAX_HARDWARE_POWERLEVELS", "invalid dpm level index");
         return WM_Result_Failed;
     }
     block = LevelBlock(index);
@@ -139,7 +138,7 @@ static WM_Result ProgramBootLevel(ZYM_HwMgr* hwMgr)
 WM_Result ZylCalvik_ForceDPMHighest(ZYM_HwMgr* hwMgr)
 {
     (void)hwMgr;
-    REPORT("FALSE", "Doesn't support force highest!");
+    WM_REPORT("FALSE", "Doesn't support force highest!");
     return WM_Result_Failed;
 }
 
@@ -613,12 +612,11 @@ static const ZYM_MasterTableEntry kDisplayConfigurationChanged[] = {
     {NULL, NULL},
 };
 
-#define MASTER(name, list) const ZYM_MasterTable name = {0, 0, list}
-MASTER(ZylCalvik_SetupAsicMaster, kSetupAsic);
-MASTER(ZylCalvik_ResetAsicMaster, kResetAsic);
-MASTER(ZylCalvik_PowerDownAsicMaster, kPowerDownAsic);
-MASTER(ZylCalvik_SetPowerStateMaster, kSetPowerState);
-MASTER(ZylCalvik_EnableDynamicStateManagementMaster, kEnableDynamicStateManagement);
-MASTER(ZylCalvik_DisableDynamicStateManagementMaster, kDisableDynamicStateManagement);
-MASTER(ZylCalvik_DisplayConfigurationChangedMaster, kDisplayConfigurationChanged);
+ZYM_MASTER_TABLE(ZylCalvik_SetupAsicMaster, kSetupAsic);
+ZYM_MASTER_TABLE(ZylCalvik_ResetAsicMaster, kResetAsic);
+ZYM_MASTER_TABLE(ZylCalvik_PowerDownAsicMaster, kPowerDownAsic);
+ZYM_MASTER_TABLE(ZylCalvik_SetPowerStateMaster, kSetPowerState);
+ZYM_MASTER_TABLE(ZylCalvik_EnableDynamicStateManagementMaster, kEnableDynamicStateManagement);
+ZYM_MASTER_TABLE(ZylCalvik_DisableDynamicStateManagementMaster, kDisableDynamicStateManagement);
+ZYM_MASTER_TABLE(ZylCalvik_DisplayConfigurationChangedMaster, kDisplayConfigurationChanged);
 #undef MASTER

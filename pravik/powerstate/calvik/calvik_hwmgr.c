@@ -17,8 +17,6 @@
 #include "pravik/powerstate/jostra/jostra_clockgating.h"
 #include "pravik/powerstate/orlin/orlin_hwmgr.h"
 
-#define COUNT(array) (sizeof(array) / sizeof((array)[0]))
-
 /* Runtime tables. */
 
 static WM_Result BuildTables(ZYM_HwMgr* hwMgr)
@@ -121,7 +119,7 @@ static void ReadKeys(ZYM_HwMgr* hwMgr, ZylCalvikPrivateData* data)
         {"WM_VoltageDropInDCEPowerGating", {"WM_QVXDPM", 0, FIELD(qvxDpm)}},
         {"WM_DisableNBPS3InBattery", {"WM_DriverEnableNBDPM", 1, FIELD(driverEnableNBDPM)}},
     };
-    static const ZYM_ApuKeyOrder kOrder = {"WM_DCESlowSclkThreshold", kOwnKeys, COUNT(kOwnKeys)};
+    static const ZYM_ApuKeyOrder kOrder = {"WM_DCESlowSclkThreshold", kOwnKeys, WM_COUNT(kOwnKeys)};
     ZYM_ReadApuPolicyKeys(hwMgr, &data->keys, data, &kOrder);
 }
 
@@ -162,7 +160,7 @@ WM_Result ZylCalvik_Initialize(ZYM_HwMgr* hwMgr)
                                       ZylCalvik_GetSystemInfoData, ZylCalvik_ConstructBootState,
                                       BuildTables};
     const WM_Result result =
-        ZYM_RunApuStartUpSteps(hwMgr, kSteps, COUNT(kSteps), ZylCalvik_UnInitialize);
+        ZYM_RunApuStartUpSteps(hwMgr, kSteps, WM_COUNT(kSteps), ZylCalvik_UnInitialize);
     if (result != WM_Result_OK) {
         return result;
     }

@@ -14,9 +14,6 @@
 
 static const char kModule[] = "calvik_hwmgr";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 enum {
     kSystemInfoSize = 372,
     kDefaultHtcTmpLmt = 203,
@@ -169,8 +166,8 @@ WM_Result ZylCalvik_GetSystemInfoData(ZYM_HwMgr* hwMgr)
         data->keys.thermalLimit = info->htcTmpLmt;
     }
     if (info->htcTmpLmt <= info->htcHystLmt) {
-        REPORT("(pPrivateData->sysinfo.htcTmpLmt > pPrivateData->sysinfo.htcHystLmt)",
-               "The htcTmpLmt should be larger than htcHystLmt.");
+        WM_REPORT("(pPrivateData->sysinfo.htcTmpLmt > pPrivateData->sysinfo.htcHystLmt)",
+                  "The htcTmpLmt should be larger than htcHystLmt.");
     }
     data->nbPStateSupported = data->keys.enableNBPSPolicy != 0 && info->nbPStateFlag != 0;
     if (!data->nbPStateSupported) {
@@ -315,7 +312,7 @@ static WM_Result GetCurrentPerformanceSettings(ZYM_HwMgr* hwMgr, const ZYM_BackE
     *flag = 0;
     *levelIndex = index;
     if (index >= calvik->levelCount || index >= ZylCalvik_MaxLevels) {
-        REPORT("(index < pPowerState->levelCount)", "Invalid current level index!");
+        WM_REPORT("(index < pPowerState->levelCount)", "Invalid current level index!");
         return WM_Result_Failed;
     }
     FillGenericLevel(hwMgr, calvik, index, calvik->levels[index].engineClock, level);

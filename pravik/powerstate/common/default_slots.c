@@ -13,14 +13,11 @@
 
 static const char kModule[] = "default_slots";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 ZYM_DefaultPowerState* ZYM_DefaultStateOf(const ZYM_BackEndState* state)
 {
     ZYM_DefaultPowerState* part = (ZYM_DefaultPowerState*)(uintptr_t)state;
     if (part->magic != ZYM_DefaultStateMagic) {
-        REPORT("(ZylDummy_Magic == pPowerState->magic)", "Invalid Powerstate Type!");
+        WM_REPORT("(ZylDummy_Magic == pPowerState->magic)", "Invalid Powerstate Type!");
     }
     return part;
 }
@@ -131,12 +128,12 @@ static WM_Result ArePowerStatesEqual(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* f
 static int LevelRequestValid(uint32_t designation, uint32_t levelIndex)
 {
     if (designation != ZYM_PerformanceLevelDesignation_Activity) {
-        REPORT("(ZYM_PerformanceLevelDesignation_Activity == performanceLevelDesignation)",
-               "Invalid Input!");
+        WM_REPORT("(ZYM_PerformanceLevelDesignation_Activity == performanceLevelDesignation)",
+                  "Invalid Input!");
         return 0;
     }
     if (levelIndex >= ZYM_DefaultLevelCount) {
-        REPORT("(3 > performanceLevelIndex)", "Invalid Input!");
+        WM_REPORT("(3 > performanceLevelIndex)", "Invalid Input!");
         return 0;
     }
     return 1;
@@ -209,7 +206,7 @@ static WM_Result DecodeClockInfoA(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state, uin
     const uint32_t memory = WM_ViewClock24(clockInfo, 6);
     (void)hwMgr;
     if (index != 0) {
-        REPORT("(0 == index)", "Wrong clock index.");
+        WM_REPORT("(0 == index)", "Wrong clock index.");
         return WM_Result_Failed;
     }
     SetLevel(part, 0, WM_ViewClock24(clockInfo, 0), memory, 0);
@@ -238,7 +235,7 @@ static WM_Result DecodeClockInfoB(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state, uin
         SetLevel(part, 2, engine, memory, 0);
         return WM_Result_OK;
     default:
-        REPORT("FALSE", "Wrong clock index.");
+        WM_REPORT("FALSE", "Wrong clock index.");
         return WM_Result_Failed;
     }
 }
@@ -307,14 +304,14 @@ static WM_Result GetWattmodeTableEntry(ZYM_HwMgr* hwMgr, uint32_t index, ZYM_Pow
     WM_ClockInfoDecoder decoder;
     WM_TableView table;
     if (hwMgr->wattmodeTable == NULL || !WM_Tables_GetTableView(hwMgr, &table)) {
-        REPORT("(NULL != ppTable)", "Missing Wattmode table.");
+        WM_REPORT("(NULL != ppTable)", "Missing Wattmode table.");
         return WM_Result_Failed;
     }
     KIVO_ZeroMemory(hwMgr->pKIVO, part, (uint32_t)sizeof *part);
     part->magic = ZYM_DefaultStateMagic;
     decoder = DecoderFor(hwMgr, &table);
     if (decoder == NULL) {
-        REPORT("FALSE", "Unknowm ClockInfo structure.");
+        WM_REPORT("FALSE", "Unknowm ClockInfo structure.");
         return WM_Result_Failed;
     }
     return WM_Tables_GetWattmodeTableEntry(hwMgr, index, state, decoder);
@@ -332,7 +329,7 @@ static uint32_t GetPCIeLaneWidth(ZYM_HwMgr* hwMgr)
 {
     const ZYM_DefaultPrivateData* data = ZYM_DefaultPrivateDataOf(hwMgr);
     if (data == NULL) {
-        REPORT("(NULL != p)", "Missing Private Data Area!");
+        WM_REPORT("(NULL != p)", "Missing Private Data Area!");
         return 0;
     }
     return data->pcieLanes;

@@ -9,9 +9,6 @@
 
 static const char kModule[] = "dpm_record";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 enum {
     kGeneralPMControl = 0x18F,
     kThermalProtectionOff = 1u << 2,
@@ -104,7 +101,7 @@ static void SetDPMEventSources(ZYM_HwMgr* hwMgr, const ZYM_EventSourceRegisters*
         return;
     }
     if (sources > 3) {
-        REPORT("FALSE", "Unknown throttling event sources.");
+        WM_REPORT("FALSE", "Unknown throttling event sources.");
         ZYM_ChangeRegisterBy(hwMgr, access, registers->generalPMControl, 0, kThermalProtectionOff);
         return;
     }

@@ -179,8 +179,6 @@ static const size_t kClearedSlots[] = {
     SLOT(getThermalTemperatureRange),
 };
 
-#define COUNT(array) (sizeof(array) / sizeof((array)[0]))
-
 static ZYM_Slot SlotAt(const ZYM_HwMgrFunctions* functions, size_t offset)
 {
     ZYM_Slot slot;
@@ -281,12 +279,12 @@ WM_Result ZYM_InstallDefaultFunctions(ZYM_HwMgr* hwMgr)
 static int HasEverythingRequired(ZYM_HwMgr* hwMgr)
 {
     size_t i;
-    for (i = 0; i < COUNT(kRequiredSlots); ++i) {
+    for (i = 0; i < WM_COUNT(kRequiredSlots); ++i) {
         if (SlotAt(&hwMgr->functions, kRequiredSlots[i]) == NULL) {
             return 0;
         }
     }
-    for (i = 0; i < COUNT(kRequiredTables); ++i) {
+    for (i = 0; i < WM_COUNT(kRequiredTables); ++i) {
         if (ZYM_RuntimeTableAt(hwMgr, kRequiredTables[i])->functionList == NULL) {
             return 0;
         }
@@ -310,7 +308,7 @@ WM_Result ZYM_VerifyHwMgr(ZYM_HwMgr* hwMgr)
 void ZYM_ClearSlotsOnUninitialize(ZYM_HwMgr* hwMgr)
 {
     size_t i;
-    for (i = 0; i < COUNT(kClearedSlots); ++i) {
+    for (i = 0; i < WM_COUNT(kClearedSlots); ++i) {
         PutSlot(&hwMgr->functions, kClearedSlots[i], NULL);
     }
 }

@@ -8,10 +8,6 @@
 
 static const char kModule[] = "interrupt_records";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-#define WARN(condition, message) WM_Warning(condition, message, kModule, __LINE__, __func__)
-
 #define kHighThermalSource 0xFF00002Cu
 #define kLowThermalSource 0xFF00002Du
 #define kSmcToHostSource 0xFF000063u
@@ -37,10 +33,10 @@ WM_Result ZYM_RegisterTemperatureInterrupts(ZYM_HwMgr* hwMgr, ZYM_InterruptRecor
 WM_Result ZYM_UnregisterTemperatureInterrupts(ZYM_HwMgr* hwMgr)
 {
     if (KIVO_UnregisterInterrupt(hwMgr->pKIVO, kHighThermalSource) != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Failed to unregister high thermal interrupt!");
+        WM_REPORT("(WM_Result_OK == result)", "Failed to unregister high thermal interrupt!");
     }
     if (KIVO_UnregisterInterrupt(hwMgr->pKIVO, kLowThermalSource) != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Failed to unregister low thermal interrupt!");
+        WM_REPORT("(WM_Result_OK == result)", "Failed to unregister low thermal interrupt!");
     }
     return WM_Result_OK;
 }
@@ -136,7 +132,7 @@ WM_Result ZYM_RegisterSmcToHostInterrupt(ZYM_HwMgr* hwMgr, ZYM_InterruptRecord* 
 WM_Result ZYM_UnregisterSmcToHostInterrupt(ZYM_HwMgr* hwMgr)
 {
     if (KIVO_UnregisterInterrupt(hwMgr->pKIVO, kSmcToHostSource) != WM_Result_OK) {
-        WARN("(WM_Result_OK == result)", "Failed to unregister smc to host interrupt!");
+        WM_WARN("(WM_Result_OK == result)", "Failed to unregister smc to host interrupt!");
     }
     return WM_Result_OK;
 }

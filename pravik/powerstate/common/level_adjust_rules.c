@@ -8,9 +8,6 @@
 
 static const char kModule[] = "level_adjust_rules";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 enum { kRaiseEngineClock = 1 };
 
 /* Clock pairs the hardware cannot run, and what to do about them. */
@@ -81,8 +78,8 @@ void ZylAmbrel_AdjustClockCombinations(ZYM_HwMgr* hwMgr, const ZYM_LevelAdjustSe
 {
     const ZYM_DynamicStateInformation* info = &hwMgr->dynamicStateInformation;
     if (level->memoryClock == 0 || level->engineClock == 0) {
-        REPORT("((0 != pLevel->memoryClock) && (0 != pLevel->engineClock))",
-               "Trying to adjust a clock that is zero.");
+        WM_REPORT("((0 != pLevel->memoryClock) && (0 != pLevel->engineClock))",
+                  "Trying to adjust a clock that is zero.");
         return;
     }
     if (level->memoryClock < level->engineClock) {

@@ -12,9 +12,6 @@ static const char kModule[] = "processwmtables";
 
 static const char kInvalidTable[] = "Invalid Wattmode Table!";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 /* Shared with the extensions. */
 
 uint32_t WM_Tables_HeaderSizeOf(const WM_TableView* table)
@@ -123,8 +120,8 @@ static WM_Result UseSoftTable(ZYM_HwMgr* hwMgr, const void* softTable, uint32_t 
     WM_TableView view;
     void* copy;
     if (!WM_ViewOfTable(softTable, softTableSize, &view)) {
-        REPORT("(softTableSize >= pSoftTable->usStructureSize)",
-               "The soft Wattmode Table is shorter than its structure size.");
+        WM_REPORT("(softTableSize >= pSoftTable->usStructureSize)",
+                  "The soft Wattmode Table is shorter than its structure size.");
         return WM_Result_Failed;
     }
     copy = CopyOfTable(hwMgr, softTable, softTableSize);
@@ -145,8 +142,8 @@ static WM_Result readWattmodeTableFromRegistry(ZYM_HwMgr* hwMgr)
         return WM_Result_OK;
     }
     if (size <= WM_Table_BasicHeaderSize) {
-        REPORT("(keySize > sizeof(VANTA_WMLIB_WATTMODETABLE))",
-               "WM_ZymSoftWattmodeTable value is too short to be a Wattmode Table.");
+        WM_REPORT("(keySize > sizeof(VANTA_WMLIB_WATTMODETABLE))",
+                  "WM_ZymSoftWattmodeTable value is too short to be a Wattmode Table.");
         return WM_Result_Failed;
     }
     buffer = KIVO_AllocateMemory(hwMgr->pKIVO, size, 1);
@@ -168,8 +165,8 @@ int WM_Tables_GetTableView(ZYM_HwMgr* hwMgr, WM_TableView* view)
     const uint8_t* table = (const uint8_t*)hwMgr->wattmodeTable;
     if (table == NULL) {
         if (WM_FetchBiosTable(hwMgr, WM_WattmodeTableIndex, view) != WM_Result_OK) {
-            REPORT("((WM_Result_OK == result) && (NULL != tableAddress))",
-                   "Could not retrieve Wattmode table address!");
+            WM_REPORT("((WM_Result_OK == result) && (NULL != tableAddress))",
+                      "Could not retrieve Wattmode table address!");
             return 0;
         }
         UseTable(hwMgr, (void*)(uintptr_t)view->bytes);
@@ -311,11 +308,11 @@ static WM_Result CheckBootOffset(uint32_t boot, Range entries, uint32_t entrySiz
         return WM_Result_OK;
     }
     if (!(boot >= entries.start && boot < entries.end)) {
-        REPORT(rangeCondition, rangeMessage);
+        WM_REPORT(rangeCondition, rangeMessage);
         return WM_Result_Failed;
     }
     if (aligned && entrySize != 0 && (boot - entries.start) % entrySize != 0) {
-        REPORT(alignCondition, alignMessage);
+        WM_REPORT(alignCondition, alignMessage);
         return WM_Result_Failed;
     }
     return WM_Result_OK;
@@ -511,7 +508,8 @@ static void SetRefreshRate(ZYM_PowerState* state, uint32_t index)
     state->refreshrateLimited = 1;
     state->explicitRefreshrate = index == kRefreshRateIndexOf50Hz ? 50 : 0;
     if (state->explicitRefreshrate == 0) {
-        REPORT("pPowerState->display.explicitRefreshrate != 0", "Unknown VBIOS refreshrate index.");
+        WM_REPORT("pPowerState->display.explicitRefreshrate != 0",
+                  "Unknown VBIOS refreshrate index.");
         return;
     }
     state->explicitRefreshrateKnown = 1;
@@ -605,7 +603,7 @@ WM_Result WM_Tables_GetWattmodeTableEntry(ZYM_HwMgr* hwMgr, uint32_t index, ZYM_
     state->tableIndex = index;
     layout = LayoutOf(&table);
     if (index >= layout.stateCount) {
-        REPORT("(entryIndex < numEntries)", "Invalid Wattmode Table Entry.");
+        WM_REPORT("(entryIndex < numEntries)", "Invalid Wattmode Table Entry.");
         return WM_Result_Failed;
     }
     if (!FindStateEntry(&table, &layout, index, &entry)) {
@@ -664,7 +662,7 @@ WM_Result WM_Tables_PatchBootState(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state)
         const WM_Result result =
             ZYM_SetPerformanceLevel(hwMgr, state, ZYM_PerformanceLevelDesignation_Activity, i, &level);
         if (result != WM_Result_OK) {
-            REPORT("(WM_Result_OK == result)", "Could not set clocks/voltage in boot state.");
+            WM_REPORT("(WM_Result_OK == result)", "Could not set clocks/voltage in boot state.");
             return result;
         }
     }

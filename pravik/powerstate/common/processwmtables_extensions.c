@@ -16,8 +16,6 @@
 static const char kModule[] = "processwmtables";
 
 #define INVALID(condition) WM_Tables_Invalid(condition, __LINE__, __func__)
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
 
 enum { kTableKind = 2, kCopyKind = 1 };
 
@@ -299,7 +297,7 @@ static WM_Result ReadDependencyTable(ZYM_HwMgr* hwMgr, const WM_TableView* table
         return result;
     }
     if (block.count == 0) {
-        REPORT("(0 != pClkVoltWMTable->ucNumEntries)", "Invalid Wattmode Table!");
+        WM_REPORT("(0 != pClkVoltWMTable->ucNumEntries)", "Invalid Wattmode Table!");
         return WM_Result_OK;
     }
     *out = (ZYM_ClockVoltageDependencyTable*)NewCountedTable(hwMgr, block.count,
@@ -333,7 +331,7 @@ static WM_Result ReadVideoEngineBlock(ZYM_HwMgr* hwMgr, const WM_TableView* tabl
         return result;
     }
     if (limits.count == 0) {
-        REPORT("(0 != pTable->numEntries)", "Invalid Wattmode Table!");
+        WM_REPORT("(0 != pTable->numEntries)", "Invalid Wattmode Table!");
         return WM_Result_OK;
     }
     for (i = 0; i < limits.count; ++i) {
@@ -370,7 +368,7 @@ static WM_Result ReadMMClockBlock(ZYM_HwMgr* hwMgr, const WM_TableView* table, u
         return result;
     }
     if (block.count == 0) {
-        REPORT("(0 != pTable->numEntries)", "Invalid Wattmode Table!");
+        WM_REPORT("(0 != pTable->numEntries)", "Invalid Wattmode Table!");
         return WM_Result_OK;
     }
     *out = (ZYM_MMClockVoltageTable*)NewCountedTable(hwMgr, block.count,
@@ -479,7 +477,7 @@ static WM_Result ReadBatteryLimits(ZYM_HwMgr* hwMgr, const WM_TableView* table, 
         return result;
     }
     if (block.count == 0) {
-        REPORT("(0 != pTable->ucNumEntries)", "Invalid Wattmode Table!");
+        WM_REPORT("(0 != pTable->ucNumEntries)", "Invalid Wattmode Table!");
         return WM_Result_OK;
     }
     limits->engineClock = WM_ViewClock24(&block.bytes, block.first);
@@ -497,7 +495,7 @@ static WM_Result ValidClocks(ZYM_HwMgr* hwMgr, const ZYM_ClockVoltageDependencyT
     uint32_t* clocks;
     uint32_t i;
     if (dependency->count == 0) {
-        REPORT("(0 != pClkVoltWMTable->count)", "Invalid Wattmode Table!");
+        WM_REPORT("(0 != pClkVoltWMTable->count)", "Invalid Wattmode Table!");
         return WM_Result_Failed;
     }
     *out = (ZYM_ClockArray*)NewCountedTable(hwMgr, dependency->count, sizeof(uint32_t));
@@ -582,12 +580,12 @@ static WM_Result ReadCACLeakageTable(ZYM_HwMgr* hwMgr, const WM_TableView* table
         return result;
     }
     if (block.count == 0) {
-        REPORT("(0 != pCACLeakageWMTable->ucNumEntries)", "Invalid CAC Leakage Wattmode Table!");
+        WM_REPORT("(0 != pCACLeakageWMTable->ucNumEntries)", "Invalid CAC Leakage Wattmode Table!");
         return WM_Result_OK;
     }
     built = (ZYM_CACLeakageTable*)NewCountedTable(hwMgr, block.count, sizeof(ZYM_CACLeakageEntry));
     if (built == NULL) {
-        REPORT("(NULL != pTable)", "Failed to allocate memory for CAC Leakage Table!");
+        WM_REPORT("(NULL != pTable)", "Failed to allocate memory for CAC Leakage Table!");
         return WM_Result_OutOfMemory;
     }
     entries = ZYM_CACLeakageEntries(built);
@@ -650,13 +648,13 @@ WM_Result WM_Tables_InitPhaseShedding(ZYM_HwMgr* hwMgr, const WM_TableView* tabl
         return result;
     }
     if (block.count == 0) {
-        REPORT("(0 != pWMTable->ucNumEntries)", "Invalid Wattmode Phase Shedding Table!");
+        WM_REPORT("(0 != pWMTable->ucNumEntries)", "Invalid Wattmode Phase Shedding Table!");
         return WM_Result_OK;
     }
     built = (ZYM_PhaseSheddingLimitsTable*)NewCountedTable(hwMgr, block.count,
                                                            sizeof(ZYM_PhaseSheddingLimitsEntry));
     if (built == NULL) {
-        REPORT("(NULL != pTable)", "Failed to allocate memory for Phase Shedding Table!");
+        WM_REPORT("(NULL != pTable)", "Failed to allocate memory for Phase Shedding Table!");
         return WM_Result_OutOfMemory;
     }
     entries = ZYM_PhaseSheddingEntries(built);
@@ -717,7 +715,7 @@ WM_Result WM_Tables_GetNumberOfCustomThermalPolicyEntry(ZYM_HwMgr* hwMgr, uint32
 {
     WM_TableView table;
     if (!WM_Tables_GetTableView(hwMgr, &table)) {
-        REPORT("(NULL != pWattmodeTable)", "Missing Wattmode Table!");
+        WM_REPORT("(NULL != pWattmodeTable)", "Missing Wattmode Table!");
         return WM_Result_Failed;
     }
     *count = WM_Tables_HeaderSizeOf(&table) >= kCustomPolicyCountSize
@@ -733,17 +731,17 @@ WM_Result WM_Tables_GetCustomThermalPolicyEntry(ZYM_HwMgr* hwMgr, uint32_t index
     WM_TableView policy;
     uint32_t i;
     if (!WM_Tables_GetTableView(hwMgr, &table)) {
-        REPORT("(NULL != pWattmodeTable2)", "Missing Wattmode Table!");
+        WM_REPORT("(NULL != pWattmodeTable2)", "Missing Wattmode Table!");
         return WM_Result_Failed;
     }
     if (WM_Tables_HeaderSizeOf(&table) < kCustomPolicyArraySize) {
-        REPORT("(pWattmodeTable2->basicTable.usTableSize >= sizeof(VANTA_WMLIB_WATTMODETABLE2))",
-               "Invalid Wattmode Table Format!");
+        WM_REPORT("(pWattmodeTable2->basicTable.usTableSize >= sizeof(VANTA_WMLIB_WATTMODETABLE2))",
+                  "Invalid Wattmode Table Format!");
         return WM_Result_Failed;
     }
     if (index >= WM_ViewByte(&table, WM_Table_NumCustomThermalPolicies)) {
-        REPORT("(entryIndex < pWattmodeTable2->ucNumCustomThermalPolicy)",
-               "Invalid Thermal Policy Entry!");
+        WM_REPORT("(entryIndex < pWattmodeTable2->ucNumCustomThermalPolicy)",
+                  "Invalid Thermal Policy Entry!");
         return WM_Result_Failed;
     }
     if (!WM_ViewPart(&table, WM_ViewWord(&table, WM_Table_CustomThermalPolicies) + 3 * index, 3,

@@ -8,9 +8,6 @@
 
 static const char kModule[] = "smc_mclk_value";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 enum { kMemoryTiming = 0xA99, kFullPostDivider = 1u << 27 };
 
 void ZYM_SavedMclkValue(const uint32_t* savedImages, uint32_t memoryClock, ZYM_SmcMclkValue* value)
@@ -65,7 +62,8 @@ WM_Result ZYM_PopulateSmcMclkValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock, ZYM_S
     const WM_Result result =
         WM_VantaCtrl_ComputeMemoryClockDividers(hwMgr, memoryClock, strobe, &dividers);
     if (result != WM_Result_OK) {
-        REPORT("WM_Result_OK == result", "Error retrieving Memory Clock dividers (AD) from VBIOS.");
+        WM_REPORT("WM_Result_OK == result",
+                  "Error retrieving Memory Clock dividers (AD) from VBIOS.");
         return result;
     }
     postDivider = dividers.postDivider;

@@ -7,9 +7,6 @@
 
 static const char kModule[] = "smc_ram";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 uint32_t ZYM_SmcBigEndianDword(const uint8_t* bytes)
 {
     return (uint32_t)bytes[0] << 24 | (uint32_t)bytes[1] << 16 | (uint32_t)bytes[2] << 8 |
@@ -30,11 +27,11 @@ static int AlignedAndInside(uint32_t smcAddress, uint64_t end, uint32_t limit,
                             const SramChecks* checks)
 {
     if ((smcAddress & 3u) != 0) {
-        REPORT(checks->aligned, "SMC address must be 4 byte aligned.");
+        WM_REPORT(checks->aligned, "SMC address must be 4 byte aligned.");
         return 0;
     }
     if (!(limit > end)) {
-        REPORT(checks->inside, "SMC address is beyond the SMC RAM area.");
+        WM_REPORT(checks->inside, "SMC address is beyond the SMC RAM area.");
         return 0;
     }
     return 1;
@@ -106,7 +103,7 @@ WM_Result ZYM_SmcCopyBytesAnywhere(ZYM_HwMgr* hwMgr, const ZYM_SmcRamPath* path,
     uint32_t head = 0;
     WM_Result result = WM_Result_OK;
     if (!(limit > (uint64_t)smcStartAddress + byteCount)) {
-        REPORT(kCopyChecks.inside, "SMC address is beyond the SMC RAM area.");
+        WM_REPORT(kCopyChecks.inside, "SMC address is beyond the SMC RAM area.");
         return WM_Result_Failed;
     }
     if (first != 0) {
@@ -187,7 +184,7 @@ WM_Result ZYM_SmcStreamSection(ZYM_HwMgr* hwMgr, uint32_t accessControlRegister,
     }
     ZYM_SmcSetAutoIncrement(hwMgr, accessControlRegister, 0);
     if (done != byteCount) {
-        REPORT("(0 == (byteCount % 4))", "SMC size must be dividable by 4.");
+        WM_REPORT("(0 == (byteCount % 4))", "SMC size must be dividable by 4.");
         return WM_Result_Failed;
     }
     return WM_Result_OK;

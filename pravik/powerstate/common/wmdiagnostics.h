@@ -27,6 +27,14 @@ void WM_AssertionFailed(const char* condition, const char* message, const char* 
 void WM_Warning(const char* condition, const char* message, const char* fileName, uint32_t line,
                 const char* functionName);
 
+/* The two reports of a source that names itself in a constant kModule. */
+#define WM_REPORT(condition, message) \
+    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
+#define WM_WARN(condition, message) WM_Warning(condition, message, kModule, __LINE__, __func__)
+
+/* The number of elements of an array. */
+#define WM_COUNT(array) (sizeof(array) / sizeof((array)[0]))
+
 #ifdef __cplusplus
 }
 #endif

@@ -7,8 +7,6 @@
 #include "pravik/powerstate/common/wmkeys.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 
-#define COUNT(array) (sizeof(array) / sizeof((array)[0]))
-
 enum { kBlocks = 4, kRecordsPerBlock = 18, kEnableBit = 1u };
 
 typedef struct RampingBlock {
@@ -136,7 +134,7 @@ WM_Result WM_ProgramPTConfigRegisters(ZYM_HwMgr* hwMgr, const WM_DidtPorts* port
 void WM_SetDidtControl(ZYM_HwMgr* hwMgr, const WM_DidtPorts* ports, uint32_t enable)
 {
     size_t i;
-    for (i = 0; i < COUNT(kBlockList); ++i) {
+    for (i = 0; i < WM_COUNT(kBlockList); ++i) {
         if (ZYM_IsCapSet(hwMgr, kBlockList[i].cap)) {
             const uint32_t old =
                 ReadSpace(hwMgr, ports, WM_ConfigRegister_Didt, kBlockList[i].base);
@@ -149,7 +147,7 @@ void WM_SetDidtControl(ZYM_HwMgr* hwMgr, const WM_DidtPorts* ports, uint32_t ena
 int WM_IsDidtRampingOn(const ZYM_HwMgr* hwMgr)
 {
     size_t i;
-    for (i = 0; i < COUNT(kBlockList); ++i) {
+    for (i = 0; i < WM_COUNT(kBlockList); ++i) {
         if (ZYM_IsCapSet(hwMgr, kBlockList[i].cap)) {
             return 1;
         }

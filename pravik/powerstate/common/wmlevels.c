@@ -9,9 +9,6 @@
 
 static const char kModule[] = "wmlevels";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 enum { kCurrentLevelShift = 4, kCurrentLevelMask = 0xF };
 
 static WM_LevelHead HeadOf(const void* record)
@@ -33,7 +30,7 @@ WM_Result WM_ReadLevel(const void* record, uint32_t designation, uint32_t percen
         level->engineClock = (uint32_t)((uint64_t)head.engineClock * percent / 100);
         break;
     default:
-        REPORT(condition, "Invalid Input!");
+        WM_REPORT(condition, "Invalid Input!");
         return WM_Result_BadInput;
     }
     level->memoryClock = head.memoryClock;
@@ -45,8 +42,8 @@ WM_Result WM_ReadLevel(const void* record, uint32_t designation, uint32_t percen
 WM_Result WM_CheckActivityDesignation(uint32_t designation)
 {
     if (designation != ZYM_PerformanceLevelDesignation_Activity) {
-        REPORT("(ZYM_PerformanceLevelDesignation_Activity == performanceLevelDesignation)",
-               "Invalid Input!");
+        WM_REPORT("(ZYM_PerformanceLevelDesignation_Activity == performanceLevelDesignation)",
+                  "Invalid Input!");
         return WM_Result_BadInput;
     }
     return WM_Result_OK;
@@ -57,8 +54,8 @@ WM_Result WM_ReadCurrentLevel(ZYM_HwMgr* hwMgr, uint32_t reg, const WM_LevelReco
 {
     const uint32_t index = (ZYM_ReadRegister(hwMgr, reg) >> kCurrentLevelShift) & kCurrentLevelMask;
     if (index >= levels->count) {
-        REPORT("(pPowerState->performanceLevelCount > currentIndex)",
-               "Hardware has reported an impossible performance level.");
+        WM_REPORT("(pPowerState->performanceLevelCount > currentIndex)",
+                  "Hardware has reported an impossible performance level.");
         return WM_Result_Failed;
     }
     WM_ReadLevel((const uint8_t*)levels->first + index * levels->size,

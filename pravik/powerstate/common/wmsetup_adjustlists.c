@@ -9,15 +9,12 @@
 
 static const char kModule[] = "wmsetup_adjustlists";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 enum { kValidSclkCount = 40, kValidSclkStep = 5000 };
 
 static void ReleaseList(ZYM_HwMgr* hwMgr, void* list, const char* failure)
 {
     if (list != NULL && KIVO_ReleaseMemory(hwMgr->pKIVO, list) != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", failure);
+        WM_REPORT("(WM_Result_OK == result)", failure);
     }
 }
 
@@ -28,7 +25,7 @@ WM_Result ZYM_InstallValidSclkValues(ZYM_HwMgr* hwMgr)
         KIVO_AllocateMemory(hwMgr->pKIVO, (uint32_t)sizeof(uint32_t) * (1 + kValidSclkCount), 1);
     uint32_t i;
     if (list == NULL) {
-        REPORT("FALSE", "Can not allocate space for validSclk Table!");
+        WM_REPORT("FALSE", "Can not allocate space for validSclk Table!");
         return WM_Result_OutOfMemory;
     }
     list[0] = kValidSclkCount;
@@ -68,7 +65,7 @@ WM_Result ZYM_InstallNORDOVoltages(ZYM_HwMgr* hwMgr,
         1);
     uint32_t i;
     if (nordo == NULL) {
-        REPORT("FALSE", "Can not allocate space for VddcDependencyOnNORDOPWRL!");
+        WM_REPORT("FALSE", "Can not allocate space for VddcDependencyOnNORDOPWRL!");
         return WM_Result_OutOfMemory;
     }
     nordo->count = ZYM_NORDOLevels;

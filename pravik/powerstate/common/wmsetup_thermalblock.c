@@ -7,9 +7,6 @@
 
 static const char kModule[] = "wmsetup_thermalblock";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 enum {
     kHighestTemperature = 255000,
     kAlarmMasks = 3u << 24,
@@ -74,8 +71,8 @@ WM_Result ZYM_ThermalSetRange(ZYM_HwMgr* hwMgr, const ZYM_ThermalRegisters* regi
     high =
         range->maxTemperature < kHighestTemperature ? range->maxTemperature : kHighestTemperature;
     if (high < low) {
-        REPORT("(maxTemperature >= minTemperature)",
-               "Minimum temperature is higher than maximum temperature.");
+        WM_REPORT("(maxTemperature >= minTemperature)",
+                  "Minimum temperature is higher than maximum temperature.");
         return WM_Result_BadInput;
     }
     WriteField(hwMgr, registers, registers->alarm, 0xFFu << 8, 8,
@@ -169,7 +166,7 @@ WM_Result ZYM_FanSetSpeedPercent(ZYM_HwMgr* hwMgr, const ZYM_ThermalRegisters* r
         return WM_Result_NotImplemented;
     }
     if (percent > 100) {
-        REPORT("(speed <= 100)", "Cannot set more than 100% duty cycle.");
+        WM_REPORT("(speed <= 100)", "Cannot set more than 100% duty cycle.");
         return WM_Result_BadInput;
     }
     duty100 = Duty100(hwMgr, registers);
@@ -228,7 +225,7 @@ WM_Result ZYM_ClearFanSpeedInfo(ZYM_HwMgr* hwMgr, ZYM_FanSpeedInfo* info)
 {
     const WM_Result result = KIVO_ZeroMemory(hwMgr->pKIVO, info, (uint32_t)sizeof *info);
     if (result != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Failed to zero out Fan Speed Info structure.");
+        WM_REPORT("(WM_Result_OK == result)", "Failed to zero out Fan Speed Info structure.");
     }
     return result;
 }

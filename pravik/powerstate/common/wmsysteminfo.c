@@ -5,19 +5,16 @@
 
 static const char kModule[] = "wmsysteminfo";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 WM_Result WM_ReadSystemInfo(ZYM_HwMgr* hwMgr, const WM_SystemInfoLayout* layout, void* record)
 {
     WM_TableView table;
     if (WM_FetchBiosTable(hwMgr, WM_IntegratedSystemInfoTable, &table) != WM_Result_OK) {
-        REPORT("(NULL != pSysInfo)", "Could not retrieve the Integrated System Info Table!");
+        WM_REPORT("(NULL != pSysInfo)", "Could not retrieve the Integrated System Info Table!");
         return WM_Result_Failed;
     }
     if (table.size < layout->minimumSize) {
-        REPORT("(sizeof(INTEGRATED_SYSTEM_INFO) <= pSysInfo->usStructureSize)",
-               "Invalid Integrated System Info Table!");
+        WM_REPORT("(sizeof(INTEGRATED_SYSTEM_INFO) <= pSysInfo->usStructureSize)",
+                  "Invalid Integrated System Info Table!");
         WM_ReturnBiosTable(hwMgr, &table);
         return WM_Result_Failed;
     }

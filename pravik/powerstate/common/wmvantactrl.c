@@ -32,9 +32,6 @@ enum {
     kGPIOPinEntrySize = 4
 };
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 /* Firmware information. */
 
 static int IsFirmwareInfoV2(const WM_TableView* table)
@@ -122,7 +119,7 @@ static void TakeSpreadSpectrumEntry(const WM_TableView* table, uint32_t entry,
     spread->percentage = WM_ViewWord(table, entry + 4);
     spread->rate = RateInHundredths(table) ? rate / 100 : rate;
     if (mode > 1) {
-        REPORT("0", "Spread spectrum mode not supported");
+        WM_REPORT("0", "Spread spectrum mode not supported");
     }
     spread->mode = mode == 1 ? 1 : 0;
 }
@@ -172,7 +169,7 @@ static int FindModule(const WM_TableView* table, uint32_t index, WM_TableView* m
     for (i = 0;; ++i) {
         uint32_t size;
         if (!WM_ViewHolds(table, position, kModuleSizeField + 2)) {
-            REPORT("0", "Invalid VramInfo table.");
+            WM_REPORT("0", "Invalid VramInfo table.");
             return 0;
         }
         size = WM_ViewWord(table, position + kModuleSizeField);
@@ -182,7 +179,7 @@ static int FindModule(const WM_TableView* table, uint32_t index, WM_TableView* m
         }
         if (i == index) {
             if (!WM_ViewPart(table, position, size, module)) {
-                REPORT("0", "Invalid VramInfo table.");
+                WM_REPORT("0", "Invalid VramInfo table.");
                 return 0;
             }
             return 1;
@@ -205,7 +202,7 @@ WM_Result WM_VantaCtrl_Quillet_GetMClKRangeTable(ZYM_HwMgr* hwMgr, uint32_t wide
     if (moduleIndex < WM_ViewByte(&table, kQuilletModuleCountByte) &&
         FindModule(&table, moduleIndex, &module)) {
         if (module.size < kModuleRangesStart) {
-            REPORT("0", "Invalid VramInfo table.");
+            WM_REPORT("0", "Invalid VramInfo table.");
         } else {
             uint32_t count = (module.size - kModuleRangesStart) / entrySize;
             uint32_t i;
@@ -230,7 +227,7 @@ static WM_Result TakeMemoryInfo(const WM_TableView* table, uint8_t moduleIndex,
         return WM_Result_Failed;
     }
     if (!WM_ViewHolds(&module, kModuleVendorByte, 1)) {
-        REPORT("0", "Invalid VramInfo table.");
+        WM_REPORT("0", "Invalid VramInfo table.");
         return WM_Result_Failed;
     }
     info->vendor = (uint8_t)(WM_ViewByte(&module, kModuleVendorByte) & 0x0Fu);
@@ -262,12 +259,12 @@ WM_Result WM_VantaCtrl_GetMemoryInfo_V21(ZYM_HwMgr* hwMgr, uint8_t moduleIndex,
         return result;
     }
     if (WM_ViewFormatRevision(&table) != 2) {
-        REPORT("0", "Invalid VramInfo table.");
+        WM_REPORT("0", "Invalid VramInfo table.");
     }
     if (moduleIndex < WM_ViewByte(&table, kModuleCountByte)) {
         result = TakeMemoryInfo(&table, moduleIndex, info);
     } else {
-        REPORT("0", "Invalid VramInfo table.");
+        WM_REPORT("0", "Invalid VramInfo table.");
         result = WM_Result_Failed;
     }
     WM_ReturnBiosTable(hwMgr, &table);
@@ -282,11 +279,11 @@ static WM_Result WM_VantaCtrl_SetMCRegAddressTable(const WM_TableView* block,
     const uint8_t entries = (uint8_t)(listSize / kMCRegisterEntrySize - 1);
     uint32_t i;
     if (entries > VBIOS_MC_REGISTER_ARRAY_SIZE) {
-        REPORT("(numEntries <= VBIOS_MC_REGISTER_ARRAY_SIZE)", "Invalid VramInfo table.");
+        WM_REPORT("(numEntries <= VBIOS_MC_REGISTER_ARRAY_SIZE)", "Invalid VramInfo table.");
         return WM_Result_Failed;
     }
     if (!WM_ViewHolds(block, WM_TableHeaderSize, listSize)) {
-        REPORT("0", "Invalid VramInfo table.");
+        WM_REPORT("0", "Invalid VramInfo table.");
         return WM_Result_Failed;
     }
     for (i = 0; i < entries; ++i) {
@@ -334,7 +331,7 @@ static WM_Result WM_VantaCtrl_RetrieveACTiming(WM_VantaCtrl_MCRegisterTable* tab
     for (;;) {
         uint32_t header;
         if (!WM_ViewHolds(block, position, 4)) {
-            REPORT("(*(ULONG *)pRegData == END_OF_REG_DATA_BLOCK)", "Invalid VramInfo table.");
+            WM_REPORT("(*(ULONG *)pRegData == END_OF_REG_DATA_BLOCK)", "Invalid VramInfo table.");
             return WM_Result_Failed;
         }
         header = WM_ViewDword(block, position);
@@ -342,12 +339,12 @@ static WM_Result WM_VantaCtrl_RetrieveACTiming(WM_VantaCtrl_MCRegisterTable* tab
             break;
         }
         if (k == VBIOS_MAX_AC_TIMING_ENTRIES) {
-            REPORT("(*(ULONG *)pRegData == END_OF_REG_DATA_BLOCK)", "Invalid VramInfo table.");
+            WM_REPORT("(*(ULONG *)pRegData == END_OF_REG_DATA_BLOCK)", "Invalid VramInfo table.");
             return WM_Result_Failed;
         }
         if (header >> 24 == moduleIndex) {
             if (!TakeValueSet(block, position, table, k)) {
-                REPORT("0", "Invalid VramInfo table.");
+                WM_REPORT("0", "Invalid VramInfo table.");
                 return WM_Result_Failed;
             }
             ++k;
@@ -376,7 +373,7 @@ WM_Result WM_VantaCtrl_InitializeMCRegTable(ZYM_HwMgr* hwMgr, uint8_t moduleInde
         WM_ViewFormatRevision(&vramInfo) < 2 ||
         !WM_ViewPart(&vramInfo, blockOffset, vramInfo.size - blockOffset, &block) ||
         !WM_ViewHolds(&block, 0, WM_TableHeaderSize)) {
-        REPORT("0", "Invalid VramInfo table.");
+        WM_REPORT("0", "Invalid VramInfo table.");
         WM_ReturnBiosTable(hwMgr, &vramInfo);
         return WM_Result_Failed;
     }
@@ -469,9 +466,9 @@ uint32_t WM_VantaCtrl_GetWMAssignPin(ZYM_HwMgr* hwMgr, uint32_t pinId, WM_VantaC
     uint32_t found = 0;
     uint32_t entry;
     if (result != WM_Result_OK) {
-        REPORT("((WM_Result_OK == result) && (NULL != tableAddress))",
-               "Error retrieving BIOS Table Address!");
-        REPORT("(NULL != pGPIOLookUpTable)", "Could not find GPIO lookup Table in BIOS.");
+        WM_REPORT("((WM_Result_OK == result) && (NULL != tableAddress))",
+                  "Error retrieving BIOS Table Address!");
+        WM_REPORT("(NULL != pGPIOLookUpTable)", "Could not find GPIO lookup Table in BIOS.");
         return 0;
     }
     for (entry = WM_TableHeaderSize; WM_ViewHolds(&table, entry, kGPIOPinEntrySize);

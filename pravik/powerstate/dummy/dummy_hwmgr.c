@@ -14,16 +14,14 @@
 
 static const char kModule[] = "dummy_hwmgr";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 enum { kDummyThermalController = 5, kFixedTemperature = 88000 };
 
 static WM_Result UnInitialize(ZYM_HwMgr* hwMgr)
 {
     if (KIVO_ReleaseMemory(hwMgr->pKIVO, hwMgr->pBackEndPrivateData) != WM_Result_OK) {
-        REPORT("(WM_Result_OK == KIVO_ReleaseMemory(pHwMgr->pKIVO, pHwMgr->pBackEndPrivateData))",
-               "Backend private data memory is not released!");
+        WM_REPORT(
+            "(WM_Result_OK == KIVO_ReleaseMemory(pHwMgr->pKIVO, pHwMgr->pBackEndPrivateData))",
+            "Backend private data memory is not released!");
     }
     hwMgr->pBackEndPrivateData = NULL;
     return WM_Result_OK;
@@ -40,11 +38,11 @@ WM_Result ZylDummy_TF_SetPCIeLaneWidth(ZYM_HwMgr* hwMgr, void* input, void* outp
     (void)scratch;
     (void)resultSoFar;
     if (data == NULL) {
-        REPORT("(NULL != p)", "Missing Private Data Area!");
+        WM_REPORT("(NULL != p)", "Missing Private Data Area!");
         return WM_Result_Failed;
     }
     if (lanes < 1 || lanes > 16) {
-        REPORT("((lanes >= 1) && (lanes <= 16))", "Invalid number of PCIe Lanes!");
+        WM_REPORT("((lanes >= 1) && (lanes <= 16))", "Invalid number of PCIe Lanes!");
         return WM_Result_Failed;
     }
     data->pcieLanes = lanes;
@@ -60,7 +58,7 @@ WM_Result ZylDummy_TF_SetTemperatureRange(ZYM_HwMgr* hwMgr, void* input, void* o
     (void)scratch;
     (void)resultSoFar;
     if (range == NULL) {
-        REPORT("(NULL != range)", "Missing Input!");
+        WM_REPORT("(NULL != range)", "Missing Input!");
         return WM_Result_BadInput;
     }
     WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule, WM_Severity_Information,
@@ -96,7 +94,7 @@ static WM_Result ReadIntegratedSystemInfo(ZYM_HwMgr* hwMgr, const WM_SystemInfoL
 {
     ZYM_DefaultPrivateData* data = ZYM_DefaultPrivateDataOf(hwMgr);
     if (data == NULL) {
-        REPORT("(NULL != pData)", "Missing Private Data Structure!");
+        WM_REPORT("(NULL != pData)", "Missing Private Data Structure!");
         return WM_Result_Failed;
     }
     return WM_ReadSystemInfo(hwMgr, layout, data);
@@ -155,7 +153,7 @@ WM_Result ZylDummy_Initialize(ZYM_HwMgr* hwMgr)
     ZYM_DefaultPrivateData* data;
     WM_Result result;
     if (hwMgr == NULL) {
-        REPORT("(NULL != pHwMgr)", "Invalid Parameter!");
+        WM_REPORT("(NULL != pHwMgr)", "Invalid Parameter!");
         return WM_Result_Failed;
     }
     hwMgr->platformDescriptor.platformSetting2[0] = 375;

@@ -14,9 +14,6 @@
 
 static const char kModule[] = "farvale_cacleakage";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 enum {
     kPowerControl = 0x223,
     kScalingBits = 0x3FFF,
@@ -79,12 +76,12 @@ WM_Result ZylFarvale_ValidatePowerLevelRequest(ZYM_HwMgr* hwMgr, uint32_t adjust
 {
     (void)positive;
     if (ZylFarvale_GetScalingFactor(hwMgr) == 0) {
-        REPORT("(0 != ScalingFactor)", "Invalid SMC power scaling factor");
+        WM_REPORT("(0 != ScalingFactor)", "Invalid SMC power scaling factor");
         return WM_Result_Failed;
     }
     if (adjustment > hwMgr->platformDescriptor.TDPUPRLimit) {
-        REPORT("(tdpPercentageAdjustment <= (ULONG)pHwMgr->platformDescriptor.TDPUPRLimit)",
-               "TDP adjustment exceeds TDP UPR limit");
+        WM_REPORT("(tdpPercentageAdjustment <= (ULONG)pHwMgr->platformDescriptor.TDPUPRLimit)",
+                  "TDP adjustment exceeds TDP UPR limit");
         return WM_Result_Failed;
     }
     return WM_Result_OK;
@@ -96,8 +93,8 @@ WM_Result ZylFarvale_CalculateAdjustedTDPLimits(ZYM_HwMgr* hwMgr, uint32_t adjus
 {
     const ZYM_PlatformDescriptor* platform = &hwMgr->platformDescriptor;
     if (adjustment > platform->TDPUPRLimit) {
-        REPORT("(TDPAdjustment <= (ULONG)pHwMgr->platformDescriptor.TDPUPRLimit)",
-               "TDP adjustment exceeds TDP UPR limit");
+        WM_REPORT("(TDPAdjustment <= (ULONG)pHwMgr->platformDescriptor.TDPUPRLimit)",
+                  "TDP adjustment exceeds TDP UPR limit");
         return WM_Result_Failed;
     }
     *tdpLimit = platform->TDPLimit * (positive ? 100 + adjustment : 100 - adjustment) / 100;
@@ -111,7 +108,7 @@ static WM_Result AdjustedLimits(ZYM_HwMgr* hwMgr, uint32_t* tdpLimit, uint32_t* 
     const WM_Result result = ZylFarvale_CalculateAdjustedTDPLimits(
         hwMgr, platform->TDPAdjustment, platform->TDPAdjustmentPolarity, tdpLimit, nearTdpLimit);
     if (result != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Failed to calculate adjusted TDP limits");
+        WM_REPORT("(WM_Result_OK == result)", "Failed to calculate adjusted TDP limits");
     }
     return result;
 }
@@ -154,7 +151,8 @@ static uint32_t PowerBoostLimit(ZYM_HwMgr* hwMgr, const ZylFarvalePowerState* st
         return 0;
     }
     if (count < 3) {
-        REPORT("(powerState->performanceLevelCount >= 3)", "Invalid number of performance levels");
+        WM_REPORT("(powerState->performanceLevelCount >= 3)",
+                  "Invalid number of performance levels");
         return 0;
     }
     if (StdVddcOf(hwMgr, state->performanceLevels[count - 2].vddc,
@@ -168,7 +166,7 @@ static uint32_t PowerBoostLimit(ZYM_HwMgr* hwMgr, const ZylFarvalePowerState* st
     }
     limit = (uint64_t)nearTdpLimit * medium * medium * 90 / ((uint64_t)high * high * 100);
     if ((limit >> 32) != 0) {
-        REPORT("0 == (Tmp >> 32)", "PowerBoostLimit calculation overflow");
+        WM_REPORT("0 == (Tmp >> 32)", "PowerBoostLimit calculation overflow");
         return 0;
     }
     return (uint32_t)limit;
@@ -198,7 +196,7 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_PopulateSmcTDPLimits)
         return WM_Result_BadInput;
     }
     if (scaling == 0) {
-        REPORT("(0 != ScalingFactor)", "Invalid SMC power scaling factor");
+        WM_REPORT("(0 != ScalingFactor)", "Invalid SMC power scaling factor");
         return WM_Result_Failed;
     }
     result = AdjustedLimits(hwMgr, &tdpLimit, &nearTdpLimit);
@@ -215,7 +213,7 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_PopulateSmcTDPLimits)
     result = CopyToStateTable(hwMgr, offsetof(ZylFarvaleSmcStateTable, dpm2Limits), limits,
                               (uint32_t)sizeof *limits);
     if (result != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Failed to upload TDP limits to SMC");
+        WM_REPORT("(WM_Result_OK == result)", "Failed to upload TDP limits to SMC");
     }
     return result;
 }
@@ -277,7 +275,7 @@ static WM_Result DriverCalculatedLeakageTable(ZYM_HwMgr* hwMgr, uint32_t scaling
     uint32_t row;
     uint32_t column;
     if (columns > ZylFarvale_LeakageColumns) {
-        REPORT("SMC_FARVALE_LKGE_LUT_NUM_OF_VOLT_ENTRIES >= tableSize", "Table size too big.");
+        WM_REPORT("SMC_FARVALE_LKGE_LUT_NUM_OF_VOLT_ENTRIES >= tableSize", "Table size too big.");
         columns = ZylFarvale_LeakageColumns;
     }
     for (row = 0; row < ZylFarvale_LeakageRows; ++row) {
@@ -289,7 +287,7 @@ static WM_Result DriverCalculatedLeakageTable(ZYM_HwMgr* hwMgr, uint32_t scaling
                 data->cacLeakage, &leakage);
             uint32_t entry;
             if (result != WM_Result_OK) {
-                REPORT("WM_Result_OK == result", "Failed to calculate leakage table item.");
+                WM_REPORT("WM_Result_OK == result", "Failed to calculate leakage table item.");
                 return result;
             }
             entry = (uint32_t)((uint64_t)leakage * scaling * 4 / 1000);
@@ -310,22 +308,22 @@ static WM_Result SimplifiedLeakageTable(ZYM_HwMgr* hwMgr, uint32_t scaling, uint
     uint32_t largest = 0;
     uint32_t column;
     if (leakageTable == NULL) {
-        REPORT("NULL != pLeakageTable", "Invalid CAC leakage table.");
+        WM_REPORT("NULL != pLeakageTable", "Invalid CAC leakage table.");
         return WM_Result_Failed;
     }
     count = leakageTable->count;
     if (data->vddcVoltageTable.count != count) {
-        REPORT("pPrivate->vddcVoltageTable.count == tableSize",
-               "Leakage table size doesn't match voltage table size.");
+        WM_REPORT("pPrivate->vddcVoltageTable.count == tableSize",
+                  "Leakage table size doesn't match voltage table size.");
         count = count < data->vddcVoltageTable.count ? count : data->vddcVoltageTable.count;
     }
     if (count > ZylFarvale_LeakageColumns) {
-        REPORT("SMC_FARVALE_LKGE_LUT_NUM_OF_VOLT_ENTRIES >= tableSize",
-               "Leakage table size too big.");
+        WM_REPORT("SMC_FARVALE_LKGE_LUT_NUM_OF_VOLT_ENTRIES >= tableSize",
+                  "Leakage table size too big.");
         count = ZylFarvale_LeakageColumns;
     }
     if (count == 0) {
-        REPORT("0 != tableSize", "Empty leakage table.");
+        WM_REPORT("0 != tableSize", "Empty leakage table.");
         return WM_Result_Failed;
     }
     entries = ZYM_CACLeakageEntries(leakageTable);
@@ -388,10 +386,10 @@ WM_Result ZylFarvale_BuildCacTable(ZYM_HwMgr* hwMgr, uint8_t* table)
 
 static void DisableCacAndContainment(ZYM_HwMgr* hwMgr)
 {
-    REPORT("WM_Result_OK == result", "Failed to initialze CAC tables, disabling CAC!");
+    WM_REPORT("WM_Result_OK == result", "Failed to initialze CAC tables, disabling CAC!");
     ZYM_ClearCap(hwMgr, CAP_CAC);
-    REPORT("WM_Result_OK == result",
-           "Failed to initialze CAC tables, disabling power containment!");
+    WM_REPORT("WM_Result_OK == result",
+              "Failed to initialze CAC tables, disabling power containment!");
     ZYM_ClearCap(hwMgr, CAP_POWER_CONTAINMENT);
 }
 
@@ -407,7 +405,7 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_InitializeSmcCacTables)
     }
     table = (uint8_t*)KIVO_AllocateMemory(hwMgr->pKIVO, ZylFarvale_CacTableSize, 1);
     if (table == NULL) {
-        REPORT("(NULL != cacTables)", "Failed to allocate space for CAC tables");
+        WM_REPORT("(NULL != cacTables)", "Failed to allocate space for CAC tables");
         DisableCacAndContainment(hwMgr);
         return WM_Result_Failed;
     }
@@ -482,7 +480,7 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_InitializeHardwareCacManager)
         return WM_Result_OK;
     }
     if (data->CACWeights == NULL) {
-        REPORT("(NULL != pPrivate->CACWeights)", "Invalid CAC weights!");
+        WM_REPORT("(NULL != pPrivate->CACWeights)", "Invalid CAC weights!");
         return WM_Result_Failed;
     }
     words = data->CACWeights->words;
@@ -542,7 +540,7 @@ static WM_Result SendEnable(ZYM_HwMgr* hwMgr, uint8_t message, uint32_t* enabled
 {
     *enabled = jostra_SendMsgToSmc(hwMgr, message) == WMSMC_Result_OK;
     if (!*enabled) {
-        REPORT("(WMSMC_Result_OK == smc_result)", failure);
+        WM_REPORT("(WMSMC_Result_OK == smc_result)", failure);
         return WM_Result_Failed;
     }
     return WM_Result_OK;
@@ -569,7 +567,7 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_DisablePowerContainment)
         return WM_Result_OK;
     }
     if (jostra_SendMsgToSmc(hwMgr, kMessageDisablePowerContainment) != WMSMC_Result_OK) {
-        REPORT("(WMSMC_Result_OK == smc_result)", "Failed to disable Power Containment in SMC.");
+        WM_REPORT("(WMSMC_Result_OK == smc_result)", "Failed to disable Power Containment in SMC.");
         result = WM_Result_Failed;
     }
     data->powerContainmentEnabledInSmc = 0;
@@ -579,8 +577,8 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_DisablePowerContainment)
 static void CollectCacPowerCorrelation(ZYM_HwMgr* hwMgr)
 {
     if (jostra_SendMsgToSmc(hwMgr, kMessageCollectCacPowerCorrelation) != WMSMC_Result_OK) {
-        REPORT("(((uint8_t)0x01) == smc_result)",
-               "Failed to send message WMSMC_MSG_CollectCAC_PowerCorreln");
+        WM_REPORT("(((uint8_t)0x01) == smc_result)",
+                  "Failed to send message WMSMC_MSG_CollectCAC_PowerCorreln");
     }
 }
 
@@ -595,8 +593,8 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_EnableSmcCac)
     CollectCacPowerCorrelation(hwMgr);
     if (data->cacLongTermAverage &&
         jostra_SendMsgToSmc(hwMgr, kMessageEnableLongTermAverage) != WMSMC_Result_OK) {
-        REPORT("(WMSMC_Result_OK == smc_result)",
-               "Failed to enable CAC long term average, disabling LTA.");
+        WM_REPORT("(WMSMC_Result_OK == smc_result)",
+                  "Failed to enable CAC long term average, disabling LTA.");
         data->cacLongTermAverage = 0;
     }
     return SendEnable(hwMgr, kMessageEnableCac, &data->cacEnabledInSmc,
@@ -616,8 +614,8 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_DisableSmcCac)
     if (data->cacLongTermAverage) {
         answer = jostra_SendMsgToSmc(hwMgr, kMessageDisableLongTermAverage);
         if (answer != WMSMC_Result_OK) {
-            REPORT("WM_Result_OK == result",
-                   "Failed to disable CAC long term average, disabling LTA.");
+            WM_REPORT("WM_Result_OK == result",
+                      "Failed to disable CAC long term average, disabling LTA.");
             data->cacLongTermAverage = 0;
         }
     }
@@ -630,12 +628,12 @@ static WM_Result CheckLevelCounts(const ZylFarvalePowerState* state,
                                   const ZylFarvaleSmcSwState* smcState)
 {
     if (state->performanceLevelCount == 0) {
-        REPORT("(0 != powerState->performanceLevelCount)", "No performance levels!");
+        WM_REPORT("(0 != powerState->performanceLevelCount)", "No performance levels!");
         return WM_Result_Failed;
     }
     if (smcState->levelCount != state->performanceLevelCount) {
-        REPORT("(smcState->levelCount == powerState->performanceLevelCount)",
-               "Mismatched performance level count.");
+        WM_REPORT("(smcState->levelCount == powerState->performanceLevelCount)",
+                  "Mismatched performance level count.");
         return WM_Result_Failed;
     }
     return WM_Result_OK;
@@ -652,8 +650,8 @@ WM_Result ZylFarvale_PopulateSQRampingValues(ZYM_HwMgr* hwMgr, const ZylFarvaleP
         return result;
     }
     if (ramping && threshold == 0) {
-        REPORT("(0 != pHwMgr->platformDescriptor.SQRampingThreshold)",
-               "Invalid threshold value, SQ power throttling will be disabled.");
+        WM_REPORT("(0 != pHwMgr->platformDescriptor.SQRampingThreshold)",
+                  "Invalid threshold value, SQ power throttling will be disabled.");
         ramping = 0;
     }
     for (i = 0; i < state->performanceLevelCount; ++i) {
@@ -676,7 +674,7 @@ static WM_Result PulseSkipOf(const ZylFarvalePrivateData* data, const ZylFarvale
         i + 1 == state->performanceLevelCount ? data->dpm2.maxPSPercentH : data->dpm2.maxPSPercentM;
     uint32_t minimum;
     if (maximum < previous) {
-        REPORT("(maxSCLK >= prevSCLK)", "Primary state SCLK is lower than previous state.");
+        WM_REPORT("(maxSCLK >= prevSCLK)", "Primary state SCLK is lower than previous state.");
         return WM_Result_Failed;
     }
     if (percentage == 0 || previous == maximum || BothQvxClocks(state)) {
@@ -686,7 +684,7 @@ static WM_Result PulseSkipOf(const ZylFarvalePrivateData* data, const ZylFarvale
     }
     minimum = Larger(minimum, state->performanceLevels[0].engineClock);
     if (minimum == 0) {
-        REPORT("(0 != minSCLK)", "Calculated an invalid engine clock.");
+        WM_REPORT("(0 != minSCLK)", "Calculated an invalid engine clock.");
         return WM_Result_Failed;
     }
     *pulseSkip = (uint8_t)(((maximum - minimum) << 8) / maximum);
@@ -719,7 +717,7 @@ WM_Result ZylFarvale_PopulatePowerContainmentValues(ZYM_HwMgr* hwMgr,
     smcBoost = Big32(ToSmcPower(boost, scaling));
     if (CopyToStateTable(hwMgr, offsetof(ZylFarvaleSmcStateTable, dpm2Limits.powerBoostLimit),
                          &smcBoost, (uint32_t)sizeof smcBoost) != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Failed to upload PowerBoostLimit to SMC");
+        WM_REPORT("(WM_Result_OK == result)", "Failed to upload PowerBoostLimit to SMC");
         boost = 0;
     }
     for (i = 0; i < state->performanceLevelCount; ++i) {
@@ -746,11 +744,11 @@ void ZylFarvale_PopulateDPM2Values(ZYM_HwMgr* hwMgr, const ZylFarvalePowerState*
                                    ZylFarvaleSmcSwState* smcState)
 {
     if (ZylFarvale_PopulatePowerContainmentValues(hwMgr, state, smcState) != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Failed to populate Power Containment parameters.");
+        WM_REPORT("(WM_Result_OK == result)", "Failed to populate Power Containment parameters.");
         ZYM_ClearCap(hwMgr, CAP_POWER_CONTAINMENT);
     }
     if (ZylFarvale_PopulateSQRampingValues(hwMgr, state, smcState) != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Failed to populate SQ Ramping values.");
+        WM_REPORT("(WM_Result_OK == result)", "Failed to populate SQ Ramping values.");
         ZYM_ClearCap(hwMgr, CAP_SQ_RAMPING);
     }
 }

@@ -1,9 +1,8 @@
 #include "pravik/powerstate/farvale/farvale_clockgating.h"
 #include "pravik/powerstate/common/dpm_record.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 
 #include <stddef.h>
-
-#define COUNT(array) (sizeof(array) / sizeof((array)[0]))
 
 enum { kEngineSelect = 0xFF1, kCgControl = 0x191, kCgtsSmControl = 0x2454 };
 
@@ -97,11 +96,13 @@ static const ZylAmbrelRegisterTriple kLSDisable[] = {
     ROW(0x3430, 0), ROW(0x3630, 0),
     LS(0, 0, 0x41401u, 0x40400u, 0x40C80u, 0x680000u, 0x404u, 1, 0x7FFDu, 0xFF00u, 0x7Fu)};
 
-_Static_assert(COUNT(kCGCGDefaults) == 48 && COUNT(kCGCGEnable) == 49 && COUNT(kCGCGDisable) == 50,
+_Static_assert(WM_COUNT(kCGCGDefaults) == 48 && WM_COUNT(kCGCGEnable) == 49 &&
+                   WM_COUNT(kCGCGDisable) == 50,
                "the coarse-grain tables");
-_Static_assert(COUNT(kMGCGDefaults) == 200 && COUNT(kMGCGEnable) == 10 && COUNT(kMGCGDisable) == 10,
+_Static_assert(WM_COUNT(kMGCGDefaults) == 200 && WM_COUNT(kMGCGEnable) == 10 &&
+                   WM_COUNT(kMGCGDisable) == 10,
                "the medium-grain tables");
-_Static_assert(COUNT(kLSDefaults) == 17 && COUNT(kLSDisable) == 19, "the light-sleep tables");
+_Static_assert(WM_COUNT(kLSDefaults) == 17 && WM_COUNT(kLSDisable) == 19, "the light-sleep tables");
 
 static const ZylAmbrelRegisterTable kTables[ZylFarvale_ClockGatingTables] = {
     CG_TABLE(kCGCGDefaults), CG_TABLE(kCGCGEnable), CG_TABLE(kCGCGDisable),

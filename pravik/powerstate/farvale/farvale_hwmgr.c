@@ -31,10 +31,6 @@
 
 static const char kModule[] = "farvale_hwmgr";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-#define COUNT(array) (sizeof(array) / sizeof((array)[0]))
-
 enum {
     kAllocationFailed = 9,
     kABMBlockSize = 40,
@@ -111,7 +107,7 @@ static void ReadSamplingKeys(ZYM_HwMgr* hwMgr)
         {"WM_HalvoActivityHysteresis", 5, FIELD(jostra.activityHysteresis)},
     };
     ZYM_DpmRecord* jostra = &ZylFarvale_PrivateDataOf(hwMgr)->jostra;
-    ZYM_ReadKeyTable(hwMgr, ZylFarvale_PrivateDataOf(hwMgr), kKeys, COUNT(kKeys));
+    ZYM_ReadKeyTable(hwMgr, ZylFarvale_PrivateDataOf(hwMgr), kKeys, WM_COUNT(kKeys));
     ZYM_ReadTrendCoefficients(hwMgr, "WM_HalvoUpTrendCoef", jostra->upTrendCoefficients);
     ZYM_ReadTrendCoefficients(hwMgr, "WM_HalvoDownTrendCoef", jostra->downTrendCoefficients);
 }
@@ -228,7 +224,7 @@ WM_Result ZylFarvale_PatchSingleDependencyTableBasedOnLeakage(
         return WM_Result_OK;
     }
     if (maxVddc == 0) {
-        REPORT("0 != pPrivate->maxVDDC", "Cannot patch maxium VDDC value!");
+        WM_REPORT("0 != pPrivate->maxVDDC", "Cannot patch maxium VDDC value!");
         return WM_Result_Failed;
     }
     entries = ZYM_DependencyEntries(table);
@@ -267,7 +263,7 @@ WM_Result ZylFarvale_ResumeSmc(ZYM_HwMgr* hwMgr)
     KIVO_Delay(hwMgr->pKIVO, kResumeDelay);
     while (SmcAnswer(hwMgr) != WMSMC_Result_OK) {
         if (++polls > kResumePolls) {
-            REPORT("(WMSMC_Result_OK == smc_result)", "SMC did not answer the resume message.");
+            WM_REPORT("(WMSMC_Result_OK == smc_result)", "SMC did not answer the resume message.");
             return WM_Result_Failed;
         }
         KIVO_Delay(hwMgr->pKIVO, kResumePollInterval);
@@ -383,7 +379,7 @@ WM_Result ZylFarvale_PatchBootState(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state)
         result = ZYM_SetPerformanceLevel(hwMgr, state, ZYM_PerformanceLevelDesignation_Activity, i,
                                          &level);
         if (result != WM_Result_OK) {
-            REPORT("(WM_Result_OK == result)", "Could not set clocks/voltage in boot state.");
+            WM_REPORT("(WM_Result_OK == result)", "Could not set clocks/voltage in boot state.");
         }
     }
     return result;
@@ -416,8 +412,8 @@ static ZYLJOSTRA_TASK(TF_ZylFarvale_RestrictPerformanceLevels)
     WM_Result first;
     ZYLFARVALE_INPUT_TASK_ARGUMENTS();
     if (count == NULL || *count > levels) {
-        REPORT("(pHwMgr->platformDescriptor.hardwarePerformanceLevels >= *levels)",
-               "TF_ZylFarvale_RestrictPerformanceLevels Invalid Input!");
+        WM_REPORT("(pHwMgr->platformDescriptor.hardwarePerformanceLevels >= *levels)",
+                  "TF_ZylFarvale_RestrictPerformanceLevels Invalid Input!");
         return WM_Result_BadInput;
     }
     if (*count == levels) {
@@ -944,7 +940,7 @@ static WM_Result Release(ZYM_HwMgr* hwMgr, void* block, const char* failure)
     }
     result = KIVO_ReleaseMemory(hwMgr->pKIVO, block);
     if (result != WM_Result_OK) {
-        REPORT("(WM_Result_OK == r1)", failure);
+        WM_REPORT("(WM_Result_OK == r1)", failure);
     }
     return result;
 }

@@ -3,6 +3,7 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmsetup_numbers.h"
 #include "pravik/powerstate/common/zym_frontend.h"
@@ -17,8 +18,6 @@ enum {
     kDriverSetsOffset = offsetof(ZylFarvaleSmcMCRegisterTable, sets[ZylFarvale_SmcMCDriverSets])
 };
 
-#define COUNT(array) (sizeof(array) / sizeof((array)[0]))
-
 /* Registers and their shadows, in the order the shadows are loaded. */
 static const WM_MCShadow kShadows[] = {
     {0xA9B, 0xA28}, {0xA9C, 0xA29}, {0xA9D, 0xA2A}, {0xA9E, 0xA2B}, {0xAA1, 0xA83},
@@ -28,12 +27,12 @@ static const WM_MCShadow kShadows[] = {
 
 uint16_t ZylFarvale_GetShadowMCRegister(uint16_t reg)
 {
-    return WM_MCShadowOf(kShadows, (uint32_t)COUNT(kShadows), reg);
+    return WM_MCShadowOf(kShadows, (uint32_t)WM_COUNT(kShadows), reg);
 }
 
 void ZylFarvale_CopyRegistersToShadows(ZYM_HwMgr* hwMgr)
 {
-    WM_MCCopyToShadows(hwMgr, kShadows, (uint32_t)COUNT(kShadows));
+    WM_MCCopyToShadows(hwMgr, kShadows, (uint32_t)WM_COUNT(kShadows));
 }
 
 static const WM_MCRegisterTableShape kShape = {
@@ -64,7 +63,8 @@ static WM_Result AddDerivedRegisters(const WM_VantaCtrl_MCRegisterTable* vbios,
         {0xA81, {0xAA2, 0xAAB, WM_MCDerived_LowHalfIntoWithBit8}, current->aab, 0},
         {0xA82, {0xAD2, 0xAD1, WM_MCDerived_LowHalfInto}, current->ad1, 0},
     };
-    return WM_MCRegisterTable_AppendDerivedRules(vbios, &kShape, rules, COUNT(rules), gddr5, view);
+    return WM_MCRegisterTable_AppendDerivedRules(vbios, &kShape, rules, WM_COUNT(rules), gddr5,
+                                                 view);
 }
 
 WM_Result ZylFarvale_BuildMCRegTable(const WM_VantaCtrl_MCRegisterTable* vbios,

@@ -14,9 +14,6 @@
 
 static const char kModule[] = "farvale_hwmgr";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 _Static_assert(sizeof(ZylFarvalePowerState) <= ZylFarvale_PowerStateSize,
                "the Farvale part fits the size the back end reports");
 
@@ -34,7 +31,7 @@ ZylFarvalePowerState* cast_ZylFarvalePowerState(ZYM_BackEndState* state)
 {
     ZylFarvalePowerState* farvale = (ZylFarvalePowerState*)(void*)state;
     if (farvale->magic != ZylFarvale_Magic) {
-        REPORT("(ZylFarvale_Magic == pPowerState->magic)", "Invalid Powerstate Type!");
+        WM_REPORT("(ZylFarvale_Magic == pPowerState->magic)", "Invalid Powerstate Type!");
     }
     return farvale;
 }
@@ -99,7 +96,7 @@ static WM_Result DecodeClockInfo(ZYM_HwMgr* hwMgr, ZYM_BackEndState* backEnd, ui
     level.pcieGen2 = (info.flags & ZYM_ClockInfoPcieGen2) != 0;
     if (level.vddc == kPatchedVddc) {
         if (data->jostra.maxVDDC == 0) {
-            REPORT("0 != pPrivate->maxVDDC", "Cannot patch maxium VDDC value!");
+            WM_REPORT("0 != pPrivate->maxVDDC", "Cannot patch maxium VDDC value!");
             return WM_Result_Failed;
         }
         level.vddc = data->jostra.maxVDDC;
@@ -111,7 +108,7 @@ static WM_Result DecodeClockInfo(ZYM_HwMgr* hwMgr, ZYM_BackEndState* backEnd, ui
     if (!(state->performanceLevelCount <
               hwMgr->platformDescriptor.hardwareActivityPerformanceLevels &&
           state->performanceLevelCount < ZylFarvale_MaxLevels)) {
-        REPORT(
+        WM_REPORT(
             "(pHwMgr->platformDescriptor.hardwareActivityPerformanceLevels > "
             "pPowerState->performanceLevelCount)",
             "Too many Performance levels!");
@@ -180,8 +177,8 @@ static int IndexValid(ZYM_HwMgr* hwMgr, uint32_t levelIndex)
 {
     if (!(hwMgr->platformDescriptor.hardwarePerformanceLevels > levelIndex &&
           levelIndex < ZylFarvale_MaxLevels)) {
-        REPORT("(pHwMgr->platformDescriptor.hardwarePerformanceLevels > performanceLevelIndex)",
-               "Invalid Input!");
+        WM_REPORT("(pHwMgr->platformDescriptor.hardwarePerformanceLevels > performanceLevelIndex)",
+                  "Invalid Input!");
         return 0;
     }
     return 1;
@@ -197,13 +194,13 @@ WM_Result ZylFarvale_SetPerformanceLevel(ZYM_HwMgr* hwMgr, ZYM_BackEndState* bac
         return WM_Result_BadInput;
     }
     if (!(levelIndex < state->performanceLevelCount)) {
-        REPORT("(pPowerState->performanceLevelCount > performanceLevelIndex)",
-               "Attempting to set the clocks in a non-existent performance level.");
+        WM_REPORT("(pPowerState->performanceLevelCount > performanceLevelIndex)",
+                  "Attempting to set the clocks in a non-existent performance level.");
         return WM_Result_BadInput;
     }
     if (designation != ZYM_PerformanceLevelDesignation_Activity) {
-        REPORT("(ZYM_PerformanceLevelDesignation_Activity == performanceLevelDesignation)",
-               "Invalid Input!");
+        WM_REPORT("(ZYM_PerformanceLevelDesignation_Activity == performanceLevelDesignation)",
+                  "Invalid Input!");
         return WM_Result_BadInput;
     }
     target = &state->performanceLevels[levelIndex];

@@ -19,10 +19,6 @@
 
 static const char kModule[] = "farvale_hwmgr";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-#define WARN(condition, message) WM_Warning(condition, message, kModule, __LINE__, __func__)
-
 _Static_assert(sizeof(ZylFarvaleSmcLevel) == 148, "an SMC level is 148 bytes");
 _Static_assert(sizeof(ZylFarvaleSmcSwState) == ZylFarvale_DriverStateSize,
                "the driver state is 2372 bytes");
@@ -171,7 +167,7 @@ static void PopulateStdVoltage(ZYM_HwMgr* hwMgr, const ZylOrlinSmcVoltage* vddc,
         level->stdVddc = Swap16(ZYM_CACLeakageEntries(leakage)[vddc->index].vddc);
         return;
     }
-    WARN("FALSE", "Unable to get std_vddc from CAC Leakage Table, using vddc.");
+    WM_WARN("FALSE", "Unable to get std_vddc from CAC Leakage Table, using vddc.");
     level->stdVddc = vddc->value;
 }
 
@@ -363,8 +359,8 @@ static WM_Result ConvertPerformanceLevelToSMC(ZYM_HwMgr* hwMgr,
 static uint32_t LevelsToConvert(const ZylFarvalePowerState* state)
 {
     if (state->performanceLevelCount > ZylFarvale_MaxLevels) {
-        REPORT("powerState->performanceLevelCount <= 16",
-               "Index of performanceLevels array out of boundary");
+        WM_REPORT("powerState->performanceLevelCount <= 16",
+                  "Index of performanceLevels array out of boundary");
         return ZylFarvale_MaxLevels;
     }
     return state->performanceLevelCount;
@@ -416,7 +412,7 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_UploadSWState)
     smcState =
         (ZylFarvaleSmcSwState*)KIVO_AllocateMemory(hwMgr->pKIVO, (uint32_t)sizeof *smcState, 2);
     if (smcState == NULL) {
-        REPORT("(NULL != smcState)", "Could not allocate space for state structure!");
+        WM_REPORT("(NULL != smcState)", "Could not allocate space for state structure!");
         return WM_Result_Failed;
     }
     KIVO_ZeroMemory(hwMgr->pKIVO, smcState, (uint32_t)sizeof *smcState);
@@ -532,19 +528,19 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_InitSMCTable)
                                &data->vddciVoltageTable, &image->header);
     result = PopulateInitialState(hwMgr, &state->performanceLevels[0], &image->initialState);
     if (result != WM_Result_OK) {
-        REPORT("WM_Result_OK == result", "Failed to initialize Boot State!");
+        WM_REPORT("WM_Result_OK == result", "Failed to initialize Boot State!");
         return result;
     }
     image->acpiState = image->initialState;
     result = PopulateAcpiState(hwMgr, &image->acpiState);
     if (result != WM_Result_OK) {
-        REPORT("WM_Result_OK == result", "Failed to initialize ACPI State!");
+        WM_REPORT("WM_Result_OK == result", "Failed to initialize ACPI State!");
         return result;
     }
     CopyInitialIntoDriverState(image);
     result = ZylFarvale_ProgramMemoryTimingParameters(hwMgr, state, 0);
     if (result != WM_Result_OK) {
-        REPORT("WM_Result_OK == result", "Failed to Write ARB settings for the initial state.");
+        WM_REPORT("WM_Result_OK == result", "Failed to Write ARB settings for the initial state.");
         return result;
     }
     return jostra_CopyBytesToSmc(hwMgr, data->jostra.stateTableStart, (const uint8_t*)image,
@@ -696,7 +692,7 @@ static WM_Result PopulateMemoryTimingParameters(ZYM_HwMgr* hwMgr,
     const WM_Result result =
         WM_VantaCtrl_SetDRAMTiming(hwMgr, level->engineClock, level->memoryClock);
     if (result != WM_Result_OK) {
-        REPORT("result == WM_Result_OK", "Error calling VBIOS to set DRAM_TIMING.");
+        WM_REPORT("result == WM_Result_OK", "Error calling VBIOS to set DRAM_TIMING.");
         return result;
     }
     entry->refreshRate = ZylJostra_CalculateMemoryRefreshRate(hwMgr, level->engineClock);

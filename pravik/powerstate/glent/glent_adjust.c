@@ -14,8 +14,6 @@
 
 static const char kModule[] = "glent_hwmgr";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
 #define BIT(n) (1u << (n))
 
 enum {
@@ -138,8 +136,8 @@ WM_Result ZylGlent_GetBestDisplayClockAndVoltage(ZYM_HwMgr* hwMgr, uint32_t requ
         ++i;
     }
     if (i == count) {
-        REPORT("(pPrivateData->sysinfo.dispClkVoltageMappingTable.numMaxVoltageLevels != i)",
-               "display clock out of range!");
+        WM_REPORT("(pPrivateData->sysinfo.dispClkVoltageMappingTable.numMaxVoltageLevels != i)",
+                  "display clock out of range!");
         return WM_Result_Failed;
     }
     *clock = requestedClock < clocks[i] ? requestedClock : clocks[i];

@@ -6,6 +6,7 @@
 #include "pravik/powerstate/common/thermal/plimb_abm.h"
 #include "pravik/powerstate/common/wmarithmetic.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmmastertables.h"
 #include "pravik/powerstate/common/wmpcielanes.h"
 #include "pravik/powerstate/common/wmregaccess.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
@@ -818,12 +819,11 @@ static const ZYM_MasterTableEntry kDisplayConfigurationChanged[] = {
     {NULL, NULL},
 };
 
-#define MASTER(name, list) const ZYM_MasterTable name = {0, 0, list}
-MASTER(ZylGlent_SetupAsicMaster, kSetupAsic);
-MASTER(ZylGlent_ResetAsicMaster, kResetAsic);
-MASTER(ZylGlent_SetPowerStateMaster, kSetPowerState);
-MASTER(ZylGlent_SetPCIeLaneWidthMaster, kSetPCIeLaneWidth);
-MASTER(ZylGlent_EnableDynamicStateManagementMaster, kEnableDynamicStateManagement);
-MASTER(ZylGlent_DisableDynamicStateManagementMaster, kDisableDynamicStateManagement);
-MASTER(ZylGlent_DisplayConfigurationChangedMaster, kDisplayConfigurationChanged);
+ZYM_MASTER_TABLE(ZylGlent_SetupAsicMaster, kSetupAsic);
+ZYM_MASTER_TABLE(ZylGlent_ResetAsicMaster, kResetAsic);
+ZYM_MASTER_TABLE(ZylGlent_SetPowerStateMaster, kSetPowerState);
+ZYM_MASTER_TABLE(ZylGlent_SetPCIeLaneWidthMaster, kSetPCIeLaneWidth);
+ZYM_MASTER_TABLE(ZylGlent_EnableDynamicStateManagementMaster, kEnableDynamicStateManagement);
+ZYM_MASTER_TABLE(ZylGlent_DisableDynamicStateManagementMaster, kDisableDynamicStateManagement);
+ZYM_MASTER_TABLE(ZylGlent_DisplayConfigurationChangedMaster, kDisplayConfigurationChanged);
 #undef MASTER

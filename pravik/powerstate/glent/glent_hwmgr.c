@@ -16,10 +16,6 @@
 
 static const char kModule[] = "glent_hwmgr";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-#define COUNT(array) (sizeof(array) / sizeof((array)[0]))
-
 ZylGlentPrivateData* ZylGlent_PrivateDataOf(ZYM_HwMgr* hwMgr)
 {
     return (ZylGlentPrivateData*)hwMgr->pBackEndPrivateData;
@@ -54,7 +50,7 @@ static WM_Result BuildTables(ZYM_HwMgr* hwMgr)
         TABLE(ZYM_Table_UpdateMMClockGating, empty),
         TABLE(ZYM_Table_DisplayConfigurationChanged, &ZylGlent_DisplayConfigurationChangedMaster),
     };
-    return ZYM_BuildRuntimeTables(hwMgr, tables, COUNT(tables));
+    return ZYM_BuildRuntimeTables(hwMgr, tables, WM_COUNT(tables));
 }
 
 #undef TABLE
@@ -71,7 +67,7 @@ static WM_Result BuildMultimediaTables(ZYM_HwMgr* hwMgr)
 {
     ZylGlentPrivateData* data = ZylGlent_PrivateDataOf(hwMgr);
     size_t i;
-    for (i = 0; i < COUNT(ZylGlent_MultimediaMasters); ++i) {
+    for (i = 0; i < WM_COUNT(ZylGlent_MultimediaMasters); ++i) {
         const WM_Result result =
             ZYM_ConstructTable(hwMgr, ZylGlent_MultimediaMasters[i], MultimediaTable(data, i));
         if (result != WM_Result_OK) {
@@ -176,7 +172,7 @@ static void ReadGatingKeys(ZYM_HwMgr* hwMgr, ZylGlentPrivateData* data)
         {"WM_GlentGfxPowerGatingParameter", 0x1B60A17, FIELD(gfxPowerGatingParameter)},
     };
     const int shortSequence = ShortGatingSequence(hwMgr);
-    ZYM_ReadKeyTable(hwMgr, data, kKeys, COUNT(kKeys));
+    ZYM_ReadKeyTable(hwMgr, data, kKeys, WM_COUNT(kKeys));
     data->rcuPowerGatingSeq0 = ZYM_ReadKey(hwMgr, "WM_Glent_RCU_PWR_GATING_SEQ0",
                                            shortSequence ? 0x10103210u : 0x76543210u);
     data->rcuPowerGatingSeq1 = ZYM_ReadKey(hwMgr, "WM_Glent_RCU_PWR_GATING_SEQ1",
@@ -193,7 +189,7 @@ static void ReadPolicyKeys(ZYM_HwMgr* hwMgr, ZylGlentPrivateData* data)
         {"WM_Glent_SMURamFWDisable", 1, FIELD(smuRamFirmwareDisable)},
         {"WM_Glent_DriverNBPSPolicyDisable", 0, FIELD(driverNbpsPolicyDisable)},
     };
-    ZYM_ReadKeyTable(hwMgr, data, kKeys, COUNT(kKeys));
+    ZYM_ReadKeyTable(hwMgr, data, kKeys, WM_COUNT(kKeys));
     data->disableGfxPowerGatingInQvx =
         ZYM_ReadKey(hwMgr, "WM_Glent_DisableGfxPowerGatingInQVX",
                     hwMgr->hwRevision >= 33 && hwMgr->hwRevision < 36);
@@ -300,7 +296,7 @@ static void DestroyMultimediaTables(ZYM_HwMgr* hwMgr)
         "Failed to release IDCT clock on memory!", "Failed to release IDCT clock off memory!"};
     ZylGlentPrivateData* data = ZylGlent_PrivateDataOf(hwMgr);
     size_t i;
-    for (i = 0; i < COUNT(kFailures); ++i) {
+    for (i = 0; i < WM_COUNT(kFailures); ++i) {
         if (ZYM_DestroyTable(hwMgr, MultimediaTable(data, i)) != WM_Result_OK) {
             WM_Warning("(WM_Result_OK == result)", kFailures[i], kModule, __LINE__, __func__);
         }
@@ -310,7 +306,7 @@ static void DestroyMultimediaTables(ZYM_HwMgr* hwMgr)
 static void Release(ZYM_HwMgr* hwMgr, void** block, const char* condition, const char* failure)
 {
     if (*block != NULL && KIVO_ReleaseMemory(hwMgr->pKIVO, *block) != WM_Result_OK) {
-        REPORT(condition, failure);
+        WM_REPORT(condition, failure);
     }
     *block = NULL;
 }

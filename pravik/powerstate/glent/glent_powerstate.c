@@ -14,9 +14,6 @@
 
 static const char kModule[] = "glent_hwmgr";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 enum {
     kSystemInfoSize = 308,
     kDefaultHtcTmpLmt = 203,
@@ -36,7 +33,7 @@ enum {
 static void CheckMagic(uint32_t magic)
 {
     if (magic != ZylGlent_Magic) {
-        REPORT("(ZylGlent_Magic == pPowerState->magic)", "Invalid Powerstate Type!");
+        WM_REPORT("(ZylGlent_Magic == pPowerState->magic)", "Invalid Powerstate Type!");
     }
 }
 
@@ -178,8 +175,8 @@ WM_Result ZylGlent_GetSystemInfoData(ZYM_HwMgr* hwMgr)
     ZylGlentSystemInfo* info = &ZylGlent_PrivateDataOf(hwMgr)->sysinfo;
     const WM_Result result = WM_ReadSystemInfo(hwMgr, &kLayout, info);
     if (result == WM_Result_OK && info->htcTmpLmt <= info->htcHystLmt) {
-        REPORT("(pPrivateData->sysinfo.htcTmpLmt > pPrivateData->sysinfo.htcHystLmt)",
-               "The htcTmpLmt should be larger than htcHystLmt.");
+        WM_REPORT("(pPrivateData->sysinfo.htcTmpLmt > pPrivateData->sysinfo.htcHystLmt)",
+                  "The htcTmpLmt should be larger than htcHystLmt.");
     }
     return result;
 }
@@ -226,7 +223,7 @@ WM_Result ZylGlent_CalculateSamplePeriods(ZYM_HwMgr* hwMgr, uint32_t highestEngi
 {
     ZylGlentPrivateData* data = ZylGlent_PrivateDataOf(hwMgr);
     if (highestEngineClock == 0) {
-        REPORT("(0 != engineClock)", "No engine clock to sample the activity of!");
+        WM_REPORT("(0 != engineClock)", "No engine clock to sample the activity of!");
         return WM_Result_Failed;
     }
     data->activitySamplingInterval = kSamplingScale / highestEngineClock;
@@ -312,7 +309,7 @@ static WM_Result SetClockInfoToLevel(ZYM_HwMgr* hwMgr, ZYM_BackEndState* state, 
     ZylGlentPowerState* glent = cast_ZylGlentPowerState(state);
     ZylGlentPerformanceLevel* level;
     if (index >= ZylGlent_MaxLevels) {
-        REPORT("(ZylGlent_MaxLevels > index)", "Too many performance levels!");
+        WM_REPORT("(ZylGlent_MaxLevels > index)", "Too many performance levels!");
         return WM_Result_Failed;
     }
     level = &glent->levels[index];
@@ -371,8 +368,8 @@ static WM_Result GetPerformanceLevel(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* s
 {
     const ZylGlentPowerState* glent = cast_const_ZylGlentPowerState(state);
     if (designation != ZYM_PerformanceLevelDesignation_Activity) {
-        REPORT("(ZYM_PerformanceLevelDesignation_Activity == performanceLevelDesignation)",
-               "Invalid Input!");
+        WM_REPORT("(ZYM_PerformanceLevelDesignation_Activity == performanceLevelDesignation)",
+                  "Invalid Input!");
         return WM_Result_BadInput;
     }
     FillGenericLevel(hwMgr, &glent->levels[ClampedLevel(glent, levelIndex)], level);

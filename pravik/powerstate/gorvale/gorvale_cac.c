@@ -16,9 +16,6 @@
 
 static const char kModule[] = "gorvale_hwmgr";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 #define CAP_POWER_CONTAINMENT ZYM_CAP(2, 12)
 #define CAP_SQ_RAMPING ZYM_CAP(2, 13)
 #define CAP_CAC ZYM_CAP(2, 14)
@@ -80,7 +77,7 @@ uint32_t ZylGorvale_CalculateCacWinTime(ZYM_HwMgr* hwMgr)
     const uint32_t xclk = ZylGorvale_GetXCLK(hwMgr);
     const uint32_t window = ZYM_ReadRegister(hwMgr, kCacWindowRegister);
     if (xclk == 0) {
-        REPORT("(0 != xclk)", "Failed to get XCLK frequency");
+        WM_REPORT("(0 != xclk)", "Failed to get XCLK frequency");
         return 0;
     }
     return ((window >> 16) & 0xFFu) * (window & 0xFFFFu) * 100 / xclk;
@@ -158,10 +155,10 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_InitializeSmcCacTables)
                                         kCacTableSize, data->smcRamLimit);
     }
     if (result != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Failed to initialze CAC tables, disabling CAC!");
+        WM_REPORT("(WM_Result_OK == result)", "Failed to initialze CAC tables, disabling CAC!");
         ZYM_ClearCap(hwMgr, CAP_CAC);
-        REPORT("(WM_Result_OK == result)",
-               "Failed to initialze CAC tables, disabling power containment!");
+        WM_REPORT("(WM_Result_OK == result)",
+                  "Failed to initialze CAC tables, disabling power containment!");
         ZYM_ClearCap(hwMgr, CAP_POWER_CONTAINMENT);
         return result;
     }
@@ -175,7 +172,7 @@ WM_Result ZylGorvale_ProgramCACConfigRegisters(ZYM_HwMgr* hwMgr,
                                                const ZylGorvaleCacConfigReg* table)
 {
     if (table == NULL) {
-        REPORT("(NULL != pTable)", "Invalid CAC Config register table.");
+        WM_REPORT("(NULL != pTable)", "Invalid CAC Config register table.");
         return WM_Result_Failed;
     }
     for (; table->offset != ZylGorvale_CacConfigEnd; ++table) {
@@ -209,7 +206,7 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_InitializeHardwareCacManager)
     }
     for (i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
         if (ZylGorvale_ProgramCACConfigRegisters(hwMgr, steps[i].table) != WM_Result_OK) {
-            REPORT("(WM_Result_OK == result)", steps[i].failure);
+            WM_REPORT("(WM_Result_OK == result)", steps[i].failure);
             return WM_Result_Failed;
         }
     }
@@ -235,7 +232,7 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_InitializeSmcDteTables)
     WM_Result result;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     if (Data(hwMgr)->dteData == NULL) {
-        REPORT("(NULL != pDteData)", "Invalid DTE table, disabling DTE!");
+        WM_REPORT("(NULL != pDteData)", "Invalid DTE table, disabling DTE!");
         ZYM_ClearCap(hwMgr, CAP_DTE);
     }
     if (!ZYM_IsCapSet(hwMgr, CAP_DTE)) {
@@ -243,7 +240,7 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_InitializeSmcDteTables)
     }
     result = UploadDteTable(hwMgr);
     if (result != WM_Result_OK && Data(hwMgr)->dteData->K != 0) {
-        REPORT("(WM_Result_OK == result)", "Failed to initialze DTE tables, disabling DTE!");
+        WM_REPORT("(WM_Result_OK == result)", "Failed to initialze DTE tables, disabling DTE!");
         ZYM_ClearCap(hwMgr, CAP_DTE);
     }
     return result;
@@ -268,7 +265,7 @@ static WM_Result UploadPapmParameters(ZYM_HwMgr* hwMgr)
     words[5] = BigEndian(5);
     if (Gorvale_CopyBytesToSmc(hwMgr, data->papmParametersStart, (const uint8_t*)words,
                                (uint32_t)sizeof words, data->smcRamLimit) != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Failed to upload PAPM Configuration");
+        WM_REPORT("(WM_Result_OK == result)", "Failed to upload PAPM Configuration");
         return WM_Result_Failed;
     }
     return WM_Result_OK;
@@ -289,7 +286,7 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_PopulateSmcTDPLimits)
     result = ZylGorvale_CalculateAdjustedTDPLimits(hwMgr, platform->TDPAdjustment,
                                                    platform->TDPAdjustmentPolarity, &tdp, &nearTdp);
     if (result != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Failed to calculate adjusted TDP limits\n");
+        WM_REPORT("(WM_Result_OK == result)", "Failed to calculate adjusted TDP limits\n");
         return result;
     }
     words[0] = BigEndian(tdp * 1000);
@@ -298,7 +295,7 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_PopulateSmcTDPLimits)
     if (Gorvale_CopyBytesToSmc(hwMgr, data->stateTableStart + kTdpLimitsOffset,
                                (const uint8_t*)words, (uint32_t)sizeof words,
                                data->smcRamLimit) != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Failed to upload TDP limits to SMC");
+        WM_REPORT("(WM_Result_OK == result)", "Failed to upload TDP limits to SMC");
         return WM_Result_Failed;
     }
     return UploadPapmParameters(hwMgr);
@@ -344,7 +341,7 @@ static WM_Result SendEnable(ZYM_HwMgr* hwMgr, uint32_t message, uint32_t* enable
 {
     *enabled = (uint32_t)Sent(hwMgr, message);
     if (!*enabled) {
-        REPORT("(WMSMC_Result_OK == smc_result)", failure);
+        WM_REPORT("(WMSMC_Result_OK == smc_result)", failure);
         return WM_Result_Failed;
     }
     return WM_Result_OK;
@@ -372,7 +369,7 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_DisablePowerContainment)
         return WM_Result_OK;
     }
     if (!Sent(hwMgr, GorvaleSmc_DisablePowerContainment)) {
-        REPORT("(WMSMC_Result_OK == smc_result)", "Failed to disable Power Containment in SMC.");
+        WM_REPORT("(WMSMC_Result_OK == smc_result)", "Failed to disable Power Containment in SMC.");
         result = WM_Result_Failed;
     }
     loadtrim->powerContainmentEnabledInSmc = 0;
@@ -390,14 +387,14 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_EnableSmcCac)
         return WM_Result_OK;
     }
     if (loadtrim->enableCacLongTermAverage && !Sent(hwMgr, GorvaleSmc_EnableLongTermAverage)) {
-        REPORT("(WMSMC_Result_OK == smc_result)",
-               "Failed to enable CAC long term average, disabling LTA.");
+        WM_REPORT("(WMSMC_Result_OK == smc_result)",
+                  "Failed to enable CAC long term average, disabling LTA.");
         loadtrim->enableCacLongTermAverage = 0;
     }
     result = SendEnable(hwMgr, GorvaleSmc_EnableCac, &loadtrim->cacEnabledInSmc,
                         "Failed to enable CAC in SMC.");
     if (ZYM_IsCapSet(hwMgr, CAP_DTE) && !Sent(hwMgr, GorvaleSmc_EnableDte)) {
-        REPORT("(WMSMC_Result_OK == smc_result)", "Failed to enable DTE in SMC.");
+        WM_REPORT("(WMSMC_Result_OK == smc_result)", "Failed to enable DTE in SMC.");
     }
     return result;
 }
@@ -410,15 +407,15 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_DisableSmcCac)
         return WM_Result_OK;
     }
     if (ZYM_IsCapSet(hwMgr, CAP_DTE) && !Sent(hwMgr, GorvaleSmc_DisableDte)) {
-        REPORT("(((uint8_t)0x01) == smc_result)", "Failed to send message WMSMC_MSG_DisableDTE");
+        WM_REPORT("(((uint8_t)0x01) == smc_result)", "Failed to send message WMSMC_MSG_DisableDTE");
     }
     if (!Sent(hwMgr, GorvaleSmc_DisableCac)) {
-        REPORT("(((uint8_t)0x01) == smc_result)", "Failed to send message WMSMC_MSG_DisableCAC");
+        WM_REPORT("(((uint8_t)0x01) == smc_result)", "Failed to send message WMSMC_MSG_DisableCAC");
     }
     loadtrim->cacEnabledInSmc = 0;
     if (loadtrim->enableCacLongTermAverage && !Sent(hwMgr, GorvaleSmc_DisableLongTermAverage)) {
-        REPORT("(((uint8_t)0x01) == smc_result)",
-               "Failed to send message WMSMC_CACLongTermAvgDisable");
+        WM_REPORT("(((uint8_t)0x01) == smc_result)",
+                  "Failed to send message WMSMC_CACLongTermAvgDisable");
     }
     return WM_Result_OK;
 }
@@ -454,12 +451,12 @@ static WM_Result CheckLevels(const ZylGorvalePowerState* state,
                              const GorvaleSmcSoftwareState* smcState)
 {
     if (state->performanceLevelCount == 0) {
-        REPORT("(0 != pPowerState->performanceLevelCount)", "No performance levels!");
+        WM_REPORT("(0 != pPowerState->performanceLevelCount)", "No performance levels!");
         return WM_Result_Failed;
     }
     if (state->performanceLevelCount != smcState->levelCount) {
-        REPORT("(pPowerState->performanceLevelCount == pSmcState->levelCount)",
-               "Mismatched performance level count.");
+        WM_REPORT("(pPowerState->performanceLevelCount == pSmcState->levelCount)",
+                  "Mismatched performance level count.");
         return WM_Result_Failed;
     }
     return WM_Result_OK;
@@ -507,12 +504,13 @@ WM_Result ZylGorvale_PopulatePowerContainmentValues(ZYM_HwMgr* hwMgr,
         const uint32_t max = state->performanceLevels[i].engineClock;
         uint32_t min;
         if (max < state->performanceLevels[i - 1].engineClock) {
-            REPORT("(max_sclk >= prev_sclk)", "Primary state SCLK is lower than previous state.");
+            WM_REPORT("(max_sclk >= prev_sclk)",
+                      "Primary state SCLK is lower than previous state.");
             return WM_Result_Failed;
         }
         min = ThrottledClock(loadtrim, state, i, qvxException);
         if (min == 0) {
-            REPORT("(0 != min_sclk)", "Calculated an invalid engine clock.");
+            WM_REPORT("(0 != min_sclk)", "Calculated an invalid engine clock.");
             return WM_Result_Failed;
         }
         level->maxPS = (uint8_t)(((uint64_t)(max - min) << 8) / max);
@@ -538,8 +536,8 @@ WM_Result ZylGorvale_PopulateSQRampingValues(ZYM_HwMgr* hwMgr, const ZylGorvaleP
         return result;
     }
     if (ramping && threshold == 0) {
-        REPORT("(0 != SQRampingThreshold)",
-               "Invalid threshold value, SQ power throttling will be disabled.");
+        WM_REPORT("(0 != SQRampingThreshold)",
+                  "Invalid threshold value, SQ power throttling will be disabled.");
         ramping = 0;
     }
     for (i = 0; i < state->performanceLevelCount; ++i) {

@@ -10,10 +10,6 @@
 
 static const char kModule[] = "gorvale_cacleakage";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-#define WARN(condition, message) WM_Warning(condition, message, kModule, __LINE__, __func__)
-
 enum { kDteTemperatureCount = 52, kDteTLimits = 56 };
 
 static void PutBig16(uint8_t* bytes, uint32_t offset, uint32_t value)
@@ -92,11 +88,11 @@ WM_Result ZylGorvale_GetCacStdVoltageMaxMin(ZYM_HwMgr* hwMgr, uint32_t percent, 
     uint32_t lowest = 0xFFFFFFFFu;
     uint32_t i;
     if (table == NULL) {
-        REPORT("NULL != pCacTable", "Invalid CAC table");
+        WM_REPORT("NULL != pCacTable", "Invalid CAC table");
         return WM_Result_Failed;
     }
     if (percent > 100) {
-        REPORT("100 >= Lkge_lut_V0_Percent", "Invalid Lkge_lut_v0_Percent.");
+        WM_REPORT("100 >= Lkge_lut_V0_Percent", "Invalid Lkge_lut_v0_Percent.");
         return WM_Result_Failed;
     }
     entries = ZYM_CACLeakageEntries(table);
@@ -106,11 +102,12 @@ WM_Result ZylGorvale_GetCacStdVoltageMaxMin(ZYM_HwMgr* hwMgr, uint32_t percent, 
     }
     lowest = table->count == 0 ? 0 : (uint32_t)((uint64_t)(100 - percent) * lowest / 100);
     if (lowest > 0xFFFF) {
-        REPORT("0xFFFF >= minVoltage", "Overflow in Min Voltage calculation.");
+        WM_REPORT("0xFFFF >= minVoltage", "Overflow in Min Voltage calculation.");
         return WM_Result_Failed;
     }
     if (highest < lowest || highest == 0 || lowest == 0) {
-        REPORT("(maxV >= minV) && (0 != maxV) && (0 != minV)", "Failed to find Max/Min Voltages");
+        WM_REPORT("(maxV >= minV) && (0 != maxV) && (0 != minV)",
+                  "Failed to find Max/Min Voltages");
         return WM_Result_Failed;
     }
     *max = highest;
@@ -150,7 +147,7 @@ WM_Result ZylGorvale_BuildLeakageTable(ZYM_HwMgr* hwMgr, const ZylGorvaleLoadtri
             if ((withTemperature || row == 0) &&
                 LeakageCell(hwMgr, data, current, vmax - j * step, row, withTemperature,
                             &leakage) != WM_Result_OK) {
-                REPORT("WM_Result_OK == result", "Failed to calculate leakage table item.");
+                WM_REPORT("WM_Result_OK == result", "Failed to calculate leakage table item.");
                 return WM_Result_Failed;
             }
             PutLeakage(table, row, column, leakage);
@@ -164,7 +161,7 @@ WM_Result ZylGorvale_BuildLeakageTable(ZYM_HwMgr* hwMgr, const ZylGorvaleLoadtri
 static uint32_t Bounded(uint32_t value, uint32_t limit, const char* condition, const char* message)
 {
     if (value > limit) {
-        WARN(condition, message);
+        WM_WARN(condition, message);
         return limit;
     }
     return value;
@@ -185,7 +182,7 @@ WM_Result ZylGorvale_BuildDteTable(const ZylGorvaleDteData* dte,
     uint32_t entries;
     uint32_t i;
     if (dte->K == 0) {
-        REPORT("0 != pDteData->K", "Invalid DTE table size");
+        WM_REPORT("0 != pDteData->K", "Invalid DTE table size");
         return WM_Result_Failed;
     }
     stages = Bounded(dte->K, ZylGorvale_DteStages, "(pDteData->K <= SMC_GORVALE_DTE_STAGES)",
@@ -224,8 +221,8 @@ WM_Result ZylGorvale_CalculateAdjustedTDPLimits(ZYM_HwMgr* hwMgr, uint32_t adjus
     const uint32_t tdp = platform->TDPLimit;
     const uint32_t near = platform->nearTDPLimitAdjusted;
     if (adjustment > platform->TDPUPRLimit) {
-        REPORT("(TDPAdjustment <= (ULONG)pHwMgr->platformDescriptor.TDPUPRLimit)",
-               "TDP adjustment exceeds TDP UPR limit");
+        WM_REPORT("(TDPAdjustment <= (ULONG)pHwMgr->platformDescriptor.TDPUPRLimit)",
+                  "TDP adjustment exceeds TDP UPR limit");
         return WM_Result_Failed;
     }
     if (positive) {
@@ -236,11 +233,11 @@ WM_Result ZylGorvale_CalculateAdjustedTDPLimits(ZYM_HwMgr* hwMgr, uint32_t adjus
         *nearTdpLimit = tdp - *tdpLimit < near ? near - (tdp - *tdpLimit) : 0;
     }
     if (*tdpLimit == 0 || *tdpLimit > 2 * tdp) {
-        REPORT("(0 != *pTDPLimit) && (*pTDPLimit <= 2 * TDPLimit)", "TDPLimit is out of range.");
+        WM_REPORT("(0 != *pTDPLimit) && (*pTDPLimit <= 2 * TDPLimit)", "TDPLimit is out of range.");
     }
     if (*nearTdpLimit == 0 || *nearTdpLimit >= *tdpLimit) {
-        REPORT("(0 != *pNearTDPLimit) && (*pNearTDPLimit < *pTDPLimit)",
-               "NearTDPLimit is out of range.");
+        WM_REPORT("(0 != *pNearTDPLimit) && (*pNearTDPLimit < *pTDPLimit)",
+                  "NearTDPLimit is out of range.");
     }
     return WM_Result_OK;
 }
@@ -250,14 +247,14 @@ uint16_t ZylGorvale_CalculatePowerEfficiencyRatio(uint32_t margin, uint32_t prev
 {
     uint64_t ratio;
     if (previousVddc == 0 || currentVddc == 0) {
-        REPORT("(0 != prev_std_vddc) && (0 != curr_std_vddc)",
-               "Invalid vddc for PowerEfficiencyRatio");
+        WM_REPORT("(0 != prev_std_vddc) && (0 != curr_std_vddc)",
+                  "Invalid vddc for PowerEfficiencyRatio");
         return 0;
     }
     ratio = ((1000 + (uint64_t)margin) * currentVddc * currentVddc * 1024 / 1000) /
             ((uint64_t)previousVddc * previousVddc);
     if (ratio > 0xFFFF) {
-        REPORT("0xFFFF >= PowerEfficiencyRatio", "PowerEfficiencyRatio overflow");
+        WM_REPORT("0xFFFF >= PowerEfficiencyRatio", "PowerEfficiencyRatio overflow");
         return 0;
     }
     return (uint16_t)ratio;

@@ -20,9 +20,6 @@
 
 static const char kModule[] = "gorvale_hwmgr";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 enum {
     kThermalControl = 0x1C0,
     kGpioAlertPolarity = 1u << 25,
@@ -240,7 +237,7 @@ WM_Result ZylGorvale_ResumeSmc(ZYM_HwMgr* hwMgr)
         }
         KIVO_Delay(hwMgr->pKIVO, kResumePoll);
     }
-    REPORT("(1 == response)", "The SMC did not resume.");
+    WM_REPORT("(1 == response)", "The SMC did not resume.");
     return WM_Result_Failed;
 }
 
@@ -427,7 +424,7 @@ void ZylGorvale_FillEventSlots(ZYM_HwMgr* hwMgr)
 static void CheckMagic(const ZylGorvalePowerState* state)
 {
     if (state->magic != ZylGorvale_Magic) {
-        REPORT("(ZylGorvale_Magic == pPowerState->magic)", "Invalid Powerstate Type!");
+        WM_REPORT("(ZylGorvale_Magic == pPowerState->magic)", "Invalid Powerstate Type!");
     }
 }
 

@@ -25,10 +25,6 @@
 
 static const char kModule[] = "gorvale_hwmgr";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-#define COUNT(array) (sizeof(array) / sizeof((array)[0]))
-
 enum {
     kAllocationFailed = 9,
     kMemoryKind = 2,
@@ -94,7 +90,7 @@ static void ReadTuningKeys(ZYM_HwMgr* hwMgr)
         {"WM_GORVALEStaticScreenThresholdUnit", 0, FIELD(staticScreenThresholdUnit)},
         {"WM_GORVALEStaticScreenThreshold", 200, FIELD(staticScreenThreshold)},
     };
-    ZYM_ReadKeyTable(hwMgr, ZylGorvale_PrivateDataOf(hwMgr), kKeys, COUNT(kKeys));
+    ZYM_ReadKeyTable(hwMgr, ZylGorvale_PrivateDataOf(hwMgr), kKeys, WM_COUNT(kKeys));
 }
 
 #undef FIELD
@@ -201,12 +197,12 @@ static void SetLevelExtraWord(ZYM_HwMgr* hwMgr)
         hwMgr->hwRevision >= ZylGorvale_RevisionQuarn) {
         return;
     }
-    level = ClassOf(kFirst, COUNT(kFirst), deviceId);
+    level = ClassOf(kFirst, WM_COUNT(kFirst), deviceId);
     if (level != 0) {
         data->levelExtraWord = level == 2 ? 10 : 8;
         return;
     }
-    level = ClassOf(kSecond, COUNT(kSecond), deviceId);
+    level = ClassOf(kSecond, WM_COUNT(kSecond), deviceId);
     if (level == 3 || level == 2) {
         data->levelExtraWord = level == 3 ? 10 : 8;
     }
@@ -253,7 +249,7 @@ static TASK(TF_ZylGorvale_StoreClockRegisters)
     uint32_t* saved = ZylGorvale_PrivateDataOf(hwMgr)->savedClockRegisters;
     size_t i;
     UNUSED();
-    for (i = 0; i < COUNT(kSavedClockRegisters); ++i) {
+    for (i = 0; i < WM_COUNT(kSavedClockRegisters); ++i) {
         saved[i] = ZYM_ReadRegister(hwMgr, kSavedClockRegisters[i]);
     }
     return WM_Result_OK;
@@ -725,7 +721,7 @@ static WM_Result BuildTables(ZYM_HwMgr* hwMgr)
     };
     const int stayInBoot = ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 12)) != 0;
     size_t i;
-    for (i = 0; i < COUNT(kTables); ++i) {
+    for (i = 0; i < WM_COUNT(kTables); ++i) {
         const WM_Result result =
             ZYM_ConstructTable(hwMgr, stayInBoot ? kTables[i].stayInBoot : kTables[i].master,
                                ZYM_RuntimeTableAt(hwMgr, kTables[i].table));
@@ -807,8 +803,8 @@ static WM_Result ReadPcieAndLateKeys(ZYM_HwMgr* hwMgr)
     const WM_Result result = KIVO_GetPcieCapabilities(hwMgr->pKIVO, &data->pcieCapabilities);
     const uint32_t link = ZYM_ReadIndirectRegister(hwMgr, kPciePortIndex, kPciePortLinkControl);
     if (result != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)",
-               "Nexil_OWQ_Service_QueryAdapterInfo failed to return PCIE Capabilities!");
+        WM_REPORT("(WM_Result_OK == result)",
+                  "Nexil_OWQ_Service_QueryAdapterInfo failed to return PCIE Capabilities!");
     }
     data->forcedPcieGen = kNoneForced;
     data->currentPcieGen = (uint16_t)(KIVO_SelectPCIeGen(hwMgr->pKIVO, data->pcieCapabilities,
@@ -869,7 +865,7 @@ static WM_Result Release(ZYM_HwMgr* hwMgr, void* block, const char* failure)
     }
     result = KIVO_ReleaseMemory(hwMgr->pKIVO, block);
     if (result != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", failure);
+        WM_REPORT("(WM_Result_OK == result)", failure);
         return WM_Result_Failed;
     }
     return WM_Result_OK;

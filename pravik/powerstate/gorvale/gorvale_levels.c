@@ -9,9 +9,6 @@
 
 static const char kModule[] = "gorvale_hwmgr";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 enum {
     kCurrentLevelRegister = 0x1E6,
     kActivityRegister = 0x1E5,
@@ -53,8 +50,8 @@ WM_Result ZylGorvale_SetPerformanceLevel(ZYM_HwMgr* hwMgr, ZYM_BackEndState* bac
     uint32_t i;
     (void)hwMgr;
     if (designation != ZYM_PerformanceLevelDesignation_Activity) {
-        REPORT("(ZYM_PerformanceLevelDesignation_Activity == performanceLevelDesignation)",
-               "Invalid Input!");
+        WM_REPORT("(ZYM_PerformanceLevelDesignation_Activity == performanceLevelDesignation)",
+                  "Invalid Input!");
         return WM_Result_BadInput;
     }
     if (levelIndex == 0) {
@@ -167,13 +164,13 @@ WM_Result ZylGorvale_ValidatePowerLevelRequest(ZYM_HwMgr* hwMgr, uint32_t tdpPer
         const uint32_t nearTdp = platform->nearTDPLimit;
         if (tdpAbsolute < nearTdp - nearTdp * kNearTdpBelowPercent / 100 ||
             tdpAbsolute > nearTdp + nearTdp * kNearTdpAbovePercent / 100) {
-            REPORT("(tdpAbsoluteValueAdjustment within the nearTDP range)",
-                   "Requested nearTDP limit exceeds allowable limit");
+            WM_REPORT("(tdpAbsoluteValueAdjustment within the nearTDP range)",
+                      "Requested nearTDP limit exceeds allowable limit");
             return kResultOutOfRange;
         }
     } else if (tdpPercentage > platform->TDPUPRLimit) {
-        REPORT("(tdpPercentageAdjustment <= (ULONG)pHwMgr->platformDescriptor.TDPUPRLimit)",
-               "TDP adjustment exceeds TDP UPR limit");
+        WM_REPORT("(tdpPercentageAdjustment <= (ULONG)pHwMgr->platformDescriptor.TDPUPRLimit)",
+                  "TDP adjustment exceeds TDP UPR limit");
         return WM_Result_Failed;
     }
     return WM_Result_OK;

@@ -16,10 +16,6 @@
 
 static const char kModule[] = "gorvale_hwmgr";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-#define COUNT(array) (sizeof(array) / sizeof((array)[0]))
-
 _Static_assert(sizeof(GorvaleSmcArbSet) == ZylGorvale_ArbSetSize, "an arbiter set is 12 bytes");
 
 enum {
@@ -157,7 +153,8 @@ WM_Result ZylGorvale_PopulateMCLKValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock, u
     const WM_Result result =
         WM_VantaCtrl_ComputeMemoryClockParameters(hwMgr, memoryClock, strobe, &parameters);
     if (result != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Error retrieving Memory Clock Parameters from VBIOS.");
+        WM_REPORT("(WM_Result_OK == result)",
+                  "Error retrieving Memory Clock Parameters from VBIOS.");
         return result;
     }
     if (data->isGddr5) {
@@ -198,7 +195,7 @@ WM_Result ZylGorvale_PopulateMemoryTimingParameters(ZYM_HwMgr* hwMgr,
     set->refreshRate = ZylGorvale_CalculateMemoryRefreshRate(hwMgr, level->engineClock);
     result = WM_VantaCtrl_SetDRAMTiming(hwMgr, level->engineClock, level->memoryClock);
     if (result != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Error calling VBIOS to set DRAM_TIMING.");
+        WM_REPORT("(WM_Result_OK == result)", "Error calling VBIOS to set DRAM_TIMING.");
         return result;
     }
     set->dramTiming = Swap32(ZYM_ReadRegister(hwMgr, kDramTiming));
@@ -252,7 +249,7 @@ WM_Result ZylGorvale_ProgramULVMemoryTimingParameters(ZYM_HwMgr* hwMgr)
     GorvaleSmcArbSet set = {0, 0, 0, 0, {0, 0}};
     WM_Result result = ZylGorvale_PopulateMemoryTimingParameters(hwMgr, &data->ulvLevel, &set);
     if (result != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Failed to retrieve ARB settings for the ULV state.");
+        WM_REPORT("(WM_Result_OK == result)", "Failed to retrieve ARB settings for the ULV state.");
         return result;
     }
     ZylGorvale_WriteSoftRegister(hwMgr, GorvaleSoftRegister_UlvVoltageChangeDelay,
@@ -314,12 +311,12 @@ static const WM_MCShadow kShadows[] = {
 
 uint16_t ZylGorvale_GetShadowMCRegister(uint16_t reg)
 {
-    return WM_MCShadowOf(kShadows, (uint32_t)COUNT(kShadows), reg);
+    return WM_MCShadowOf(kShadows, (uint32_t)WM_COUNT(kShadows), reg);
 }
 
 static void CopyRegistersToShadows(ZYM_HwMgr* hwMgr)
 {
-    WM_MCCopyToShadows(hwMgr, kShadows, (uint32_t)COUNT(kShadows));
+    WM_MCCopyToShadows(hwMgr, kShadows, (uint32_t)WM_COUNT(kShadows));
 }
 
 static const WM_MCRegisterTableShape kShape = {
@@ -392,8 +389,8 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_PopulateMCRegTable)
     ZylGorvale_WriteSoftRegister(hwMgr, kSoftMcRegisterTable, 1);
     if (ZYM_ListMcAddresses(table, "(i < SMC_GORVALE_MC_REGISTER_ARRAY_SIZE)", &image->last,
                             image->address) != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)",
-               "Failed to initialize MCRegTable for the MC register addresses!");
+        WM_REPORT("(WM_Result_OK == result)",
+                  "Failed to initialize MCRegTable for the MC register addresses!");
         return WM_Result_Failed;
     }
     ZYM_ConvertMcRegisters(table, state->performanceLevels[0].memoryClock, &image->data[0]);

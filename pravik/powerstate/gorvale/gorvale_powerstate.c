@@ -10,9 +10,6 @@
 
 static const char kModule[] = "gorvale_hwmgr";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 _Static_assert(sizeof(ZylGorvalePowerState) == ZylGorvale_PowerStateSize,
                "the Gorvale part is the size the back end reports");
 _Static_assert(sizeof(ZylGorvalePerformanceLevel) == 16, "a level is 16 bytes");
@@ -55,7 +52,7 @@ ZylGorvalePowerState* cast_ZylGorvalePowerState(ZYM_BackEndState* state)
 {
     ZylGorvalePowerState* gorvale = (ZylGorvalePowerState*)(void*)state;
     if (gorvale->magic != ZylGorvale_Magic) {
-        REPORT("(ZylGorvale_Magic == pPowerState->magic)", "Invalid Powerstate Type!");
+        WM_REPORT("(ZylGorvale_Magic == pPowerState->magic)", "Invalid Powerstate Type!");
     }
     return gorvale;
 }
@@ -105,7 +102,7 @@ WM_Result ZylGorvale_GetLeakageVoltageFromLeakageIndex(ZYM_HwMgr* hwMgr, uint32_
     const ZylGorvaleLeakageVoltageTable* table = &ZylGorvale_PrivateDataOf(hwMgr)->leakageVoltage;
     uint32_t i;
     if (voltage == NULL) {
-        REPORT("(NULL != leakageVoltage)", "leakageVoltage is NULL!");
+        WM_REPORT("(NULL != leakageVoltage)", "leakageVoltage is NULL!");
         return WM_Result_BadInput;
     }
     if (!IsLeakageId(leakageId)) {
@@ -144,7 +141,7 @@ static WM_Result ResolveLeakage(ZYM_HwMgr* hwMgr, uint32_t* voltage)
         return WM_Result_OK;
     }
     if (ZylGorvale_GetLeakageVoltageFromLeakageIndex(hwMgr, *voltage, &resolved) != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Cannot find leakage voltage!");
+        WM_REPORT("(WM_Result_OK == result)", "Cannot find leakage voltage!");
         return WM_Result_Failed;
     }
     *voltage = resolved;
@@ -214,7 +211,7 @@ static WM_Result DecodeClockInfo(ZYM_HwMgr* hwMgr, ZYM_BackEndState* backEnd, ui
     /* The count stays at what the state holds, so later loops never pass the levels. */
     slot = state->performanceLevelCount;
     if (slot + 1 >= GORVALE_MAX_SMC_PERFORMANCE_LEVELS_PER_SWSTATE) {
-        REPORT(
+        WM_REPORT(
             "(pPowerState->performanceLevelCount < "
             "GORVALE_MAX_SMC_PERFORMANCE_LEVELS_PER_SWSTATE)",
             "Performance levels exceeds SMC limit!");
@@ -222,7 +219,7 @@ static WM_Result DecodeClockInfo(ZYM_HwMgr* hwMgr, ZYM_BackEndState* backEnd, ui
     }
     if (slot + 1 > hwMgr->platformDescriptor.hardwareActivityPerformanceLevels ||
         slot >= GORVALE_MAX_HARDWARE_POWERLEVELS) {
-        REPORT(
+        WM_REPORT(
             "(pPowerState->performanceLevelCount <= "
             "pHwMgr->platformDescriptor.hardwareActivityPerformanceLevels)",
             "Performance levels exceeds Driver limit!");

@@ -8,9 +8,6 @@
 
 static const char kModule[] = "gorvale_smc";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 enum { kResetReadRegister = 0x2698, kResetReads = 4, kJumpOnStartLimit = 5, kSuccess = 1 };
 
 static const uint8_t kJumpOnStart[4] = {0x0E, 0x00, 0x40, 0x40};
@@ -68,15 +65,16 @@ static int FirmwareFits(const ZylGorvaleSmcFirmware* firmware, uint32_t limit)
 {
     const ZylGorvaleSmcFirmwareSection* section = &firmware->section;
     if (firmware->numberOfSections != 1) {
-        REPORT("(1 == pFirmware->numberOfSections)", "GV SMC firmware can only have one section!");
+        WM_REPORT("(1 == pFirmware->numberOfSections)",
+                  "GV SMC firmware can only have one section!");
         return 0;
     }
     if ((section->startAddress & 3u) != 0) {
-        REPORT("(0 == (3 & startAddress))", "SMC address must be 4 byte aligned.");
+        WM_REPORT("(0 == (3 & startAddress))", "SMC address must be 4 byte aligned.");
         return 0;
     }
     if (section->byteCount > limit) {
-        REPORT("(limit >= byteCount)", "SMC address is beyond the SMC RAM area.");
+        WM_REPORT("(limit >= byteCount)", "SMC address is beyond the SMC RAM area.");
         return 0;
     }
     return 1;
@@ -97,7 +95,7 @@ WM_Result Gorvale_UploadSMCFirmware(ZYM_HwMgr* hwMgr, const ZylGorvaleSmcFirmwar
     }
     SetAutoIncrement(hwMgr, 0);
     if (done != section->byteCount) {
-        REPORT("(0 == (byteCount % 4))", "SMC size must be dividable by 4.");
+        WM_REPORT("(0 == (byteCount % 4))", "SMC size must be dividable by 4.");
         return WM_Result_Failed;
     }
     return WM_Result_OK;

@@ -12,8 +12,6 @@
 
 static const char kModule[] = "gorvale_hwmgr";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
 #define PRINT(...)                                                                                 \
     WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule, WM_Severity_Information, \
                   __VA_ARGS__)
@@ -66,19 +64,19 @@ static int PhaseSheddingTablesFit(ZYM_HwMgr* hwMgr)
         hwMgr->dynamicStateInformation.vddcPhaseShedLimitsTable;
     const uint32_t bits = BitCount(data->vddcPhaseShedTable.mask);
     if (data->vddcPhaseShedTable.count == 0 || limits == NULL) {
-        REPORT("0", "Invalid Phase Shedding tables.");
+        WM_REPORT("0", "Invalid Phase Shedding tables.");
         return 0;
     }
     if (bits == 0 || bits > kMostPhaseMaskBits) {
-        REPORT("0", "Invalid Phase Shedding smio mask.");
+        WM_REPORT("0", "Invalid Phase Shedding smio mask.");
         return 0;
     }
     if (data->vddcPhaseShedTable.count != 1u << bits) {
-        REPORT("0", "Mismatched number of levels in VBIOS Phase Shedding Table.");
+        WM_REPORT("0", "Mismatched number of levels in VBIOS Phase Shedding Table.");
         return 0;
     }
     if (limits->count != (1u << bits) - 1) {
-        REPORT("0", "Mismatched number of levels in Phase Shedding Limits Table.");
+        WM_REPORT("0", "Mismatched number of levels in Phase Shedding Limits Table.");
         return 0;
     }
     return 1;
@@ -363,7 +361,7 @@ static const char* UlvObstacle(ZYM_HwMgr* hwMgr, const ZylGorvalePowerState* sta
         return "Minimum clock settings by NORDO are higher than ULV clock settings!";
     }
     if (hwMgr->NORDOPowerLevel == 0 || hwMgr->NORDOPowerLevel > kHighestNordoLevel) {
-        REPORT(
+        WM_REPORT(
             "(pHwMgr->NORDOPowerLevel != 0) && (pHwMgr->NORDOPowerLevel <= "
             "WM_NORDO_POWERLEVEL_PERFORMANCE)",
             "NORDOPowerLevel = WM_NORDO_POWERLEVEL_INVALID");
@@ -388,7 +386,7 @@ uint32_t ZylGorvale_IsStateULVCompatible(ZYM_HwMgr* hwMgr, const ZylGorvalePower
 
 static WM_Result Failed(WM_Result result, const char* message)
 {
-    REPORT("(WM_Result_OK == result)", message);
+    WM_REPORT("(WM_Result_OK == result)", message);
     return result;
 }
 

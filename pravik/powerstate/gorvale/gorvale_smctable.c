@@ -18,10 +18,6 @@
 
 static const char kModule[] = "gorvale_hwmgr";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-#define WARN(condition, message) WM_Warning(condition, message, kModule, __LINE__, __func__)
-
 enum {
     kFixedXclkRegister = 0x199,
     kFixedXclk = 1u << 8,
@@ -64,7 +60,7 @@ WM_Result ZylGorvale_ReadSoftRegister(ZYM_HwMgr* hwMgr, uint32_t offset, uint32_
 uint32_t ZylGorvale_ReadCGIndReg(ZYM_HwMgr* hwMgr, uint32_t offset)
 {
     if (offset > kCgIndirectLast) {
-        REPORT("(offset <= 0xFFFF)", "Invalid CG_IND register offset");
+        WM_REPORT("(offset <= 0xFFFF)", "Invalid CG_IND register offset");
         return 0xFFFFFFFFu;
     }
     return ZYM_ReadIndirectRegister(hwMgr, GorvaleSmc_RamAddressRegister,
@@ -74,7 +70,7 @@ uint32_t ZylGorvale_ReadCGIndReg(ZYM_HwMgr* hwMgr, uint32_t offset)
 void ZylGorvale_WriteCGIndReg(ZYM_HwMgr* hwMgr, uint32_t offset, uint32_t value)
 {
     if (offset > kCgIndirectLast) {
-        REPORT("(offset <= 0xFFFF)", "Invalid CG_IND register offset");
+        WM_REPORT("(offset <= 0xFFFF)", "Invalid CG_IND register offset");
         return;
     }
     ZYM_WriteIndirectRegister(hwMgr, GorvaleSmc_RamAddressRegister,
@@ -96,7 +92,7 @@ WM_Result ZylGorvale_PopulateVoltageValue(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_V
             return WM_Result_OK;
         }
     }
-    REPORT("(i < table->count)", "Voltage is outside the supported range.");
+    WM_REPORT("(i < table->count)", "Voltage is outside the supported range.");
     return WM_Result_Failed;
 }
 
@@ -114,7 +110,7 @@ WM_Result ZylGorvale_CalculateSCLKParams(ZYM_HwMgr* hwMgr, uint32_t engineClock,
         result = WM_Result_Failed;
     }
     if (result != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Error retrieving Engine Clock dividers from VBIOS.");
+        WM_REPORT("(WM_Result_OK == result)", "Error retrieving Engine Clock dividers from VBIOS.");
         return result;
     }
     feedback = WM_SpllFeedbackDivider(engineClock, &dividers, reference);
@@ -148,7 +144,7 @@ WM_Result ZylGorvale_PopulateSMCThresholds(ZYM_HwMgr* hwMgr, const ZylGorvalePow
                                 data->bspP, data->pbspP};
     uint32_t i;
     if (count > kMostThresholdLevels || count > GORVALE_MAX_HARDWARE_POWERLEVELS) {
-        REPORT("(powerState->performanceLevelCount < 9)", "Too many performance levels!");
+        WM_REPORT("(powerState->performanceLevelCount < 9)", "Too many performance levels!");
         return WM_Result_Failed;
     }
     if (count < 2) {
@@ -161,7 +157,7 @@ WM_Result ZylGorvale_PopulateSMCThresholds(ZYM_HwMgr* hwMgr, const ZylGorvalePow
     }
     for (fallbacks = WM_ActivityThresholdWords(&levels, words); fallbacks != 0;
          fallbacks &= fallbacks - 1) {
-        WARN("FALSE", "Could not calculate correct activity threshold values!");
+        WM_WARN("FALSE", "Could not calculate correct activity threshold values!");
     }
     for (i = 0; i < count; ++i) {
         smcState->levels[i].aT = ByteSwap(words[i]);
@@ -248,7 +244,7 @@ static void TrimToSteps(WM_VantaCtrl_VoltageTable* table, const char* message)
     if (table->count <= GORVALE_MAX_NO_VREG_STEPS) {
         return;
     }
-    REPORT("(table->count <= GORVALE_MAX_NO_VREG_STEPS)", message);
+    WM_REPORT("(table->count <= GORVALE_MAX_NO_VREG_STEPS)", message);
     for (i = 0; i < GORVALE_MAX_NO_VREG_STEPS; ++i) {
         table->entries[i] = table->entries[table->count - GORVALE_MAX_NO_VREG_STEPS + i];
     }
@@ -266,7 +262,7 @@ static WM_Result ReadVoltageTable(ZYM_HwMgr* hwMgr, uint32_t type, WM_VantaCtrl_
     const WM_Result result =
         WM_VantaCtrl_GetVoltageTable_V3(hwMgr, type, WM_VoltageMode_GPIOLookup, table);
     if (result != WM_Result_OK || table->count == 0) {
-        REPORT("(WM_Result_OK == result)", texts->failed);
+        WM_REPORT("(WM_Result_OK == result)", texts->failed);
         return result != WM_Result_OK ? result : WM_Result_Failed;
     }
     TrimToSteps(table, texts->trimmed);
@@ -280,8 +276,8 @@ static void ReadPhaseSheddingTable(ZYM_HwMgr* hwMgr, ZylGorvalePrivateData* data
     if (WM_VantaCtrl_GetVoltageTable_V3(hwMgr, WM_VoltageType_VDDC, kPhaseLookupMode, table) !=
             WM_Result_OK ||
         table->count == 0 || table->count > GORVALE_MAX_NO_VREG_STEPS) {
-        REPORT("(WM_Result_OK == result)",
-               "Invalid VDDC Phase Shedding table, disabling Phase Shedding.");
+        WM_REPORT("(WM_Result_OK == result)",
+                  "Invalid VDDC Phase Shedding table, disabling Phase Shedding.");
         data->phaseSheddingEnabled = 0;
     }
 }
@@ -364,7 +360,7 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_ProgramResponseTimes)
 static int WriteDisplayWord(ZYM_HwMgr* hwMgr, uint32_t offset, uint32_t value, const char* failure)
 {
     if (ZylGorvale_WriteSoftRegister(hwMgr, offset, value) != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", failure);
+        WM_REPORT("(WM_Result_OK == result)", failure);
         return 0;
     }
     return 1;
@@ -460,17 +456,17 @@ static WM_Result CacIndexBySclk(ZYM_HwMgr* hwMgr, const ZYM_CACLeakageTable* cac
     const ZYM_ClockVoltageDependencyTable* sclk =
         hwMgr->dynamicStateInformation.VddcDependencyOnSCLK;
     if (sclk == NULL) {
-        REPORT("0", "The SCLK/VDDC Dependency Table does not exist.");
+        WM_REPORT("0", "The SCLK/VDDC Dependency Table does not exist.");
         return WM_Result_Failed;
     }
     *index = DependencyIndexOf(sclk, SwapWord(level->vddc.value));
     if (*index >= sclk->count) {
-        REPORT("0", "Unable to get std_vddc from SCLK/VDDC Dependency Table, using vddc.");
+        WM_REPORT("0", "Unable to get std_vddc from SCLK/VDDC Dependency Table, using vddc.");
         *index = cac->count;
     } else if (*index >= cac->count && cac->count != 0) {
-        REPORT("0",
-               "Index from SCLK/VDDC Dependency Table exceeds the CAC Leakage Table index, "
-               "using maximum index from CAC table.");
+        WM_REPORT("0",
+                  "Index from SCLK/VDDC Dependency Table exceeds the CAC Leakage Table index, "
+                  "using maximum index from CAC table.");
         *index = cac->count - 1;
     }
     return WM_Result_OK;
@@ -485,13 +481,13 @@ WM_Result ZylGorvale_GetStdVoltageValue(ZYM_HwMgr* hwMgr, GorvaleSmcPerformanceL
     level->stdVddc = level->vddc;
     level->stdVddc.phaseIndex = 0;
     if (cac == NULL) {
-        REPORT("0", "CAC Leakage Table does not exist, using vddc.");
+        WM_REPORT("0", "CAC Leakage Table does not exist, using vddc.");
         return WM_Result_OK;
     }
     if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(3, 10))) {
         index = level->vddc.index;
         if (index >= cac->count) {
-            REPORT("0", "Unable to get std_vddc from CAC Leakage Table, using vddc.");
+            WM_REPORT("0", "Unable to get std_vddc from CAC Leakage Table, using vddc.");
         }
     } else if (CacIndexBySclk(hwMgr, cac, level, &index) != WM_Result_OK) {
         return WM_Result_Failed;
@@ -608,8 +604,8 @@ WM_Result ZylGorvale_ConvertPowerStateToSMC(ZYM_HwMgr* hwMgr, const ZylGorvalePo
     uint32_t fastWatermarkClock;
     uint32_t i;
     if (count == 0 || count > GORVALE_MAX_HARDWARE_POWERLEVELS) {
-        REPORT("(powerState->performanceLevelCount <= GORVALE_MAX_HARDWARE_POWERLEVELS)",
-               "Index of powerState->performanceLevels[] array out of boundary");
+        WM_REPORT("(powerState->performanceLevelCount <= GORVALE_MAX_HARDWARE_POWERLEVELS)",
+                  "Index of powerState->performanceLevels[] array out of boundary");
         return WM_Result_Failed;
     }
     fastWatermarkClock = (uint32_t)((uint64_t)state->performanceLevels[count - 1].engineClock *
@@ -659,8 +655,8 @@ ZYLJOSTRA_TASK(TF_ZylGorvale_UploadSwState)
     (void)scratch;
     (void)resultSoFar;
     if (state->performanceLevelCount > GORVALE_MAX_HARDWARE_POWERLEVELS) {
-        REPORT("(powerState->performanceLevelCount <= GORVALE_MAX_HARDWARE_POWERLEVELS)",
-               "Index of powerState->performanceLevels[] array out of boundary");
+        WM_REPORT("(powerState->performanceLevelCount <= GORVALE_MAX_HARDWARE_POWERLEVELS)",
+                  "Index of powerState->performanceLevels[] array out of boundary");
         return WM_Result_Failed;
     }
     KIVO_ZeroMemory(hwMgr->pKIVO, image, bytes);

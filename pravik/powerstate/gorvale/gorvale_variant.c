@@ -12,7 +12,6 @@
     {                                       \
         ZylGorvale_CacConfigEnd, 0, 0, 0, 0 \
     }
-#define COUNT(array) (sizeof(array) / sizeof((array)[0]))
 
 /* CAC weights (CG indirect) and local CAC configuration (plain registers 0x8C-0x17F). */
 
@@ -1143,17 +1142,17 @@ static const VariantRow kZiben[] = {
 };
 
 static const ChipRows kChips[] = {
-    {ZylGorvale_RevisionZiben, kZiben, COUNT(kZiben)},
-    {ZylGorvale_RevisionQuarn, kQuarn, COUNT(kQuarn)},
-    {ZylGorvale_RevisionOstrel, kOstrel, COUNT(kOstrel)},
-    {ZylGorvale_RevisionLumet, kLumet, COUNT(kLumet)},
-    {0, kBorrak, COUNT(kBorrak)},
+    {ZylGorvale_RevisionZiben, kZiben, WM_COUNT(kZiben)},
+    {ZylGorvale_RevisionQuarn, kQuarn, WM_COUNT(kQuarn)},
+    {ZylGorvale_RevisionOstrel, kOstrel, WM_COUNT(kOstrel)},
+    {ZylGorvale_RevisionLumet, kLumet, WM_COUNT(kLumet)},
+    {0, kBorrak, WM_COUNT(kBorrak)},
 };
 
 static int Lists(const VariantRow* row, uint32_t deviceId)
 {
     size_t i;
-    for (i = 0; i < COUNT(row->deviceIds) && row->deviceIds[i] != 0; ++i) {
+    for (i = 0; i < WM_COUNT(row->deviceIds) && row->deviceIds[i] != 0; ++i) {
         if (row->deviceIds[i] == deviceId) {
             return 1;
         }
@@ -1175,7 +1174,7 @@ static const VariantRow* RowOf(const ChipRows* chip, uint32_t deviceId)
 static const ChipRows* ChipOf(uint32_t hwRevision)
 {
     size_t i;
-    for (i = 0; i + 1 < COUNT(kChips) && hwRevision < kChips[i].lowestRevision; ++i) {
+    for (i = 0; i + 1 < WM_COUNT(kChips) && hwRevision < kChips[i].lowestRevision; ++i) {
     }
     return &kChips[i];
 }
@@ -1198,8 +1197,6 @@ void ZylGorvale_SelectVariant(uint32_t hwRevision, uint32_t deviceId, ZylGorvale
 
 static const char kModule[] = "gorvale_loadtrim";
 
-#define WARN(condition, message) WM_Warning(condition, message, kModule, __LINE__, __func__)
-
 #define CAP_POWER_CONTAINMENT ZYM_CAP(2, 12)
 #define CAP_SQ_RAMPING ZYM_CAP(2, 13)
 #define CAP_CAC ZYM_CAP(2, 14)
@@ -1212,7 +1209,7 @@ void ZylGorvale_UpdateDTEFromPL2(ZYM_HwMgr* hwMgr, ZylGorvaleDteData* dte)
     const uint32_t p2 = hwMgr->platformDescriptor.nearTDPLimit;
     uint32_t i;
     if (p2 == 0 || p2 > p1) {
-        WARN("(0 != P2) && (P2 <= P1)", "Invalid PL2! DTE will not be updated.");
+        WM_WARN("(0 != P2) && (P2 <= P1)", "Invalid PL2! DTE will not be updated.");
         return;
     }
     dte->temperatureDependentCount = 3;
@@ -1236,7 +1233,7 @@ static uint8_t CheckedByte(ZYM_HwMgr* hwMgr, const char* key, uint32_t defaultVa
 {
     const uint32_t value = Key(hwMgr, key, defaultValue);
     if (value < lowest || value > highest) {
-        WARN("valid registry value", message);
+        WM_WARN("valid registry value", message);
         return (uint8_t)defaultValue;
     }
     return (uint8_t)value;
@@ -1254,7 +1251,7 @@ static void ReadDteKeys(ZYM_HwMgr* hwMgr, ZylGorvaleVariant* variant)
     }
     select = Key(hwMgr, "WM_OverwriteDTETempSelect", variant->dte.temperatureSelect);
     if (select >= 3) {
-        WARN("(3 > tempSelect)", "Invalid temp select from registry, using default.");
+        WM_WARN("(3 > tempSelect)", "Invalid temp select from registry, using default.");
         select = variant->dte.temperatureSelect;
     }
     variant->dte.temperatureSelect = (uint8_t)select;
@@ -1314,7 +1311,7 @@ WM_Result ZylGorvale_InitializeLoadtrimDefaults(ZYM_HwMgr* hwMgr)
     ZylGorvaleLoadtrimSettings* loadtrim = &data->loadtrim;
     ZylGorvale_SelectVariant(hwMgr->hwRevision, hwMgr->chipId, variant);
     if (hwMgr->hwRevision < ZylGorvale_RevisionLumet && !variant->dte.enableDteByDefault) {
-        WARN("(1 == pDteData->EnableDteByDefault)", "DTE is not enabled!");
+        WM_WARN("(1 == pDteData->EnableDteByDefault)", "DTE is not enabled!");
     }
     loadtrim->cacWeights = variant->weights;
     loadtrim->localCacConfig = variant->localCac;

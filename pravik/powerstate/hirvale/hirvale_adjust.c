@@ -11,8 +11,6 @@
 
 static const char kModule[] = "hirvale_dynamicstate";
 
-#define WARN(condition, message) WM_Warning(condition, message, kModule, __LINE__, __func__)
-
 enum { kBatteryUiLabel = 1, kOnBattery = 1 };
 
 static uint32_t Max(uint32_t a, uint32_t b)
@@ -28,7 +26,8 @@ static uint32_t Min(uint32_t a, uint32_t b)
 static uint32_t LevelCount(const ZylHirvalePowerState* state)
 {
     if (state->performanceLevelCount != ZylHirvale_MaxLevels) {
-        WARN("hwState->performanceLevelCount == 2", "HV should always have 2 performance levels");
+        WM_WARN("hwState->performanceLevelCount == 2",
+                "HV should always have 2 performance levels");
     }
     return state->performanceLevelCount == 0                     ? 1
            : state->performanceLevelCount > ZylHirvale_MaxLevels ? ZylHirvale_MaxLevels
@@ -39,7 +38,7 @@ static uint32_t LevelCount(const ZylHirvalePowerState* state)
 static uint32_t Uprate(uint32_t uprate, uint32_t limit, const char* condition, const char* message)
 {
     if (uprate > limit) {
-        WARN(condition, message);
+        WM_WARN(condition, message);
         return limit;
     }
     return uprate;

@@ -14,7 +14,6 @@ static const char kModule[] = "hirvale_dpmcontrol";
 
 #define REPORT(message) \
     WM_AssertionFailed("(WM_Result_OK == result)", message, kModule, __LINE__, __func__)
-#define WARN(condition, message) WM_Warning(condition, message, kModule, __LINE__, __func__)
 
 #define kGeneralPm 0xC0200000u
 #define kCurrentLevels 0xC0200014u
@@ -400,7 +399,7 @@ uint32_t ZylHirvale_GetNewLevelMaskToDisableHighLevels(uint32_t levels, uint32_t
     uint32_t kept = mask;
     uint32_t bit = kHighestLevel + 1;
     if (levels > kHighestLevel) {
-        WARN("(levels <= 7)", "Requested levels to disable are out of range");
+        WM_WARN("(levels <= 7)", "Requested levels to disable are out of range");
     }
     while (levels > 0 && bit-- > 0) {
         if ((mask & (1u << bit)) != 0) {
@@ -420,7 +419,7 @@ WM_Result ZylHirvale_DisableHighLevels(ZYM_HwMgr* hwMgr, uint32_t levels)
         ZylHirvale_GetNewLevelMaskToDisableHighLevels(levels, Data(hwMgr)->sclkDpmEnableMask);
     if (mask != 0 &&
         !Accepted(ZylHirvale_SendMsgToSmcWithParameter(hwMgr, HirvaleSmc_SclkEnableMask, mask))) {
-        WARN("(WM_Result_OK == result)", "Could not restrict sclk levels.");
+        WM_WARN("(WM_Result_OK == result)", "Could not restrict sclk levels.");
     }
     return WM_Result_OK;
 }
@@ -474,7 +473,7 @@ WM_Result ZylHirvale_GetCurrentActivityPercent(ZYM_HwMgr* hwMgr, uint32_t* perce
     }
     *percent = (activity + 0x80) >> 8;
     if (*percent > kMostActivity) {
-        WARN("(activityPercent <= 100)", "activityPercent exceeds 100!");
+        WM_WARN("(activityPercent <= 100)", "activityPercent exceeds 100!");
         *percent = kMostActivity;
     }
     return WM_Result_OK;

@@ -28,12 +28,9 @@
 
 static const char kModule[] = "hirvale_hwmgr";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
 #define DEBUG(text)                                                                                \
     WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule, WM_Severity_Information, \
                   "%s", text)
-#define COUNT(array) (sizeof(array) / sizeof((array)[0]))
 #define TASK ZYLJOSTRA_TASK
 #define UNUSED ZYLJOSTRA_UNUSED_TASK_ARGUMENTS
 
@@ -92,7 +89,7 @@ static WM_Result Message(ZYM_HwMgr* hwMgr, uint32_t message, const char* refused
 {
     if (Hirvale_SendMsgToSmc(hwMgr, message) != SmuMailbox_Ok) {
         if (refused != NULL) {
-            REPORT("(WM_Result_OK == result)", refused);
+            WM_REPORT("(WM_Result_OK == result)", refused);
         }
         return WM_Result_Failed;
     }
@@ -367,7 +364,7 @@ TASK(TF_ZylHirvale_StartDPM)
     data->needUpdateDpmTables = 1;
     if (TF_ZylHirvale_EnableSclkMclkDPM(hwMgr, input, output, scratch, resultSoFar) !=
         WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Failed to enable Sclk DPM and Mclk DPM!");
+        WM_REPORT("(WM_Result_OK == result)", "Failed to enable Sclk DPM and Mclk DPM!");
         return WM_Result_Failed;
     }
     if (!data->pcieDpmDisabled &&
@@ -391,7 +388,7 @@ static TASK(TF_ZylHirvale_StopDPM)
     data->needUpdateDpmTables = 1;
     if (TF_ZylHirvale_DisableSclkMclkDPM(hwMgr, input, output, scratch, resultSoFar) !=
         WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Failed to disable Sclk DPM and Mclk DPM!");
+        WM_REPORT("(WM_Result_OK == result)", "Failed to disable Sclk DPM and Mclk DPM!");
         return WM_Result_Failed;
     }
     return Message(hwMgr, HirvaleSmc_VoltageControlDisable,
@@ -442,7 +439,7 @@ static WM_Result SendMask(ZYM_HwMgr* hwMgr, uint32_t disabled, uint32_t mask, ui
         return WM_Result_OK;
     }
     if (ZylHirvale_SendMsgToSmcWithParameter(hwMgr, message, mask) != SmuMailbox_Ok) {
-        REPORT("(WM_Result_OK == result)", refused);
+        WM_REPORT("(WM_Result_OK == result)", refused);
         return WM_Result_Failed;
     }
     return WM_Result_OK;
@@ -597,7 +594,7 @@ static WM_Result BuildTables(ZYM_HwMgr* hwMgr)
         {ZYM_Table_SetNearTDPLimit, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
         {ZYM_Table_UpdateMMClockGating, &kUpdateMMClockGatingTable, &ZYM_EmptyMasterTable},
     };
-    return ZYM_BuildRuntimeTables(hwMgr, kTables, COUNT(kTables));
+    return ZYM_BuildRuntimeTables(hwMgr, kTables, WM_COUNT(kTables));
 }
 
 /* Keys and start-up. */
@@ -732,8 +729,8 @@ WM_Result ZylHirvale_Initialize(ZYM_HwMgr* hwMgr)
     data = ZylHirvale_PrivateDataOf(hwMgr);
     result = KIVO_GetPcieCapabilities(hwMgr->pKIVO, &data->pcieCapabilities);
     if (result != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)",
-               "Nexil_OWQ_Service_QueryAdapterInfo failed to return PCIE Capabilities!");
+        WM_REPORT("(WM_Result_OK == result)",
+                  "Nexil_OWQ_Service_QueryAdapterInfo failed to return PCIE Capabilities!");
     }
     ZylHirvale_ReadPcieLink(hwMgr);
     ZylHirvale_ReadBacoSettings(hwMgr);

@@ -16,10 +16,6 @@
 
 static const char kModule[] = "hirvale_hwmgr";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-#define WARN(condition, message) WM_Warning(condition, message, kModule, __LINE__, __func__)
-
 enum {
     kGraphicsActivity = 50,
     kMemoryActivity = 10,
@@ -173,7 +169,7 @@ static WM_Result CalculateSclkParams(ZYM_HwMgr* hwMgr, uint32_t engineClock, uin
     WM_VantaCtrl_EnginePLLDividers dividers = {0, 0, 0, 0, 0, 0};
     const WM_Result result = WM_VantaCtrl_ComputeEnginePLLDividers(hwMgr, engineClock, &dividers);
     if (result != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Error retrieving Engine Clock dividers from VBIOS.");
+        WM_REPORT("(WM_Result_OK == result)", "Error retrieving Engine Clock dividers from VBIOS.");
         return result;
     }
     EngineSpreadSpectrum(hwMgr, engineClock, &dividers, &spread, &spread2);
@@ -197,7 +193,7 @@ static uint32_t SleepDividerId(ZYM_HwMgr* hwMgr, uint32_t engineClock)
     DpmOf(hwMgr)->savedMinEngineClock = minimum.minEngineClock;
     id = WM_SleepDividerIdFromClock(engineClock, minimum.minEngineClock, &tooLow);
     if (tooLow) {
-        WARN("FALSE", "Engine clock can't satisfy stutter requirement!");
+        WM_WARN("FALSE", "Engine clock can't satisfy stutter requirement!");
     }
     return id;
 }
@@ -212,8 +208,8 @@ WM_Result ZylHirvale_PopulateSingleGraphicLevel(ZYM_HwMgr* hwMgr, uint32_t engin
     }
     if (VoltageForClock(hwMgr->dynamicStateInformation.VddcDependencyOnSCLK, engineClock, &vddc) !=
         WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)",
-               "can not find VDDC voltage value for VDDC engine clock dependency table");
+        WM_REPORT("(WM_Result_OK == result)",
+                  "can not find VDDC voltage value for VDDC engine clock dependency table");
         return WM_Result_Failed;
     }
     ZylHirvale_Put32(level, 0, 0);
@@ -318,7 +314,8 @@ static WM_Result CalculateMclkParams(ZYM_HwMgr* hwMgr, uint32_t memoryClock, uin
         WM_VantaCtrl_ComputeMemoryClockParameters(hwMgr, memoryClock, strobe, &p);
     size_t i;
     if (result != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Error retrieving Memory Clock Parameters from VBIOS.");
+        WM_REPORT("(WM_Result_OK == result)",
+                  "Error retrieving Memory Clock Parameters from VBIOS.");
         return result;
     }
     for (i = 0; i < HirvaleClock_Count; ++i) {
@@ -371,7 +368,7 @@ static WM_Result PopulateMemoryVoltages(ZYM_HwMgr* hwMgr, uint32_t memoryClock, 
             continue;
         }
         if (VoltageForClock(voltages[i].table, memoryClock, &voltage) != WM_Result_OK) {
-            REPORT("(WM_Result_OK == result)", voltages[i].missing);
+            WM_REPORT("(WM_Result_OK == result)", voltages[i].missing);
             return WM_Result_Failed;
         }
         ZylHirvale_Put32(level, voltages[i].offset, voltage * 4);
@@ -428,8 +425,8 @@ WM_Result ZylHirvale_PopulateSingleMemoryLevel(ZYM_HwMgr* hwMgr, uint32_t memory
 static WM_Result PopulateMemoryLevelOfClock(ZYM_HwMgr* hwMgr, uint32_t memoryClock, uint8_t* level)
 {
     if (memoryClock == 0) {
-        REPORT("(0!=pDpmTable->MclkTable.dpmLevels[i].value)",
-               "can not populate memory level as memory clock is zero");
+        WM_REPORT("(0!=pDpmTable->MclkTable.dpmLevels[i].value)",
+                  "can not populate memory level as memory clock is zero");
         return WM_Result_Failed;
     }
     return ZylHirvale_PopulateSingleMemoryLevel(hwMgr, memoryClock, level);
@@ -467,7 +464,7 @@ void ZylHirvale_PopulateSMCLinkLevel(ZYM_HwMgr* hwMgr)
         level[1] = WM_EncodePCIeLaneWidth(table->dpmLevels[i].param1);
         level[2] = 1;
         if (gen > 2) {
-            WARN("FALSE", "Invalid PCIe gen speed, assume Gen3");
+            WM_WARN("FALSE", "Invalid PCIe gen speed, assume Gen3");
             gen = 2;
         }
         ZylHirvale_Put32(level, 4, kThresholds[gen][0]);
@@ -532,7 +529,7 @@ WM_Result ZylHirvale_PopulateSMCACPILevel(ZYM_HwMgr* hwMgr)
     ZylHirvale_Put32(level, kAcpiClock, reference);
     result = WM_VantaCtrl_ComputeEnginePLLDividers(hwMgr, reference, &dividers);
     if (result != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Error retrieving Engine Clock dividers from VBIOS.");
+        WM_REPORT("(WM_Result_OK == result)", "Error retrieving Engine Clock dividers from VBIOS.");
         return result;
     }
     level[kAcpiPostDivider] = (uint8_t)dividers.dividerId;
@@ -550,7 +547,7 @@ static WM_Result DividerId(ZYM_HwMgr* hwMgr, uint32_t clock, const char* failed,
     WM_VantaCtrl_DividerId divider = {0, 0};
     const WM_Result result = WM_VantaCtrl_GetClockDividerId(hwMgr, clock, &divider);
     if (result != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", failed);
+        WM_REPORT("(WM_Result_OK == result)", failed);
         return result;
     }
     *id = (uint8_t)divider.dividerId;

@@ -15,11 +15,6 @@
 
 static const char kModule[] = "hirvale_loadtrim";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-#define WARN(condition, message) WM_Warning(condition, message, kModule, __LINE__, __func__)
-#define COUNT(array) (sizeof(array) / sizeof((array)[0]))
-
 enum {
     kEnableBapm = 0x87,
     kDisableBapm = 0x88,
@@ -88,7 +83,7 @@ const ZylHirvaleLoadtrimDefaults* ZylHirvale_LoadtrimDefaultsOf(uint32_t deviceI
 {
     const ZylHirvaleLoadtrimDefaults* fallback = NULL;
     size_t i;
-    for (i = 0; i < COUNT(kDevices); ++i) {
+    for (i = 0; i < WM_COUNT(kDevices); ++i) {
         if (kDevices[i].deviceId == deviceId) {
             *unknown = 0;
             return &kDevices[i].defaults;
@@ -117,9 +112,9 @@ void ZylHirvale_InitializeLoadtrimDefaults(ZYM_HwMgr* hwMgr)
     size_t i;
     data->loadtrim.deviceDefaults = *ZylHirvale_LoadtrimDefaultsOf(hwMgr->chipId, &unknown);
     if (unknown) {
-        WARN("FALSE", "Unknown H.V. Device ID.");
+        WM_WARN("FALSE", "Unknown H.V. Device ID.");
     }
-    for (i = 0; i < COUNT(kCaps); ++i) {
+    for (i = 0; i < WM_COUNT(kCaps); ++i) {
         ZYM_ClearCap(hwMgr, kCaps[i]);
     }
     data->loadtrim.dteTjOffset = ZYM_ReadKey(hwMgr, "WM_DPMTable_DTETjOffset", 0);
@@ -170,18 +165,19 @@ static int PopulateBapmVddCVidSidd(ZYM_HwMgr* hwMgr, uint8_t* fuses)
     const ZYM_CACLeakageTable* cac = hwMgr->dynamicStateInformation.CACLeakageTable;
     uint32_t i;
     if (sclk == NULL) {
-        REPORT("NULL != pHwMgr->dynamicStateInformation.VddcDependencyOnSCLK",
-               "The SCLK/VDDC Dependency table does not exist!");
+        WM_REPORT("NULL != pHwMgr->dynamicStateInformation.VddcDependencyOnSCLK",
+                  "The SCLK/VDDC Dependency table does not exist!");
         return 0;
     }
     if (sclk->count > kVidLevels) {
-        REPORT("pHwMgr->dynamicStateInformation.VddcDependencyOnSCLK->count <= 8",
-               "There should never be more than 8 entries for BapmVddcVid!!!");
+        WM_REPORT("pHwMgr->dynamicStateInformation.VddcDependencyOnSCLK->count <= 8",
+                  "There should never be more than 8 entries for BapmVddcVid!!!");
         return 0;
     }
     if (cac == NULL || cac->count < sclk->count) {
-        REPORT("(NULL != pCACLeakageTable) && (pCACLeakageTable->count >= count)",
-               "The CAC Leakage table is missing or shorter than the SCLK/VDDC Dependency table!");
+        WM_REPORT(
+            "(NULL != pCACLeakageTable) && (pCACLeakageTable->count >= count)",
+            "The CAC Leakage table is missing or shorter than the SCLK/VDDC Dependency table!");
         return 0;
     }
     for (i = 0; i < sclk->count; ++i) {
@@ -196,8 +192,8 @@ static int PopulateVddCVid(ZYM_HwMgr* hwMgr, uint8_t* fuses)
     const WM_VantaCtrl_VoltageTable* table = &ZylHirvale_PrivateDataOf(hwMgr)->dpm.vddcVoltageTable;
     uint32_t i;
     if (table->count > kVidLevels) {
-        REPORT("pData->vddcVoltageTable.count <= 8",
-               "There should never be more than 8 entries for VddcVid!!!");
+        WM_REPORT("pData->vddcVoltageTable.count <= 8",
+                  "There should never be more than 8 entries for VddcVid!!!");
         return 0;
     }
     for (i = 0; i < table->count; ++i) {
@@ -221,8 +217,8 @@ static const uint16_t* TableLoadtrim(ZYM_HwMgr* hwMgr)
 {
     const uint16_t* values = hwMgr->dynamicStateInformation.loadtrimDefaults;
     if (values == NULL) {
-        REPORT("NULL != pHwMgr->dynamicStateInformation.loadtrimDefaults",
-               "The power-state table has no Loadtrim record!");
+        WM_REPORT("NULL != pHwMgr->dynamicStateInformation.loadtrimDefaults",
+                  "The power-state table has no Loadtrim record!");
     }
     return values;
 }
@@ -246,7 +242,7 @@ static int PopulateDW8(ZYM_HwMgr* hwMgr, uint8_t* fuses)
     uint32_t word = 0;
     if (Hirvale_ReadSmcSramDword(hwMgr, kFuseWord8, &word,
                                  ZylHirvale_PrivateDataOf(hwMgr)->sramEnd) != WM_Result_OK) {
-        REPORT("FALSE", "Attempt to read PmFuses.DW6 (SviLoadLineEn) from SMC Failed!");
+        WM_REPORT("FALSE", "Attempt to read PmFuses.DW6 (SviLoadLineEn) from SMC Failed!");
         return 0;
     }
     ZylHirvale_Put32(fuses, kFuseWord8Bytes, word);
@@ -280,7 +276,7 @@ static int MinMaxVidFromBapmVddC(ZYM_HwMgr* hwMgr, uint8_t* fuses)
         }
     }
     if (min == 0 || max == 0) {
-        REPORT("(0 != min) && (0 != max)", "BapmVddcVidSidd table does not exist!");
+        WM_REPORT("(0 != min) && (0 != max)", "BapmVddcVidSidd table does not exist!");
         return 0;
     }
     fuses[kFuseLpmlMaxVid] = max;
@@ -330,18 +326,18 @@ ZYLJOSTRA_TASK(TF_ZylHirvale_PopulatePmFuses)
     }
     if (Hirvale_ReadSmcSramDword(hwMgr, HirvaleSmc_HeaderPmFuseTable, &address, data->sramEnd) !=
         WM_Result_OK) {
-        REPORT("FALSE", "Attempt to get PmFuseTableOffset Failed!");
+        WM_REPORT("FALSE", "Attempt to get PmFuseTableOffset Failed!");
         return WM_Result_Failed;
     }
-    for (i = 0; i < COUNT(kFuseSteps); ++i) {
+    for (i = 0; i < WM_COUNT(kFuseSteps); ++i) {
         if (!kFuseSteps[i].populate(hwMgr, fuses)) {
-            REPORT("FALSE", kFuseSteps[i].failed);
+            WM_REPORT("FALSE", kFuseSteps[i].failed);
             return WM_Result_Failed;
         }
     }
     if (Hirvale_CopyBytesToSmc(hwMgr, address, fuses, ZylHirvale_PmFuseTableSize, data->sramEnd) !=
         WM_Result_OK) {
-        REPORT("FALSE", "Attempt to download PmFuseTable Failed!");
+        WM_REPORT("FALSE", "Attempt to download PmFuseTable Failed!");
         return WM_Result_Failed;
     }
     return WM_Result_OK;
@@ -367,13 +363,13 @@ ZYLJOSTRA_TASK(TF_ZylHirvale_EnablePowerContainment)
         if (Accepted(hwMgr, kEnableBapm)) {
             loadtrim->bapmTdcEnabled |= kBapmOn;
         } else {
-            REPORT("(WM_Result_OK == result)", "Failed to enable BAPM in SMC.");
+            WM_REPORT("(WM_Result_OK == result)", "Failed to enable BAPM in SMC.");
             result = WM_Result_Failed;
         }
     }
     if (loadtrim->enableTDCLimit) {
         if (!Accepted(hwMgr, kEnableTdcLimit)) {
-            REPORT("(WM_Result_OK == result)", "Failed to enable TDCLimit in SMC.");
+            WM_REPORT("(WM_Result_OK == result)", "Failed to enable TDCLimit in SMC.");
             return WM_Result_Failed;
         }
         loadtrim->bapmTdcEnabled |= kTdcLimitOn;
@@ -384,7 +380,7 @@ ZYLJOSTRA_TASK(TF_ZylHirvale_EnablePowerContainment)
 static void SendOrWarn(ZYM_HwMgr* hwMgr, uint32_t message, const char* refused)
 {
     if (!Accepted(hwMgr, message)) {
-        WARN("(WM_Result_OK == result)", refused);
+        WM_WARN("(WM_Result_OK == result)", refused);
     }
 }
 
@@ -414,7 +410,7 @@ ZYLJOSTRA_TASK(TF_ZylHirvale_EnableSmcCac)
     }
     loadtrim->cacEnabled = Accepted(hwMgr, kEnableCac);
     if (!loadtrim->cacEnabled) {
-        REPORT("(WM_Result_OK == result)", "Failed to enable CAC in SMC.");
+        WM_REPORT("(WM_Result_OK == result)", "Failed to enable CAC in SMC.");
         return WM_Result_Failed;
     }
     return WM_Result_OK;

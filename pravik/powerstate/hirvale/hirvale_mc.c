@@ -17,10 +17,6 @@
 
 static const char kModule[] = "hirvale_hwmgr";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-#define COUNT(array) (sizeof(array) / sizeof((array)[0]))
-
 enum {
     kDramTimingF0 = 0x9DD,
     kDramTiming2F0 = 0x9DE,
@@ -43,7 +39,7 @@ WM_Result ZylHirvale_PopulateMemoryTimingParameters(ZYM_HwMgr* hwMgr, uint32_t e
 {
     const WM_Result result = WM_VantaCtrl_SetDRAMTiming(hwMgr, engineClock, memoryClock);
     if (result != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Error calling VBIOS to set DRAM_TIMING.");
+        WM_REPORT("(WM_Result_OK == result)", "Error calling VBIOS to set DRAM_TIMING.");
         return result;
     }
     ZylHirvale_Put32(record, 0, ZYM_ReadRegister(hwMgr, kDramTimingF0));
@@ -142,7 +138,7 @@ ZYLJOSTRA_TASK(TF_ZylHirvale_UploadMCFirmware)
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     if (hwMgr->hwRevision < ZylHirvale_FirstRevision ||
         hwMgr->hwRevision >= ZylHirvale_RevisionEnd) {
-        REPORT("FALSE", "Invalid ASIC family!");
+        WM_REPORT("FALSE", "Invalid ASIC family!");
         return WM_Result_Failed;
     }
     if ((ZYM_ReadRegister(hwMgr, kSequencerControl) & kSequencerRunning) != 0) {
@@ -165,12 +161,12 @@ static const WM_MCShadow kShadows[] = {
 
 uint16_t ZylHirvale_GetLowPowerMcRegister(uint16_t reg)
 {
-    return WM_MCShadowOf(kShadows, (uint32_t)COUNT(kShadows), reg);
+    return WM_MCShadowOf(kShadows, (uint32_t)WM_COUNT(kShadows), reg);
 }
 
 static void CopyRegistersToShadows(ZYM_HwMgr* hwMgr)
 {
-    WM_MCCopyToShadows(hwMgr, kShadows, (uint32_t)COUNT(kShadows));
+    WM_MCCopyToShadows(hwMgr, kShadows, (uint32_t)WM_COUNT(kShadows));
 }
 
 WM_Result ZylHirvale_BuildMcRegTable(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_MCRegisterTable* vbios)
@@ -227,8 +223,8 @@ ZYLJOSTRA_TASK(TF_ZylHirvale_PopulateMCRegTable)
     memset(image, 0, ZylHirvale_McTableSize);
     if (ZYM_ListMcAddresses(&data->mc.mcRegTable, "i < SMU7_DISCRETE_MC_REGISTER_ARRAY_SIZE",
                             &image[0], addresses) != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)",
-               "Failed to initialize MCRegTable for the MC register addresses!");
+        WM_REPORT("(WM_Result_OK == result)",
+                  "Failed to initialize MCRegTable for the MC register addresses!");
         return WM_Result_Failed;
     }
     memcpy(image + 4, addresses, sizeof(addresses[0]) * image[0]);

@@ -11,9 +11,6 @@
 
 static const char kModule[] = "hirvale_hwmgr";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 /* The size the back end reports leaves room after the part. */
 _Static_assert(sizeof(ZylHirvalePowerState) <= ZylHirvale_PowerStateSize,
                "the Hirvale part fits the size the back end reports");
@@ -47,7 +44,7 @@ ZylHirvalePowerState* cast_ZylHirvalePowerState(ZYM_BackEndState* state)
 {
     ZylHirvalePowerState* hirvale = (ZylHirvalePowerState*)(void*)state;
     if (hirvale->magic != ZylHirvale_Magic) {
-        REPORT("(ZylHirvale_Magic == pPowerState->magic)", "Invalid Powerstate Type!");
+        WM_REPORT("(ZylHirvale_Magic == pPowerState->magic)", "Invalid Powerstate Type!");
     }
     return hirvale;
 }
@@ -94,13 +91,13 @@ uint32_t ZylHirvale_GetNumberOfWattmodeTableEntries(ZYM_HwMgr* hwMgr)
 static int RoomForLevel(ZYM_HwMgr* hwMgr, uint32_t count)
 {
     if (count + 1 >= ZylHirvale_MaxSmcLevels) {
-        REPORT("(pPowerState->performanceLevelCount < SMU7_MAX_LEVELS_GRAPHICS)",
-               "Performance levels exceeds SMC limit!");
+        WM_REPORT("(pPowerState->performanceLevelCount < SMU7_MAX_LEVELS_GRAPHICS)",
+                  "Performance levels exceeds SMC limit!");
         return 0;
     }
     if (count + 1 > hwMgr->platformDescriptor.hardwareActivityPerformanceLevels ||
         count >= ZylHirvale_MaxLevels) {
-        REPORT(
+        WM_REPORT(
             "(pPowerState->performanceLevelCount <= "
             "pHwMgr->platformDescriptor.hardwareActivityPerformanceLevels)",
             "Performance levels exceeds Driver limit!");
@@ -162,7 +159,7 @@ static void ReadThermalPolicy(ZYM_HwMgr* hwMgr, ZylHirvalePrivateData* data)
         return;
     }
     if (count > 1) {
-        REPORT("(numberOfThermalStateEntries <= 1)", "Cannot have more than 1 thermal state!");
+        WM_REPORT("(numberOfThermalStateEntries <= 1)", "Cannot have more than 1 thermal state!");
     }
     if (WM_Tables_GetCustomThermalPolicyEntry(hwMgr, 0, entry) != WM_Result_OK) {
         return;
@@ -259,7 +256,7 @@ WM_Result ZylHirvale_GetPerformanceLevel(ZYM_HwMgr* hwMgr, const ZYM_BackEndStat
         &state->performanceLevels[high == 0 || count == 0 ? 0 : count - 1];
     if (designation != ZYM_PerformanceLevelDesignation_Activity &&
         designation != ZYM_PerformanceLevelDesignation_PowerContainment) {
-        REPORT(
+        WM_REPORT(
             "(ZYM_PerformanceLevelDesignation_Activity == performanceLevelDesignation || "
             "ZYM_PerformanceLevelDesignation_PowerContainment == performanceLevelDesignation)",
             "Invalid Input!");

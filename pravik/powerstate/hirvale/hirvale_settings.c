@@ -14,9 +14,6 @@
 
 static const char kModule[] = "hirvale_settings";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 enum { kAcDcGpioId = 60, kVrHotGpioId = 61, kPciePortIndex = 0xE };
 
 #define kPcieLinkControl 0x100100A4u
@@ -75,11 +72,11 @@ static int MandatoryTable(const ZYM_ClockVoltageDependencyTable* table, const ch
                           const char* emptyCondition)
 {
     if (table == NULL) {
-        REPORT(missingCondition, missing);
+        WM_REPORT(missingCondition, missing);
         return 0;
     }
     if (table->count < 1) {
-        REPORT(emptyCondition, empty);
+        WM_REPORT(emptyCondition, empty);
         return 0;
     }
     return 1;

@@ -13,9 +13,6 @@
 
 static const char kModule[] = "hirvale_smc";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 enum {
     kJumpOnStartLimit = 5,
     kHaltDelay = 25000,
@@ -70,15 +67,15 @@ static int FirmwareFits(const ZylHirvaleSmcFirmware* firmware, uint32_t limit)
 {
     const ZylHirvaleSmcFirmwareSection* section = &firmware->sections[0];
     if (firmware->numberOfSections != 1) {
-        REPORT("1 == pFirmware->numberOfSections", "GV SMC firmware can only have one section!");
+        WM_REPORT("1 == pFirmware->numberOfSections", "GV SMC firmware can only have one section!");
         return 0;
     }
     if ((section->startAddress & 3u) != 0) {
-        REPORT("(0 == (3 & pSection->startAddress))", "SMC address must be 4 byte aligned.");
+        WM_REPORT("(0 == (3 & pSection->startAddress))", "SMC address must be 4 byte aligned.");
         return 0;
     }
     if (section->byteCount > limit) {
-        REPORT("(limit >= byteCount)", "SMC address is beyond the SMC RAM area.");
+        WM_REPORT("(limit >= byteCount)", "SMC address is beyond the SMC RAM area.");
         return 0;
     }
     return 1;
@@ -171,7 +168,7 @@ WM_Result ZylHirvale_ResumeSmc(ZYM_HwMgr* hwMgr)
     for (polls = 0; ZYM_ReadRegister(hwMgr, SmuMailbox_ResponseRegister) != SmuMailbox_Ok;
          ++polls) {
         if (polls == kResumePolls) {
-            REPORT("FALSE", "The SMC did not resume!");
+            WM_REPORT("FALSE", "The SMC did not resume!");
             return WM_Result_Failed;
         }
         KIVO_Delay(hwMgr->pKIVO, kResumePoll);
@@ -210,7 +207,7 @@ ZYLJOSTRA_TASK(TF_ZylHirvale_UploadFirmware)
     Hirvale_StopSmcClock(hwMgr);
     Hirvale_ResetSmc(hwMgr);
     if (!RevisionHasFirmware(hwMgr->hwRevision)) {
-        REPORT("FALSE", "No proper smc firmware is found based on for this ASIC variant!");
+        WM_REPORT("FALSE", "No proper smc firmware is found based on for this ASIC variant!");
         return WM_Result_Failed;
     }
     return Hirvale_UploadSMCFirmware(hwMgr, ZylHirvale_GetSmcFirmware(), SramEnd(hwMgr));

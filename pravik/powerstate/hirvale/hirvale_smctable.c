@@ -19,10 +19,6 @@
 
 static const char kModule[] = "hirvale_hwmgr";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-#define WARN(condition, message) WM_Warning(condition, message, kModule, __LINE__, __func__)
-
 enum {
     kVoltageControlGpio = 1,
     kVoltageControlSvi2 = 2,
@@ -60,7 +56,7 @@ static const ZYM_DynamicStateInformation* InfoOf(ZYM_HwMgr* hwMgr)
 
 static WM_Result Failed(WM_Result result, const char* message)
 {
-    REPORT("(WM_Result_OK == result)", message);
+    WM_REPORT("(WM_Result_OK == result)", message);
     return result;
 }
 
@@ -70,11 +66,11 @@ static WM_Result CheckMandatory(const ZYM_ClockVoltageDependencyTable* table, co
                                 const char* missing, const char* countCondition, const char* empty)
 {
     if (table == NULL) {
-        REPORT(condition, missing);
+        WM_REPORT(condition, missing);
         return WM_Result_Failed;
     }
     if (table->count < 1) {
-        REPORT(countCondition, empty);
+        WM_REPORT(countCondition, empty);
         return WM_Result_Failed;
     }
     return WM_Result_OK;
@@ -137,8 +133,8 @@ static WM_Result VddcLeakages(const ZYM_CACLeakageTable* cac, ZylHirvaleSingleDp
         return WM_Result_OK;
     }
     if (cac->count < table->count) {
-        REPORT("(pCACLeakageTable->count >= pDpmTable->VddcTable.count)",
-               "The CAC leakage table has fewer entries than the SCLK/VDDC dependency table.");
+        WM_REPORT("(pCACLeakageTable->count >= pDpmTable->VddcTable.count)",
+                  "The CAC leakage table has fewer entries than the SCLK/VDDC dependency table.");
         return WM_Result_Failed;
     }
     for (i = 0; i < table->count; ++i) {
@@ -184,8 +180,8 @@ WM_Result ZylHirvale_SetupDefaultPcieTables(ZYM_HwMgr* hwMgr)
     const ZylHirvalePcieRange* performance = &data->performancePcie;
     uint32_t i;
     if (!data->usePciePerformanceLevels && !data->usePciePowerSavingLevels) {
-        REPORT("(pPrivate->usePciePerformanceLevels || pPrivate->usePciePowerSavingLevels)",
-               "No pcie performance levels!");
+        WM_REPORT("(pPrivate->usePciePerformanceLevels || pPrivate->usePciePowerSavingLevels)",
+                  "No pcie performance levels!");
         return WM_Result_Failed;
     }
     if (!data->usePciePerformanceLevels) {
@@ -213,7 +209,7 @@ WM_Result ZylHirvale_GetSVI2VoltageTable(const ZYM_ClockVoltageDependencyTable* 
 {
     uint32_t i;
     if (dependency == NULL) {
-        REPORT("(NULL != pVoltageDependencyTable)", "Voltage Dependency Table empty.");
+        WM_REPORT("(NULL != pVoltageDependencyTable)", "Voltage Dependency Table empty.");
         return WM_Result_Failed;
     }
     table->mask = 0;
@@ -244,7 +240,7 @@ static void KeepLastEntries(WM_VantaCtrl_VoltageTable* table, const VoltageTable
     if (table->count <= kind->limit) {
         return;
     }
-    REPORT(kind->limitCondition, kind->trimmed);
+    WM_REPORT(kind->limitCondition, kind->trimmed);
     for (i = 0; i < kind->limit; ++i) {
         table->entries[i] = table->entries[table->count - kind->limit + i];
     }
@@ -317,9 +313,9 @@ ZYLJOSTRA_TASK(TF_ZylHirvale_ConstructVoltageTables)
 static const ZYM_CACLeakageEntry* CacEntryOf(const ZYM_CACLeakageTable* cac, uint32_t index)
 {
     if (index >= cac->count) {
-        WARN("(index < pCACLeakageTable->count)",
-             "Index from SCLK/VDDC Dependency Table exceeds the CAC Leakage Table index, using "
-             "maximum index from CAC table.");
+        WM_WARN("(index < pCACLeakageTable->count)",
+                "Index from SCLK/VDDC Dependency Table exceeds the CAC Leakage Table index, using "
+                "maximum index from CAC table.");
         index = cac->count - 1;
     }
     return &ZYM_CACLeakageEntries(cac)[index];
@@ -348,13 +344,13 @@ WM_Result ZylHirvale_GetStdVoltageValue(ZYM_HwMgr* hwMgr, uint32_t voltage, uint
     *high = (uint16_t)scaled;
     *low = (uint16_t)scaled;
     if (dependency == NULL) {
-        REPORT("(NULL != pHwMgr->dynamicStateInformation.VddcDependencyOnSCLK)",
-               "The SCLK/VDDC Dependency Table does not exist.");
+        WM_REPORT("(NULL != pHwMgr->dynamicStateInformation.VddcDependencyOnSCLK)",
+                  "The SCLK/VDDC Dependency Table does not exist.");
         return WM_Result_Failed;
     }
     if (info->CACLeakageTable == NULL || info->CACLeakageTable->count == 0) {
-        WARN("(NULL != pHwMgr->dynamicStateInformation.CACLeakageTable)",
-             "CAC Leakage Table does not exist, using vddc.");
+        WM_WARN("(NULL != pHwMgr->dynamicStateInformation.CACLeakageTable)",
+                "CAC Leakage Table does not exist, using vddc.");
         return WM_Result_OK;
     }
     index = FindVoltage(dependency, scaled, 1);
@@ -362,7 +358,7 @@ WM_Result ZylHirvale_GetStdVoltageValue(ZYM_HwMgr* hwMgr, uint32_t voltage, uint
         index = FindVoltage(dependency, scaled, 0);
     }
     if (index == dependency->count) {
-        WARN("FALSE", "Unable to get std_vddc from SCLK/VDDC Dependency Table, using vddc.");
+        WM_WARN("FALSE", "Unable to get std_vddc from SCLK/VDDC Dependency Table, using vddc.");
         return WM_Result_OK;
     }
     *high = CacEntryOf(info->CACLeakageTable, index)->vddc;
@@ -386,7 +382,7 @@ static WM_Result PopulateVoltageLevels(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_Volt
         uint16_t low;
         if (ZylHirvale_GetStdVoltageValue(hwMgr, table->entries[i].voltage, &high, &low) !=
             WM_Result_OK) {
-            REPORT("(WM_Result_OK == result)", "do not populate SMC VDDC voltage table");
+            WM_REPORT("(WM_Result_OK == result)", "do not populate SMC VDDC voltage table");
             return WM_Result_Failed;
         }
         ZylHirvale_Put16(level, 0, table->entries[i].voltage * 4u);
@@ -497,8 +493,8 @@ WM_Result ZylHirvale_TrimDPMStates(ZYM_HwMgr* hwMgr, const ZYM_BackEndState* bac
     const ZylHirvalePerformanceLevel* low = &state->performanceLevels[0];
     const ZylHirvalePerformanceLevel* high;
     if (state->performanceLevelCount == 0) {
-        REPORT("(0 != pState->performanceLevelCount)",
-               "power state did not have any performance level");
+        WM_REPORT("(0 != pState->performanceLevelCount)",
+                  "power state did not have any performance level");
         return WM_Result_Failed;
     }
     high = &state->performanceLevels[state->performanceLevelCount == 1 ? 0 : 1];
@@ -634,12 +630,12 @@ static void PopulateBootValues(ZYM_HwMgr* hwMgr)
         image[HirvaleDpm_MultimediaBootLevels + i] = 0;
     }
     if (sclk == dpm->dpmTable.SclkTable.count) {
-        WARN("FALSE", "VBIOS did not find boot engine clock value in dependency table.");
+        WM_WARN("FALSE", "VBIOS did not find boot engine clock value in dependency table.");
     } else {
         image[HirvaleDpm_GraphicsBootLevel] = (uint8_t)sclk;
     }
     if (mclk == dpm->dpmTable.MclkTable.count) {
-        WARN("FALSE", "VBIOS did not find boot memory clock value in dependency table.");
+        WM_WARN("FALSE", "VBIOS did not find boot memory clock value in dependency table.");
     } else {
         image[HirvaleDpm_MemoryBootLevel] = (uint8_t)mclk;
     }

@@ -9,9 +9,6 @@
 
 static const char kModule[] = "jostra_clockgating";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 enum {
     kGeneralPMControl = 0x18F,
     kDPMOn = 1u << 0,
@@ -177,12 +174,12 @@ WM_Result ZylJostra_SetupGfxActivityInterrupts(ZYM_HwMgr* hwMgr, ZYM_InterruptRe
     busy->context = NULL;
     result = KIVO_RegisterInterrupt(hwMgr->pKIVO, busy, kGfxBusySource);
     if (result != WM_Result_OK) {
-        REPORT("result == WM_Result_OK", "Failed to register graphics busy interrupt.");
+        WM_REPORT("result == WM_Result_OK", "Failed to register graphics busy interrupt.");
         return result;
     }
     result = KIVO_RegisterInterrupt(hwMgr->pKIVO, idle, kGfxIdleSource);
     if (result != WM_Result_OK) {
-        REPORT("result == WM_Result_OK", "Failed to register graphics idle interrupt.");
+        WM_REPORT("result == WM_Result_OK", "Failed to register graphics idle interrupt.");
         KIVO_UnregisterInterrupt(hwMgr->pKIVO, kGfxBusySource);
     }
     return result;
@@ -191,10 +188,10 @@ WM_Result ZylJostra_SetupGfxActivityInterrupts(ZYM_HwMgr* hwMgr, ZYM_InterruptRe
 WM_Result ZylJostra_CleanupGfxActivityInterrupts(ZYM_HwMgr* hwMgr)
 {
     if (KIVO_UnregisterInterrupt(hwMgr->pKIVO, kGfxBusySource) != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Failed to unregister graphics busy interrupt.");
+        WM_REPORT("(WM_Result_OK == result)", "Failed to unregister graphics busy interrupt.");
     }
     if (KIVO_UnregisterInterrupt(hwMgr->pKIVO, kGfxIdleSource) != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Failed to unregister graphics idle interrupt.");
+        WM_REPORT("(WM_Result_OK == result)", "Failed to unregister graphics idle interrupt.");
     }
     return WM_Result_OK;
 }

@@ -21,10 +21,6 @@
 
 static const char kModule[] = "jostra_hwmgr";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-#define WARN(condition, message) WM_Warning(condition, message, kModule, __LINE__, __func__)
-
 enum {
     kPciePortIndexRegister = 0xE,
     kPciePortLinkControl = 0xA4,
@@ -106,11 +102,11 @@ WM_Result ZylIlvar_PopulateSCLKValue(ZYM_HwMgr* hwMgr, uint32_t engineClock,
     uint64_t fbdiv;
     const WM_Result result = WM_VantaCtrl_ComputeEngineClockDividers(hwMgr, engineClock, &dividers);
     if (result != WM_Result_OK) {
-        REPORT("result == WM_Result_OK", "Error retrieving Engine Clock dividers from VBIOS.");
+        WM_REPORT("result == WM_Result_OK", "Error retrieving Engine Clock dividers from VBIOS.");
         return result;
     }
     if (reference == 0) {
-        REPORT("(0 != referenceClock)", "Error retrieving Engine Clock dividers from VBIOS.");
+        WM_REPORT("(0 != referenceClock)", "Error retrieving Engine Clock dividers from VBIOS.");
         return WM_Result_Failed;
     }
     fbdiv = WM_SpllFeedbackDivider(engineClock, &dividers, reference);
@@ -159,7 +155,7 @@ WM_Result ZylJostra_PopulateActivityThresholds(ZYM_HwMgr* hwMgr, const ZylJostra
     const int64_t bD = (100 - rmp) * medium + lhp * high;
     uint32_t l1, r0, l2, r1;
     if (aD == 0 || bD == 0) {
-        REPORT("(0 != denominator)", "Invalid activity thresholds.");
+        WM_REPORT("(0 != denominator)", "Invalid activity thresholds.");
         return WM_Result_Failed;
     }
     l1 = (uint8_t)(lmp - lmp * aN / aD);
@@ -454,8 +450,8 @@ ZYLJOSTRA_TASK(TF_ZylJostra_RestrictPerformanceLevels)
     (void)scratch;
     (void)resultSoFar;
     if (count == NULL || *count > levels) {
-        REPORT("(pHwMgr->platformDescriptor.hardwarePerformanceLevels >= *levels)",
-               "TF_ZylJostra_RestrictPerformanceLevels Invalid Input!");
+        WM_REPORT("(pHwMgr->platformDescriptor.hardwarePerformanceLevels >= *levels)",
+                  "TF_ZylJostra_RestrictPerformanceLevels Invalid Input!");
         return WM_Result_BadInput;
     }
     if (*count == levels) {
@@ -715,7 +711,7 @@ WM_Result ZylJostra_ExitMinimumPower(ZYM_HwMgr* hwMgr)
     KIVO_Delay(hwMgr->pKIVO, 7000);
     while (((ZYM_ReadRegister(hwMgr, JostraSmc_MessageRegister) >> 8) & 0xFFu) != 1) {
         if (++polls > kMinimumPowerPolls) {
-            REPORT("(1 == response)", "The SMC did not answer the exit from minimum power.");
+            WM_REPORT("(1 == response)", "The SMC did not answer the exit from minimum power.");
             return WM_Result_Failed;
         }
         KIVO_Delay(hwMgr->pKIVO, 1000);
@@ -745,12 +741,13 @@ WM_Result ZylJostra_UnInitialize(ZYM_HwMgr* hwMgr)
     }
     for (i = 0; i < ZYM_MMClockTables; ++i) {
         if (ZYM_DestroyTable(hwMgr, &data->mmClockTables[i]) != WM_Result_OK) {
-            WARN("(WM_Result_OK == result)", kReleaseFailures[i]);
+            WM_WARN("(WM_Result_OK == result)", kReleaseFailures[i]);
         }
     }
     if (KIVO_ReleaseMemory(hwMgr->pKIVO, data) != WM_Result_OK) {
-        REPORT("(WM_Result_OK == KIVO_ReleaseMemory(pHwMgr->pKIVO, pHwMgr->pBackEndPrivateData))",
-               "Backend private data memory is not released!");
+        WM_REPORT(
+            "(WM_Result_OK == KIVO_ReleaseMemory(pHwMgr->pKIVO, pHwMgr->pBackEndPrivateData))",
+            "Backend private data memory is not released!");
     }
     hwMgr->pBackEndPrivateData = NULL;
     return WM_Result_OK;

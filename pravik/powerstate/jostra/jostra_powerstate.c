@@ -14,9 +14,6 @@
 
 static const char kModule[] = "jostra_powerstate";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 enum {
     kPatchedVddc = 0xFF01,
     kVoltageTypeVddci = 4,
@@ -31,7 +28,7 @@ ZylJostraPowerState* cast_ZylJostraPowerState(ZYM_BackEndState* state)
 {
     ZylJostraPowerState* jostra = (ZylJostraPowerState*)(void*)state;
     if (jostra->magic != ZylJostra_Magic) {
-        REPORT("(ZylJostra_Magic == pPowerState->magic)", "Invalid Powerstate Type!");
+        WM_REPORT("(ZylJostra_Magic == pPowerState->magic)", "Invalid Powerstate Type!");
     }
     return jostra;
 }
@@ -63,7 +60,7 @@ static WM_Result DecodeClockInfo(ZYM_HwMgr* hwMgr, ZYM_BackEndState* backEnd, ui
     ZYM_ClockInfo info;
     ZylJostraPerformanceLevel level;
     if (index > 2) {
-        REPORT("FALSE", "Wrong clock index.");
+        WM_REPORT("FALSE", "Wrong clock index.");
         return WM_Result_Failed;
     }
     ZYM_ReadClockInfo(clockInfo, &info);
@@ -79,7 +76,7 @@ static WM_Result DecodeClockInfo(ZYM_HwMgr* hwMgr, ZYM_BackEndState* backEnd, ui
     }
     if (level.vddc == kPatchedVddc) {
         if (data->maxVDDC == 0) {
-            REPORT("0 != pPrivate->maxVDDC", "Cannot patch maxium VDDC value!");
+            WM_REPORT("0 != pPrivate->maxVDDC", "Cannot patch maxium VDDC value!");
             return WM_Result_Failed;
         }
         level.vddc = data->maxVDDC;
@@ -178,8 +175,8 @@ static ZylJostraPerformanceLevel* LevelAt(ZylJostraPowerState* state, uint32_t l
 static int IndexValid(ZYM_HwMgr* hwMgr, uint32_t levelIndex)
 {
     if (!(hwMgr->platformDescriptor.hardwarePerformanceLevels > levelIndex)) {
-        REPORT("(pHwMgr->platformDescriptor.hardwarePerformanceLevels > performanceLevelIndex)",
-               "Invalid Input!");
+        WM_REPORT("(pHwMgr->platformDescriptor.hardwarePerformanceLevels > performanceLevelIndex)",
+                  "Invalid Input!");
         return 0;
     }
     return 1;
@@ -188,8 +185,8 @@ static int IndexValid(ZYM_HwMgr* hwMgr, uint32_t levelIndex)
 static int DesignationValid(uint32_t designation)
 {
     if (designation != ZYM_PerformanceLevelDesignation_Activity) {
-        REPORT("(ZYM_PerformanceLevelDesignation_Activity == performanceLevelDesignation)",
-               "Invalid Input!");
+        WM_REPORT("(ZYM_PerformanceLevelDesignation_Activity == performanceLevelDesignation)",
+                  "Invalid Input!");
         return 0;
     }
     return 1;

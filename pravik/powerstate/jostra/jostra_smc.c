@@ -5,9 +5,6 @@
 
 static const char kModule[] = "jostra_smc";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 enum {
     kAddressSelect = 1u << 16,
     kMessageBits = 0xFF,
@@ -67,7 +64,8 @@ WM_Result jostra_ProgramInterruptVectors(ZYM_HwMgr* hwMgr, uint32_t smcStartAddr
     uint32_t skipped = 0;
     uint32_t i;
     if (byteCount % 4 != 0) {
-        REPORT("(0 == (byteCount % 4))", "Invalid size for interrupt vector initialization data.");
+        WM_REPORT("(0 == (byteCount % 4))",
+                  "Invalid size for interrupt vector initialization data.");
         return WM_Result_Failed;
     }
     if (smcStartAddress < JostraSmc_FirstVectorAddress) {
@@ -77,8 +75,8 @@ WM_Result jostra_ProgramInterruptVectors(ZYM_HwMgr* hwMgr, uint32_t smcStartAddr
         }
     }
     if ((byteCount - skipped) / 4 > JostraSmc_VectorCount) {
-        REPORT("((byteCount - skipped) / 4 <= 10)",
-               "Invalid size for interrupt vector initialization data.");
+        WM_REPORT("((byteCount - skipped) / 4 <= 10)",
+                  "Invalid size for interrupt vector initialization data.");
         return WM_Result_Failed;
     }
     for (i = 0; skipped + 4 * i < byteCount; ++i) {
@@ -106,14 +104,14 @@ static WM_Result UploadSection(ZYM_HwMgr* hwMgr, const ZYM_SmcFirmwareSection* s
         result = jostra_CopyBytesToSmc(hwMgr, (uint16_t)section->startAddress, section->bytes,
                                        section->length, limit);
         if (result != WM_Result_OK) {
-            REPORT("WM_Result_OK == result", "Failed to load SMC firmware!");
+            WM_REPORT("WM_Result_OK == result", "Failed to load SMC firmware!");
         }
         return result;
     }
     result = jostra_ProgramInterruptVectors(hwMgr, section->startAddress, section->bytes,
                                             section->length);
     if (result != WM_Result_OK) {
-        REPORT("WM_Result_OK == result", "Failed to load SMC interrupt vectors!");
+        WM_REPORT("WM_Result_OK == result", "Failed to load SMC interrupt vectors!");
     }
     return result;
 }

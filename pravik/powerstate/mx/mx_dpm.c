@@ -7,6 +7,7 @@
 #include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/common/wmarithmetic.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
+#include "pravik/powerstate/common/wmmastertables.h"
 #include "pravik/powerstate/common/wmtrace.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
 #include "pravik/powerstate/common/zym_frontend.h"
@@ -15,9 +16,6 @@
 
 static const char kModule[] = "mx_hwmgr";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-#define COUNT(array) (sizeof(array) / sizeof((array)[0]))
 #define TASK ZYLJOSTRA_TASK
 #define UNUSED ZYLJOSTRA_UNUSED_TASK_ARGUMENTS
 
@@ -33,14 +31,16 @@ uint32_t ZylMx_GetDfsBypassCode(ZYM_HwMgr* hwMgr, uint32_t clock)
 {
     static const WM_BypassCode kCodes[] = {
         {40000, 3}, {30000, 2}, {26600, 7}, {20000, 6}, {10000, 8}};
-    return ZYM_IsCapSet(hwMgr, kDfsBypassCap) ? WM_DfsBypassCode(clock, kCodes, COUNT(kCodes)) : 0;
+    return ZYM_IsCapSet(hwMgr, kDfsBypassCap) ? WM_DfsBypassCode(clock, kCodes, WM_COUNT(kCodes))
+                                              : 0;
 }
 
 uint32_t ZylMx_GetMultimediaDfsBypassCode(ZYM_HwMgr* hwMgr, uint32_t clock)
 {
     static const WM_BypassCode kCodes[] = {
         {40000, 3}, {30000, 2}, {20000, 7}, {15000, 6}, {10000, 8}};
-    return ZYM_IsCapSet(hwMgr, kDfsBypassCap) ? WM_DfsBypassCode(clock, kCodes, COUNT(kCodes)) : 0;
+    return ZYM_IsCapSet(hwMgr, kDfsBypassCap) ? WM_DfsBypassCode(clock, kCodes, WM_COUNT(kCodes))
+                                              : 0;
 }
 
 /* The post divider the video BIOS gives a clock; 2 when it gives none. */
@@ -147,7 +147,7 @@ static TASK(TF_ZylMx_InitGraphicsLevels)
     }
     data->dpmTable[MxDpm_GraphicsLevelCount] = (uint8_t)count;
     if (count == 0) {
-        REPORT("(pData->GraphicsDpmLevelCount > 0)", "Invalid number of hardware powerlevel!");
+        WM_REPORT("(pData->GraphicsDpmLevelCount > 0)", "Invalid number of hardware powerlevel!");
     }
     for (i = 0; i < ZylMx_GraphicsLevels; ++i) {
         *LevelByte(data, i, MxLevel_EnabledForActivity) = 0;
@@ -162,7 +162,7 @@ static TASK(TF_ZylMx_ProgramBootupState)
     uint32_t i;
     UNUSED();
     if (SourceCount(hwMgr) == 0) {
-        REPORT("(pTable->numMaxDPMEntries > 0)", "Invalid number of hardware powerlevel!");
+        WM_REPORT("(pTable->numMaxDPMEntries > 0)", "Invalid number of hardware powerlevel!");
     }
     for (i = LevelCount(data); i > 0; --i) {
         if (SourceClock(hwMgr, i - 1) == data->bootLevel.engineClock) {
@@ -220,7 +220,7 @@ static WM_Result UploadMultimedia(ZYM_HwMgr* hwMgr, const MultimediaPlace* place
 
 static WM_Result DividerFailed(WM_Result result, const char* message)
 {
-    REPORT("(WM_Result_OK == result)", message);
+    WM_REPORT("(WM_Result_OK == result)", message);
     return result;
 }
 
@@ -416,7 +416,7 @@ static TASK(TF_ZylMx_FindValidLevelRange)
     (void)resultSoFar;
     data->lastState = *next;
     if (count == 0) {
-        REPORT("(pData->GraphicsDpmLevelCount > 0)", "Invalid number of hardware powerlevel!");
+        WM_REPORT("(pData->GraphicsDpmLevelCount > 0)", "Invalid number of hardware powerlevel!");
         return WM_Result_Failed;
     }
     while (lowest < count - 1 && SourceClock(hwMgr, lowest) < low) {
@@ -458,7 +458,7 @@ static TASK(TF_ZylMx_ProgramBootLevelDfsBypass)
 static int RangeValid(const ZylMxPrivateData* data)
 {
     if (data->lowestValid > data->highestValid) {
-        REPORT("pData->lowestValid <= pData->highestValid", "Invalid power level range.");
+        WM_REPORT("pData->lowestValid <= pData->highestValid", "Invalid power level range.");
         return 0;
     }
     return 1;
@@ -483,7 +483,7 @@ static uint32_t SleepDividerId(ZYM_HwMgr* hwMgr, uint32_t clock, uint32_t minimu
     int tooLow = 0;
     const uint32_t id = WM_SleepDividerIdFromClock(clock, minimum, &tooLow);
     if (tooLow) {
-        REPORT("(engineClock >= min)", "Engine clock can't satisfy stutter requirement!");
+        WM_REPORT("(engineClock >= min)", "Engine clock can't satisfy stutter requirement!");
     }
     return ZYM_IsCapSet(hwMgr, kDeepSleepCap) ? id : 0;
 }
@@ -591,7 +591,7 @@ static TASK(TF_ZylMx_SetEnabledLevels)
     UNUSED();
     if (ZylMx_SendMessageWithArgument(hwMgr, MxSmu_SclkDpmMask,
                                       EnableMask(ZylMx_PrivateDataOf(hwMgr))) != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Set Sclk Dpm enable Mask failed");
+        WM_REPORT("(WM_Result_OK == result)", "Set Sclk Dpm enable Mask failed");
         return WM_Result_Failed;
     }
     return WM_Result_OK;
@@ -615,7 +615,7 @@ static TASK(TF_ZylMx_ProgramNbDpmConfig)
 static WM_Result WriteBootLevel(ZYM_HwMgr* hwMgr, uint32_t offset, uint32_t level)
 {
     if (ZylMx_WriteDpmByte(hwMgr, offset, (uint8_t)level) != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Could not set SMC dpm table!");
+        WM_REPORT("(WM_Result_OK == result)", "Could not set SMC dpm table!");
         return WM_Result_Failed;
     }
     return WM_Result_OK;
@@ -664,7 +664,7 @@ static WM_Result EnableMaskOf(ZYM_HwMgr* hwMgr, uint32_t* mask)
 {
     const WM_Result result = ZylMx_GetSclkDpmEnableMask(hwMgr, mask);
     if (result != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Get enable mask return error");
+        WM_REPORT("(WM_Result_OK == result)", "Get enable mask return error");
     }
     return result;
 }
@@ -892,9 +892,8 @@ static const ZYM_MasterTableEntry kDisableDynamicStateManagement[] = {
     {NULL, TF_ZylMx_DisableULV},        {NULL, NULL},
 };
 
-#define MASTER(name, list) const ZYM_MasterTable name = {0, 0, list}
-MASTER(ZylMx_ResetAsicMaster, kResetAsic);
-MASTER(ZylMx_SetPowerStateMaster, kSetPowerState);
-MASTER(ZylMx_EnableDynamicStateManagementMaster, kEnableDynamicStateManagement);
-MASTER(ZylMx_DisableDynamicStateManagementMaster, kDisableDynamicStateManagement);
+ZYM_MASTER_TABLE(ZylMx_ResetAsicMaster, kResetAsic);
+ZYM_MASTER_TABLE(ZylMx_SetPowerStateMaster, kSetPowerState);
+ZYM_MASTER_TABLE(ZylMx_EnableDynamicStateManagementMaster, kEnableDynamicStateManagement);
+ZYM_MASTER_TABLE(ZylMx_DisableDynamicStateManagementMaster, kDisableDynamicStateManagement);
 #undef MASTER

@@ -14,13 +14,13 @@
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmdisplays.h"
 #include "pravik/powerstate/common/wmkeys.h"
+#include "pravik/powerstate/common/wmmastertables.h"
 #include "pravik/powerstate/common/wmpcielanes.h"
 #include "pravik/powerstate/common/zym_frontend.h"
 #include "pravik/powerstate/jostra/jostra_clockgating.h"
 #include "pravik/powerstate/mx/mx_smu.h"
 #include "pravik/powerstate/orlin/orlin_hwmgr.h"
 
-#define COUNT(array) (sizeof(array) / sizeof((array)[0]))
 #define TASK ZYLJOSTRA_TASK
 #define UNUSED ZYLJOSTRA_UNUSED_TASK_ARGUMENTS
 
@@ -124,10 +124,9 @@ static const ZYM_MasterTableEntry kDisplayConfigurationChanged[] = {
     {NULL, NULL},
 };
 
-#define MASTER(name, list) const ZYM_MasterTable name = {0, 0, list}
-MASTER(ZylMx_SetupAsicMaster, kSetupAsic);
-MASTER(ZylMx_PowerDownAsicMaster, kPowerDownAsic);
-MASTER(ZylMx_DisplayConfigurationChangedMaster, kDisplayConfigurationChanged);
+ZYM_MASTER_TABLE(ZylMx_SetupAsicMaster, kSetupAsic);
+ZYM_MASTER_TABLE(ZylMx_PowerDownAsicMaster, kPowerDownAsic);
+ZYM_MASTER_TABLE(ZylMx_DisplayConfigurationChangedMaster, kDisplayConfigurationChanged);
 #undef MASTER
 
 /* Runtime tables. */
@@ -346,7 +345,7 @@ WM_Result ZylMx_Initialize(ZYM_HwMgr* hwMgr)
                                       ZylMx_ConstructBootState,
                                       BuildTables};
     const WM_Result result =
-        ZYM_RunApuStartUpSteps(hwMgr, kSteps, COUNT(kSteps), ZylMx_UnInitialize);
+        ZYM_RunApuStartUpSteps(hwMgr, kSteps, WM_COUNT(kSteps), ZylMx_UnInitialize);
     if (result != WM_Result_OK) {
         return result;
     }

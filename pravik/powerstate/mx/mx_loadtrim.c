@@ -10,9 +10,6 @@
 
 static const char kModule[] = "mx_loadtrim";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 #define kPowerContainmentCap ZYM_CAP(2, 12)
 #define kCacCap ZYM_CAP(2, 14)
 
@@ -52,7 +49,7 @@ ZYLJOSTRA_TASK(TF_ZylMx_EnableSmcCac)
     }
     data->cacEnabled = ZylMx_NotifyMessageToSmu(hwMgr, MxSmu_EnableCac) == WM_Result_OK;
     if (!data->cacEnabled) {
-        REPORT("(WM_Result_OK == result)", "Failed to enable CAC in SMC.");
+        WM_REPORT("(WM_Result_OK == result)", "Failed to enable CAC in SMC.");
         return WM_Result_Failed;
     }
     return WM_Result_OK;
@@ -66,7 +63,7 @@ ZYLJOSTRA_TASK(TF_ZylMx_DisableSmcCac)
         return WM_Result_OK;
     }
     if (ZylMx_NotifyMessageToSmu(hwMgr, MxSmu_DisableCac) != WM_Result_OK) {
-        REPORT("(WM_Result_OK == result)", "Failed to send message WMSMC_MSG_DisableCAC");
+        WM_REPORT("(WM_Result_OK == result)", "Failed to send message WMSMC_MSG_DisableCAC");
     }
     data->cacEnabled = 0;
     return WM_Result_OK;

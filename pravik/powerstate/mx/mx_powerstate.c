@@ -18,9 +18,6 @@
 
 static const char kModule[] = "mx_hwmgr";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 enum {
     kSystemInfoSize = 370,
     kDefaultHtcTmpLmt = 203,
@@ -148,12 +145,12 @@ static void CheckSystemInfo(ZylMxPrivateData* data)
 {
     const ZylMxSystemInfo* info = &data->sysinfo;
     if (info->htcTmpLmt <= info->htcHystLmt) {
-        REPORT("(pPrivateData->sysinfo.htcTmpLmt > pPrivateData->sysinfo.htcHystLmt)",
-               "The htcTmpLmt should be larger than htcHystLmt.");
+        WM_REPORT("(pPrivateData->sysinfo.htcTmpLmt > pPrivateData->sysinfo.htcHystLmt)",
+                  "The htcTmpLmt should be larger than htcHystLmt.");
     }
     if (info->sclkVoltageMappingTable.numMaxDPMEntries == 0) {
-        REPORT("(pPrivateData->sysinfo.sclkVoltageMappingTable.numMaxDPMEntries > 0)",
-               "Invalid number of hardware powerlevel!");
+        WM_REPORT("(pPrivateData->sysinfo.sclkVoltageMappingTable.numMaxDPMEntries > 0)",
+                  "Invalid number of hardware powerlevel!");
     }
 }
 
@@ -364,7 +361,7 @@ static WM_Result GetCurrentPerformanceSettings(ZYM_HwMgr* hwMgr, const ZYM_BackE
     *flag = 0;
     *levelIndex = index;
     if (index >= LevelCountOf(mx)) {
-        REPORT("(index < pPowerState->levelCount)", "Invalid current level index!");
+        WM_REPORT("(index < pPowerState->levelCount)", "Invalid current level index!");
         return WM_Result_Failed;
     }
     level->engineClock = mx->levels[index].engineClock;
@@ -381,7 +378,7 @@ static WM_Result GetThermalTemperatureRange(ZYM_HwMgr* hwMgr, uint32_t* range)
 {
     const ZylMxPrivateData* data = ZylMx_PrivateDataOf(hwMgr);
     if (data == NULL) {
-        REPORT("(NULL != pData)", "Invalid pData");
+        WM_REPORT("(NULL != pData)", "Invalid pData");
         return WM_Result_Failed;
     }
     range[0] = (data->keys.thermalLimit - data->sysinfo.htcHystLmt) * 1000;

@@ -12,9 +12,6 @@
 
 static const char kModule[] = "mx_smc";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 enum {
     kSmuIndex = 0x80,
     kMessageBits = 0xFFFF,
@@ -151,7 +148,7 @@ WM_Result ZylMx_GetCurrentActivityPercent(ZYM_HwMgr* hwMgr, uint32_t* percent)
     }
     *percent = (value + kActivityRound) >> kActivityShift;
     if (*percent > kFullActivity) {
-        REPORT("(activityPercent <= 100)", "activityPercent exceeds 100!");
+        WM_REPORT("(activityPercent <= 100)", "activityPercent exceeds 100!");
         *percent = kFullActivity;
     }
     return WM_Result_OK;

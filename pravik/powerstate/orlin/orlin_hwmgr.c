@@ -33,10 +33,6 @@
 
 static const char kModule[] = "orlin_hwmgr";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-#define COUNT(array) (sizeof(array) / sizeof((array)[0]))
-
 enum {
     kAllocationFailed = 9,
     kABMBlockSize = 40,
@@ -123,7 +119,7 @@ static void ReadJostraKeys(ZYM_HwMgr* hwMgr)
     };
     ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
     size_t i;
-    for (i = 0; i < COUNT(kKeys); ++i) {
+    for (i = 0; i < WM_COUNT(kKeys); ++i) {
         *(uint32_t*)(void*)((uint8_t*)data + kKeys[i].field) =
             ZYM_ReadKey(hwMgr, kKeys[i].key, kKeys[i].defaultValue);
     }
@@ -378,7 +374,7 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_EnableMGCG)
         ZYM_WriteRegister(hwMgr, kCgtsSmControl, data->jostra.cgtsSmControl);
     }
     if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 1))) {
-        for (i = 0; i < COUNT(kLightSleepRegisters); ++i) {
+        for (i = 0; i < WM_COUNT(kLightSleepRegisters); ++i) {
             ZYM_ChangeRegisterBits(hwMgr, kLightSleepRegisters[i], 0, 1u << 19);
         }
     }
@@ -671,7 +667,7 @@ WM_Result ZylOrlin_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZylOrlinMasterTabl
         {ZYM_Table_SetNearTDPLimit, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
         {ZYM_Table_UpdateMMClockGating, updateMMClockGating, &ZYM_EmptyMasterTable},
     };
-    const WM_Result result = ZYM_BuildRuntimeTables(hwMgr, kTables, COUNT(kTables));
+    const WM_Result result = ZYM_BuildRuntimeTables(hwMgr, kTables, WM_COUNT(kTables));
     return result != WM_Result_OK ? result : ZylOrlin_ConstructMMClockTables(hwMgr);
 }
 
@@ -785,7 +781,7 @@ WM_Result ZylOrlin_Initialize(ZYM_HwMgr* hwMgr)
 {
     WM_Result result;
     if (hwMgr == NULL) {
-        REPORT("(NULL != pHwMgr)", "Invalid Parameter!");
+        WM_REPORT("(NULL != pHwMgr)", "Invalid Parameter!");
         return WM_Result_Failed;
     }
     if (hwMgr->hwRevision < 20) {
@@ -817,7 +813,7 @@ WM_Result ZylOrlin_UnInitialize(ZYM_HwMgr* hwMgr)
     if (hwMgr->pABM != NULL) {
         released = KIVO_ReleaseMemory(hwMgr->pKIVO, hwMgr->pABM);
         if (released != WM_Result_OK) {
-            REPORT("(WM_Result_OK == r2)", "Backend private data memory is not released!");
+            WM_REPORT("(WM_Result_OK == r2)", "Backend private data memory is not released!");
         }
         hwMgr->pABM = NULL;
     }

@@ -15,9 +15,6 @@
 
 static const char kModule[] = "orlin_mc";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 _Static_assert(sizeof(ZylOrlinSmcMCRegisterTable) == 388, "the SMC MC register table is 388 bytes");
 
 enum {
@@ -136,7 +133,7 @@ static void FillDriverSets(const ZYM_MCRegisterTable* table, const ZylJostraPowe
 static int HasRanges(const ZYM_MCRegisterTable* table, const char* failure)
 {
     if (table->entryCount == 0) {
-        REPORT("(0 != pTable->num_entries)", failure);
+        WM_REPORT("(0 != pTable->num_entries)", failure);
         return 0;
     }
     return 1;
@@ -249,7 +246,7 @@ WM_Result ZylOrlin_WaitForVBlank(ZYM_HwMgr* hwMgr, uint32_t controllerMask)
     static const uint32_t kBases[kControllers] = {0, 0x300, 0x2600, 0x2900, 0x2C00, 0x2F00};
     uint32_t i;
     if (controllerMask > kAllControllers) {
-        REPORT("controllerMask >= 0 && controllerMask <= 0x3F", "Bad controller mask.");
+        WM_REPORT("controllerMask >= 0 && controllerMask <= 0x3F", "Bad controller mask.");
         return WM_Result_BadInput;
     }
     for (i = 0; i < kControllers; ++i) {
@@ -364,7 +361,7 @@ WM_Result ZylHemro_ProgramMemoryTimingParameters(ZYM_HwMgr* hwMgr, const ZylJost
     for (i = 0; i < ZylJostra_LevelCount && result == WM_Result_OK; ++i) {
         result = WM_VantaCtrl_SetDRAMTiming(hwMgr, levels[i]->engineClock, levels[i]->memoryClock);
         if (result != WM_Result_OK) {
-            REPORT("result == WM_Result_OK", "Error calling VBIOS to set DRAM_TIMING.");
+            WM_REPORT("result == WM_Result_OK", "Error calling VBIOS to set DRAM_TIMING.");
             break;
         }
         ZYM_WriteRegister(hwMgr, kTargets[i][0], ZYM_ReadRegister(hwMgr, kTimingSource));

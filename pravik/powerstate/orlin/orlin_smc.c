@@ -16,9 +16,6 @@
 
 static const char kModule[] = "orlin_smc";
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 _Static_assert(sizeof(ZylOrlinSmcLevel) == 92, "an SMC level is 92 bytes");
 _Static_assert(sizeof(ZylOrlinSmcState) == 280, "an SMC state is 280 bytes");
 _Static_assert(sizeof(ZylOrlinSmcStateTable) == 1304, "the SMC state table is 1304 bytes");
@@ -85,7 +82,7 @@ WM_Result ZylOrlin_PopulateVoltageValue(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_Vol
             return WM_Result_OK;
         }
     }
-    REPORT("i != pTable->count", "Voltage is outside the supported range.");
+    WM_REPORT("i != pTable->count", "Voltage is outside the supported range.");
     return WM_Result_Failed;
 }
 
@@ -303,7 +300,7 @@ WM_Result ZylOrlin_PopulateHeaderAndInitialState(ZYM_HwMgr* hwMgr, const ZylJost
                                &image->header);
     result = PopulateInitialState(hwMgr, &boot->low, &image->initialState);
     if (result != WM_Result_OK) {
-        REPORT("WM_Result_OK == result", "Failed to initialize Boot State!");
+        WM_REPORT("WM_Result_OK == result", "Failed to initialize Boot State!");
     }
     return result;
 }
@@ -315,7 +312,7 @@ WM_Result ZylOrlin_PopulateACPIState(ZYM_HwMgr* hwMgr)
     image->acpiState = image->initialState;
     result = PopulateAcpiState(hwMgr, &image->acpiState);
     if (result != WM_Result_OK) {
-        REPORT("WM_Result_OK == result", "Failed to initialize ACPI State!");
+        WM_REPORT("WM_Result_OK == result", "Failed to initialize ACPI State!");
     }
     return result;
 }

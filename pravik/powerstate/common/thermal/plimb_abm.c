@@ -58,9 +58,6 @@ enum {
     kIdentificationRequest = 0xF0100
 };
 
-#define REPORT(condition, message) \
-    WM_AssertionFailed(condition, message, kModule, __LINE__, __func__)
-
 static void SetBits(ZYM_HwMgr* hwMgr, uint32_t reg, uint32_t bits)
 {
     ZYM_WriteRegisterField(hwMgr, reg, bits, bits);
@@ -76,7 +73,7 @@ static PlimbABMData* AbmOf(ZYM_HwMgr* hwMgr)
 {
     PlimbABMData* abm = (PlimbABMData*)hwMgr->pABM;
     if (abm == NULL) {
-        REPORT("(NULL != pHwMgr->pABM)", "Missing ABM data!");
+        WM_REPORT("(NULL != pHwMgr->pABM)", "Missing ABM data!");
     }
     return abm;
 }
@@ -194,8 +191,8 @@ WM_Result Plimb_CopyBytesToEram(ZYM_HwMgr* hwMgr, uint32_t start, uint32_t count
 {
     uint32_t address;
     if (start >= kEramEnd || count >= kEramEnd - start) {
-        REPORT("(DMCU_RAM_END > (dmcuStartAddress + byteCount))",
-               "DMCU address is beyond the DMCU RAM area.");
+        WM_REPORT("(DMCU_RAM_END > (dmcuStartAddress + byteCount))",
+                  "DMCU address is beyond the DMCU RAM area.");
         return WM_Result_Failed;
     }
     OpenEramForWriting(hwMgr);
@@ -216,7 +213,7 @@ WM_Result Plimb_CopyBytesToIram(ZYM_HwMgr* hwMgr, uint32_t address, uint32_t cou
 {
     uint32_t i;
     if (count > kIramLength || address > kIramLength - count) {
-        REPORT("(DMCU_IRAM_LENGTH >= byteCount)", "The data is too long.");
+        WM_REPORT("(DMCU_IRAM_LENGTH >= byteCount)", "The data is too long.");
         return WM_Result_Failed;
     }
     SetBits(hwMgr, kRamAccess, 0x24u);
@@ -234,15 +231,16 @@ WM_Result Plimb_ProgramInterruptVectors(ZYM_HwMgr* hwMgr, uint32_t count, uint32
                                         0xFFF7, 0xFFF8, 0xFFF9, 0xFFFE, 0xFFFF};
     size_t i;
     if (count % 4 != 0 || count < kVectorBlockBytes) {
-        REPORT(count % 4 != 0
-                   ? "(0 == (byteCount % 4))"
-                   : "(byteCount >= DMCU_ISR_ENTRY_ADDR - DMCU_ISR_START_ADDR + DMCU_ISR_ADDR_SIZE)",
-               "Invalid size for interrupt vector initialization data.");
+        WM_REPORT(
+            count % 4 != 0
+                ? "(0 == (byteCount % 4))"
+                : "(byteCount >= DMCU_ISR_ENTRY_ADDR - DMCU_ISR_START_ADDR + DMCU_ISR_ADDR_SIZE)",
+            "Invalid size for interrupt vector initialization data.");
         return WM_Result_Failed;
     }
     if (first != kVectorStart) {
-        REPORT("(DMCU_ISR_START_ADDR == dmcuFirstVector)",
-               "Invalid starting address for interrupt vector initialization data.");
+        WM_REPORT("(DMCU_ISR_START_ADDR == dmcuFirstVector)",
+                  "Invalid starting address for interrupt vector initialization data.");
         return WM_Result_Failed;
     }
     OpenEramForWriting(hwMgr);
@@ -264,14 +262,14 @@ WM_Result Plimb_UploadDMCUFirmware(ZYM_HwMgr* hwMgr, const PlimbFirmwareImage* i
             result = Plimb_CopyBytesToEram(hwMgr, record->address, record->byteCount,
                                            record->bytes);
             if (result != WM_Result_OK) {
-                REPORT("WM_Result_OK == result", "Failed to load DMCU firmware!");
+                WM_REPORT("WM_Result_OK == result", "Failed to load DMCU firmware!");
                 return result;
             }
         } else {
             result = Plimb_ProgramInterruptVectors(hwMgr, record->byteCount, record->address,
                                                    record->bytes);
             if (result != WM_Result_OK) {
-                REPORT("WM_Result_OK == result", "Failed to load SMC interrupt vectors!");
+                WM_REPORT("WM_Result_OK == result", "Failed to load SMC interrupt vectors!");
                 return result;
             }
         }

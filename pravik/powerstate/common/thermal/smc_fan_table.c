@@ -5,8 +5,6 @@
 
 static const char kModule[] = "smc_fan_table";
 
-#define WARN(condition, message) WM_Warning(condition, message, kModule, __LINE__, __func__)
-
 static void PutWord(uint8_t* bytes, uint32_t offset, uint32_t value)
 {
     bytes[offset] = (uint8_t)(value >> 8);
@@ -52,23 +50,23 @@ WM_Result ZYM_UploadSmcFanTable(ZYM_HwMgr* hwMgr, const ZYM_SmcFanTableTarget* t
         ZYM_ReadRegisterBy(hwMgr, target->access, target->duty100Register) & 0xFFu;
     uint8_t table[ZYM_SmcFanTableSize];
     if (target->start == 0) {
-        WARN("FALSE", "Fan table is missing from the firmware. Using hardware fan control.");
+        WM_WARN("FALSE", "Fan table is missing from the firmware. Using hardware fan control.");
         return WM_Result_Failed;
     }
     if (duty100 == 0) {
-        WARN("(0 != duty100)",
-             "Could not determine 100% PWM settings. Using hardware fan control.");
+        WM_WARN("(0 != duty100)",
+                "Could not determine 100% PWM settings. Using hardware fan control.");
         return WM_Result_Failed;
     }
     if (fan->tMed <= fan->tMin || fan->tHigh <= fan->tMed) {
-        WARN("(tMin < tMed) && (tMed < tHigh)",
-             "The fan table's temperatures do not rise. Using hardware fan control.");
+        WM_WARN("(tMin < tMed) && (tMed < tHigh)",
+                "The fan table's temperatures do not rise. Using hardware fan control.");
         return WM_Result_Failed;
     }
     BuildFanTable(hwMgr, duty100, target, table);
     if (target->copy(hwMgr, target->start, table, ZYM_SmcFanTableSize, target->limit) !=
         WM_Result_OK) {
-        WARN("FALSE", "Failed to load fan table to the SMC.");
+        WM_WARN("FALSE", "Failed to load fan table to the SMC.");
         return WM_Result_Failed;
     }
     return WM_Result_OK;
