@@ -3,6 +3,7 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/dpm_record.h"
+#include "pravik/powerstate/common/smc_ram.h"
 
 enum {
     kCodeStart = 0x100,
@@ -44,19 +45,11 @@ typedef struct PlaceholderImage {
 
 static PlaceholderImage g_images[ZYM_SmcFirmwareImages];
 
-static void PutDword(uint8_t* bytes, uint32_t offset, uint32_t value)
-{
-    bytes[offset] = (uint8_t)(value >> 24);
-    bytes[offset + 1] = (uint8_t)(value >> 16);
-    bytes[offset + 2] = (uint8_t)(value >> 8);
-    bytes[offset + 3] = (uint8_t)value;
-}
-
 /* A header word only some images have. */
 static void PutWordGiven(uint8_t* bytes, uint32_t offset, uint32_t value)
 {
     if (value != 0) {
-        PutDword(bytes, offset, value);
+        ZYM_SmcPutBigEndianDword(bytes, offset, value);
     }
 }
 
@@ -81,16 +74,17 @@ static void Build(PlaceholderImage* image, uint32_t index)
     for (i = 0; i < 0x24; ++i) {
         image->code[i] = 0;
     }
-    PutDword(image->code, ZYM_SmcHeaderVersion, shape->header.version);
-    PutDword(image->code, ZYM_SmcHeaderSoftRegisters, shape->header.softRegisters);
-    PutDword(image->code, ZYM_SmcHeaderStateTable, shape->header.stateTable);
-    PutDword(image->code, ZYM_SmcHeaderFanTable, shape->header.fanTable);
-    PutDword(image->code, ZYM_SmcHeaderMCRegisterTable, shape->header.mcRegisterTable);
+    ZYM_SmcPutBigEndianDword(image->code, ZYM_SmcHeaderVersion, shape->header.version);
+    ZYM_SmcPutBigEndianDword(image->code, ZYM_SmcHeaderSoftRegisters, shape->header.softRegisters);
+    ZYM_SmcPutBigEndianDword(image->code, ZYM_SmcHeaderStateTable, shape->header.stateTable);
+    ZYM_SmcPutBigEndianDword(image->code, ZYM_SmcHeaderFanTable, shape->header.fanTable);
+    ZYM_SmcPutBigEndianDword(image->code, ZYM_SmcHeaderMCRegisterTable,
+                             shape->header.mcRegisterTable);
     PutWordGiven(image->code, ZYM_SmcHeaderCacConfigTable, shape->header.cacConfigTable);
     PutWordGiven(image->code, ZYM_SmcHeaderArbTable, shape->header.arbTable);
     PutWordGiven(image->code, ZYM_SmcHeaderSpllTable, shape->header.spllTable);
     for (i = 0; i < kVectorsLength; i += 4) {
-        PutDword(image->vectors, i, kCodeStart);
+        ZYM_SmcPutBigEndianDword(image->vectors, i, kCodeStart);
     }
     PlaceOwnSections(image, shape->codeLength);
     image->firmware.numberOfSections = 2;

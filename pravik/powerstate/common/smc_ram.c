@@ -13,6 +13,14 @@ uint32_t ZYM_SmcBigEndianDword(const uint8_t* bytes)
            (uint32_t)bytes[3];
 }
 
+void ZYM_SmcPutBigEndianDword(uint8_t* bytes, uint32_t offset, uint32_t value)
+{
+    bytes[offset] = (uint8_t)(value >> 24);
+    bytes[offset + 1] = (uint8_t)(value >> 16);
+    bytes[offset + 2] = (uint8_t)(value >> 8);
+    bytes[offset + 3] = (uint8_t)value;
+}
+
 /* The conditions are the texts of the two checks. */
 typedef struct SramChecks {
     const char* aligned;

@@ -18,6 +18,8 @@ enum { ZYM_SmcRamAddressRegister = 0x80, ZYM_SmcRamDataRegister = 0x81 };
 
 /* The dword of four bytes, the first the most significant. */
 uint32_t ZYM_SmcBigEndianDword(const uint8_t* bytes);
+/* The dword into four bytes at offset, the most significant first. */
+void ZYM_SmcPutBigEndianDword(uint8_t* bytes, uint32_t offset, uint32_t value);
 
 /* How a back end reaches SMC RAM: the address set (checked against the limit) and the data
  * register. */

@@ -1,5 +1,6 @@
 #include <stddef.h>
 
+#include "pravik/powerstate/common/smc_ram.h"
 #include "pravik/powerstate/gorvale/gorvale_hwmgr.h"
 #include "pravik/powerstate/gorvale/gorvale_smc.h"
 
@@ -37,14 +38,6 @@ typedef struct PlaceholderImage {
 
 static PlaceholderImage g_images[kImages];
 
-static void PutDword(uint8_t* bytes, uint32_t offset, uint32_t value)
-{
-    bytes[offset] = (uint8_t)(value >> 24);
-    bytes[offset + 1] = (uint8_t)(value >> 16);
-    bytes[offset + 2] = (uint8_t)(value >> 8);
-    bytes[offset + 3] = (uint8_t)value;
-}
-
 static void PutHeader(uint8_t* bytes)
 {
     const ZylGorvaleFirmwareHeader* header = &ZylGorvale_FirmwareHeader;
@@ -52,16 +45,16 @@ static void PutHeader(uint8_t* bytes)
     for (i = 0; i < kHeaderLength; ++i) {
         bytes[i] = i < sizeof(kImageStart) ? kImageStart[i] : 0;
     }
-    PutDword(bytes, GorvaleSmc_HeaderSoftRegisters, header->softRegisters);
-    PutDword(bytes, GorvaleSmc_HeaderStateTable, header->stateTable);
-    PutDword(bytes, GorvaleSmc_HeaderFanTable, header->fanTable);
-    PutDword(bytes, GorvaleSmc_HeaderCacConfigTable, header->cacConfigTable);
-    PutDword(bytes, GorvaleSmc_HeaderMcRegisterTable, header->mcRegisterTable);
-    PutDword(bytes, GorvaleSmc_HeaderArbTable, header->arbTable);
-    PutDword(bytes, GorvaleSmc_HeaderSpllTable, header->spllTable);
-    PutDword(bytes, GorvaleSmc_HeaderDteConfiguration, header->dteConfiguration);
-    PutDword(bytes, GorvaleSmc_HeaderPapmParameters, header->papmParameters);
-    PutDword(bytes, GorvaleSmc_HeaderReservedTable, header->reservedTable);
+    ZYM_SmcPutBigEndianDword(bytes, GorvaleSmc_HeaderSoftRegisters, header->softRegisters);
+    ZYM_SmcPutBigEndianDword(bytes, GorvaleSmc_HeaderStateTable, header->stateTable);
+    ZYM_SmcPutBigEndianDword(bytes, GorvaleSmc_HeaderFanTable, header->fanTable);
+    ZYM_SmcPutBigEndianDword(bytes, GorvaleSmc_HeaderCacConfigTable, header->cacConfigTable);
+    ZYM_SmcPutBigEndianDword(bytes, GorvaleSmc_HeaderMcRegisterTable, header->mcRegisterTable);
+    ZYM_SmcPutBigEndianDword(bytes, GorvaleSmc_HeaderArbTable, header->arbTable);
+    ZYM_SmcPutBigEndianDword(bytes, GorvaleSmc_HeaderSpllTable, header->spllTable);
+    ZYM_SmcPutBigEndianDword(bytes, GorvaleSmc_HeaderDteConfiguration, header->dteConfiguration);
+    ZYM_SmcPutBigEndianDword(bytes, GorvaleSmc_HeaderPapmParameters, header->papmParameters);
+    ZYM_SmcPutBigEndianDword(bytes, GorvaleSmc_HeaderReservedTable, header->reservedTable);
 }
 
 /* The header, then a filler that tells the images apart. */
