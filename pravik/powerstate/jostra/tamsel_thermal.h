@@ -14,9 +14,6 @@
 extern "C" {
 #endif
 
-/* The fan table the SMC runs the fan from. */
-enum { Tamsel_FanTableSize = ZYM_SmcFanTableSize };
-
 WM_Result Tamsel_Thermal_Initialize(ZYM_HwMgr* hwMgr);
 WM_Result Tamsel_Thermal_GetTemperature(ZYM_HwMgr* hwMgr, uint32_t* temperature);
 /* Uploads the fan curve to the SMC's fan table; when it cannot, warns and leaves the fan to

@@ -98,7 +98,7 @@ TEST_F(FarvaleThermal, TheRangeIsClampedAndTheHighInterruptFieldHeldAtFF)
 TEST_F(FarvaleThermal, TheSmcGetsTheFanTableAndLetsGoOfTheFanForASetting)
 {
     ASSERT_EQ(StartController(), 1u);
-    EXPECT_THAT(SmcRamBytes(Smc(), kFarvaleThermalFanTable, Tamsel_FanTableSize),
+    EXPECT_THAT(SmcRamBytes(Smc(), kFarvaleThermalFanTable, ZYM_SmcFanTableSize),
                 ElementsAreArray(std::vector<std::uint8_t>{
                     0, 0, 0, 30, 0, 60, 0, 109, 0, 41, 0, 68, 0,    51,   0, 1,   0, 3,
                     0, 1, 0, 5,  0, 0,  0, 0,   0, 0,  0, 0,  0x27, 0x10, 0, 255, 0, 0}));

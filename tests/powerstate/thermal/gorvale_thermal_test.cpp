@@ -102,7 +102,7 @@ TEST_F(GorvaleThermal, TheStartTableLoadsTheFanTableAndHandsTheFanToTheSmc)
     SetReg(0x1D7, 0x3u << 11 | 0x20);
     ASSERT_EQ(Dispatch(Manager()->startThermalControllerTable, 0, 90000), 1u);
     // Refresh period 2700 x 100000 / 1600 = 168750.
-    EXPECT_THAT(SmcRamBytes(*smc, kGorvaleFanTable, Tamsel_FanTableSize),
+    EXPECT_THAT(SmcRamBytes(*smc, kGorvaleFanTable, ZYM_SmcFanTableSize),
                 ElementsAreArray(std::vector<std::uint8_t>{
                     0, 0, 0, 30, 0, 60, 0, 95, 0, 41, 0,    68,   0,    51,   0, 1,   0,    3,
                     0, 1, 0, 5,  0, 0,  0, 0,  0, 0,  0x00, 0x02, 0x93, 0x2E, 0, 255, 0xAB, 0}));

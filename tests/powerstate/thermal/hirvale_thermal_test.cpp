@@ -141,7 +141,7 @@ TEST_F(HirvaleThermal, TheStartTableLoadsTheFanTableAndHandsTheFanToTheSmcWithou
     SetSmc(kTachometer, 0xFFFFFFF8u);
     ASSERT_EQ(Dispatch(Manager()->startThermalControllerTable, 0, 90000), 1u);
     // Refresh period 2700 x 100000 / 1600 = 168750.
-    EXPECT_THAT(SmcRamBytes(*smc, HirvaleImage_FanTable, Tamsel_FanTableSize),
+    EXPECT_THAT(SmcRamBytes(*smc, HirvaleImage_FanTable, ZYM_SmcFanTableSize),
                 ElementsAreArray(std::vector<std::uint8_t>{
                     0, 0, 0, 30, 0, 60, 0, 95, 0, 41, 0,    68,   0,    51,   0, 1,   0,    3,
                     0, 1, 0, 5,  0, 0,  0, 0,  0, 0,  0x00, 0x02, 0x93, 0x2E, 0, 255, 0xAB, 0}));

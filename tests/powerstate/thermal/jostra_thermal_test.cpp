@@ -189,7 +189,7 @@ TEST_F(TamselFanTable, TheSmcGetsTheFanCurveAndRunsTheFan)
     ASSERT_EQ(StartController(), 1u);
     // Slopes: (3000 x 255 x 16 / 3000 + 50) / 100 = 41, (5000 x 255 x 16 / 3000 + 50) / 100 = 68;
     // minimum duty 2000 x 255 / 10000 = 51.
-    EXPECT_THAT(SmcRamBytes(Smc(), 0x7000, Tamsel_FanTableSize),
+    EXPECT_THAT(SmcRamBytes(Smc(), 0x7000, ZYM_SmcFanTableSize),
                 ElementsAreArray(std::vector<std::uint8_t>{
                     0, 0, 0, 30, 0, 60, 0, 109, 0, 41, 0, 68, 0,    51,   0, 1,   0, 3,
                     0, 1, 0, 5,  0, 0,  0, 0,   0, 0,  0, 0,  0x27, 0x10, 0, 255, 0, 0}));
