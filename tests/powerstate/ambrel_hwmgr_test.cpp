@@ -298,7 +298,7 @@ TEST_F(AmbrelWithAFullRegisterList, RefusesTheRegisterTable)
     ASSERT_EQ(ZYM_SetupAsic(Manager()), 1u);
     EXPECT_EQ(ZYM_EnableDynamicStateManagement(Manager(), State(0)), 2u);
     EXPECT_THAT(LogLines("(j < SMC_TAMSEL_MC_REGISTER_ARRAY_SIZE)"), SizeIs(1));
-    EXPECT_EQ(ZylOrlin_PrivateDataOf(Manager())->mcRegisterTable.addressCount, 16u);
+    EXPECT_EQ(ZYM_StateTableRecordOf(Manager())->mcRegisterTable.addressCount, 16u);
     StopAndExpectEveryBlockReturned();
 }
 
@@ -309,7 +309,7 @@ TEST_F(AmbrelBackEnd, StutterLowPowerModeAndClockGatingRevisions)
     GpuOn().Poke(Byte(0xA35), 0x1F0);
     ASSERT_EQ(TF_ZylAmbrel_EnableStutter(Manager(), nullptr, nullptr, nullptr, 1), 1u);
     EXPECT_EQ(GpuOn().Peek(Byte(0xA35)), 0x1F0u);
-    ZylOrlin_PrivateDataOf(Manager())->stutterThreshold = 30000;
+    ZYM_StateTableRecordOf(Manager())->stutterThreshold = 30000;
     ASSERT_EQ(TF_ZylAmbrel_EnableStutter(Manager(), nullptr, nullptr, nullptr, 1), 1u);
     EXPECT_EQ(GpuOn().Peek(Byte(0xA35)), 0x204u);
     ASSERT_EQ(Manager()->functions.enableLowPowerMode(Manager()), 1u);

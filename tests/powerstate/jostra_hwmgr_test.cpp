@@ -68,7 +68,7 @@ TEST_F(JostraSclk, EngineClockWordsComeFromTheDividersAndTheSavedRegisters)
     GpuOn().Poke(Byte(0x182), 0);
     GpuOn().Poke(Byte(kReferenceSelect), 1u << 8);
     ASSERT_EQ(TF_ZYM_SaveClockRegisters(Manager(), nullptr, nullptr, nullptr, 1), 1u);
-    ZylJostraSclkValue value{};
+    ZYM_SmcSclkValue value{};
     ASSERT_EQ(ZylIlvar_PopulateSCLKValue(Manager(), 50000, &value), 1u);
     EXPECT_EQ(value.vCG_SPLL_FUNC_CNTL, ZYM_ByteSwap32(0xF82FFC3F));
     EXPECT_EQ(value.vCG_SPLL_FUNC_CNTL_2, ZYM_ByteSwap32(0xFFFFFE02));
@@ -85,7 +85,7 @@ protected:
 
 TEST_F(JostraSclkWithoutDividers, AFailedDividerQueryIsReported)
 {
-    ZylJostraSclkValue value{};
+    ZYM_SmcSclkValue value{};
     EXPECT_EQ(ZylIlvar_PopulateSCLKValue(Manager(), 50000, &value), 2u);
     EXPECT_THAT(LogLines("Error retrieving Engine Clock dividers from VBIOS."), SizeIs(1));
 }

@@ -188,7 +188,7 @@ TEST_F(OrlinBackEnd, StartUpChoosesTheChipAndItsSettings)
     uint32_t variant = 0;
     ASSERT_EQ(Manager()->functions.getMaximumDisplays(Manager(), &variant), 1u);
     EXPECT_EQ(variant, 3u);
-    const ZylOrlinPrivateData& data = *ZylOrlin_PrivateDataOf(Manager());
+    const ZYM_StateTableRecord& data = *ZYM_StateTableRecordOf(Manager());
     EXPECT_EQ(data.jostra.smcRamLimit, 0x8000u);
     EXPECT_EQ(data.dllDefault, 1u);
     EXPECT_EQ(data.jostra.cgtsSmControl, 0x81944BC0u);
@@ -212,9 +212,9 @@ TEST_F(OrlinBackEnd, AVoltageAboveTheTableFailsTheState)
 {
     ASSERT_EQ(ZYM_SetupAsic(Manager()), 1u);
     ASSERT_EQ(ZYM_EnableDynamicStateManagement(Manager(), State(0)), 1u);
-    ZylOrlinSmcVoltage voltage{};
+    ZYM_SmcVoltage voltage{};
     EXPECT_EQ(ZylOrlin_PopulateVoltageValue(
-                  Manager(), &ZylOrlin_PrivateDataOf(Manager())->vddcTable, 1200, &voltage),
+                  Manager(), &ZYM_StateTableRecordOf(Manager())->vddcTable, 1200, &voltage),
               2u);
     EXPECT_THAT(LogLines("Voltage is outside the supported range."), SizeIs(1));
 }
@@ -230,7 +230,7 @@ protected:
 
 TEST_F(OrlinWithoutMCDownload, LoadsNoSequencerFirmware)
 {
-    EXPECT_EQ(ZylOrlin_PrivateDataOf(Manager())->mcProgrammingFlags,
+    EXPECT_EQ(ZYM_StateTableRecordOf(Manager())->mcProgrammingFlags,
               std::uint32_t{ZYM_MCDownloadDisabled});
     ASSERT_EQ(ZYM_SetupAsic(Manager()), 1u);
     EXPECT_EQ(firmwareLoaded->Requests(), 0u);
@@ -280,7 +280,7 @@ TEST_F(OrlinBackEnd, DisplayChangesAndPCIeRequestsFollowTheStates)
     EXPECT_EQ(GpuOn().Peek(Byte(0x1C5)), 0xFCu);
     EXPECT_THAT(Messages(), ElementsAre(94u));
 
-    ZylOrlinPrivateData& data = *ZylOrlin_PrivateDataOf(Manager());
+    ZYM_StateTableRecord& data = *ZYM_StateTableRecordOf(Manager());
     ZYM_PowerStatePair up{State(0), State(1)};
     ZYM_PowerStatePair down{State(1), State(0)};
     ASSERT_EQ(TF_ZylOrlin_RequestPCIeGen1AfterStateChange(Manager(), &up, nullptr, nullptr, 1), 1u);

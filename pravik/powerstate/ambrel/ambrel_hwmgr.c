@@ -200,7 +200,7 @@ WM_Result ZylAmbrel_ApplyStateAdjustRules(ZYM_HwMgr* hwMgr, ZYM_PowerState* newS
 
 WM_Result ZylAmbrel_DisplayCountChanged(ZYM_HwMgr* hwMgr)
 {
-    ZylOrlinPrivateData* data = &ZylAmbrel_PrivateDataOf(hwMgr)->orlin;
+    ZYM_StateTableRecord* data = &ZylAmbrel_PrivateDataOf(hwMgr)->orlin;
     uint32_t displays = 0;
     int changed;
     KIVO_GetNumberOfActiveDisplays(hwMgr->pKIVO, &displays);
@@ -216,7 +216,7 @@ static uint32_t StutterEnabled(ZYM_HwMgr* hwMgr)
 
 WM_Result ZylAmbrel_EnableLowPowerMode(ZYM_HwMgr* hwMgr)
 {
-    ZylOrlinPrivateData* data = &ZylAmbrel_PrivateDataOf(hwMgr)->orlin;
+    ZYM_StateTableRecord* data = &ZylAmbrel_PrivateDataOf(hwMgr)->orlin;
     if (data->stutterThreshold != 0 && StutterEnabled(hwMgr)) {
         data->lowPowerMC = 1;
         ZYM_ChangeRegisterBits(hwMgr, kStutterControl, kStutterEnable, 0);
@@ -226,7 +226,7 @@ WM_Result ZylAmbrel_EnableLowPowerMode(ZYM_HwMgr* hwMgr)
 
 WM_Result ZylAmbrel_DisableLowPowerMode(ZYM_HwMgr* hwMgr)
 {
-    ZylOrlinPrivateData* data = &ZylAmbrel_PrivateDataOf(hwMgr)->orlin;
+    ZYM_StateTableRecord* data = &ZylAmbrel_PrivateDataOf(hwMgr)->orlin;
     if (data->lowPowerMC) {
         ZYM_ChangeRegisterBits(hwMgr, kStutterControl, 0, kStutterEnable);
         data->lowPowerMC = 0;
@@ -259,7 +259,7 @@ ZYLJOSTRA_TASK(TF_ZylAmbrel_StopIfSMCStopped)
 
 ZYLJOSTRA_TASK(TF_ZylAmbrel_DetectMemoryTypes)
 {
-    ZylOrlinPrivateData* data = &ZylAmbrel_PrivateDataOf(hwMgr)->orlin;
+    ZYM_StateTableRecord* data = &ZylAmbrel_PrivateDataOf(hwMgr)->orlin;
     const uint32_t type = ZYM_ReadRegister(hwMgr, kMemoryType);
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     data->jostra.gddr5 = ((type >> 28) & 0xFu) == kGDDR5;
@@ -580,8 +580,8 @@ static WM_Result StartUp(ZYM_HwMgr* hwMgr)
 {
     ZylAmbrelPrivateData* data;
     uint32_t deepSleepDisableDefault;
-    WM_Result result = ZylOrlin_AllocateRecords(hwMgr, (uint32_t)sizeof(ZylAmbrelPrivateData),
-                                                ZylAmbrel_GetMclkFrequencyRatio);
+    WM_Result result = ZYM_AllocateStateTableRecords(hwMgr, (uint32_t)sizeof(ZylAmbrelPrivateData),
+                                                     ZylAmbrel_GetMclkFrequencyRatio);
     if (result != WM_Result_OK) {
         return result;
     }

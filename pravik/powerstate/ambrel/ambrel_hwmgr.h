@@ -25,9 +25,9 @@ extern "C" {
 enum { ZylAmbrel_ActivityThresholds = 4 };
 
 typedef struct ZylAmbrelPrivateData {
-    ZylOrlinPrivateData orlin;
+    ZYM_StateTableRecord orlin;
     /* The SMC initial state's level 0 with the BACO level's PCIe gen2 flag. */
-    ZylOrlinSmcLevel bootLevelCopy;
+    ZYM_SmcLevel bootLevelCopy;
     uint32_t chipVariant;
     uint32_t savedDramTiming[ZYM_SavedDramTimings]; /* 0x9DD, 0x9DE, 0x9EC, 0xA02 */
     uint32_t ulvSupported;

@@ -21,8 +21,6 @@ static const char kModule[] = "ambrel_smc";
     WM_DebugPrint(WM_Source_HardwareManager, __func__, __LINE__, kModule, WM_Severity_Information, \
                   __VA_ARGS__)
 
-_Static_assert(offsetof(ZylOrlinSmcStateTable, ulvState) == 1024, "ULV state at 1024");
-
 enum {
     kEnableULVMessage = 98,
     kDisableULVMessage = 99,
@@ -142,7 +140,7 @@ ZYLJOSTRA_TASK(TF_ZylAmbrel_EnableULVIfCompatible)
 WM_Result ZylAmbrel_PopulateULVState(ZYM_HwMgr* hwMgr)
 {
     ZylAmbrelPrivateData* data = ZylAmbrel_PrivateDataOf(hwMgr);
-    ZylOrlinSmcState* state = &data->orlin.stateTable.ulvState;
+    ZYM_SmcState* state = &data->orlin.stateTable.ulvState;
     WM_Result result;
     if (data->ulvLevel.vddc == 0) {
         return WM_Result_Failed;
@@ -164,10 +162,11 @@ WM_Result ZylAmbrel_PopulateULVState(ZYM_HwMgr* hwMgr)
 
 /* The state table. */
 
-static void KeepBootLevelForBaco(ZylAmbrelPrivateData* data)
+static void KeepBootLevelForBaco(ZYM_HwMgr* hwMgr)
 {
+    ZylAmbrelPrivateData* data = ZylAmbrel_PrivateDataOf(hwMgr);
     ZYM_DpmRecord* jostra = &data->orlin.jostra;
-    const ZylOrlinSmcLevel* level = &data->orlin.stateTable.initialState.levels[0];
+    const ZYM_SmcLevel* level = &data->orlin.stateTable.initialState.levels[0];
     const uint8_t bacoGen2 = (uint8_t)jostra->bacoLevel.pcieGen2;
     if (level->pcieGen2InUse != bacoGen2) {
         jostra->bacoFlags |= kBacoBootLevelGen2;
@@ -176,8 +175,9 @@ static void KeepBootLevelForBaco(ZylAmbrelPrivateData* data)
     }
 }
 
-static void ProgramDeepSleepDivider(ZYM_HwMgr* hwMgr, const ZylAmbrelPrivateData* data)
+static void ProgramDeepSleepDivider(ZYM_HwMgr* hwMgr)
 {
+    ZylAmbrelPrivateData* data = ZylAmbrel_PrivateDataOf(hwMgr);
     if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 6))) {
         return;
     }
@@ -192,28 +192,18 @@ static void ProgramDeepSleepDivider(ZYM_HwMgr* hwMgr, const ZylAmbrelPrivateData
             << 16);
 }
 
-ZYLJOSTRA_TASK(TF_AmbrelInitSMCTable)
+static void AfterInitialState(ZYM_HwMgr* hwMgr)
+{
+    KeepBootLevelForBaco(hwMgr);
+    ProgramDeepSleepDivider(hwMgr);
+}
+
+/* The ACPI levels on the MC register set 0, and the ULV state. */
+static void AfterAcpiState(ZYM_HwMgr* hwMgr)
 {
     ZylAmbrelPrivateData* data = ZylAmbrel_PrivateDataOf(hwMgr);
-    ZylOrlinSmcState* acpi = &data->orlin.stateTable.acpiState;
-    WM_Result result;
+    ZYM_SmcState* acpi = &data->orlin.stateTable.acpiState;
     uint32_t i;
-    ZYLORLIN_INPUT_TASK_ARGUMENTS();
-    if (input == NULL) {
-        return WM_Result_BadInput;
-    }
-    result = ZylOrlin_PopulateHeaderAndInitialState(
-        hwMgr,
-        cast_const_ZylJostraPowerState(ZYM_ConstBackEndPartOf((const ZYM_PowerState*)input)));
-    if (result != WM_Result_OK) {
-        return result;
-    }
-    KeepBootLevelForBaco(data);
-    ProgramDeepSleepDivider(hwMgr, data);
-    result = ZylOrlin_PopulateACPIState(hwMgr);
-    if (result != WM_Result_OK) {
-        return result;
-    }
     for (i = 0; i < ZylJostra_LevelCount; ++i) {
         acpi->levels[i].mcRegisterSet = 0;
     }
@@ -221,7 +211,20 @@ ZYLJOSTRA_TASK(TF_AmbrelInitSMCTable)
         data->ulvSupported = 0;
         TRACE("Failed to populate ULV State!\n");
     }
-    return ZylOrlin_UploadStateTable(hwMgr);
+}
+
+ZYLJOSTRA_TASK(TF_AmbrelInitSMCTable)
+{
+    static const ZYM_StateTableBuild kBuild = {jostra_CopyBytesToSmc, AfterInitialState,
+                                               AfterAcpiState};
+    ZYLORLIN_INPUT_TASK_ARGUMENTS();
+    if (input == NULL) {
+        return WM_Result_BadInput;
+    }
+    return ZYM_BuildStateTable(
+        hwMgr,
+        &cast_const_ZylJostraPowerState(ZYM_ConstBackEndPartOf((const ZYM_PowerState*)input))->low,
+        &kBuild);
 }
 
 /* The MVDD split. */

@@ -105,9 +105,9 @@ typedef struct ZylFarvaleSmcLevel {
     uint32_t bSP;
     ZylFarvaleSclkValue sclk;
     ZylFarvaleMclkBlock mclk;
-    ZylOrlinSmcVoltage vddc;
-    ZylOrlinSmcVoltage mvdd;
-    ZylOrlinSmcVoltage vddci;
+    ZYM_SmcVoltage vddc;
+    ZYM_SmcVoltage mvdd;
+    ZYM_SmcVoltage vddci;
     uint16_t stdVddc;
     uint8_t stdVddcIndex;
     uint8_t reserved107[7];
@@ -322,7 +322,7 @@ uint32_t ZylFarvale_DisplayCountCrossed(ZYM_HwMgr* hwMgr);
 /* The SMC state table and memory timing (farvale_smc.c). */
 WM_Result ZylFarvale_WriteSoftRegister(ZYM_HwMgr* hwMgr, uint16_t offset, uint32_t value);
 WM_Result ZylFarvale_PopulateVoltageValue(const WM_VantaCtrl_VoltageTable* table, uint16_t voltage,
-                                          ZylOrlinSmcVoltage* smcVoltage);
+                                          ZYM_SmcVoltage* smcVoltage);
 WM_Result ZylFarvale_CalculateSCLKParams(ZYM_HwMgr* hwMgr, uint32_t engineClock,
                                          ZylFarvaleSclkValue* value);
 WM_Result ZylFarvale_PopulateMCLKValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,

@@ -152,13 +152,13 @@ ZYLJOSTRA_TASK(TF_ZylFarvale_ConstructVoltageTables)
 }
 
 WM_Result ZylFarvale_PopulateVoltageValue(const WM_VantaCtrl_VoltageTable* table, uint16_t voltage,
-                                          ZylOrlinSmcVoltage* smcVoltage)
+                                          ZYM_SmcVoltage* smcVoltage)
 {
     return ZylOrlin_PopulateVoltageValue(NULL, table, voltage, smcVoltage);
 }
 
 /* The VDDC of the CAC leakage table's entry at the record's index, else the record's own. */
-static void PopulateStdVoltage(ZYM_HwMgr* hwMgr, const ZylOrlinSmcVoltage* vddc,
+static void PopulateStdVoltage(ZYM_HwMgr* hwMgr, const ZYM_SmcVoltage* vddc,
                                ZylFarvaleSmcLevel* level)
 {
     const ZYM_CACLeakageTable* leakage = hwMgr->dynamicStateInformation.CACLeakageTable;
@@ -190,7 +190,7 @@ static WM_Result PopulateVddci(ZYM_HwMgr* hwMgr, uint16_t vddci, ZylFarvaleSmcLe
     return ZylFarvale_PopulateVoltageValue(&data->vddciVoltageTable, vddci, &level->vddci);
 }
 
-static void PopulateMvdd(ZYM_HwMgr* hwMgr, uint32_t memoryClock, ZylOrlinSmcVoltage* mvdd)
+static void PopulateMvdd(ZYM_HwMgr* hwMgr, uint32_t memoryClock, ZYM_SmcVoltage* mvdd)
 {
     const ZylFarvalePrivateData* data = ZylFarvale_PrivateDataOf(hwMgr);
     if (!data->mvddControl || memoryClock > data->mvddSplitFrequency) {
@@ -207,7 +207,7 @@ static void PopulateMvdd(ZYM_HwMgr* hwMgr, uint32_t memoryClock, ZylOrlinSmcVolt
 WM_Result ZylFarvale_CalculateSCLKParams(ZYM_HwMgr* hwMgr, uint32_t engineClock,
                                          ZylFarvaleSclkValue* value)
 {
-    ZylJostraSclkValue words;
+    ZYM_SmcSclkValue words;
     const WM_Result result = ZylIlvar_PopulateSCLKValue(hwMgr, engineClock, &words);
     if (result != WM_Result_OK) {
         return result;

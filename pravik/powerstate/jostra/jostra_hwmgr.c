@@ -93,7 +93,7 @@ uint32_t ZylJostra_GetReferenceClock(ZYM_HwMgr* hwMgr)
 }
 
 WM_Result ZylIlvar_PopulateSCLKValue(ZYM_HwMgr* hwMgr, uint32_t engineClock,
-                                     ZylJostraSclkValue* value)
+                                     ZYM_SmcSclkValue* value)
 {
     const ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
     const uint32_t* saved = data->savedClockRegisters;

@@ -10,6 +10,7 @@
 #include "pravik/powerstate/common/dpm_record.h"
 #include "pravik/powerstate/common/hardwaremanager.h"
 #include "pravik/powerstate/common/interrupt_records.h"
+#include "pravik/powerstate/common/smc_state_table.h"
 #include "pravik/powerstate/common/tasktables.h"
 #include "pravik/powerstate/common/wm_results.h"
 #include "pravik/powerstate/common/wmregaccess.h"
@@ -21,18 +22,8 @@ extern "C" {
 
 /* Values. */
 uint32_t ZylJostra_GetReferenceClock(ZYM_HwMgr* hwMgr);
-/* Six big-endian words: the images of dwords 0x180, 0x181, 0x182, 0x1E4, 0x1E5, then the
- * engine clock. */
-typedef struct ZylJostraSclkValue {
-    uint32_t vCG_SPLL_FUNC_CNTL;
-    uint32_t vCG_SPLL_FUNC_CNTL_2;
-    uint32_t vCG_SPLL_FUNC_CNTL_3;
-    uint32_t vCG_SPLL_SPREAD_SPECTRUM;
-    uint32_t vCG_SPLL_SPREAD_SPECTRUM_2;
-    uint32_t sclk_value;
-} ZylJostraSclkValue;
 WM_Result ZylIlvar_PopulateSCLKValue(ZYM_HwMgr* hwMgr, uint32_t engineClock,
-                                     ZylJostraSclkValue* value);
+                                     ZYM_SmcSclkValue* value);
 uint8_t ZylJostra_CalculateMemoryRefreshRate(ZYM_HwMgr* hwMgr, uint32_t engineClock);
 /* The activity-threshold (aT) and sample-period (bSP) words of the three SMC levels, stored
  * big-endian; 2 with nothing written when a denominator is 0. */

@@ -34,9 +34,6 @@
 static const char kModule[] = "orlin_hwmgr";
 
 enum {
-    kAllocationFailed = 9,
-    kABMBlockSize = 40,
-    kSmcRamLimit = 0x8000,
     kInternalThermalController = 12,
     kGeneralPMControl = 0x18F,
     kGlobalPowerManagement = 1u << 0,
@@ -68,11 +65,6 @@ enum {
 
 static const uint32_t kLightSleepRegisters[] = {0x992, 0x993, 0x994, 0x82E,
                                                 0x82F, 0x830, 0x91E, 0x570};
-
-ZylOrlinPrivateData* ZylOrlin_PrivateDataOf(ZYM_HwMgr* hwMgr)
-{
-    return (ZylOrlinPrivateData*)hwMgr->pBackEndPrivateData;
-}
 
 uint8_t ZylOrlin_GetMclkFrequencyRatio(uint32_t memoryClock, uint32_t strobe)
 {
@@ -127,7 +119,7 @@ static void ReadJostraKeys(ZYM_HwMgr* hwMgr)
 
 #undef JOSTRA_FIELD
 
-static void ReadMemoryThresholdKeys(ZYM_HwMgr* hwMgr, ZylOrlinPrivateData* data)
+static void ReadMemoryThresholdKeys(ZYM_HwMgr* hwMgr, ZYM_StateTableRecord* data)
 {
     data->strobeThreshold = ZYM_ReadKey(hwMgr, "WM_MCLKStrobeModeThreshold", 40000);
     data->stutterThreshold =
@@ -142,7 +134,7 @@ static void ReadMemoryThresholdKeys(ZYM_HwMgr* hwMgr, ZylOrlinPrivateData* data)
 
 void ZylOrlin_ReadDynamicStateParameters(ZYM_HwMgr* hwMgr)
 {
-    ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    ZYM_StateTableRecord* data = ZYM_StateTableRecordOf(hwMgr);
     ZYM_DpmRecord* jostra = &data->jostra;
     ReadJostraKeys(hwMgr);
     data->mgcgCgttLocal2 = ZYM_ReadKey(hwMgr, "WM_MGCGCGTTLocal2", 0);
@@ -323,7 +315,7 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_ProgramTimingSoftRegisters)
 ZYLJOSTRA_TASK(TF_ZylOrlin_ProgramSMCGPIODebug)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return ZYM_ProgramSmcGpioDebug(hwMgr, ZylOrlin_PrivateDataOf(hwMgr)->smcGpioDebug,
+    return ZYM_ProgramSmcGpioDebug(hwMgr, ZYM_StateTableRecordOf(hwMgr)->smcGpioDebug,
                                    ZylJostra_WriteSoftRegister);
 }
 
@@ -362,7 +354,7 @@ static void WriteClockGating(ZYM_HwMgr* hwMgr, uint32_t index, uint32_t value)
 
 ZYLJOSTRA_TASK(TF_ZylOrlin_EnableMGCG)
 {
-    const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    const ZYM_StateTableRecord* data = ZYM_StateTableRecordOf(hwMgr);
     size_t i;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     ZYM_WriteRegister(hwMgr, kBroadcastSelect, kBroadcastAll);
@@ -756,27 +748,6 @@ void ZylOrlin_FillSlots(ZYM_HwMgr* hwMgr)
 
 /* Start-up. */
 
-WM_Result ZylOrlin_AllocateRecords(ZYM_HwMgr* hwMgr, uint32_t size,
-                                   ZylOrlinStrobeRatioFunction strobeRatio)
-{
-    ZylOrlinPrivateData* data;
-    if (ZYM_AllocateDpmRecord(hwMgr, size) == NULL) {
-        return kAllocationFailed;
-    }
-    data = ZylOrlin_PrivateDataOf(hwMgr);
-    data->strobeRatio = strobeRatio;
-    data->dllDefault = hwMgr->hwRevision < 40;
-    data->mvdd.control = ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 22)) != 0;
-    hwMgr->pABM = KIVO_AllocateMemory(hwMgr->pKIVO, kABMBlockSize, 1);
-    if (hwMgr->pABM == NULL) {
-        return kAllocationFailed;
-    }
-    KIVO_ZeroMemory(hwMgr->pKIVO, hwMgr->pABM, kABMBlockSize);
-    data->jostra.smcRamLimit = kSmcRamLimit;
-    data->smcGpioDebug = ZYM_ReadKey(hwMgr, "WM_SMCGPIODebug", 0);
-    return WM_Result_OK;
-}
-
 WM_Result ZylOrlin_Initialize(ZYM_HwMgr* hwMgr)
 {
     WM_Result result;
@@ -788,8 +759,8 @@ WM_Result ZylOrlin_Initialize(ZYM_HwMgr* hwMgr)
         ZYM_ClearCap(hwMgr, ZYM_CAP(0, 22));
     }
     ZYM_CheckThrottlingSources(hwMgr);
-    result = ZylOrlin_AllocateRecords(hwMgr, (uint32_t)sizeof(ZylOrlinPrivateData),
-                                      ZylOrlin_GetMclkFrequencyRatio);
+    result = ZYM_AllocateStateTableRecords(hwMgr, (uint32_t)sizeof(ZYM_StateTableRecord),
+                                           ZylOrlin_GetMclkFrequencyRatio);
     if (result == WM_Result_OK) {
         ZYM_DpmRecord* jostra = ZYM_DpmRecordOf(hwMgr);
         ZylOrlin_ReadDynamicStateParameters(hwMgr);
@@ -802,7 +773,7 @@ WM_Result ZylOrlin_Initialize(ZYM_HwMgr* hwMgr)
     }
     ZylOrlin_FillSlots(hwMgr);
     ZYM_WriteSmcPlatformSettings(hwMgr, ZylJostra_LevelCount);
-    ZYM_ReadBacoAndMemoryKeys(hwMgr, &ZylOrlin_PrivateDataOf(hwMgr)->mcProgrammingFlags);
+    ZYM_ReadBacoAndMemoryKeys(hwMgr, &ZYM_StateTableRecordOf(hwMgr)->mcProgrammingFlags);
     return WM_Result_OK;
 }
 

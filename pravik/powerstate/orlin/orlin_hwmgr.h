@@ -15,7 +15,7 @@
 #include "pravik/powerstate/common/mc_register_table.h"
 #include "pravik/powerstate/common/mvdd_split.h"
 #include "pravik/powerstate/common/smc_mclk_value.h"
-#include "pravik/powerstate/common/smc_table_header.h"
+#include "pravik/powerstate/common/smc_state_table.h"
 #include "pravik/powerstate/common/wm_results.h"
 #include "pravik/powerstate/common/wmvantactrl.h"
 #include "pravik/powerstate/jostra/jostra_hwmgr.h"
@@ -27,50 +27,6 @@ extern "C" {
 
 enum { ZylOrlin_MCRegisterSets = 5 };
 
-/* One SMC level, 92 bytes; every multi-byte field big-endian. */
-typedef struct ZylOrlinSmcVoltage {
-    uint16_t value; /* mV */
-    uint8_t index;
-    uint8_t padding;
-} ZylOrlinSmcVoltage;
-
-typedef struct ZylOrlinSmcLevel {
-    uint8_t mcArbiterSet;
-    uint8_t mcRegisterSet;
-    uint8_t displayWatermark;
-    uint8_t pcieGen2InUse;
-    uint8_t pcieGen2Requested;
-    uint8_t backBias;
-    uint8_t strobe; /* ratio, bit 4 strobe mode */
-    uint8_t mcFlags;
-    uint32_t aT;
-    uint32_t bSP;
-    ZylJostraSclkValue sclk;
-    ZYM_SmcMclkValue mclk;
-    ZylOrlinSmcVoltage vddc;
-    ZylOrlinSmcVoltage mvdd;
-    ZylOrlinSmcVoltage vddci;
-    uint8_t spare[4]; /* bit 0 of [2]: SCLK deep sleep of a stutter level */
-} ZylOrlinSmcLevel;
-
-/* Bits of ZylOrlinSmcLevel.mcFlags. */
-enum { ZylOrlin_McEdcRead = 1, ZylOrlin_McEdcWrite = 2, ZylOrlin_McStutter = 8 };
-
-typedef struct ZylOrlinSmcState {
-    uint8_t flags; /* bit 0: usable on DC */
-    uint8_t padding[3];
-    ZylOrlinSmcLevel levels[ZylJostra_LevelCount];
-} ZylOrlinSmcState;
-
-/* The SMC state table, 1304 bytes at the state table start of the firmware header. */
-typedef struct ZylOrlinSmcStateTable {
-    ZYM_SmcTableHeader header;
-    ZylOrlinSmcState initialState;
-    ZylOrlinSmcState acpiState;
-    ZylOrlinSmcState driverState;
-    ZylOrlinSmcState ulvState;
-} ZylOrlinSmcStateTable;
-
 /* The SMC MC register table, 388 bytes at the MC register table start. */
 typedef struct ZylOrlinSmcMCRegisterTable {
     uint8_t last; /* registers in use */
@@ -78,37 +34,6 @@ typedef struct ZylOrlinSmcMCRegisterTable {
     ZYM_SmcMCAddress addresses[ZYM_MCRegisters];
     uint32_t data[ZylOrlin_MCRegisterSets][ZYM_MCRegisters];
 } ZylOrlinSmcMCRegisterTable;
-
-typedef uint8_t (*ZylOrlinStrobeRatioFunction)(uint32_t memoryClock, uint32_t strobe);
-
-/* The Orlin record; the Ambrel record begins with it. */
-typedef struct ZylOrlinPrivateData {
-    ZYM_DpmRecord jostra;
-    ZYM_MvddSplit mvdd;
-    uint32_t strobeThreshold;
-    uint32_t stutterThreshold;
-    uint32_t edcReadThreshold;
-    uint32_t edcWriteThreshold;
-    uint8_t lowPowerMC;
-    ZylOrlinSmcStateTable stateTable;
-    ZYM_MCRegisterTable mcRegisterTable;
-    WM_VantaCtrl_VoltageTable vddcTable;
-    WM_VantaCtrl_VoltageTable vddciTable;
-    uint32_t smcGpioDebug;
-    uint32_t mcProgrammingFlags;
-    ZylJostraPerformanceLevel bootLevel;
-    uint32_t dllDefault;
-    ZylOrlinStrobeRatioFunction strobeRatio;
-    uint32_t mgcgCgttLocal2;
-    uint32_t mgcgCgttLocal3;
-    uint32_t pciePerformanceRequestRegistered;
-    uint32_t secondGddr5Variant;
-    uint32_t stutterThresholdDefault;
-    uint32_t qvxStateActive;
-    uint32_t previousDisplayCount;
-} ZylOrlinPrivateData;
-
-ZylOrlinPrivateData* ZylOrlin_PrivateDataOf(ZYM_HwMgr* hwMgr);
 
 /* For a task body that reads its input only. */
 #define ZYLORLIN_INPUT_TASK_ARGUMENTS() \
@@ -123,10 +48,6 @@ void ZylOrlin_ReadDynamicStateParameters(ZYM_HwMgr* hwMgr);
 uint8_t ZylOrlin_GetMclkFrequencyRatio(uint32_t memoryClock, uint32_t strobe);
 
 /* Pieces of the start-up the Ambrel back end shares. */
-/* The back end's record of size bytes with the strobe ratio function, the DLL default, MVDD
- * control, the ABM block, the SMC RAM limit and the GPIO debug key; 9 when out of memory. */
-WM_Result ZylOrlin_AllocateRecords(ZYM_HwMgr* hwMgr, uint32_t size,
-                                   ZylOrlinStrobeRatioFunction strobeRatio);
 /* The state slots: the Quillet power-state operations with the Orlin table entry and boot-state
  * patch. */
 void ZylOrlin_FillStateSlots(ZYM_HwMgr* hwMgr);
@@ -178,21 +99,10 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_InitSMCTable);
 ZYLJOSTRA_TASK(TF_ZylOrlin_UploadDriverState);
 ZYLJOSTRA_TASK(TF_ZylOrlin_ConstructVoltageTables);
 ZYLJOSTRA_TASK(TF_ZylOrlin_InitializeMVDDSplit);
-/* The steps of InitSMCTable: the header and the initial state from the boot state's low level,
- * the ACPI state from the initial state, and the driver state as the initial state with the
- * whole table uploaded. */
-WM_Result ZylOrlin_PopulateHeaderAndInitialState(ZYM_HwMgr* hwMgr, const ZylJostraPowerState* boot);
-WM_Result ZylOrlin_PopulateACPIState(ZYM_HwMgr* hwMgr);
-WM_Result ZylOrlin_UploadStateTable(ZYM_HwMgr* hwMgr);
 WM_Result ZylOrlin_ConvertPowerLevelToSMC(ZYM_HwMgr* hwMgr, const ZylJostraPerformanceLevel* level,
-                                          ZylOrlinSmcLevel* smcLevel, uint8_t watermark);
+                                          ZYM_SmcLevel* smcLevel, uint8_t watermark);
 WM_Result ZylROrlin_PopulateMCLKValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
                                       ZYM_SmcMclkValue* value, uint32_t strobe, uint32_t dllOn);
-WM_Result ZylOrlin_PopulateVoltageValue(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_VoltageTable* table,
-                                        uint16_t voltage, ZylOrlinSmcVoltage* smcVoltage);
-void ZylOrlin_PopulateMVDDValue(ZYM_HwMgr* hwMgr, uint32_t memoryClock,
-                                ZylOrlinSmcVoltage* smcVoltage);
-uint8_t ZylOrlin_GetStrobeModeFlags(ZYM_HwMgr* hwMgr, uint32_t memoryClock);
 uint8_t ZylIlvar_GetDLLSpeed(uint32_t gddr5, uint32_t memoryClock);
 
 /* Memory controller (orlin_mc.c). The inputs are the boot state, or the state pair of a

@@ -62,7 +62,7 @@ static uint8_t MemoryModule(ZYM_HwMgr* hwMgr)
 
 ZYLJOSTRA_TASK(TF_ZylOrlin_InitializeMCRegAddresses)
 {
-    ZYM_MCRegisterTable* table = &ZylOrlin_PrivateDataOf(hwMgr)->mcRegisterTable;
+    ZYM_MCRegisterTable* table = &ZYM_StateTableRecordOf(hwMgr)->mcRegisterTable;
     uint32_t i;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
     for (i = 0; i < ZYM_MCAddressPairs; ++i) {
@@ -74,7 +74,7 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_InitializeMCRegAddresses)
 
 ZYLJOSTRA_TASK(TF_ZylOrlin_ReadVBIOSMCRegTable)
 {
-    ZYM_MCRegisterTable* table = &ZylOrlin_PrivateDataOf(hwMgr)->mcRegisterTable;
+    ZYM_MCRegisterTable* table = &ZYM_StateTableRecordOf(hwMgr)->mcRegisterTable;
     WM_VantaCtrl_MClkRangeTable ranges;
     WM_Result result;
     uint32_t entry;
@@ -141,7 +141,7 @@ static int HasRanges(const ZYM_MCRegisterTable* table, const char* failure)
 
 ZYLJOSTRA_TASK(TF_ZylOrlin_PopulateMCRegTable)
 {
-    const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    const ZYM_StateTableRecord* data = ZYM_StateTableRecordOf(hwMgr);
     const ZYM_MCRegisterTable* table = &data->mcRegisterTable;
     ZylOrlinSmcMCRegisterTable image;
     const ZylJostraPowerState* boot;
@@ -174,7 +174,7 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_PopulateMCRegTable)
 
 ZYLJOSTRA_TASK(TF_ZylOrlin_UploadDriverMCRegisters)
 {
-    const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    const ZYM_StateTableRecord* data = ZYM_StateTableRecordOf(hwMgr);
     const ZYM_MCRegisterTable* table = &data->mcRegisterTable;
     const ZYM_PowerStatePair* pair = (const ZYM_PowerStatePair*)input;
     ZylOrlinSmcMCRegisterTable image;
@@ -295,7 +295,7 @@ static WM_Result SwitchRegisterSet(ZYM_HwMgr* hwMgr, const ZylJostraPowerState* 
 
 ZYLJOSTRA_TASK(TF_ZylOrlin_SelectMCRegisterSet0)
 {
-    const ZYM_MCRegisterTable* table = &ZylOrlin_PrivateDataOf(hwMgr)->mcRegisterTable;
+    const ZYM_MCRegisterTable* table = &ZYM_StateTableRecordOf(hwMgr)->mcRegisterTable;
     uint32_t i;
     ZYLORLIN_INPUT_TASK_ARGUMENTS();
     if (input == NULL) {
@@ -398,7 +398,7 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_ProgramMemoryTimingParameters)
 
 WM_Result ZylOrlin_LoadMCFirmware(ZYM_HwMgr* hwMgr, const ZYM_MCFirmware* firmware)
 {
-    const ZylOrlinPrivateData* data = ZylOrlin_PrivateDataOf(hwMgr);
+    const ZYM_StateTableRecord* data = ZYM_StateTableRecordOf(hwMgr);
     const ZYM_MCLoad load = {data->mcProgrammingFlags, data->jostra.highestMemoryClock,
                              ZYM_WaitMCFirmwareLoaded};
     return ZYM_LoadMCFirmware(hwMgr, firmware, &load);

@@ -52,7 +52,7 @@ static int VerifiedGen2(ZYM_HwMgr* hwMgr)
 
 static WM_Result SendRequest(ZYM_HwMgr* hwMgr, uint32_t request)
 {
-    ZylOrlin_PrivateDataOf(hwMgr)->pciePerformanceRequestRegistered = request != kRequestNone;
+    ZYM_StateTableRecordOf(hwMgr)->pciePerformanceRequestRegistered = request != kRequestNone;
     if (!ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 10))) {
         return WM_Result_OK;
     }
@@ -62,7 +62,7 @@ static WM_Result SendRequest(ZYM_HwMgr* hwMgr, uint32_t request)
 /* A registered request is withdrawn. */
 static WM_Result WithdrawRequest(ZYM_HwMgr* hwMgr)
 {
-    if (!ZylOrlin_PrivateDataOf(hwMgr)->pciePerformanceRequestRegistered) {
+    if (!ZYM_StateTableRecordOf(hwMgr)->pciePerformanceRequestRegistered) {
         return WM_Result_OK;
     }
     return SendRequest(hwMgr, kRequestNone);
@@ -88,7 +88,7 @@ WM_Result ZylOrlin_ClearPCIePerformanceRequest(ZYM_HwMgr* hwMgr)
 ZYLJOSTRA_TASK(TF_ZylOrlin_ClearPCIePerformanceRequest)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    ZylOrlin_PrivateDataOf(hwMgr)->pciePerformanceRequestRegistered = 0;
+    ZYM_StateTableRecordOf(hwMgr)->pciePerformanceRequestRegistered = 0;
     return WM_Result_OK;
 }
 
