@@ -739,16 +739,35 @@ ZYM_PLAIN_MASTER_TABLE(kSetTDPLimitTable, kSetTDPLimit);
 ZYM_PLAIN_MASTER_TABLE(kEnableDynamicStateManagementTable, kEnableDynamicStateManagement);
 ZYM_PLAIN_MASTER_TABLE(kDisableDynamicStateManagementTable, kDisableDynamicStateManagement);
 
-static const ZylOrlinMasterTables kOwnTables = {
-    &kSetupAsicTable,
-    &kSetPowerStateTable,
-    &kResetAsicTable,
-    &kEnableDynamicStateManagementTable,
-    &kDisableDynamicStateManagementTable,
-    &kUpdateMMClockGatingTable,
-    &kDisplayConfigurationChangedTable,
-    &kSetTDPLimitTable,
+static const ZYM_MasterTableEntry kSetPCIeLaneWidth[] = {
+    {NULL, TF_ZylJostra_SetPCIeLaneWidth},
+    {NULL, NULL},
 };
+ZYM_PLAIN_MASTER_TABLE(kSetPCIeLaneWidthTable, kSetPCIeLaneWidth);
+
+static WM_Result BuildRuntimeTables(ZYM_HwMgr* hwMgr)
+{
+    static const ZYM_TableChoice kTables[] = {
+        {ZYM_Table_SetupAsic, &kSetupAsicTable, &kSetupAsicTable},
+        {ZYM_Table_PowerDownAsic, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
+        {ZYM_Table_SetPowerState, &kSetPowerStateTable, &ZYM_StayInBootMasterTable},
+        {ZYM_Table_ResetAsic, &kResetAsicTable, &ZYM_StayInBootMasterTable},
+        {ZYM_Table_SetPCIeLaneWidth, &kSetPCIeLaneWidthTable, &ZYM_StayInBootMasterTable},
+        {ZYM_Table_Runtime8, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
+        {ZYM_Table_DisableDynamicStateManagement, &kDisableDynamicStateManagementTable,
+         &kDisableDynamicStateManagementTable},
+        {ZYM_Table_EnableDynamicStateManagement, &kEnableDynamicStateManagementTable,
+         &kEnableDynamicStateManagementTable},
+        {ZYM_Table_DisplayConfigurationChanged, &kDisplayConfigurationChangedTable,
+         &kDisplayConfigurationChangedTable},
+        {ZYM_Table_DisableClockPowerGatings, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
+        {ZYM_Table_EnableClockPowerGatings, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
+        {ZYM_Table_SetTDPLimit, &kSetTDPLimitTable, &kSetTDPLimitTable},
+        {ZYM_Table_SetNearTDPLimit, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
+        {ZYM_Table_UpdateMMClockGating, &kUpdateMMClockGatingTable, &ZYM_EmptyMasterTable},
+    };
+    return ZYM_BuildRuntimeTables(hwMgr, kTables, WM_COUNT(kTables));
+}
 
 /* Slots. */
 
@@ -903,7 +922,7 @@ static WM_Result StartUp(ZYM_HwMgr* hwMgr)
         return result;
     }
     ReadVoltageControl(hwMgr);
-    result = ZylOrlin_BuildRuntimeTables(hwMgr, &kOwnTables);
+    result = BuildRuntimeTables(hwMgr);
     if (result != WM_Result_OK) {
         return result;
     }

@@ -693,15 +693,9 @@ ZYM_PLAIN_MASTER_TABLE(kDisplayConfigurationChangedTable, kDisplayConfigurationC
 ZYM_PLAIN_MASTER_TABLE(kDisableClockPowerGatingsTable, kDisableClockPowerGatings);
 ZYM_PLAIN_MASTER_TABLE(kUpdateMMClockGatingTable, kUpdateMMClockGating);
 
-typedef struct TableChoice {
-    uint32_t table;
-    const ZYM_MasterTable* master;
-    const ZYM_MasterTable* stayInBoot;
-} TableChoice;
-
 static WM_Result BuildTables(ZYM_HwMgr* hwMgr)
 {
-    static const TableChoice kTables[] = {
+    static const ZYM_TableChoice kTables[] = {
         {ZYM_Table_SetupAsic, &kSetupAsicTable, &kSetupAsicTable},
         {ZYM_Table_PowerDownAsic, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
         {ZYM_Table_SetPowerState, &kSetPowerStateTable, &ZYM_StayInBootMasterTable},
@@ -719,17 +713,7 @@ static WM_Result BuildTables(ZYM_HwMgr* hwMgr)
         {ZYM_Table_SetNearTDPLimit, &kNearTdpLimitTable, &kNearTdpLimitTable},
         {ZYM_Table_UpdateMMClockGating, &kUpdateMMClockGatingTable, &ZYM_EmptyMasterTable},
     };
-    const int stayInBoot = ZYM_IsCapSet(hwMgr, ZYM_CAP(1, 12)) != 0;
-    size_t i;
-    for (i = 0; i < WM_COUNT(kTables); ++i) {
-        const WM_Result result =
-            ZYM_ConstructTable(hwMgr, stayInBoot ? kTables[i].stayInBoot : kTables[i].master,
-                               ZYM_RuntimeTableAt(hwMgr, kTables[i].table));
-        if (result != WM_Result_OK) {
-            return result;
-        }
-    }
-    return WM_Result_OK;
+    return ZYM_BuildRuntimeTables(hwMgr, kTables, WM_COUNT(kTables));
 }
 
 /* Start-up. */
