@@ -508,15 +508,13 @@ ZYM_PLAIN_MASTER_TABLE(kResetAsicTable, kResetAsic);
 ZYM_PLAIN_MASTER_TABLE(kEnableDynamicStateManagementTable, kEnableDynamicStateManagement);
 ZYM_PLAIN_MASTER_TABLE(kDisableDynamicStateManagementTable, kDisableDynamicStateManagement);
 
-static const ZylOrlinMasterTables kOwnTables = {
-    &kSetupAsicTable,
-    &kSetPowerStateTable,
-    &kResetAsicTable,
-    &kEnableDynamicStateManagementTable,
-    &kDisableDynamicStateManagementTable,
-    NULL,
-    NULL,
-    NULL,
+/* The other lists are Orlin's. */
+static const ZYM_SmcMasters kOwnMasters = {
+    .setupAsic = &kSetupAsicTable,
+    .setPowerState = &kSetPowerStateTable,
+    .resetAsic = &kResetAsicTable,
+    .disableDynamicStateManagement = &kDisableDynamicStateManagementTable,
+    .enableDynamicStateManagement = &kEnableDynamicStateManagementTable,
 };
 
 /* Slots. */
@@ -599,7 +597,7 @@ static WM_Result StartUp(ZYM_HwMgr* hwMgr)
     data->ulvSupported = ZYM_ReadKey(hwMgr, "WM_DisableULV", 0) == 0;
     ZYM_ReadVoltageControl(hwMgr, &data->orlin.jostra.vddcControlledByGPIO,
                            &data->orlin.jostra.vddciControlled);
-    return ZylOrlin_BuildRuntimeTables(hwMgr, &kOwnTables);
+    return ZylOrlin_BuildRuntimeTables(hwMgr, &kOwnMasters);
 }
 
 WM_Result ZylAmbrel_Initialize(ZYM_HwMgr* hwMgr)

@@ -48,6 +48,41 @@ WM_Result ZYM_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZYM_TableChoice* tables
     return WM_Result_OK;
 }
 
+static const ZYM_MasterTable* ListOrEmpty(const ZYM_MasterTable* master)
+{
+    return master != NULL ? master : &ZYM_EmptyMasterTable;
+}
+
+WM_Result ZYM_BuildSmcRuntimeTables(ZYM_HwMgr* hwMgr, const ZYM_SmcMasters* masters)
+{
+    const ZYM_MasterTable* const empty = &ZYM_EmptyMasterTable;
+    const ZYM_MasterTable* const stayInBoot = &ZYM_StayInBootMasterTable;
+    const ZYM_MasterTable* const setupAsic = ListOrEmpty(masters->setupAsic);
+    const ZYM_MasterTable* const disableDsm = ListOrEmpty(masters->disableDynamicStateManagement);
+    const ZYM_MasterTable* const enableDsm = ListOrEmpty(masters->enableDynamicStateManagement);
+    const ZYM_MasterTable* const display = ListOrEmpty(masters->displayConfigurationChanged);
+    const ZYM_MasterTable* const disableGatings = ListOrEmpty(masters->disableClockPowerGatings);
+    const ZYM_MasterTable* const tdpLimit = ListOrEmpty(masters->setTDPLimit);
+    const ZYM_MasterTable* const nearTdpLimit = ListOrEmpty(masters->setNearTDPLimit);
+    const ZYM_TableChoice tables[] = {
+        {ZYM_Table_SetupAsic, setupAsic, setupAsic},
+        {ZYM_Table_PowerDownAsic, empty, empty},
+        {ZYM_Table_SetPowerState, ListOrEmpty(masters->setPowerState), stayInBoot},
+        {ZYM_Table_ResetAsic, ListOrEmpty(masters->resetAsic), stayInBoot},
+        {ZYM_Table_SetPCIeLaneWidth, ListOrEmpty(masters->setPCIeLaneWidth), stayInBoot},
+        {ZYM_Table_Runtime8, empty, empty},
+        {ZYM_Table_DisableDynamicStateManagement, disableDsm, disableDsm},
+        {ZYM_Table_EnableDynamicStateManagement, enableDsm, enableDsm},
+        {ZYM_Table_DisplayConfigurationChanged, display, display},
+        {ZYM_Table_DisableClockPowerGatings, disableGatings, disableGatings},
+        {ZYM_Table_EnableClockPowerGatings, empty, empty},
+        {ZYM_Table_SetTDPLimit, tdpLimit, tdpLimit},
+        {ZYM_Table_SetNearTDPLimit, nearTdpLimit, nearTdpLimit},
+        {ZYM_Table_UpdateMMClockGating, ListOrEmpty(masters->updateMMClockGating), empty},
+    };
+    return ZYM_BuildRuntimeTables(hwMgr, tables, WM_COUNT(tables));
+}
+
 const ZYM_MasterTable* ZYM_DpmMasterTable(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* master)
 {
     return ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 4)) ? &ZYM_EmptyMasterTable : master;

@@ -33,6 +33,25 @@ WM_Result ZYM_StartUpOrTearDown(ZYM_HwMgr* hwMgr, ZYM_Slot startUp, ZYM_Slot unI
 
 /* Builds the tables in order; the first failure ends the build with its result. */
 WM_Result ZYM_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZYM_TableChoice* tables, size_t count);
+/* The master lists of an SMC back end's runtime tables; a null one is the empty table. */
+typedef struct ZYM_SmcMasters {
+    const ZYM_MasterTable* setupAsic;
+    const ZYM_MasterTable* setPowerState;
+    const ZYM_MasterTable* resetAsic;
+    const ZYM_MasterTable* setPCIeLaneWidth;
+    const ZYM_MasterTable* disableDynamicStateManagement;
+    const ZYM_MasterTable* enableDynamicStateManagement;
+    const ZYM_MasterTable* displayConfigurationChanged;
+    const ZYM_MasterTable* disableClockPowerGatings;
+    const ZYM_MasterTable* setTDPLimit;
+    const ZYM_MasterTable* setNearTDPLimit;
+    const ZYM_MasterTable* updateMMClockGating;
+} ZYM_SmcMasters;
+/* Builds the runtime tables in their order from the lists (power down, runtime 8 and the
+ * enable of clock and power gatings empty); while the boot state stays (capability 1:12) the
+ * power-state, reset and lane-width tables are the stay-in-boot one and the MM clock-gating
+ * table the empty one. */
+WM_Result ZYM_BuildSmcRuntimeTables(ZYM_HwMgr* hwMgr, const ZYM_SmcMasters* masters);
 /* The master tables of an APU back end; the reset and the two dynamic-state tables are the
  * empty one without DPM, and the PCIe, runtime-8, TDP and MM clock-gating tables are empty. */
 typedef struct ZYM_ApuMasters {

@@ -745,29 +745,17 @@ static const ZYM_MasterTableEntry kSetPCIeLaneWidth[] = {
 };
 ZYM_PLAIN_MASTER_TABLE(kSetPCIeLaneWidthTable, kSetPCIeLaneWidth);
 
-static WM_Result BuildRuntimeTables(ZYM_HwMgr* hwMgr)
-{
-    static const ZYM_TableChoice kTables[] = {
-        {ZYM_Table_SetupAsic, &kSetupAsicTable, &kSetupAsicTable},
-        {ZYM_Table_PowerDownAsic, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
-        {ZYM_Table_SetPowerState, &kSetPowerStateTable, &ZYM_StayInBootMasterTable},
-        {ZYM_Table_ResetAsic, &kResetAsicTable, &ZYM_StayInBootMasterTable},
-        {ZYM_Table_SetPCIeLaneWidth, &kSetPCIeLaneWidthTable, &ZYM_StayInBootMasterTable},
-        {ZYM_Table_Runtime8, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
-        {ZYM_Table_DisableDynamicStateManagement, &kDisableDynamicStateManagementTable,
-         &kDisableDynamicStateManagementTable},
-        {ZYM_Table_EnableDynamicStateManagement, &kEnableDynamicStateManagementTable,
-         &kEnableDynamicStateManagementTable},
-        {ZYM_Table_DisplayConfigurationChanged, &kDisplayConfigurationChangedTable,
-         &kDisplayConfigurationChangedTable},
-        {ZYM_Table_DisableClockPowerGatings, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
-        {ZYM_Table_EnableClockPowerGatings, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
-        {ZYM_Table_SetTDPLimit, &kSetTDPLimitTable, &kSetTDPLimitTable},
-        {ZYM_Table_SetNearTDPLimit, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
-        {ZYM_Table_UpdateMMClockGating, &kUpdateMMClockGatingTable, &ZYM_EmptyMasterTable},
-    };
-    return ZYM_BuildRuntimeTables(hwMgr, kTables, WM_COUNT(kTables));
-}
+static const ZYM_SmcMasters kMasters = {
+    .setupAsic = &kSetupAsicTable,
+    .setPowerState = &kSetPowerStateTable,
+    .resetAsic = &kResetAsicTable,
+    .setPCIeLaneWidth = &kSetPCIeLaneWidthTable,
+    .disableDynamicStateManagement = &kDisableDynamicStateManagementTable,
+    .enableDynamicStateManagement = &kEnableDynamicStateManagementTable,
+    .displayConfigurationChanged = &kDisplayConfigurationChangedTable,
+    .setTDPLimit = &kSetTDPLimitTable,
+    .updateMMClockGating = &kUpdateMMClockGatingTable,
+};
 
 /* Slots. */
 
@@ -922,7 +910,7 @@ static WM_Result StartUp(ZYM_HwMgr* hwMgr)
         return result;
     }
     ReadVoltageControl(hwMgr);
-    result = BuildRuntimeTables(hwMgr);
+    result = ZYM_BuildSmcRuntimeTables(hwMgr, &kMasters);
     if (result != WM_Result_OK) {
         return result;
     }

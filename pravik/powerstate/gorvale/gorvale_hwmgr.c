@@ -693,28 +693,19 @@ ZYM_PLAIN_MASTER_TABLE(kDisplayConfigurationChangedTable, kDisplayConfigurationC
 ZYM_PLAIN_MASTER_TABLE(kDisableClockPowerGatingsTable, kDisableClockPowerGatings);
 ZYM_PLAIN_MASTER_TABLE(kUpdateMMClockGatingTable, kUpdateMMClockGating);
 
-static WM_Result BuildTables(ZYM_HwMgr* hwMgr)
-{
-    static const ZYM_TableChoice kTables[] = {
-        {ZYM_Table_SetupAsic, &kSetupAsicTable, &kSetupAsicTable},
-        {ZYM_Table_PowerDownAsic, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
-        {ZYM_Table_SetPowerState, &kSetPowerStateTable, &ZYM_StayInBootMasterTable},
-        {ZYM_Table_ResetAsic, &kResetAsicTable, &ZYM_StayInBootMasterTable},
-        {ZYM_Table_SetPCIeLaneWidth, &kOneTaskTable, &ZYM_StayInBootMasterTable},
-        {ZYM_Table_Runtime8, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
-        {ZYM_Table_DisableDynamicStateManagement, &kDisableTable, &kDisableTable},
-        {ZYM_Table_EnableDynamicStateManagement, &kEnableTable, &kEnableTable},
-        {ZYM_Table_DisplayConfigurationChanged, &kDisplayConfigurationChangedTable,
-         &kDisplayConfigurationChangedTable},
-        {ZYM_Table_DisableClockPowerGatings, &kDisableClockPowerGatingsTable,
-         &kDisableClockPowerGatingsTable},
-        {ZYM_Table_EnableClockPowerGatings, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
-        {ZYM_Table_SetTDPLimit, &kTdpLimitTable, &kTdpLimitTable},
-        {ZYM_Table_SetNearTDPLimit, &kNearTdpLimitTable, &kNearTdpLimitTable},
-        {ZYM_Table_UpdateMMClockGating, &kUpdateMMClockGatingTable, &ZYM_EmptyMasterTable},
-    };
-    return ZYM_BuildRuntimeTables(hwMgr, kTables, WM_COUNT(kTables));
-}
+static const ZYM_SmcMasters kMasters = {
+    .setupAsic = &kSetupAsicTable,
+    .setPowerState = &kSetPowerStateTable,
+    .resetAsic = &kResetAsicTable,
+    .setPCIeLaneWidth = &kOneTaskTable,
+    .disableDynamicStateManagement = &kDisableTable,
+    .enableDynamicStateManagement = &kEnableTable,
+    .displayConfigurationChanged = &kDisplayConfigurationChangedTable,
+    .disableClockPowerGatings = &kDisableClockPowerGatingsTable,
+    .setTDPLimit = &kTdpLimitTable,
+    .setNearTDPLimit = &kNearTdpLimitTable,
+    .updateMMClockGating = &kUpdateMMClockGatingTable,
+};
 
 /* Start-up. */
 
@@ -820,7 +811,7 @@ static WM_Result StartUp(ZYM_HwMgr* hwMgr)
     ReadUlvKeys(hwMgr);
     SetLevelExtraWord(hwMgr);
     ReadVoltageControl(hwMgr);
-    result = BuildTables(hwMgr);
+    result = ZYM_BuildSmcRuntimeTables(hwMgr, &kMasters);
     if (result == WM_Result_OK) {
         result = ZylGorvale_InitializeDynamicStateAdjustmentRuleSettings(hwMgr);
     }

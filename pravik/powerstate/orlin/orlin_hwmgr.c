@@ -594,15 +594,15 @@ ZYM_PLAIN_MASTER_TABLE(kDisplayConfigurationChangedTable, kDisplayConfigurationC
 ZYM_PLAIN_MASTER_TABLE(kEnableDynamicStateManagementTable, kEnableDynamicStateManagement);
 ZYM_PLAIN_MASTER_TABLE(kDisableDynamicStateManagementTable, kDisableDynamicStateManagement);
 
-static const ZylOrlinMasterTables kOwnTables = {
-    &kSetupAsicTable,
-    &kSetPowerStateTable,
-    &kResetAsicTable,
-    &kEnableDynamicStateManagementTable,
-    &kDisableDynamicStateManagementTable,
-    NULL,
-    NULL,
-    NULL,
+static const ZYM_SmcMasters kOrlinMasters = {
+    .setupAsic = &kSetupAsicTable,
+    .setPowerState = &kSetPowerStateTable,
+    .resetAsic = &kResetAsicTable,
+    .setPCIeLaneWidth = &kSetPCIeLaneWidthTable,
+    .disableDynamicStateManagement = &kDisableDynamicStateManagementTable,
+    .enableDynamicStateManagement = &kEnableDynamicStateManagementTable,
+    .displayConfigurationChanged = &kDisplayConfigurationChangedTable,
+    .updateMMClockGating = &kUpdateMMClockGatingTable,
 };
 
 static const ZYM_MasterTable* OwnOr(const ZYM_MasterTable* own, const ZYM_MasterTable* orlin)
@@ -633,33 +633,16 @@ WM_Result ZylOrlin_ConstructMMClockTables(ZYM_HwMgr* hwMgr)
     return result;
 }
 
-WM_Result ZylOrlin_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZylOrlinMasterTables* own)
+WM_Result ZylOrlin_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZYM_SmcMasters* own)
 {
-    const ZYM_MasterTable* updateMMClockGating =
-        OwnOr(own->updateMMClockGating, &kUpdateMMClockGatingTable);
-    const ZYM_MasterTable* displayConfigurationChanged =
-        OwnOr(own->displayConfigurationChanged, &kDisplayConfigurationChangedTable);
-    const ZYM_MasterTable* setTDPLimit = OwnOr(own->setTDPLimit, &ZYM_EmptyMasterTable);
-    const ZYM_TableChoice kTables[] = {
-        {ZYM_Table_SetupAsic, own->setupAsic, own->setupAsic},
-        {ZYM_Table_PowerDownAsic, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
-        {ZYM_Table_SetPowerState, own->setPowerState, &ZYM_StayInBootMasterTable},
-        {ZYM_Table_ResetAsic, own->resetAsic, &ZYM_StayInBootMasterTable},
-        {ZYM_Table_SetPCIeLaneWidth, &kSetPCIeLaneWidthTable, &ZYM_StayInBootMasterTable},
-        {ZYM_Table_Runtime8, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
-        {ZYM_Table_DisableDynamicStateManagement, own->disableDynamicStateManagement,
-         own->disableDynamicStateManagement},
-        {ZYM_Table_EnableDynamicStateManagement, own->enableDynamicStateManagement,
-         own->enableDynamicStateManagement},
-        {ZYM_Table_DisplayConfigurationChanged, displayConfigurationChanged,
-         displayConfigurationChanged},
-        {ZYM_Table_DisableClockPowerGatings, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
-        {ZYM_Table_EnableClockPowerGatings, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
-        {ZYM_Table_SetTDPLimit, setTDPLimit, setTDPLimit},
-        {ZYM_Table_SetNearTDPLimit, &ZYM_EmptyMasterTable, &ZYM_EmptyMasterTable},
-        {ZYM_Table_UpdateMMClockGating, updateMMClockGating, &ZYM_EmptyMasterTable},
-    };
-    const WM_Result result = ZYM_BuildRuntimeTables(hwMgr, kTables, WM_COUNT(kTables));
+    ZYM_SmcMasters masters = *own;
+    WM_Result result;
+    masters.setPCIeLaneWidth = OwnOr(own->setPCIeLaneWidth, kOrlinMasters.setPCIeLaneWidth);
+    masters.displayConfigurationChanged =
+        OwnOr(own->displayConfigurationChanged, kOrlinMasters.displayConfigurationChanged);
+    masters.updateMMClockGating =
+        OwnOr(own->updateMMClockGating, kOrlinMasters.updateMMClockGating);
+    result = ZYM_BuildSmcRuntimeTables(hwMgr, &masters);
     return result != WM_Result_OK ? result : ZylOrlin_ConstructMMClockTables(hwMgr);
 }
 
@@ -765,7 +748,7 @@ WM_Result ZylOrlin_Initialize(ZYM_HwMgr* hwMgr)
         ZYM_DpmRecord* jostra = ZYM_DpmRecordOf(hwMgr);
         ZylOrlin_ReadDynamicStateParameters(hwMgr);
         ZYM_ReadVoltageControl(hwMgr, &jostra->vddcControlledByGPIO, &jostra->vddciControlled);
-        result = ZylOrlin_BuildRuntimeTables(hwMgr, &kOwnTables);
+        result = ZylOrlin_BuildRuntimeTables(hwMgr, &kOrlinMasters);
     }
     if (result != WM_Result_OK) {
         ZylOrlin_UnInitialize(hwMgr);

@@ -10,6 +10,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "pravik/powerstate/common/backend_lifecycle.h"
 #include "pravik/powerstate/common/hardwaremanager.h"
 #include "pravik/powerstate/common/mc_firmware.h"
 #include "pravik/powerstate/common/mc_register_table.h"
@@ -52,22 +53,12 @@ uint8_t ZylOrlin_GetMclkFrequencyRatio(uint32_t memoryClock, uint32_t strobe);
  * patch. */
 void ZylOrlin_FillStateSlots(ZYM_HwMgr* hwMgr);
 void ZylOrlin_FillSlots(ZYM_HwMgr* hwMgr);
-/* The master lists a back end has of its own; the other runtime tables are Orlin's, and so are
- * the last four when left null. */
-typedef struct ZylOrlinMasterTables {
-    const ZYM_MasterTable* setupAsic;
-    const ZYM_MasterTable* setPowerState;
-    const ZYM_MasterTable* resetAsic;
-    const ZYM_MasterTable* enableDynamicStateManagement;
-    const ZYM_MasterTable* disableDynamicStateManagement;
-    const ZYM_MasterTable* updateMMClockGating;
-    const ZYM_MasterTable* displayConfigurationChanged;
-    const ZYM_MasterTable* setTDPLimit;
-} ZylOrlinMasterTables;
 
 /* Builds the six multimedia clock tables of the DPM record. */
 WM_Result ZylOrlin_ConstructMMClockTables(ZYM_HwMgr* hwMgr);
-WM_Result ZylOrlin_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZylOrlinMasterTables* own);
+/* The runtime tables from the back end's lists, Orlin's lane-width, display-configuration and
+ * MM clock-gating lists where it has none, then the multimedia clock tables. */
+WM_Result ZylOrlin_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZYM_SmcMasters* own);
 
 /* Slots. */
 WM_Result ZylOrlin_GetChipVariant(ZYM_HwMgr* hwMgr, uint32_t* variant);
