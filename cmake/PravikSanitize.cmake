@@ -13,5 +13,8 @@ if(PRAVIK_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "PRAVIK_FUZZ needs clang")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  # libFuzzer's coverage without its table of instrumented addresses (pc-table): the fuzzer
+  # steers by the inline counters alone, while the table's quarter of a million code addresses
+  # were relocated at every start and scanned as pointers by every leak check.
+  add_compile_options(-fsanitize-coverage=inline-8bit-counters,indirect-calls,trace-cmp)
 endif()
