@@ -405,6 +405,14 @@ static ZYLJOSTRA_TASK(TF_ZylFarvale_SwitchToSwState)
     return Both(first, SendMessageAfterArgument(hwMgr, 1, kMessageSetLevels));
 }
 
+/* The lane count of the input word, through the PCIe lane service. */
+static ZYLJOSTRA_TASK(TF_ZylFarvale_SetPCIeLaneWidth)
+{
+    ZYLORLIN_INPUT_TASK_ARGUMENTS();
+    return input != NULL ? WM_Pindle_SetPCIeLaneWidth(hwMgr, *(const uint32_t*)input)
+                         : WM_Result_BadInput;
+}
+
 static ZYLJOSTRA_TASK(TF_ZylFarvale_RestrictPerformanceLevels)
 {
     const uint32_t levels = hwMgr->platformDescriptor.hardwarePerformanceLevels;
@@ -740,7 +748,7 @@ ZYM_PLAIN_MASTER_TABLE(kEnableDynamicStateManagementTable, kEnableDynamicStateMa
 ZYM_PLAIN_MASTER_TABLE(kDisableDynamicStateManagementTable, kDisableDynamicStateManagement);
 
 static const ZYM_MasterTableEntry kSetPCIeLaneWidth[] = {
-    {NULL, TF_ZylJostra_SetPCIeLaneWidth},
+    {NULL, TF_ZylFarvale_SetPCIeLaneWidth},
     {NULL, NULL},
 };
 ZYM_PLAIN_MASTER_TABLE(kSetPCIeLaneWidthTable, kSetPCIeLaneWidth);

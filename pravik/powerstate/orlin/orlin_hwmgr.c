@@ -598,11 +598,8 @@ static const ZYM_SmcMasters kOrlinMasters = {
     .setupAsic = &kSetupAsicTable,
     .setPowerState = &kSetPowerStateTable,
     .resetAsic = &kResetAsicTable,
-    .setPCIeLaneWidth = &kSetPCIeLaneWidthTable,
     .disableDynamicStateManagement = &kDisableDynamicStateManagementTable,
     .enableDynamicStateManagement = &kEnableDynamicStateManagementTable,
-    .displayConfigurationChanged = &kDisplayConfigurationChangedTable,
-    .updateMMClockGating = &kUpdateMMClockGatingTable,
 };
 
 static const ZYM_MasterTable* OwnOr(const ZYM_MasterTable* own, const ZYM_MasterTable* orlin)
@@ -637,11 +634,10 @@ WM_Result ZylOrlin_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZYM_SmcMasters* ow
 {
     ZYM_SmcMasters masters = *own;
     WM_Result result;
-    masters.setPCIeLaneWidth = OwnOr(own->setPCIeLaneWidth, kOrlinMasters.setPCIeLaneWidth);
+    masters.setPCIeLaneWidth = OwnOr(own->setPCIeLaneWidth, &kSetPCIeLaneWidthTable);
     masters.displayConfigurationChanged =
-        OwnOr(own->displayConfigurationChanged, kOrlinMasters.displayConfigurationChanged);
-    masters.updateMMClockGating =
-        OwnOr(own->updateMMClockGating, kOrlinMasters.updateMMClockGating);
+        OwnOr(own->displayConfigurationChanged, &kDisplayConfigurationChangedTable);
+    masters.updateMMClockGating = OwnOr(own->updateMMClockGating, &kUpdateMMClockGatingTable);
     result = ZYM_BuildSmcRuntimeTables(hwMgr, &masters);
     return result != WM_Result_OK ? result : ZylOrlin_ConstructMMClockTables(hwMgr);
 }
