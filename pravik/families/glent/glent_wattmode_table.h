@@ -92,6 +92,8 @@ private:
     void ApplyOverrideBlock(const OverrideBlock& block);
     // The level's clock-info record, after the operation's Debug line.
     std::uint8_t* LevelRecord(const char* operation, std::uint32_t mode, std::uint32_t level);
+    // Every level of the state entry has its clock-info record inside the table.
+    bool LevelRecordsInside(const std::uint8_t* state) const;
     std::string ModeText(std::uint32_t mode, const std::uint8_t* state,
                          const std::uint8_t* nonClock, std::uint32_t kind);
 };

@@ -24,6 +24,21 @@ std::string VoltsText(double volts)
 
 }  // namespace
 
+// An edit writes clock-info records, which may hold the bytes that place the records: the
+// state's levels are checked again before their records are read.
+bool CGlentWattmodeTable::LevelRecordsInside(const std::uint8_t* state) const
+{
+    if (!Inside(m_tableSize, HeaderWord(kClockArrayOffset), kVariableArrayHeader)) {
+        return false;
+    }
+    for (std::uint32_t level = 0; level < state[0]; ++level) {
+        if (!ClockRecordInside(VariableClockInfoOffset(state[kClockIndicesAt + level]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The clock-info records are taken at the array's entry size.
 std::string CGlentWattmodeTable::ModeText(std::uint32_t mode, const std::uint8_t* state,
                                           const std::uint8_t* nonClock, std::uint32_t kind)
@@ -75,6 +90,11 @@ bool CGlentWattmodeTable::QueryWMMode(char* buffer, std::uint32_t size, std::uin
     const std::uint8_t* nonClock = state != nullptr ? FindNonClockInfo(mode) : nullptr;
     if (nonClock == nullptr) {
         Line(Warning(), "::QueryWMMode() - cannot find NonClockInfo") << std::endl;
+        return false;
+    }
+    if (!LevelRecordsInside(state)) {
+        Line(Error(), "::QueryWMMode() - mode = ")
+            << mode << " : a clock-info record lies outside the table" << std::endl;
         return false;
     }
     CopyModeText(ModeText(mode, state, nonClock, kind), buffer, size);
