@@ -381,6 +381,25 @@ TEST_P(GLWattmodeTable, ModeTextHonoursTheBuffer)
         1u);
 }
 
+// An edit writes clock-info records, which can hold the bytes that place a state's records: the
+// mode text reads no record those bytes put outside the table.
+TEST_P(GLWattmodeTable, ModeTextRefusesALevelWhoseRecordLiesOutside)
+{
+    CWattmodeTable* table = Started();
+    ASSERT_NE(table, nullptr);
+    std::uint8_t* bytes = table->GetTableData();
+    const std::size_t states = bytes[9] | bytes[10] << 8;
+    bytes[states + 1 + 2] = 0xFF;  // mode 0, level 0: clock-info record 255
+    char buffer[8] = "kept";
+    EXPECT_FALSE(table->QueryWMMode(buffer, sizeof buffer, 0, 2));
+    EXPECT_STREQ(buffer, "kept");
+    EXPECT_EQ(LogLines("CGlentWattmodeTable::QueryWMMode() - mode = 0 : a clock-info record lies "
+                       "outside the table")
+                  .size(),
+              1u);
+    EXPECT_TRUE(Query(*table, 1, 0).starts_with("Mode = 1 : "));
+}
+
 TEST_P(GLWattmodeTable, DeviceWithoutATableAnswersNullOnce)
 {
     GlentBoard board = GlentApuBoard(GetParam());
