@@ -53,11 +53,6 @@ WM_Result ZYM_AllocateStateTableRecords(ZYM_HwMgr* hwMgr, uint32_t size,
     return WM_Result_OK;
 }
 
-static uint16_t Swap16(uint16_t value)
-{
-    return (uint16_t)(value >> 8 | value << 8);
-}
-
 WM_Result ZylOrlin_PopulateVoltageValue(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_VoltageTable* table,
                                         uint16_t voltage, ZYM_SmcVoltage* smcVoltage)
 {
@@ -66,7 +61,7 @@ WM_Result ZylOrlin_PopulateVoltageValue(ZYM_HwMgr* hwMgr, const WM_VantaCtrl_Vol
     for (i = 0; i < table->count; ++i) {
         if (table->entries[i].voltage >= voltage) {
             smcVoltage->index = (uint8_t)i;
-            smcVoltage->value = Swap16(table->entries[i].voltage);
+            smcVoltage->value = ZYM_ByteSwap16(table->entries[i].voltage);
             return WM_Result_OK;
         }
     }

@@ -195,11 +195,6 @@ WM_Result ZYM_WaitMcSequencerDone(ZYM_HwMgr* hwMgr)
                : ZYM_WaitOnRegister(hwMgr, kSequencerHandshake, 1u << 31, 1u << 31);
 }
 
-static uint16_t Swap16(uint16_t value)
-{
-    return (uint16_t)(value >> 8 | value << 8);
-}
-
 static WM_MCRegisterTableView ViewOf(ZYM_McRegisterTable* table)
 {
     const WM_MCRegisterTableView view = {&table->last,
@@ -268,8 +263,8 @@ WM_Result ZYM_ListMcAddresses(const ZYM_McRegisterTable* table, const char* cond
                                    kModule, __LINE__, __func__);
                 return WM_Result_Failed;
             }
-            addresses[*count].s0 = Swap16(table->mc_reg_address[j].s0);
-            addresses[*count].s1 = Swap16(table->mc_reg_address[j].s1);
+            addresses[*count].s0 = ZYM_ByteSwap16(table->mc_reg_address[j].s0);
+            addresses[*count].s1 = ZYM_ByteSwap16(table->mc_reg_address[j].s1);
             ++*count;
         }
     }

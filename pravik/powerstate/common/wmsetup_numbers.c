@@ -1,5 +1,10 @@
 #include "pravik/powerstate/common/wmsetup_numbers.h"
 
+uint16_t ZYM_ByteSwap16(uint16_t value)
+{
+    return (uint16_t)(value >> 8 | value << 8);
+}
+
 uint32_t ZYM_ByteSwap32(uint32_t value)
 {
     return (value >> 24) | ((value >> 8) & 0xFF00u) | ((value << 8) & 0xFF0000u) | (value << 24);

@@ -8,7 +8,8 @@
 extern "C" {
 #endif
 
-/* The 32-bit value with its bytes in the opposite order (host to SMC and back). */
+/* The 16-bit and 32-bit values with their bytes in the opposite order (host to SMC and back). */
+uint16_t ZYM_ByteSwap16(uint16_t value);
 uint32_t ZYM_ByteSwap32(uint32_t value);
 /* e^x by its series, terms added while at least 1e-9; 1 / e^|x| for negative x. */
 double ZYM_Exp(double x);

@@ -120,11 +120,6 @@ static void ConvertDriverLevels(const ZylFarvaleMCRegisterTable* table,
     }
 }
 
-static uint16_t Swap16(uint16_t value)
-{
-    return (uint16_t)(value >> 8 | value << 8);
-}
-
 void ZylFarvale_BuildSmcMCRegTable(const ZylFarvaleMCRegisterTable* table,
                                    uint32_t initialMemoryClock, const ZylFarvalePowerState* driver,
                                    ZylFarvaleSmcMCRegisterTable* image)
@@ -132,8 +127,8 @@ void ZylFarvale_BuildSmcMCRegTable(const ZylFarvaleMCRegisterTable* table,
     uint32_t i;
     for (i = 0; i < table->last && i < ZylFarvale_MCValidFlagBits; ++i) {
         if ((table->validFlags & (1u << i)) != 0) {
-            image->addresses[image->last].smc = Swap16(table->addresses[i].smc);
-            image->addresses[image->last].live = Swap16(table->addresses[i].live);
+            image->addresses[image->last].smc = ZYM_ByteSwap16(table->addresses[i].smc);
+            image->addresses[image->last].live = ZYM_ByteSwap16(table->addresses[i].live);
             ++image->last;
         }
     }
