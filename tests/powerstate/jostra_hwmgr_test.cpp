@@ -264,7 +264,7 @@ TEST_F(JostraValues, ClockGatingStatusReadsAndClearsItsBits)
 TEST_F(JostraValues, MultimediaClockTablesRunOnlyWithMultimediaGating)
 {
     ZYM_SetCap(Manager(), ZYM_CAP(0, 23));
-    ASSERT_EQ(ZylOrlin_ConstructMMClockTables(Manager()), 1u);
+    ASSERT_EQ(ZYM_ConstructMMClockTables(Manager(), ZylOrlin_Masters.mmClockTables), 1u);
     ASSERT_EQ(ZylJostra_SetMMClockGating(Manager(), 1, 0), 1u);
     ASSERT_EQ(ZylJostra_SetMMClockGating(Manager(), 6, 0), 1u);
     EXPECT_EQ(GpuOn().Peek(Byte(0x18F)) & 0x3000, 0x3000u);

@@ -453,11 +453,7 @@ static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {ZYM_IfCap_0_18, TF_ZylJostra_EnableBackBias},
     {ZYM_IfCapAny_0_26_27, TF_ZylOrlin_EnableSpreadSpectrum},
     {ZYM_IfCap_0_4, TF_Jostradpm_EnableThermalProtection},
-    {NULL, TF_ZylJostra_ProgramSamplePeriod},
-    {NULL, TF_ZylJostra_ProgramGfxIdleThreshold},
-    {NULL, TF_ZylJostra_ProgramTrendCoefficients},
-    {NULL, TF_ZylJostra_ProgramThermalProtectCounter},
-    {NULL, TF_ZylJostra_ProgramStaticScreenThreshold},
+    ZYLJOSTRA_DPM_PARAMETER_TASKS,
     {NULL, TF_ZylJostra_SetDword184Bit5},
     {NULL, TF_ZylOrlin_ProgramDword1C5},
     {NULL, TF_ZylJostra_EnableVotingRights},
@@ -508,14 +504,17 @@ ZYM_PLAIN_MASTER_TABLE(kResetAsicTable, kResetAsic);
 ZYM_PLAIN_MASTER_TABLE(kEnableDynamicStateManagementTable, kEnableDynamicStateManagement);
 ZYM_PLAIN_MASTER_TABLE(kDisableDynamicStateManagementTable, kDisableDynamicStateManagement);
 
-/* The other lists are Orlin's. */
-static const ZYM_SmcMasters kOwnMasters = {
-    .setupAsic = &kSetupAsicTable,
-    .setPowerState = &kSetPowerStateTable,
-    .resetAsic = &kResetAsicTable,
-    .disableDynamicStateManagement = &kDisableDynamicStateManagementTable,
-    .enableDynamicStateManagement = &kEnableDynamicStateManagementTable,
-};
+/* Orlin's runtime tables with Ambrel's lists in place of five of them. */
+static WM_Result BuildRuntimeTables(ZYM_HwMgr* hwMgr)
+{
+    ZYM_SmcMasters masters = ZylOrlin_Masters;
+    masters.setupAsic = &kSetupAsicTable;
+    masters.setPowerState = &kSetPowerStateTable;
+    masters.resetAsic = &kResetAsicTable;
+    masters.disableDynamicStateManagement = &kDisableDynamicStateManagementTable;
+    masters.enableDynamicStateManagement = &kEnableDynamicStateManagementTable;
+    return ZYM_BuildSmcRuntimeTables(hwMgr, &masters);
+}
 
 /* Slots. */
 
@@ -536,7 +535,7 @@ static const ZYM_HwMgrFunctions kAmbrelFunctions = {
 
 static void FillSlots(ZYM_HwMgr* hwMgr)
 {
-    ZylOrlin_FillSlots(hwMgr);
+    ZYM_FillSlotsByPlan(hwMgr, &ZylOrlin_Slots);
     ZYM_InstallFunctions(hwMgr, &kAmbrelFunctions);
     hwMgr->functions.enableVerificationBeforePerformanceRequest = NULL;
 }
@@ -597,7 +596,7 @@ static WM_Result StartUp(ZYM_HwMgr* hwMgr)
     data->ulvSupported = ZYM_ReadKey(hwMgr, "WM_DisableULV", 0) == 0;
     ZYM_ReadVoltageControl(hwMgr, &data->orlin.jostra.vddcControlledByGPIO,
                            &data->orlin.jostra.vddciControlled);
-    return ZylOrlin_BuildRuntimeTables(hwMgr, &kOwnMasters);
+    return BuildRuntimeTables(hwMgr);
 }
 
 WM_Result ZylAmbrel_Initialize(ZYM_HwMgr* hwMgr)

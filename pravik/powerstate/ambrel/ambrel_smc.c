@@ -215,16 +215,10 @@ static void AfterAcpiState(ZYM_HwMgr* hwMgr)
 
 ZYLJOSTRA_TASK(TF_AmbrelInitSMCTable)
 {
-    static const ZYM_StateTableBuild kBuild = {jostra_CopyBytesToSmc, AfterInitialState,
-                                               AfterAcpiState};
+    static const ZYM_StateTableBuild kBuild = {
+        jostra_CopyBytesToSmc, cast_const_ZylJostraPowerState, AfterInitialState, AfterAcpiState};
     ZYLORLIN_INPUT_TASK_ARGUMENTS();
-    if (input == NULL) {
-        return WM_Result_BadInput;
-    }
-    return ZYM_BuildStateTable(
-        hwMgr,
-        &cast_const_ZylJostraPowerState(ZYM_ConstBackEndPartOf((const ZYM_PowerState*)input))->low,
-        &kBuild);
+    return ZYM_BuildStateTable(hwMgr, (const ZYM_PowerState*)input, &kBuild);
 }
 
 /* The MVDD split. */

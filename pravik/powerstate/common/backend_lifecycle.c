@@ -1,5 +1,6 @@
 #include "pravik/powerstate/common/backend_lifecycle.h"
 
+#include "pravik/powerstate/common/dpm_record.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmkeys.h"
@@ -53,6 +54,17 @@ static const ZYM_MasterTable* ListOrEmpty(const ZYM_MasterTable* master)
     return master != NULL ? master : &ZYM_EmptyMasterTable;
 }
 
+WM_Result ZYM_ConstructMMClockTables(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* const* masters)
+{
+    ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
+    WM_Result result = WM_Result_OK;
+    uint32_t i;
+    for (i = 0; masters != NULL && i < ZYM_MMClockTables && result == WM_Result_OK; ++i) {
+        result = ZYM_ConstructTable(hwMgr, masters[i], &data->mmClockTables[i]);
+    }
+    return result;
+}
+
 WM_Result ZYM_BuildSmcRuntimeTables(ZYM_HwMgr* hwMgr, const ZYM_SmcMasters* masters)
 {
     const ZYM_MasterTable* const empty = &ZYM_EmptyMasterTable;
@@ -80,7 +92,9 @@ WM_Result ZYM_BuildSmcRuntimeTables(ZYM_HwMgr* hwMgr, const ZYM_SmcMasters* mast
         {ZYM_Table_SetNearTDPLimit, nearTdpLimit, nearTdpLimit},
         {ZYM_Table_UpdateMMClockGating, ListOrEmpty(masters->updateMMClockGating), empty},
     };
-    return ZYM_BuildRuntimeTables(hwMgr, tables, WM_COUNT(tables));
+    const WM_Result result = ZYM_BuildRuntimeTables(hwMgr, tables, WM_COUNT(tables));
+    return result != WM_Result_OK ? result
+                                  : ZYM_ConstructMMClockTables(hwMgr, masters->mmClockTables);
 }
 
 const ZYM_MasterTable* ZYM_DpmMasterTable(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* master)
@@ -150,13 +164,16 @@ void ZYM_WriteSmcPlatformSettings(ZYM_HwMgr* hwMgr, uint32_t levels)
     ZYM_SetCap(hwMgr, ZYM_CAP(0, 30));
 }
 
-static WM_Result Release(ZYM_HwMgr* hwMgr, void* block, const char* failure, const char* function)
+static const char kReleaseFailed[] = "(WM_Result_OK == result)";
+
+WM_Result ZYM_ReleaseBlock(ZYM_HwMgr* hwMgr, void* block, const char* condition,
+                           const char* failure)
 {
     if (block == NULL) {
         return WM_Result_OK;
     }
     if (KIVO_ReleaseMemory(hwMgr->pKIVO, block) != WM_Result_OK) {
-        WM_AssertionFailed("(WM_Result_OK == result)", failure, kModule, __LINE__, function);
+        WM_REPORT(condition, failure);
         return WM_Result_Failed;
     }
     return WM_Result_OK;
@@ -165,10 +182,11 @@ static WM_Result Release(ZYM_HwMgr* hwMgr, void* block, const char* failure, con
 WM_Result ZYM_ReleaseBackEndRecords(ZYM_HwMgr* hwMgr)
 {
     ZYM_DynamicStateInformation* info = &hwMgr->dynamicStateInformation;
-    const WM_Result privateData = Release(hwMgr, hwMgr->pBackEndPrivateData,
-                                          "Backend private data memory is not released!", __func__);
-    const WM_Result nordo = Release(hwMgr, info->VddcDependencyOnNORDOPWRL,
-                                    "VddcDependencyOnNORDOPWRL memory is not released!", __func__);
+    const WM_Result privateData =
+        ZYM_ReleaseBlock(hwMgr, hwMgr->pBackEndPrivateData, kReleaseFailed,
+                         "Backend private data memory is not released!");
+    const WM_Result nordo = ZYM_ReleaseBlock(hwMgr, info->VddcDependencyOnNORDOPWRL, kReleaseFailed,
+                                             "VddcDependencyOnNORDOPWRL memory is not released!");
     hwMgr->pBackEndPrivateData = NULL;
     info->VddcDependencyOnNORDOPWRL = NULL;
     return privateData != WM_Result_OK ? privateData : nordo;
@@ -177,15 +195,15 @@ WM_Result ZYM_ReleaseBackEndRecords(ZYM_HwMgr* hwMgr)
 WM_Result ZYM_ReleaseApuRecords(ZYM_HwMgr* hwMgr)
 {
     ZYM_DynamicStateInformation* info = &hwMgr->dynamicStateInformation;
-    (void)Release(
-        hwMgr, info->VddcDependencyOnNORDOPWRL,
-        "pHwMgr->dynamicStateInformation.VddcDependencyOnNORDOPWRL memory is not released!",
-        __func__);
+    (void)ZYM_ReleaseBlock(
+        hwMgr, info->VddcDependencyOnNORDOPWRL, kReleaseFailed,
+        "pHwMgr->dynamicStateInformation.VddcDependencyOnNORDOPWRL memory is not released!");
     info->VddcDependencyOnNORDOPWRL = NULL;
-    (void)Release(hwMgr, hwMgr->pABM, "ABM Backend private data memory is not released!", __func__);
+    (void)ZYM_ReleaseBlock(hwMgr, hwMgr->pABM, kReleaseFailed,
+                           "ABM Backend private data memory is not released!");
     hwMgr->pABM = NULL;
-    (void)Release(hwMgr, hwMgr->pBackEndPrivateData, "Backend private data memory is not released!",
-                  __func__);
+    (void)ZYM_ReleaseBlock(hwMgr, hwMgr->pBackEndPrivateData, kReleaseFailed,
+                           "Backend private data memory is not released!");
     hwMgr->pBackEndPrivateData = NULL;
     return WM_Result_OK;
 }

@@ -33,7 +33,9 @@ WM_Result ZYM_StartUpOrTearDown(ZYM_HwMgr* hwMgr, ZYM_Slot startUp, ZYM_Slot unI
 
 /* Builds the tables in order; the first failure ends the build with its result. */
 WM_Result ZYM_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZYM_TableChoice* tables, size_t count);
-/* The master lists of an SMC back end's runtime tables; a null one is the empty table. */
+/* The master lists of an SMC back end's runtime tables; a null one is the empty table. The
+ * multimedia clock tables, when there are any, are the DPM record's six (AVP, IDCT and QVX, on
+ * and off). */
 typedef struct ZYM_SmcMasters {
     const ZYM_MasterTable* setupAsic;
     const ZYM_MasterTable* setPowerState;
@@ -46,12 +48,15 @@ typedef struct ZYM_SmcMasters {
     const ZYM_MasterTable* setTDPLimit;
     const ZYM_MasterTable* setNearTDPLimit;
     const ZYM_MasterTable* updateMMClockGating;
+    const ZYM_MasterTable* const* mmClockTables;
 } ZYM_SmcMasters;
 /* Builds the runtime tables in their order from the lists (power down, runtime 8 and the
- * enable of clock and power gatings empty); while the boot state stays (capability 1:12) the
- * power-state, reset and lane-width tables are the stay-in-boot one and the MM clock-gating
- * table the empty one. */
+ * enable of clock and power gatings empty), then the multimedia clock tables; while the boot
+ * state stays (capability 1:12) the power-state, reset and lane-width tables are the
+ * stay-in-boot one and the MM clock-gating table the empty one. The first failure ends it. */
 WM_Result ZYM_BuildSmcRuntimeTables(ZYM_HwMgr* hwMgr, const ZYM_SmcMasters* masters);
+/* The DPM record's six multimedia clock tables from their lists (none for none). */
+WM_Result ZYM_ConstructMMClockTables(ZYM_HwMgr* hwMgr, const ZYM_MasterTable* const* masters);
 /* The master tables of an APU back end; the reset and the two dynamic-state tables are the
  * empty one without DPM, and the PCIe, runtime-8, TDP and MM clock-gating tables are empty. */
 typedef struct ZYM_ApuMasters {
@@ -89,6 +94,10 @@ void ZYM_WriteSmcPlatformSettings(ZYM_HwMgr* hwMgr, uint32_t levels);
 /* Releases the private record and the NORDO voltage table, clearing both pointers; 2 with its
  * report when the host refuses one. */
 WM_Result ZYM_ReleaseBackEndRecords(ZYM_HwMgr* hwMgr);
+/* A block of the host's memory released, none for none; a failure reports the condition with
+ * the text and gives 2. */
+WM_Result ZYM_ReleaseBlock(ZYM_HwMgr* hwMgr, void* block, const char* condition,
+                           const char* failure);
 /* The APU back ends' NORDO table, backlight block and private record released in that order,
  * each pointer cleared; a refused release is reported and the others still go. Answers 1. */
 WM_Result ZYM_ReleaseApuRecords(ZYM_HwMgr* hwMgr);

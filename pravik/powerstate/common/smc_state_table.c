@@ -3,6 +3,7 @@
 #include <stddef.h>
 
 #include "pravik/powerstate/common/host.h"
+#include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmkeys.h"
 #include "pravik/powerstate/common/wmsetup_numbers.h"
@@ -234,11 +235,16 @@ static void RunStep(ZYM_HwMgr* hwMgr, void (*step)(ZYM_HwMgr* hwMgr))
     }
 }
 
-WM_Result ZYM_BuildStateTable(ZYM_HwMgr* hwMgr, const ZylJostraPerformanceLevel* bootLow,
+WM_Result ZYM_BuildStateTable(ZYM_HwMgr* hwMgr, const ZYM_PowerState* boot,
                               const ZYM_StateTableBuild* build)
 {
     ZYM_SmcStateTable* image = &ZYM_StateTableRecordOf(hwMgr)->stateTable;
-    WM_Result result = PopulateHeaderAndInitialState(hwMgr, bootLow);
+    WM_Result result;
+    if (boot == NULL) {
+        return WM_Result_BadInput;
+    }
+    result =
+        PopulateHeaderAndInitialState(hwMgr, &build->stateOf(ZYM_ConstBackEndPartOf(boot))->low);
     if (result != WM_Result_OK) {
         return result;
     }

@@ -12,6 +12,7 @@
 #include "pravik/powerstate/common/mc_register_table.h"
 #include "pravik/powerstate/common/mvdd_split.h"
 #include "pravik/powerstate/common/performance_level.h"
+#include "pravik/powerstate/common/quillet_power_state.h"
 #include "pravik/powerstate/common/smc_mclk_value.h"
 #include "pravik/powerstate/common/smc_table_header.h"
 #include "pravik/powerstate/common/wm_results.h"
@@ -132,14 +133,16 @@ WM_Result ZYM_UploadStateTableBytes(ZYM_HwMgr* hwMgr, ZYM_SmcByteCopy copy, uint
  * initial state and after the ACPI state (null: none). */
 typedef struct ZYM_StateTableBuild {
     ZYM_SmcByteCopy copy;
+    /* The back end's cast of a state's part, which reports a part of another back end. */
+    const ZylJostraPowerState* (*stateOf)(const ZYM_BackEndState* state);
     void (*afterInitialState)(ZYM_HwMgr* hwMgr);
     void (*afterAcpiState)(ZYM_HwMgr* hwMgr);
 } ZYM_StateTableBuild;
-/* The table from the boot state's low level: the header and the initial state (failure:
- * "Failed to initialize Boot State!"), the ACPI state from the initial one (failure: "Failed
- * to initialize ACPI State!"), the driver state as the initial one, and the whole table
+/* The table from the boot state's low level (7 for no state): the header and the initial state
+ * (failure: "Failed to initialize Boot State!"), the ACPI state from the initial one (failure:
+ * "Failed to initialize ACPI State!"), the driver state as the initial one, and the whole table
  * uploaded; the first failure ends it with its result. */
-WM_Result ZYM_BuildStateTable(ZYM_HwMgr* hwMgr, const ZylJostraPerformanceLevel* bootLow,
+WM_Result ZYM_BuildStateTable(ZYM_HwMgr* hwMgr, const ZYM_PowerState* boot,
                               const ZYM_StateTableBuild* build);
 
 #ifdef __cplusplus

@@ -88,3 +88,9 @@ void ZYM_ReadDpm2Parameters(ZYM_HwMgr* hwMgr, uint32_t incrementLimit,
         ZYM_ReadBoundedByteKey(hwMgr, "WM_MaxPSPercent_M", defaults->maxPSPercentM, 0, 255,
                                "Invalid MaxPSPercent_M from registry, using default.");
 }
+
+void ZYM_ReadMemoryTransitionKeys(ZYM_HwMgr* hwMgr)
+{
+    ZYM_SetCapWhen(hwMgr, ZYM_CAP(1, 25), ZYM_ReadKey(hwMgr, "WM_DisableDynamicACTiming", 0) == 0);
+    ZYM_SetCapWhen(hwMgr, ZYM_CAP(0, 8), ZYM_ReadKey(hwMgr, "WM_DisableMemoryTransition", 0) != 0);
+}

@@ -55,6 +55,10 @@ typedef struct ZYM_Dpm2Parameters {
 void ZYM_ReadDpm2Parameters(ZYM_HwMgr* hwMgr, uint32_t incrementLimit,
                             const ZYM_Dpm2Parameters* defaults, ZYM_Dpm2Parameters* dpm2);
 
+/* The memory transition keys: "WM_DisableDynamicACTiming" 0 sets capability 1:25 (dynamic AC
+ * timing), "WM_DisableMemoryTransition" not 0 sets capability 0:8. */
+void ZYM_ReadMemoryTransitionKeys(ZYM_HwMgr* hwMgr);
+
 #ifdef __cplusplus
 }
 #endif

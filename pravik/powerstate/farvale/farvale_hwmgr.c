@@ -4,12 +4,12 @@
 
 #include "pravik/powerstate/ambrel/ambrel_hwmgr.h"
 #include "pravik/powerstate/common/backend_lifecycle.h"
-#include "pravik/powerstate/common/default_slots.h"
 #include "pravik/powerstate/common/dpm_record.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/mc_firmware.h"
 #include "pravik/powerstate/common/processwmtables.h"
 #include "pravik/powerstate/common/slot_answers.h"
+#include "pravik/powerstate/common/slot_plan.h"
 #include "pravik/powerstate/common/smu_mailbox.h"
 #include "pravik/powerstate/common/voltage_control.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
@@ -129,12 +129,7 @@ static void ReadFeatureKeys(ZYM_HwMgr* hwMgr)
 {
     ZYM_ReadKey(hwMgr, "WM_ABMFeatureEnable", 1);
     ZYM_ClearCap(hwMgr, ZYM_CAP(1, 17));
-    if (ZYM_ReadKey(hwMgr, "WM_DisableDynamicACTiming", 0) == 0) {
-        ZYM_SetCap(hwMgr, ZYM_CAP(1, 25));
-    }
-    if (ZYM_ReadKey(hwMgr, "WM_DisableMemoryTransition", 0) != 0) {
-        ZYM_SetCap(hwMgr, ZYM_CAP(0, 8));
-    }
+    ZYM_ReadMemoryTransitionKeys(hwMgr);
     if (ZYM_ReadKey(hwMgr, "WM_DisableDCODT", 0) == 0) {
         ZYM_ClearCap(hwMgr, ZYM_CAP(1, 24));
     }
@@ -309,12 +304,6 @@ static WM_Result GetMaximumDisplays(ZYM_HwMgr* hwMgr, uint32_t* count)
     return WM_Result_OK;
 }
 
-static WM_Result NoHardwareDC(ZYM_HwMgr* hwMgr)
-{
-    (void)hwMgr;
-    return 0;
-}
-
 static WM_Result IsHardwareDCActive(ZYM_HwMgr* hwMgr)
 {
     return (ZYM_ReadRegister(hwMgr, kHardwareDCPins) & kHardwareDCPin) == 0;
@@ -324,14 +313,6 @@ static WM_Result SetHardwareDCThrottling(ZYM_HwMgr* hwMgr, uint32_t flag)
 {
     return flag == 0 ? ZylSmuMailbox_OkResult(jostra_SendMsgToSmc(hwMgr, kMessageHardwareDC))
                      : WM_Result_OK;
-}
-
-static WM_Result AnswerOne(ZYM_HwMgr* hwMgr, uint32_t first, uint32_t second)
-{
-    (void)hwMgr;
-    (void)first;
-    (void)second;
-    return WM_Result_OK;
 }
 
 static WM_Result GetNORDOPowerLevel(ZYM_HwMgr* hwMgr, ZYM_NORDOPowerLimits* limits)
@@ -684,11 +665,7 @@ static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {ZYM_IfCap_1_25, TF_ZylFarvale_InitializeMCRegTable},
     {ZYM_IfCapAny_0_26_27, TF_ZylOrlin_EnableSpreadSpectrum},
     {ZYM_IfCap_0_4, TF_Jostradpm_EnableThermalProtection},
-    {NULL, TF_ZylJostra_ProgramSamplePeriod},
-    {NULL, TF_ZylJostra_ProgramGfxIdleThreshold},
-    {NULL, TF_ZylJostra_ProgramTrendCoefficients},
-    {NULL, TF_ZylJostra_ProgramThermalProtectCounter},
-    {NULL, TF_ZylJostra_ProgramStaticScreenThreshold},
+    ZYLJOSTRA_DPM_PARAMETER_TASKS,
     {NULL, ZYM_EmptyTask},
     {NULL, TF_ZylFarvale_ProgramDisplayGapDefaults},
     {NULL, TF_ZylJostra_EnableVotingRights},
@@ -796,8 +773,8 @@ static const ZYM_HwMgrFunctions kFarvaleFunctions = {
     .getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth,
     .getBusParameters = WMPCIeBus_GetBusParameters,
     .unInitialize = ZylFarvale_UnInitialize,
-    .updateClockGating = AnswerOne,
-    .updatePowerGating = AnswerOne,
+    .updateClockGating = ZYM_AnswerOKToTwoValues,
+    .updatePowerGating = ZYM_AnswerOKToTwoValues,
     .getClockGatingStatus = ZylJostra_GetClockGatingStatus,
     .getCustomThermalPolicyEntry = WM_Tables_GetCustomThermalPolicyEntry,
     .getNumberOfCustomThermalPolicyEntry = WM_Tables_GetNumberOfCustomThermalPolicyEntry,
@@ -827,17 +804,18 @@ static const ZYM_HwMgrFunctions kHardwareDCFunctions = {
     .setHardwareDCThrottling = SetHardwareDCThrottling,
 };
 
-static const ZYM_HwMgrFunctions kNoHardwareDCFunctions = {
-    .isHardwareDCActive = NoHardwareDC,
+static const ZYM_HwMgrFunctions* const kSets[] = {&kFarvaleFunctions, NULL};
+
+static const ZYM_SlotPlan kSlots = {
+    .sets = kSets,
+    .hardwareDC = &kHardwareDCFunctions,
+    .noHardwareDC = &ZYM_NoHardwareDCFunctions,
 };
 
 static void FillSlots(ZYM_HwMgr* hwMgr)
 {
-    ZYM_FillDefaultSlots(hwMgr);
+    ZYM_FillSlotsByPlan(hwMgr, &kSlots);
     FillThermalInterruptSlots(hwMgr);
-    ZYM_InstallFunctions(hwMgr, &kFarvaleFunctions);
-    ZYM_InstallFunctions(hwMgr, ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24)) ? &kHardwareDCFunctions
-                                                                    : &kNoHardwareDCFunctions);
 }
 
 /* Start-up. */
@@ -949,15 +927,7 @@ WM_Result ZylFarvale_Initialize(ZYM_HwMgr* hwMgr)
 
 static WM_Result Release(ZYM_HwMgr* hwMgr, void* block, const char* failure)
 {
-    WM_Result result;
-    if (block == NULL) {
-        return WM_Result_OK;
-    }
-    result = KIVO_ReleaseMemory(hwMgr->pKIVO, block);
-    if (result != WM_Result_OK) {
-        WM_REPORT("(WM_Result_OK == r1)", failure);
-    }
-    return result;
+    return ZYM_ReleaseBlock(hwMgr, block, "(WM_Result_OK == r1)", failure);
 }
 
 WM_Result ZylFarvale_UnInitialize(ZYM_HwMgr* hwMgr)

@@ -119,8 +119,7 @@ WM_Result ZylGorvale_InitializeDefaults(ZYM_HwMgr* hwMgr)
     ZYM_ReadTrendCoefficients(hwMgr, "WM_GORVALEDownTrendCoef", data->downTrendCoef);
     ZYM_ClearCap(hwMgr, ZYM_CAP(1, 17));
     ZYM_SetCap(hwMgr, ZYM_CAP(2, 21));
-    ZYM_SetCapWhen(hwMgr, ZYM_CAP(1, 25), ZYM_ReadKey(hwMgr, "WM_DisableDynamicACTiming", 0) == 0);
-    ZYM_SetCapWhen(hwMgr, ZYM_CAP(0, 8), ZYM_ReadKey(hwMgr, "WM_DisableMemoryTransition", 0) != 0);
+    ZYM_ReadMemoryTransitionKeys(hwMgr);
     data->strobeModeThreshold = ZYM_ReadKey(hwMgr, "WM_MCLKStrobeModeThreshold", 40000);
     data->stutterModeThreshold =
         IsStutterBoard(hwMgr)
@@ -832,28 +831,7 @@ WM_Result ZylGorvale_Initialize(ZYM_HwMgr* hwMgr)
     return ReadPcieAndLateKeys(hwMgr);
 }
 
-static WM_Result Release(ZYM_HwMgr* hwMgr, void* block, const char* failure)
-{
-    WM_Result result;
-    if (block == NULL) {
-        return WM_Result_OK;
-    }
-    result = KIVO_ReleaseMemory(hwMgr->pKIVO, block);
-    if (result != WM_Result_OK) {
-        WM_REPORT("(WM_Result_OK == result)", failure);
-        return WM_Result_Failed;
-    }
-    return WM_Result_OK;
-}
-
 WM_Result ZylGorvale_UnInitialize(ZYM_HwMgr* hwMgr)
 {
-    ZYM_DynamicStateInformation* info = &hwMgr->dynamicStateInformation;
-    const WM_Result privateData =
-        Release(hwMgr, hwMgr->pBackEndPrivateData, "Backend private data memory is not released!");
-    const WM_Result nordo = Release(hwMgr, info->VddcDependencyOnNORDOPWRL,
-                                    "VddcDependencyOnNORDOPWRL memory is not released!");
-    hwMgr->pBackEndPrivateData = NULL;
-    info->VddcDependencyOnNORDOPWRL = NULL;
-    return privateData != WM_Result_OK ? privateData : nordo;
+    return ZYM_ReleaseBackEndRecords(hwMgr);
 }

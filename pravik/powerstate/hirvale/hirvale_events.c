@@ -6,6 +6,7 @@
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/interrupt_records.h"
 #include "pravik/powerstate/common/slot_answers.h"
+#include "pravik/powerstate/common/slot_plan.h"
 #include "pravik/powerstate/common/smu_mailbox.h"
 #include "pravik/powerstate/common/wmdiagnostics.h"
 #include "pravik/powerstate/common/wmdisplays.h"
@@ -268,12 +269,6 @@ WM_Result ZylHirvale_ClearFPSFeature(ZYM_HwMgr* hwMgr)
 
 /* Slots. */
 
-static WM_Result AnswerZero(ZYM_HwMgr* hwMgr)
-{
-    (void)hwMgr;
-    return 0;
-}
-
 static WM_Result RegulatorHotThrottlingOff(ZYM_HwMgr* hwMgr, const ZYM_InterruptCallback* callback)
 {
     (void)callback;
@@ -332,14 +327,10 @@ static const ZYM_HwMgrFunctions kHardwareDCFunctions = {
     .setHardwareDCThrottling = ZylHirvale_SetHardwareDCThrottling,
 };
 
-static const ZYM_HwMgrFunctions kNoHardwareDCFunctions = {
-    .isHardwareDCActive = AnswerZero,
-};
-
 void ZylHirvale_FillEventSlots(ZYM_HwMgr* hwMgr)
 {
     FillThermalInterruptSlots(hwMgr);
     ZYM_InstallFunctions(hwMgr, &kEventFunctions);
     ZYM_InstallFunctions(hwMgr, ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24)) ? &kHardwareDCFunctions
-                                                                    : &kNoHardwareDCFunctions);
+                                                                    : &ZYM_NoHardwareDCFunctions);
 }

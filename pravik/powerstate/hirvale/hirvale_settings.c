@@ -40,12 +40,7 @@ void ZylHirvale_ReadMemoryKeys(ZYM_HwMgr* hwMgr)
     ZylHirvalePrivateData* data = ZylHirvale_PrivateDataOf(hwMgr);
     ZYM_ClearCap(hwMgr, ZYM_CAP(1, 17));
     ZYM_SetCap(hwMgr, ZYM_CAP(2, 21));
-    if (ZYM_ReadKey(hwMgr, "WM_DisableDynamicACTiming", 0) == 0) {
-        ZYM_SetCap(hwMgr, ZYM_CAP(1, 25));
-    }
-    if (ZYM_ReadKey(hwMgr, "WM_DisableMemoryTransition", 0) != 0) {
-        ZYM_SetCap(hwMgr, ZYM_CAP(0, 8));
-    }
+    ZYM_ReadMemoryTransitionKeys(hwMgr);
     data->mclkStrobeModeThreshold = ZYM_ReadKey(hwMgr, "WM_MCLKStrobeModeThreshold", 40000);
     data->mclkStutterModeThreshold = 0;
     data->mclkEdcReadEnableThreshold = ZYM_ReadKey(hwMgr, "WM_MCLKEDCEnableThreshold", 40000);

@@ -50,6 +50,17 @@ ZYLJOSTRA_TASK(TF_ZylJostra_ProgramTrendCoefficients);
 ZYLJOSTRA_TASK(TF_ZylJostra_ProgramThermalProtectCounter);
 ZYLJOSTRA_TASK(TF_ZylJostra_ProgramStaticScreenThreshold);
 ZYLJOSTRA_TASK(TF_ZylJostra_SetDword184Bit5);
+/* The DPM parameters as the back ends' enable lists program them, one after the other: sample
+ * periods, graphics idle threshold, trend coefficients, thermal-protect counter and static-screen
+ * threshold. */
+/* clang-format off */
+#define ZYLJOSTRA_DPM_PARAMETER_TASKS                   \
+    {NULL, TF_ZylJostra_ProgramSamplePeriod},           \
+    {NULL, TF_ZylJostra_ProgramGfxIdleThreshold},       \
+    {NULL, TF_ZylJostra_ProgramTrendCoefficients},      \
+    {NULL, TF_ZylJostra_ProgramThermalProtectCounter},  \
+    {NULL, TF_ZylJostra_ProgramStaticScreenThreshold}
+/* clang-format on */
 ZYLJOSTRA_TASK(TF_ZylJostra_EnableVotingRights);
 ZYLJOSTRA_TASK(TF_ZylJostra_DisableVotingRights);
 ZYLJOSTRA_TASK(TF_ZylJostra_EnableVoltageControl);

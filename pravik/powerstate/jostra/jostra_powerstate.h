@@ -9,25 +9,13 @@
 #include "pravik/powerstate/common/dpm_record.h"
 #include "pravik/powerstate/common/hardwaremanager.h"
 #include "pravik/powerstate/common/level_adjust_rules.h"
+#include "pravik/powerstate/common/quillet_power_state.h"
 #include "pravik/powerstate/common/wm_results.h"
 #include "pravik/powerstate/common/wmsetup_qvx.h"
 
 #ifdef __cplusplus
 extern "C" {
 #endif
-
-#define ZylJostra_Magic 0xDCBAABCDu
-enum { ZylJostra_LevelCount = 3 };
-
-/* The levels in memory: high, medium, low. */
-typedef struct ZylJostraPowerState {
-    uint32_t magic;
-    ZylJostraPerformanceLevel high;
-    ZylJostraPerformanceLevel medium;
-    ZylJostraPerformanceLevel low;
-    uint32_t dcCompatible;
-    ZYM_QvxClocks QvxClocks;
-} ZylJostraPowerState;
 
 /* The state's Quillet part; a part of another back end is reported and taken as it is. */
 ZylJostraPowerState* cast_ZylJostraPowerState(ZYM_BackEndState* state);

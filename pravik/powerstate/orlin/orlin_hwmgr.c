@@ -4,7 +4,6 @@
 
 #include "pravik/powerstate/baco/baco_hwmgr.h"
 #include "pravik/powerstate/common/backend_lifecycle.h"
-#include "pravik/powerstate/common/default_slots.h"
 #include "pravik/powerstate/common/dpm_record.h"
 #include "pravik/powerstate/common/host.h"
 #include "pravik/powerstate/common/interrupt_records.h"
@@ -147,12 +146,7 @@ void ZylOrlin_ReadDynamicStateParameters(ZYM_HwMgr* hwMgr)
     if (ZYM_ReadKey(hwMgr, "WM_ABMFeatureEnable", 1) != 0) {
         ZYM_SetCap(hwMgr, ZYM_CAP(1, 17));
     }
-    if (ZYM_ReadKey(hwMgr, "WM_DisableDynamicACTiming", 0) == 0) {
-        ZYM_SetCap(hwMgr, ZYM_CAP(1, 25));
-    }
-    if (ZYM_ReadKey(hwMgr, "WM_DisableMemoryTransition", 0) != 0) {
-        ZYM_SetCap(hwMgr, ZYM_CAP(0, 8));
-    }
+    ZYM_ReadMemoryTransitionKeys(hwMgr);
     ReadMemoryThresholdKeys(hwMgr, data);
     if (hwMgr->chipFamily == ZYM_Family_OrlinB && ZYM_ReadKey(hwMgr, "WM_DisableDCODT", 0) == 0) {
         ZYM_ClearCap(hwMgr, ZYM_CAP(1, 24));
@@ -198,20 +192,6 @@ static WM_Result HaltSmc(ZYM_HwMgr* hwMgr)
 static WM_Result ResumeSmc(ZYM_HwMgr* hwMgr)
 {
     return TF_ZylJostra_ResumeSMC(hwMgr, NULL, NULL, NULL, WM_Result_OK);
-}
-
-static WM_Result UpdatePowerGating(ZYM_HwMgr* hwMgr, uint32_t block, uint32_t action)
-{
-    (void)hwMgr;
-    (void)block;
-    (void)action;
-    return WM_Result_OK;
-}
-
-static WM_Result NoHardwareDC(ZYM_HwMgr* hwMgr)
-{
-    (void)hwMgr;
-    return 0;
 }
 
 static WM_Result IsHardwareDCActive(ZYM_HwMgr* hwMgr)
@@ -540,11 +520,7 @@ static const ZYM_MasterTableEntry kEnableDynamicStateManagement[] = {
     {ZYM_IfCap_0_18, TF_ZylJostra_EnableBackBias},
     {ZYM_IfCapAny_0_26_27, TF_ZylOrlin_EnableSpreadSpectrum},
     {ZYM_IfCap_0_4, TF_Jostradpm_EnableThermalProtection},
-    {NULL, TF_ZylJostra_ProgramSamplePeriod},
-    {NULL, TF_ZylJostra_ProgramGfxIdleThreshold},
-    {NULL, TF_ZylJostra_ProgramTrendCoefficients},
-    {NULL, TF_ZylJostra_ProgramThermalProtectCounter},
-    {NULL, TF_ZylJostra_ProgramStaticScreenThreshold},
+    ZYLJOSTRA_DPM_PARAMETER_TASKS,
     {NULL, TF_ZylJostra_SetDword184Bit5},
     {NULL, TF_ZylOrlin_ProgramDword1C5},
     {NULL, TF_ZylJostra_EnableVotingRights},
@@ -594,70 +570,43 @@ ZYM_PLAIN_MASTER_TABLE(kDisplayConfigurationChangedTable, kDisplayConfigurationC
 ZYM_PLAIN_MASTER_TABLE(kEnableDynamicStateManagementTable, kEnableDynamicStateManagement);
 ZYM_PLAIN_MASTER_TABLE(kDisableDynamicStateManagementTable, kDisableDynamicStateManagement);
 
-static const ZYM_SmcMasters kOrlinMasters = {
-    .setupAsic = &kSetupAsicTable,
-    .setPowerState = &kSetPowerStateTable,
-    .resetAsic = &kResetAsicTable,
-    .disableDynamicStateManagement = &kDisableDynamicStateManagementTable,
-    .enableDynamicStateManagement = &kEnableDynamicStateManagementTable,
-};
-
-static const ZYM_MasterTable* OwnOr(const ZYM_MasterTable* own, const ZYM_MasterTable* orlin)
-{
-    return own != NULL ? own : orlin;
-}
-
-WM_Result ZylOrlin_ConstructMMClockTables(ZYM_HwMgr* hwMgr)
-{
 #define MM_CLOCK_TABLE(name, task)                                                              \
     static const ZYM_MasterTableEntry name##Entries[] = {{ZYM_IfCap_0_23, task}, {NULL, NULL}}; \
     static const ZYM_MasterTable name = {0, 0, name##Entries}
-    MM_CLOCK_TABLE(kAVPOn, TF_ZylJostra_AVPClockOn);
-    MM_CLOCK_TABLE(kAVPOff, TF_ZylJostra_AVPClockOff);
-    MM_CLOCK_TABLE(kIDCTOn, TF_ZylJostra_IDCTClockOn);
-    MM_CLOCK_TABLE(kIDCTOff, TF_ZylJostra_IDCTClockOff);
-    MM_CLOCK_TABLE(kQVXOn, TF_ZylJostra_QVXClockOn);
-    MM_CLOCK_TABLE(kQVXOff, TF_ZylJostra_QVXClockOff);
+MM_CLOCK_TABLE(kAVPOn, TF_ZylJostra_AVPClockOn);
+MM_CLOCK_TABLE(kAVPOff, TF_ZylJostra_AVPClockOff);
+MM_CLOCK_TABLE(kIDCTOn, TF_ZylJostra_IDCTClockOn);
+MM_CLOCK_TABLE(kIDCTOff, TF_ZylJostra_IDCTClockOff);
+MM_CLOCK_TABLE(kQVXOn, TF_ZylJostra_QVXClockOn);
+MM_CLOCK_TABLE(kQVXOff, TF_ZylJostra_QVXClockOff);
 #undef MM_CLOCK_TABLE
-    static const ZYM_MasterTable* const kTables[ZYM_MMClockTables] = {
-        &kAVPOn, &kAVPOff, &kIDCTOn, &kIDCTOff, &kQVXOn, &kQVXOff};
-    ZYM_DpmRecord* data = ZYM_DpmRecordOf(hwMgr);
-    WM_Result result = WM_Result_OK;
-    uint32_t i;
-    for (i = 0; i < ZYM_MMClockTables && result == WM_Result_OK; ++i) {
-        result = ZYM_ConstructTable(hwMgr, kTables[i], &data->mmClockTables[i]);
-    }
-    return result;
-}
+static const ZYM_MasterTable* const kMMClockTables[ZYM_MMClockTables] = {
+    &kAVPOn, &kAVPOff, &kIDCTOn, &kIDCTOff, &kQVXOn, &kQVXOff};
 
-WM_Result ZylOrlin_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZYM_SmcMasters* own)
-{
-    ZYM_SmcMasters masters = *own;
-    WM_Result result;
-    masters.setPCIeLaneWidth = OwnOr(own->setPCIeLaneWidth, &kSetPCIeLaneWidthTable);
-    masters.displayConfigurationChanged =
-        OwnOr(own->displayConfigurationChanged, &kDisplayConfigurationChangedTable);
-    masters.updateMMClockGating = OwnOr(own->updateMMClockGating, &kUpdateMMClockGatingTable);
-    result = ZYM_BuildSmcRuntimeTables(hwMgr, &masters);
-    return result != WM_Result_OK ? result : ZylOrlin_ConstructMMClockTables(hwMgr);
-}
+const ZYM_SmcMasters ZylOrlin_Masters = {
+    .setupAsic = &kSetupAsicTable,
+    .setPowerState = &kSetPowerStateTable,
+    .resetAsic = &kResetAsicTable,
+    .setPCIeLaneWidth = &kSetPCIeLaneWidthTable,
+    .disableDynamicStateManagement = &kDisableDynamicStateManagementTable,
+    .enableDynamicStateManagement = &kEnableDynamicStateManagementTable,
+    .displayConfigurationChanged = &kDisplayConfigurationChangedTable,
+    .updateMMClockGating = &kUpdateMMClockGatingTable,
+    .mmClockTables = kMMClockTables,
+};
 
 /* Slots. */
 
-static void FillThermalInterruptSlots(ZYM_HwMgr* hwMgr)
-{
-    static const ZYM_ThermalInterruptSlots kSlots = {
-        ZylJostra_RegisterInternalThermalInterrupt, ZylJostra_UnregisterInternalThermalInterrupt,
-        RegisterExternalThermalInterrupt, ZylJostra_UnregisterExternalThermalInterrupt};
-    ZYM_FillThermalInterruptSlots(hwMgr, kInternalThermalController, &kSlots);
-}
+static const ZYM_ThermalInterruptSlots kThermalSlots = {
+    ZylJostra_RegisterInternalThermalInterrupt, ZylJostra_UnregisterInternalThermalInterrupt,
+    RegisterExternalThermalInterrupt, ZylJostra_UnregisterExternalThermalInterrupt};
 
 static const ZYM_HwMgrFunctions kOrlinFunctions = {
     .getPCIeLaneWidth = WM_Halvo_GetPCIeLaneWidth,
     .getBusParameters = WMPCIeBus_GetBusParameters,
     .unInitialize = ZylOrlin_UnInitialize,
     .updateClockGating = ZylJostra_SetMMClockGating,
-    .updatePowerGating = UpdatePowerGating,
+    .updatePowerGating = ZYM_AnswerOKToTwoValues,
     .getClockGatingStatus = ZylJostra_GetClockGatingStatus,
     .addDPMEventSource = ZylJostra_EnableDPMEventSource,
     .removeDPMEventSource = ZylJostra_DisableDPMEventSource,
@@ -680,10 +629,6 @@ static const ZYM_HwMgrFunctions kOrlinFunctions = {
 static const ZYM_HwMgrFunctions kHardwareDCFunctions = {
     .isHardwareDCActive = IsHardwareDCActive,
     .setHardwareDCThrottling = ZylJostra_NotifyPowerSource,
-};
-
-static const ZYM_HwMgrFunctions kNoHardwareDCFunctions = {
-    .isHardwareDCActive = NoHardwareDC,
 };
 
 static const ZYM_HwMgrFunctions kBacoFunctions = {
@@ -712,18 +657,16 @@ void ZylOrlin_FillStateSlots(ZYM_HwMgr* hwMgr)
     ZYM_InstallFunctions(hwMgr, &kStateFunctions);
 }
 
-void ZylOrlin_FillSlots(ZYM_HwMgr* hwMgr)
-{
-    ZYM_FillDefaultSlots(hwMgr);
-    ZylOrlin_FillStateSlots(hwMgr);
-    ZYM_InstallFunctions(hwMgr, &kOrlinFunctions);
-    ZYM_InstallFunctions(hwMgr, ZYM_IsCapSet(hwMgr, ZYM_CAP(0, 24)) ? &kHardwareDCFunctions
-                                                                    : &kNoHardwareDCFunctions);
-    FillThermalInterruptSlots(hwMgr);
-    if (ZYM_IsCapSet(hwMgr, ZYM_CAP(2, 3))) {
-        ZYM_InstallFunctions(hwMgr, &kBacoFunctions);
-    }
-}
+static const ZYM_HwMgrFunctions* const kSets[] = {&kStateFunctions, &kOrlinFunctions, NULL};
+
+const ZYM_SlotPlan ZylOrlin_Slots = {
+    .sets = kSets,
+    .internalThermalType = kInternalThermalController,
+    .thermal = &kThermalSlots,
+    .hardwareDC = &kHardwareDCFunctions,
+    .noHardwareDC = &ZYM_NoHardwareDCFunctions,
+    .baco = &kBacoFunctions,
+};
 
 /* Start-up. */
 
@@ -744,13 +687,13 @@ WM_Result ZylOrlin_Initialize(ZYM_HwMgr* hwMgr)
         ZYM_DpmRecord* jostra = ZYM_DpmRecordOf(hwMgr);
         ZylOrlin_ReadDynamicStateParameters(hwMgr);
         ZYM_ReadVoltageControl(hwMgr, &jostra->vddcControlledByGPIO, &jostra->vddciControlled);
-        result = ZylOrlin_BuildRuntimeTables(hwMgr, &kOrlinMasters);
+        result = ZYM_BuildSmcRuntimeTables(hwMgr, &ZylOrlin_Masters);
     }
     if (result != WM_Result_OK) {
         ZylOrlin_UnInitialize(hwMgr);
         return result;
     }
-    ZylOrlin_FillSlots(hwMgr);
+    ZYM_FillSlotsByPlan(hwMgr, &ZylOrlin_Slots);
     ZYM_WriteSmcPlatformSettings(hwMgr, ZylJostra_LevelCount);
     ZYM_ReadBacoAndMemoryKeys(hwMgr, &ZYM_StateTableRecordOf(hwMgr)->mcProgrammingFlags);
     return WM_Result_OK;

@@ -15,6 +15,7 @@
 #include "pravik/powerstate/common/mc_firmware.h"
 #include "pravik/powerstate/common/mc_register_table.h"
 #include "pravik/powerstate/common/mvdd_split.h"
+#include "pravik/powerstate/common/slot_plan.h"
 #include "pravik/powerstate/common/smc_mclk_value.h"
 #include "pravik/powerstate/common/smc_state_table.h"
 #include "pravik/powerstate/common/wm_results.h"
@@ -52,13 +53,11 @@ uint8_t ZylOrlin_GetMclkFrequencyRatio(uint32_t memoryClock, uint32_t strobe);
 /* The state slots: the Quillet power-state operations with the Orlin table entry and boot-state
  * patch. */
 void ZylOrlin_FillStateSlots(ZYM_HwMgr* hwMgr);
-void ZylOrlin_FillSlots(ZYM_HwMgr* hwMgr);
+/* Orlin's slots. */
+extern const ZYM_SlotPlan ZylOrlin_Slots;
 
-/* Builds the six multimedia clock tables of the DPM record. */
-WM_Result ZylOrlin_ConstructMMClockTables(ZYM_HwMgr* hwMgr);
-/* The runtime tables from the back end's lists, Orlin's lane-width, display-configuration and
- * MM clock-gating lists where it has none, then the multimedia clock tables. */
-WM_Result ZylOrlin_BuildRuntimeTables(ZYM_HwMgr* hwMgr, const ZYM_SmcMasters* own);
+/* The master lists of Orlin's runtime tables and its six multimedia clock tables. */
+extern const ZYM_SmcMasters ZylOrlin_Masters;
 
 /* Slots. */
 WM_Result ZylOrlin_GetChipVariant(ZYM_HwMgr* hwMgr, uint32_t* variant);

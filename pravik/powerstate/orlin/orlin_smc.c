@@ -131,15 +131,10 @@ WM_Result ZylOrlin_ConvertPowerLevelToSMC(ZYM_HwMgr* hwMgr, const ZylJostraPerfo
 
 ZYLJOSTRA_TASK(TF_ZylOrlin_InitSMCTable)
 {
-    static const ZYM_StateTableBuild kBuild = {jostra_CopyBytesToSmc, NULL, NULL};
+    static const ZYM_StateTableBuild kBuild = {jostra_CopyBytesToSmc,
+                                               cast_const_ZylJostraPowerState, NULL, NULL};
     ZYLORLIN_INPUT_TASK_ARGUMENTS();
-    if (input == NULL) {
-        return WM_Result_BadInput;
-    }
-    return ZYM_BuildStateTable(
-        hwMgr,
-        &cast_const_ZylJostraPowerState(ZYM_ConstBackEndPartOf((const ZYM_PowerState*)input))->low,
-        &kBuild);
+    return ZYM_BuildStateTable(hwMgr, (const ZYM_PowerState*)input, &kBuild);
 }
 
 static WM_Result PopulateDriverState(ZYM_HwMgr* hwMgr, const ZylJostraPowerState* state,
@@ -179,12 +174,11 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_UploadDriverState)
 {
     ZYM_StateTableRecord* data = ZYM_StateTableRecordOf(hwMgr);
     const ZYM_PowerStatePair* pair = (const ZYM_PowerStatePair*)input;
-    WM_Result result;
     ZYLORLIN_INPUT_TASK_ARGUMENTS();
     if (pair == NULL) {
         return WM_Result_BadInput;
     }
-    result = PopulateDriverState(
+    const WM_Result result = PopulateDriverState(
         hwMgr, cast_const_ZylJostraPowerState(ZYM_ConstBackEndPartOf(pair->newState)),
         &data->stateTable.driverState);
     if (result != WM_Result_OK) {
