@@ -267,14 +267,11 @@ ZYLJOSTRA_TASK(TF_ZylAmbrel_DetectMemoryTypes)
     return WM_Result_OK;
 }
 
-static const ZYM_SmcLoader kSmcLoader = {jostra_ResetSmc, jostra_StopSmcClock,
-                                         jostra_UploadSMCFirmware};
-
 ZYLJOSTRA_TASK(TF_ZylAmbrel_UploadSMCFirmware)
 {
     const uint32_t revision = hwMgr->hwRevision;
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return ZYM_UploadSmcImage(hwMgr, &kSmcLoader,
+    return ZYM_UploadSmcImage(hwMgr, &jostra_SmcLoader,
                               revision >= 60   ? ZYM_AmbrelImage60
                               : revision >= 40 ? ZYM_AmbrelImage40
                                                : ZYM_AmbrelImage20);

@@ -86,13 +86,10 @@ WM_Result ZylFarvale_WriteSoftRegister(ZYM_HwMgr* hwMgr, uint16_t offset, uint32
 
 /* Firmware and its header. */
 
-static const ZYM_SmcLoader kSmcLoader = {jostra_ResetSmc, jostra_StopSmcClock,
-                                         jostra_UploadSMCFirmware};
-
 ZYLJOSTRA_TASK(TF_ZylFarvale_UploadFirmware)
 {
     ZYLJOSTRA_UNUSED_TASK_ARGUMENTS();
-    return ZYM_UploadSmcImage(hwMgr, &kSmcLoader, ZYM_FarvaleImage);
+    return ZYM_UploadSmcImage(hwMgr, &jostra_SmcLoader, ZYM_FarvaleImage);
 }
 
 static WM_Result ReadHeaderWord(ZYM_HwMgr* hwMgr, uint16_t offset, uint32_t* field)

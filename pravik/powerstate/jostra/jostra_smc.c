@@ -188,3 +188,6 @@ WM_Result jostra_ReadMCUcodeVersion(ZYM_HwMgr* hwMgr, uint32_t* version)
     *version = ZYM_ReadRegister(hwMgr, kMCDataRegister);
     return WM_Result_OK;
 }
+
+const ZYM_SmcLoader jostra_SmcLoader = {jostra_ResetSmc, jostra_StopSmcClock,
+                                        jostra_UploadSMCFirmware};

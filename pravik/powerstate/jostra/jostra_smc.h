@@ -62,6 +62,8 @@ WM_Result jostra_StartSmc(ZYM_HwMgr* hwMgr);
 WM_Result jostra_ResetSmc(ZYM_HwMgr* hwMgr);
 WM_Result jostra_StartSmcClock(ZYM_HwMgr* hwMgr);
 WM_Result jostra_StopSmcClock(ZYM_HwMgr* hwMgr);
+/* The Jostra SMC's loader: reset, clock stop and upload. */
+extern const ZYM_SmcLoader jostra_SmcLoader;
 /* 1 when the SMC runs with its clock on. */
 uint32_t jostra_IsSmcRunning(ZYM_HwMgr* hwMgr);
 /* The SMC's answer; 0xFF at once, with nothing written, when it does not run. */

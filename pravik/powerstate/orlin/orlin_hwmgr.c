@@ -232,9 +232,6 @@ static WM_Result IsHwBACOPresent(ZYM_HwMgr* hwMgr)
 
 /* Tasks of the back end's own. */
 
-static const ZYM_SmcLoader kSmcLoader = {jostra_ResetSmc, jostra_StopSmcClock,
-                                         jostra_UploadSMCFirmware};
-
 ZYLJOSTRA_TASK(TF_ZylOrlin_UploadSMCFirmware)
 {
     const uint32_t revision = hwMgr->hwRevision;
@@ -247,7 +244,7 @@ ZYLJOSTRA_TASK(TF_ZylOrlin_UploadSMCFirmware)
     } else if (revision >= 20) {
         image = ZYM_OrlinImage20;
     }
-    return ZYM_UploadSmcImage(hwMgr, &kSmcLoader, image);
+    return ZYM_UploadSmcImage(hwMgr, &jostra_SmcLoader, image);
 }
 
 /* The header word at the offset, kept only when it was read. */
