@@ -195,7 +195,7 @@ void UseQuilletStates(ZYM_HwMgr* hwMgr)
         std::abort();
     }
     hwMgr->functions.unInitialize = ZylJostra_UnInitialize;
-    ZylOrlin_FillStateSlots(hwMgr);
+    ZYM_InstallFunctions(hwMgr, &ZylOrlin_StateFunctions);
 }
 
 void UseFarvaleStates(ZYM_HwMgr* hwMgr, bool knowsMaxVddc)

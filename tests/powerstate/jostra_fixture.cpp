@@ -43,7 +43,7 @@ WM_Result QuilletTestBackEnd(ZYM_HwMgr* hwMgr)
     }
     data->smcRamLimit = kJostraSmcRamLimit;
     hwMgr->functions.unInitialize = ZylJostra_UnInitialize;
-    ZylOrlin_FillStateSlots(hwMgr);
+    ZYM_InstallFunctions(hwMgr, &ZylOrlin_StateFunctions);
     return WM_Result_OK;
 }
 

@@ -636,7 +636,7 @@ static const ZYM_HwMgrFunctions kBacoFunctions = {
     .isHwBACOPresent = IsHwBACOPresent,
 };
 
-static const ZYM_HwMgrFunctions kStateFunctions = {
+const ZYM_HwMgrFunctions ZylOrlin_StateFunctions = {
     .getPowerStateSize = ZylJostra_GetPowerStateSize,
     .comparePowerStates = ZylJostra_ComparePowerStates,
     .reservedQuery = ZYM_AnswerZero,
@@ -649,12 +649,7 @@ static const ZYM_HwMgrFunctions kStateFunctions = {
     .patchBootState = ZylOrlin_PatchBootState,
 };
 
-void ZylOrlin_FillStateSlots(ZYM_HwMgr* hwMgr)
-{
-    ZYM_InstallFunctions(hwMgr, &kStateFunctions);
-}
-
-static const ZYM_HwMgrFunctions* const kSets[] = {&kStateFunctions, &kOrlinFunctions, NULL};
+static const ZYM_HwMgrFunctions* const kSets[] = {&ZylOrlin_StateFunctions, &kOrlinFunctions, NULL};
 
 const ZYM_SlotPlan ZylOrlin_Slots = {
     .sets = kSets,

@@ -51,8 +51,8 @@ uint8_t ZylOrlin_GetMclkFrequencyRatio(uint32_t memoryClock, uint32_t strobe);
 
 /* Pieces of the start-up the Ambrel back end shares. */
 /* The state slots: the Quillet power-state operations with the Orlin table entry and boot-state
- * patch. */
-void ZylOrlin_FillStateSlots(ZYM_HwMgr* hwMgr);
+ * patch (the first table of Orlin's slot plan). */
+extern const ZYM_HwMgrFunctions ZylOrlin_StateFunctions;
 /* Orlin's slots. */
 extern const ZYM_SlotPlan ZylOrlin_Slots;
 
